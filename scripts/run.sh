@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Baut tabulon und startet es; ein Argument ist die zu öffnende Indexdatei.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABULON_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+
+exec "$build/src/app/tabulon" "$@"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installiert, was zum Bauen und Testen fehlt (Debian 12). Mehrfach aufrufbar.
+set -euo pipefail
+
+pakete=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev ccache xvfb xauth
+        fonts-dejavu-core xdg-utils)
+
+fehlend=()
+for p in "${pakete[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
+done
+
+if [ ${#fehlend[@]} -gt 0 ]; then
+  echo "Installiere: ${fehlend[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -qq
+  $sudo_cmd apt-get install -y -qq --no-install-recommends "${fehlend[@]}" >/dev/null
+fi

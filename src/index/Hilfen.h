@@ -1,0 +1,67 @@
+#pragma once
+// Allgemeine Hilfen für Texte, Pfade, Daten, Zahlen, Wahrheitswerte und
+// Dateien (modFunktionen und modDaten). Keine hält Zustand, keine zeigt etwas
+// an, keine schreibt ins Protokoll; jede fängt ihre Fehler selbst ab und
+// antwortet mit einem festen Ersatzwert (nur Runden reicht Rechenfehler weiter).
+//
+// Pfade trennen mit "/". Positionen in Texten zählen ab 1.
+#include "platform/Feld.h"
+#include "platform/Uhr.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// --- Texte ---------------------------------------------------------------
+bool TextGleich(const QString& a, const QString& b);
+QString TextErsetzen(QString text, QString suchen, QString ersatz);
+bool TextAufteilen(const QString& text, const QString& trenner, qint32 start, qint32 erwarteteAnzahl,
+                   Feld<QString>& teile);
+QString TextBereinigen(const QString& text, bool zeilenumbrücheBehalten);
+QString NullZeichenAbschneiden(const QString& text);
+QString ZeichenCode(const QString& text);
+QString NullAlsLeer(const QString& text);
+// Großschreibung Zeichen für Zeichen: "ß" bleibt "ß" (nie "SS").
+QString Großbuchstaben(const QString& text);
+
+// --- Pfade ---------------------------------------------------------------
+QString DateinameVonPfad(const QString& pfad);
+QString PfadZurückgeben(const QString& pfad);
+QString DateiEndung(const QString& pfad);
+QString OhneEndung(const QString& pfad);
+
+// --- Daten ---------------------------------------------------------------
+QDateTime JetztDatum(const Uhr& uhr);
+QString JetztText(const Uhr& uhr);
+// Muster aus "dd", "mm", "yyyy", "hh", "nn", "ss" und Trennzeichen.
+QString DatumFormatieren(const QDateTime& zeit, const QString& muster);
+QDateTime DatumLesen(const QString& text);
+QString DatumText(const QString& text, bool umformatieren);
+// Der Ersatzwert für ein unlesbares Datum: 01.01.1900 00:00:00.
+QDateTime StandardDatum();
+
+// --- Zahlen und Wahrheitswerte -------------------------------------------
+float ZahlAusText(const QString& text);
+double Runden(double wert, int stellen);
+qint32 GanzzahlDivision(double a, double b);
+bool IstTeilbar(double a, double b);
+qint32 ZufallsZahl(qint32 unten, qint32 oben);
+qint16 BoolZuCheckbox(const QVariant& wert);
+bool cbool2(const QVariant& wert);
+QString JaNeinEinsetzen(const QVariant& wert);
+
+// --- Dateien -------------------------------------------------------------
+bool DateiExistiert(const QString& pfad);
+bool DateiLöschen(const QString& pfad);
+qint64 DateiGröße(const QString& pfad);
+
+// --- Listen und Vorlagen -------------------------------------------------
+void ListeSortieren(Feld<QString>& texte, Feld<qint16>& nummern, qint32 erster, qint32 letzter);
+
+// Liefert den Wert des Feldes "name" eines Eintrags, nullopt für einen Namen,
+// den das Feldvokabular nicht kennt.
+using FeldLeser = std::function<std::optional<QString>(const QString& name, qint32 eintrag)>;
+QString DateinamenFormatieren(const QString& vorlage, qint32 eintrag, const FeldLeser& feldWert);

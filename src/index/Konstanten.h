@@ -1,0 +1,4 @@
+#pragma once
+// Die festen Tabellen des Programms.
+struct Konstanten {
+};

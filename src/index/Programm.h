@@ -1,0 +1,40 @@
+#pragma once
+// Der Programmzustand: ein Objekt, das die Zustände der Teilsysteme, die
+// Oberflächen-Schnittstelle, die Uhr und die Systemdienste hält. Das Programm
+// baut eines; jeder Test baut sein eigenes.
+#include "index/IndexEintrag.h"
+#include "index/Konstanten.h"
+#include "index/Protokoll.h"
+#include "platform/Shell.h"
+#include "platform/UiPort.h"
+#include "platform/Uhr.h"
+
+#include <QString>
+
+struct AnwendungsInfo {
+    QString titel = QStringLiteral(TABULON_TITEL);
+    int major = TABULON_VERSION_MAJOR;
+    int minor = TABULON_VERSION_MINOR;
+    int revision = TABULON_VERSION_REVISION;
+    QString parameter;  // die Befehlszeile als ein Text
+};
+
+class Programm {
+public:
+    Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrdner)
+        : ui(ui), uhr(uhr), shell(shell), programmOrdner(std::move(programmOrdner))
+    {
+    }
+    Programm(const Programm&) = delete;
+    Programm& operator=(const Programm&) = delete;
+
+    UiPort& ui;
+    Uhr& uhr;
+    ShellDienst& shell;
+    QString programmOrdner;  // ohne "/" am Ende
+    AnwendungsInfo anwendung;
+
+    IndexZustand index;
+    Konstanten konstanten;
+    ProtokollZustand protokoll;
+};

@@ -1,0 +1,4 @@
+#pragma once
+// Das Diagnoseprotokoll "log.txt".
+struct ProtokollZustand {
+};

@@ -1,0 +1,222 @@
+#include "QtUi.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel)) {}
+
+QtUi::~QtUi()
+{
+    delete fortschritt_;
+}
+
+QString QtUi::titel(const QString& eigenerTitel) const
+{
+    return eigenerTitel.isEmpty() ? programmTitel_ : eigenerTitel;
+}
+
+Antwort QtUi::Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
+                      const QString& eigenerTitel)
+{
+    QMessageBox box(besitzer_);
+    box.setWindowTitle(titel(eigenerTitel));
+    // Texte aus Dateien und Tags sind Daten, kein HTML.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (symbol) {
+    case MeldungsSymbol::Keins: box.setIcon(QMessageBox::NoIcon); break;
+    case MeldungsSymbol::Kritisch: box.setIcon(QMessageBox::Critical); break;
+    case MeldungsSymbol::Frage: box.setIcon(QMessageBox::Question); break;
+    case MeldungsSymbol::Ausrufezeichen: box.setIcon(QMessageBox::Warning); break;
+    case MeldungsSymbol::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    struct Knopf {
+        QString text;
+        QMessageBox::ButtonRole rolle;
+        Antwort antwort;
+    };
+    QList<Knopf> liste;
+    switch (knöpfe) {
+    case MeldungsKnöpfe::Ok: liste = {{"OK", QMessageBox::AcceptRole, Antwort::Ok}}; break;
+    case MeldungsKnöpfe::OkAbbrechen:
+        liste = {{"OK", QMessageBox::AcceptRole, Antwort::Ok}, {"Abbrechen", QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
+    case MeldungsKnöpfe::AbbruchWiederholenIgnorieren:
+        liste = {{"Abbrechen", QMessageBox::RejectRole, Antwort::Abbruch},
+                 {"Wiederholen", QMessageBox::AcceptRole, Antwort::Wiederholen},
+                 {"Ignorieren", QMessageBox::DestructiveRole, Antwort::Ignorieren}};
+        break;
+    case MeldungsKnöpfe::JaNeinAbbrechen:
+        liste = {{"Ja", QMessageBox::YesRole, Antwort::Ja},
+                 {"Nein", QMessageBox::NoRole, Antwort::Nein},
+                 {"Abbrechen", QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
+    case MeldungsKnöpfe::JaNein:
+        liste = {{"Ja", QMessageBox::YesRole, Antwort::Ja}, {"Nein", QMessageBox::NoRole, Antwort::Nein}};
+        break;
+    case MeldungsKnöpfe::WiederholenAbbrechen:
+        liste = {{"Wiederholen", QMessageBox::AcceptRole, Antwort::Wiederholen},
+                 {"Abbrechen", QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
+    }
+    QList<QPushButton*> knöpfeQt;
+    for (const auto& k : liste)
+        knöpfeQt.append(box.addButton(k.text, k.rolle));
+    const int n = std::clamp(standardKnopf, 1, static_cast<int>(knöpfeQt.size())) - 1;
+    box.setDefaultButton(knöpfeQt[n]);
+    // Schließen ohne Knopf (Esc, Schließfeld) gilt als Abbrechen, sonst als letzter Knopf.
+    box.setEscapeButton(knöpfeQt.last());
+    box.exec();
+    const int gewählt = static_cast<int>(knöpfeQt.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+    return gewählt >= 0 ? liste[gewählt].antwort : liste.last().antwort;
+}
+
+std::optional<QString> QtUi::Eingabe(const QString& aufforderung, const QString& eigenerTitel, const QString& vorgabe)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(besitzer_, titel(eigenerTitel), aufforderung, QLineEdit::Normal, vorgabe, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtFilter(const QString& filter)
+{
+    const QStringList teile = filter.split(QLatin1Char('|'));
+    QStringList filterListe;
+    for (int i = 0; i + 1 < teile.size(); i += 2) {
+        QString muster = teile[i + 1];
+        muster.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filterListe.append(QStringLiteral("%1 (%2)").arg(teile[i], muster));
+    }
+    return filterListe.join(QStringLiteral(";;"));
+}
+
+static QString gewählterFilter(const DateiDialogOptionen& o)
+{
+    const QStringList liste = QtFilter(o.filter).split(QStringLiteral(";;"));
+    const int i = o.filterIndex - 1;
+    return (i >= 0 && i < liste.size()) ? liste[i] : QString();
+}
+
+QStringList QtUi::DateiÖffnenDialog(const DateiDialogOptionen& o)
+{
+    QString filter = gewählterFilter(o);
+    const QString start = o.dateiname.isEmpty() ? o.startOrdner : o.startOrdner + QLatin1Char('/') + o.dateiname;
+    if (o.mehrfachauswahl)
+        return QFileDialog::getOpenFileNames(besitzer_, titel(o.titel), start, QtFilter(o.filter), &filter);
+    const QString datei = QFileDialog::getOpenFileName(besitzer_, titel(o.titel), start, QtFilter(o.filter), &filter);
+    return datei.isEmpty() ? QStringList() : QStringList{datei};
+}
+
+std::optional<QString> QtUi::DateiSpeichernDialog(const DateiDialogOptionen& o)
+{
+    QString filter = gewählterFilter(o);
+    const QString start = o.startOrdner.isEmpty() ? o.dateiname : o.startOrdner + QLatin1Char('/') + o.dateiname;
+    QFileDialog::Options optionen;
+    if (!o.überschreibenFragen)
+        optionen |= QFileDialog::DontConfirmOverwrite;
+    const QString datei = QFileDialog::getSaveFileName(besitzer_, titel(o.titel), start, QtFilter(o.filter), &filter, optionen);
+    if (datei.isEmpty())
+        return std::nullopt;
+    return datei;
+}
+
+std::optional<QString> QtUi::OrdnerDialog(const QString& eigenerTitel, const QString& startOrdner)
+{
+    const QString ordner = QFileDialog::getExistingDirectory(besitzer_, titel(eigenerTitel), startOrdner);
+    if (ordner.isEmpty())
+        return std::nullopt;
+    return ordner;
+}
+
+std::optional<quint32> QtUi::FarbDialog(quint32 farbe)
+{
+    const QColor start(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
+    const QColor neu = QColorDialog::getColor(start, besitzer_, programmTitel_);
+    if (!neu.isValid())
+        return std::nullopt;
+    return static_cast<quint32>(neu.red()) | (static_cast<quint32>(neu.green()) << 8) | (static_cast<quint32>(neu.blue()) << 16);
+}
+
+std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
+{
+    QFont start(s.name);
+    start.setPointSizeF(s.größe > 0 ? s.größe : 8.25);
+    start.setBold(s.fett);
+    start.setItalic(s.kursiv);
+    start.setUnderline(s.unterstrichen);
+    start.setStrikeOut(s.durchgestrichen);
+    bool ok = false;
+    const QFont neu = QFontDialog::getFont(&ok, start, besitzer_, programmTitel_);
+    if (!ok)
+        return std::nullopt;
+    return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
+}
+
+void QtUi::FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool, const QString& text)
+{
+    if (!fortschritt_) {
+        fortschritt_ = new QProgressDialog(besitzer_);
+        fortschritt_->setWindowTitle(programmTitel_);
+        fortschritt_->setAutoReset(false);
+        fortschritt_->setAutoClose(false);
+        fortschritt_->setMinimumDuration(0);
+        fortschritt_->setWindowModality(Qt::NonModal);
+    }
+    fortschritt_->setLabelText(text);
+    fortschritt_->setRange(0, balken ? static_cast<int>(std::clamp<qint64>(gesamt, 0, INT_MAX)) : 0);
+    fortschritt_->setValue(0);
+    fortschritt_->setCancelButtonText(abbrechbar ? QStringLiteral("Abbrechen") : QString());
+    if (besitzer_)
+        besitzer_->setEnabled(false);
+    fortschritt_->show();
+    QApplication::processEvents();
+}
+
+bool QtUi::FortschrittZeigen(qint64 wert, const QString& vorgang)
+{
+    if (!fortschritt_ || !fortschritt_->isVisible())
+        return false;
+    fortschritt_->setValue(static_cast<int>(std::clamp<qint64>(wert, 0, fortschritt_->maximum())));
+    if (vorgang != QStringLiteral("-"))
+        fortschritt_->setLabelText(vorgang);
+    QApplication::processEvents();
+    if (fortschritt_->wasCanceled()) {
+        FortschrittBeenden();
+        return false;
+    }
+    return true;
+}
+
+void QtUi::FortschrittBeenden()
+{
+    if (fortschritt_) {
+        fortschritt_->hide();
+        fortschritt_->reset();
+    }
+    if (besitzer_)
+        besitzer_->setEnabled(true);
+}
+
+bool QtUi::FortschrittSichtbar() const
+{
+    return fortschritt_ && fortschritt_->isVisible();
+}
+
+void QtUi::StatusAnzeigen(const QString& text, int verzögerungMs)
+{
+    if (statusZiel_)
+        statusZiel_(text, verzögerungMs);
+}
+
+void QtUi::EreignisseVerarbeiten()
+{
+    QApplication::processEvents();
+}

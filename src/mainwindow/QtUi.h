@@ -1,0 +1,47 @@
+#pragma once
+// Die Oberflächen-Schnittstelle des Programms, mit Qt-Dialogen umgesetzt.
+#include "platform/UiPort.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QProgressDialog;
+class QWidget;
+
+class QtUi final : public UiPort {
+public:
+    explicit QtUi(QString programmTitel);
+    ~QtUi() override;
+
+    // Das Fenster, über dem Meldungen und Dialoge erscheinen (frmMain).
+    void besitzerSetzen(QWidget* besitzer) { besitzer_ = besitzer; }
+    // Die Titelleiste, in die Statusmeldungen geschrieben werden.
+    void statusZielSetzen(std::function<void(const QString&, int)> ziel) { statusZiel_ = std::move(ziel); }
+
+    Antwort Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
+                    const QString& titel) override;
+    std::optional<QString> Eingabe(const QString& aufforderung, const QString& titel, const QString& vorgabe) override;
+    QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) override;
+    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen& optionen) override;
+    std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;
+    std::optional<quint32> FarbDialog(quint32 farbe) override;
+    std::optional<Schrift> SchriftDialog(const Schrift& schrift) override;
+    void FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text) override;
+    bool FortschrittZeigen(qint64 wert, const QString& vorgang) override;
+    void FortschrittBeenden() override;
+    bool FortschrittSichtbar() const override;
+    void StatusAnzeigen(const QString& text, int verzögerungMs) override;
+    void EreignisseVerarbeiten() override;
+
+private:
+    QString titel(const QString& eigenerTitel) const;
+
+    QString programmTitel_;
+    QPointer<QWidget> besitzer_;
+    QPointer<QProgressDialog> fortschritt_;
+    std::function<void(const QString&, int)> statusZiel_;
+};
+
+// Filter der Form "Beschreibung|*.mp3;*.mp2|Alle|*.*" in die Qt-Form umsetzen.
+QString QtFilter(const QString& filter);

@@ -1,0 +1,131 @@
+#include "System.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+
+QString FehlerBeschreibung(int nummer)
+{
+    switch (nummer) {
+    case 5: return QStringLiteral("Unzulässiger Prozeduraufruf oder ungültiges Argument");
+    case 6: return QStringLiteral("Überlauf");
+    case 7: return QStringLiteral("Nicht genügend Speicher");
+    case 9: return QStringLiteral("Index außerhalb des gültigen Bereichs");
+    case 11: return QStringLiteral("Division durch Null");
+    case 13: return QStringLiteral("Typen unverträglich");
+    case 52: return QStringLiteral("Dateiname oder -nummer falsch");
+    case 53: return QStringLiteral("Datei nicht gefunden");
+    case 54: return QStringLiteral("Dateimodus falsch");
+    case 55: return QStringLiteral("Datei bereits geöffnet");
+    case 57: return QStringLiteral("Fehler beim Lesen oder Schreiben des Geräts");
+    case 58: return QStringLiteral("Datei existiert bereits");
+    case 61: return QStringLiteral("Datenträger voll");
+    case 62: return QStringLiteral("Einlesen hinter Dateiende");
+    case 67: return QStringLiteral("Zu viele Dateien");
+    case 68: return QStringLiteral("Gerät nicht verfügbar");
+    case 70: return QStringLiteral("Zugriff verweigert");
+    case 71: return QStringLiteral("Datenträger nicht bereit");
+    case 74: return QStringLiteral("Umbenennen bei Angabe unterschiedlicher Laufwerke nicht möglich");
+    case 75: return QStringLiteral("Fehler beim Zugriff auf Pfad/Datei");
+    case 76: return QStringLiteral("Pfad nicht gefunden");
+    default: return QStringLiteral("Anwendungs- oder objektdefinierter Fehler");
+    }
+}
+
+Fehler FehlerMitNummer(int nummer)
+{
+    return {nummer, FehlerBeschreibung(nummer)};
+}
+
+Fehler FehlerAusErrno(int e)
+{
+    int nummer = 75;
+    switch (e) {
+    case 0: return {};
+    case ENOENT: nummer = 53; break;
+    case ENOTDIR: nummer = 76; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: nummer = 70; break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: nummer = 61; break;
+    case EIO: nummer = 57; break;
+    case EMFILE:
+    case ENFILE: nummer = 67; break;
+    case ENODEV:
+    case ENXIO: nummer = 68; break;
+    case ENOMEDIUM: nummer = 71; break;
+    case EBUSY:
+    case ETXTBSY: nummer = 55; break;
+    case EEXIST: nummer = 58; break;
+    case ENAMETOOLONG:
+    case EINVAL: nummer = 52; break;
+    case ENOMEM: nummer = 7; break;
+    case EXDEV: nummer = 74; break;
+    default: nummer = 75; break;
+    }
+    return FehlerMitNummer(nummer);
+}
+
+QString ProgrammOrdnerDesSystems()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString BetriebssystemText()
+{
+    const QString art = QSysInfo::kernelType();
+    const QStringList teile = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    if (art.isEmpty() || teile.size() < 2)
+        return QStringLiteral("(Nicht bestimmbar)");
+    bool ok1 = false, ok2 = false;
+    const int haupt = teile[0].toInt(&ok1);
+    // Die Nebenversion kann Zusätze tragen ("1-rc3"): nur die führenden Ziffern zählen.
+    QString neben;
+    for (QChar c : teile[1]) {
+        if (!c.isDigit())
+            break;
+        neben += c;
+    }
+    const int nebenZahl = neben.toInt(&ok2);
+    if (!ok1 || !ok2)
+        return QStringLiteral("(Nicht bestimmbar)");
+    QString name = art;
+    name[0] = name[0].toUpper();
+    return QStringLiteral("%1 %2.%3").arg(name).arg(haupt).arg(nebenZahl);
+}
+
+bool IstOrdner(const QString& pfad)
+{
+    return !pfad.isEmpty() && QFileInfo(pfad).isDir();
+}
+
+bool IstDatei(const QString& pfad)
+{
+    return !pfad.isEmpty() && QFileInfo(pfad).isFile();
+}
+
+std::optional<QDateTime> DateiÄnderungszeit(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (pfad.isEmpty() || !info.exists())
+        return std::nullopt;
+    const QDateTime zeit = info.lastModified();
+    if (!zeit.isValid())
+        return std::nullopt;
+    return zeit.toLocalTime();
+}
+
+std::optional<Speicherplatz> SpeicherplatzLesen(const QString& pfad)
+{
+    if (pfad.isEmpty() || !QFileInfo::exists(pfad))
+        return std::nullopt;
+    QStorageInfo info(pfad);
+    if (!info.isValid() || !info.isReady() || info.bytesTotal() <= 0)
+        return std::nullopt;
+    return Speicherplatz{static_cast<quint64>(info.bytesTotal()), static_cast<quint64>(std::max<qint64>(info.bytesFree(), 0))};
+}

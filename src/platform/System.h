@@ -1,0 +1,41 @@
+#pragma once
+// Dateisystem- und Systemabfragen des Betriebssystems, und die Fehlernummern,
+// unter denen das Programm Fehler meldet.
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Ein Fehler mit der Nummer, die Meldungen und Protokoll nennen, und seiner
+// deutschen Beschreibung. Nummer 0 = kein Fehler.
+struct Fehler {
+    int nummer = 0;
+    QString beschreibung;
+    explicit operator bool() const { return nummer != 0; }
+};
+
+// Deutsche Beschreibung zu einer Fehlernummer (53 "Datei nicht gefunden" …).
+QString FehlerBeschreibung(int nummer);
+Fehler FehlerMitNummer(int nummer);
+// errno auf die Fehlernummern abgebildet (ENOENT 53, EACCES 70, ENOSPC 61 …).
+Fehler FehlerAusErrno(int errnoWert);
+
+// Der Ordner der ausführbaren Datei.
+QString ProgrammOrdnerDesSystems();
+
+// "Linux 6.1": Systemname, Haupt- und Nebenversion des Kernels;
+// "(Nicht bestimmbar)", wenn das System keine Antwort gibt.
+QString BetriebssystemText();
+
+bool IstOrdner(const QString& pfad);
+bool IstDatei(const QString& pfad);
+// Letzte Änderung als Ortszeit; nullopt, wenn die Datei nicht lesbar ist.
+std::optional<QDateTime> DateiÄnderungszeit(const QString& pfad);
+
+struct Speicherplatz {
+    quint64 gesamt = 0;
+    quint64 frei = 0;
+};
+// Größe und freier Platz des Dateisystems, das den Pfad enthält; nullopt, wenn
+// es nicht eingehängt oder nicht lesbar ist.
+std::optional<Speicherplatz> SpeicherplatzLesen(const QString& pfad);

@@ -1,0 +1,72 @@
+#pragma once
+// Die Oberflächen-Schnittstelle: der Kern zeigt nie selbst etwas an. Jede
+// Meldung, jede Eingabe, jeder Standarddialog, das Fortschrittsfenster und die
+// Statusmeldung in der Titelleiste gehen über diese Schnittstelle. Das Programm
+// setzt sie mit Qt um, die Tests mit vorgegebenen Antworten.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+enum class MeldungsSymbol { Keins, Kritisch, Frage, Ausrufezeichen, Information };
+
+enum class MeldungsKnöpfe { Ok, OkAbbrechen, AbbruchWiederholenIgnorieren, JaNeinAbbrechen, JaNein, WiederholenAbbrechen };
+
+// Die Antworten tragen die Nummern, mit denen der Entwurf sie vergleicht.
+enum class Antwort { Ok = 1, Abbrechen = 2, Abbruch = 3, Wiederholen = 4, Ignorieren = 5, Ja = 6, Nein = 7 };
+
+struct Schrift {
+    QString name;
+    double größe = 8.25;
+    bool fett = false;
+    bool kursiv = false;
+    bool unterstrichen = false;
+    bool durchgestrichen = false;
+    bool operator==(const Schrift&) const = default;
+};
+
+struct DateiDialogOptionen {
+    QString titel;
+    QString filter;           // "Beschreibung|*.mp3;*.mp2|Alle Dateien|*.*"
+    int filterIndex = 1;
+    QString startOrdner;
+    QString dateiname;        // Vorgabe
+    bool mehrfachauswahl = false;
+    bool überschreibenFragen = true;  // nur beim Speichern
+};
+
+class UiPort {
+public:
+    virtual ~UiPort() = default;
+
+    // Meldungsfenster. standardKnopf zählt ab 1 (1 = erster Knopf). Ein leerer
+    // Titel steht für den Programmtitel.
+    virtual Antwort Meldung(const QString& text, MeldungsSymbol symbol = MeldungsSymbol::Keins,
+                            MeldungsKnöpfe knöpfe = MeldungsKnöpfe::Ok, int standardKnopf = 1,
+                            const QString& titel = {}) = 0;
+
+    // Eingabefenster; nullopt bei Abbrechen.
+    virtual std::optional<QString> Eingabe(const QString& aufforderung, const QString& titel = {},
+                                           const QString& vorgabe = {}) = 0;
+
+    // Standarddialoge; eine leere Liste bzw. nullopt bei Abbrechen.
+    virtual QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) = 0;
+    virtual std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen& optionen) = 0;
+    virtual std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner = {}) = 0;
+    virtual std::optional<quint32> FarbDialog(quint32 farbe) = 0;  // Farbnummer &H00BBGGRR
+    virtual std::optional<Schrift> SchriftDialog(const Schrift& schrift) = 0;
+
+    // Fortschrittsfenster. FortschrittZeigen antwortet false, sobald der Benutzer
+    // abgebrochen hat.
+    virtual void FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile,
+                                    const QString& text) = 0;
+    virtual bool FortschrittZeigen(qint64 wert, const QString& vorgang) = 0;
+    virtual void FortschrittBeenden() = 0;
+    virtual bool FortschrittSichtbar() const = 0;
+
+    // Statusmeldung, die nach verzögerungMs in die Titelleiste getippt wird.
+    virtual void StatusAnzeigen(const QString& text, int verzögerungMs) = 0;
+
+    // Wartende Ereignisse der Oberfläche abarbeiten (DoEvents).
+    virtual void EreignisseVerarbeiten() = 0;
+};

@@ -1,0 +1,117 @@
+#include "SkriptUi.h"
+
+Antwort StandardAntwort(MeldungsKnöpfe knöpfe, int standardKnopf)
+{
+    const int n = standardKnopf < 1 ? 0 : standardKnopf - 1;
+    auto wahl = [n](std::initializer_list<Antwort> liste) {
+        const auto* it = liste.begin();
+        return it[std::min<std::size_t>(static_cast<std::size_t>(n), liste.size() - 1)];
+    };
+    switch (knöpfe) {
+    case MeldungsKnöpfe::Ok: return Antwort::Ok;
+    case MeldungsKnöpfe::OkAbbrechen: return wahl({Antwort::Ok, Antwort::Abbrechen});
+    case MeldungsKnöpfe::AbbruchWiederholenIgnorieren: return wahl({Antwort::Abbruch, Antwort::Wiederholen, Antwort::Ignorieren});
+    case MeldungsKnöpfe::JaNeinAbbrechen: return wahl({Antwort::Ja, Antwort::Nein, Antwort::Abbrechen});
+    case MeldungsKnöpfe::JaNein: return wahl({Antwort::Ja, Antwort::Nein});
+    case MeldungsKnöpfe::WiederholenAbbrechen: return wahl({Antwort::Wiederholen, Antwort::Abbrechen});
+    }
+    return Antwort::Ok;
+}
+
+template <class T>
+static T nimm(std::deque<T>& schlange, T ersatz, int& unerwartet)
+{
+    if (schlange.empty()) {
+        ++unerwartet;
+        return ersatz;
+    }
+    T wert = std::move(schlange.front());
+    schlange.pop_front();
+    return wert;
+}
+
+Antwort SkriptUi::Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
+                          const QString& titel)
+{
+    Antwort antwort;
+    if (antworten.empty()) {
+        antwort = StandardAntwort(knöpfe, standardKnopf);
+        // Eine reine Mitteilung mit nur "OK" braucht keine vorgegebene Antwort.
+        if (knöpfe != MeldungsKnöpfe::Ok)
+            ++unerwarteteFragen;
+    } else {
+        antwort = antworten.front();
+        antworten.pop_front();
+    }
+    meldungen.append({text, symbol, knöpfe, standardKnopf, titel.isEmpty() ? programmTitel : titel, antwort});
+    return antwort;
+}
+
+std::optional<QString> SkriptUi::Eingabe(const QString& aufforderung, const QString&, const QString&)
+{
+    eingabeAufforderungen.append(aufforderung);
+    return nimm<std::optional<QString>>(eingaben, std::nullopt, unerwarteteFragen);
+}
+
+QStringList SkriptUi::DateiÖffnenDialog(const DateiDialogOptionen& optionen)
+{
+    dialogTitel.append(optionen.titel);
+    return nimm<QStringList>(öffnenAntworten, {}, unerwarteteFragen);
+}
+
+std::optional<QString> SkriptUi::DateiSpeichernDialog(const DateiDialogOptionen& optionen)
+{
+    dialogTitel.append(optionen.titel);
+    return nimm<std::optional<QString>>(speichernAntworten, std::nullopt, unerwarteteFragen);
+}
+
+std::optional<QString> SkriptUi::OrdnerDialog(const QString& titel, const QString&)
+{
+    dialogTitel.append(titel);
+    return nimm<std::optional<QString>>(ordnerAntworten, std::nullopt, unerwarteteFragen);
+}
+
+std::optional<quint32> SkriptUi::FarbDialog(quint32)
+{
+    return nimm<std::optional<quint32>>(farbAntworten, std::nullopt, unerwarteteFragen);
+}
+
+std::optional<Schrift> SkriptUi::SchriftDialog(const Schrift&)
+{
+    return nimm<std::optional<Schrift>>(schriftAntworten, std::nullopt, unerwarteteFragen);
+}
+
+void SkriptUi::FortschrittStarten(qint64, bool, bool, bool, const QString&)
+{
+    ++fortschrittGestartet;
+    fortschrittSichtbar_ = true;
+}
+
+bool SkriptUi::FortschrittZeigen(qint64 wert, const QString&)
+{
+    fortschrittWerte.append(wert);
+    if (abbrechenNach >= 0 && fortschrittWerte.size() > abbrechenNach) {
+        fortschrittSichtbar_ = false;
+        return false;
+    }
+    return true;
+}
+
+void SkriptUi::FortschrittBeenden()
+{
+    ++fortschrittBeendet;
+    fortschrittSichtbar_ = false;
+}
+
+void SkriptUi::StatusAnzeigen(const QString& text, int)
+{
+    statusMeldungen.append(text);
+}
+
+QStringList SkriptUi::meldungsTexte() const
+{
+    QStringList texte;
+    for (const auto& m : meldungen)
+        texte.append(m.text);
+    return texte;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Die Oberflächen-Schnittstelle der Tests: zeichnet jede Frage Wort für Wort
+// auf und antwortet, was der Test vorher festgelegt hat.
+#include "platform/UiPort.h"
+
+#include <QList>
+#include <QString>
+
+#include <deque>
+
+struct AufgezeichneteMeldung {
+    QString text;
+    MeldungsSymbol symbol;
+    MeldungsKnöpfe knöpfe;
+    int standardKnopf;
+    QString titel;
+    Antwort antwort;
+};
+
+class SkriptUi final : public UiPort {
+public:
+    // Der Titel, den eine Meldung ohne eigenen Titel trägt.
+    QString programmTitel = QStringLiteral("tabulon");
+
+    // Vorgegebene Antworten, der Reihe nach verbraucht. Ist keine mehr da,
+    // antwortet die Meldung mit ihrem Standardknopf und zählt als unerwartet.
+    std::deque<Antwort> antworten;
+    std::deque<std::optional<QString>> eingaben;
+    std::deque<QStringList> öffnenAntworten;
+    std::deque<std::optional<QString>> speichernAntworten;
+    std::deque<std::optional<QString>> ordnerAntworten;
+    std::deque<std::optional<quint32>> farbAntworten;
+    std::deque<std::optional<Schrift>> schriftAntworten;
+    // Nach so vielen FortschrittZeigen-Aufrufen bricht der "Benutzer" ab; -1 nie.
+    int abbrechenNach = -1;
+
+    QList<AufgezeichneteMeldung> meldungen;
+    QStringList eingabeAufforderungen;
+    QStringList dialogTitel;
+    QStringList statusMeldungen;
+    QList<qint64> fortschrittWerte;
+    int unerwarteteFragen = 0;
+    int fortschrittGestartet = 0;
+    int fortschrittBeendet = 0;
+
+    Antwort Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
+                    const QString& titel) override;
+    std::optional<QString> Eingabe(const QString& aufforderung, const QString& titel, const QString& vorgabe) override;
+    QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) override;
+    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen& optionen) override;
+    std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;
+    std::optional<quint32> FarbDialog(quint32 farbe) override;
+    std::optional<Schrift> SchriftDialog(const Schrift& schrift) override;
+    void FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text) override;
+    bool FortschrittZeigen(qint64 wert, const QString& vorgang) override;
+    void FortschrittBeenden() override;
+    bool FortschrittSichtbar() const override { return fortschrittSichtbar_; }
+    void StatusAnzeigen(const QString& text, int verzögerungMs) override;
+    void EreignisseVerarbeiten() override {}
+
+    // Die Texte aller Meldungen, in der Reihenfolge, in der sie kamen.
+    QStringList meldungsTexte() const;
+
+private:
+    bool fortschrittSichtbar_ = false;
+};
+
+// Standardantwort eines Meldungsfensters mit diesen Knöpfen und diesem Standardknopf.
+Antwort StandardAntwort(MeldungsKnöpfe knöpfe, int standardKnopf);

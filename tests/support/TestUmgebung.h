@@ -1,0 +1,38 @@
+#pragma once
+// Ein Programm für einen Test: feste Uhr, eigener temporärer Programmordner,
+// aufzeichnende Oberfläche und Shell. Tests teilen nie Zustand.
+#include "SkriptUi.h"
+#include "index/Programm.h"
+
+#include <QTemporaryDir>
+
+class AufzeichnendeShell final : public ShellDienst {
+public:
+    struct Start {
+        QString programm;
+        QStringList argumente;
+    };
+    QStringList geöffnet;
+    QList<Start> gestartet;
+    bool öffnenGelingt = true;
+    int startFehler = 0;  // errno, das Starten liefern soll; 0 = gelingt
+
+    bool Öffnen(const QString& ziel) override;
+    qint64 Starten(const QString& programm, const QStringList& argumente, int* errnoWert) override;
+};
+
+class TestUmgebung {
+public:
+    // 24.12.2003 10:00:00, wenn nichts anderes gesagt wird.
+    explicit TestUmgebung(const QDateTime& jetzt = QDateTime(QDate(2003, 12, 24), QTime(10, 0, 0)));
+
+    QString pfad(const QString& name) const { return ordner.filePath(name); }
+    // Legt eine Datei mit diesem Inhalt im temporären Ordner an; liefert ihren Pfad.
+    QString datei(const QString& name, const QByteArray& inhalt = {}) const;
+
+    QTemporaryDir ordner;
+    FesteUhr uhr;
+    SkriptUi ui;
+    AufzeichnendeShell shell;
+    Programm p;
+};
