@@ -22,7 +22,7 @@ struct AnwendungsInfo {
 class Programm {
 public:
     Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrdner)
-        : ui(ui), uhr(uhr), shell(shell), programmOrdner(std::move(programmOrdner))
+        : ui(ui), uhr(uhr), shell(shell), programmOrdner(std::move(programmOrdner)), datenOrdner(this->programmOrdner)
     {
     }
     Programm(const Programm&) = delete;
@@ -32,6 +32,10 @@ public:
     Uhr& uhr;
     ShellDienst& shell;
     QString programmOrdner;  // ohne "/" am Ende
+    // Wohin das Programm schreibt, wenn der Programmordner schreibgeschützt ist
+    // (etwa bei einer Installation unter /usr): der Datenordner des Benutzers.
+    QString datenOrdner;
+    QString schreibOrdner() const;
     AnwendungsInfo anwendung;
 
     IndexZustand index;
