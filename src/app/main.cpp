@@ -1,10 +1,13 @@
 // tabulon: baut den Programmzustand und startet das Programm.
+#include "index/Konstanten.h"
 #include "index/Programm.h"
+#include "index/Protokoll.h"
 #include "mainwindow/QtUi.h"
 #include "platform/System.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QStandardPaths>
 
 int main(int argc, char* argv[])
 {
@@ -15,7 +18,12 @@ int main(int argc, char* argv[])
     SystemUhr uhr;
     DesktopShell shell;
     Programm p(ui, uhr, shell, ProgrammOrdnerDesSystems());
+    p.datenOrdner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     p.anwendung.parameter = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+
+    p.index.IndexGeladen = false;
+    ProtokollEinrichten(p);
+    KonstantenInitialisieren(p.konstanten);
 
     QMainWindow fenster;
     fenster.setWindowTitle(p.anwendung.titel);

@@ -5,8 +5,129 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
+
+// Ein Eintrag ist ein Wert: Zuweisen kopiert jedes Glied, Texte eingeschlossen.
+// Ein frisch gebauter Eintrag ist "alles null, alle Texte leer" – das ist, was
+// ein Dimensionieren ohne Bewahren liefert, und ausdrücklich nicht LeererEintrag.
+// "Feld n": die Feldnummer des Glieds in einer "#TAG:"-Zeile der Indexdatei.
 struct IndexEintrag {
+    QString Tag_ID3v1_Kennung; // "TAG", wenn ein ID3v1-Block gelesen wurde
+    QString Tag_ID3v1_Titel; // Feld 6
+    QString Tag_ID3v1_Interpret; // Feld 3
+    QString Tag_ID3v1_Album; // Feld 2
+    QString Tag_ID3v1_Jahr; // Feld 8
+    QString Tag_ID3v1_Kommentar; // Feld 4
+    QString Tag_ID3v1_Track; // Feld 7
+    // Ein Zeichen, dessen Code der Genre-Code ist (255 = kein Genre); leer = nicht gesetzt; Feld 5
+    QString Tag_ID3v1_Genre;
+    bool Tag_ID3v1_Geladen = false; // zuletzt aus einer MPEG-Audiodatei gefüllt
+    // 64 Bit: Dateien über 2 GiB gibt es. -1 = nicht ermittelt; Feld 9
+    qint64 Datei_Grösse = 0;
+    QString Datei_Wechselmedium; // MediumKennung; leer = festes Laufwerk; Feld 10
+    QString Datei_HinzugefügtAm; // "dd.mm.yyyy"; Feld 16
+    qint16 Datei_Typ = 0; // 1 MPEG, 2 WMA/WMF, 3 WAV, 4 Bild, 5 CD-Track, 0 sonst; Feld 17
+    qint32 Datei_AngefordertAnzahl = 0; // Feld 19
+    QString Datei_AngefordertGespieltAm; // "dd.mm.yyyy hh:nn:ss"; leer = nie; Feld 20
+    QString Datei_BenutzerDaten; // Feld 42
+    qint16 Datei_Qualität = 0; // 1 bis 10; 0 = keine; Feld 43
+    qint32 Header_Bitrate = 0; // Feld 11
+    qint32 Header_Frequenz = 0; // Feld 13
+    qint32 Header_Dauer = 0; // Sekunden; Feld 12
+    qint16 Header_Version = 0; // 1, 2, 25 (= 2.5)
+    qint16 Header_Layer = 0;
+    bool Header_VBR = false; // Feld 15
+    bool Header_Original = false;
+    QString Header_Emphasis;
+    bool Header_Copyright = false;
+    QString Header_Mode; // Feld 18
+    bool Header_Private = false;
+    bool Header_Padding = false;
+    bool Header_CRC = false;
+    qint32 Header_Frames = 0; // Feld 14
+    qint32 Header_Position = 0; // Bytes vor dem ersten Frame-Sync
+    // Lesezustand von ID3v1 (0), ID3v2 (1), Lyrics3 (2): 0 noch nicht gelesen,
+    // 1 vorhanden, 2 keiner oder geleert, 3 von AutoTAG gefüllt.
+    std::array<quint8, 3> TAG_Gelesen {};
+    QString Tag_ID3v2_Version; // "2.x.y"; leer = kein ID3v2-Tag; Feld 37
+    qint32 Tag_ID3v2_TAGGröße = 0; // mit Kopf (und Fuß); -1 = kein Tag; Feld 36
+    qint32 Tag_ID3v2_Position = 0; // 1-basiert; -1 = kein Tag
+    qint32 Tag_ID3v2_PaddingPosition = 0; // Tag-Bytes vor dem Padding; 0 = keins
+    bool Tag_ID3v2_Geladen = false;
+    QString Tag_ID3v2_Rest; // Frames ohne eigenes Glied, roh, in Tag-Reihenfolge
+    QString Tag_ID3v2_PCNT; // Feld 21
+    QString Tag_ID3v2_TRCK; // Feld 38
+    QString Tag_ID3v2_TENC; // Feld 24
+    QString Tag_ID3v2_WXXX; // Feld 31
+    QString Tag_ID3v2_TCOP; // Feld 23
+    QString Tag_ID3v2_TOPE; // Feld 39
+    QString Tag_ID3v2_TCOM; // Feld 34
+    QString Tag_ID3v2_TCON; // Feld 25
+    QString Tag_ID3v2_COMM; // Feld 29
+    QString Tag_ID3v2_TYER; // Feld 28
+    QString Tag_ID3v2_TALB; // Feld 22
+    QString Tag_ID3v2_TPE1; // Feld 27
+    QString Tag_ID3v2_TIT2; // Feld 40
+    QString Tag_ID3v2_TLAN; // Feld 35
+    QString Tag_ID3v2_TLEN; // Feld 30
+    QString Tag_ID3v2_TMED; // Feld 32
+    QString Tag_ID3v2_TPUB; // Feld 26
+    QString Tag_ID3v2_TSSE; // Feld 33
+    quint8 Tag_ID3v2_Qualität = 0; // POPM-Bewertung; 128 = keine; Feld 41
+    qint16 Tag_Lyrics_Version = 0; // 1 oder 2; 0 = keins
+    qint32 Tag_Lyrics_Größe = 0; // von "LYRICSBEGIN" bis zur Endmarke
+    qint32 Tag_Lyrics_Position = 0; // 1-basiert, Position von "LYRICSBEGIN"
+    bool Tag_Lyrics_Geladen = false;
+    QString Tag_Lyrics_Text;
+    QString Tag_Lyrics_Rest; // Felder außer "LYR", "IND", "CRC", roh
+
+    bool operator==(const IndexEintrag&) const = default;
 };
 
+// Der Index der offenen Indexdatei. Die drei Felder haben immer dieselben
+// Grenzen 1..Kapazität; hat der Index Einträge, ist die Kapazität IndexAnzahl.
 struct IndexZustand {
+    Feld<QString> IndexPfade;
+    Feld<::IndexEintrag> IndexEintrag;
+    Feld<qint16> IndexTreffer; // 1 = passte zur letzten Suche
+    qint32 IndexAnzahl = 0;
+    qint32 TrefferErster = 0;
+    qint32 TrefferLetzter = 0;
+    bool IndexGeändert = false;
+    bool IndexGeladen = false;
+    QDateTime LetzteSpeicherZeit;
+    QDateTime IndexDateiZeit;
 };
+
+// Gibt den drei Feldern die Plätze 1..anzahl. Mit bewahren behalten 1..min(alt, anzahl)
+// ihre Werte; sonst beginnen alle leer. IndexAnzahl bleibt, wie es ist.
+void IndexFelderDimensionieren(IndexZustand& index, qint32 anzahl, bool bewahren);
+
+// --- Kapazitätsregeln der Aufrufer -----------------------------------------
+
+// Laden: 1000 leere Plätze vorweg, dann Wachstum in Schritten, damit nicht
+// jeder gelesene Eintrag das Feld umkopiert; am Ende genau auf die Anzahl.
+struct IndexLadeZähler {
+    qint32 anzahl = 0; // bisher gelesene Einträge
+    qint32 zuwachs = 100; // die nächste Kapazität ist zuwachs + 2000
+};
+// Vor der ersten Zeile: 1000 leere Plätze, Zähler auf Anfang.
+void IndexLadenBeginnen(IndexZustand& index, IndexLadeZähler& zähler);
+// Für jeden neuen Eintrag: zählt ihn und vergrößert bei Bedarf (1000, 2100,
+// 4100, 6100 …); liefert seine Eintragsnummer.
+qint32 IndexLadenEintragAnfügen(IndexZustand& index, IndexLadeZähler& zähler);
+// Nach der letzten Zeile: auf die Anzahl kürzen (ein leerer Index behält seine
+// 1000 Plätze); IndexAnzahl übernimmt die Anzahl.
+void IndexLadenAbschließen(IndexZustand& index, const IndexLadeZähler& zähler);
+
+// Übernahme vorgemerkter Einträge: genau IndexAnzahl + vorgemerkt Plätze, bewahrend.
+// Ohne vorgemerkte Einträge ändert sich nichts.
+void IndexFelderFürVorgemerkte(IndexZustand& index, qint32 vorgemerkt);
+
+// Nach dem Entfernen (IndexAnzahl ist schon die neue Anzahl): genau IndexAnzahl
+// Plätze, bewahrend; ist nichts übrig, ein leerer Platz.
+void IndexFelderNachEntfernen(IndexZustand& index);
+
+// Leert einen Tag-Teil: 1 ID3v1, 2 ID3v2, 3 Lyrics3; jeder andere Wert ändert
+// nichts. Die Geladen-Schalter bleiben.
+void TagDatenLeeren(IndexEintrag& eintrag, int teil);

@@ -32,6 +32,8 @@ static QString ordnerPfad(const QTemporaryDir& ordner)
 TestUmgebung::TestUmgebung(const QDateTime& jetzt) : uhr(jetzt), p(ui, uhr, shell, ordnerPfad(ordner))
 {
     ui.programmTitel = p.anwendung.titel;
+    // Wie beim Programmstart: die festen Tabellen stehen, bevor irgendetwas läuft.
+    KonstantenInitialisieren(p.konstanten);
 }
 
 QString TestUmgebung::datei(const QString& name, const QByteArray& inhalt) const

@@ -1,0 +1,165 @@
+// Das Diagnoseprotokoll: Schalter "log.me", Kopfzeilen, Anhängen, Fehler.
+#include "support/TestUmgebung.h"
+#include "index/Protokoll.h"
+#include "platform/System.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <unistd.h>
+
+static QByteArray Inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+static const QString hinweisText = QStringLiteral(
+    "Es wurde eine Datei mit dem Namen 'log.me' im Programm-Ordner gefunden.\n\n"
+    "Programm-Aktionen werden nun in der Protokolldatei 'log.txt' im Programm-Ordner gespeichert.\n"
+    "Versenden Sie diese Datei bei Fehlern zusammen mit einer Fehler-Beschreibung an den Programm-Autor.");
+
+class tst_Protokoll : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ohneSchalterWirdNichtsGeschrieben()
+    {
+        TestUmgebung u;
+        const QByteArray alt = "altes Protokoll\r\n";
+        const QString log = u.datei(QStringLiteral("log.txt"), alt);
+
+        // Vor der Entscheidung schreibt das Protokoll ebenso wenig wie danach.
+        QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("Main: vorher"), false));
+        ProtokollEinrichten(u.p);
+        QCOMPARE(u.p.protokoll.ProtokollStatus, qint16(-1));
+        QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("Main: Variablen vorbereiten 24.12.2003 10:00:00"), false));
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(Inhalt(log), alt);
+    }
+
+    void kopfzeilen_data()
+    {
+        QTest::addColumn<bool>("altesLog");
+        QTest::addColumn<bool>("schreibgeschützt");
+        QTest::addColumn<QString>("parameter");
+        QTest::newRow("erster Start ohne Befehlszeile") << false << false << QString();
+        QTest::newRow("altes schreibgeschütztes Protokoll wird ersetzt") << true << true << QString();
+        QTest::newRow("Befehlszeile mit Anführungszeichen") << true << false
+                                                           << QStringLiteral("\"/home/anna/Meine Lieder.kdx\"");
+    }
+    void kopfzeilen()
+    {
+        QFETCH(bool, altesLog);
+        QFETCH(bool, schreibgeschützt);
+        QFETCH(QString, parameter);
+        TestUmgebung u;
+        u.p.anwendung.titel = QStringLiteral("tabulon");
+        u.p.anwendung.major = 3;
+        u.p.anwendung.minor = 12;
+        u.p.anwendung.revision = 7;
+        u.p.anwendung.parameter = parameter;
+        u.datei(QStringLiteral("log.me"), "wird nie gelesen");
+        const QString log = u.pfad(QStringLiteral("log.txt"));
+        if (altesLog) {
+            u.datei(QStringLiteral("log.txt"), "Zeile aus dem letzten Lauf\r\n");
+            if (schreibgeschützt)
+                QVERIFY(QFile::setPermissions(log, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
+
+        ProtokollEinrichten(u.p);
+
+        QCOMPARE(u.ui.meldungen.size(), 1);
+        QCOMPARE(u.ui.meldungen[0].text, hinweisText);
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+        QCOMPARE(u.ui.meldungen[0].knöpfe, MeldungsKnöpfe::Ok);
+        QCOMPARE(u.ui.meldungen[0].titel, QStringLiteral("tabulon"));
+        QVERIFY(u.p.protokoll.ProtokollStatus > 0);
+
+        const QString erwartet = QStringLiteral("tabulon-Protokolldatei vom 24.12.2003 10:00:00\r\n"
+                                                "\r\n"
+                                                "Es folgen System-Informationen...\r\n")
+                                 + QStringLiteral("Betriebssystem: ") + BetriebssystemText() + QStringLiteral("\r\n")
+                                 + QStringLiteral("Anwendungs-Pfad: ") + u.p.programmOrdner + QStringLiteral("\r\n")
+                                 + QStringLiteral("Anwendungs-Parameter: ") + parameter + QStringLiteral("\r\n")
+                                 + QStringLiteral("Anwendungs-Version: 3.12.7\r\n"
+                                                  "\r\n"
+                                                  "Es folgen Aktionen...\r\n");
+        QCOMPARE(QString::fromUtf8(Inhalt(log)), erwartet);
+        QVERIFY(WindowsVersionLesen().startsWith(QStringLiteral("Linux ")));
+
+        // Jede weitere Zeile kommt ans Ende, mit CR LF.
+        QVERIFY(ProtokollSchreiben(u.p, QStringLiteral("Main: Variablen vorbereiten 24.12.2003 10:00:00"), false));
+        QVERIFY(Inhalt(log).endsWith("Es folgen Aktionen...\r\nMain: Variablen vorbereiten 24.12.2003 10:00:00\r\n"));
+    }
+
+    void zeilenAnhaengen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("zeilen");
+        QTest::newRow("Zeilenumbrüche im Text bleiben, CR LF nur am Ende")
+            << QStringLiteral("Erste\nZweite\r\nDritte") << QByteArray("Erste\nZweite\r\nDritte\r\n");
+        QTest::newRow("Umlaute in UTF-8") << QStringLiteral("DateiLaden: Größe äöü ß")
+                                          << QByteArray("DateiLaden: Gr\xc3\xb6\xc3\x9f" "e \xc3\xa4\xc3\xb6\xc3\xbc \xc3\x9f\r\n");
+        QTest::newRow("leerer Text gibt eine leere Zeile") << QString() << QByteArray("\r\n");
+    }
+    void zeilenAnhaengen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, zeilen);
+        TestUmgebung u;
+        u.p.protokoll.ProtokollStatus = 1;
+        const QByteArray vorher = "Es folgen Aktionen...\r\n";
+        const QString log = u.datei(QStringLiteral("log.txt"), vorher);
+        QVERIFY(ProtokollSchreiben(u.p, text, false));
+        QCOMPARE(Inhalt(log), vorher + zeilen);
+    }
+
+    void nichtSchreibbaresProtokollSchweigt()
+    {
+        TestUmgebung u;
+        u.p.protokoll.ProtokollStatus = 1;
+        // Ein Ordner an der Stelle der Datei: öffnen scheitert.
+        QVERIFY(QDir(u.p.programmOrdner).mkdir(QStringLiteral("log.txt")));
+        QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("Main: Fenster anzeigen 24.12.2003 10:00:00"), false));
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QVERIFY(u.p.protokoll.ProtokollStatus > 0);  // der nächste Aufruf versucht es wieder
+
+        // Nur die erste Kopfzeile meldet den Fehler.
+        QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("tabulon-Protokolldatei vom 24.12.2003 10:00:00\r\n"), true));
+        QCOMPARE(u.ui.meldungen.size(), 1);
+        QCOMPARE(u.ui.meldungen[0].text, QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n"
+                                                        "Fehler beim Zugriff auf Pfad/Datei (Fehler 75)."));
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+    }
+
+    void altesProtokollNichtLoeschbar()
+    {
+        if (::geteuid() == 0)
+            QSKIP("Als root lässt sich jede Datei löschen");
+        TestUmgebung u;
+        u.datei(QStringLiteral("log.me"));
+        const QByteArray alt = "Zeile aus dem letzten Lauf\r\n";
+        const QString log = u.datei(QStringLiteral("log.txt"), alt);
+        // Ohne Schreibrecht im Ordner lässt sich die alte Datei nicht entfernen.
+        const auto rechte = QFile::permissions(u.p.programmOrdner);
+        QVERIFY(QFile::setPermissions(u.p.programmOrdner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        u.p.datenOrdner = u.p.programmOrdner;
+
+        ProtokollEinrichten(u.p);
+        const QByteArray nachher = Inhalt(log);
+        QFile::setPermissions(u.p.programmOrdner, rechte);
+
+        QCOMPARE(u.ui.meldungsTexte(), QStringList({hinweisText, QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n"
+                                                                              "Zugriff verweigert (Fehler 70).")}));
+        QCOMPARE(u.p.protokoll.ProtokollStatus, qint16(0));
+        QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("Main: Einstellungen lesen 24.12.2003 10:00:00"), false));
+        QCOMPARE(nachher, alt);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Protokoll)
+#include "tst_Protokoll.moc"
