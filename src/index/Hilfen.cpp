@@ -14,44 +14,6 @@
 
 namespace {
 
-// Zahl aus einem Wert, wie ihn das alte System mit einer Zahl verglich: Zahlen
-// und Wahrheitswerte (wahr = -1) direkt, Texte, die eine deutsche Zahl sind,
-// als diese Zahl, ein leerer Wert als 0. Alles andere lässt sich nicht mit
-// einer Zahl vergleichen: nullopt.
-std::optional<double> AlsZahl(const QVariant& wert)
-{
-    switch (wert.typeId()) {
-    case QMetaType::UnknownType:
-        return 0.0;
-    case QMetaType::Bool:
-        return wert.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Float:
-    case QMetaType::Double: {
-        const double zahl = wert.toDouble();
-        if (std::isnan(zahl))
-            return std::nullopt;
-        return zahl;
-    }
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QChar:
-        return ZahlLesen(wert.toString());
-    default:
-        return std::nullopt;
-    }
-}
-
 // Die Zeichen 0x80-0x9F von Windows-1252; 0 = dort nicht belegt.
 constexpr char16_t windows1252Oben[32] = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
@@ -91,6 +53,45 @@ constexpr int maxVorlagenTiefe = 4;
 thread_local int vorlagenTiefe = 0;
 
 }  // namespace
+
+// Zahl aus einem Wert, wie ihn das alte System mit einer Zahl verglich: Zahlen
+// und Wahrheitswerte (wahr = -1) direkt, Texte, die eine deutsche Zahl sind,
+// als diese Zahl, ein leerer Wert als 0. Alles andere lässt sich nicht mit
+// einer Zahl vergleichen: nullopt.
+std::optional<double> AlsZahl(const QVariant& wert)
+{
+    switch (wert.typeId()) {
+    case QMetaType::UnknownType:
+        return 0.0;
+    case QMetaType::Bool:
+        return wert.toBool() ? -1.0 : 0.0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        const double zahl = wert.toDouble();
+        if (std::isnan(zahl))
+            return std::nullopt;
+        return zahl;
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar:
+        return ZahlLesen(wert.toString());
+    default:
+        return std::nullopt;
+    }
+}
+
 
 // --- Texte ---------------------------------------------------------------
 

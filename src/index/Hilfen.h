@@ -49,6 +49,9 @@ double Runden(double wert, int stellen);
 qint32 GanzzahlDivision(double a, double b);
 bool IstTeilbar(double a, double b);
 qint32 ZufallsZahl(qint32 unten, qint32 oben);
+// Zahl aus einem Wert, wie ihn das alte System mit einer Zahl verglich: Zahlen,
+// wahr = -1, deutsche Zahlentexte, leer = 0; sonst nullopt.
+std::optional<double> AlsZahl(const QVariant& wert);
 qint16 BoolZuCheckbox(const QVariant& wert);
 bool cbool2(const QVariant& wert);
 QString JaNeinEinsetzen(const QVariant& wert);

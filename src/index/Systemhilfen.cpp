@@ -71,30 +71,9 @@ bool OrdnerExistiert(const QString& pfad)
     return IstOrdner(pfad);
 }
 
-static std::optional<double> Zahlenwert(const QVariant& wert)
-{
-    switch (wert.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return wert.toDouble();
-    case QMetaType::QString:
-        return ZahlLesen(wert.toString());
-    default:
-        return std::nullopt;
-    }
-}
-
 QString ZeitFormatieren(const QVariant& sekunden, bool stundenWeglassen)
 {
-    const std::optional<double> zahl = Zahlenwert(sekunden);
+    const std::optional<double> zahl = AlsZahl(sekunden);
     if (!zahl || !std::isfinite(*zahl))
         return {};
     const double gerundet = GeradeRunden(std::max(*zahl, 0.0));

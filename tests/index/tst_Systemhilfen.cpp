@@ -40,7 +40,7 @@ private slots:
         QTest::newRow("Zahl als deutscher Text") << QVariant(QStringLiteral("59,5")) << false << QStringLiteral("0:01:00");
         QTest::newRow("Text, der keine Zahl ist") << QVariant(QStringLiteral("abc")) << false << QString();
         QTest::newRow("leerer Text") << QVariant(QString()) << false << QString();
-        QTest::newRow("kein Wert") << QVariant() << false << QString();
+        QTest::newRow("leerer Wert zählt als 0") << QVariant() << false << QStringLiteral("0:00:00");
         QTest::newRow("NaN") << QVariant(std::nan("")) << false << QString();
         QTest::newRow("unendlich") << QVariant(std::numeric_limits<double>::infinity()) << false << QString();
     }
