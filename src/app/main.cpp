@@ -3,6 +3,7 @@
 #include "index/Programm.h"
 #include "index/Protokoll.h"
 #include "mainwindow/QtUi.h"
+#include "settings/Einstellungen.h"
 #include "platform/System.h"
 
 #include <QApplication>
@@ -24,11 +25,15 @@ int main(int argc, char* argv[])
     p.index.IndexGeladen = false;
     ProtokollEinrichten(p);
     KonstantenInitialisieren(p.konstanten);
+    EinstellungenDiensteEinrichten(p.einstellungen, p.anwendung.titel);
+    EinstellungenLesen(p);
 
     QMainWindow fenster;
     fenster.setWindowTitle(p.anwendung.titel);
     fenster.resize(800, 600);
     ui.besitzerSetzen(&fenster);
     fenster.show();
-    return QApplication::exec();
+    const int ergebnis = QApplication::exec();
+    EinstellungenSpeichern(p);
+    return ergebnis;
 }

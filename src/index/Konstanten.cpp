@@ -322,7 +322,7 @@ const Tipp tipps[] = {
         u"Räumen Sie den Index auf, indem Sie zu prüfende Dateien wählen (z.B. alle) und auf "
         u"'Index-Verwaltung' klicken." },
     { u"Stellen Sie eine individuelle Musik-Zusammenstellung her!",
-        u"Dieses Programm merkt sich, was Sie in Winamp gehört haben, während das Programm lief. "
+        u"Dieses Programm merkt sich, was Sie in Ihrem Audioplayer gehört haben, während das Programm lief. "
         u"Klicken Sie auf 'AutoDJ' und wählen Sie Musik-Genre und klicken Sie auf 'Weiter'." },
     { u"Möchten Sie Ihre Datei-Sammlung als Auflistung verschicken oder in Ihre "
       u"Tabellenkalkulation einfügen?",

@@ -2,12 +2,15 @@
 // Der Programmzustand: ein Objekt, das die Zustände der Teilsysteme, die
 // Oberflächen-Schnittstelle, die Uhr und die Systemdienste hält. Das Programm
 // baut eines; jeder Test baut sein eigenes.
+#include "events/EreignisEintrag.h"
 #include "index/IndexEintrag.h"
+#include "index/IndexOptionen.h"
 #include "index/Konstanten.h"
 #include "index/Protokoll.h"
 #include "platform/Shell.h"
 #include "platform/UiPort.h"
 #include "platform/Uhr.h"
+#include "settings/Einstellungen.h"
 
 #include <QString>
 
@@ -39,6 +42,9 @@ public:
     AnwendungsInfo anwendung;
 
     IndexZustand index;
+    IndexOptionen indexOptionen;     // die "#OPT:"-Zeilen der offenen Indexdatei
+    EreignisZustand ereignisse;      // ihre "#TERMIN:"-Zeilen
     Konstanten konstanten;
     ProtokollZustand protokoll;
+    EinstellungenZustand einstellungen;
 };

@@ -1,0 +1,606 @@
+#include "IndexLaden.h"
+
+#include "index/Hilfen.h"
+#include "index/Indexdatei.h"
+#include "index/Programm.h"
+#include "index/Protokoll.h"
+#include "index/Systemhilfen.h"
+#include "platform/System.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace {
+
+void Protokoll(Programm& p, const QString& text)
+{
+    ProtokollSchreiben(p, text + JetztText(p.uhr), false);
+}
+
+// Zeigt sich das Fortschrittsfenster beim Laden?
+bool FortschrittBeimLaden(const EinstellungenZustand& e)
+{
+    return e.intEinstellungenStartBildschirm == 1 && e.intEinstellungenStartBildschirmNichtBeiLaden != 1;
+}
+
+// Das Fortschrittsfenster erscheint nur, wenn die Einstellung es erlaubt.
+void FortschrittStarten(Programm& p, const EinstellungenZustand& e, qint64 gesamt, bool abbrechbar, bool balken,
+                        bool vorgangsZeile, const QString& text)
+{
+    if (e.intEinstellungenStartBildschirm == 1)
+        p.ui.FortschrittStarten(gesamt, abbrechbar, balken, vorgangsZeile, text);
+}
+
+// false = abgebrochen. Ein Fenster, das nicht (mehr) zu sehen ist, zählt bei
+// eingeschaltetem Fortschritt als abgebrochen.
+bool FortschrittZeigen(Programm& p, const EinstellungenZustand& e, qint64 wert, const QString& vorgang)
+{
+    if (!p.ui.FortschrittSichtbar())
+        return e.intEinstellungenStartBildschirm == 0;
+    return p.ui.FortschrittZeigen(wert, vorgang);
+}
+
+void ZugriffsFehler(Programm& p, int errnoWert, int ersatz)
+{
+    Fehler f = FehlerAusErrno(errnoWert);
+    if (!f)
+        f = FehlerMitNummer(ersatz);
+    Protokoll(p, QStringLiteral("DateiLaden: Fehler beim Zugriff - ") + QString::number(f.nummer)
+                     + QStringLiteral(", ") + f.beschreibung + QLatin1Char(' '));
+}
+
+// Die Dateien eines Ordners (ohne Unterordner), deren Name auf ".bak" endet.
+bool SicherungskopieVorhanden(const QString& ordner)
+{
+    const QDir dir(ordner);
+    if (!dir.exists())
+        return false;
+    const QStringList namen = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(namen.begin(), namen.end(),
+                       [](const QString& n) { return n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive); });
+}
+
+// Wo das nächste CR LF beginnt, ab position; -1, wenn keins mehr kommt.
+qsizetype ZeilenendeSuchen(QByteArrayView text, qsizetype position)
+{
+    const char* anfang = text.data();
+    const qsizetype n = text.size();
+    while (position < n) {
+        const void* lf = std::memchr(anfang + position, '\n', std::size_t(n - position));
+        if (!lf)
+            return -1;
+        const qsizetype k = static_cast<const char*>(lf) - anfang;
+        if (k > 0 && anfang[k - 1] == '\r')
+            return k - 1;
+        position = k + 1;
+    }
+    return -1;
+}
+
+// Beginnt die Zeile mit "#TAG:" (ohne Rücksicht auf Groß- und Kleinschreibung)?
+bool IstTagAnfang(QByteArrayView z)
+{
+    return z.size() >= 5 && z[0] == '#' && (z[1] | 0x20) == 't' && (z[2] | 0x20) == 'a' && (z[3] | 0x20) == 'g'
+        && z[4] == ':';
+}
+
+// Liest eine Datei in Blöcken und gibt sie Zeile für Zeile heraus; eine Zeile
+// endet am CR LF. Der letzten Zeile darf ihr CR LF fehlen, ein einzelnes CR an
+// ihrem Ende fällt weg.
+class ZeilenLeser {
+public:
+    ZeilenLeser(QFile& datei, qint64 anfang) : datei_(datei), position_(anfang)
+    {
+        if (!datei_.seek(anfang))
+            fehlerNummer_ = errno ? errno : EIO;
+    }
+    // Die nächste Zeile ohne ihr Zeilenende; gilt bis zum nächsten Aufruf.
+    bool nächsteZeile(QByteArrayView& zeile)
+    {
+        if (fehlerNummer_ != 0)
+            return false;
+        for (;;) {
+            const QByteArrayView rest(puffer_.constData() + anfang_, puffer_.size() - anfang_);
+            const qsizetype ende = ZeilenendeSuchen(rest, std::max<qsizetype>(gesucht_ - 1, 0));
+            if (ende >= 0) {
+                zeile = rest.first(ende);
+                weiter(ende + 2);
+                return true;
+            }
+            gesucht_ = rest.size();
+            if (dateiEnde_) {
+                if (rest.isEmpty())
+                    return false;
+                zeile = rest;
+                if (zeile.endsWith('\r'))
+                    zeile.chop(1);
+                weiter(rest.size());
+                return true;
+            }
+            nachladen();
+            if (fehlerNummer_ != 0)
+                return false;
+        }
+    }
+    // Die Stelle in der Datei hinter der zuletzt gelieferten Zeile.
+    qint64 position() const { return position_; }
+    bool fehler() const { return fehlerNummer_ != 0; }
+    int fehlerNummer() const { return fehlerNummer_; }
+
+private:
+    static constexpr qint64 blockGröße = 1 << 20;
+
+    void weiter(qsizetype bytes)
+    {
+        anfang_ += bytes;
+        position_ += bytes;
+        gesucht_ = 0;
+    }
+    void nachladen()
+    {
+        // Das Unverbrauchte nach vorn, dann einen Block dahinter.
+        puffer_.remove(0, anfang_);
+        anfang_ = 0;
+        const qsizetype alt = puffer_.size();
+        puffer_.resize(alt + blockGröße);
+        errno = 0;
+        const qint64 gelesen = datei_.read(puffer_.data() + alt, blockGröße);
+        if (gelesen < 0) {
+            fehlerNummer_ = errno ? errno : EIO;
+            puffer_.resize(alt);
+            return;
+        }
+        puffer_.resize(alt + gelesen);
+        if (gelesen == 0)
+            dateiEnde_ = true;
+    }
+
+    QFile& datei_;
+    QByteArray puffer_;
+    qsizetype anfang_ = 0; // erstes unverbrauchtes Byte im Puffer
+    qsizetype gesucht_ = 0; // so weit ist der Rest ohne Zeilenende durchsucht
+    qint64 position_;
+    bool dateiEnde_ = false;
+    int fehlerNummer_ = 0;
+};
+
+// Dekodiert eine Zeile in einen wiederverwendeten Puffer.
+class ZeilenDekodierer {
+public:
+    explicit ZeilenDekodierer(bool utf8)
+        : utf8_(utf8)
+        , dekodierer_(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    {
+    }
+    void operator()(QByteArrayView bytes, QString& ziel)
+    {
+        if (!utf8_) {
+            ziel = Windows1252Text(bytes);
+            return;
+        }
+        ziel.resize(bytes.size());
+        QChar* ende = dekodierer_.appendToBuffer(ziel.data(), bytes);
+        ziel.resize(ende - ziel.constData());
+    }
+
+private:
+    bool utf8_;
+    QStringDecoder dekodierer_;
+};
+
+// Setzt den Index nach einem Fehlschlag mitten im Lesen auf leer zurück.
+void IndexLeeren(IndexZustand& index)
+{
+    index.IndexAnzahl = 0;
+    IndexFelderDimensionieren(index, 1000, false);
+}
+
+} // namespace
+
+std::optional<QDateTime> DateiZeitLesen(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!DateiExistiert(pfad) || !datei.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<QDateTime> zeit = DateiÄnderungszeit(pfad);
+    if (zeit)
+        zeit = zeit->addMSecs(-zeit->time().msec());
+    return zeit;
+}
+
+bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
+                bool sofortErstellen)
+{
+    IndexZustand& index = p.index;
+    EinstellungenZustand& einst = p.einstellungen;
+    const QString name = DateinameVonPfad(pfad);
+    const QString temporär = pfad + QLatin1Char('~');
+    const auto fortschrittEnde = [&] {
+        if (!fortschrittBehalten)
+            p.ui.FortschrittBeenden();
+    };
+
+    // 1.-2.
+    Protokoll(p, QStringLiteral("DateiLaden: Bereite Laden vor - '") + pfad + QStringLiteral("' "));
+    einst.strEinstellungenDateiname = pfad;
+    index.IndexAnzahl = 0;
+    index.IndexGeändert = false;
+    Protokoll(p, QStringLiteral("DateiLaden: Lade Datei - '") + pfad + QStringLiteral("' "));
+
+    // 3. Ein Speichern, das gerade schreibt, entfernt seine "~"-Datei gleich wieder.
+    // Gewartet wird nach der Monotonuhr: eine verstellte Systemuhr darf das
+    // Warten weder verlängern noch verkürzen.
+    if (DateiExistiert(temporär)) {
+        const bool fortschritt = FortschrittBeimLaden(einst);
+        if (fortschritt)
+            FortschrittStarten(p, einst, 0, true, false, true,
+                               QStringLiteral("Warte auf Verfügbarkeit von '") + name + QLatin1Char('\''));
+        QElapsedTimer warten;
+        warten.start();
+        while (DateiExistiert(temporär)) {
+            if (fortschritt && !FortschrittZeigen(p, einst, 0, QString()))
+                break;
+            if (warten.elapsed() >= a.temporärWartezeitMs)
+                break;
+            p.ui.EreignisseVerarbeiten();
+            QThread::msleep(20);
+        }
+    }
+
+    // 4.
+    if (DateiExistiert(temporär)) {
+        if (!DateiExistiert(pfad)) {
+            // Die Indexdatei fehlt, ihr letzter Stand liegt vielleicht nur noch in
+            // der "~"-Datei: nie still löschen, sondern anbieten, sie zurückzuholen.
+            const Antwort antwort = p.ui.Meldung(
+                QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '")
+                    + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
+                    + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
+                                     "nicht mittendrin unterbrochen wurde.\n\n")
+                    + QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?"),
+                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+            if (antwort != Antwort::Ja) {
+                fortschrittEnde();
+                return false;
+            }
+            if (!QFile::rename(temporär, pfad)) {
+                ZugriffsFehler(p, errno, 75);
+                fortschrittEnde();
+                return false;
+            }
+            Protokoll(p, QStringLiteral("DateiLaden: Temporäre Datei wiederhergestellt - '") + pfad + QStringLiteral("' "));
+        } else {
+            const Antwort antwort = p.ui.Meldung(
+                p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
+                    + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
+                                     "Datenverlust könnte die Folge sein.\n\n")
+                    + QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?"),
+                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+            if (antwort != Antwort::Ja) {
+                fortschrittEnde();
+                return false;
+            }
+            if (DateiExistiert(temporär))
+                DateiLöschen(temporär);
+        }
+    }
+
+    // 5.-6. Die Datei fehlt: anlegen, aber erst nach den Prüfungen.
+    if (!DateiExistiert(pfad)) {
+        Protokoll(p, QStringLiteral("DateiLaden: Indexdatei nicht gefunden "));
+        if (!sofortErstellen) {
+            const QString ordner = PfadZurückgeben(pfad);
+            if (OrdnerExistiert(ordner)) {
+                if (SicherungskopieVorhanden(ordner)) {
+                    einst.intEinstellungenBackupsSpeichern = 0;
+                    p.ui.Meldung(
+                        QStringLiteral("Die zu ladende Indexdatei '") + pfad
+                            + QStringLiteral("' wurde nicht gefunden, wohl aber mindestens eine Sicherungskopie.\n\n")
+                            + QStringLiteral("Wenn Sie diese wiederherstellen möchten, klicken Sie im Hauptfenster auf 'Optionen' "
+                                             "und dann auf 'Sicherheit' und dort auf 'Sicherungskopie wiederherstellen'. Aus "
+                                             "Sicherheitsgründen wurde die Funktion 'Automatisch Sicherungskopien anlegen' "
+                                             "deaktiviert.\n\n")
+                            + QStringLiteral("Die zu ladende Indexdatei wird jetzt neu erstellt."),
+                        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+                }
+            } else {
+                p.ui.Meldung(QStringLiteral("Die zu ladende Indexdatei '") + pfad
+                                 + QStringLiteral("' wurde nicht gefunden und kann nicht erstellt werden, da der Ordner '")
+                                 + ordner + QStringLiteral("' nicht existiert.\n\n")
+                                 + QStringLiteral("Bitte laden Sie eine Indexdatei über den Dialog 'Indexdateien verwalten'."),
+                             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+                return false;
+            }
+        }
+        // Nur neu anlegen, nie überschreiben: hat ein anderer die Datei
+        // inzwischen angelegt, wird sie gelesen.
+        QFile neu(pfad);
+        errno = 0;
+        if (neu.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const qint64 länge = qint64(std::strlen(IndexNeueDatei));
+            const bool geschrieben = neu.write(IndexNeueDatei, länge) == länge && neu.flush();
+            const int schreibFehler = errno;
+            neu.close();
+            if (!geschrieben) {
+                DateiLöschen(pfad);
+                ZugriffsFehler(p, schreibFehler, 75);
+                fortschrittEnde();
+                return false;
+            }
+        } else if (errno != EEXIST) {
+            ZugriffsFehler(p, errno, 75);
+            fortschrittEnde();
+            return false;
+        }
+    }
+
+    // 7. Die Datei wird zweimal der Reihe nach in Blöcken gelesen: zuerst für
+    // Kopfzeile, Kodierung und die Zahl der Einträge, dann für die Zeilen. So
+    // liegt nie die ganze Datei zusätzlich zum Index im Speicher. Ein Lesefehler
+    // ist ein Fehlschlag, nie ein leerer Index, den ein späteres Speichern über
+    // die Datei schriebe.
+    QFile datei(pfad);
+    errno = 0;
+    if (!datei.open(QIODevice::ReadOnly)) {
+        ZugriffsFehler(p, errno, 75);
+        fortschrittEnde();
+        return false;
+    }
+    const qint64 dateiLänge = datei.size();
+    const auto lesefehler = [&](int errnoWert) {
+        ZugriffsFehler(p, errnoWert, 57);
+        IndexLeeren(index);
+        fortschrittEnde();
+        return false;
+    };
+
+    QByteArray kopfBytes;
+    qint64 körperAnfang = 0; // Byte nach der ersten Zeile und ihrem CR LF
+    bool utf8 = true;
+    qsizetype vorgezählt = 0;
+    bool dateiLeer = true;
+    try {
+        ZeilenLeser leser(datei, 0);
+        QByteArrayView bytes;
+        bool erste = true;
+        while (leser.nächsteZeile(bytes)) {
+            dateiLeer = false;
+            if (erste) {
+                // Eine Byte-Reihenfolge-Marke gehört nicht zur ersten Zeile.
+                if (bytes.startsWith("\xEF\xBB\xBF"))
+                    bytes = bytes.sliced(3);
+                kopfBytes = bytes.toByteArray();
+                körperAnfang = leser.position();
+                erste = false;
+            } else if (IstTagAnfang(bytes)) {
+                ++vorgezählt;
+            }
+            if (utf8 && !IstUtf8(bytes))
+                utf8 = false;
+        }
+        if (leser.fehler())
+            return lesefehler(leser.fehlerNummer());
+    } catch (const std::bad_alloc&) {
+        return lesefehler(ENOMEM);
+    }
+    ZeilenDekodierer dekodieren(utf8);
+
+    QString zeile1;
+    dekodieren(kopfBytes, zeile1);
+    if (dateiLeer) {
+        const Fehler f = FehlerMitNummer(62);
+        Protokoll(p, QStringLiteral("DateiLaden: Fehler - 62, ") + f.beschreibung + QLatin1Char(' '));
+    }
+    const IndexKopf kopf = IndexKopfPrüfen(zeile1);
+    if (kopf.neueresFormat) {
+        p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' liegt in einem neueren Datei-Format ('")
+                         + kopf.formatNummer + QStringLiteral("') vor.\n")
+                         + QStringLiteral("Möglicherweise stehen einige Funktionen nicht zur Verfügung oder es können beim "
+                                          "Speichern Daten verloren gehen.\n\n")
+                         + QStringLiteral("Installieren Sie eine neuere Version dieses Programmes, um diesen Hinweis zu "
+                                          "verhindern."),
+                     MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+    } else if (kopf.version < 0) {
+        const Antwort antwort = p.ui.Meldung(
+            QStringLiteral("Die Indexdatei '") + pfad
+                + QStringLiteral("' liegt in einem älteren Dateiformat vor oder ist ungültig. Wenn Sie die Datei später "
+                                 "speichern, kann das zum Verlust von Daten führen, da die Datei möglicherweise nicht "
+                                 "ordnungsgemäß gelesen werden kann.\n\n")
+                + QStringLiteral("Soll versucht werden, die Datei zu lesen?"),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+        if (antwort != Antwort::Ja)
+            return false;
+        index.IndexGeändert = true;
+    }
+    const bool altesFormat = kopf.version < 0;
+
+    // 8.
+    IndexOptionenStandard(a.optionen, p.konstanten);
+    EreignisseZurücksetzen(a.ereignisse);
+
+    // 9.
+    const bool fortschritt = FortschrittBeimLaden(einst);
+    if (fortschritt) {
+        FortschrittStarten(p, einst, dateiLänge, false, true, true, QStringLiteral("Lade '") + name + QLatin1Char('\''));
+        FortschrittZeigen(p, einst, 0, QStringLiteral("Lese Indexdatei"));
+    }
+    const auto leseText = [&] {
+        return a.optionen.IndexEigentümer.isEmpty()
+            ? QStringLiteral("Lese Indexdatei")
+            : QStringLiteral("Lese ") + a.optionen.IndexEigentümer + QStringLiteral("s Indexdatei");
+    };
+
+    // 10.
+    IndexLadeZähler zähler;
+    IndexLadenBeginnen(index, zähler);
+
+    try {
+        ZeilenLeser leser(datei, körperAnfang);
+        QByteArrayView bytes;
+        QString zeile;
+        if (!altesFormat) {
+            // 11. Ein Platz je "#TAG:"-Zeile von Anfang an: kein Umkopieren des
+            // ganzen Index beim Wachsen. Am Ende gilt dieselbe Kapazität.
+            if (vorgezählt > index.IndexPfade.obergrenze())
+                IndexFelderDimensionieren(index, qint32(std::min<qsizetype>(vorgezählt, 0x7FFFFFFF)), true);
+            TextSammlung sammlung;
+            qint64 zeilenNummer = 1;
+            while (leser.nächsteZeile(bytes)) {
+                ++zeilenNummer;
+                if (fortschritt && zeilenNummer % 500 == 0)
+                    FortschrittZeigen(p, einst, leser.position(), leseText());
+                dekodieren(bytes, zeile);
+                ZeileDemaskieren(zeile);
+                if (IstTagZeile(zeile)) {
+                    const qint32 n = IndexLadenEintragAnfügen(index, zähler);
+                    IndexEintrag& eintrag = index.IndexEintrag[n];
+                    eintrag = p.konstanten.LeererEintrag;
+                    index.IndexPfade[n].clear();
+                    index.IndexTreffer[n] = 1;
+                    TagZeileLesen(zeile, index.IndexPfade[n], eintrag, &sammlung);
+                } else if (IstOptionZeile(zeile)) {
+                    IndexOptionZeileLesen(a.optionen, zeile);
+                } else if (IstTerminZeile(zeile)) {
+                    const qint32 n = EreignisAnfügen(a.ereignisse);
+                    TerminZeileLesen(zeile, a.ereignisse.Ereignisse[n]);
+                }
+            }
+        } else {
+            // 12. Das alte Format: jede Zeile ab Zeile 2 ist ein Pfad. Zeilenenden
+            // wie beim zeilenweisen Lesen: CR LF, CR oder LF.
+            while (leser.nächsteZeile(bytes)) {
+                qsizetype anfang = 0;
+                while (anfang <= bytes.size()) {
+                    qsizetype ende = anfang;
+                    while (ende < bytes.size() && bytes[ende] != '\r' && bytes[ende] != '\n')
+                        ++ende;
+                    const QByteArrayView teil = bytes.sliced(anfang, ende - anfang);
+                    anfang = ende + 1;
+                    if (teil.isEmpty() || teil.startsWith("#TAG:"))
+                        continue;
+                    FortschrittZeigen(p, einst, 0, QString());
+                    dekodieren(teil, zeile);
+                    const qint32 n = IndexLadenEintragAnfügen(index, zähler);
+                    index.IndexEintrag[n] = IndexEintrag {};
+                    index.IndexPfade[n] = zeile;
+                    index.IndexTreffer[n] = 1;
+                }
+            }
+        }
+        if (leser.fehler())
+            return lesefehler(leser.fehlerNummer());
+    } catch (const std::bad_alloc&) {
+        // Ein halb gelesener Index darf nie als geladen gelten.
+        return lesefehler(ENOMEM);
+    }
+    datei.close();
+
+    // 13.-14.
+    if (fortschritt)
+        FortschrittZeigen(p, einst, dateiLänge, leseText());
+
+    // 15.-16.
+    if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
+        index.IndexDateiZeit = *zeit;
+    IndexLadenAbschließen(index, zähler);
+
+    // 17.
+    if (StandardDateitypenErgänzen(a.optionen, p.konstanten))
+        index.IndexGeändert = true;
+
+    // 18. Fehlende Datei-Informationen aus den Mediendateien nachlesen.
+    const QString& lesen = einst.strEinstellungenMp3TagLesen;
+    if (lesen != u"000" && a.MedienInfosLesen) {
+        if (a.NichtVerfügbarAlleÜberspringenLöschen)
+            a.NichtVerfügbarAlleÜberspringenLöschen();
+        const QString s1 = lesen.mid(0, 1);
+        const QString s2 = lesen.mid(1, 1);
+        const QString s3 = lesen.mid(2, 1);
+        for (qint32 i = 1; i <= index.IndexAnzahl; ++i) {
+            const IndexEintrag& eintrag = index.IndexEintrag[i];
+            QString maske;
+            if (altesFormat && eintrag.TAG_Gelesen[0] == 0)
+                maske = s1 + s2 + s3 + s2;
+            else if (eintrag.Datei_HinzugefügtAm.isEmpty() || eintrag.Datei_Grösse == -1 || eintrag.Datei_Typ < 0)
+                maske = QStringLiteral("00") + s3 + QLatin1Char('0');
+            else
+                continue;
+            if (!p.ui.FortschrittSichtbar())
+                FortschrittStarten(p, einst, index.IndexAnzahl, true, true, true,
+                                   QStringLiteral("Datei-Informationen lesen"));
+            if (!FortschrittZeigen(p, einst, i, index.IndexPfade[i]))
+                break;
+            const qint16 verfügbar = a.DateiNichtVerfügbarPrüfen ? a.DateiNichtVerfügbarPrüfen(i) : 0;
+            if (verfügbar == 2)
+                break;
+            if (verfügbar == 1)
+                continue;
+            index.IndexEintrag[i] = a.MedienInfosLesen(index.IndexPfade[i], index.IndexEintrag[i], maske, 0, s3, s3);
+            index.IndexGeändert = true;
+        }
+    }
+
+    // 19.-21.
+    fortschrittEnde();
+    if (a.fenster)
+        a.fenster->SpaltenAnpassen();
+    Protokoll(p, QStringLiteral("DateiLaden: Datei geladen - '") + pfad + QStringLiteral("' "));
+    Protokoll(p, QStringLiteral("DateiLaden: Ende "));
+    return true;
+}
+
+bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen)
+{
+    EinstellungenZustand& einst = p.einstellungen;
+    if (einst.strEinstellungenDateiname.isEmpty())
+        einst.strEinstellungenDateiname = p.schreibOrdner() + QStringLiteral("/medokat.kdx");
+    Protokoll(p, QStringLiteral("StandardDateiLaden: Beginne Ladevorgang "));
+
+    if (DateiLaden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen)) {
+        Protokoll(p, QStringLiteral("StandardDateiLaden: Datei erfolgreich geladen (") + QString::number(p.index.IndexAnzahl)
+                         + QStringLiteral(" Datensätze), setze Steuerelemente "));
+        if (a.fenster) {
+            a.fenster->IndexDateiAnzeigen(DateinameVonPfad(einst.strEinstellungenDateiname), true);
+            a.fenster->ErgebnislisteLeeren();
+        }
+        p.index.IndexGeladen = true;
+    } else {
+        Protokoll(p, QStringLiteral("StandardDateiLaden: Datei NICHT erfolgreich geladen, setze Controls "));
+        p.ui.Meldung(QStringLiteral("Ihre Indexdatei '") + einst.strEinstellungenDateiname
+                         + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n")
+                         + p.konstanten.DateiFehlerHinweis,
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        if (a.fenster)
+            a.fenster->IndexDateiAnzeigen(QStringLiteral("(keine Datei geladen)"), false);
+        p.index.IndexGeladen = false;
+        // Ein fehlgeschlagenes Laden hinterlässt keinen Index, den jemand speichern könnte.
+        p.index.IndexAnzahl = 0;
+    }
+
+    if (FortschrittBeimLaden(einst))
+        FortschrittZeigen(p, einst, 0, QStringLiteral("Liste erstellen"));
+
+    Protokoll(p, QStringLiteral("StandardDateiLaden: Aktualisiere Suche "));
+    if (a.fenster) {
+        a.fenster->SucheErweitertAusblenden();
+        a.fenster->ListeAktualisieren();
+    }
+    if (a.PlayerTitelGezähltLöschen)
+        a.PlayerTitelGezähltLöschen();
+    p.ui.FortschrittBeenden();
+
+    if (!a.optionen.IndexEigentümer.isEmpty() && p.index.IndexGeladen && einst.intEinstellungenFremderIndexNachricht == 1
+        && a.fenster)
+        einst.intEinstellungenFremderIndexNachricht = a.fenster->FremderIndexHinweisZeigen(a.optionen.IndexEigentümer) ? 1 : 0;
+
+    Protokoll(p, QStringLiteral("StandardDateiLaden: Ende "));
+    return p.index.IndexGeladen;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Laden der Indexdatei: StandardDateiLaden lädt die Datei der Einstellung
+// Dateiname und bringt das Hauptfenster auf den neuen Stand; DateiLaden tut
+// die Arbeit (Warten auf ein unfertiges Speichern, Anlegen einer fehlenden
+// Datei, Kopfzeile, Zeilen, eingebaute Dateitypen, fehlende Datei-Informationen).
+#include "events/EreignisEintrag.h"
+#include "index/IndexEintrag.h"
+#include "index/IndexOptionen.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Programm;
+
+// Was Laden und Speichern im Hauptfenster berühren. Das Hauptfenster setzt es
+// um; ohne Fenster (nullptr) bleibt es bei der Arbeit im Kern.
+class IndexFenster {
+public:
+    virtual ~IndexFenster() = default;
+    // Die Beschriftung lblIndexDatei und ob der Bereich "Aktionen wählen" (fraLinks2) bedienbar ist.
+    virtual void IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn) = 0;
+    // Leert die Ergebnisliste und nimmt die (nun leere) Auswahl neu auf.
+    virtual void ErgebnislisteLeeren() = 0;
+    virtual void SucheErweitertAusblenden() = 0;
+    // Lässt die aktuelle Suche neu laufen und baut die Ergebnisliste neu.
+    virtual void ListeAktualisieren() = 0;
+    // Entfernt alle Spalten der Ergebnisliste und baut sie aus Spaltenlayout neu.
+    virtual void SpaltenAnpassen() = 0;
+    // Nimmt Spalten, Spaltentitel und Gitter der Ergebnisliste in die Index-Optionen.
+    virtual void SpaltenSpeichern() = 0;
+    // Zeigt den Hinweis "Fremde Indexdatei geladen" mit dem Namen des Eigentümers
+    // modal; Antwort: ob "Nachricht erneut zeigen" angehakt blieb.
+    virtual bool FremderIndexHinweisZeigen(const QString& eigentümer) = 0;
+};
+
+// Füllt einen Eintrag aus seiner Mediendatei: Pfad, Ausgangseintrag, Maske aus
+// vier Zeichen, Kommentar-Zeilenumbrüche, Schalter für Größe und Medium.
+using MedienInfosLeser = std::function<IndexEintrag(const QString& pfad, const IndexEintrag& eintrag,
+                                                    const QString& maske, qint16 kommentarUmbrüche,
+                                                    const QString& größeSchalter, const QString& mediumSchalter)>;
+
+// Was zur offenen Indexdatei gehört außer den Einträgen, und die Anschlüsse an
+// Fenster und Medienleser. Die Einstellungen liest das Laden aus dem Programm.
+struct IndexDateiAnbindung {
+    IndexDateiAnbindung(IndexOptionen& optionen, EreignisZustand& ereignisse, IndexFenster* fenster = nullptr)
+        : optionen(optionen), ereignisse(ereignisse), fenster(fenster)
+    {
+    }
+
+    IndexOptionen& optionen;
+    EreignisZustand& ereignisse;
+    IndexFenster* fenster = nullptr;
+
+    // Der Medienleser; solange er fehlt, liest das Laden keine Datei-Informationen nach.
+    MedienInfosLeser MedienInfosLesen;
+    // Verfügbarkeit eines Eintrags: 0 lesen, 1 überspringen, 2 abbrechen. Ohne: 0.
+    std::function<qint16(qint32 eintrag)> DateiNichtVerfügbarPrüfen;
+    // Vor einer Arbeit über viele Einträge: "alle überspringen" zurücknehmen.
+    std::function<void()> NichtVerfügbarAlleÜberspringenLöschen;
+    // Nach jedem Ladeversuch: der laufende Titel darf im neuen Index wieder zählen.
+    std::function<void()> PlayerTitelGezähltLöschen;
+
+    // So lange wartet das Laden, bis ein unfertiges Speichern seine "~"-Datei entfernt.
+    int temporärWartezeitMs = 5000;
+};
+
+// Lädt die Datei der Einstellung Dateiname (leer: "medokat.kdx" im
+// Programmordner) und bringt das Hauptfenster auf den Stand. true, wenn danach
+// eine Indexdatei geladen ist (IndexGeladen).
+bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen);
+
+// Lädt die Datei pfad. fortschrittBehalten: das Fortschrittsfenster bleibt für
+// den Aufrufer offen. sofortErstellen: eine fehlende Datei wird ohne Ordnertest
+// und ohne Suche nach Sicherungskopien angelegt. true = geladen.
+bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
+                bool sofortErstellen);
+
+// Letzte Änderung einer lesbaren Datei als Ortszeit in ganzen Sekunden.
+std::optional<QDateTime> DateiZeitLesen(const QString& pfad);

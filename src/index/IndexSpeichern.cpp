@@ -1,0 +1,356 @@
+#include "IndexSpeichern.h"
+
+#include "index/Hilfen.h"
+#include "index/Indexdatei.h"
+#include "index/Programm.h"
+#include "index/Protokoll.h"
+#include "platform/System.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+// Wie viel der Schreiber sammelt, bevor er schreibt.
+constexpr qsizetype pufferGröße = 1 << 20;
+
+bool FortschrittZeigen(Programm& p, const EinstellungenZustand& e, qint64 wert)
+{
+    if (!p.ui.FortschrittSichtbar())
+        return e.intEinstellungenStartBildschirm == 0;
+    return p.ui.FortschrittZeigen(wert, QString());
+}
+
+// Zwei Pfade meinen dieselbe Datei (auch über Verweise und "..").
+bool GleicheDatei(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+// Die Fehlermeldung des Kopierens, wie sie das Verschieben und Kopieren von
+// Dateien gibt.
+QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f)
+{
+    QString text = QStringLiteral("Es ist ein Fehler beim Ändern des Dateinamens '") + quelle
+        + QStringLiteral("' aufgetreten.\n");
+    const bool zugriff = f.nummer == 55 || (f.nummer >= 67 && f.nummer <= 70) || f.nummer == 75;
+    if (zugriff)
+        text += QStringLiteral("Auf die Datei kann nicht zugegriffen werden (Fehler ") + QString::number(f.nummer)
+            + QStringLiteral(").\n\n") + p.konstanten.DateiFehlerHinweis;
+    else
+        text += f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").");
+    return text;
+}
+
+Fehler FehlerVon(int errnoWert, int ersatz)
+{
+    Fehler f = FehlerAusErrno(errnoWert);
+    return f ? f : FehlerMitNummer(ersatz);
+}
+
+// Kopiert quelle nach ziel über eine temporäre Datei (ein halbes Ziel gibt es
+// nie). Die Kopie bekommt als Änderungszeit die Zeit ihrer Entstehung nach der
+// Uhr des Programms: nach ihr richtet sich das Alter der Sicherungskopien.
+bool SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, Fehler& fehler)
+{
+    QFile von(quelle);
+    QSaveFile nach(ziel);
+    errno = 0;
+    if (!von.open(QIODevice::ReadOnly)) {
+        fehler = FehlerVon(errno, 75);
+        return false;
+    }
+    errno = 0;
+    if (!nach.open(QIODevice::WriteOnly)) {
+        fehler = FehlerVon(errno, 75);
+        return false;
+    }
+    QByteArray puffer;
+    for (;;) {
+        errno = 0;
+        puffer = von.read(pufferGröße);
+        if (von.error() != QFileDevice::NoError) {
+            fehler = FehlerVon(errno, 57);
+            nach.cancelWriting();
+            return false;
+        }
+        if (puffer.isEmpty())
+            break;
+        errno = 0;
+        if (nach.write(puffer) != puffer.size()) {
+            fehler = FehlerVon(errno, 57);
+            nach.cancelWriting();
+            return false;
+        }
+    }
+    // Erst alles hinaus, dann die Zeit: ein späteres Schreiben setzte sie neu.
+    errno = 0;
+    if (!nach.flush()) {
+        fehler = FehlerVon(errno, 57);
+        nach.cancelWriting();
+        return false;
+    }
+    nach.setFileTime(jetzt, QFileDevice::FileModificationTime);
+    errno = 0;
+    if (!nach.commit()) {
+        fehler = FehlerVon(errno, 75);
+        return false;
+    }
+    return true;
+}
+
+// Schreibt den Puffer und leert ihn; false bei einem Fehler (errno gesetzt).
+bool PufferSchreiben(QFile& datei, QByteArray& puffer)
+{
+    if (puffer.isEmpty())
+        return true;
+    errno = 0;
+    const bool ok = datei.write(puffer) == puffer.size();
+    puffer.resize(0);
+    return ok;
+}
+
+// Der Ordner nimmt die Umbenennung erst mit seinem eigenen fsync sicher auf.
+void OrdnerSichern(const QString& ordner)
+{
+    const QByteArray pfad = QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
+{
+    QString zeit = DatumFormatieren(jetzt, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
+    zeit.replace(QLatin1Char(':'), QLatin1Char('-'));
+    return pfad + QStringLiteral(" - Backup vom ") + zeit + QStringLiteral(".bak");
+}
+
+qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b)
+{
+    return a.date().daysTo(b.date());
+}
+
+qint64 StundenwechselZwischen(const QDateTime& a, const QDateTime& b)
+{
+    // Nach der Wanduhr gezählt: 09:59 bis 10:00 ist ein Wechsel.
+    return TageswechselZwischen(a, b) * 24 + (b.time().hour() - a.time().hour());
+}
+
+SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
+{
+    IndexZustand& index = p.index;
+    EinstellungenZustand& einst = p.einstellungen;
+    const QString temporär = pfad + QLatin1Char('~');
+    const bool aktuelleDatei = GleicheDatei(pfad, einst.strEinstellungenDateiname);
+
+    // Nach einem fehlgeschlagenen Laden ist der Index leer: er darf die Datei,
+    // die nicht geladen werden konnte, nie überschreiben.
+    if (!index.IndexGeladen && aktuelleDatei && DateiExistiert(pfad)) {
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Indexdatei geladen, '") + pfad
+                                  + QStringLiteral("' bleibt unverändert ") + JetztText(p.uhr),
+                           false);
+        return SpeicherErgebnis::Abgebrochen;
+    }
+
+    // Die Meldung nach einem unerwarteten Fehler; die halb geschriebene
+    // "~"-Datei taugt zu nichts und verschwindet, die Indexdatei bleibt unberührt.
+    const auto unerwartet = [&](const Fehler& f) {
+        p.ui.FortschrittBeenden();
+        p.ui.Meldung(QStringLiteral("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n") + f.beschreibung
+                         + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
+                         + p.konstanten.DateiFehlerHinweis,
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Fehler - ") + f.beschreibung + QStringLiteral(" (Fehler ")
+                                  + QString::number(f.nummer) + QLatin1Char(')'),
+                           false);
+        return SpeicherErgebnis::Fehler;
+    };
+
+    // 2. Eine andere Instanz hat die Datei seit dem Laden geändert.
+    if (DateiExistiert(pfad)) {
+        const std::optional<QDateTime> zeit = DateiZeitLesen(pfad);
+        if (zeit && (!index.IndexDateiZeit.isValid() || index.IndexDateiZeit < *zeit)) {
+            const Antwort antwort = p.ui.Meldung(
+                QStringLiteral("Die zu speichernde Indexdatei wurde zwischenzeitlich geändert. Das bedeutet, nachdem die "
+                               "Datei durch diese Instanz des ")
+                    + p.anwendung.titel + QStringLiteral(" geöffnet wurde, wurden Änderungen vorgenommen.\n\n")
+                    + QStringLiteral("Möchten Sie die Indexdatei trotzdem speichern?"),
+                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1);
+            if (antwort != Antwort::Ja)
+                return SpeicherErgebnis::Abgebrochen;
+        }
+    }
+
+    // 3. Sicherungskopien im Ordner der aktuellen Indexdatei.
+    if (DateiExistiert(pfad) && einst.intEinstellungenBackupsSpeichern == 1) {
+        const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
+        QStringList kopien;
+        const QDir dir(ordner.isEmpty() ? QStringLiteral("/") : ordner);
+        if (!ordner.isEmpty() && dir.exists()) {
+            for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+                if (n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
+                    kopien << dir.filePath(n);
+            }
+        }
+        const QDateTime jetzt = JetztDatum(p.uhr);
+        bool fällig = true;
+        QStringList veraltet;
+        for (const QString& kopie : kopien) {
+            if (!TextGleich(kopie.left(pfad.size()), pfad))
+                continue;
+            const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
+            if (!zeit)
+                continue;
+            if (TageswechselZwischen(*zeit, jetzt) > einst.intEinstellungenBackupsSpeichernKopienBehalten)
+                veraltet << kopie;
+            else if (StundenwechselZwischen(*zeit, jetzt) < einst.intEinstellungenBackupsSpeichernIntervall)
+                fällig = false;
+        }
+        bool aufräumen = true;
+        if (fällig) {
+            const QString kopie = SicherungskopieName(pfad, jetzt);
+            Fehler fehler;
+            if (DateiExistiert(kopie) && !DateiLöschen(kopie)) {
+                p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
+                                 + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
+                             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+                aufräumen = false;
+            } else if (!SicherungKopieren(pfad, kopie, jetzt, fehler)) {
+                p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
+                                 + QStringLiteral("' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\n")
+                                 + KopierFehlerText(p, pfad, fehler),
+                             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+                aufräumen = false;
+            }
+        }
+        // Ohne neue Kopie bleiben auch die alten: die Sicherung wird nie dünner.
+        if (aufräumen) {
+            for (const QString& kopie : veraltet) {
+                if (!DateiLöschen(kopie))
+                    p.ui.Meldung(QStringLiteral("Das veraltete Backup der Indexdatei unter dem Namen '") + kopie
+                                     + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
+                                 MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+            }
+        }
+    }
+
+    // 4.
+    if (DateiExistiert(temporär) && !DateiLöschen(temporär)) {
+        p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
+                         + QStringLiteral("' konnte nicht gespeichert werden, da die temporäre Datei '") + pfad
+                         + QStringLiteral("~' nicht überschrieben werden konnte."),
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        return SpeicherErgebnis::Fehler;
+    }
+
+    // 5.
+    const QString titel = a.optionen.IndexEigentümer.isEmpty()
+        ? QStringLiteral("Speichere Indexdatei")
+        : QStringLiteral("Speichere ") + a.optionen.IndexEigentümer + QStringLiteral("s Indexdatei");
+    if (fortschritt && einst.intEinstellungenStartBildschirm == 1)
+        p.ui.FortschrittStarten(index.IndexAnzahl, true, true, false, titel);
+
+    // 6. Nur neu anlegen: eine "~"-Datei, die eben wieder auftaucht, gehört
+    // einem anderen Speichervorgang.
+    QFile datei(temporär);
+    errno = 0;
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return unerwartet(FehlerVon(errno, 75));
+    const auto abbruch = [&](const Fehler& f) {
+        datei.close();
+        DateiLöschen(temporär);
+        return unerwartet(f);
+    };
+    // Die Rechte der alten Datei gelten von Anfang an, nicht erst nach dem Schreiben.
+    if (DateiExistiert(pfad))
+        datei.setPermissions(QFileInfo(pfad).permissions());
+
+    try {
+        if (a.fenster)
+            a.fenster->SpaltenSpeichern();
+
+        QByteArray puffer;
+        puffer.reserve(pufferGröße + (64 << 10));
+        QString zeile;
+        const auto zeileAnhängen = [&](QStringView text) {
+            Utf8Anhängen(puffer, text);
+            puffer.append("\r\n", 2);
+        };
+        zeileAnhängen(IndexKopfzeile);
+        for (QString optionZeile : IndexOptionZeilen(a.optionen)) {
+            ZeileMaskieren(optionZeile);
+            zeileAnhängen(optionZeile);
+        }
+        for (qint32 i = 1; i <= a.ereignisse.EreignisAnzahl && i <= a.ereignisse.Ereignisse.obergrenze(); ++i) {
+            zeile.resize(0);
+            TerminZeileSchreiben(zeile, a.ereignisse.Ereignisse[i]);
+            zeileAnhängen(zeile);
+        }
+        const qint32 anzahl = qint32(std::min<qsizetype>(index.IndexAnzahl, index.IndexEintrag.obergrenze()));
+        for (qint32 i = 1; i <= anzahl; ++i) {
+            if (fortschritt && !FortschrittZeigen(p, einst, i)) {
+                p.ui.FortschrittBeenden();
+                datei.close();
+                DateiLöschen(temporär);
+                return SpeicherErgebnis::Abgebrochen;
+            }
+            zeile.resize(0);
+            TagZeileSchreiben(zeile, index.IndexPfade.gültig(i) ? index.IndexPfade[i] : QString(), index.IndexEintrag[i]);
+            zeileAnhängen(zeile);
+            if (puffer.size() >= pufferGröße && !PufferSchreiben(datei, puffer))
+                return abbruch(FehlerVon(errno, 57));
+        }
+        if (!PufferSchreiben(datei, puffer))
+            return abbruch(FehlerVon(errno, 57));
+    } catch (const std::bad_alloc&) {
+        return abbruch(FehlerMitNummer(7));
+    }
+
+    // 7. Erst wenn alles auf der Platte steht, darf die neue Datei die alte ersetzen.
+    errno = 0;
+    if (!datei.flush() || ::fsync(datei.handle()) != 0)
+        return abbruch(FehlerVon(errno, 57));
+    datei.close();
+    if (fortschritt)
+        p.ui.FortschrittBeenden();
+
+    // 8. Umbenennen ersetzt die alte Datei in einem Schritt; sie wird nie vorher
+    // gelöscht. Scheitert es, bleibt die alte Datei und die neue liegt in "~".
+    errno = 0;
+    if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
+        p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
+                         + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben "
+                                          "werden konnte."),
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        return SpeicherErgebnis::Fehler;
+    }
+    OrdnerSichern(PfadZurückgeben(pfad));
+
+    // 9. Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
+    if (aktuelleDatei) {
+        index.LetzteSpeicherZeit = JetztDatum(p.uhr);
+        if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
+            index.IndexDateiZeit = *zeit;
+        index.IndexGeändert = false;
+    }
+    return SpeicherErgebnis::Gespeichert;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Speichern der Indexdatei und ihre zeitgesteuerten Sicherungskopien.
+#include "index/IndexLaden.h"
+
+#include <QDateTime>
+#include <QString>
+
+class Programm;
+
+enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler = -1 };
+
+// Schreibt Index, Optionen und Ereignisse nach pfad: erst in pfad + "~", dann
+// gesichert auf die Platte und per Umbenennen an die Stelle der alten Datei;
+// die alte Datei bleibt bis dahin unberührt. Vorher: die Frage, wenn die Datei
+// auf der Platte neuer ist als beim Laden, und die Sicherungskopien.
+// fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
+SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
+
+// Der Name einer Sicherungskopie von pfad zur Zeit jetzt:
+// pfad + " - Backup vom dd.mm.yyyy hh-nn-ss.bak".
+QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt);
+
+// Wie viele Tageswechsel (Mitternächte) bzw. Stundenwechsel von a bis b liegen.
+qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b);
+qint64 StundenwechselZwischen(const QDateTime& a, const QDateTime& b);

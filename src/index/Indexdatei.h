@@ -1,0 +1,128 @@
+#pragma once
+// Das Format der Indexdatei: Kopfzeile, Zeichenkodierung und die Zeilen mit
+// Längenliste ("#TAG:" je Eintrag, "#TERMIN:" je Ereignis).
+//
+// Eine Zeile mit Längenliste: Schlüssel, die Längen L1/L2/…/Ln (leer für 0),
+// "|", dann die Werte ohne Trenner hintereinander. Nur die Längen trennen die
+// Werte, darum dürfen "|" und "/" in Werten stehen. Längen zählen Zeichen.
+#include "events/EreignisEintrag.h"
+#include "index/IndexEintrag.h"
+#include "platform/Feld.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <unordered_set>
+
+// --- Kopfzeile -------------------------------------------------------------
+
+// Was der Schreiber als erste Zeile schreibt, und der Inhalt einer neu
+// angelegten, leeren Indexdatei (mit CR LF).
+inline constexpr char16_t IndexKopfzeile[] = u"#TAG:kx102";
+inline constexpr char IndexNeueDatei[] = "#TAG:kx100\r\n";
+
+struct IndexKopf {
+    // 0, 1, 2 für kx100, kx101, kx102 (und jede andere Nummer nach "#TAG:kx");
+    // -1: kein Kopf, das alte Format ohne Kopfzeile.
+    qint16 version = -1;
+    bool neueresFormat = false; // die Nummer ist größer als 102
+    QString formatNummer; // dann: die letzten drei Zeichen der Zeile
+};
+IndexKopf IndexKopfPrüfen(QStringView zeile1);
+
+// --- Zeichenkodierung -------------------------------------------------------
+// Geschrieben wird UTF-8. Gelesen wird UTF-8, oder Windows-1252, wenn die Bytes
+// kein gültiges UTF-8 sind: so lädt eine Datei des alten Windows-Programms mit
+// ihren Umlauten.
+
+bool IstUtf8(QByteArrayView bytes);
+QString Windows1252Text(QByteArrayView bytes);
+QString IndexTextDekodieren(QByteArrayView bytes, bool utf8);
+// Hängt den Text als UTF-8 an (ohne Zeilenende).
+void Utf8Anhängen(QByteArray& ziel, QStringView text);
+
+// Der Byte-Code eines Zeichens, wie ihn die Felder für Genre und Bewertung
+// meinen: bis 255 das Zeichen selbst, die Zeichen von Windows-1252 ihr Byte
+// ("€" = 128); nullopt für alle anderen.
+std::optional<quint8> ZeichenByte(char32_t zeichen);
+
+// Zeichen zählen, nicht UTF-16-Einheiten: ein Paar von Ersatzzeichen ist ein Zeichen.
+qsizetype ZeichenAnzahl(QStringView text);
+
+// --- Zeilenumbrüche in Werten ------------------------------------------------
+// Eine Zeile endet am ersten CR LF. Damit ein Wert mit CR LF (Notizen, der Text
+// einer Erinnerung) seine Zeile nicht zerbricht, steht zwischen CR und LF ein
+// unsichtbares Zeichen (U+200B); eines mehr, wenn dort schon welche standen.
+// So ist die Abbildung umkehrbar, und ältere Leser sehen eine ganze Zeile.
+inline constexpr char16_t ZeilenumbruchTrenner = 0x200B;
+void ZeileMaskieren(QString& zeile, qsizetype ab = 0);
+void ZeileDemaskieren(QString& zeile);
+
+// --- Werte -------------------------------------------------------------------
+
+// Der feste Kommentar, den der Tag-Editor in einen leeren Kommentar setzt. Ein
+// Eintrag mit genau diesem Kommentar hat deshalb noch kein ID3v1-Tag.
+inline constexpr char16_t StandardKommentar[] = u"Bearbeitet mit tabulon";
+
+// Eine Zahl nach deutschem Zahlentest, auf eine ganze Zahl gerundet (halbe zur
+// geraden). numerisch auch dann, wenn sie für 64 Bit zu groß ist.
+struct FeldZahl {
+    bool numerisch = false;
+    std::optional<qint64> wert; // nur, wenn sie in 64 Bit passt
+    double ungefähr = 0;
+};
+FeldZahl FeldZahlLesen(QStringView text);
+// Ein Datum nach dem deutschen Datumstest ("dd.mm.yyyy", "dd.mm.yyyy hh:nn:ss" …).
+bool IstDatum(QStringView text);
+
+// Hält gleiche Texte einmal im Speicher: Alben, Interpreten, Genres und
+// Datumsangaben wiederholen sich über viele Einträge.
+class TextSammlung {
+public:
+    QString text(QStringView wert);
+
+private:
+    struct Streuung {
+        using is_transparent = void;
+        std::size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
+    struct Gleich {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    std::unordered_set<QString, Streuung, Gleich> texte_;
+};
+
+// --- Zeilen mit Längenliste ---------------------------------------------------
+
+// Die Längen einer Zeile: start ist die 1-basierte Position der ersten Länge
+// (6 für "#TAG:", 9 für "#TERMIN:"), plätze die Zahl der vorbereiteten Längen.
+// Leere, negative und nicht numerische Längen zählen 0. strichPosition: die
+// 1-basierte Position des ersten "|" ab start; bleibt, wenn es keinen gibt.
+void DateiLadenFeldgrößenLesen(QStringView zeile, qsizetype start, qsizetype plätze, Feld<qint64>& längen,
+                               qsizetype& strichPosition);
+
+// Speichert ein Feld einer "#TAG:"-Zeile (1 bis 43) in Pfad und Eintrag; andere
+// Nummern tun nichts. Ein unbrauchbarer Wert lässt das Glied, wie es ist.
+void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexEintrag& eintrag,
+                            TextSammlung* sammlung = nullptr);
+// Speichert ein Feld einer "#TERMIN:"-Zeile (1 bis 12).
+void DateiLadenVerarbeiten2(QStringView wert, qint32 feld, EreignisEintrag& ereignis);
+
+// Eine ganze Zeile (schon ohne Zeilenende und demaskiert). Der Eintrag bekommt
+// vorher seine Startwerte vom Aufrufer.
+void TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung = nullptr);
+void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis);
+
+// Hängt die Zeile eines Eintrags bzw. Ereignisses an ziel an, maskiert, ohne Zeilenende.
+// 43 Felder, wenn der Eintrag Notizen, eine Bewertung oder ein ID3v2-Tag hat, sonst 20.
+void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& eintrag);
+void TerminZeileSchreiben(QString& ziel, const EreignisEintrag& ereignis);
+
+// Schlüssel am Zeilenanfang, ohne Rücksicht auf Groß- und Kleinschreibung.
+bool IstTagZeile(QStringView zeile);
+bool IstTerminZeile(QStringView zeile);
+bool IstOptionZeile(QStringView zeile);

@@ -1,0 +1,135 @@
+#pragma once
+// Die Registrierung des Programms: ein eigener, typisierter Speicher für die
+// drei Wurzeln, die das Programm kennt. Texte (REG_SZ) und Zahlen (REG_DWORD)
+// bleiben getrennt, so wie die Einstellungen sie unterscheiden.
+//
+// Jede Wurzel lebt entweder nur im Speicher (Tests; HKEY_CLASSES_ROOT immer)
+// oder in einer lesbaren UTF-8-Textdatei im Stil von REGEDIT4:
+//
+//   REGEDIT4
+//
+//   [HKEY_CURRENT_USER\Software\tabulon]
+//   "Dateiname"="/home/anna/medokat.kdx"
+//   "Start"=dword:000000c8
+//
+// Texte stehen in Anführungszeichen; \\, \" und Steuerzeichen (\n, \r, \t, \0,
+// \xHH) sind maskiert, damit jeder Wert auf seiner Zeile bleibt. "@" ist der
+// Standardwert eines Schlüssels. Andere Typen ("hex:…", "hex(2):…") werden
+// gelesen, aufbewahrt und unverändert zurückgeschrieben, aber nie erzeugt.
+//
+// Die Datei wird beim ersten Zugriff gelesen und danach im Speicher gehalten.
+// Geschrieben wird sie ganz, über eine temporäre Datei und ein atomares
+// Umbenennen, nur für den Benutzer lesbar (0600). Eine beschädigte Datei gilt
+// als leere Wurzel, so dass jede Einstellung ihren Standardwert bekommt; sie
+// wird vor dem ersten Überschreiben als "<datei>.defekt" aufbewahrt.
+//
+// Schlüssel- und Wertnamen vergleichen ohne Rücksicht auf Groß- und
+// Kleinschreibung, wie unter Windows; gespeichert wird die erste Schreibweise.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <map>
+#include <optional>
+
+// Die vordefinierten Wurzeln, als 32-Bit-Werte wie unter Windows.
+inline constexpr quint32 HKEY_CLASSES_ROOT = 0x80000000u;
+inline constexpr quint32 HKEY_CURRENT_USER = 0x80000001u;
+inline constexpr quint32 HKEY_LOCAL_MACHINE = 0x80000002u;
+
+struct RegistryWert {
+    enum class Typ : quint8 { Text, Zahl, Anderer };
+    Typ typ = Typ::Text;
+    // Text: der Wert ohne Endnull. Anderer: die Daten, wie sie in der Datei
+    // stehen ("hex(2):41,00").
+    QString text;
+    quint32 zahl = 0;
+
+    static RegistryWert Text(QString text) { return { Typ::Text, std::move(text), 0 }; }
+    static RegistryWert Zahl(quint32 zahl) { return { Typ::Zahl, {}, zahl }; }
+    bool operator==(const RegistryWert&) const = default;
+};
+
+class Registry {
+public:
+    // Alle drei Wurzeln leer und nur im Speicher.
+    Registry();
+
+    // Die Wurzel lebt nur im Speicher und beginnt leer.
+    void imSpeicher(quint32 wurzel);
+    // Die Wurzel lebt in dieser Datei (gelesen beim ersten Zugriff). nurLesen:
+    // jedes Schreiben, Löschen und Anlegen scheitert (HKEY_LOCAL_MACHINE).
+    void anDatei(quint32 wurzel, const QString& pfad, bool nurLesen);
+    QString dateiPfad(quint32 wurzel) const;
+
+    // Ein Schlüsselpfad ist eine Folge von Namen, getrennt durch "\"; der leere
+    // Pfad ist die Wurzel selbst. Eine unbekannte Wurzel hat keine Schlüssel.
+    bool schlüsselExistiert(quint32 wurzel, const QString& pfad);
+    // Legt den Schlüssel und alle fehlenden Eltern an.
+    bool schlüsselAnlegen(quint32 wurzel, const QString& pfad);
+    // nullopt, wenn der Schlüssel oder der Wert fehlt.
+    std::optional<RegistryWert> wertLesen(quint32 wurzel, const QString& pfad, const QString& name);
+    // Der Schlüssel muss existieren.
+    bool wertSchreiben(quint32 wurzel, const QString& pfad, const QString& name, const RegistryWert& wert);
+    bool wertLöschen(quint32 wurzel, const QString& pfad, const QString& name);
+
+    // Zwischen Beginnen und Beenden schreibt eine Änderung ihre Datei nicht
+    // gleich, sondern einmal beim Beenden (viele Werte, ein Schreibvorgang).
+    // Ohne Sammeln schreibt jede Änderung ihre Datei sofort. Beenden meldet
+    // false, wenn eine Datei nicht geschrieben werden konnte.
+    void sammelnBeginnen();
+    bool sammelnBeenden();
+
+    // Was beim Lesen oder Schreiben der Dateien schiefging, als deutsche Sätze;
+    // jede Meldung wird einmal abgeholt.
+    QStringList meldungenAbholen();
+
+    // Der Dateiinhalt einer Wurzel, wie er geschrieben würde.
+    QByteArray dateiText(quint32 wurzel);
+
+private:
+    struct Eintrag {
+        QString name;
+        RegistryWert wert;
+    };
+    struct Schlüssel {
+        QString pfad;
+        QList<Eintrag> werte;
+    };
+    struct Hive {
+        QString datei; // leer: nur im Speicher
+        bool nurLesen = false;
+        bool geladen = false;
+        bool geändert = false;
+        bool beschädigt = false; // die Datei wird vor dem Überschreiben aufbewahrt
+        std::map<QString, Schlüssel> schlüssel; // nach dem gefalteten Pfad
+    };
+
+    // Liest REGEDIT4-Text in die Schlüssel; 0 oder die Nummer der ersten
+    // Zeile, die nicht zu lesen ist.
+    static int zerlegen(const QByteArray& daten, const QString& wurzelName, std::map<QString, Schlüssel>& ziel);
+    static Schlüssel& anlegen(std::map<QString, Schlüssel>& ziel, const QString& pfad);
+
+    Hive* hive(quint32 wurzel);
+    void laden(quint32 wurzel, Hive& h);
+    bool geändert(Hive& h);
+    bool schreiben(quint32 wurzel, Hive& h);
+
+    std::map<quint32, Hive> hives_;
+    int sammeln_ = 0;
+    QStringList meldungen_;
+};
+
+// Der Name einer Wurzel ("HKEY_CURRENT_USER"); leer für eine unbekannte.
+QString RegistryWurzelName(quint32 wurzel);
+
+// Wo die Dateien des Programms liegen: HKEY_CURRENT_USER im Konfigurationsordner
+// des Benutzers ("~/.config/<titel>/hkcu.reg"), HKEY_LOCAL_MACHINE im
+// Konfigurationsordner des Systems ("/etc/xdg/<titel>/hklm.reg"; der erste
+// Systemordner, der die Datei hat).
+struct RegistryPfade {
+    QString hkcu;
+    QString hklm;
+};
+RegistryPfade RegistryStandardPfade(const QString& titel);

@@ -1,0 +1,607 @@
+// Laden der Indexdatei: Anlegen einer fehlenden Datei, Kopfzeile, Kodierung,
+// Kapazität, das Warten auf ein unfertiges Speichern, der Eigentümer-Hinweis
+// und das Nachlesen fehlender Datei-Informationen.
+#include "index/Hilfen.h"
+#include "index/IndexLaden.h"
+#include "index/Indexdatei.h"
+#include "support/TestUmgebung.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Das Hauptfenster als Attrappe: merkt sich jeden Aufruf.
+class FensterAttrappe final : public IndexFenster {
+public:
+    QStringList aufrufe;
+    bool hinweisWiederZeigen = true;
+
+    void IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn) override
+    {
+        aufrufe << QStringLiteral("IndexDateiAnzeigen(%1,%2)").arg(beschriftung).arg(aktionenAn);
+    }
+    void ErgebnislisteLeeren() override { aufrufe << QStringLiteral("ErgebnislisteLeeren"); }
+    void SucheErweitertAusblenden() override { aufrufe << QStringLiteral("SucheErweitertAusblenden"); }
+    void ListeAktualisieren() override { aufrufe << QStringLiteral("ListeAktualisieren"); }
+    void SpaltenAnpassen() override { aufrufe << QStringLiteral("SpaltenAnpassen"); }
+    void SpaltenSpeichern() override { aufrufe << QStringLiteral("SpaltenSpeichern"); }
+    bool FremderIndexHinweisZeigen(const QString& eigentümer) override
+    {
+        aufrufe << QStringLiteral("FremderIndexHinweis(%1)").arg(eigentümer);
+        return hinweisWiederZeigen;
+    }
+};
+
+// Ein Programm mit allem, was das Laden braucht.
+struct Aufbau {
+    TestUmgebung u;
+    IndexOptionen optionen;
+    EreignisZustand ereignisse;
+    EinstellungenZustand& einstellungen = u.p.einstellungen;
+    FensterAttrappe fenster;
+    IndexDateiAnbindung a { optionen, ereignisse, &fenster };
+
+    Aufbau()
+    {
+        // Ohne Fortschrittsfenster, ohne Nachlesen: jeder Test schaltet ein, was er prüft.
+        einstellungen.intEinstellungenStartBildschirm = 0;
+        einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("000");
+    }
+    bool laden(const QString& pfad, bool sofort = false)
+    {
+        einstellungen.strEinstellungenDateiname = pfad;
+        return StandardDateiLaden(u.p, a, sofort);
+    }
+    QStringList pfade() const
+    {
+        QStringList l;
+        for (qint32 i = 1; i <= u.p.index.IndexAnzahl; ++i)
+            l << u.p.index.IndexPfade[i];
+        return l;
+    }
+};
+
+// Zeilen mit CR LF, auch nach der letzten, als UTF-8.
+QByteArray Inhalt(const QStringList& zeilen)
+{
+    QByteArray b;
+    for (const QString& z : zeilen)
+        b += z.toUtf8() + "\r\n";
+    return b;
+}
+
+// Eine "#TAG:"-Zeile aus einzelnen Feldern; Feld 1 ist der Pfad.
+QString TagZeile(const QString& pfad, std::initializer_list<std::pair<int, QString>> felder = {})
+{
+    QMap<int, QString> werte { { 1, pfad } };
+    for (const auto& [nummer, wert] : felder)
+        werte[nummer] = wert;
+    QStringList längen;
+    QString text;
+    for (int i = 1; i <= werte.lastKey(); ++i) {
+        const QString wert = werte.value(i);
+        längen << (wert.isEmpty() ? QString() : QString::number(wert.size()));
+        text += wert;
+    }
+    return QStringLiteral("#TAG:") + längen.join(u'/') + u'|' + text;
+}
+
+// Ein vollständiger Eintrag: Datum, Größe und Typ da, nichts nachzulesen.
+QString FertigeZeile(const QString& pfad)
+{
+    return TagZeile(pfad, { { 9, "100" }, { 16, "01.01.2003" }, { 17, "1" } });
+}
+
+QString FehlerMeldung(const Aufbau& a, const QString& pfad)
+{
+    return QStringLiteral("Ihre Indexdatei '") + pfad
+        + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n")
+        + a.u.p.konstanten.DateiFehlerHinweis;
+}
+
+} // namespace
+
+class tst_IndexLaden : public QObject {
+    Q_OBJECT
+
+private slots:
+    void standardDateiWirdAngelegt()
+    {
+        Aufbau a;
+        QVERIFY(a.laden(QString()));
+        const QString pfad = a.u.p.schreibOrdner() + QStringLiteral("/medokat.kdx");
+        QCOMPARE(a.einstellungen.strEinstellungenDateiname, pfad);
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(), QByteArray("#TAG:kx100\r\n"));
+        QCOMPARE(a.u.p.index.IndexAnzahl, 0);
+        QCOMPARE(a.u.p.index.IndexPfade.obergrenze(), qsizetype(1000));
+        QVERIFY(a.u.p.index.IndexGeladen);
+        // Die eingebauten Dateitypen kamen dazu: der Index gilt als geändert.
+        QVERIFY(a.u.p.index.IndexGeändert);
+        QCOMPARE(a.optionen.DateitypSchlüssel.obergrenze(), qsizetype(14));
+        QCOMPARE(a.ereignisse.EreignisAnzahl, 0);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QCOMPARE(a.fenster.aufrufe,
+                 (QStringList { "SpaltenAnpassen", "IndexDateiAnzeigen(medokat.kdx,1)", "ErgebnislisteLeeren",
+                                "SucheErweitertAusblenden", "ListeAktualisieren" }));
+        QCOMPARE(a.u.p.index.IndexDateiZeit, *DateiZeitLesen(pfad));
+    }
+
+    void fehlendeDatei_data()
+    {
+        QTest::addColumn<bool>("ordnerDa");
+        QTest::addColumn<bool>("sicherungDa");
+        QTest::addColumn<bool>("sofort");
+        QTest::addColumn<bool>("geladen");
+        QTest::addColumn<QString>("meldung"); // die erste Meldung; %P Pfad, %O Ordner
+        QTest::newRow("Sicherungskopie im Ordner: Hinweis, neu angelegt") << true << true << false << true
+            << "Die zu ladende Indexdatei '%P' wurde nicht gefunden, wohl aber mindestens eine Sicherungskopie.\n\n"
+               "Wenn Sie diese wiederherstellen möchten, klicken Sie im Hauptfenster auf 'Optionen' und dann auf "
+               "'Sicherheit' und dort auf 'Sicherungskopie wiederherstellen'. Aus Sicherheitsgründen wurde die Funktion "
+               "'Automatisch Sicherungskopien anlegen' deaktiviert.\n\nDie zu ladende Indexdatei wird jetzt neu erstellt.";
+        QTest::newRow("sofort anlegen sucht keine Sicherungskopie") << true << true << true << true << "";
+        QTest::newRow("Ordner fehlt") << false << false << false << false
+            << "Die zu ladende Indexdatei '%P' wurde nicht gefunden und kann nicht erstellt werden, da der Ordner '%O' "
+               "nicht existiert.\n\nBitte laden Sie eine Indexdatei über den Dialog 'Indexdateien verwalten'.";
+        QTest::newRow("Ordner fehlt, sofort anlegen scheitert beim Zugriff") << false << false << true << false << "";
+    }
+    void fehlendeDatei()
+    {
+        QFETCH(bool, ordnerDa);
+        QFETCH(bool, sicherungDa);
+        QFETCH(bool, sofort);
+        QFETCH(bool, geladen);
+        QFETCH(QString, meldung);
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        const QString ordner = a.u.pfad(ordnerDa ? QStringLiteral("index") : QStringLiteral("fehlt"));
+        if (ordnerDa)
+            a.u.datei(QStringLiteral("index/andere.txt"));
+        if (sicherungDa)
+            a.u.datei(QStringLiteral("index/alt - Backup vom 01.01.2003 10-00-00.BAK"));
+        const QString pfad = ordner + QStringLiteral("/musik.kdx");
+
+        QCOMPARE(a.laden(pfad, sofort), geladen);
+        QStringList erwartet;
+        if (!meldung.isEmpty())
+            erwartet << QString(meldung).replace("%P", pfad).replace("%O", ordner);
+        if (!geladen)
+            erwartet << FehlerMeldung(a, pfad);
+        QCOMPARE(a.u.ui.meldungsTexte(), erwartet);
+        QCOMPARE(DateiExistiert(pfad), geladen);
+        QCOMPARE(a.einstellungen.intEinstellungenBackupsSpeichern, qint16(sicherungDa && !sofort ? 0 : 1));
+        QCOMPARE(a.u.p.index.IndexGeladen, geladen);
+        if (!geladen)
+            QVERIFY(a.fenster.aufrufe.contains("IndexDateiAnzeigen((keine Datei geladen),0)"));
+    }
+
+    void pfadIstOrdner()
+    {
+        // Ein Ordner, wo die Datei sein soll: Zugriffsfehler, kein Index.
+        Aufbau a;
+        const QString pfad = a.u.pfad(QStringLiteral("ordner.kdx"));
+        QVERIFY(QDir().mkpath(pfad));
+        QVERIFY(!a.laden(pfad));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { FehlerMeldung(a, pfad) });
+        QVERIFY(!a.u.p.index.IndexGeladen);
+    }
+
+    void lesefehlerIstFehlschlag()
+    {
+        // Eine Datei, die sich öffnen, aber nicht lesen lässt: kein leerer Index,
+        // sondern ein Fehlschlag (das Lesen an Stelle 0 des eigenen Speichers scheitert).
+        Aufbau a;
+        QVERIFY(a.laden(a.u.datei("gut.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/1.mp3") }))));
+        const QString pfad = QStringLiteral("/proc/self/mem");
+        if (!QFile(pfad).open(QIODevice::ReadOnly))
+            QSKIP("/proc/self/mem lässt sich hier nicht öffnen.");
+        QVERIFY(!a.laden(pfad));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { FehlerMeldung(a, pfad) });
+        QCOMPARE(a.u.p.index.IndexAnzahl, 0);
+        QVERIFY(!a.u.p.index.IndexGeladen);
+    }
+
+    void kapazitaet_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<int>("plätze");
+        QTest::newRow("keine Einträge: 1000 leere Plätze") << 0 << 1000;
+        QTest::newRow("genau 1000") << 1000 << 1000;
+        QTest::newRow("1001 auf die Anzahl gekürzt") << 1001 << 1001;
+        QTest::newRow("4500") << 4500 << 4500;
+    }
+    void kapazitaet()
+    {
+        QFETCH(int, anzahl);
+        QFETCH(int, plätze);
+        Aufbau a;
+        QStringList zeilen { "#TAG:kx102" };
+        for (int i = 1; i <= anzahl; ++i)
+            zeilen << FertigeZeile(QStringLiteral("/m/%1.mp3").arg(i));
+        QVERIFY(a.laden(a.u.datei("k.kdx", Inhalt(zeilen))));
+        const IndexZustand& index = a.u.p.index;
+        QCOMPARE(index.IndexAnzahl, anzahl);
+        QCOMPARE(index.IndexPfade.obergrenze(), qsizetype(plätze));
+        QCOMPARE(index.IndexEintrag.obergrenze(), qsizetype(plätze));
+        QCOMPARE(index.IndexTreffer.obergrenze(), qsizetype(plätze));
+        if (anzahl > 0) {
+            QCOMPARE(index.IndexPfade[1], QStringLiteral("/m/1.mp3"));
+            QCOMPARE(index.IndexPfade[anzahl], QStringLiteral("/m/%1.mp3").arg(anzahl));
+            QCOMPARE(index.IndexTreffer[anzahl], qint16(1));
+        }
+    }
+
+    void kopfzeile_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QList<Antwort>>("antworten");
+        QTest::addColumn<bool>("geladen");
+        QTest::addColumn<QStringList>("pfade");
+        QTest::addColumn<bool>("geändert");
+        QTest::addColumn<QString>("meldung"); // %P = Pfad
+
+        const QString älter = "Die Indexdatei '%P' liegt in einem älteren Dateiformat vor oder ist ungültig. Wenn Sie die "
+                              "Datei später speichern, kann das zum Verlust von Daten führen, da die Datei möglicherweise "
+                              "nicht ordnungsgemäß gelesen werden kann.\n\nSoll versucht werden, die Datei zu lesen?";
+        const QByteArray vollständig = Inhalt({ "#OPT:VERWALTEN=*=1,000" });
+        QTest::newRow("kx103: Hinweis, dann gelesen")
+            << QByteArray("#TAG:kx103\r\n") + vollständig + Inhalt({ FertigeZeile("/a.mp3") }) << QList<Antwort> { Antwort::Ok }
+            << true << QStringList { "/a.mp3" } << true
+            << "Die Indexdatei '%P' liegt in einem neueren Datei-Format ('103') vor.\nMöglicherweise stehen einige "
+               "Funktionen nicht zur Verfügung oder es können beim Speichern Daten verloren gehen.\n\nInstallieren Sie "
+               "eine neuere Version dieses Programmes, um diesen Hinweis zu verhindern.";
+        QTest::newRow("altes Format, Ja: ein Eintrag je Zeile ab Zeile 2")
+            << QByteArray("/erste/zeile.mp3\r\n/b.mp3\r\n\r\n#TAG:3//|abc\r\n#tag:x\n/c.mp3\r/d.mp3") << QList<Antwort> { Antwort::Ja }
+            << true << QStringList { "/b.mp3", "#tag:x", "/c.mp3", "/d.mp3" } << true << älter;
+        QTest::newRow("altes Format, Nein") << QByteArray("/a.mp3\r\n/b.mp3\r\n") << QList<Antwort> { Antwort::Nein }
+            << false << QStringList {} << false << älter;
+        QTest::newRow("leere Datei fragt nach dem alten Format")
+            << QByteArray() << QList<Antwort> { Antwort::Ja } << true << QStringList {} << true << älter;
+    }
+    void kopfzeile()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QList<Antwort>, antworten);
+        QFETCH(bool, geladen);
+        QFETCH(QStringList, pfade);
+        QFETCH(bool, geändert);
+        QFETCH(QString, meldung);
+        Aufbau a;
+        a.u.ui.antworten.assign(antworten.begin(), antworten.end());
+        const QString pfad = a.u.datei("kopf.kdx", inhalt);
+        QCOMPARE(a.laden(pfad), geladen);
+        QCOMPARE(a.u.ui.meldungsTexte().value(0), QString(meldung).replace("%P", pfad));
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        QCOMPARE(a.pfade(), pfade);
+        QCOMPARE(a.u.p.index.IndexGeändert, geändert);
+        if (geladen && !pfade.isEmpty() && inhalt.startsWith("/")) {
+            // Einträge des alten Formats: alles 0, ID3v1 noch nicht gelesen.
+            QCOMPARE(a.u.p.index.IndexEintrag[1], IndexEintrag {});
+            QCOMPARE(a.u.p.index.IndexTreffer[1], qint16(1));
+        }
+    }
+
+    void windows1252Datei()
+    {
+        // Eine Datei des alten Windows-Programms, Byte für Byte: Umlaute in
+        // Windows-1252, die Bewertung 128 als "€" (0x80), Genre 255.
+        QByteArray b("#TAG:kx102\r\n");
+        b += "#OPT:EIGENTUEMER=J\xFCrgen\r\n";
+        b += "#OPT:SYNC=C:\\Musik\\\xC4rzte,1,\r\n";
+        b += "#TERMIN:13|Geb\xFCrtstag \x80\r\n";
+        // Pfad (18), Interpret (5), Genre (3), Titel (4), Bewertung (Feld 41, 1)
+        b += "#TAG:18//5//3/4" + QByteArray(35, '/') + "1|C:\\Musik\\\xC4rzte.mp3\xC4rzte255\xDC" "ber\x80\r\n";
+        Aufbau a;
+        a.u.ui.antworten = {};
+        a.fenster.hinweisWiederZeigen = true;
+        QVERIFY(a.laden(a.u.datei("alt.kdx", b)));
+        const IndexEintrag& e = a.u.p.index.IndexEintrag[1];
+        QCOMPARE(a.u.p.index.IndexPfade[1], QStringLiteral("C:\\Musik\\Ärzte.mp3"));
+        QCOMPARE(e.Tag_ID3v1_Interpret, QStringLiteral("Ärzte"));
+        QCOMPARE(e.Tag_ID3v1_Titel, QStringLiteral("Über"));
+        QCOMPARE(e.Tag_ID3v1_Genre, QString(QChar(255)));
+        QCOMPARE(e.Tag_ID3v2_Qualität, quint8(128));
+        QCOMPARE(e.TAG_Gelesen[1], quint8(1));
+        QCOMPARE(a.optionen.IndexEigentümer, QStringLiteral("Jürgen"));
+        QCOMPARE(a.optionen.SyncOrdner[1], QStringLiteral("C:\\Musik\\Ärzte"));
+        QCOMPARE(a.ereignisse.EreignisAnzahl, 1);
+        QCOMPARE(a.ereignisse.Ereignisse[1].strBeschreibung, QStringLiteral("Gebürtstag €"));
+        QVERIFY(a.fenster.aufrufe.contains("FremderIndexHinweis(Jürgen)"));
+    }
+
+    void gemischteZeilen()
+    {
+        // Schlüssel in beliebiger Reihenfolge und Schreibweise; andere Zeilen,
+        // leere Zeilen und ein zweiter Kopf werden übergangen.
+        Aufbau a;
+        const QStringList zeilen {
+            "#TAG:kx102", FertigeZeile("/1.mp3"), "#termin:3|abc", "", "#TAG:kx102", "Unsinn", "#opt:spalten_gitter=1",
+            "#TERMIN:keine Längen", FertigeZeile("/2.mp3"), "#TAGX", "#OPT:SYNC_ENTFERNEN=0",
+        };
+        QVERIFY(a.laden(a.u.datei("g.kdx", Inhalt(zeilen))));
+        // "#TAG:kx102" ist auch eine Eintragszeile ohne "|", "#TAGX" nicht.
+        QCOMPARE(a.pfade(), (QStringList { "/1.mp3", "", "/2.mp3" }));
+        QCOMPARE(a.ereignisse.EreignisAnzahl, 2);
+        QCOMPARE(a.ereignisse.Ereignisse[1].strBeschreibung, QStringLiteral("abc"));
+        QCOMPARE(a.ereignisse.Ereignisse[2], EreignisEintrag {});
+        QCOMPARE(a.optionen.SpaltenGitter, 1);
+        QCOMPARE(a.optionen.SyncEntfernen, 0);
+    }
+
+    void letzteZeileOhneZeilenende_data()
+    {
+        QTest::addColumn<QByteArray>("ende");
+        QTest::newRow("ohne CR LF") << QByteArray();
+        QTest::newRow("nur CR") << QByteArray("\r");
+        QTest::newRow("mit CR LF") << QByteArray("\r\n");
+    }
+    void letzteZeileOhneZeilenende()
+    {
+        QFETCH(QByteArray, ende);
+        Aufbau a;
+        const QByteArray inhalt = Inhalt({ "#TAG:kx102", FertigeZeile("/1.mp3") })
+            + TagZeile("/2.mp3", { { 3, "Interpret" } }).toUtf8() + ende;
+        QVERIFY(a.laden(a.u.datei("o.kdx", inhalt)));
+        QCOMPARE(a.pfade(), (QStringList { "/1.mp3", "/2.mp3" }));
+        QCOMPARE(a.u.p.index.IndexEintrag[2].Tag_ID3v1_Interpret, QStringLiteral("Interpret"));
+    }
+
+    // --- Die "~"-Datei eines unfertigen Speicherns ------------------------------
+
+    void temporaereDateiVerschwindet()
+    {
+        Aufbau a;
+        const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/1.mp3") }));
+        const QString temporär = a.u.datei("i.kdx~", "#TAG:kx102\r\n");
+        std::thread speichern([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            QFile::remove(temporär);
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        const bool geladen = a.laden(pfad);
+        speichern.join();
+        QVERIFY(geladen);
+        QVERIFY(uhr.elapsed() < 4000);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QCOMPARE(a.pfade(), QStringList { "/1.mp3" });
+    }
+
+    void temporaereDateiBleibt_data()
+    {
+        QTest::addColumn<Antwort>("antwort");
+        QTest::addColumn<bool>("geladen");
+        QTest::newRow("Ja: ~ gelöscht, geladen") << Antwort::Ja << true;
+        QTest::newRow("Nein: nicht geladen, ~ bleibt") << Antwort::Nein << false;
+    }
+    void temporaereDateiBleibt()
+    {
+        QFETCH(Antwort, antwort);
+        QFETCH(bool, geladen);
+        Aufbau a;
+        a.a.temporärWartezeitMs = 300;
+        a.einstellungen.intEinstellungenStartBildschirm = 1;
+        const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/1.mp3") }));
+        const QString temporär = a.u.datei("i.kdx~", "#TAG:kx102\r\n");
+        a.u.ui.antworten = { antwort };
+        QCOMPARE(a.laden(pfad), geladen);
+        const QList<AufgezeichneteMeldung>& m = a.u.ui.meldungen;
+        QVERIFY(!m.isEmpty());
+        QCOMPARE(m[0].text,
+                 QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n"
+                                "Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
+                                "Datenverlust könnte die Folge sein.\n\nMöchten Sie den Ladevorgang fortsetzen?"));
+        QCOMPARE(m[0].knöpfe, MeldungsKnöpfe::JaNein);
+        QCOMPARE(m[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(DateiExistiert(temporär), !geladen);
+        QCOMPARE(a.u.p.index.IndexAnzahl, geladen ? 1 : 0);
+        // Das Warten zeigte das Fortschrittsfenster und fragte es nach Abbruch.
+        QVERIFY(a.u.ui.fortschrittGestartet >= 1);
+        QVERIFY(!a.u.ui.fortschrittWerte.isEmpty());
+    }
+
+    void temporaereDateiOhneIndexdatei_data()
+    {
+        QTest::addColumn<Antwort>("antwort");
+        QTest::newRow("Ja: wiederhergestellt") << Antwort::Ja;
+        QTest::newRow("Nein: nichts angerührt") << Antwort::Nein;
+    }
+    void temporaereDateiOhneIndexdatei()
+    {
+        QFETCH(Antwort, antwort);
+        Aufbau a;
+        a.a.temporärWartezeitMs = 100;
+        const QString pfad = a.u.pfad("i.kdx");
+        const QByteArray inhalt = Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/gerettet.mp3") });
+        const QString temporär = a.u.datei("i.kdx~", inhalt);
+        a.u.ui.antworten = { antwort };
+        const bool ja = antwort == Antwort::Ja;
+        QCOMPARE(a.laden(pfad), ja);
+        QCOMPARE(a.u.ui.meldungen[0].text,
+                 "Die Indexdatei '" + pfad + "' wurde nicht gefunden, wohl aber die temporäre Datei '" + temporär
+                     + "' eines nicht beendeten Speichervorgangs.\nSie enthält den zuletzt gespeicherten Stand Ihrer "
+                       "Indexdatei, wenn der Speichervorgang nicht mittendrin unterbrochen wurde.\n\nMöchten Sie die "
+                       "Indexdatei aus der temporären Datei wiederherstellen?");
+        QCOMPARE(DateiExistiert(temporär), !ja);
+        QCOMPARE(DateiExistiert(pfad), ja);
+        if (ja) {
+            QCOMPARE(a.pfade(), QStringList { "/gerettet.mp3" });
+            QFile datei(pfad);
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            QCOMPARE(datei.readAll(), inhalt);
+        } else {
+            QFile datei(temporär);
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            QCOMPARE(datei.readAll(), inhalt);
+        }
+    }
+
+    // --- Nach dem Laden ---------------------------------------------------------------
+
+    void eigentuemerHinweis()
+    {
+        Aufbau a;
+        const QString pfad = a.u.datei("e.kdx", Inhalt({ "#TAG:kx102", "#OPT:EIGENTUEMER=Anna" }));
+        a.fenster.hinweisWiederZeigen = false;
+        QVERIFY(a.laden(pfad));
+        QCOMPARE(a.fenster.aufrufe.last(), QStringLiteral("FremderIndexHinweis(Anna)"));
+        QCOMPARE(a.einstellungen.intEinstellungenFremderIndexNachricht, qint16(0));
+        // Abgehakt: später kein Hinweis mehr.
+        a.fenster.aufrufe.clear();
+        QVERIFY(a.laden(pfad));
+        QVERIFY(!a.fenster.aufrufe.join(' ').contains("FremderIndexHinweis"));
+        // Eine Datei ohne Eigentümer zeigt ihn nie.
+        Aufbau b;
+        QVERIFY(b.laden(b.u.datei("o.kdx", Inhalt({ "#TAG:kx102" }))));
+        QVERIFY(!b.fenster.aufrufe.join(' ').contains("FremderIndexHinweis"));
+    }
+
+    void unveraendertNachDemLaden()
+    {
+        // Alle Einträge vollständig, alle eingebauten Typen da: nichts geändert.
+        Aufbau a;
+        a.einstellungen.strEinstellungenMp3TagLesen = "111";
+        QStringList zeilen { "#TAG:kx102" };
+        for (const char* t : { "mp3=1", "mp2=1", "mp1=1", "wma=1", "wmf=1", "wav=1", "gif=0", "jpg=0", "bmp=0", "aac=1",
+                               "vqf=1", "jpeg=0", "cda=1", "*=0" })
+            zeilen << QStringLiteral("#OPT:VERWALTEN=%1,000").arg(t);
+        zeilen << FertigeZeile("/1.mp3");
+        int gelesen = 0;
+        a.a.MedienInfosLesen = [&](const QString&, const IndexEintrag& e, const QString&, qint16, const QString&,
+                                   const QString&) {
+            ++gelesen;
+            return e;
+        };
+        QVERIFY(a.laden(a.u.datei("v.kdx", Inhalt(zeilen))));
+        QVERIFY(!a.u.p.index.IndexGeändert);
+        QCOMPARE(gelesen, 0);
+    }
+
+    void dateiInformationenNachlesen_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("lesen"); // Mp3TagLesen
+        QTest::addColumn<QList<qint16>>("verfügbar"); // Antworten der Verfügbarkeit, der Reihe nach
+        QTest::addColumn<int>("abbrechenNach");
+        QTest::addColumn<QStringList>("aufrufe"); // "Pfad Maske Größe Medium"
+
+        const QByteArray kopf = Inhalt({ "#TAG:kx102" });
+        const QByteArray drei = kopf
+            + Inhalt({ FertigeZeile("/fertig.mp3"), TagZeile("/ohneDatum.mp3", { { 9, "1" }, { 17, "1" } }),
+                       TagZeile("/ohneGröße.mp3", { { 16, "01.01.2003" }, { 17, "1" } }),
+                       TagZeile("/Typ-1.mp3", { { 9, "1" }, { 16, "01.01.2003" }, { 17, "-1" } }) });
+        QTest::newRow("fehlende Angaben mit Maske 00s30")
+            << drei << "101" << QList<qint16> {} << -1
+            << QStringList { "/ohneDatum.mp3 0010 1 1", "/ohneGröße.mp3 0010 1 1", "/Typ-1.mp3 0010 1 1" };
+        QTest::newRow("000 liest nichts") << drei << "000" << QList<qint16> {} << -1 << QStringList {};
+        QTest::newRow("Verfügbarkeit 1 überspringt, 2 bricht ab")
+            << drei << "110" << QList<qint16> { 1, 2 } << -1 << QStringList {};
+        QTest::newRow("Verfügbarkeit 0 liest") << drei << "110" << QList<qint16> { 0, 1, 0 } << -1
+                                                << QStringList { "/ohneDatum.mp3 0000 0 0", "/Typ-1.mp3 0000 0 0" };
+        QTest::newRow("Abbrechen im Fortschritt")
+            << drei << "101" << QList<qint16> {} << 1 << QStringList { "/ohneDatum.mp3 0010 1 1" };
+        QTest::newRow("altes Format: Maske s1 s2 s3 s2")
+            << QByteArray("kopf\r\n/a.mp3\r\n/b.mp3\r\n") << "011" << QList<qint16> {} << -1
+            << QStringList { "/a.mp3 0111 1 1", "/b.mp3 0111 1 1" };
+    }
+    void dateiInformationenNachlesen()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, lesen);
+        QFETCH(QList<qint16>, verfügbar);
+        QFETCH(int, abbrechenNach);
+        QFETCH(QStringList, aufrufe);
+        Aufbau a;
+        a.einstellungen.strEinstellungenMp3TagLesen = lesen;
+        a.einstellungen.intEinstellungenStartBildschirm = abbrechenNach >= 0 ? 1 : 0;
+        a.einstellungen.intEinstellungenStartBildschirmNichtBeiLaden = 1;
+        a.u.ui.abbrechenNach = abbrechenNach;
+        a.u.ui.antworten = { Antwort::Ja };
+        QStringList gelesen;
+        int zurückgesetzt = 0;
+        a.a.MedienInfosLesen = [&](const QString& pfad, const IndexEintrag& e, const QString& maske, qint16 umbrüche,
+                                   const QString& größe, const QString& medium) {
+            gelesen << pfad + ' ' + maske + ' ' + größe + ' ' + medium;
+            [&] { QCOMPARE(umbrüche, qint16(0)); }();
+            IndexEintrag neu = e;
+            neu.Datei_HinzugefügtAm = QStringLiteral("gelesen");
+            return neu;
+        };
+        a.a.NichtVerfügbarAlleÜberspringenLöschen = [&] { ++zurückgesetzt; };
+        if (!verfügbar.isEmpty())
+            a.a.DateiNichtVerfügbarPrüfen = [&](qint32) { return verfügbar.isEmpty() ? qint16(0) : verfügbar.takeFirst(); };
+
+        QVERIFY(a.laden(a.u.datei("n.kdx", inhalt)));
+        QCOMPARE(gelesen, aufrufe);
+        QCOMPARE(zurückgesetzt, lesen == "000" ? 0 : 1);
+        for (qint32 i = 1; i <= a.u.p.index.IndexAnzahl; ++i) {
+            const bool wurdeGelesen = std::any_of(aufrufe.begin(), aufrufe.end(), [&](const QString& r) {
+                return r.startsWith(a.u.p.index.IndexPfade[i] + ' ');
+            });
+            QCOMPARE(a.u.p.index.IndexEintrag[i].Datei_HinzugefügtAm == "gelesen", wurdeGelesen);
+        }
+        if (abbrechenNach >= 0)
+            QCOMPARE(a.u.ui.fortschrittGestartet, 1); // "Datei-Informationen lesen"
+    }
+
+    void fortschritt()
+    {
+        Aufbau a;
+        a.einstellungen.intEinstellungenStartBildschirm = 1;
+        QStringList zeilen { "#TAG:kx102" };
+        for (int i = 1; i <= 1200; ++i)
+            zeilen << FertigeZeile(QStringLiteral("/%1.mp3").arg(i));
+        const QByteArray inhalt = Inhalt(zeilen);
+        QVERIFY(a.laden(a.u.datei("f.kdx", inhalt)));
+        QCOMPARE(a.u.ui.fortschrittGestartet, 1);
+        QVERIFY(!a.u.ui.FortschrittSichtbar());
+        // 0 am Anfang, alle 500 Zeilen die Stelle in der Datei, am Ende die volle
+        // Länge, dann "Liste erstellen" mit 0.
+        const QList<qint64>& w = a.u.ui.fortschrittWerte;
+        QCOMPARE(w.size(), 5);
+        QCOMPARE(w.first(), 0);
+        QVERIFY(w[1] > 0 && w[1] < w[2] && w[2] < inhalt.size());
+        QCOMPARE(w[3], qint64(inhalt.size()));
+        QCOMPARE(w[4], 0);
+
+        // StartBildschirmNichtBeiLaden: kein Fenster beim Lesen.
+        Aufbau b;
+        b.einstellungen.intEinstellungenStartBildschirm = 1;
+        b.einstellungen.intEinstellungenStartBildschirmNichtBeiLaden = 1;
+        QVERIFY(b.laden(b.u.datei("f.kdx", inhalt)));
+        QCOMPARE(b.u.ui.fortschrittGestartet, 0);
+    }
+
+    void protokoll()
+    {
+        Aufbau a;
+        a.u.datei("log.me");
+        ProtokollEinrichten(a.u.p);
+        const QString pfad = a.u.datei("p.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/1.mp3") }));
+        QVERIFY(a.laden(pfad));
+        QFile log(a.u.pfad("log.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QStringList zeilen;
+        for (const QByteArray& z : log.readAll().split('\n')) {
+            const QString t = QString::fromUtf8(z).trimmed();
+            if (t.contains("DateiLaden:")) {
+                QVERIFY2(t.endsWith(JetztText(a.u.uhr)), qPrintable(t));
+                zeilen << t.chopped(JetztText(a.u.uhr).size()).trimmed();
+            }
+        }
+        QCOMPARE(zeilen, (QStringList { "StandardDateiLaden: Beginne Ladevorgang",
+                                        "DateiLaden: Bereite Laden vor - '" + pfad + "'",
+                                        "DateiLaden: Lade Datei - '" + pfad + "'",
+                                        "DateiLaden: Datei geladen - '" + pfad + "'", "DateiLaden: Ende",
+                                        "StandardDateiLaden: Datei erfolgreich geladen (1 Datensätze), setze Steuerelemente",
+                                        "StandardDateiLaden: Aktualisiere Suche", "StandardDateiLaden: Ende" }));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_IndexLaden)
+#include "tst_IndexLaden.moc"

@@ -1,0 +1,682 @@
+// Speichern der Indexdatei: Rundweg aller Felder, Optionen und Ereignisse, die
+// Frage nach einer neueren Datei, Sicherungskopien mit fester Uhr, Abbrechen
+// und Speichern, die mittendrin scheitern, ohne die alte Datei anzurühren.
+#include "index/Hilfen.h"
+#include "index/IndexSpeichern.h"
+#include "index/Indexdatei.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+class FensterAttrappe final : public IndexFenster {
+public:
+    int spaltenGespeichert = 0;
+    void IndexDateiAnzeigen(const QString&, bool) override {}
+    void ErgebnislisteLeeren() override {}
+    void SucheErweitertAusblenden() override {}
+    void ListeAktualisieren() override {}
+    void SpaltenAnpassen() override {}
+    void SpaltenSpeichern() override { ++spaltenGespeichert; }
+    bool FremderIndexHinweisZeigen(const QString&) override { return true; }
+};
+
+struct Aufbau {
+    explicit Aufbau(const QDateTime& jetzt = QDateTime(QDate(2003, 12, 24), QTime(10, 0, 0))) : u(jetzt)
+    {
+        einstellungen.intEinstellungenStartBildschirm = 0;
+        einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("000");
+        IndexOptionenStandard(optionen, u.p.konstanten);
+        pfad = u.pfad(QStringLiteral("musik.kdx"));
+        einstellungen.strEinstellungenDateiname = pfad;
+        u.p.index.IndexGeladen = true;
+    }
+    TestUmgebung u;
+    IndexOptionen optionen;
+    EreignisZustand ereignisse;
+    EinstellungenZustand& einstellungen = u.p.einstellungen;
+    FensterAttrappe fenster;
+    IndexDateiAnbindung a { optionen, ereignisse, &fenster };
+    QString pfad;
+
+    SpeicherErgebnis speichern(bool fortschritt = false) { return DateiSpeichern(u.p, a, pfad, fortschritt); }
+    bool laden() { return DateiLaden(u.p, a, pfad, false, false); }
+    void einträge(qint32 anzahl)
+    {
+        IndexFelderDimensionieren(u.p.index, anzahl, false);
+        u.p.index.IndexAnzahl = anzahl;
+        for (qint32 i = 1; i <= anzahl; ++i) {
+            u.p.index.IndexPfade[i] = QStringLiteral("/musik/%1 - Lied.mp3").arg(i);
+            u.p.index.IndexEintrag[i] = u.p.konstanten.LeererEintrag;
+            u.p.index.IndexEintrag[i].Tag_ID3v1_Titel = QStringLiteral("Lied %1").arg(i);
+            u.p.index.IndexEintrag[i].TAG_Gelesen[0] = 1;
+        }
+    }
+};
+
+QByteArray Lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void ZeitSetzen(const QString& pfad, const QDateTime& zeit)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+}
+
+// Schaltet das Unveränderlich-Merkmal einer Datei oder eines Ordners; auch root
+// kann dann nichts darin ändern. false, wenn Dateisystem oder Rechte es nicht erlauben.
+bool Unveränderlich(const QString& pfad, bool an)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int merkmale = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &merkmale) == 0;
+    if (ok) {
+        merkmale = an ? (merkmale | FS_IMMUTABLE_FL) : (merkmale & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &merkmale) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Hebt das Merkmal am Ende wieder auf, damit der temporäre Ordner verschwinden kann.
+struct UnveränderlichSperre {
+    QString pfad;
+    bool aktiv = false;
+    explicit UnveränderlichSperre(QString p) : pfad(std::move(p)), aktiv(Unveränderlich(pfad, true)) {}
+    ~UnveränderlichSperre()
+    {
+        if (aktiv)
+            Unveränderlich(pfad, false);
+    }
+};
+
+// Ein Eintrag mit jedem gespeicherten Feld, Umlauten, "|" und "/" in Werten.
+IndexEintrag VollerEintrag(const Konstanten& k)
+{
+    IndexEintrag e = k.LeererEintrag;
+    e.Tag_ID3v1_Titel = "Über|den/Wolken";
+    e.Tag_ID3v1_Interpret = "Mey";
+    e.Tag_ID3v1_Album = "Ikarus";
+    e.Tag_ID3v1_Jahr = "1974";
+    e.Tag_ID3v1_Kommentar = "schön";
+    e.Tag_ID3v1_Track = "7";
+    e.Tag_ID3v1_Genre = QString(QChar(80));
+    e.Datei_Grösse = 3'456'789'012;
+    e.Datei_Wechselmedium = "AUDIO_CD 7a0b1c2d";
+    e.Datei_HinzugefügtAm = "01.02.2003";
+    e.Datei_Typ = 1;
+    e.Datei_AngefordertAnzahl = 42;
+    e.Datei_AngefordertGespieltAm = "23.12.2003 22:15:00";
+    e.Datei_BenutzerDaten = "Notiz Zeile 1\r\nZeile 2 | mit / Zeichen";
+    e.Datei_Qualität = 8;
+    e.Header_Bitrate = 320;
+    e.Header_Frequenz = 48000;
+    e.Header_Dauer = 3600;
+    e.Header_VBR = true;
+    e.Header_Mode = "Zweikanal";
+    e.Header_Frames = 137'000;
+    e.TAG_Gelesen = { 1, 1, 0 };
+    e.Tag_ID3v2_Version = "2.4.0";
+    e.Tag_ID3v2_TAGGröße = 123'456;
+    e.Tag_ID3v2_PCNT = "5";
+    e.Tag_ID3v2_TRCK = "7/14";
+    e.Tag_ID3v2_TENC = "Encoder";
+    e.Tag_ID3v2_WXXX = "https://example.org/ä?x=1|2";
+    e.Tag_ID3v2_TCOP = "©";
+    e.Tag_ID3v2_TOPE = "Original";
+    e.Tag_ID3v2_TCOM = "Komponist";
+    e.Tag_ID3v2_TCON = "Chanson";
+    e.Tag_ID3v2_COMM = "Kommentar v2";
+    e.Tag_ID3v2_TYER = "1974";
+    e.Tag_ID3v2_TALB = "Ikarus (Live)";
+    e.Tag_ID3v2_TPE1 = "Reinhard Mey";
+    e.Tag_ID3v2_TIT2 = "Über den Wolken";
+    e.Tag_ID3v2_TLAN = "deu";
+    e.Tag_ID3v2_TLEN = "3600000";
+    e.Tag_ID3v2_TMED = "CD";
+    e.Tag_ID3v2_TPUB = "Intercord";
+    e.Tag_ID3v2_TSSE = "LAME 3.93";
+    e.Tag_ID3v2_Qualität = 255;
+    return e;
+}
+
+QString Zeile(const QString& pfad, const IndexEintrag& e)
+{
+    QString z;
+    TagZeileSchreiben(z, pfad, e);
+    return z;
+}
+
+// Vergleicht zwei Indexe Eintrag für Eintrag; zeigt bei Abweichung beide Zeilen.
+void IndexVergleichen(const IndexZustand& ist, const IndexZustand& soll)
+{
+    QCOMPARE(ist.IndexAnzahl, soll.IndexAnzahl);
+    for (qint32 i = 1; i <= soll.IndexAnzahl; ++i) {
+        QCOMPARE(ist.IndexPfade[i], soll.IndexPfade[i]);
+        QVERIFY2(ist.IndexEintrag[i] == soll.IndexEintrag[i],
+                 qPrintable(Zeile(ist.IndexPfade[i], ist.IndexEintrag[i]) + " <> "
+                            + Zeile(soll.IndexPfade[i], soll.IndexEintrag[i])));
+    }
+}
+
+} // namespace
+
+class tst_IndexSpeichern : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Ein Schreiben über die Dateigrößengrenze soll scheitern, nicht den Test beenden.
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+
+    void rundweg()
+    {
+        Aufbau a;
+        const Konstanten& k = a.u.p.konstanten;
+        a.einträge(4);
+        IndexZustand& index = a.u.p.index;
+        index.IndexPfade[1] = "/home/jürgen/Musik/Mey|Reinhard/07 - Über/den Wolken.mp3";
+        index.IndexEintrag[1] = VollerEintrag(k);
+        // 20 Felder: ohne ID3v2, Notizen und Bewertung.
+        index.IndexEintrag[2].Tag_ID3v1_Interpret = "Ärzte";
+        index.IndexEintrag[2].Tag_ID3v1_Genre = QString(QChar(255));
+        index.IndexEintrag[2].Datei_Grösse = -1;
+        // Ganz leer bis auf den Pfad; nur die Bewertung (43 Felder).
+        index.IndexEintrag[3] = k.LeererEintrag;
+        index.IndexEintrag[4] = k.LeererEintrag;
+        index.IndexEintrag[4].Datei_Qualität = 3;
+        index.IndexEintrag[4].TAG_Gelesen[1] = 1; // 43 Felder lesen sich mit ID3v2-Zustand 1
+
+        IndexOptionen& o = a.optionen;
+        o.SyncKeine = 0;
+        o.SyncOrdner = { "/home/jürgen/Musik", "/media/cd" };
+        o.SyncUnterordner = { 1, 0 };
+        o.SyncZielordner = { "", "/home/jürgen/Neu" };
+        o.SyncEntfernen = 0;
+        o.SyncNichtBei = "";
+        StandardDateitypenErgänzen(o, k);
+        o.DateitypSchlüssel[1] = "mp3=0";
+        o.Spaltenlayout = "1=0=0,4=1400=1,5=1400=2";
+        o.SpaltenLeiste = 0;
+        o.SpaltenGitter = 1;
+        o.SpaltenSymbole = 0;
+        o.SpaltenBeideTags = 0;
+        o.SpaltenNutzerformat = "%Album% | %Jahr%";
+        o.IndexEigentümer = "Jürgen";
+
+        EreignisEintrag t;
+        t.strBeschreibung = "Konzert | Köln";
+        t.strKategorie = "Termin";
+        t.intBenachrichtigen = 1;
+        t.strZeit = "24.12.2003 20:00:00";
+        t.strZeitBenachrichtigen = "24.12.2003 18:00:00";
+        t.strZeitBenachrichtigenErledigt = "24.12.2002 18:00:00";
+        t.strEingerichtetAm = "01.12.2003 09:30:00";
+        t.strWiederkehrend = "y";
+        t.intWiederkehrend = 1;
+        t.intBenachrichtingenDauer = 30;
+        t.strMeldungstext = "Karten\r\nnicht vergessen";
+        t.strStartenAnwendung = "/usr/bin/true";
+        EreignisAnfügen(a.ereignisse);
+        a.ereignisse.Ereignisse[1] = t;
+        EreignisAnfügen(a.ereignisse); // ein leeres Ereignis: alle Zahlen 0
+
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.fenster.spaltenGespeichert, 1);
+        const QByteArray bytes = Lesen(a.pfad);
+        QVERIFY(bytes.startsWith("#TAG:kx102\r\n#OPT:SYNC=/home/jürgen/Musik,1,\r\n"));
+        QVERIFY(bytes.endsWith("\r\n"));
+        QVERIFY(IstUtf8(bytes));
+        // CR LF nur am Zeilenende: jede Zeile beginnt mit "#", die Notiz mit
+        // ihrem Zeilenumbruch bleibt in ihrer Zeile.
+        qsizetype zeilen = 0;
+        for (qsizetype von = 0; von < bytes.size(); ++zeilen) {
+            const qsizetype bis = bytes.indexOf("\r\n", von);
+            QVERIFY(bis > von);
+            QVERIFY2(bytes[von] == '#', bytes.mid(von, bis - von).constData());
+            von = bis + 2;
+        }
+        QCOMPARE(zeilen, qsizetype(1 + 2 + 2 + 14 + 6 + 1 + 2 + 4)); // Kopf, Sync, Optionen, Ereignisse, Einträge
+
+        Aufbau b;
+        b.pfad = a.pfad;
+        QVERIFY(b.laden());
+        IndexVergleichen(b.u.p.index, index);
+        QVERIFY(b.optionen == o);
+        QCOMPARE(b.ereignisse.EreignisAnzahl, 2);
+        QVERIFY(b.ereignisse.Ereignisse[1] == t);
+        QVERIFY(b.ereignisse.Ereignisse[2] == EreignisEintrag {});
+        QVERIFY(!b.u.p.index.IndexGeändert);
+    }
+
+    void windows1252Rundweg()
+    {
+        // Eine Datei des alten Programms wird geladen und in UTF-8 gespeichert;
+        // wieder geladen ist alles gleich.
+        QByteArray alt("#TAG:kx101\r\n#OPT:EIGENTUEMER=M\xFCller\r\n");
+        alt += "#TAG:13//7|/m/\xC4rger\xE9.mp3Gr\xF6\xDF" "e\x80\x9F\r\n";
+        Aufbau a;
+        QFile f(a.pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(alt);
+        f.close();
+        QVERIFY(a.laden());
+        QCOMPARE(a.u.p.index.IndexPfade[1], QStringLiteral("/m/Ärgeré.mp3"));
+        QCOMPARE(a.u.p.index.IndexEintrag[1].Tag_ID3v1_Interpret, QStringLiteral("Größe€Ÿ"));
+        a.u.p.index.IndexGeladen = true;
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        const QByteArray neu = Lesen(a.pfad);
+        QVERIFY(IstUtf8(neu));
+        QVERIFY(neu.contains("#OPT:EIGENTUEMER=Müller\r\n"));
+        QVERIFY(neu.contains("/m/Ärgeré.mp3Größe€Ÿ"));
+
+        Aufbau b;
+        b.pfad = a.pfad;
+        QVERIFY(b.laden());
+        IndexVergleichen(b.u.p.index, a.u.p.index);
+        QVERIFY(b.optionen == a.optionen);
+    }
+
+    void leererIndex()
+    {
+        Aufbau a;
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(Lesen(a.pfad), QByteArray("#TAG:kx102\r\n#OPT:SYNC_ENTFERNEN=1\r\n#OPT:SYNC_NICHTBEI=_INCOMPLETE_\r\n"
+                                           "#OPT:SPALTEN_LEISTE=1\r\n#OPT:SPALTEN_GITTER=0\r\n#OPT:SPALTEN_SYMBOLE=1\r\n"
+                                           "#OPT:SPALTEN=0\r\n#OPT:SPALTEN_NUTZERFORMAT=%Interpret% - %Titel%\r\n"
+                                           "#OPT:SPALTEN_BEIDETAGS=1\r\n"));
+        QVERIFY(!DateiExistiert(a.pfad + "~"));
+    }
+
+    void gespeichertSetztZustand()
+    {
+        Aufbau a;
+        a.einträge(2);
+        a.u.p.index.IndexGeändert = true;
+        a.u.uhr.stellen(QDateTime(QDate(2003, 12, 24), QTime(11, 30, 0)));
+        // Die Rechte der alten Datei bleiben.
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+        const auto rechte = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QVERIFY(QFile::setPermissions(a.pfad, rechte));
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        // Eigentümer, Gruppe, andere (die "User"-Bits spiegeln nur den Aufrufer).
+        QCOMPARE(QFile::permissions(a.pfad) & QFileDevice::Permissions(0x7077), rechte);
+        QVERIFY(!a.u.p.index.IndexGeändert);
+        QCOMPARE(a.u.p.index.LetzteSpeicherZeit, QDateTime(QDate(2003, 12, 24), QTime(11, 30, 0)));
+        QCOMPARE(a.u.p.index.IndexDateiZeit, *DateiZeitLesen(a.pfad));
+    }
+
+    void kopieUnterAnderemNamen()
+    {
+        // Eine Kopie unter anderem Namen lässt den Index ungespeichert.
+        Aufbau a;
+        a.einträge(1);
+        a.u.p.index.IndexGeändert = true;
+        const QDateTime letzte = a.u.p.index.LetzteSpeicherZeit;
+        const QDateTime dateiZeit = a.u.p.index.IndexDateiZeit;
+        const QString kopie = a.u.pfad("kopie.kdx");
+        QCOMPARE(DateiSpeichern(a.u.p, a.a, kopie, false), SpeicherErgebnis::Gespeichert);
+        QVERIFY(Lesen(kopie).contains("/musik/1 - Lied.mp3"));
+        QVERIFY(a.u.p.index.IndexGeändert);
+        QCOMPARE(a.u.p.index.LetzteSpeicherZeit, letzte);
+        QCOMPARE(a.u.p.index.IndexDateiZeit, dateiZeit);
+    }
+
+    void neuereDateiAufDerPlatte_data()
+    {
+        QTest::addColumn<int>("sekundenNeuer");
+        QTest::addColumn<QList<Antwort>>("antworten");
+        QTest::addColumn<SpeicherErgebnis>("ergebnis");
+        QTest::newRow("gleich alt: keine Frage") << 0 << QList<Antwort> {} << SpeicherErgebnis::Gespeichert;
+        QTest::newRow("neuer, Nein: nichts geändert") << 10 << QList<Antwort> { Antwort::Nein } << SpeicherErgebnis::Abgebrochen;
+        QTest::newRow("neuer, Ja: gespeichert") << 10 << QList<Antwort> { Antwort::Ja } << SpeicherErgebnis::Gespeichert;
+    }
+    void neuereDateiAufDerPlatte()
+    {
+        QFETCH(int, sekundenNeuer);
+        QFETCH(QList<Antwort>, antworten);
+        QFETCH(SpeicherErgebnis, ergebnis);
+        Aufbau a;
+        a.einträge(1);
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        // Eine andere Instanz hat gespeichert.
+        const QByteArray fremd("#TAG:kx102\r\n#TAG:6|/fremd\r\n");
+        QFile f(a.pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fremd);
+        f.close();
+        ZeitSetzen(a.pfad, a.u.p.index.IndexDateiZeit.addSecs(sekundenNeuer));
+        a.u.p.index.IndexGeändert = true;
+        a.u.ui.antworten.assign(antworten.begin(), antworten.end());
+
+        QCOMPARE(a.speichern(), ergebnis);
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        if (!antworten.isEmpty()) {
+            const AufgezeichneteMeldung& m = a.u.ui.meldungen[0];
+            QCOMPARE(m.text, QStringLiteral("Die zu speichernde Indexdatei wurde zwischenzeitlich geändert. Das bedeutet, "
+                                            "nachdem die Datei durch diese Instanz des tabulon geöffnet wurde, wurden "
+                                            "Änderungen vorgenommen.\n\nMöchten Sie die Indexdatei trotzdem speichern?"));
+            QCOMPARE(m.knöpfe, MeldungsKnöpfe::JaNein);
+            QCOMPARE(m.symbol, MeldungsSymbol::Ausrufezeichen);
+            QCOMPARE(m.standardKnopf, 1);
+        } else {
+            QVERIFY(a.u.ui.meldungen.isEmpty());
+        }
+        const bool gespeichert = ergebnis == SpeicherErgebnis::Gespeichert;
+        QCOMPARE(Lesen(a.pfad) == fremd, !gespeichert);
+        QCOMPARE(a.u.p.index.IndexGeändert, !gespeichert);
+        QVERIFY(!DateiExistiert(a.pfad + "~"));
+    }
+
+    // --- Sicherungskopien -----------------------------------------------------------
+
+    void sicherungskopien_data()
+    {
+        QTest::addColumn<QDateTime>("jetzt");
+        QTest::addColumn<int>("intervall");
+        QTest::addColumn<int>("behalten");
+        QTest::addColumn<QStringList>("vorhanden"); // "Name|dd.mm.yyyy hh:nn:ss"; "%P" = Dateiname der Indexdatei
+        QTest::addColumn<QStringList>("danach"); // die .bak-Dateien danach, sortiert
+
+        const QDateTime zehn(QDate(2003, 12, 24), QTime(10, 0, 0));
+        const QString neu = "musik.kdx - Backup vom 24.12.2003 10-00-00.bak";
+        QTest::newRow("erste Sicherung") << zehn << 12 << 5 << QStringList {} << QStringList { neu };
+        QTest::newRow("jüngere Kopie: keine neue") << zehn << 12 << 5 << QStringList { "%P - a.bak|24.12.2003 08:30:00" }
+                                                   << QStringList { "musik.kdx - a.bak" };
+        QTest::newRow("Kopie 12 Stunden alt: neue") << zehn << 12 << 5 << QStringList { "%P - a.bak|23.12.2003 22:59:59" }
+                                                    << QStringList { "musik.kdx - a.bak", neu };
+        QTest::newRow("10:05 ist um 11:00 eine Stunde alt")
+            << QDateTime(QDate(2003, 12, 24), QTime(11, 0, 0)) << 1 << 5 << QStringList { "%P - a.bak|24.12.2003 10:05:00" }
+            << QStringList { "musik.kdx - Backup vom 24.12.2003 11-00-00.bak", "musik.kdx - a.bak" };
+        QTest::newRow("10:05 ist um 10:59 null Stunden alt")
+            << QDateTime(QDate(2003, 12, 24), QTime(10, 59, 0)) << 1 << 5 << QStringList { "%P - a.bak|24.12.2003 10:05:00" }
+            << QStringList { "musik.kdx - a.bak" };
+        QTest::newRow("23:59 ist um 00:00 einen Tag alt")
+            << QDateTime(QDate(2003, 12, 25), QTime(0, 0, 0)) << 12 << 0 << QStringList { "%P - a.bak|24.12.2003 23:59:00" }
+            << QStringList { "musik.kdx - Backup vom 25.12.2003 00-00-00.bak" };
+        QTest::newRow("genau so alt wie behalten: bleibt und zählt")
+            << zehn << 200 << 5 << QStringList { "%P - a.bak|19.12.2003 23:00:00" } << QStringList { "musik.kdx - a.bak" };
+        QTest::newRow("einen Tag älter: gelöscht") << zehn << 200 << 5 << QStringList { "%P - a.bak|18.12.2003 23:00:00" }
+                                                   << QStringList { neu };
+        QTest::newRow("Intervall 0: jedes Speichern") << zehn << 0 << 5 << QStringList { "%P - a.bak|24.12.2003 09:59:00" }
+                                                      << QStringList { "musik.kdx - a.bak", neu };
+        QTest::newRow("Behalten 0: alles vor heute geht")
+            << zehn << 12 << 0 << QStringList { "%P - a.bak|23.12.2003 23:00:00", "%P - b.bak|24.12.2003 00:00:00" }
+            << QStringList { "musik.kdx - b.bak" };
+        QTest::newRow("Kopien anderer Dateien zählen nicht")
+            << zehn << 12 << 0 << QStringList { "andere.kdx - a.bak|01.01.2003 10:00:00", "%P.txt|24.12.2003 09:00:00" }
+            << QStringList { "andere.kdx - a.bak", neu };
+        QTest::newRow("Groß und klein gleich") << zehn << 12 << 5 << QStringList { "MUSIK.KDX - a.BAK|24.12.2003 09:00:00" }
+                                               << QStringList { "MUSIK.KDX - a.BAK" };
+        QTest::newRow("Kopie aus der Zukunft zählt als jung")
+            << zehn << 12 << 5 << QStringList { "%P - a.bak|24.12.2004 10:00:00" } << QStringList { "musik.kdx - a.bak" };
+    }
+    void sicherungskopien()
+    {
+        QFETCH(QDateTime, jetzt);
+        QFETCH(int, intervall);
+        QFETCH(int, behalten);
+        QFETCH(QStringList, vorhanden);
+        QFETCH(QStringList, danach);
+        Aufbau a(jetzt);
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = qint16(intervall);
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = qint16(behalten);
+        const QByteArray alt("#TAG:kx102\r\n#TAG:4|/alt\r\n");
+        a.u.datei("musik.kdx", alt);
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        for (const QString& v : vorhanden) {
+            const QStringList teile = v.split('|');
+            const QString datei = a.u.datei(QString(teile[0]).replace("%P", "musik.kdx"), "alt");
+            ZeitSetzen(datei, DatumLesen(teile[1]));
+        }
+        a.einträge(1);
+
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QDir ordner(a.u.ordner.path());
+        QStringList ist = ordner.entryList({ "*.bak", "*.BAK" }, QDir::Files);
+        ist.sort();
+        danach.sort();
+        QCOMPARE(ist, danach);
+        const QString kopie = a.u.pfad(SicherungskopieName("musik.kdx", jetzt));
+        if (danach.contains(DateinameVonPfad(kopie))) {
+            // Die Kopie hält den alten Stand und die Zeit ihrer Entstehung.
+            QCOMPARE(Lesen(kopie), alt);
+            QCOMPARE(*DateiZeitLesen(kopie), jetzt);
+        }
+        QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+    }
+
+    void sicherungOhneIndexdatei()
+    {
+        // Die Datei gibt es noch nicht: keine Frage, keine Kopie, sie entsteht durch Umbenennen.
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.u.p.index.IndexDateiZeit = QDateTime();
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QCOMPARE(QDir(a.u.ordner.path()).entryList({ "*.bak" }, QDir::Files), QStringList {});
+        QVERIFY(DateiExistiert(a.pfad));
+    }
+
+    void sicherungScheitert()
+    {
+        // Die neue Kopie lässt sich nicht anlegen (an ihrer Stelle liegt ein
+        // Ordner): Meldung, keine alte Kopie wird gelöscht, die Indexdatei wird trotzdem geschrieben.
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        const QString veraltet = a.u.datei("musik.kdx - alt.bak", "alt");
+        ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
+        const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
+        QVERIFY(QDir().mkpath(kopie + "/inhalt"));
+        a.einträge(1);
+        a.u.ui.antworten = { Antwort::Ok };
+
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.u.ui.meldungsTexte(),
+                 QStringList { "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
+                               + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler "
+                                 "beim Ändern des Dateinamens '"
+                               + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler 75).\n\n"
+                               + a.u.p.konstanten.DateiFehlerHinweis });
+        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QVERIFY(DateiExistiert(veraltet));
+        QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+    }
+
+    void sicherungNichtLoeschbar()
+    {
+        // Eine Kopie gleichen Namens (M2) bzw. eine veraltete Kopie (M4), die sich
+        // nicht löschen lässt.
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        const QString kopie = a.u.datei(SicherungskopieName("musik.kdx", JetztDatum(a.u.uhr)), "gleicher Name");
+        ZeitSetzen(kopie, JetztDatum(a.u.uhr).addSecs(-3600));
+        const QString veraltet = a.u.datei("musik.kdx - alt.bak", "alt");
+        ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
+        UnveränderlichSperre sperre(kopie);
+        if (!sperre.aktiv)
+            QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Dateien.");
+        a.u.ui.antworten = { Antwort::Ok };
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.u.ui.meldungsTexte(),
+                 QStringList { "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
+                               + "' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte." });
+        QVERIFY(DateiExistiert(veraltet));
+
+        // Am nächsten Tag: neue Kopie, die veraltete lässt sich nicht löschen (M4).
+        Unveränderlich(kopie, false);
+        sperre.aktiv = false;
+        QVERIFY(QFile::remove(kopie));
+        UnveränderlichSperre sperre2(veraltet);
+        a.u.ui.meldungen.clear();
+        a.u.ui.antworten = { Antwort::Ok };
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.u.ui.meldungsTexte(),
+                 QStringList { "Das veraltete Backup der Indexdatei unter dem Namen '" + veraltet
+                               + "' konnte nicht gelöscht werden.\n\n" + a.u.p.konstanten.DateiFehlerHinweis });
+        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+    }
+
+    // --- Die "~"-Datei, Abbrechen, Fehlschläge -------------------------------------
+
+    void alteTemporaereDatei()
+    {
+        Aufbau a;
+        a.einträge(1);
+        a.u.datei("musik.kdx~", "Rest eines alten Speicherns");
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(!DateiExistiert(a.pfad + "~"));
+        QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+    }
+
+    void temporaereDateiNichtLoeschbar()
+    {
+        Aufbau a;
+        a.einträge(1);
+        const QByteArray alt("#TAG:kx102\r\n");
+        a.u.datei("musik.kdx", alt);
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        const QString temporär = a.u.datei("musik.kdx~", "gesperrt");
+        UnveränderlichSperre sperre(temporär);
+        if (!sperre.aktiv)
+            QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Dateien.");
+        a.u.ui.antworten = { Antwort::Ok };
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Fehler);
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { "Die Indexdatei '" + a.pfad
+                                                       + "' konnte nicht gespeichert werden, da die temporäre Datei '"
+                                                       + a.pfad + "~' nicht überschrieben werden konnte." });
+        QCOMPARE(Lesen(a.pfad), alt);
+        QCOMPARE(Lesen(temporär), QByteArray("gesperrt"));
+    }
+
+    void abbrechen()
+    {
+        Aufbau a;
+        a.einstellungen.intEinstellungenStartBildschirm = 1;
+        a.optionen.IndexEigentümer = "Anna";
+        const QByteArray alt("#TAG:kx102\r\n");
+        a.u.datei("musik.kdx", alt);
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        a.einträge(5);
+        a.u.p.index.IndexGeändert = true;
+        a.u.ui.abbrechenNach = 2;
+        QCOMPARE(a.speichern(true), SpeicherErgebnis::Abgebrochen);
+        QCOMPARE(a.u.ui.fortschrittWerte, (QList<qint64> { 1, 2, 3 }));
+        QCOMPARE(Lesen(a.pfad), alt);
+        QVERIFY(!DateiExistiert(a.pfad + "~"));
+        QVERIFY(a.u.p.index.IndexGeändert);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+    }
+
+    void nachFehlgeschlagenemLaden()
+    {
+        // Die Datei ließ sich nicht laden (altes Format, Nein): der leere Index
+        // darf sie nicht überschreiben.
+        Aufbau a;
+        const QByteArray alt("/a.mp3\r\n/b.mp3\r\n");
+        a.u.datei("musik.kdx", alt);
+        a.u.ui.antworten = { Antwort::Nein };
+        QVERIFY(!a.laden());
+        a.u.p.index.IndexGeladen = false;
+        a.u.p.index.IndexGeändert = true;
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Abgebrochen);
+        QCOMPARE(Lesen(a.pfad), alt);
+    }
+
+    void scheiternLaesstDateiHeil_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("Datenträger voll") << "voll";
+        QTest::newRow("Umbenennen verweigert") << "umbenennen";
+        QTest::newRow("keine Schreibrechte im Ordner") << "rechte";
+    }
+    void scheiternLaesstDateiHeil()
+    {
+        QFETCH(QString, art);
+        Aufbau a;
+        a.einträge(3000);
+        a.u.p.index.IndexGeändert = true;
+        const QByteArray alt("#TAG:kx102\r\n#TAG:8|/bisher\r\n");
+        a.u.datei("musik.kdx", alt);
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        a.u.ui.antworten = { Antwort::Ok };
+
+        SpeicherErgebnis ergebnis;
+        QString erwartet;
+        const QString hinweis = a.u.p.konstanten.DateiFehlerHinweis;
+        if (art == u"voll") {
+            // Die Dateigrößengrenze des Prozesses wirkt wie eine volle Platte, auch für root.
+            rlimit vorher {};
+            QVERIFY(::getrlimit(RLIMIT_FSIZE, &vorher) == 0);
+            rlimit eng = vorher;
+            eng.rlim_cur = 64 * 1024;
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &eng) == 0);
+            ergebnis = a.speichern();
+            ::setrlimit(RLIMIT_FSIZE, &vorher);
+            erwartet = "Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\nDatenträger voll (Fehler 61).\n\n" + hinweis;
+            QVERIFY(!DateiExistiert(a.pfad + "~"));
+        } else if (art == u"umbenennen") {
+            UnveränderlichSperre sperre(a.pfad);
+            if (!sperre.aktiv)
+                QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Dateien.");
+            ergebnis = a.speichern();
+            erwartet = "Die Datei '" + a.pfad
+                + "' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben werden konnte.";
+            // Der neue Stand liegt vollständig in der "~"-Datei.
+            Aufbau b;
+            QVERIFY(QFile::copy(a.pfad + "~", b.pfad));
+            QVERIFY(b.laden());
+            IndexVergleichen(b.u.p.index, a.u.p.index);
+        } else {
+            std::optional<UnveränderlichSperre> sperre;
+            if (::geteuid() == 0) {
+                sperre.emplace(a.u.ordner.path());
+                if (!sperre->aktiv)
+                    QSKIP("Als root ohne unveränderliche Ordner lässt sich kein Schreibverbot herstellen.");
+            } else {
+                QVERIFY(QFile::setPermissions(a.u.ordner.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            }
+            ergebnis = a.speichern();
+            sperre.reset();
+            QFile::setPermissions(a.u.ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            erwartet = "Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\nZugriff verweigert (Fehler 70).\n\n" + hinweis;
+        }
+        QCOMPARE(ergebnis, SpeicherErgebnis::Fehler);
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { erwartet });
+        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(Lesen(a.pfad), alt);
+        QVERIFY(a.u.p.index.IndexGeändert);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_IndexSpeichern)
+#include "tst_IndexSpeichern.moc"

@@ -1,0 +1,612 @@
+// Der Einstellungsspeicher: Standards beim ersten Start, Speichern und Lesen
+// aller Werte und Listen, die Wahl der Wurzel über "Start", Zurücksetzen,
+// Reparaturen, falsche Typen, beschädigte Dateien und das Kennwort der Sperre.
+#include "index/Konstanten.h"
+#include "settings/Einstellungen.h"
+#include "support/TestUmgebung.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(RegistryWert)
+
+static const QString schlüssel = QStringLiteral("Software\\tabulon");
+
+static const EinstellungDefinition& Definition(const QString& name)
+{
+    for (const EinstellungDefinition& d : EinstellungenTabelle()) {
+        if (name == QStringView(d.wert))
+            return d;
+    }
+    qFatal("keine Einstellung %s", qPrintable(name));
+}
+
+static QVariant Wert(EinstellungenZustand& e, const EinstellungDefinition& d)
+{
+    return std::visit([](auto* variable) { return QVariant::fromValue(*variable); }, EinstellungVariable(e, d));
+}
+
+static QVariant Wert(EinstellungenZustand& e, const QString& name)
+{
+    return Wert(e, Definition(name));
+}
+
+// Der Standard einer Zeile, im Typ ihrer Variable.
+static QVariant Standard(const EinstellungDefinition& d, const Konstanten& k)
+{
+    return std::visit(
+        [&](auto variable) {
+            using T = std::remove_cvref_t<decltype(std::declval<EinstellungenZustand&>().*variable)>;
+            T wert {};
+            if (!EinstellungWandeln(EinstellungStandard(d, k), &wert))
+                return QVariant();
+            return QVariant::fromValue(wert);
+        },
+        d.variable);
+}
+
+// Die Flags der drei Listen setzt das Lesen nach ihrem Standard neu.
+static bool IstListenFlag(const EinstellungDefinition& d)
+{
+    const QStringView name(d.wert);
+    return name == u"AutoTagLeer" || name == u"AutoTagAusschlußLeer" || name == u"GenreBevorzugteLeer";
+}
+
+static QByteArray Inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+static void Speichern(Registry& r, quint32 wurzel, const QString& name, const RegistryWert& wert)
+{
+    QVERIFY(r.schlüsselAnlegen(wurzel, schlüssel) || r.schlüsselExistiert(wurzel, schlüssel));
+    QVERIFY(r.wertSchreiben(wurzel, schlüssel, name, wert));
+}
+
+static Feld<QString> Liste(const QStringList& texte)
+{
+    Feld<QString> liste;
+    for (const QString& t : texte)
+        liste.anhängen(t);
+    return liste;
+}
+
+static QStringList Texte(const Feld<QString>& liste)
+{
+    return QStringList(liste.begin(), liste.end());
+}
+
+static void ProgrammAnlegen(const QString& pfad)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+class tst_Einstellungen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tabelle()
+    {
+        const auto t = EinstellungenTabelle();
+        QCOMPARE(t.size(), std::size_t(114));
+        QSet<QString> namen;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            namen.insert(QString::fromUtf16(t[i].wert).toCaseFolded());
+            for (std::size_t j = 0; j < i; ++j)
+                QVERIFY2(!(t[i].variable == t[j].variable), qPrintable(QString::fromUtf16(t[i].wert)));
+        }
+        QCOMPARE(namen.size(), 114);
+        QCOMPARE(QStringView(t.front().wert), u"Dateiname");
+        QCOMPARE(QStringView(t[8].wert), u"Start");
+        QCOMPARE(QStringView(t.back().wert), u"Sperre");
+        // Die Flags der Listen: -1 heißt "eingebaute Formate" bzw. "keine Wörter".
+        Konstanten k;
+        QCOMPARE(Standard(Definition(QStringLiteral("AutoTagLeer")), k), QVariant::fromValue(qint16(-1)));
+        QCOMPARE(Standard(Definition(QStringLiteral("AutoTagAusschlußLeer")), k), QVariant::fromValue(qint16(-1)));
+        QCOMPARE(Standard(Definition(QStringLiteral("GenreBevorzugteLeer")), k), QVariant::fromValue(qint16(1)));
+    }
+
+    void ersterStart_data()
+    {
+        QTest::addColumn<QStringList>("player");
+        QTest::addColumn<QString>("erwartet");
+        QTest::addColumn<QString>("schalter");
+        QTest::newRow("kein Player") << QStringList() << QString() << QStringLiteral("--enqueue");
+        QTest::newRow("audacious") << QStringList { QStringLiteral("audacious"), QStringLiteral("vlc") }
+                                   << QStringLiteral("audacious") << QStringLiteral("--enqueue");
+        QTest::newRow("vlc hat einen anderen Schalter")
+            << QStringList { QStringLiteral("vlc") } << QStringLiteral("vlc") << QStringLiteral("--playlist-enqueue");
+        QTest::newRow("mpv hat keinen") << QStringList { QStringLiteral("mpv") } << QStringLiteral("mpv") << QString();
+    }
+    void ersterStart()
+    {
+        QFETCH(QStringList, player);
+        QFETCH(QString, erwartet);
+        QFETCH(QString, schalter);
+        TestUmgebung u;
+        KonstantenInitialisieren(u.p.konstanten);
+        EinstellungenZustand& e = u.p.einstellungen;
+        const QString bin = u.pfad(QStringLiteral("bin"));
+        for (const QString& name : player)
+            ProgrammAnlegen(bin + QLatin1Char('/') + name);
+        e.playerSuche.suchPfad = { bin };
+
+        EinstellungenLesen(u.p);
+
+        for (const EinstellungDefinition& d : EinstellungenTabelle()) {
+            const QString name = QString::fromUtf16(d.wert);
+            if (name == u"WinampPfad" || name == u"WinampParameterHinzufügen" || IstListenFlag(d))
+                continue;
+            QVERIFY2(Wert(e, d) == Standard(d, u.p.konstanten), qPrintable(name));
+        }
+        QCOMPARE(e.strEinstellungenWinampPfad, erwartet.isEmpty() ? QString() : bin + QLatin1Char('/') + erwartet);
+        QCOMPARE(e.strEinstellungenWinampParameterHinzufügen, schalter);
+        QCOMPARE(e.intEinstellungenStart, qint16(0));
+        QCOMPARE(e.lngEinstellungenListeFontSize, 8);
+        QCOMPARE(Texte(e.AutoTagFormate), Texte(u.p.konstanten.StandardAutoTagFormate));
+        QCOMPARE(e.AutoTagFormate.obergrenze(), 23);
+        QCOMPARE(e.AutoTagLeer, qint16(0));
+        QCOMPARE(Texte(e.AutoTagAusschlüsse), QStringList { QString() });
+        QCOMPARE(e.AutoTagAusschlüsseLeer, qint16(1));
+        QCOMPARE(Texte(e.GenreBevorzugte), QStringList { QString() });
+        QCOMPARE(e.GenreBevorzugteLeer, qint16(1));
+        // Lesen schreibt nichts.
+        QVERIFY(!e.registry.schlüsselExistiert(HKEY_CURRENT_USER, QStringLiteral("Software")));
+    }
+
+    void standards_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("standard");
+        const auto t = [](const char16_t* s) { return QVariant(QString::fromUtf16(s)); };
+        const auto i16 = [](int v) { return QVariant::fromValue(qint16(v)); };
+        QTest::newRow("Mp3TagLesen") << QStringLiteral("Mp3TagLesen") << t(u"101");
+        QTest::newRow("Hinzufügen-Schalter für Linux")
+            << QStringLiteral("WinampParameterHinzufügen") << t(u"--enqueue");
+        QTest::newRow("WinampLautstärke") << QStringLiteral("WinampLautstärke") << i16(128);
+        QTest::newRow("TAGsBytesSuchen") << QStringLiteral("TAGsBytesSuchen") << QVariant(qint32(102400));
+        QTest::newRow("TAGsSoftwareFeldSchreiben")
+            << QStringLiteral("TAGsSoftwareFeldSchreiben") << QVariant(qint32(1));
+        QTest::newRow("UmbenennenEingabeID3") << QStringLiteral("UmbenennenEingabeID3") << t(u"%Interpret% - %Titel%");
+        QTest::newRow("UmbenennenEingabeErsetzenDateiEndung")
+            << QStringLiteral("UmbenennenEingabeErsetzenDateiEndung") << t(u"inanderemordner");
+        QTest::newRow("AutoDJAuslassenGröße") << QStringLiteral("AutoDJAuslassenGröße") << i16(2);
+        QTest::newRow("BackupsSpeichernIntervall") << QStringLiteral("BackupsSpeichernIntervall") << i16(12);
+        QTest::newRow("AutomtischSpeichernNurBeiEingaben")
+            << QStringLiteral("AutomtischSpeichernNurBeiEingaben") << t(u"1");
+        QTest::newRow("ListeFont") << QStringLiteral("ListeFont") << t(u"Tahoma");
+        QTest::newRow("Schriftgröße 8,25 wird 8")
+            << QStringLiteral("lngEinstellungenListeFontSize") << QVariant(qint32(8));
+        QTest::newRow("Systemfarbe 18 aus Profil 1")
+            << QStringLiteral("FarbeBeschreibungen") << QVariant(qint32(0x80000012u));
+        QTest::newRow("Überschrift-Hintergrund aus Profil 1")
+            << QStringLiteral("FarbeÜberschriftHintergrund") << QVariant(qint32(0xB84C00));
+        QTest::newRow("Rahmen aus Profil 1") << QStringLiteral("FarbeRahmen") << QVariant(qint32(0xF0DCD0));
+        QTest::newRow("FunktionenUnterstreichen") << QStringLiteral("FunktionenUnterstreichen") << i16(0);
+        QTest::newRow("kein CDDB-Server ab Werk") << QStringLiteral("CDDBServer") << t(u"");
+        QTest::newRow("CDDB-Adresse ist ein Platzhalter") << QStringLiteral("CDDBEmail") << t(CDDBEmailStandard);
+    }
+    void standards()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, standard);
+        TestUmgebung u;
+        KonstantenInitialisieren(u.p.konstanten);
+        EinstellungenLesen(u.p);
+        QCOMPARE(Wert(u.p.einstellungen, name), standard);
+        // Ein neuer Zustand hat seine Standards schon vor dem ersten Lesen.
+        EinstellungenZustand neu;
+        QCOMPARE(Wert(neu, name), standard);
+    }
+
+    void allesKommtUnveraendertZurueck()
+    {
+        TestUmgebung u;
+        KonstantenInitialisieren(u.p.konstanten);
+        const QString datei = u.pfad(QStringLiteral("config/tabulon/hkcu.reg"));
+        EinstellungenZustand& e = u.p.einstellungen;
+        e.registry.anDatei(HKEY_CURRENT_USER, datei, false);
+
+        // Jeder Wert anders als sein Standard und anders als jeder andere; Texte
+        // mit allem, was maskiert werden muss, Zahlen über 16 Bit und negativ.
+        const auto t = EinstellungenTabelle();
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const QString name = QString::fromUtf16(t[i].wert);
+            const EinstellungsZiel ziel = EinstellungVariable(e, t[i]);
+            if (QString* const* text = std::get_if<QString*>(&ziel))
+                **text = QStringLiteral("%1 \"Nr.\" %2\\ä€\n").arg(name).arg(i);
+            else if (qint16* const* zahl = std::get_if<qint16*>(&ziel))
+                **zahl = qint16(i % 2 ? -qint16(i + 1) : 1000 + qint16(i));
+            else
+                *std::get<qint32*>(ziel) = qint32(i % 2 ? -70000 - qint32(i) : 70000 + qint32(i));
+        }
+        e.intEinstellungenWinampBalance = -100;
+        e.intEinstellungenKopierenModus = -1;
+        e.strEinstellungenSperre = KennwortHashBilden(QStringLiteral("Geheim"), 1000);
+        e.AutoTagFormate = Liste({ QStringLiteral("\\%Interpret% - %Titel%"), QString(), QStringLiteral("%Titel%") });
+        e.AutoTagLeer = 0;
+        e.AutoTagAusschlüsse = Liste({ QStringLiteral("der"), QStringLiteral("die \"das\"") });
+        e.AutoTagAusschlüsseLeer = 0;
+        e.GenreBevorzugte = Liste({ QStringLiteral("Rock") });
+        e.GenreBevorzugteLeer = 0;
+
+        EinstellungenSpeichern(u.p);
+        QVERIFY(Inhalt(datei).contains("\n[HKEY_CURRENT_USER\\Software\\tabulon]\n"));
+        QVERIFY(Inhalt(datei).contains("\n\"KopierenModus\"=dword:ffffffff\n"));
+
+        TestUmgebung neu;
+        KonstantenInitialisieren(neu.p.konstanten);
+        neu.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, datei, false);
+        EinstellungenLesen(neu.p);
+        for (const EinstellungDefinition& d : t)
+            QVERIFY2(Wert(neu.p.einstellungen, d) == Wert(e, d), qPrintable(QString::fromUtf16(d.wert)));
+        QVERIFY(SperrePasswortPrüfen(neu.p.einstellungen, QStringLiteral("Geheim")));
+        QCOMPARE(Texte(neu.p.einstellungen.AutoTagFormate), Texte(e.AutoTagFormate));
+        QCOMPARE(Texte(neu.p.einstellungen.AutoTagAusschlüsse), Texte(e.AutoTagAusschlüsse));
+        QCOMPARE(Texte(neu.p.einstellungen.GenreBevorzugte), Texte(e.GenreBevorzugte));
+        QCOMPARE(neu.p.einstellungen.AutoTagLeer, qint16(0));
+        QCOMPARE(neu.p.einstellungen.AutoTagAusschlüsseLeer, qint16(0));
+        QCOMPARE(neu.p.einstellungen.GenreBevorzugteLeer, qint16(0));
+    }
+
+    void startWaehltDieWurzel_data()
+    {
+        QTest::addColumn<int>("hkcuStart"); // -1: kein Wert
+        QTest::addColumn<int>("hklmStart");
+        QTest::addColumn<QString>("quelle");
+        QTest::newRow("HKCU Start 0, HKLM Start 23") << 0 << 23 << QStringLiteral("HKLM");
+        QTest::newRow("HKCU ohne Start, HKLM Start 23") << -1 << 23 << QStringLiteral("HKLM");
+        QTest::newRow("HKCU ohne Start, HKLM ohne Werte") << -1 << -2 << QStringLiteral("HKCU");
+        QTest::newRow("HKCU ohne Start, HKLM Start 0") << -1 << 0 << QStringLiteral("HKCU");
+        QTest::newRow("HKCU Start 5 geht vor") << 5 << 23 << QStringLiteral("HKCU");
+    }
+    void startWaehltDieWurzel()
+    {
+        QFETCH(int, hkcuStart);
+        QFETCH(int, hklmStart);
+        QFETCH(QString, quelle);
+        TestUmgebung u;
+        KonstantenInitialisieren(u.p.konstanten);
+        EinstellungenZustand& e = u.p.einstellungen;
+        const std::pair<quint32, int> wurzeln[]
+            = { { HKEY_CURRENT_USER, hkcuStart }, { HKEY_LOCAL_MACHINE, hklmStart } };
+        for (const auto& [wurzel, start] : wurzeln) {
+            if (start == -2)
+                continue;
+            const QString name = wurzel == HKEY_CURRENT_USER ? QStringLiteral("HKCU") : QStringLiteral("HKLM");
+            if (start >= 0)
+                Speichern(e.registry, wurzel, QStringLiteral("Start"), RegistryWert::Zahl(quint32(start)));
+            Speichern(
+                e.registry, wurzel, QStringLiteral("Dateiname"), RegistryWert::Text(QStringLiteral("aus ") + name));
+            Speichern(e.registry, wurzel, QStringLiteral("AutoTagLeer"), RegistryWert::Zahl(0));
+            Speichern(e.registry, wurzel, QStringLiteral("AutoTagFormate1"), RegistryWert::Text(name));
+        }
+        const QByteArray hklmVorher = e.registry.dateiText(HKEY_LOCAL_MACHINE);
+
+        EinstellungenLesen(u.p);
+        QCOMPARE(e.strEinstellungenDateiname, QStringLiteral("aus ") + quelle);
+        QCOMPARE(Texte(e.AutoTagFormate), QStringList { quelle });
+        const int start = quelle == u"HKLM" ? hklmStart : qMax(hkcuStart, 0);
+        QCOMPARE(e.intEinstellungenStart, qint16(start));
+
+        // Geschrieben wird nur unter HKCU: die Werte der Maschine werden die des Benutzers.
+        EinstellungenSpeichern(u.p);
+        QCOMPARE(e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Dateiname")),
+            RegistryWert::Text(QStringLiteral("aus ") + quelle));
+        QCOMPARE(e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")),
+            RegistryWert::Zahl(quint32(start)));
+        QCOMPARE(e.registry.dateiText(HKEY_LOCAL_MACHINE), hklmVorher);
+    }
+
+    void listen_data()
+    {
+        QTest::addColumn<QString>("stamm");
+        QTest::addColumn<int>("flag"); // -99: kein Wert
+        QTest::addColumn<QList<int>>("gespeichert");
+        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<int>("neuesFlag");
+        QTest::addColumn<QList<int>>("nachSpeichern");
+        const QString f = QStringLiteral("AutoTagFormate");
+        const QString a = QStringLiteral("AutoTagAusschluß");
+        const QString g = QStringLiteral("GenreBevorzugte");
+        Konstanten k;
+        KonstantenInitialisieren(k);
+        QList<int> eingebaut;
+        for (int i = 1; i <= 23; ++i)
+            eingebaut << i;
+        QTest::newRow("fünf Formate") << f << 0 << QList<int> { 1, 2, 3, 4, 5 }
+                                      << QStringList { f + "1", f + "2", f + "3", f + "4", f + "5" } << 0
+                                      << QList<int> { 1, 2, 3, 4, 5 };
+        QTest::newRow("eine Lücke beendet die Liste")
+            << f << 0 << QList<int> { 1, 2, 4 } << QStringList { f + "1", f + "2" } << 0 << QList<int> { 1, 2, 4 };
+        QTest::newRow("Flag 0 ohne Einträge wird 1")
+            << f << 0 << QList<int> { 2 } << QStringList { QString() } << 1 << QList<int> { 2 };
+        QTest::newRow("Formate-Flag 7: die eingebauten")
+            << f << 7 << QList<int> { 1 } << Texte(k.StandardAutoTagFormate) << 0 << eingebaut;
+        QTest::newRow("Formate ohne Flag: die eingebauten")
+            << f << -99 << QList<int> {} << Texte(k.StandardAutoTagFormate) << 0 << eingebaut;
+        QTest::newRow("Wörter") << a << 0 << QList<int> { 1, 2 } << QStringList { a + "1", a + "2" } << 0
+                                << QList<int> { 1, 2 };
+        QTest::newRow("Wörter-Flag -1: keine, alte gelöscht")
+            << a << -1 << QList<int> { 1, 2 } << QStringList { QString() } << 1 << QList<int> {};
+        QTest::newRow("Genre-Flag 1 mit alten Werten: bis zur Lücke gelöscht")
+            << g << 1 << QList<int> { 1, 2, 3, 5 } << QStringList { QString() } << 1 << QList<int> { 5 };
+        QTest::newRow("Genre-Flag 7 beim Start: leer mit Flag 1")
+            << g << 7 << QList<int> { 1, 2 } << QStringList { QString() } << 1 << QList<int> {};
+        QTest::newRow("Genres") << g << 0 << QList<int> { 1 } << QStringList { g + "1" } << 0 << QList<int> { 1 };
+    }
+    void listen()
+    {
+        QFETCH(QString, stamm);
+        QFETCH(int, flag);
+        QFETCH(QList<int>, gespeichert);
+        QFETCH(QStringList, liste);
+        QFETCH(int, neuesFlag);
+        QFETCH(QList<int>, nachSpeichern);
+        TestUmgebung u;
+        KonstantenInitialisieren(u.p.konstanten);
+        EinstellungenZustand& e = u.p.einstellungen;
+        const QString flagName
+            = stamm == u"AutoTagFormate" ? QStringLiteral("AutoTagLeer") : stamm + QStringLiteral("Leer");
+        Feld<QString>& feld = stamm == u"AutoTagFormate" ? e.AutoTagFormate
+            : stamm == u"GenreBevorzugte"                ? e.GenreBevorzugte
+                                                         : e.AutoTagAusschlüsse;
+        qint16& flagWert = stamm == u"AutoTagFormate" ? e.AutoTagLeer
+            : stamm == u"GenreBevorzugte"             ? e.GenreBevorzugteLeer
+                                                      : e.AutoTagAusschlüsseLeer;
+        Speichern(e.registry, HKEY_CURRENT_USER, QStringLiteral("Start"), RegistryWert::Zahl(23));
+        if (flag != -99)
+            Speichern(e.registry, HKEY_CURRENT_USER, flagName, RegistryWert::Zahl(quint32(qint32(flag))));
+        for (const int n : gespeichert)
+            Speichern(e.registry, HKEY_CURRENT_USER, stamm + QString::number(n),
+                RegistryWert::Text(stamm + QString::number(n)));
+
+        EinstellungenLesen(u.p);
+        QCOMPARE(Texte(feld), liste);
+        QCOMPARE(flagWert, qint16(neuesFlag));
+
+        EinstellungenSpeichern(u.p);
+        QList<int> vorhanden;
+        for (int n = 1; n <= 30; ++n) {
+            if (e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, stamm + QString::number(n)))
+                vorhanden << n;
+        }
+        QCOMPARE(vorhanden, nachSpeichern);
+        QCOMPARE(e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, flagName),
+            RegistryWert::Zahl(quint32(qint32(neuesFlag))));
+    }
+
+    void entfernterEintragWirdGeloescht()
+    {
+        TestUmgebung u;
+        EinstellungenZustand& e = u.p.einstellungen;
+        Speichern(e.registry, HKEY_CURRENT_USER, QStringLiteral("AutoTagLeer"), RegistryWert::Zahl(0));
+        for (int n = 1; n <= 5; ++n)
+            Speichern(e.registry, HKEY_CURRENT_USER, QStringLiteral("AutoTagFormate%1").arg(n),
+                RegistryWert::Text(QString::number(n)));
+        EinstellungenLesen(u.p);
+        QCOMPARE(e.AutoTagFormate.obergrenze(), 5);
+        e.AutoTagFormate
+            = Liste({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") });
+        EinstellungenSpeichern(u.p);
+        QCOMPARE(e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("AutoTagFormate3")),
+            RegistryWert::Text(QStringLiteral("4")));
+        QCOMPARE(e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("AutoTagFormate4")),
+            RegistryWert::Text(QStringLiteral("5")));
+        QVERIFY(!e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("AutoTagFormate5")));
+    }
+
+    void zuruecksetzen()
+    {
+        TestUmgebung u;
+        KonstantenInitialisieren(u.p.konstanten);
+        EinstellungenZustand& e = u.p.einstellungen;
+        ProgrammAnlegen(u.pfad(QStringLiteral("bin/audacious")));
+        e.playerSuche.suchPfad = { u.pfad(QStringLiteral("bin")) };
+        Registry& r = e.registry;
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("Start"), RegistryWert::Zahl(23));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("Dateiname"), RegistryWert::Text(QStringLiteral("x.kdx")));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("WinampPfad"), RegistryWert::Text(QStringLiteral("/opt/p")));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("Sperre"),
+            RegistryWert::Text(KennwortHashBilden(QStringLiteral("Geheim"), 1000)));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("FarbeListen"), RegistryWert::Zahl(0x123456));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("AutoTagLeer"), RegistryWert::Zahl(1));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("AutoTagAusschlußLeer"), RegistryWert::Zahl(0));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("AutoTagAusschluß1"), RegistryWert::Text(QStringLiteral("der")));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("GenreBevorzugteLeer"), RegistryWert::Zahl(0));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("GenreBevorzugte1"), RegistryWert::Text(QStringLiteral("Rock")));
+        Speichern(r, HKEY_CURRENT_USER, QStringLiteral("GenreBevorzugte2"), RegistryWert::Text(QStringLiteral("Jazz")));
+        EinstellungenLesen(u.p);
+        QCOMPARE(e.intEinstellungenStart, qint16(23));
+        QCOMPARE(e.strEinstellungenWinampPfad, QStringLiteral("/opt/p"));
+        QVERIFY(!e.strEinstellungenSperre.isEmpty());
+        const QByteArray vorher = r.dateiText(HKEY_CURRENT_USER);
+
+        e.EinstellungenZurücksetzen = true;
+        EinstellungenLesen(u.p);
+        e.EinstellungenZurücksetzen = false;
+
+        // Jeder Wert sein Standard, auch Start, Dateiname, Sperre und der Player.
+        for (const EinstellungDefinition& d : EinstellungenTabelle())
+            QVERIFY2(
+                IstListenFlag(d) || Wert(e, d) == Standard(d, u.p.konstanten), qPrintable(QString::fromUtf16(d.wert)));
+        QCOMPARE(e.strEinstellungenWinampPfad, QString());
+        QCOMPARE(Texte(e.AutoTagAusschlüsse), QStringList { QString() });
+        QCOMPARE(e.AutoTagAusschlüsseLeer, qint16(1));
+        QCOMPARE(Texte(e.AutoTagFormate), Texte(u.p.konstanten.StandardAutoTagFormate));
+        QCOMPARE(e.AutoTagLeer, qint16(0));
+        QCOMPARE(Texte(e.GenreBevorzugte), (QStringList { QStringLiteral("Rock"), QStringLiteral("Jazz") }));
+        QCOMPARE(e.GenreBevorzugteLeer, qint16(0));
+        QCOMPARE(r.dateiText(HKEY_CURRENT_USER), vorher);
+
+        EinstellungenSpeichern(u.p);
+        QCOMPARE(r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")), RegistryWert::Zahl(0));
+        QCOMPARE(r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Sperre")), RegistryWert::Text(QString()));
+
+        // Eine leere Genre-Liste bleibt beim Zurücksetzen leer, statt ein leeres Genre zu werden.
+        e.GenreBevorzugte = Liste({ QString() });
+        e.GenreBevorzugteLeer = 1;
+        e.EinstellungenZurücksetzen = true;
+        EinstellungenLesen(u.p);
+        e.EinstellungenZurücksetzen = false;
+        QCOMPARE(e.GenreBevorzugteLeer, qint16(1));
+    }
+
+    void mp3TagLesenReparatur_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("gelesen");
+        QTest::newRow("1 wird 101") << QStringLiteral("1") << QStringLiteral("101");
+        QTest::newRow("10 wird 101") << QStringLiteral("10") << QStringLiteral("101");
+        QTest::newRow("00 wird 001") << QStringLiteral("00") << QStringLiteral("001");
+        QTest::newRow("leer wird 101") << QString() << QStringLiteral("101");
+        QTest::newRow("0110 bleibt") << QStringLiteral("0110") << QStringLiteral("0110");
+        QTest::newRow("000 bleibt") << QStringLiteral("000") << QStringLiteral("000");
+        QTest::newRow("Nullzeichen in drei Zeichen wird 101")
+            << QStringLiteral("1") + QChar(0) + QStringLiteral("0") << QStringLiteral("101");
+        QTest::newRow("Endnull fällt vorher weg") << QStringLiteral("011") + QChar(0) << QStringLiteral("011");
+    }
+    void mp3TagLesenReparatur()
+    {
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, gelesen);
+        TestUmgebung u;
+        Speichern(u.p.einstellungen.registry, HKEY_CURRENT_USER, QStringLiteral("Mp3TagLesen"),
+            RegistryWert::Text(gespeichert));
+        EinstellungenLesen(u.p);
+        QCOMPARE(u.p.einstellungen.strEinstellungenMp3TagLesen, gelesen);
+    }
+
+    void falscheTypenGebenDenStandard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<RegistryWert>("gespeichert");
+        QTest::addColumn<QVariant>("gelesen");
+        QTest::newRow("Buchstaben in 16 Bit")
+            << QStringLiteral("StartBildschirm") << RegistryWert::Text(QStringLiteral("abc"))
+            << QVariant::fromValue(qint16(1));
+        QTest::newRow("70000 in 16 Bit") << QStringLiteral("WinampLautstärke") << RegistryWert::Zahl(70000)
+                                         << QVariant::fromValue(qint16(128));
+        QTest::newRow("Zahl in Text") << QStringLiteral("Dateiname") << RegistryWert::Zahl(5)
+                                      << QVariant(QStringLiteral("5"));
+        QTest::newRow("deutscher Zahlentext in 32 Bit")
+            << QStringLiteral("TAGsBytesSuchen") << RegistryWert::Text(QStringLiteral("1.024"))
+            << QVariant(qint32(1024));
+        QTest::newRow("anderer Typ") << QStringLiteral("ListeFont")
+                                     << RegistryWert { RegistryWert::Typ::Anderer, QStringLiteral("hex:41,00"), 0 }
+                                     << QVariant(QStringLiteral("Tahoma"));
+        QTest::newRow("Balance 128 wird 127")
+            << QStringLiteral("WinampBalance") << RegistryWert::Zahl(128) << QVariant::fromValue(qint16(127));
+        QTest::newRow("Balance -128 wird -127")
+            << QStringLiteral("WinampBalance") << RegistryWert::Zahl(0xFFFFFF80u) << QVariant::fromValue(qint16(-127));
+        QTest::newRow("Balance 5000 wird 127")
+            << QStringLiteral("WinampBalance") << RegistryWert::Text(QStringLiteral("5000"))
+            << QVariant::fromValue(qint16(127));
+        QTest::newRow("Balance -5 bleibt")
+            << QStringLiteral("WinampBalance") << RegistryWert::Zahl(0xFFFFFFFBu) << QVariant::fromValue(qint16(-5));
+    }
+    void falscheTypenGebenDenStandard()
+    {
+        QFETCH(QString, name);
+        QFETCH(RegistryWert, gespeichert);
+        QFETCH(QVariant, gelesen);
+        TestUmgebung u;
+        Speichern(u.p.einstellungen.registry, HKEY_CURRENT_USER, name, gespeichert);
+        EinstellungenLesen(u.p);
+        QCOMPARE(Wert(u.p.einstellungen, name), gelesen);
+    }
+
+    void balanceWirdBegrenztGespeichert()
+    {
+        TestUmgebung u;
+        u.p.einstellungen.intEinstellungenWinampBalance = -200;
+        EinstellungenSpeichern(u.p);
+        QCOMPARE(u.p.einstellungen.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("WinampBalance")),
+            RegistryWert::Zahl(quint32(-127)));
+    }
+
+    void sperre()
+    {
+        EinstellungenZustand e;
+        QVERIFY(SperrePasswortPrüfen(e, QString()));
+        QVERIFY(!SperrePasswortPrüfen(e, QStringLiteral("x")));
+
+        SperrePasswortSetzen(e, QStringLiteral("Geheim"));
+        QVERIFY(KennwortHashGültig(e.strEinstellungenSperre));
+        QVERIFY(!e.strEinstellungenSperre.contains(QStringLiteral("Geheim")));
+        QVERIFY(SperrePasswortPrüfen(e, QStringLiteral("Geheim")));
+        QVERIFY(!SperrePasswortPrüfen(e, QStringLiteral("geheim")));
+
+        SperrePasswortSetzen(e, QString());
+        QCOMPARE(e.strEinstellungenSperre, QString());
+    }
+
+    void sperreOhneHashSperrtNicht_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("Kennwort im Klartext") << QStringLiteral("Geheim");
+        QTest::newRow("verwürfeltes Kennwort")
+            << TextVerschlüsseln(QStringLiteral("Geheim"), QString::fromUtf16(VerschlüsselungsSchlüsselText));
+        QTest::newRow("verstümmelter Hash") << KennwortHashBilden(QStringLiteral("Geheim"), 1000).chopped(4);
+    }
+    void sperreOhneHashSperrtNicht()
+    {
+        QFETCH(QString, gespeichert);
+        TestUmgebung u;
+        Speichern(
+            u.p.einstellungen.registry, HKEY_CURRENT_USER, QStringLiteral("Sperre"), RegistryWert::Text(gespeichert));
+        EinstellungenLesen(u.p);
+        QCOMPARE(u.p.einstellungen.strEinstellungenSperre, QString());
+
+        // Was im Speicher kein Hash ist, wird nicht gespeichert.
+        u.p.einstellungen.strEinstellungenSperre = gespeichert;
+        EinstellungenSpeichern(u.p);
+        QCOMPARE(u.p.einstellungen.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Sperre")),
+            RegistryWert::Text(QString()));
+    }
+
+    void beschaedigteDateiGibtStandardsUndProtokollzeile()
+    {
+        TestUmgebung u;
+        KonstantenInitialisieren(u.p.konstanten);
+        u.p.protokoll.ProtokollStatus = 1;
+        const QByteArray kaputt
+            = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:17\n\"Mp3TagLesen\"=\"0";
+        const QString datei = u.datei(QStringLiteral("hkcu.reg"), kaputt);
+        EinstellungenZustand& e = u.p.einstellungen;
+        e.registry.anDatei(HKEY_CURRENT_USER, datei, false);
+
+        EinstellungenLesen(u.p);
+        for (const EinstellungDefinition& d : EinstellungenTabelle())
+            QVERIFY2(
+                IstListenFlag(d) || Wert(e, d) == Standard(d, u.p.konstanten), qPrintable(QString::fromUtf16(d.wert)));
+        const QByteArray zeile = QStringLiteral("EinstellungenLesen: Fehler - Die Registrierungsdatei '%1' ist "
+                                                "beschädigt (Zeile 4); es gelten die Standardwerte. "
+                                                "24.12.2003 10:00:00\r\n")
+                                     .arg(datei)
+                                     .toUtf8();
+        QCOMPARE(Inhalt(u.pfad(QStringLiteral("log.txt"))), zeile);
+
+        // Beim Speichern wird die Datei neu und gültig; die alte bleibt daneben.
+        e.intEinstellungenStart = 200;
+        EinstellungenSpeichern(u.p);
+        QCOMPARE(Inhalt(datei + QStringLiteral(".defekt")), kaputt);
+        struct stat s { };
+        QCOMPARE(::stat(QFile::encodeName(datei).constData(), &s), 0);
+        QCOMPARE(s.st_mode & 0777, mode_t(0600));
+        TestUmgebung neu;
+        neu.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, datei, false);
+        EinstellungenLesen(neu.p);
+        QCOMPARE(neu.p.einstellungen.intEinstellungenStart, qint16(200));
+        QCOMPARE(Inhalt(u.pfad(QStringLiteral("log.txt"))), zeile);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Einstellungen)
+#include "tst_Einstellungen.moc"

@@ -1,0 +1,542 @@
+// Die Registrierung (Dateiform, atomares Schreiben, beschädigte Dateien) und
+// die Operationen darauf: Typregeln, einzelne Einstellungen, die Player-Suche.
+#include "platform/Registry.h"
+#include "settings/Einstellungen.h"
+#include "settings/modRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(std::optional<RegistryWert>)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+static const QString schlüssel = QStringLiteral("Software\\tabulon");
+
+static QByteArray Inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+static void Schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+static void ProgrammAnlegen(const QString& pfad, bool ausführbar = true)
+{
+    Schreiben(pfad, "#!/bin/sh\n");
+    QFile::setPermissions(pfad,
+        ausführbar ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+static struct stat Status(const QString& pfad)
+{
+    struct stat s { };
+    ::stat(QFile::encodeName(pfad).constData(), &s);
+    return s;
+}
+
+class tst_Registry : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- Die Datei ------------------------------------------------------
+
+    void dateiformatHinUndZurueck()
+    {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("tabulon/hkcu.reg"));
+        const QList<std::pair<QString, RegistryWert>> werte = {
+            { QStringLiteral("Dateiname"), RegistryWert::Text(QStringLiteral("/home/anna/\"Lieder\"\\x.kdx")) },
+            { QStringLiteral("Steuerzeichen"),
+                RegistryWert::Text(QStringLiteral("a\nb\r\tc") + QChar(0) + QChar(1) + QStringLiteral("ä€")) },
+            { QStringLiteral("Leer"), RegistryWert::Text(QString()) },
+            { QStringLiteral("Ziffern"), RegistryWert::Text(QStringLiteral("5")) },
+            { QStringLiteral("Start"), RegistryWert::Zahl(200) },
+            { QStringLiteral("Minus"), RegistryWert::Zahl(0xFFFFFFFFu) },
+            { QString(), RegistryWert::Text(QStringLiteral("Standardwert")) },
+        };
+        {
+            Registry r;
+            r.anDatei(HKEY_CURRENT_USER, pfad, false);
+            QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+            for (const auto& [name, wert] : werte)
+                QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, name, wert));
+        }
+        QCOMPARE(QString::fromUtf8(Inhalt(pfad)),
+            QStringLiteral("REGEDIT4\n"
+                           "\n[HKEY_CURRENT_USER\\Software]\n"
+                           "\n[HKEY_CURRENT_USER\\Software\\tabulon]\n"
+                           "\"Dateiname\"=\"/home/anna/\\\"Lieder\\\"\\\\x.kdx\"\n"
+                           "\"Steuerzeichen\"=\"a\\nb\\r\\tc\\0\\x01ä€\"\n"
+                           "\"Leer\"=\"\"\n"
+                           "\"Ziffern\"=\"5\"\n"
+                           "\"Start\"=dword:000000c8\n"
+                           "\"Minus\"=dword:ffffffff\n"
+                           "@=\"Standardwert\"\n"));
+
+        // Eine neue Registrierung liest jeden Wert mit seinem Typ zurück.
+        Registry neu;
+        neu.anDatei(HKEY_CURRENT_USER, pfad, false);
+        for (const auto& [name, wert] : werte)
+            QCOMPARE(neu.wertLesen(HKEY_CURRENT_USER, schlüssel, name), std::optional<RegistryWert>(wert));
+        QVERIFY(neu.meldungenAbholen().isEmpty());
+    }
+
+    void namenOhneGrossUndKleinschreibung()
+    {
+        Registry r;
+        QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        QVERIFY(r.schlüsselExistiert(HKEY_CURRENT_USER, QStringLiteral("SOFTWARE")));
+        QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, QStringLiteral("\\software\\\\TABULON\\"), QStringLiteral("Start"),
+            RegistryWert::Zahl(1)));
+        QCOMPARE(r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("START")), RegistryWert::Zahl(1));
+        QVERIFY(r.wertLöschen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("start")));
+        QVERIFY(!r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")));
+        // Ohne Schlüssel kein Wert.
+        QVERIFY(!r.wertSchreiben(
+            HKEY_CURRENT_USER, QStringLiteral("Software\\fehlt"), QStringLiteral("a"), RegistryWert::Zahl(1)));
+    }
+
+    void schreibtAtomarNurFuerDenBenutzer()
+    {
+        QTemporaryDir dir;
+        const QString ordner = dir.filePath(QStringLiteral("tabulon"));
+        const QString pfad = ordner + QStringLiteral("/hkcu.reg");
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, pfad, false);
+        QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        const struct stat vorher = Status(pfad);
+        QCOMPARE(vorher.st_mode & 0777, mode_t(0600));
+        QCOMPARE(Status(ordner).st_mode & 0777, mode_t(0700));
+
+        QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start"), RegistryWert::Zahl(7)));
+        const struct stat nachher = Status(pfad);
+        // Eine neue Datei hat die alte ersetzt, statt dass die alte umgeschrieben wurde.
+        QVERIFY(nachher.st_ino != vorher.st_ino);
+        QCOMPARE(nachher.st_mode & 0777, mode_t(0600));
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("hkcu.reg") });
+    }
+
+    void sammeltAenderungenZuEinemSchreibvorgang()
+    {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, pfad, false);
+        r.sammelnBeginnen();
+        QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("a"), RegistryWert::Zahl(1)));
+        QVERIFY(!QFile::exists(pfad));
+        QVERIFY(r.sammelnBeenden());
+        QVERIFY(Inhalt(pfad).contains("\"a\"=dword:00000001"));
+    }
+
+    void schreibfehlerWirdGemeldet()
+    {
+        QTemporaryDir dir;
+        // An der Stelle der Datei steht ein Ordner: das Umbenennen muss scheitern.
+        const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+        QVERIFY(QDir().mkpath(pfad + QStringLiteral("/innen")));
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, pfad, false);
+        QVERIFY(!r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        // Erst scheitert das Lesen, dann das Schreiben; beides wird gemeldet.
+        const QStringList meldungen = r.meldungenAbholen();
+        QCOMPARE(meldungen.size(), 2);
+        QVERIFY2(meldungen[0].startsWith(
+                     QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden (").arg(pfad)),
+            qPrintable(meldungen[0]));
+        QVERIFY2(meldungen[1].startsWith(
+                     QStringLiteral("Die Registrierungsdatei '%1' konnte nicht geschrieben werden (").arg(pfad)),
+            qPrintable(meldungen[1]));
+        QVERIFY(QFileInfo(pfad).isDir());
+    }
+
+    void beschaedigteDateiIstLeer_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("zeile");
+        const QByteArray kopf = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:00000017\n";
+        QTest::newRow("leere Datei") << QByteArray() << 1;
+        QTest::newRow("ohne Kopfzeile") << QByteArray("[HKEY_CURRENT_USER\\Software]\n") << 1;
+        QTest::newRow("ungültiges UTF-8") << kopf + "\"a\"=\"\xff\"\n" << 1;
+        QTest::newRow("Wert vor dem ersten Schlüssel") << QByteArray("REGEDIT4\n\"a\"=\"b\"\n") << 2;
+        QTest::newRow("Schlüssel einer anderen Wurzel")
+            << QByteArray("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software]\n") << 2;
+        QTest::newRow("offenes Anführungszeichen") << kopf + "\"a\"=\"b\n" << 4;
+        QTest::newRow("unbekannte Maskierung") << kopf + "\"a\"=\"\\q\"\n" << 4;
+        QTest::newRow("dword mit neun Ziffern") << kopf + "\"a\"=dword:000000001\n" << 4;
+        QTest::newRow("Text hinter dem Wert") << kopf + "\"a\"=\"b\" c\n" << 4;
+        QTest::newRow("Löschzeile") << kopf + "\"a\"=-\n" << 4;
+        QTest::newRow("Schlüssel ohne Klammer zu") << kopf + "[HKEY_CURRENT_USER\\x\n" << 4;
+    }
+    void beschaedigteDateiIstLeer()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, zeile);
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+        Schreiben(pfad, inhalt);
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, pfad, false);
+
+        // Auch was vor dem Fehler gültig war, gilt nicht.
+        QVERIFY(!r.schlüsselExistiert(HKEY_CURRENT_USER, schlüssel));
+        QVERIFY(!r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")));
+        QCOMPARE(r.meldungenAbholen(),
+            QStringList { QStringLiteral("Die Registrierungsdatei '%1' ist beschädigt (Zeile %2); es gelten die "
+                                         "Standardwerte.")
+                              .arg(pfad)
+                              .arg(zeile) });
+        QVERIFY(r.meldungenAbholen().isEmpty());
+
+        // Das erste Schreiben bewahrt die beschädigte Datei auf.
+        QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        QCOMPARE(Inhalt(pfad + QStringLiteral(".defekt")), inhalt);
+        Registry neu;
+        neu.anDatei(HKEY_CURRENT_USER, pfad, false);
+        QVERIFY(neu.schlüsselExistiert(HKEY_CURRENT_USER, schlüssel));
+        QVERIFY(neu.meldungenAbholen().isEmpty());
+    }
+
+    void andererTypBleibtErhalten()
+    {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+        Schreiben(pfad, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Pfad\"=hex(2):41,00,00,00\n");
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, pfad, false);
+
+        QVariant wert = QStringLiteral("vorher");
+        QVERIFY(ValueLesen(r, HKEY_CURRENT_USER, schlüssel, QStringLiteral("Pfad"), wert));
+        QCOMPARE(wert, QVariant(QStringLiteral("vorher")));
+
+        QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start"), RegistryWert::Zahl(1)));
+        QVERIFY(Inhalt(pfad).contains("\n\"Pfad\"=hex(2):41,00,00,00\n"));
+    }
+
+    void nurLesbareUndUnbekannteWurzeln()
+    {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("hklm.reg"));
+        const QByteArray inhalt = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\tabulon]\n\"Start\"=dword:00000017\n";
+        Schreiben(pfad, inhalt);
+        Registry r;
+        r.anDatei(HKEY_LOCAL_MACHINE, pfad, true);
+        QCOMPARE(r.wertLesen(HKEY_LOCAL_MACHINE, schlüssel, QStringLiteral("Start")), RegistryWert::Zahl(23));
+        QVERIFY(!r.wertSchreiben(HKEY_LOCAL_MACHINE, schlüssel, QStringLiteral("Start"), RegistryWert::Zahl(1)));
+        QVERIFY(!r.wertLöschen(HKEY_LOCAL_MACHINE, schlüssel, QStringLiteral("Start")));
+        QVERIFY(!r.schlüsselAnlegen(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\neu")));
+        QCOMPARE(Inhalt(pfad), inhalt);
+
+        const quint32 unbekannt = 0x80000005u;
+        QVERIFY(!r.schlüsselExistiert(unbekannt, QString()));
+        QVERIFY(!r.schlüsselAnlegen(unbekannt, schlüssel));
+        QVERIFY(!r.wertLesen(unbekannt, QString(), QString()));
+        // Die Dateizuordnung gibt es unter Linux nicht; die Wurzel ist leer.
+        QVERIFY(!r.schlüsselExistiert(HKEY_CLASSES_ROOT, QStringLiteral("Software")));
+    }
+
+    void standardPfade()
+    {
+        QTemporaryDir dir;
+        const QByteArray altHome = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray altDirs = qgetenv("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+        qputenv("XDG_CONFIG_DIRS",
+            QFile::encodeName(
+                dir.filePath(QStringLiteral("a")) + QLatin1Char(':') + dir.filePath(QStringLiteral("b"))));
+
+        RegistryPfade pfade = RegistryStandardPfade(QStringLiteral("tabulon"));
+        QCOMPARE(pfade.hkcu, dir.filePath(QStringLiteral("home/tabulon/hkcu.reg")));
+        QCOMPARE(pfade.hklm, dir.filePath(QStringLiteral("a/tabulon/hklm.reg")));
+        // Der erste Systemordner, der die Datei hat.
+        Schreiben(dir.filePath(QStringLiteral("b/tabulon/hklm.reg")), "REGEDIT4\n");
+        pfade = RegistryStandardPfade(QStringLiteral("tabulon"));
+        QCOMPARE(pfade.hklm, dir.filePath(QStringLiteral("b/tabulon/hklm.reg")));
+
+        EinstellungenZustand e;
+        EinstellungenDiensteEinrichten(e, QStringLiteral("tabulon"));
+        QCOMPARE(e.registry.dateiPfad(HKEY_CURRENT_USER), pfade.hkcu);
+        QCOMPARE(e.registry.dateiPfad(HKEY_LOCAL_MACHINE), pfade.hklm);
+        QVERIFY(!e.registry.schlüsselAnlegen(HKEY_LOCAL_MACHINE, schlüssel));
+        QVERIFY(bool(e.playerSuche.standardAnwendung));
+
+        for (const auto& [name, alt] :
+            { std::pair { "XDG_CONFIG_HOME", altHome }, std::pair { "XDG_CONFIG_DIRS", altDirs } }) {
+            if (alt.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, alt);
+        }
+    }
+
+    // --- Grundoperationen und einzelne Einstellungen ----------------------
+
+    void registryWertSchreiben_data()
+    {
+        QTest::addColumn<QVariant>("wert");
+        QTest::addColumn<std::optional<RegistryWert>>("gespeichert");
+        QTest::newRow("16 Bit -1 mit allen Bits gesetzt")
+            << QVariant::fromValue<qint16>(-1) << std::optional(RegistryWert::Zahl(0xFFFFFFFFu));
+        QTest::newRow("32 Bit") << QVariant(qint32(70000)) << std::optional(RegistryWert::Zahl(70000));
+        QTest::newRow("leerer Text") << QVariant(QString()) << std::optional(RegistryWert::Text(QString()));
+        QTest::newRow("Gleitkomma schreibt nichts") << QVariant(1.5) << std::optional<RegistryWert>();
+        QTest::newRow("Wahrheitswert schreibt nichts") << QVariant(true) << std::optional<RegistryWert>();
+        QTest::newRow("Datum schreibt nichts") << QVariant(QDate(2003, 12, 24)) << std::optional<RegistryWert>();
+        QTest::newRow("nichts schreibt nichts") << QVariant() << std::optional<RegistryWert>();
+    }
+    void registryWertSchreiben()
+    {
+        QFETCH(QVariant, wert);
+        QFETCH(std::optional<RegistryWert>, gespeichert);
+        Registry r;
+        QVERIFY(!RegistryWertSchreiben(r, HKEY_CURRENT_USER, schlüssel, QStringLiteral("w"), wert));
+        QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        QVERIFY(RegistryWertSchreiben(r, HKEY_CURRENT_USER, schlüssel, QStringLiteral("w"), wert));
+        QCOMPARE(r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("w")), gespeichert);
+    }
+
+    void spezielleEinstellungLesen_data()
+    {
+        QTest::addColumn<std::optional<RegistryWert>>("gespeichert");
+        QTest::addColumn<int>("typ"); // 0 Text, 16, 32
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QVariant>("erwartet");
+        QTest::addColumn<bool>("ergebnis");
+        using W = std::optional<RegistryWert>;
+        const QString nul(QChar(0));
+        QTest::newRow("Text ohne Endnull bleibt ganz")
+            << W(RegistryWert::Text(QStringLiteral("abc"))) << 0 << QStringLiteral("x")
+            << QVariant(QStringLiteral("abc")) << true;
+        QTest::newRow("echte Endnull fällt weg") << W(RegistryWert::Text(QStringLiteral("abc") + nul)) << 0
+                                                 << QStringLiteral("x") << QVariant(QStringLiteral("abc")) << true;
+        QTest::newRow("nur eine Endnull fällt weg") << W(RegistryWert::Text(QStringLiteral("ab") + nul + nul)) << 0
+                                                    << QString() << QVariant(QStringLiteral("ab") + nul) << true;
+        QTest::newRow("leerer Text") << W(RegistryWert::Text(QString())) << 0 << QStringLiteral("x")
+                                     << QVariant(QString()) << true;
+        QTest::newRow("Zahl in Text") << W(RegistryWert::Zahl(12)) << 0 << QStringLiteral("x")
+                                      << QVariant(QStringLiteral("12")) << true;
+        QTest::newRow("ffffffff in Text")
+            << W(RegistryWert::Zahl(0xFFFFFFFFu)) << 0 << QString() << QVariant(QStringLiteral("-1")) << true;
+        QTest::newRow("16 Bit -1") << W(RegistryWert::Zahl(0xFFFFFFFFu)) << 16 << QStringLiteral("5")
+                                   << QVariant::fromValue<qint16>(-1) << true;
+        QTest::newRow("70000 passt nicht in 16 Bit")
+            << W(RegistryWert::Zahl(70000)) << 16 << QStringLiteral("5") << QVariant::fromValue<qint16>(5) << false;
+        QTest::newRow("ffffffff in 32 Bit")
+            << W(RegistryWert::Zahl(0xFFFFFFFFu)) << 32 << QStringLiteral("5") << QVariant(qint32(-1)) << true;
+        QTest::newRow("Ziffern als Text in 16 Bit") << W(RegistryWert::Text(QStringLiteral("42"))) << 16
+                                                    << QStringLiteral("5") << QVariant::fromValue<qint16>(42) << true;
+        QTest::newRow("deutsche Dezimalzahl gerundet") << W(RegistryWert::Text(QStringLiteral("8,25"))) << 32
+                                                       << QStringLiteral("5") << QVariant(qint32(8)) << true;
+        QTest::newRow("halbe zur geraden Zahl") << W(RegistryWert::Text(QStringLiteral("2,5"))) << 16
+                                                << QStringLiteral("5") << QVariant::fromValue<qint16>(2) << true;
+        QTest::newRow("Buchstaben geben den Standard")
+            << W(RegistryWert::Text(QStringLiteral("abc"))) << 16 << QStringLiteral("5")
+            << QVariant::fromValue<qint16>(5) << false;
+        QTest::newRow("leerer Text in Zahl gibt den Standard")
+            << W(RegistryWert::Text(QString())) << 32 << QStringLiteral("-3") << QVariant(qint32(-3)) << false;
+        QTest::newRow("Text über 16 Bit gibt den Standard")
+            << W(RegistryWert::Text(QStringLiteral("40000"))) << 16 << QStringLiteral("5")
+            << QVariant::fromValue<qint16>(5) << false;
+        QTest::newRow("anderer Typ gibt den Standard")
+            << W(RegistryWert { RegistryWert::Typ::Anderer, QStringLiteral("hex:01"), 0 }) << 0 << QStringLiteral("x")
+            << QVariant(QStringLiteral("x")) << true;
+        QTest::newRow("fehlender Wert gibt den Standard")
+            << W() << 16 << QStringLiteral("8,25") << QVariant::fromValue<qint16>(8) << false;
+    }
+    void spezielleEinstellungLesen()
+    {
+        QFETCH(std::optional<RegistryWert>, gespeichert);
+        QFETCH(int, typ);
+        QFETCH(QString, standard);
+        QFETCH(QVariant, erwartet);
+        QFETCH(bool, ergebnis);
+        EinstellungenZustand e;
+        QVERIFY(e.registry.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        if (gespeichert)
+            QVERIFY(e.registry.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("w"), *gespeichert));
+
+        // Die Ziele halten vorher etwas anderes als den Standard.
+        QString text = QStringLiteral("alt");
+        qint16 zahl16 = 77;
+        qint32 zahl32 = 77;
+        const EinstellungsZiel ziel = typ == 0 ? EinstellungsZiel(&text)
+            : typ == 16                        ? EinstellungsZiel(&zahl16)
+                                               : EinstellungsZiel(&zahl32);
+        QCOMPARE(SpezielleEinstellungLesen(e, schlüssel, QStringLiteral("w"), ziel, standard), ergebnis);
+        const QVariant gelesen = typ == 0 ? QVariant(text) : typ == 16 ? QVariant::fromValue(zahl16) : QVariant(zahl32);
+        QCOMPARE(gelesen, erwartet);
+    }
+
+    void spezielleEinstellungAusAndererWurzel()
+    {
+        EinstellungenZustand e;
+        QVERIFY(e.registry.schlüsselAnlegen(HKEY_LOCAL_MACHINE, schlüssel));
+        QVERIFY(
+            e.registry.wertSchreiben(HKEY_LOCAL_MACHINE, schlüssel, QStringLiteral("Start"), RegistryWert::Zahl(23)));
+        qint16 start = 0;
+        QVERIFY(!SpezielleEinstellungLesen(e, schlüssel, QStringLiteral("Start"), &start, QStringLiteral("0")));
+        QCOMPARE(start, qint16(0));
+        QVERIFY(SpezielleEinstellungLesen(
+            e, schlüssel, QStringLiteral("Start"), &start, QStringLiteral("0"), HKEY_LOCAL_MACHINE));
+        QCOMPARE(start, qint16(23));
+
+        SpezielleEinstellungSpeichern(e, schlüssel, QStringLiteral("Start"), QVariant::fromValue<qint16>(-1));
+        QVERIFY(!e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")));
+        QVERIFY(e.registry.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        SpezielleEinstellungSpeichern(e, schlüssel, QStringLiteral("Start"), QVariant::fromValue<qint16>(-1));
+        QCOMPARE(e.registry.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")),
+            RegistryWert::Zahl(0xFFFFFFFFu));
+    }
+
+    void zuruecksetzenLiestNichts()
+    {
+        QTemporaryDir dir;
+        ProgrammAnlegen(dir.filePath(QStringLiteral("bin/audacious")));
+        EinstellungenZustand e;
+        e.playerSuche.suchPfad = { dir.filePath(QStringLiteral("bin")) };
+        QVERIFY(e.registry.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        QVERIFY(e.registry.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("w"), RegistryWert::Zahl(3)));
+        QVERIFY(!WinampPfadLesen(e).isEmpty());
+
+        e.EinstellungenZurücksetzen = true;
+        qint32 wert = 0;
+        QVERIFY(SpezielleEinstellungLesen(e, schlüssel, QStringLiteral("w"), &wert, QStringLiteral("9")));
+        QCOMPARE(wert, 9);
+        QCOMPARE(WinampPfadLesen(e), QString());
+    }
+
+    // --- Der Audioplayer des Desktops ------------------------------------
+
+    void winampPfadLesen_data()
+    {
+        QTest::addColumn<QStringList>("programme"); // "!" davor: nicht ausführbar
+        QTest::addColumn<QString>("desktopDatei"); // unter applications/
+        QTest::addColumn<QString>("exec"); // %BIN% = der Programmordner
+        QTest::addColumn<QString>("mimeTyp"); // für den der Desktop die Kennung nennt
+        QTest::addColumn<QString>("kennung");
+        QTest::addColumn<QString>("erwartet"); // Name im Programmordner, "" = keiner
+        const QString m3u = QStringLiteral("audio/x-mpegurl");
+        QTest::newRow("Standardprogramm mit absolutem Pfad")
+            << QStringList { QStringLiteral("mein player"), QStringLiteral("audacious") }
+            << QStringLiteral("meinplayer.desktop") << QStringLiteral("\"%BIN%/mein player\" --neu %U") << m3u
+            << QStringLiteral("meinplayer.desktop") << QStringLiteral("mein player");
+        QTest::newRow("Standardprogramm über den PATH vor der Liste")
+            << QStringList { QStringLiteral("audacious"), QStringLiteral("qmmp") } << QStringLiteral("qmmp.desktop")
+            << QStringLiteral("qmmp %F") << m3u << QStringLiteral("qmmp.desktop") << QStringLiteral("qmmp");
+        QTest::newRow("env mit Zuweisungen davor")
+            << QStringList { QStringLiteral("qmmp") } << QStringLiteral("q.desktop")
+            << QStringLiteral("env LANG=C QT_X=1 qmmp %F") << m3u << QStringLiteral("q.desktop")
+            << QStringLiteral("qmmp");
+        QTest::newRow("Desktop-Datei im Unterordner")
+            << QStringList { QStringLiteral("deadbeef") } << QStringLiteral("kde/db.desktop")
+            << QStringLiteral("deadbeef %F") << m3u << QStringLiteral("kde-db.desktop") << QStringLiteral("deadbeef");
+        QTest::newRow("zweiter MIME-Typ")
+            << QStringList { QStringLiteral("vlc") } << QStringLiteral("vlc.desktop")
+            << QStringLiteral("vlc --started-from-file %U") << QStringLiteral("audio/mpegurl")
+            << QStringLiteral("vlc.desktop") << QStringLiteral("vlc");
+        QTest::newRow("Standardprogramm fehlt, Player im PATH")
+            << QStringList { QStringLiteral("mpv") } << QStringLiteral("weg.desktop") << QStringLiteral("nichtda %U")
+            << m3u << QStringLiteral("weg.desktop") << QStringLiteral("mpv");
+        QTest::newRow("Flatpak-Starter zählt nicht")
+            << QStringList { QStringLiteral("flatpak"), QStringLiteral("vlc") } << QStringLiteral("f.desktop")
+            << QStringLiteral("flatpak run org.example.Player %U") << m3u << QStringLiteral("f.desktop")
+            << QStringLiteral("vlc");
+        QTest::newRow("Kennung mit Pfad wird nicht gesucht")
+            << QStringList { QStringLiteral("strawberry"), QStringLiteral("qmmp") } << QStringLiteral("x.desktop")
+            << QStringLiteral("qmmp %F") << m3u << QStringLiteral("../applications/x.desktop")
+            << QStringLiteral("strawberry");
+        QTest::newRow("Reihenfolge der bekannten Player")
+            << QStringList { QStringLiteral("mpv"), QStringLiteral("vlc"), QStringLiteral("clementine") } << QString()
+            << QString() << QString() << QString() << QStringLiteral("clementine");
+        QTest::newRow("nicht ausführbare Datei zählt nicht")
+            << QStringList { QStringLiteral("!audacious") } << QString() << QString() << QString() << QString()
+            << QString();
+        QTest::newRow("kein Player") << QStringList { QStringLiteral("anderes") } << QString() << QString() << QString()
+                                     << QString() << QString();
+    }
+    void winampPfadLesen()
+    {
+        QFETCH(QStringList, programme);
+        QFETCH(QString, desktopDatei);
+        QFETCH(QString, exec);
+        QFETCH(QString, mimeTyp);
+        QFETCH(QString, kennung);
+        QFETCH(QString, erwartet);
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        for (const QString& programm : programme)
+            ProgrammAnlegen(bin + QLatin1Char('/') + QString(programm).remove(QLatin1Char('!')),
+                !programm.startsWith(QLatin1Char('!')));
+        if (!desktopDatei.isEmpty())
+            Schreiben(dir.filePath(QStringLiteral("share/applications/") + desktopDatei),
+                QStringLiteral("[Desktop Entry]\nName=Player\nExec[de]=falsch\nExec=%1\n\n[Desktop Action x]\n"
+                               "Exec=falsch\n")
+                    .arg(QString(exec).replace(QStringLiteral("%BIN%"), bin))
+                    .toUtf8());
+
+        EinstellungenZustand e;
+        QStringList gefragt;
+        e.playerSuche.standardAnwendung = [&](const QString& mime) {
+            gefragt << mime;
+            return mime == mimeTyp ? kennung : QString();
+        };
+        e.playerSuche.datenOrdner = { dir.filePath(QStringLiteral("leer")), dir.filePath(QStringLiteral("share")) };
+        e.playerSuche.suchPfad = { dir.filePath(QStringLiteral("leer")), bin };
+        QCOMPARE(WinampPfadLesen(e), erwartet.isEmpty() ? QString() : bin + QLatin1Char('/') + erwartet);
+        QCOMPARE(gefragt.value(0), QStringLiteral("audio/x-mpegurl"));
+    }
+
+    void desktopExecZerlegen_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QStringList>("argumente");
+        QTest::newRow("Feldcodes fallen weg") << QStringLiteral("audacious -e %F") << QStringList { "audacious", "-e" };
+        QTest::newRow("Pfad in Anführungszeichen")
+            << QStringLiteral("\"/opt/Mein Player/play\" --x %U") << QStringList { "/opt/Mein Player/play", "--x" };
+        QTest::newRow("Maskierung in Anführungszeichen")
+            << QStringLiteral("\"a \\\"b\\\" \\$c\\\\\"") << QStringList { "a \"b\" $c\\" };
+        QTest::newRow("doppeltes Prozentzeichen")
+            << QStringLiteral("prog 100%%  x") << QStringList { "prog", "100%", "x" };
+        QTest::newRow("offenes Anführungszeichen") << QStringLiteral("\"prog %U") << QStringList {};
+        QTest::newRow("leer") << QString() << QStringList {};
+    }
+    void desktopExecZerlegen()
+    {
+        QFETCH(QString, exec);
+        QFETCH(QStringList, argumente);
+        QCOMPARE(DesktopExecZerlegen(exec), argumente);
+    }
+
+    void playerHinzufuegenParameter_data()
+    {
+        QTest::addColumn<QString>("programm");
+        QTest::addColumn<std::optional<QString>>("schalter");
+        QTest::newRow("audacious") << QStringLiteral("/usr/bin/audacious")
+                                   << std::optional(QStringLiteral("--enqueue"));
+        QTest::newRow("vlc") << QStringLiteral("/usr/bin/vlc") << std::optional(QStringLiteral("--playlist-enqueue"));
+        QTest::newRow("strawberry") << QStringLiteral("strawberry") << std::optional(QStringLiteral("--append"));
+        QTest::newRow("mpv hat keinen") << QStringLiteral("/usr/bin/mpv") << std::optional(QString());
+        QTest::newRow("unbekannt") << QStringLiteral("/usr/bin/vlc-wrapper") << std::optional<QString>();
+    }
+    void playerHinzufuegenParameter()
+    {
+        QFETCH(QString, programm);
+        QFETCH(std::optional<QString>, schalter);
+        QCOMPARE(PlayerHinzufügenParameter(programm), schalter);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Registry)
+#include "tst_Registry.moc"
