@@ -4,6 +4,7 @@
 #include "index/Hilfen.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
+#include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
 
 #include <QFile>
@@ -74,21 +75,6 @@ QByteArray Inhalt(const QStringList& zeilen)
     return b;
 }
 
-// Eine "#TAG:"-Zeile aus einzelnen Feldern; Feld 1 ist der Pfad.
-QString TagZeile(const QString& pfad, std::initializer_list<std::pair<int, QString>> felder = {})
-{
-    QMap<int, QString> werte { { 1, pfad } };
-    for (const auto& [nummer, wert] : felder)
-        werte[nummer] = wert;
-    QStringList längen;
-    QString text;
-    for (int i = 1; i <= werte.lastKey(); ++i) {
-        const QString wert = werte.value(i);
-        längen << (wert.isEmpty() ? QString() : QString::number(wert.size()));
-        text += wert;
-    }
-    return QStringLiteral("#TAG:") + längen.join(u'/') + u'|' + text;
-}
 
 // Ein vollständiger Eintrag: Datum, Größe und Typ da, nichts nachzulesen.
 QString FertigeZeile(const QString& pfad)

@@ -1,6 +1,7 @@
 // Das Format der Indexdatei: Kopfzeile, Kodierung, Zeilenumbrüche in Werten
 // und die Zeilen mit Längenliste für Einträge und Ereignisse.
 #include "index/Indexdatei.h"
+#include "support/Indexzeilen.h"
 #include "index/Konstanten.h"
 
 #include <QtTest>
@@ -103,21 +104,6 @@ QStringList Glieder(const IndexEintrag& e)
     return l;
 }
 
-// Eine "#TAG:"-Zeile aus einzelnen Feldern (Nummer, Wert); Feld 1 ist der Pfad.
-QString TagZeile(const QString& pfad, std::initializer_list<std::pair<int, QString>> felder)
-{
-    QMap<int, QString> werte { { 1, pfad } };
-    for (const auto& [nummer, wert] : felder)
-        werte[nummer] = wert;
-    QStringList längen;
-    QString text;
-    for (int i = 1; i <= werte.lastKey(); ++i) {
-        const QString wert = werte.value(i);
-        längen << (wert.isEmpty() ? QString() : QString::number(wert.size()));
-        text += wert;
-    }
-    return QStringLiteral("#TAG:") + längen.join(u'/') + u'|' + text;
-}
 
 // Was ein Eintrag nach dem Lesen einer Zeile ist: die Startwerte des Laders.
 IndexEintrag Start()
