@@ -1,19 +1,28 @@
-// tabulon: baut den Programmzustand und startet das Programm.
-#include "index/Konstanten.h"
+// tabulon: baut den Programmzustand, das Hauptfenster und startet das Programm.
 #include "index/Programm.h"
-#include "index/Protokoll.h"
+#include "index/Start.h"
+#include "index/Systemhilfen.h"
+#include "mainwindow/frmMain.h"
 #include "mainwindow/QtUi.h"
-#include "settings/Einstellungen.h"
 #include "platform/System.h"
+#include "settings/Einstellungen.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QFont>
+#include <QSessionManager>
 #include <QStandardPaths>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(TABULON_TITEL));
+    // Die Fenster sind in Twips für eine 8-Punkt-Schrift ausgelegt; die größere
+    // Vorgabe des Desktops schnitte Beschriftungen ab.
+    QFont schrift = QApplication::font();
+    schrift.setPointSizeF(8);
+    QApplication::setFont(schrift);
+    // Das Fenster lebt auch im Tray weiter; beendet wird nur über die Schließfolge.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     QtUi ui{QStringLiteral(TABULON_TITEL)};
     SystemUhr uhr;
@@ -21,19 +30,21 @@ int main(int argc, char* argv[])
     Programm p(ui, uhr, shell, ProgrammOrdnerDesSystems());
     p.datenOrdner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     p.anwendung.parameter = QApplication::arguments().mid(1).join(QLatin1Char(' '));
-
-    p.index.IndexGeladen = false;
-    ProtokollEinrichten(p);
-    KonstantenInitialisieren(p.konstanten);
     EinstellungenDiensteEinrichten(p.einstellungen, p.anwendung.titel);
-    EinstellungenLesen(p);
 
-    QMainWindow fenster;
-    fenster.setWindowTitle(p.anwendung.titel);
-    fenster.resize(800, 600);
-    ui.besitzerSetzen(&fenster);
-    fenster.show();
-    const int ergebnis = QApplication::exec();
-    EinstellungenSpeichern(p);
-    return ergebnis;
+    frmMain haupt(p);
+    ui.besitzerSetzen(&haupt);
+    ui.statusZielSetzen([&haupt](const QString& text, int verzögerung) { haupt.StatusAnzeigenFenster(text, verzögerung); });
+    ui.fortschrittEinrichten([&p] { return p.einstellungen.intEinstellungenStartBildschirm == 1; },
+                             [&p] { HilfeAnzeigen(p, QString()); });
+
+    // Abmelden oder Herunterfahren des Desktops: wie das Ende von Windows.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &haupt, [&haupt](QSessionManager&) {
+        if (!haupt.beendet())
+            haupt.SystemEnde();
+    });
+
+    if (!Main(p, haupt, haupt.anbindung))
+        return 1;
+    return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include "index/IndexOptionen.h"
 #include "index/Konstanten.h"
 #include "index/Protokoll.h"
+#include "mainwindow/HauptfensterZustand.h"
 #include "platform/Shell.h"
 #include "platform/UiPort.h"
 #include "platform/Uhr.h"
@@ -47,4 +48,5 @@ public:
     Konstanten konstanten;
     ProtokollZustand protokoll;
     EinstellungenZustand einstellungen;
+    HauptfensterZustand hauptfenster;
 };

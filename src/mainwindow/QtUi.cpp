@@ -1,12 +1,14 @@
 #include "QtUi.h"
 
+#include "frmFortschritt.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QLabel>
 #include <QPushButton>
 
 QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel)) {}
@@ -160,49 +162,59 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
     return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
 }
 
-void QtUi::FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool, const QString& text)
+void QtUi::fortschrittEinrichten(std::function<bool()> startBildschirm, std::function<void()> hilfeÖffnen)
+{
+    startBildschirm_ = std::move(startBildschirm);
+    hilfeÖffnen_ = std::move(hilfeÖffnen);
+}
+
+frmFortschritt* QtUi::fortschrittsFenster()
 {
     if (!fortschritt_) {
-        fortschritt_ = new QProgressDialog(besitzer_);
-        fortschritt_->setWindowTitle(programmTitel_);
-        fortschritt_->setAutoReset(false);
-        fortschritt_->setAutoClose(false);
-        fortschritt_->setMinimumDuration(0);
-        fortschritt_->setWindowModality(Qt::NonModal);
+        fortschritt_ = new frmFortschritt(besitzer_, programmTitel_);
+        fortschritt_->websiteÖffnen = [this] {
+            if (hilfeÖffnen_)
+                hilfeÖffnen_();
+        };
     }
-    fortschritt_->setLabelText(text);
-    fortschritt_->setRange(0, balken ? static_cast<int>(std::clamp<qint64>(gesamt, 0, INT_MAX)) : 0);
-    fortschritt_->setValue(0);
-    fortschritt_->setCancelButtonText(abbrechbar ? QStringLiteral("Abbrechen") : QString());
-    if (besitzer_)
-        besitzer_->setEnabled(false);
-    fortschritt_->show();
-    QApplication::processEvents();
+    fortschritt_->StartBildschirm = !startBildschirm_ || startBildschirm_();
+    return fortschritt_;
+}
+
+void QtUi::FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text)
+{
+    frmFortschritt* f = fortschrittsFenster();
+    if (f->isVisible())
+        läufe_.push_back({f->gesamt, f->abbrechbarGewünscht, f->balkenGewünscht, f->prozessGewünscht,
+                          f->lblVorgang->text()});
+    f->FortschrittZeigenStarten(gesamt, abbrechbar, besitzer_, balken, vorgangsZeile, text);
 }
 
 bool QtUi::FortschrittZeigen(qint64 wert, const QString& vorgang)
 {
-    if (!fortschritt_ || !fortschritt_->isVisible())
-        return false;
-    fortschritt_->setValue(static_cast<int>(std::clamp<qint64>(wert, 0, fortschritt_->maximum())));
-    if (vorgang != QStringLiteral("-"))
-        fortschritt_->setLabelText(vorgang);
-    QApplication::processEvents();
-    if (fortschritt_->wasCanceled()) {
-        FortschrittBeenden();
-        return false;
-    }
-    return true;
+    frmFortschritt* f = fortschrittsFenster();
+    const bool weiter = f->FortschrittZeigen(static_cast<double>(wert), vorgang, besitzer_);
+    if (!weiter)
+        läufe_.clear();  // abgebrochen: das Fenster ist zu, auch für äußere Vorgänge
+    return weiter;
 }
 
 void QtUi::FortschrittBeenden()
 {
-    if (fortschritt_) {
-        fortschritt_->hide();
-        fortschritt_->reset();
+    frmFortschritt* f = fortschrittsFenster();
+    if (!läufe_.empty() && f->isVisible()) {
+        // Zurück zum äußeren Vorgang; sein Fenster und sein Besitzer bleiben, wie sie sind.
+        const Lauf l = läufe_.back();
+        läufe_.pop_back();
+        f->gesamt = l.gesamt;
+        f->abbrechbarGewünscht = l.abbrechbar;
+        f->balkenGewünscht = l.balken;
+        f->prozessGewünscht = l.prozess;
+        f->lblVorgang->setText(l.text);
+        return;
     }
-    if (besitzer_)
-        besitzer_->setEnabled(true);
+    läufe_.clear();
+    f->FortschrittZeigenBeenden(besitzer_);
 }
 
 bool QtUi::FortschrittSichtbar() const

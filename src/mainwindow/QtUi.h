@@ -5,8 +5,9 @@
 #include <QPointer>
 
 #include <functional>
+#include <vector>
 
-class QProgressDialog;
+class frmFortschritt;
 class QWidget;
 
 class QtUi final : public UiPort {
@@ -18,6 +19,9 @@ public:
     void besitzerSetzen(QWidget* besitzer) { besitzer_ = besitzer; }
     // Die Titelleiste, in die Statusmeldungen geschrieben werden.
     void statusZielSetzen(std::function<void(const QString&, int)> ziel) { statusZiel_ = std::move(ziel); }
+    // Ob das Fortschrittsfenster gezeigt wird (StartBildschirm = 1) und was sein Verweis öffnet.
+    void fortschrittEinrichten(std::function<bool()> startBildschirm, std::function<void()> hilfeÖffnen);
+    frmFortschritt* fortschrittsFenster();
 
     Antwort Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
                     const QString& titel) override;
@@ -39,7 +43,17 @@ private:
 
     QString programmTitel_;
     QPointer<QWidget> besitzer_;
-    QPointer<QProgressDialog> fortschritt_;
+    QPointer<frmFortschritt> fortschritt_;
+    // Startet ein zweiter Vorgang, während einer läuft (etwa das zeitgesteuerte
+    // Speichern), merkt sich das Fenster den ersten und kehrt danach zu ihm zurück.
+    struct Lauf {
+        qint64 gesamt;
+        bool abbrechbar, balken, prozess;
+        QString text;
+    };
+    std::vector<Lauf> läufe_;
+    std::function<bool()> startBildschirm_;
+    std::function<void()> hilfeÖffnen_;
     std::function<void(const QString&, int)> statusZiel_;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+// Der Zustand des Hauptfensters, den andere Teile lesen: die Auswahl der
+// Ergebnisliste, die Wahl des Beenden-Dialogs, der Abbruch des Fortschritts.
+#include "platform/Feld.h"
+
+#include <QString>
+
+struct HauptfensterZustand {
+    // Die Auswahl (ab 1): Eintragsnummern und Listenpositionen; ohne Auswahl ein Element 0.
+    Feld<qint32> AuswahlEinträge{0};
+    Feld<qint32> AuswahlPositionen{0};
+    qint32 AuswahlAnzahl = 0;
+
+    // "1", wenn das Beenden ausdrücklich gewählt wurde ("Ende"), "0" sobald es
+    // durchgeht, sonst leer.
+    QString Tag;
+    // Die Antwort des Beenden-Dialogs: 0 abbrechen, 1 minimieren, 2 beenden, 3 Tray.
+    qint16 BeendenWahl = 0;
+    // Der Abbrechen-Knopf des Fortschrittsfensters wurde gedrückt.
+    bool VorgangAbbrechen = false;
+
+    // Schalter der Suche und des Players, die der Start setzt; ihre
+    // Teilsysteme übernehmen sie, sobald es sie gibt.
+    bool AuswahlBeibehalten = false;
+    bool PlayerTitelErkannt = false;
+    bool SuchtextSperre = false;
+};

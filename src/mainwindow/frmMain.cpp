@@ -1,0 +1,884 @@
+#include "frmMain.h"
+
+#include "Bausteine.h"
+#include "Nachbarn.h"
+#include "frmBeenden.h"
+#include "frmHinweise.h"
+#include "frmInfo.h"
+#include "frmMenues.h"
+#include "index/Programm.h"
+#include "index/Systemhilfen.h"
+#include "settings/Design.h"
+#include "settings/frmSperre.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPainter>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTreeWidget>
+#include <QWindow>
+
+namespace {
+
+QFrame* Rahmen(QWidget* eltern)
+{
+    auto* f = new QFrame(eltern);
+    f->setFrameShape(QFrame::NoFrame);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+// Eine Kopfleiste mit weißer, fetter Überschrift.
+QLabel* Überschrift(const QString& text, QWidget* eltern)
+{
+    auto* l = new QLabel(text, eltern);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color:white"));
+    return l;
+}
+
+QPixmap Schalterbild(bool offen)
+{
+    QPixmap bild(18, 18);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.setPen(QPen(Qt::white, 1.2));
+    maler.setBrush(QColor(255, 255, 255, 60));
+    maler.drawEllipse(QRectF(1, 1, 16, 16));
+    maler.setPen(QPen(Qt::white, 2));
+    if (offen) {
+        maler.drawLine(QPointF(5.5, 10.5), QPointF(9, 7));
+        maler.drawLine(QPointF(9, 7), QPointF(12.5, 10.5));
+    } else {
+        maler.drawLine(QPointF(5.5, 7.5), QPointF(9, 11));
+        maler.drawLine(QPointF(9, 11), QPointF(12.5, 7.5));
+    }
+    return bild;
+}
+
+// Ein Bild, das wie ein Knopf auf Klicks antwortet.
+class KlickBild : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> beiKlick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && beiKlick)
+            beiKlick();
+    }
+};
+
+}  // namespace
+
+frmMain::frmMain(Programm& p)
+    : anbindung(p.indexOptionen, p.ereignisse, this), p(p)
+{
+    setWindowTitle(p.anwendung.titel);
+    setWindowIcon(ProgrammSymbol());
+    verweisCursor = QCursor(Qt::PointingHandCursor);
+
+    fläche = new QWidget(this);
+    fläche->setAutoFillBackground(true);
+    // Die Bereiche sind in Twips für eine 8-Punkt-Schrift entworfen.
+    QFont klein = fläche->font();
+    klein.setPointSizeF(8);
+    fläche->setFont(klein);
+    setCentralWidget(fläche);
+
+    // Logo und Indexdatei
+    fraLinks1 = Rahmen(fläche);
+    shpLinks1 = new Flaeche(fraLinks1, true);
+    shpLinks1->setGeometry(0, 0, 2100 / 15, 510 / 15);
+    Label1 = new QLabel(QStringLiteral("tabu"), fraLinks1);
+    lblAnwendung = new QLabel(QStringLiteral("lon"), fraLinks1);
+    QFont logo(QStringLiteral("Tahoma"));
+    logo.setPointSizeF(12.75);
+    logo.setBold(true);
+    Label1->setFont(logo);
+    lblAnwendung->setFont(logo);
+    Label1->setStyleSheet(QStringLiteral("color:#1f4f9c"));
+    lblAnwendung->setStyleSheet(QStringLiteral("color:#e07a10"));
+    Label1->move(8, 1);
+    Label1->adjustSize();
+    lblAnwendung->move(8 + Label1->width(), 1);
+    lblAnwendung->adjustSize();
+    lblIndexDatei = new LinkLabel(QStringLiteral("(keine Datei geladen)"), fraLinks1);
+    lblIndexDatei->setGeometry(8, 20, 2000 / 15, 14);
+
+    // Aufgabenbereiche
+    fraKnöpfeLinks = Rahmen(fläche);
+    fraLinks2 = Rahmen(fraKnöpfeLinks);
+    shpLinks2 = new Flaeche(fraLinks2, false);
+    shpLinks2->setGeometry(0, 180 / 15, 2085 / 15, 3435 / 15);
+    shpAktionenÜberschrift = new Flaeche(fraLinks2, true);
+    shpAktionenÜberschrift->setGeometry(0, 0, 2085 / 15, 285 / 15);
+    lblAktionenÜberschrift = Überschrift(QStringLiteral(" Aktionen wählen"), fraLinks2);
+    lblAktionenÜberschrift->setGeometry(4, 1, 1700 / 15, 17);
+    auto* bild1 = new KlickBild(fraLinks2);
+    bild1->setPixmap(Schalterbild(true));
+    bild1->setGeometry(1755 / 15, 0, 280 / 15, 270 / 15);
+    bild1->setCursor(Qt::PointingHandCursor);
+    bild1->beiKlick = [this] { imgBildXP1_Click(); };
+    imgBildXP1 = bild1;
+    int y = 360;
+    for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"cmdIndexErstellen", "Zum Index hinzufügen"},
+             {"cmdListeAufräumen", "Index synchronisieren"},
+             {"cmdAuswählen", "Listenelemente wählen"},
+             {"cmdAutoDJ", "AutoDJ"},
+             {"cmdAudioplayerStarten", "Player starten"},
+             {"cmdTermine", "Ereignisse verwalten"},
+             {"cmdIndexStatistik", "Index-Statistiken"}}) {
+        verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraLinks2, 150, y, 1900);
+        y += 225;
+    }
+    fraNurBeiAusgewählt = Rahmen(fraLinks2);
+    y = 30;
+    for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"cmdEintragAbspielen", "Abspielen"},
+             {"cmdAnhängen", "In Playliste"},
+             {"cmdEintragAusführen", "Ausführen"},
+             {"cmdEintragAusführenMit", "Ausführen mit"},
+             {"cmdMp3TagAnzeigen", "Datei-Infos"},
+             {"cmdFelderÄndernStatisch", "Index-Felder ändern"},
+             {"cmdUmbenennen", "Umbenennen"},
+             {"cmdDateienKopierenVerschieben", "Kopieren/verschieben"},
+             {"cmdDateienLöschen", "Löschen"},
+             {"cmdDateiEntfernen", "Aus Index entfernen"},
+             {"cmdIndexVerwaltung", "Index-Verwaltung"},
+             {"cmdExportieren", "Export"}}) {
+        verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraNurBeiAusgewählt, 150, y, 1850);
+        y += 140;
+    }
+    fraNurBeiAusgewählt->hide();
+
+    fraLinks4 = Rahmen(fraKnöpfeLinks);
+    shpLinks4 = new Flaeche(fraLinks4, false);
+    shpLinks4->setGeometry(0, 180 / 15, 2085 / 15, 1410 / 15);
+    shpSucheÜberschrift = new Flaeche(fraLinks4, true);
+    shpSucheÜberschrift->setGeometry(0, 0, 2085 / 15, 285 / 15);
+    lblSucheÜberschrift = Überschrift(QStringLiteral(" Index durchsuchen"), fraLinks4);
+    lblSucheÜberschrift->setGeometry(4, 1, 1700 / 15, 17);
+    auto* bild2 = new KlickBild(fraLinks4);
+    bild2->setPixmap(Schalterbild(true));
+    bild2->setGeometry(1755 / 15, 0, 280 / 15, 270 / 15);
+    bild2->setCursor(Qt::PointingHandCursor);
+    bild2->beiKlick = [this] { imgBildXP2_Click(); };
+    imgBildXP2 = bild2;
+    cboSuche = new QComboBox(fraLinks4);
+    cboSuche->addItem(QStringLiteral("(Standardsuche)"));
+    cboSuche->setGeometry(8, 360 / 15, 1950 / 15, 22);
+    txtSongname = new QComboBox(fraLinks4);
+    txtSongname->setEditable(true);
+    txtSongname->setGeometry(8, 780 / 15, 1950 / 15, 22);
+    cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Suche löschen"), fraLinks4, 150, 1170, 950);
+    cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweitert..."), fraLinks4, 1150, 1170, 850);
+    cmdSucheLöschen->adjustSize();
+    cmdSucheMehr->adjustSize();
+    cmdSucheMehr->move(cmdSucheLöschen->x() + cmdSucheLöschen->width() + 6, cmdSucheLöschen->y());
+    lblDateiAnzahl = new QLabel(fraLinks4);
+    lblDateiAnzahl->setGeometry(8, 1380 / 15, 1950 / 15, 14);
+
+    // Untere Verweise
+    fraLinks5 = Rahmen(fläche);
+    shpLinks5 = new Flaeche(fraLinks5, true);
+    shpLinks5->setGeometry(0, 0, 2085 / 15, 270 / 15);
+    {
+        // Die vier Verweise nebeneinander, so breit wie ihr Text.
+        int x = 4;
+        for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"cmdBeenden", "Ende"}, {"cmdOptionen", "Optionen"}, {"cmdInfo", "Infos"}, {"cmdHilfe", "Hilfe"}}) {
+            LinkLabel* l = verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraLinks5, 0, 20, 400);
+            l->adjustSize();
+            l->move(x, 2);
+            x += l->width() + 5;
+        }
+    }
+
+    // Beschreibung
+    fraLinks6 = Rahmen(fläche);
+    shpLinks6 = new Flaeche(fraLinks6, true);
+    lblIndexdateiUntertitel1 = new LinkLabel(QString(), fraLinks6, false);
+    QFont titel = lblIndexdateiUntertitel1->font();
+    titel.setBold(true);
+    titel.setPointSize(titel.pointSize() + 2);
+    lblIndexdateiUntertitel1->setFont(titel);
+    lblIndexdateiUntertitel1->move(10, 6);
+    lblIndexDateiUntertitel2 = verweis(QStringLiteral("lblIndexDateiUntertitel2"), QString(), fraLinks6, 150, 360, 6000);
+
+    // Player
+    fraLinks3 = Rahmen(fläche);
+    shpLinks3 = new Flaeche(fraLinks3, true);
+    hscrlBalance = new QSlider(Qt::Horizontal, fraLinks3);
+    hscrlBalance->setRange(-128, 128);
+    hscrlBalance->setGeometry(10, 20, 100, 18);
+    hscrlVolume = new QSlider(Qt::Horizontal, fraLinks3);
+    hscrlVolume->setRange(0, 255);
+    hscrlVolume->setGeometry(130, 20, 100, 18);
+    lblWinampSteuerungBalance = new QLabel(QStringLiteral("Balance"), fraLinks3);
+    lblWinampSteuerungBalance->move(10, 4);
+    lblWinampSteuerungVolumen = new QLabel(QStringLiteral("Lautstärke"), fraLinks3);
+    lblWinampSteuerungVolumen->move(130, 4);
+    lblWinampSteuerungPosition = new QLabel(fraLinks3);
+    lblWinampSteuerungPosition->move(250, 4);
+    fraLinks3->hide();
+
+    // Buchstabenleiste
+    fraSucheBuchstaben = Rahmen(fläche);
+    shpSucheBuchstaben = new Flaeche(fraSucheBuchstaben, true);
+    shpSucheBuchstaben->setGeometry(0, 0, 375 / 15, 4800 / 15);
+    const QString zeichen = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    for (int i = 0; i < zeichen.size(); ++i) {
+        auto* l = new LinkLabel(zeichen.mid(i, 1), fraSucheBuchstaben);
+        l->setGeometry(4, 2 + i * 8, 17, 9);
+        QFont klein = l->font();
+        klein.setPixelSize(8);
+        l->setFont(klein);
+        l->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
+        l->beiKlick = [this, i] { SpätereAktion(this->p, QStringLiteral("cmdSucheBuchstabe_Click(%1)").arg(i)); };
+        cmdSucheBuchstabe.append(l);
+    }
+    cmdSucheBuchstabeEinstellen = verweis(QStringLiteral("cmdSucheBuchstabeEinstellen"), QStringLiteral("anp."),
+                                          fraSucheBuchstaben, 30, 4560, 345);
+    fraSucheBuchstaben->hide();
+
+    // Ergebnisliste und Vorschläge
+    lstSongs = new QTreeWidget(fläche);
+    lstSongs->setRootIsDecorated(false);
+    lstSongs->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstSongs->setUniformRowHeights(true);
+    lstSongs->setHeaderLabels({QStringLiteral("i"), QStringLiteral("Interpret"), QStringLiteral("Titel"),
+                               QStringLiteral("Album"), QStringLiteral("Dauer")});
+    lstSongs->header()->resizeSection(0, 30);
+    lstSongs->header()->resizeSection(1, 150);
+    lstSongs->header()->resizeSection(2, 180);
+    lstSongs->header()->resizeSection(3, 140);
+    ilsIndex.append(SymbolFür(QStringLiteral("abspielen")));
+    fraSuchVorschläge = Rahmen(fläche);
+    lblSuchVorschlägeÜberschrift = new QLabel(fraSuchVorschläge);
+    lblSuchVorschlägeÜberschrift->setTextFormat(Qt::PlainText);
+    lblSuchVorschlägeÜberschrift->move(3, 6);
+    lstSuchVorschläge = new QListWidget(fraSuchVorschläge);
+    cmdSuchVorschlägeAnzeigen = verweis(QStringLiteral("cmdSuchVorschlägeAnzeigen"), QStringLiteral("Vorschläge"),
+                                        fraSuchVorschläge, 4000, 60, 1400);
+    fraSuchVorschläge->hide();
+
+    // Verweise der Beschreibung und der Indexdatei
+    lblIndexDatei->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
+    lblIndexdateiUntertitel1->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
+
+    // Zeitgeber
+    tmrTimer1.setSingleShot(false);
+    tmrTimer2.setSingleShot(false);
+    connect(&tmrTimer1, &QTimer::timeout, this, [this] { tmrTimer1_Timer(); });
+    connect(&tmrTimer2, &QTimer::timeout, this, [this] { tmrTimer2_Timer(); });
+    tmrScrollUpdate.setInterval(500);
+    connect(&tmrScrollUpdate, &QTimer::timeout, this, [this] { PlayerAbfrageTakt(this->p); });
+    tmrEreignisse.setInterval(5000);
+    connect(&tmrEreignisse, &QTimer::timeout, this, [this] { tmrEreignisse_Timer(); });
+    tmrDragDropFehler.setSingleShot(true);
+    tmrDragDropFehler.setInterval(300);
+    connect(&tmrDragDropFehler, &QTimer::timeout, this, [this] { layout.DragSperre = false; });
+
+    // Tray
+    ctlTray = new QSystemTrayIcon(this);
+    ctlTray->setToolTip(QStringLiteral("tabulon - hier klicken für Funktionen"));
+    connect(ctlTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason grund) {
+        if (grund == QSystemTrayIcon::Trigger)
+            ctlTray_Click();
+        else if (grund == QSystemTrayIcon::DoubleClick)
+            ctlTray_DblClick();
+        else if (grund == QSystemTrayIcon::Context)
+            ctlTray_RightClick();
+    });
+
+    menüs = std::make_unique<frmMenüs>(p, *this);
+
+    // Das Fenster in seiner entworfenen Größe; kleiner als die linke Spalte wird es nicht.
+    resize(TwipsZuPixel(7755, dpi()), TwipsZuPixel(6045, dpi()));
+    setMinimumSize(TwipsZuPixel(2160 + 2400, dpi()), TwipsZuPixel(540 + 3465 + 1590 + 100 + 270, dpi()));
+    FensterAnordnen();
+}
+
+frmMain::~frmMain() = default;
+
+double frmMain::dpi() const
+{
+    return logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+}
+
+LinkLabel* frmMain::verweis(const QString& name, const QString& text, QWidget* eltern, int links, int oben, int breite)
+{
+    auto* l = new LinkLabel(text, eltern);
+    l->setObjectName(name);
+    l->setGeometry(links / 15, oben / 15, std::max(breite / 15, l->sizeHint().width()), 15);
+    l->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
+    l->beiKlick = [this, name, l] {
+        if (name == QLatin1String("cmdInfo"))
+            return cmdInfo_Click();
+        if (name == QLatin1String("cmdOptionen"))
+            return cmdOptionen_Click();
+        if (name == QLatin1String("cmdBeenden"))
+            return cmdBeenden_Click();
+        if (name == QLatin1String("cmdHilfe"))
+            return cmdHilfe_Click();
+        if (name == QLatin1String("cmdListeAufräumen"))
+            return cmdListeAufräumen_Click();
+        besucht(l);
+        SpätereAktion(p, name + QStringLiteral("_Click"));
+    };
+    verweise.insert(name, l);
+    return l;
+}
+
+void frmMain::besucht(QLabel* l)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, FarbeAlsQColor(quint32(p.einstellungen.lngEinstellungenFarbeFunktionenBesucht)));
+    l->setPalette(pal);
+}
+
+void frmMain::platzieren(QWidget* w, const TwipsRechteck& r)
+{
+    const double d = dpi();
+    const QRect neu(TwipsZuPixel(r.links, d), TwipsZuPixel(r.oben, d), TwipsZuPixel(r.breite, d),
+                    TwipsZuPixel(r.höhe, d));
+    // Nur geänderte Plätze schreiben: das vermeidet Flackern der Liste.
+    if (w->geometry() != neu)
+        w->setGeometry(neu);
+}
+
+// --- Anordnung ---------------------------------------------------------------
+
+void frmMain::FensterAnordnen()
+{
+    const double d = dpi();
+    layout.innenBreite = PixelZuTwips(fläche->width() > 0 ? fläche->width() : width(), d);
+    layout.innenHöhe = PixelZuTwips(fläche->height() > 0 ? fläche->height() : height(), d);
+    layout.minimiert = isMinimized();
+    layout.Beschreibungsleiste = p.einstellungen.intEinstellungenBeschreibungsleiste;
+    layout.SchnellsucheZeigen = p.einstellungen.intEinstellungenSchnellsucheZeigen;
+    ::FensterAnordnen(layout);
+    fraLinks6->setVisible(layout.fraLinks6Sichtbar);
+    fraSucheBuchstaben->setVisible(layout.fraSucheBuchstabenSichtbar);
+    shpLinks2->setVisible(layout.shpLinks2Sichtbar);
+    shpLinks4->setVisible(layout.shpLinks4Sichtbar);
+    platzieren(fraLinks1, layout.fraLinks1);
+    platzieren(fraKnöpfeLinks, layout.fraKnöpfeLinks);
+    platzieren(fraLinks2, layout.fraLinks2);
+    platzieren(fraNurBeiAusgewählt, layout.fraNurBeiAusgewählt);
+    platzieren(fraLinks4, layout.fraLinks4);
+    platzieren(fraLinks5, layout.fraLinks5);
+    platzieren(fraLinks6, layout.fraLinks6);
+    platzieren(shpLinks6, {0, 0, layout.fraLinks6.breite - 45, layout.fraLinks6.höhe - 45});
+    platzieren(fraLinks3, layout.fraLinks3);
+    platzieren(shpLinks3, {0, 0, layout.fraLinks3.breite - 45, layout.fraLinks3.höhe - 45});
+    platzieren(fraSucheBuchstaben, layout.fraSucheBuchstaben);
+    platzieren(lstSongs, layout.lstSongs);
+    platzieren(fraSuchVorschläge, layout.fraSuchVorschläge);
+    platzieren(lstSuchVorschläge, layout.lstSuchVorschläge);
+    lblIndexdateiUntertitel1->setFixedWidth(std::max(10, fraLinks6->width() - 20));
+}
+
+void frmMain::imgBildXP1_Click()
+{
+    ::imgBildXP1_Click(layout, [this] { AuswahlAnzeigen(); });
+    imgBildXP1->setPixmap(Schalterbild(layout.fraLinks2.höhe != KopfHöhe));
+    FensterAnordnen();
+}
+
+void frmMain::imgBildXP2_Click()
+{
+    ::imgBildXP2_Click(layout);
+    imgBildXP2->setPixmap(Schalterbild(layout.fraLinks4.höhe != KopfHöhe));
+    FensterAnordnen();
+}
+
+void frmMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    FensterAnordnen();
+    layout.DragSperre = true;
+    tmrDragDropFehler.start();
+}
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        FensterAnordnen();
+}
+
+void frmMain::LinkHervorheben(QWidget* control)
+{
+    const bool ruhe = p.einstellungen.intEinstellungenFunktionenUnterstreichen == 1;
+    auto setzen = [](QLabel* l, bool unterstrichen) {
+        if (l->font().underline() != unterstrichen) {
+            QFont f = l->font();
+            f.setUnderline(unterstrichen);
+            l->setFont(f);
+        }
+    };
+    // LinkLabel trägt kein Q_OBJECT: findChildren kennt nur QLabel, die Art prüft dynamic_cast.
+    for (QLabel* q : fläche->findChildren<QLabel*>())
+        if (auto* l = dynamic_cast<LinkLabel*>(q); l && l->Tag == QLatin1String("htmstyle") && l != control)
+            setzen(l, ruhe);
+    if (lblIndexdateiUntertitel1->cursor().shape() != Qt::ArrowCursor && lblIndexdateiUntertitel1 != control)
+        setzen(lblIndexdateiUntertitel1, ruhe);
+    auto* l = dynamic_cast<LinkLabel*>(control);
+    if (l && (l->Tag == QLatin1String("htmstyle") || l->cursor().shape() != Qt::ArrowCursor))
+        setzen(l, !ruhe);
+}
+
+// --- Statusmeldung ---------------------------------------------------------
+
+void frmMain::zeitgeberAngleichen()
+{
+    if (status.timer2An) {
+        tmrTimer2.setInterval(status.timer2Intervall);
+        tmrTimer2.start();
+    } else {
+        tmrTimer2.stop();
+    }
+    if (status.timer1An) {
+        if (!tmrTimer1.isActive() || tmrTimer1.interval() != status.timer1Intervall) {
+            tmrTimer1.setInterval(status.timer1Intervall);
+            tmrTimer1.start();
+        }
+    } else {
+        tmrTimer1.stop();
+    }
+    if (windowTitle() != status.titel && !status.titel.isNull())
+        setWindowTitle(status.titel);
+}
+
+void frmMain::StatusAnzeigenFenster(const QString& text, qint32 verzögerung)
+{
+    status.StatusAnzeigen(text, verzögerung, NormalerTitel(p));
+    tmrTimer1.stop();
+    zeitgeberAngleichen();
+}
+
+void frmMain::tmrTimer2_Timer()
+{
+    status.tmrTimer2_Timer();
+    tmrTimer1.stop();
+    zeitgeberAngleichen();
+}
+
+void frmMain::tmrTimer1_Timer()
+{
+    const int vorher = status.timer1Intervall;
+    status.tmrTimer1_Timer(NormalerTitel(p));
+    if (vorher != status.timer1Intervall)
+        tmrTimer1.stop();
+    zeitgeberAngleichen();
+}
+
+void frmMain::tmrEreignisse_Timer()
+{
+    tmrEreignisse.stop();
+    TerminePrüfen(p, false, false);
+    tmrEreignisse.start();
+}
+
+// --- Tray ------------------------------------------------------------------
+
+bool frmMain::TrayVorhanden()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void frmMain::TrayIconAnzeigenFenster(bool zeigen)
+{
+    trayAn_ = zeigen;
+    ctlTray->setIcon(windowIcon());
+    ctlTray->setVisible(zeigen);
+}
+
+void frmMain::ctlTray_Click()
+{
+    ctlTray_DblClick();
+}
+
+void frmMain::ctlTray_DblClick()
+{
+    // Solange ein modales Fenster oder ein langer Vorgang das Fenster hält, nichts tun.
+    if (!isEnabled() || QApplication::activeModalWidget())
+        return;
+    if (isMinimized())
+        showNormal();
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+}
+
+void frmMain::ctlTray_RightClick()
+{
+    if (!isEnabled() || QApplication::activeModalWidget())
+        return;
+    menüs->MenüSetzen(2, QStringLiteral("mnu_rechtsklick_programmzeigen"), isVisible() && !isMinimized());
+    QMenu* menü = menüs->Menü(QStringLiteral("mnu_rechtsklick"));
+    menü->setDefaultAction(menüs->Punkt(QStringLiteral("mnu_rechtsklick_programmzeigen")));
+    menü->popup(QCursor::pos());
+}
+
+void frmMain::ProgrammZeigenUmschalten()
+{
+    if (isVisible() && !isMinimized()) {
+        // Ohne Tray bliebe das Fenster unerreichbar: dann nur minimieren.
+        if (TrayVorhanden())
+            hide();
+        else
+            showMinimized();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    if (!isVisible())
+        show();
+    activateWindow();
+    SuchtextFokus();
+}
+
+void frmMain::TrayBallon(const QString& titel, const QString& text, int art, int dauerMs)
+{
+    if (!trayAn_ || !TrayVorhanden())
+        return;
+    ctlTray->showMessage(titel, text, art == 1 ? QSystemTrayIcon::Information : QSystemTrayIcon::NoIcon, dauerMs);
+}
+
+// --- Verweise ------------------------------------------------------------------
+
+void frmMain::cmdInfo_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdInfo")))
+        besucht(l);
+    if (!info)
+        info = new frmInfo(p, this);
+    if (isVisible()) {
+        if (isMinimized())
+            showNormal();
+        QRect ziel(QPoint(), QSize(info->width(), 5160 / 15));
+        ziel.moveCenter(frameGeometry().center());
+        info->move(ziel.topLeft());
+    } else if (QScreen* s = QApplication::primaryScreen()) {
+        QRect ziel(QPoint(), QSize(info->width(), 5160 / 15));
+        ziel.moveCenter(s->availableGeometry().center());
+        info->move(ziel.topLeft());
+    }
+    info->AufrollenVorbereiten();
+    info->exec();
+}
+
+void frmMain::cmdOptionen_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdOptionen")))
+        besucht(l);
+    SpätereAktion(p, QStringLiteral("cmdOptionen_Click"));
+}
+
+void frmMain::cmdListeAufräumen_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdListeAufräumen")))
+        besucht(l);
+    SpätereAktion(p, QStringLiteral("cmdListeAufräumen_Click"));
+}
+
+void frmMain::cmdBeenden_Click()
+{
+    p.hauptfenster.Tag = QStringLiteral("1");
+    close();
+}
+
+void frmMain::cmdHilfe_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdHilfe")))
+        besucht(l);
+    HilfeAnzeigen(p, QString());
+}
+
+void frmMain::keyPressEvent(QKeyEvent* e)
+{
+    // Strg+P sperrt das Programm, wenn ein Kennwort gesetzt ist.
+    const int umschalt = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0)
+                         | (e->modifiers() & Qt::AltModifier ? 4 : 0);
+    if (e->key() == Qt::Key_P) {
+        SperreUmschalten(p, true, 80, umschalt, [this] { SperreAnzeigen(); });
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void frmMain::SperreAnzeigen()
+{
+    if (!sperre)
+        sperre = new frmSperre(p, this);
+    // Hinter der Sperre bleibt vom Index nichts zu sehen.
+    const bool inhalt = fläche->isVisible();
+    fläche->setVisible(false);
+    sperre->exec();
+    fläche->setVisible(inhalt || isVisible());
+}
+
+// --- IndexFenster ----------------------------------------------------------
+
+void frmMain::IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn)
+{
+    lblIndexDatei->setText(beschriftung);
+    fraLinks2->setEnabled(aktionenAn);
+}
+
+void frmMain::ErgebnislisteLeeren()
+{
+    lstSongs->clear();
+    auto& h = p.hauptfenster;
+    h.AuswahlAnzahl = 0;
+    h.AuswahlEinträge = Feld<qint32>{0};
+    h.AuswahlPositionen = Feld<qint32>{0};
+}
+
+void frmMain::ListeAktualisieren()
+{
+    ListeAktualisierenNachbar(p);
+}
+
+void frmMain::SpaltenAnpassen()
+{
+    SpaltenAnpassenNachbar(p);
+}
+
+void frmMain::SpaltenSpeichern()
+{
+    SpaltenSpeichernNachbar(p);
+}
+
+bool frmMain::FremderIndexHinweisZeigen(const QString& eigentümer)
+{
+    p.ui.Meldung(QStringLiteral("Fremde Indexdatei geladen: '") + eigentümer + QLatin1Char('\''),
+                 MeldungsSymbol::Information);
+    return true;
+}
+
+// --- StartOberfläche ---------------------------------------------------------
+
+void frmMain::KomponentePrüfen(int probe)
+{
+    auto fehlt = [](const char* name) {
+        throw StartFehler{QStringLiteral("Das Steuerelement '%1' fehlt").arg(QString::fromUtf8(name)), 429};
+    };
+    switch (probe) {
+    case 1: if (!lstSongs) fehlt("lstSongs"); (void)lstSongs->topLevelItemCount(); break;
+    case 2: if (ilsIndex.isEmpty()) fehlt("ilsIndex"); break;
+    case 3: if (!ctlTray) fehlt("ctlTray"); (void)ctlTray->isVisible(); break;
+    case 4: if (!menüs || !menüs->ctlPopMenu) fehlt("ctlPopMenu"); break;
+    case 5: if (!menüs || menüs->ilsSymboleBilder.isEmpty()) fehlt("ilsSymbole"); break;
+    default: break;
+    }
+}
+
+void frmMain::DesignAnwenden()
+{
+    ::DesignAnwenden(p, *this);
+}
+
+void frmMain::PlayerEinstellen(qint16 balance, qint16 lautstärke)
+{
+    hscrlBalance->setValue(balance);
+    hscrlVolume->setValue(lautstärke);
+}
+
+void frmMain::PlayerAbfrageStarten()
+{
+    tmrScrollUpdate.start();
+}
+
+void frmMain::FensterZentrieren()
+{
+    if (QScreen* s = screen()) {
+        QRect ziel = frameGeometry();
+        ziel.moveCenter(s->availableGeometry().center());
+        move(ziel.topLeft());
+    }
+}
+
+void frmMain::FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe)
+{
+    const double d = dpi();
+    move(TwipsZuPixel(links, d), TwipsZuPixel(oben, d));
+    resize(std::max(minimumWidth(), TwipsZuPixel(breite, d)), std::max(minimumHeight(), TwipsZuPixel(höhe, d)));
+}
+
+void frmMain::FensterMaximieren()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmMain::MenüsLaden()
+{
+    menüs->MenüsLaden();
+}
+
+void frmMain::BuchstabensucheAuswahl(int index)
+{
+    menüs->mnu_Buchstabensuche_Auswahl_Click(index);
+}
+
+void frmMain::FensterZeigen()
+{
+    if (windowState() & Qt::WindowMaximized)
+        showMaximized();
+    else
+        show();
+}
+
+void frmMain::AuswahlAnzeigen()
+{
+    const bool auswahl = p.hauptfenster.AuswahlAnzahl > 0;
+    if (!auswahl) {
+        lblIndexdateiUntertitel1->setText(p.index.IndexAnzahl > 0
+                                              ? QStringLiteral("%1 Dateien im Index").arg(p.index.IndexAnzahl)
+                                              : QStringLiteral("Der Index ist leer"));
+        QPalette pal = lblIndexdateiUntertitel1->palette();
+        pal.setColor(QPalette::WindowText,
+                     FarbeAlsQColor(quint32(p.einstellungen.lngEinstellungenFarbeBeschreibungen)));
+        lblIndexdateiUntertitel1->setPalette(pal);
+        lblIndexdateiUntertitel1->unsetCursor();
+        lblIndexdateiUntertitel1->setCursor(Qt::ArrowCursor);
+        lblIndexDateiUntertitel2->setText(p.index.IndexGeladen ? p.einstellungen.strEinstellungenDateiname : QString());
+    }
+    AuswahlBeschreibungFüllen(p);
+    lblIndexdateiUntertitel1->adjustSize();
+    fraNurBeiAusgewählt->setVisible(auswahl);
+    AktionsbereichAnpassen(layout, auswahl);
+    FensterAnordnen();
+}
+
+void frmMain::SucheVoreinstellen()
+{
+    cboSuche->setCurrentIndex(0);
+}
+
+void frmMain::InfoAufrollenZeigen()
+{
+    cmdInfo_Click();
+}
+
+void frmMain::TippZeigen(qint32 nummer, const QString&)
+{
+    if (!hinweise)
+        hinweise = new frmHinweise(p, this);
+    hinweise->TippSetzen(nummer);
+    hinweise->chkWiederZeigen->setChecked(true);
+    hinweise->exec();
+}
+
+bool frmMain::FensterSichtbarUndNichtMinimiert()
+{
+    return isVisible() && !isMinimized();
+}
+
+void frmMain::SuchtextFokus()
+{
+    if (txtSongname->isEnabled())
+        txtSongname->setFocus();
+}
+
+// --- Schließen ---------------------------------------------------------------
+
+void frmMain::BeendenDialogZeigen()
+{
+    if (!beenden)
+        beenden = new frmBeenden(p, this);
+    beenden->chkImmer->setChecked(false);
+    beenden->exec();
+}
+
+void frmMain::Minimieren()
+{
+    show();
+    showMinimized();
+}
+
+void frmMain::InTrayVerstecken()
+{
+    showNormal();
+    // Ohne Tray-Symbol wäre das Fenster nicht mehr zu erreichen: dann minimieren.
+    if (TrayVorhanden() && trayAn_)
+        hide();
+    else
+        showMinimized();
+}
+
+void frmMain::NormalZeigen()
+{
+    show();
+    showNormal();
+}
+
+TwipsRechteck frmMain::FensterPlatz()
+{
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const double d = dpi();
+    return {PixelZuTwips(r.x(), d), PixelZuTwips(r.y(), d), PixelZuTwips(r.width(), d), PixelZuTwips(r.height(), d)};
+}
+
+qint16 frmMain::BalanceWert()
+{
+    return static_cast<qint16>(hscrlBalance->value());
+}
+
+qint16 frmMain::LautstärkeWert()
+{
+    return static_cast<qint16>(hscrlVolume->value());
+}
+
+void frmMain::EreignisseVerarbeiten()
+{
+    QApplication::processEvents();
+}
+
+void frmMain::SystemEnde()
+{
+    grund_ = Entladegrund::SystemEnde;
+    close();
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    if (beendet_) {
+        e->accept();
+        return;
+    }
+    const Entladegrund grund = grund_;
+    grund_ = Entladegrund::Schließfeld;
+    if (Form_QueryUnload(p, *this, anbindung, grund)) {
+        e->ignore();
+        return;
+    }
+    beendet_ = true;
+    tmrScrollUpdate.stop();
+    tmrEreignisse.stop();
+    tmrTimer1.stop();
+    tmrTimer2.stop();
+    e->accept();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this)
+            w->hide();
+    QApplication::quit();
+}

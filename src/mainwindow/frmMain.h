@@ -1,0 +1,186 @@
+#pragma once
+// frmMain: das Hauptfenster mit seinen Bereichen, Verweisen, der
+// Ergebnisliste, dem Tray-Symbol und der Statusmeldung in der Titelleiste.
+#include "Hauptfenster.h"
+#include "index/IndexLaden.h"
+#include "index/Start.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class Flaeche;
+class LinkLabel;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QSlider;
+class QSystemTrayIcon;
+class QTreeWidget;
+class frmBeenden;
+class frmFortschritt;
+class frmHinweise;
+class frmInfo;
+class frmMenüs;
+class frmSperre;
+
+class frmMain : public QMainWindow, public IndexFenster, public StartOberfläche, public SchließenOberfläche {
+public:
+    explicit frmMain(Programm& p);
+    ~frmMain() override;
+
+    // --- Bereiche und Verweise
+    QWidget* fläche;
+    QFrame* fraLinks1;
+    QLabel* Label1;
+    QLabel* lblAnwendung;
+    LinkLabel* lblIndexDatei;
+    Flaeche* shpLinks1;
+    QFrame* fraKnöpfeLinks;
+    QFrame* fraLinks2;
+    Flaeche* shpAktionenÜberschrift;
+    QLabel* lblAktionenÜberschrift;
+    QLabel* imgBildXP1;
+    Flaeche* shpLinks2;
+    QFrame* fraNurBeiAusgewählt;
+    QFrame* fraLinks4;
+    Flaeche* shpSucheÜberschrift;
+    QLabel* lblSucheÜberschrift;
+    QLabel* imgBildXP2;
+    Flaeche* shpLinks4;
+    QComboBox* cboSuche;
+    QComboBox* txtSongname;
+    LinkLabel* cmdSucheLöschen;
+    LinkLabel* cmdSucheMehr;
+    QLabel* lblDateiAnzahl;
+    QFrame* fraLinks5;
+    Flaeche* shpLinks5;
+    QFrame* fraLinks6;
+    Flaeche* shpLinks6;
+    LinkLabel* lblIndexdateiUntertitel1;
+    LinkLabel* lblIndexDateiUntertitel2;
+    QFrame* fraLinks3;
+    Flaeche* shpLinks3;
+    QSlider* hscrlBalance;
+    QSlider* hscrlVolume;
+    QLabel* lblWinampSteuerungBalance;
+    QLabel* lblWinampSteuerungPosition;
+    QLabel* lblWinampSteuerungVolumen;
+    QFrame* fraSucheBuchstaben;
+    Flaeche* shpSucheBuchstaben;
+    QList<LinkLabel*> cmdSucheBuchstabe;
+    LinkLabel* cmdSucheBuchstabeEinstellen;
+    QTreeWidget* lstSongs;
+    QList<QIcon> ilsIndex;
+    QFrame* fraSuchVorschläge;
+    QLabel* lblSuchVorschlägeÜberschrift;
+    QListWidget* lstSuchVorschläge;
+    LinkLabel* cmdSuchVorschlägeAnzeigen;
+    QHash<QString, LinkLabel*> verweise;  // die Aufgabenverweise nach Namen ("cmdAutoDJ")
+    QSystemTrayIcon* ctlTray = nullptr;
+
+    QTimer tmrTimer1, tmrTimer2, tmrScrollUpdate, tmrEreignisse, tmrDragDropFehler;
+
+    std::unique_ptr<frmMenüs> menüs;
+    QPointer<frmInfo> info;
+    QPointer<frmHinweise> hinweise;
+    QPointer<frmBeenden> beenden;
+    QPointer<frmSperre> sperre;
+
+    Hauptlayout layout;
+    StatusTipper status;
+    IndexDateiAnbindung anbindung;
+    QCursor verweisCursor;
+
+    // --- Handler
+    void FensterAnordnen();
+    void LinkHervorheben(QWidget* control);
+    void imgBildXP1_Click();
+    void imgBildXP2_Click();
+    void StatusAnzeigenFenster(const QString& text, qint32 verzögerung);
+    void tmrTimer1_Timer();
+    void tmrTimer2_Timer();
+    void tmrEreignisse_Timer();
+    void ctlTray_Click();
+    void ctlTray_DblClick();
+    void ctlTray_RightClick();
+    void ProgrammZeigenUmschalten();
+    void cmdInfo_Click();
+    void cmdOptionen_Click();
+    void cmdListeAufräumen_Click();
+    void cmdBeenden_Click();
+    void cmdHilfe_Click();
+    void TrayIconAnzeigenFenster(bool zeigen);
+    void SperreAnzeigen();
+    bool TrayVorhanden() override;
+    // Das Desktop-Ende (Abmelden, Herunterfahren) gilt wie Windows' Ende.
+    void SystemEnde();
+
+    // --- IndexFenster
+    void IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn) override;
+    void ErgebnislisteLeeren() override;
+    void SucheErweitertAusblenden() override {}
+    void ListeAktualisieren() override;
+    void SpaltenAnpassen() override;
+    void SpaltenSpeichern() override;
+    bool FremderIndexHinweisZeigen(const QString& eigentümer) override;
+
+    // --- StartOberfläche
+    void KomponentePrüfen(int probe) override;
+    void DesignAnwenden() override;
+    void PlayerEinstellen(qint16 balance, qint16 lautstärke) override;
+    void PlayerAbfrageStarten() override;
+    void TrayIconAnzeigen(bool zeigen) override { TrayIconAnzeigenFenster(zeigen); }
+    void FensterZentrieren() override;
+    void FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe) override;
+    void FensterMaximieren() override;
+    void MenüsLaden() override;
+    void BuchstabensucheAuswahl(int index) override;
+    void FensterZeigen() override;
+    void TrayBallon(const QString& titel, const QString& text, int art, int dauerMs) override;
+    void AuswahlAnzeigen() override;
+    void SucheVoreinstellen() override;
+    void InfoAufrollenZeigen() override;
+    void TippZeigen(qint32 nummer, const QString& text) override;
+    bool FensterSichtbarUndNichtMinimiert() override;
+    void SuchtextFokus() override;
+    void SperreZeigen() override { SperreAnzeigen(); }
+    void EreignisTimerStarten() override { tmrEreignisse.start(); }
+
+    // --- SchließenOberfläche
+    bool Sichtbar() override { return isVisible(); }
+    bool Minimiert() override { return isMinimized(); }
+    bool Maximiert() override { return isMaximized(); }
+    void BeendenDialogZeigen() override;
+    void Minimieren() override;
+    void InTrayVerstecken() override;
+    void NormalZeigen() override;
+    TwipsRechteck FensterPlatz() override;
+    qint16 BalanceWert() override;
+    qint16 LautstärkeWert() override;
+    void EreignisseVerarbeiten() override;
+    void MenüsBeenden() override {}
+
+    double dpi() const;
+    bool beendet() const { return beendet_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    LinkLabel* verweis(const QString& name, const QString& text, QWidget* eltern, int links, int oben, int breite);
+    void platzieren(QWidget* w, const TwipsRechteck& r);
+    void zeitgeberAngleichen();
+    void besucht(QLabel* l);
+
+    Programm& p;
+    Entladegrund grund_ = Entladegrund::Schließfeld;
+    bool beendet_ = false;
+    bool trayAn_ = false;
+};

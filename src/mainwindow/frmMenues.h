@@ -1,0 +1,48 @@
+#pragma once
+// frmMenüs: hält alle Kontextmenüs des Hauptfensters mit ihren Symbolen.
+// Andere Teile lesen und setzen Menüpunkte über ihren Schlüssel.
+#include <QHash>
+#include <QIcon>
+#include <QMenu>
+#include <QVariant>
+
+class Programm;
+class frmMain;
+
+class frmMenüs {
+public:
+    frmMenüs(Programm& p, frmMain& haupt);
+    ~frmMenüs();
+
+    void MenüsLaden();
+    void pSetIcon(const QString& iconKey, const QString& menuKey);
+    qint32 plGetIconIndex(const QString& key) const;
+    bool MenüSetzen(qint16 art, const QString& schlüssel, const QVariant& wert);
+    bool MenüLesen(qint16 art, const QString& schlüssel, QVariant& wert) const;
+    void KontextMenüsAnpassen(bool nurName);
+    // Das Menü (oder Untermenü) mit diesem Schlüssel, zum Aufklappen.
+    QMenu* Menü(const QString& schlüssel) const { return menüs_.value(schlüssel); }
+    QAction* Punkt(const QString& schlüssel) const { return punkte_.value(schlüssel); }
+
+    void mnu_rechtsklick_programmzeigen_Click();
+    void mnu_rechtsklick_sync_Click();
+    void mnu_rechtsklick_optionen_Click();
+    void mnu_rechtsklick_infos_Click();
+    void mnu_rechtsklick_ende_Click();
+    void mnu_Buchstabensuche_Auswahl_Click(int index);
+
+    // Die Bildliste ilsSymbole: Schlüssel in Bildreihenfolge.
+    QStringList ilsSymbole;
+    QList<QIcon> ilsSymboleBilder;
+    // ctlPopMenu: ob das Menüwerk bereit ist (die Startprobe liest es).
+    bool ctlPopMenu = false;
+
+private:
+    void geklickt(const QString& schlüssel);
+
+    Programm& p;
+    frmMain& haupt;
+    QHash<QString, QMenu*> menüs_;
+    QHash<QString, QAction*> punkte_;
+    QList<QMenu*> hauptmenüs_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// DesignAnwenden: bringt Farben, Schrift und Verweisstil der Einstellungen in
+// das Hauptfenster, das Info-Fenster und das Fortschrittsfenster.
+class Programm;
+class frmMain;
+class frmFortschritt;
+
+void DesignAnwenden(Programm& p, frmMain& haupt, frmFortschritt* fortschritt = nullptr);

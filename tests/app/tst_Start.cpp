@@ -1,0 +1,391 @@
+// Der Programmstart über die Skript-Oberfläche: Schritte, Protokoll,
+// Befehlszeile, Fensterplatz, erster Start, Tray, Tipps, Sperre, Fehlerregel.
+#include "support/TestUmgebung.h"
+#include "index/Hilfen.h"
+#include "index/Start.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <map>
+
+namespace {
+
+// Zeichnet jeden Aufruf der Fenster auf; wirft, wo der Test es verlangt.
+class StartAufzeichner final : public StartOberfläche {
+public:
+    explicit StartAufzeichner(Programm& p) : p(p) {}
+    QStringList aufrufe;
+    std::map<QString, StartFehler> fehler;
+    bool sichtbar = true;
+
+    void KomponentePrüfen(int probe) override { rufe(QStringLiteral("Probe%1").arg(probe)); }
+    void DesignAnwenden() override { rufe(QStringLiteral("DesignAnwenden")); }
+    void PlayerEinstellen(qint16 b, qint16 l) override { rufe(QStringLiteral("Player %1 %2").arg(b).arg(l)); }
+    void PlayerAbfrageStarten() override { rufe(QStringLiteral("PlayerAbfrage")); }
+    void TrayIconAnzeigen(bool z) override { rufe(z ? QStringLiteral("TrayAn") : QStringLiteral("TrayAus")); }
+    void FensterZentrieren() override { rufe(QStringLiteral("Zentrieren")); }
+    void FensterPlatzieren(qint32 l, qint32 o, qint32 b, qint32 h) override
+    {
+        rufe(QStringLiteral("Platz %1 %2 %3 %4").arg(l).arg(o).arg(b).arg(h));
+    }
+    void FensterMaximieren() override { rufe(QStringLiteral("Maximieren")); }
+    void MenüsLaden() override { rufe(QStringLiteral("MenüsLaden")); }
+    void BuchstabensucheAuswahl(int i) override { rufe(QStringLiteral("Buchstabensuche %1").arg(i)); }
+    void FensterZeigen() override { rufe(QStringLiteral("Zeigen")); }
+    void TrayBallon(const QString& t, const QString& text, int art, int ms) override
+    {
+        rufe(QStringLiteral("Ballon ") + t);
+        QCOMPARE(art, 1);
+        QCOMPARE(ms, 10000);
+        ballonTexte << text;
+    }
+    void AuswahlAnzeigen() override { rufe(QStringLiteral("AuswahlAnzeigen")); }
+    void SucheVoreinstellen() override
+    {
+        QVERIFY(p.hauptfenster.SuchtextSperre);
+        rufe(QStringLiteral("Suche"));
+    }
+    void InfoAufrollenZeigen() override { rufe(QStringLiteral("Info")); }
+    void TippZeigen(qint32 n, const QString& text) override
+    {
+        QCOMPARE(text, p.konstanten.Tipps[n]);
+        rufe(QStringLiteral("Tipp %1").arg(n));
+    }
+    bool FensterSichtbarUndNichtMinimiert() override { return sichtbar; }
+    void SuchtextFokus() override { rufe(QStringLiteral("Fokus")); }
+    void SperreZeigen() override
+    {
+        rufe(QStringLiteral("Sperre"));
+        p.einstellungen.intEinstellungenSperreAktiv = 0;  // wie nach dem richtigen Kennwort
+    }
+    void EreignisTimerStarten() override { rufe(QStringLiteral("Ereignistimer")); }
+
+    QStringList ballonTexte;
+
+private:
+    void rufe(const QString& name)
+    {
+        aufrufe << name;
+        const auto f = fehler.find(name);
+        if (f != fehler.end())
+            throw f->second;
+    }
+    Programm& p;
+};
+
+// Legt Einstellungen in die Registrierung des Tests, damit Main sie liest.
+template <class F>
+void vorher(Programm& p, F&& setzen)
+{
+    setzen(p.einstellungen);
+    EinstellungenSpeichern(p);
+}
+
+QString protokoll(const TestUmgebung& t)
+{
+    QFile f(t.pfad(QStringLiteral("log.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+const QString Ratschlag = QStringLiteral(
+    "Stellen Sie sicher, dass das Programm durch das Setup korrekt installiert wurde.\n"
+    "Führen Sie dieses evtl. erneut aus oder installieren Sie die neueste Version dieser Software sowie die "
+    "'Mervalo Laufzeitdateien' von der Website.\n\n"
+    "Bitte wenden Sie sich an den Software-Autor, falls das Problem weiterhin besteht.");
+
+}  // namespace
+
+class tst_Start : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ersterStart()
+    {
+        TestUmgebung t;
+        t.datei(QStringLiteral("log.me"));
+        t.ui.antworten = {Antwort::Ok};  // Hinweis auf das eingeschaltete Protokoll
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+
+        const QStringList erwartet{
+            "Probe1", "Probe2", "Probe3", "Probe4", "Probe5", "DesignAnwenden", "Player 0 128", "PlayerAbfrage",
+            "TrayAn", "Zentrieren", "DesignAnwenden", "MenüsLaden", "Buchstabensuche 0", "Zeigen",
+            "AuswahlAnzeigen", "Suche", "Info", "Tipp 2", "Ballon Willkommen zum tabulon", "Fokus",
+            "Ereignistimer"};
+        QCOMPARE(o.aufrufe, erwartet);
+        QCOMPARE(o.ballonTexte.value(0), QStringLiteral("Über dieses kleine Startleisten-Symbol können Sie auf wichtige "
+                                                        "Funktionen zugreifen. Klicken Sie einfach einmal mit der "
+                                                        "rechten Maustaste darauf."));
+        QCOMPARE(t.ui.statusMeldungen, QStringList{"Willkommen! Bitte fügen Sie Dateien zum Index hinzu"});
+        QCOMPARE(t.p.einstellungen.intEinstellungenStart, qint16(20));
+        QCOMPARE(t.p.einstellungen.intEinstellungenTippsAktueller, qint16(2));
+        QVERIFY(t.p.index.IndexGeladen);  // die fehlende Standarddatei wurde angelegt
+        QCOMPARE(t.p.index.LetzteSpeicherZeit, t.uhr.jetzt());
+        QVERIFY(!t.p.hauptfenster.SuchtextSperre);
+        // Farbprofil 1 nach dem ersten Start
+        QCOMPARE(quint32(t.p.einstellungen.lngEinstellungenFarbeRahmen), t.p.konstanten.FarbProfile[1].FarbeRahmen);
+
+        // Jede Aktion mit ihrer Zeile, in der Reihenfolge der Schritte.
+        QStringList zeilen;
+        for (const QString& z : protokoll(t).split(QStringLiteral("\r\n")))
+            if (z.startsWith(QStringLiteral("Main: ")))
+                zeilen << z;
+        const QString zeit = QStringLiteral(" 24.12.2003 10:00:00");
+        QStringList erwarteteZeilen;
+        for (const char* s : {"Variablen vorbereiten", "Steuerelemente prüfen - Listen",
+                              "Steuerelemente prüfen - Bild-Felder", "Steuerelemente prüfen - Tray-Symbole",
+                              "Steuerelemente prüfen - Grafische Menüs", "Steuerelemente prüfen - Neue Bild-Felder",
+                              "Einstellungen lesen", "Parameter verarbeiten und Index laden",
+                              "Winamp vorbereiten und einstellen", "System-Symbol einrichten", "Fenster anzeigen",
+                              "Fenster anpassen", "Suche einrichten", "Wilkommensfenster überprüfen/anzeigen",
+                              "Wilkommensbotschaft anzeigen", "Tipps-Fenster überprüfen/anzeigen",
+                              "Fenster prüfen/freigeben", "Ereignisse prüfen", "Start abgeschlossen"})
+            erwarteteZeilen << QStringLiteral("Main: ") + QString::fromUtf8(s) + zeit;
+        QCOMPARE(zeilen, erwarteteZeilen);
+    }
+
+    void ohneSchalterKeinProtokoll()
+    {
+        TestUmgebung t;
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        QVERIFY(!QFile::exists(t.pfad(QStringLiteral("log.txt"))));
+        QCOMPARE(t.ui.unerwarteteFragen, 0);
+    }
+
+    void befehlszeile_data()
+    {
+        QTest::addColumn<QString>("befehlszeile");
+        QTest::addColumn<QString>("dateiname");  // relativ zum Testordner; "*" = Standarddatei
+        QTest::addColumn<bool>("fehler");
+        QTest::newRow("ohne Anführungszeichen, mit Leerzeichen") << "%1/mein index.kdx" << "mein index.kdx" << false;
+        QTest::newRow("in Anführungszeichen") << "\"%1/mein index.kdx\"" << "mein index.kdx" << false;
+        QTest::newRow("Anführungszeichen und weiterer Text") << "\"%1/a.kdx\" xy" << "a.kdx\" x" << false;
+        QTest::newRow("zwei Anführungszeichen: Standarddatei") << "\"\"" << "*" << false;
+        QTest::newRow("ein Anführungszeichen: Fehler, gespeicherter Name bleibt") << "\"" << "alt.kdx" << true;
+    }
+    void befehlszeile()
+    {
+        QFETCH(QString, befehlszeile);
+        QFETCH(QString, dateiname);
+        QFETCH(bool, fehler);
+        TestUmgebung t;
+        vorher(t.p, [&](EinstellungenZustand& e) {
+            e.intEinstellungenStart = 20;
+            e.strEinstellungenDateiname = t.pfad(QStringLiteral("alt.kdx"));
+        });
+        t.p.anwendung.parameter = befehlszeile.contains(QLatin1String("%1")) ? befehlszeile.arg(t.ordner.path())
+                                                                              : befehlszeile;
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        const QString erwartet = dateiname == QLatin1String("*") ? t.p.schreibOrdner() + QStringLiteral("/medokat.kdx")
+                                                                  : t.pfad(dateiname);
+        if (dateiname.contains(QLatin1Char('"')))  // der Rest hinter dem Pfad bleibt im Namen
+            QCOMPARE(t.p.einstellungen.strEinstellungenDateiname, t.ordner.path() + QStringLiteral("/a.kdx\" x"));
+        else
+            QCOMPARE(t.p.einstellungen.strEinstellungenDateiname, erwartet);
+        if (fehler) {
+            QCOMPARE(t.ui.meldungsTexte().value(0),
+                     QStringLiteral("Das Programm konnte nicht vollständig geladen werden.\nUngültiger Prozeduraufruf "
+                                    "oder ungültiges Argument (Fehler 5).\n\n")
+                         + Ratschlag);
+            QCOMPARE(t.ui.meldungen[0].symbol, MeldungsSymbol::Kritisch);
+            QVERIFY(QFile::exists(t.pfad(QStringLiteral("alt.kdx"))));  // geladen wurde trotzdem
+        } else if (!dateiname.contains(QLatin1Char('"'))) {
+            QVERIFY(t.p.index.IndexGeladen);
+            QVERIFY(QFile::exists(erwartet));
+        }
+        QVERIFY(o.aufrufe.contains(QStringLiteral("Ereignistimer")));
+    }
+
+    void fensterplatzUndFarben_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<QString>("platz");
+        QTest::addColumn<bool>("farbenZurück");
+        QTest::newRow("gleiche Version mit Platz") << 20 << 9000 << "Platz 100 200 9000 7000" << false;
+        QTest::newRow("gleiche Version ohne Breite") << 20 << 0 << "Zentrieren" << false;
+        QTest::newRow("nur Nebenversion anders") << 21 << 9000 << "Zentrieren" << false;
+        QTest::newRow("neue Hauptversion") << 13 << 9000 << "Zentrieren" << true;
+    }
+    void fensterplatzUndFarben()
+    {
+        QFETCH(int, start);
+        QFETCH(int, breite);
+        QFETCH(QString, platz);
+        QFETCH(bool, farbenZurück);
+        TestUmgebung t;
+        vorher(t.p, [&](EinstellungenZustand& e) {
+            e.intEinstellungenStart = qint16(start);
+            e.lngEinstellungenFensterLeft = 100;
+            e.lngEinstellungenFensterTop = 200;
+            e.lngEinstellungenFensterWidth = breite;
+            e.lngEinstellungenFensterHeight = 7000;
+            e.lngEinstellungenFarbeRahmen = 0x123456;
+            e.intEinstellungenTippsAktueller = 0;
+        });
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        QVERIFY(o.aufrufe.contains(platz));
+        QCOMPARE(o.aufrufe.count(QStringLiteral("DesignAnwenden")), farbenZurück ? 2 : 1);
+        QCOMPARE(t.p.einstellungen.lngEinstellungenFarbeRahmen == 0x123456, !farbenZurück);
+        QVERIFY(!o.aufrufe.contains(QStringLiteral("Info")));  // kein erster Start
+        QVERIFY(!o.aufrufe.contains(QStringLiteral("Tipp 1")));
+        QCOMPARE(t.p.einstellungen.intEinstellungenStart, qint16(20));
+    }
+
+    void lautstaerke_data()
+    {
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("nachher");
+        QTest::newRow("255 bleibt") << 255 << 255;
+        QTest::newRow("0 bleibt") << 0 << 0;
+        QTest::newRow("256 wird 128") << 256 << 128;
+        QTest::newRow("-1 wird 128") << -1 << 128;
+    }
+    void lautstaerke()
+    {
+        QFETCH(int, vorher);
+        QFETCH(int, nachher);
+        TestUmgebung t;
+        ::vorher(t.p, [&](EinstellungenZustand& e) { e.intEinstellungenWinampLautstärke = qint16(vorher); });
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        QCOMPARE(t.p.einstellungen.intEinstellungenWinampLautstärke, qint16(nachher));
+        QVERIFY(o.aufrufe.contains(QStringLiteral("Player 0 %1").arg(nachher)));
+    }
+
+    void startImTray()
+    {
+        TestUmgebung t;
+        vorher(t.p, [](EinstellungenZustand& e) {
+            e.intEinstellungenStart = 20;
+            e.intEinstellungenStartInTray = 1;
+            e.intEinstellungenFensterMax = 1;
+            e.intEinstellungenTippsAktueller = 0;
+        });
+        StartAufzeichner o(t.p);
+        o.sichtbar = false;
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        QVERIFY(o.aufrufe.contains(QStringLiteral("Maximieren")));
+        QVERIFY(!o.aufrufe.contains(QStringLiteral("Zeigen")));
+        QVERIFY(!o.aufrufe.contains(QStringLiteral("Fokus")));
+        QCOMPARE(o.aufrufe.filter(QStringLiteral("Ballon")), QStringList{"Ballon Willkommen zurück zum tabulon"});
+        QCOMPARE(o.ballonTexte, QStringList{"Über dieses kleine Startleisten-Symbol gelangen Sie zurück zum Programm."});
+    }
+
+    void tipps_data()
+    {
+        QTest::addColumn<int>("aktuell");
+        QTest::addColumn<QString>("tipp");
+        QTest::addColumn<int>("danach");
+        QTest::newRow("letzter Tipp: wieder der erste") << 26 << "Tipp 1" << 1;
+        QTest::newRow("über dem letzten") << 40 << "Tipp 1" << 1;
+        QTest::newRow("mitten drin") << 7 << "Tipp 8" << 8;
+        QTest::newRow("0: kein Tipp") << 0 << "" << 0;
+    }
+    void tipps()
+    {
+        QFETCH(int, aktuell);
+        QFETCH(QString, tipp);
+        QFETCH(int, danach);
+        TestUmgebung t;
+        vorher(t.p, [&](EinstellungenZustand& e) {
+            e.intEinstellungenStart = 20;
+            e.intEinstellungenTippsAktueller = qint16(aktuell);
+        });
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        QCOMPARE(o.aufrufe.filter(QStringLiteral("Tipp")), tipp.isEmpty() ? QStringList() : QStringList{tipp});
+        QCOMPARE(t.p.einstellungen.intEinstellungenTippsAktueller, qint16(danach));
+        QVERIFY(o.aufrufe.filter(QStringLiteral("Ballon")).isEmpty());
+    }
+
+    void sperreBeimStart_data()
+    {
+        QTest::addColumn<QString>("kennwort");
+        QTest::addColumn<int>("aktiv");
+        QTest::addColumn<bool>("gesperrt");
+        QTest::newRow("Kennwort und gesperrt") << "geheim" << 1 << true;
+        QTest::newRow("Kennwort, nicht gesperrt") << "geheim" << 0 << false;
+        QTest::newRow("ohne Kennwort, gesperrt") << "" << 1 << false;
+    }
+    void sperreBeimStart()
+    {
+        QFETCH(QString, kennwort);
+        QFETCH(int, aktiv);
+        QFETCH(bool, gesperrt);
+        TestUmgebung t;
+        vorher(t.p, [&](EinstellungenZustand& e) {
+            e.intEinstellungenStart = 20;
+            e.intEinstellungenTippsAktueller = 0;
+            SperrePasswortSetzen(e, kennwort);
+            e.intEinstellungenSperreAktiv = qint16(aktiv);
+        });
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        QCOMPARE(o.aufrufe.count(QStringLiteral("Sperre")), gesperrt ? 1 : 0);
+        if (gesperrt) {
+            // Die Sperre kommt vor dem Tray-Symbol und dem Fenster.
+            const auto sperre = o.aufrufe.indexOf(QStringLiteral("Sperre"));
+            QVERIFY(sperre < o.aufrufe.indexOf(QStringLiteral("TrayAn")));
+            QVERIFY(sperre < o.aufrufe.indexOf(QStringLiteral("Zeigen")));
+        }
+    }
+
+    void komponenteFehlt()
+    {
+        TestUmgebung t;
+        t.datei(QStringLiteral("log.me"));
+        t.ui.antworten = {Antwort::Ok};
+        StartAufzeichner o(t.p);
+        o.fehler[QStringLiteral("Probe3")] = StartFehler{QStringLiteral("Kein Infobereich"), 429};
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(!Main(t.p, o, a));
+        QCOMPARE(o.aufrufe, (QStringList{"Probe1", "Probe2", "Probe3"}));
+        QCOMPARE(t.ui.meldungsTexte().last(), QStringLiteral("Das Programm konnte nicht vollständig geladen werden.\n"
+                                                             "Eine Komponente fehlt oder ist beschädigt.\n\n")
+                                                  + Ratschlag);
+        const QString log = protokoll(t);
+        QVERIFY(log.contains(QStringLiteral("Main: Komponenten-Fehler - Kein Infobereich (429) 24.12.2003 10:00:00")));
+        QVERIFY(!log.contains(QStringLiteral("Einstellungen lesen")));
+    }
+
+    void fehlerInEinerAktionGehtWeiter()
+    {
+        TestUmgebung t;
+        t.datei(QStringLiteral("log.me"));
+        t.ui.antworten = {Antwort::Ok, Antwort::Ok};
+        vorher(t.p, [](EinstellungenZustand& e) {
+            e.intEinstellungenStart = 20;
+            e.intEinstellungenTippsAktueller = 0;
+        });
+        StartAufzeichner o(t.p);
+        o.fehler[QStringLiteral("MenüsLaden")] = StartFehler{QStringLiteral("Menü kaputt"), 91};
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        QCOMPARE(t.ui.meldungsTexte().last(), QStringLiteral("Das Programm konnte nicht vollständig geladen werden.\n"
+                                                             "Menü kaputt (Fehler 91).\n\n")
+                                                  + Ratschlag);
+        QVERIFY(protokoll(t).contains(QStringLiteral("Main: Fehler - Menü kaputt (91) 24.12.2003 10:00:00")));
+        // die nächste Aktion desselben Schritts und alle folgenden laufen
+        const auto menü = o.aufrufe.indexOf(QStringLiteral("MenüsLaden"));
+        QCOMPARE(o.aufrufe.value(menü + 1), QStringLiteral("Buchstabensuche 0"));
+        QVERIFY(o.aufrufe.contains(QStringLiteral("Ereignistimer")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Start)
+#include "tst_Start.moc"
