@@ -189,7 +189,7 @@ frmMain::frmMain(Programm& p)
     cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweitert..."), fraLinks4, 1150, 1170, 850);
     cmdSucheLöschen->adjustSize();
     cmdSucheMehr->adjustSize();
-    cmdSucheMehr->move(cmdSucheLöschen->x() + cmdSucheLöschen->width() + 6, cmdSucheLöschen->y());
+    cmdSucheMehr->move(cmdSucheLöschen->x() + cmdSucheLöschen->width() + 3, cmdSucheLöschen->y());
     lblDateiAnzahl = new QLabel(fraLinks4);
     lblDateiAnzahl->setGeometry(8, 1380 / 15, 1950 / 15, 14);
 
@@ -199,13 +199,13 @@ frmMain::frmMain(Programm& p)
     shpLinks5->setGeometry(0, 0, 2085 / 15, 270 / 15);
     {
         // Die vier Verweise nebeneinander, so breit wie ihr Text.
-        int x = 4;
+        int x = 2;
         for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"cmdBeenden", "Ende"}, {"cmdOptionen", "Optionen"}, {"cmdInfo", "Infos"}, {"cmdHilfe", "Hilfe"}}) {
             LinkLabel* l = verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraLinks5, 0, 20, 400);
             l->adjustSize();
             l->move(x, 2);
-            x += l->width() + 5;
+            x += l->width() + 3;
         }
     }
 
