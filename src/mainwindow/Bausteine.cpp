@@ -4,10 +4,15 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+
+#include <algorithm>
+#include <cmath>
 
 LinkLabel::LinkLabel(const QString& text, QWidget* eltern, bool verweis) : QLabel(text, eltern)
 {
@@ -39,6 +44,173 @@ void LinkLabel::leaveEvent(QEvent* e)
         beiSchweben(nullptr);
     QLabel::leaveEvent(e);
 }
+
+// --- Texte einpassen ----------------------------------------------------------
+
+namespace {
+
+// Entworfene und zuletzt eingepasste Größe stehen an der Beschriftung selbst;
+// hat jemand die Schrift seither geändert, gilt seine Größe als neuer Entwurf.
+constexpr const char* EntwurfEigenschaft = "tabulonEntwurfPunkte";
+constexpr const char* EingepasstEigenschaft = "tabulonEingepasstPunkte";
+// Was zuletzt eingepasst wurde: das Einpassen läuft bei jeder Anordnung und
+// soll nur dann Schriften setzen, wenn sich Text, Schrift oder Platz änderten.
+constexpr const char* ErgebnisEigenschaft = "tabulonEinpassung";
+constexpr qreal Stufe = 0.25;
+
+struct Einpassung {
+    QLabel* l = nullptr;
+    bool fest = false;  // Pixelgröße: bleibt
+    qreal entwurf = 0, unten = 0;
+};
+
+Einpassung Vorbereiten(QLabel* l, qreal mindestPunkte)
+{
+    Einpassung e;
+    e.l = l;
+    const qreal jetzt = l->font().pointSizeF();
+    e.fest = !(jetzt > 0);
+    if (e.fest)
+        return e;
+    const qreal entwurf = l->property(EntwurfEigenschaft).toReal();
+    const QVariant eingepasst = l->property(EingepasstEigenschaft);
+    e.entwurf = entwurf > 0 && eingepasst.isValid() && qFuzzyCompare(eingepasst.toReal(), jetzt) ? entwurf : jetzt;
+    // Eine kleiner entworfene Schrift wächst nicht auf das Mindestmaß.
+    e.unten = std::min(e.entwurf, mindestPunkte > 1.0 ? mindestPunkte : 1.0);
+    return e;
+}
+
+qreal GrößeBei(const Einpassung& e, int stufe)
+{
+    return std::max(e.unten, e.entwurf - Stufe * stufe);
+}
+
+bool AmBoden(const QList<Einpassung>& alle, int stufe)
+{
+    return std::all_of(alle.begin(), alle.end(),
+                       [stufe](const Einpassung& e) { return e.fest || GrößeBei(e, stufe) <= e.unten; });
+}
+
+int Breite(const QList<Einpassung>& alle, int abstand)
+{
+    int summe = abstand * std::max(0, int(alle.size()) - 1);
+    for (const Einpassung& e : alle)
+        summe += e.l->sizeHint().width();
+    return summe;
+}
+
+void Setzen(const QList<Einpassung>& alle, int stufe)
+{
+    for (const Einpassung& e : alle) {
+        if (e.fest)
+            continue;
+        const qreal g = GrößeBei(e, stufe);
+        if (e.l->font().pointSizeF() != g) {
+            QFont f = e.l->font();
+            f.setPointSizeF(g);
+            e.l->setFont(f);
+        }
+        e.l->setProperty(EntwurfEigenschaft, e.entwurf);
+        e.l->setProperty(EingepasstEigenschaft, g);
+    }
+}
+
+QString Ergebnis(const QLabel* l, const QString& anfrage)
+{
+    return anfrage + QLatin1Char('|') + l->font().key() + QLatin1Char('|') + l->text();
+}
+
+// Die größte gemeinsame Stufe, bei der die Reihe in verfügbar passt, an den
+// echten Größenangaben der Beschriftungen gemessen (die Schriftmaße allein
+// liegen um ein Pixel daneben).
+void GemeinsamEinpassen(const QList<Einpassung>& alle, int verfügbar, int abstand, qreal mindestPunkte)
+{
+    const QString anfrage = QStringLiteral("%1/%2/%3/%4").arg(verfügbar).arg(abstand).arg(mindestPunkte).arg(alle.size());
+    if (std::all_of(alle.begin(), alle.end(), [&anfrage](const Einpassung& e) {
+            return e.l->property(ErgebnisEigenschaft).toString() == Ergebnis(e.l, anfrage);
+        }))
+        return;
+    int stufe = 0;
+    Setzen(alle, stufe);
+    while (!AmBoden(alle, stufe) && Breite(alle, abstand) > verfügbar)
+        Setzen(alle, ++stufe);
+    for (const Einpassung& e : alle)
+        e.l->setProperty(ErgebnisEigenschaft, Ergebnis(e.l, anfrage));
+}
+
+}  // namespace
+
+qreal SchriftEinpassen(QLabel* beschriftung, int breite, qreal mindestPunkte)
+{
+    if (!beschriftung)
+        return 0;
+    const Einpassung e = Vorbereiten(beschriftung, mindestPunkte);
+    if (!e.fest)
+        GemeinsamEinpassen({e}, breite, 0, mindestPunkte);
+    return beschriftung->font().pointSizeF();
+}
+
+void ReiheEinpassen(const QList<QLabel*>& reihe, int links, int rechts, int abstand, qreal mindestPunkte)
+{
+    QList<Einpassung> alle;
+    for (QLabel* l : reihe)
+        if (l)
+            alle.append(Vorbereiten(l, mindestPunkte));
+    if (alle.isEmpty())
+        return;
+    abstand = std::max(0, abstand);
+    GemeinsamEinpassen(alle, rechts - links, abstand, mindestPunkte);
+    int x = links;
+    for (const Einpassung& e : alle) {
+        const QRect platz(x, e.l->y(), e.l->sizeHint().width(), e.l->height());
+        if (e.l->geometry() != platz)
+            e.l->setGeometry(platz);
+        x += platz.width() + abstand;
+    }
+}
+
+void SpalteVerteilen(const QList<QLabel*>& zeilen, const QRect& bereich, int mindestPixel)
+{
+    QList<QLabel*> da;
+    for (QLabel* l : zeilen)
+        if (l)
+            da.append(l);
+    if (da.isEmpty() || bereich.width() <= 0 || bereich.height() <= 0)
+        return;
+    const double teilung = double(bereich.height()) / double(da.size());
+    const int luft = std::max(2, int(std::lround(teilung / 4)));
+    const QWidget* eltern = da.first()->parentWidget();
+    QFont schrift = eltern ? eltern->font() : QApplication::font();
+    // Ungehintet wachsen die Großbuchstaben stetig mit der Größe; gehintet
+    // springen sie bei so kleinen Schriften um zwei Pixel (5 auf 7 bei 7/8 px).
+    schrift.setHintingPreference(QFont::PreferNoHinting);
+    const int mindestens = std::max(1, mindestPixel);
+    const int höchstens = std::max(mindestens, QFontInfo(schrift).pixelSize());
+    int größe = mindestens;
+    for (int px = höchstens; px > mindestens; --px) {
+        schrift.setPixelSize(px);
+        if (QFontMetrics(schrift).capHeight() + luft <= teilung) {
+            größe = px;
+            break;
+        }
+    }
+    schrift.setPixelSize(größe);
+    for (int i = 0; i < da.size(); ++i) {
+        QLabel* l = da[i];
+        const int oben = bereich.top() + int(std::lround(i * teilung));
+        const int unten = bereich.top() + int(std::lround((i + 1) * teilung));
+        QFont f = schrift;
+        f.setUnderline(l->font().underline());  // Verweisstil und Schweben bleiben
+        if (l->font() != f)
+            l->setFont(f);
+        l->setAlignment(Qt::AlignCenter);
+        const QRect platz(bereich.left(), oben, bereich.width(), std::max(1, unten - oben));
+        if (l->geometry() != platz)
+            l->setGeometry(platz);
+    }
+}
+
+// --- Flächen -------------------------------------------------------------------
 
 Flaeche::Flaeche(QWidget* eltern, bool abgerundet) : QWidget(eltern), abgerundet_(abgerundet)
 {

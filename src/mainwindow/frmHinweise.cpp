@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 frmHinweise::frmHinweise(Programm& p, QWidget* besitzer)
@@ -56,11 +57,29 @@ frmHinweise::frmHinweise(Programm& p, QWidget* besitzer)
     alles->addLayout(oben);
     alles->addWidget(txtTipp, 1);
     alles->addLayout(unten);
-    setFixedSize(4935 / 15 + 30, 3090 / 15 + 20);
+    GrößeFestlegen();
 
     connect(cmdVor, &QPushButton::clicked, this, [this] { cmdVor_Click(); });
     connect(cmdZurück, &QPushButton::clicked, this, [this] { cmdZurück_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+}
+
+void frmHinweise::GrößeFestlegen()
+{
+    // Die entworfene Größe, doch nie kleiner, als das Layout braucht: eine
+    // breitere Schrift schnitte sonst den Text des Kontrollkästchens ab.
+    const QSize entwurf(4935 / 15 + 30, 3090 / 15 + 20);
+    const QSize nötig = layout() ? layout()->totalMinimumSize() : QSize();
+    const QSize größe = entwurf.expandedTo(nötig);
+    if (minimumSize() != größe || maximumSize() != größe)
+        setFixedSize(größe);
+}
+
+void frmHinweise::showEvent(QShowEvent* e)
+{
+    // Erst beim Zeigen stehen Stil und Schrift fest.
+    GrößeFestlegen();
+    QDialog::showEvent(e);
 }
 
 void frmHinweise::TippSetzen(qint32 nummer)

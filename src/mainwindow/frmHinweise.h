@@ -25,7 +25,9 @@ public:
 
 protected:
     void reject() override { hide(); QDialog::reject(); }
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void GrößeFestlegen();
     Programm& p;
 };

@@ -187,9 +187,8 @@ frmMain::frmMain(Programm& p)
     txtSongname->setGeometry(8, 780 / 15, 1950 / 15, 22);
     cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Suche löschen"), fraLinks4, 150, 1170, 950);
     cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweitert..."), fraLinks4, 1150, 1170, 850);
-    cmdSucheLöschen->adjustSize();
-    cmdSucheMehr->adjustSize();
-    cmdSucheMehr->move(cmdSucheLöschen->x() + cmdSucheLöschen->width() + 3, cmdSucheLöschen->y());
+    // Die breitere Schrift sprengt die beiden Felder: sie teilen sich ihre gemeinsame Strecke.
+    reiheSuche_ = {cmdSucheLöschen, cmdSucheMehr};
     lblDateiAnzahl = new QLabel(fraLinks4);
     lblDateiAnzahl->setGeometry(8, 1380 / 15, 1950 / 15, 14);
 
@@ -197,17 +196,10 @@ frmMain::frmMain(Programm& p)
     fraLinks5 = Rahmen(fläche);
     shpLinks5 = new Flaeche(fraLinks5, true);
     shpLinks5->setGeometry(0, 0, 2085 / 15, 270 / 15);
-    {
-        // Die vier Verweise nebeneinander, so breit wie ihr Text.
-        int x = 2;
-        for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"cmdBeenden", "Ende"}, {"cmdOptionen", "Optionen"}, {"cmdInfo", "Infos"}, {"cmdHilfe", "Hilfe"}}) {
-            LinkLabel* l = verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraLinks5, 0, 20, 400);
-            l->adjustSize();
-            l->move(x, 2);
-            x += l->width() + 3;
-        }
-    }
+    // Die vier Verweise nebeneinander, so breit wie ihr Text (FensterAnordnen reiht sie auf).
+    for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"cmdBeenden", "Ende"}, {"cmdOptionen", "Optionen"}, {"cmdInfo", "Infos"}, {"cmdHilfe", "Hilfe"}})
+        reiheUnten_.append(verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraLinks5, 30, 30, 400));
 
     // Beschreibung
     fraLinks6 = Rahmen(fläche);
@@ -243,11 +235,8 @@ frmMain::frmMain(Programm& p)
     shpSucheBuchstaben->setGeometry(0, 0, 375 / 15, 4800 / 15);
     const QString zeichen = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     for (int i = 0; i < zeichen.size(); ++i) {
+        // Platz und Schrift ergeben sich aus der Höhe der Leiste (FensterAnordnen).
         auto* l = new LinkLabel(zeichen.mid(i, 1), fraSucheBuchstaben);
-        l->setGeometry(4, 2 + i * 8, 17, 9);
-        QFont klein = l->font();
-        klein.setPixelSize(8);
-        l->setFont(klein);
         l->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
         l->beiKlick = [this, i] { SpätereAktion(this->p, QStringLiteral("cmdSucheBuchstabe_Click(%1)").arg(i)); };
         cmdSucheBuchstabe.append(l);
@@ -276,6 +265,13 @@ frmMain::frmMain(Programm& p)
     cmdSuchVorschlägeAnzeigen = verweis(QStringLiteral("cmdSuchVorschlägeAnzeigen"), QStringLiteral("Vorschläge"),
                                         fraSuchVorschläge, 4000, 60, 1400);
     fraSuchVorschläge->hide();
+
+    // Die Beschriftungen, deren Schrift in ihren entworfenen Platz eingepasst
+    // wird; nicht die Reihen, die Buchstaben und der Dateiname der Beschreibung.
+    einzupassen_ = {lblIndexDatei, lblAktionenÜberschrift, lblSucheÜberschrift};
+    for (LinkLabel* l : std::as_const(verweise))
+        if (l != lblIndexDateiUntertitel2 && !reiheSuche_.contains(l) && !reiheUnten_.contains(l))
+            einzupassen_.append(l);
 
     // Verweise der Beschreibung und der Indexdatei
     lblIndexDatei->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
@@ -325,7 +321,7 @@ LinkLabel* frmMain::verweis(const QString& name, const QString& text, QWidget* e
 {
     auto* l = new LinkLabel(text, eltern);
     l->setObjectName(name);
-    l->setGeometry(links / 15, oben / 15, std::max(breite / 15, l->sizeHint().width()), 15);
+    l->setGeometry(links / 15, oben / 15, breite / 15, 15);
     l->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
     l->beiKlick = [this, name, l] {
         if (name == QLatin1String("cmdInfo"))
@@ -392,6 +388,20 @@ void frmMain::FensterAnordnen()
     platzieren(fraSuchVorschläge, layout.fraSuchVorschläge);
     platzieren(lstSuchVorschläge, layout.lstSuchVorschläge);
     lblIndexdateiUntertitel1->setFixedWidth(std::max(10, fraLinks6->width() - 20));
+    TexteEinpassen();
+}
+
+void frmMain::TexteEinpassen()
+{
+    for (QLabel* l : std::as_const(einzupassen_))
+        SchriftEinpassen(l, l->width());
+    // Die Strecken und Abstände der Reihen sind die des Entwurfs (Twips).
+    ReiheEinpassen(reiheSuche_, 150 / 15, (1150 + 850) / 15, 50 / 15);
+    ReiheEinpassen(reiheUnten_, 30 / 15, (2085 - 30) / 15, 45 / 15);
+    // Die 36 Zeichen teilen sich die Leiste oberhalb von "anp.".
+    const int oben = 30 / 15;
+    SpalteVerteilen(QList<QLabel*>(cmdSucheBuchstabe.begin(), cmdSucheBuchstabe.end()),
+                    QRect(0, oben, fraSucheBuchstaben->width(), cmdSucheBuchstabeEinstellen->y() - oben));
 }
 
 void frmMain::imgBildXP1_Click()
@@ -641,6 +651,7 @@ void frmMain::SperreAnzeigen()
 void frmMain::IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn)
 {
     lblIndexDatei->setText(beschriftung);
+    SchriftEinpassen(lblIndexDatei, lblIndexDatei->width());
     fraLinks2->setEnabled(aktionenAn);
 }
 

@@ -177,9 +177,12 @@ private:
     LinkLabel* verweis(const QString& name, const QString& text, QWidget* eltern, int links, int oben, int breite);
     void platzieren(QWidget* w, const TwipsRechteck& r);
     void zeitgeberAngleichen();
+    // Passt die Texte nach der Anordnung in ihre entworfenen Plätze ein.
+    void TexteEinpassen();
     void besucht(QLabel* l);
 
     Programm& p;
+    QList<QLabel*> einzupassen_, reiheSuche_, reiheUnten_;
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;
     bool trayAn_ = false;
