@@ -7,10 +7,13 @@
 #include "index/IndexOptionen.h"
 #include "index/Konstanten.h"
 #include "index/Protokoll.h"
+#include "mainwindow/DateiSymbole.h"
 #include "mainwindow/HauptfensterZustand.h"
 #include "platform/Shell.h"
 #include "platform/UiPort.h"
 #include "platform/Uhr.h"
+#include "search/Ergebnisliste.h"
+#include "search/SuchZustand.h"
 #include "settings/Einstellungen.h"
 
 #include <QString>
@@ -49,4 +52,7 @@ public:
     ProtokollZustand protokoll;
     EinstellungenZustand einstellungen;
     HauptfensterZustand hauptfenster;
+    SuchZustand suche;               // Abfrage, Vorschläge und Schalter des Suchfelds
+    ErgebnisListe ergebnisliste{*this};  // Zeilen, Spalten und Auswahl von lstSongs
+    DateiSymbolZustand symbole;      // Symbole je Dateiendung
 };

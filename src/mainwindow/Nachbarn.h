@@ -14,18 +14,6 @@ inline void TerminePrüfen(Programm&, bool /*startModus*/, bool /*verpassteZeige
 // zeitgesteuertes Speichern. Kommt mit dem Player.
 inline void PlayerAbfrageTakt(Programm&) {}
 
-// Die Beschreibungszeilen der Auswahl (ohne Auswahl, eine Datei, mehrere).
-// Kommt mit der Auswahl; bis dahin bleibt der Bereich leer.
-inline void AuswahlBeschreibungFüllen(Programm&) {}
-
-// Suche neu laufen lassen und die Ergebnisliste füllen. Kommt mit der Suche.
-inline void ListeAktualisierenNachbar(Programm&) {}
-
-// Die Spaltenanordnung der Ergebnisliste in die Index-Optionen nehmen bzw.
-// aus ihnen bauen. Kommt mit der Ergebnisliste.
-inline void SpaltenSpeichernNachbar(Programm&) {}
-inline void SpaltenAnpassenNachbar(Programm&) {}
-
 // Befehle (Verweise und Menüpunkte), deren Arbeit spätere Teilsysteme tun;
 // handler ist der Name des Befehls, etwa "cmdAutoDJ_Click".
 inline void SpätereAktion(Programm&, const QString& /*handler*/) {}

@@ -1,6 +1,9 @@
 #include "frmMain.h"
+#include "formats/Medien.h"
 
+#include "Auswahl.h"
 #include "Bausteine.h"
+#include "Ergebnisansicht.h"
 #include "Nachbarn.h"
 #include "frmBeenden.h"
 #include "frmHinweise.h"
@@ -8,6 +11,8 @@
 #include "frmMenues.h"
 #include "index/Programm.h"
 #include "index/Systemhilfen.h"
+#include "search/Ergebnisliste.h"
+#include "search/Suche.h"
 #include "settings/Design.h"
 #include "settings/frmSperre.h"
 
@@ -24,7 +29,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSystemTrayIcon>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QWindow>
 
 namespace {
@@ -87,6 +92,7 @@ protected:
 frmMain::frmMain(Programm& p)
     : anbindung(p.indexOptionen, p.ereignisse, this), p(p)
 {
+    anbindung.MedienInfosLesen = MedienLeserFürIndex(p);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);
@@ -190,7 +196,12 @@ frmMain::frmMain(Programm& p)
     // Die breitere Schrift sprengt die beiden Felder: sie teilen sich ihre gemeinsame Strecke.
     reiheSuche_ = {cmdSucheLöschen, cmdSucheMehr};
     lblDateiAnzahl = new QLabel(fraLinks4);
-    lblDateiAnzahl->setGeometry(8, 1380 / 15, 1950 / 15, 14);
+    lblDateiAnzahl->setTextFormat(Qt::PlainText);
+    // Zwei Zeilen unter den Verweisen: eine Spur kleiner, damit beide in den Bereich passen.
+    QFont zähler = lblDateiAnzahl->font();
+    zähler.setPointSizeF(6.5);
+    lblDateiAnzahl->setFont(zähler);
+    lblDateiAnzahl->setGeometry(8, 1320 / 15, 1950 / 15, 20);
 
     // Untere Verweise
     fraLinks5 = Rahmen(fläche);
@@ -246,16 +257,42 @@ frmMain::frmMain(Programm& p)
     fraSucheBuchstaben->hide();
 
     // Ergebnisliste und Vorschläge
-    lstSongs = new QTreeWidget(fläche);
-    lstSongs->setRootIsDecorated(false);
+    // Die Liste zeigt das Modell der Ergebnisliste; Zellen entstehen nur für sichtbare Zeilen.
+    ErgebnisListe& liste = p.ergebnisliste;
+    lstSongs = new QTableView(fläche);
+    lstSongs->setModel(&liste);
+    lstSongs->setSelectionModel(&liste.auswahl);
+    lstSongs->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstSongs->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstSongs->setUniformRowHeights(true);
-    lstSongs->setHeaderLabels({QStringLiteral("i"), QStringLiteral("Interpret"), QStringLiteral("Titel"),
-                               QStringLiteral("Album"), QStringLiteral("Dauer")});
-    lstSongs->header()->resizeSection(0, 30);
-    lstSongs->header()->resizeSection(1, 150);
-    lstSongs->header()->resizeSection(2, 180);
-    lstSongs->header()->resizeSection(3, 140);
+    lstSongs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstSongs->setWordWrap(false);
+    lstSongs->setShowGrid(false);
+    lstSongs->setIconSize(QSize(16, 16));
+    lstSongs->verticalHeader()->hide();
+    lstSongs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lstSongs->verticalHeader()->setDefaultSectionSize(std::max(18, lstSongs->fontMetrics().height() + 4));
+    lstSongs->horizontalHeader()->setSectionsMovable(true);
+    lstSongs->horizontalHeader()->setHighlightSections(false);
+    lstSongs->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lstSongs->horizontalHeader()->setMinimumSectionSize(4);
+    lstSongs->setItemDelegate(new SymbolDelegate(ilsIndex, lstSongs));
+    symbolQuelle_ = std::make_unique<SymbolBildliste>(ilsIndex);
+    p.symbole.quelle = symbolQuelle_.get();
+    liste.zurAuswahlRollen = [this] {
+        const QModelIndexList gewählt = this->p.ergebnisliste.auswahl.selectedRows();
+        const QModelIndex aktuell = this->p.ergebnisliste.auswahl.currentIndex();
+        if (aktuell.isValid() && this->p.ergebnisliste.auswahl.isRowSelected(aktuell.row()))
+            lstSongs->scrollTo(aktuell);
+        else if (!gewählt.isEmpty())
+            lstSongs->scrollTo(gewählt.first());
+    };
+    liste.auswahlAnzeigen = [this] { AuswahlAnzeigen(); };
+    liste.dateiAnzahlAnzeigen = [this] { DateiAnzahlAnzeigen(); };
+    // Klicks und Tasten in der Liste: der Schnappschuss und die Beschreibung folgen.
+    connect(&liste.auswahl, &QItemSelectionModel::selectionChanged, this, [this] {
+        AuswahlErmitteln(this->p, this->p.ergebnisliste);
+        AuswahlAnzeigen();
+    });
     ilsIndex.append(SymbolFür(QStringLiteral("abspielen")));
     fraSuchVorschläge = Rahmen(fläche);
     lblSuchVorschlägeÜberschrift = new QLabel(fraSuchVorschläge);
@@ -657,26 +694,96 @@ void frmMain::IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn)
 
 void frmMain::ErgebnislisteLeeren()
 {
-    lstSongs->clear();
-    auto& h = p.hauptfenster;
-    h.AuswahlAnzahl = 0;
-    h.AuswahlEinträge = Feld<qint32>{0};
-    h.AuswahlPositionen = Feld<qint32>{0};
+    p.ergebnisliste.Leeren();
+    AuswahlErmitteln(p, p.ergebnisliste);
 }
 
 void frmMain::ListeAktualisieren()
 {
-    ListeAktualisierenNachbar(p);
+    // Die gespeicherte Abfrage neu, dann die Liste; danach darf das Suchfeld ergänzen.
+    if (!AktuelleSucheDurchführen(p))
+        p.ui.Meldung(QStringLiteral("Die Suche konnte aufgrund eines Fehlers nicht durchgeführt werden."),
+                     MeldungsSymbol::Ausrufezeichen);
+    ListeErstellen(p, p.ergebnisliste, true);
+    p.suche.AutoCompleteErlaubt = true;
 }
 
 void frmMain::SpaltenAnpassen()
 {
-    SpaltenAnpassenNachbar(p);
+    // Nach dem Laden: alle Spalten weg, neu aus dem Layouttext.
+    SpaltenAnsicht a;
+    bool geändert = false;
+    ::SpaltenAnpassen(p, a, geändert);
+    p.ergebnisliste.SpaltenÜbernehmen(a);
+    SpaltenAufAnsicht(lstSongs, p.ergebnisliste.ansicht, dpi());
 }
 
 void frmMain::SpaltenSpeichern()
 {
-    SpaltenSpeichernNachbar(p);
+    SpaltenVonAnsicht(lstSongs, p.ergebnisliste.ansicht, dpi());
+    ::SpaltenSpeichern(p, p.ergebnisliste.ansicht);
+}
+
+void frmMain::DateiAnzahlAnzeigen()
+{
+    lblDateiAnzahl->setText(DateiAnzahlText(p, p.ergebnisliste).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// Die Befehle des Untermenüs "Auswahl": die Liste bekommt den Fokus, die
+// Auswahl ändert sich in einem Schritt.
+void frmMain::mnu_wählealle_Click()
+{
+    lstSongs->setFocus();
+    AlleAuswählen(p, p.ergebnisliste);
+}
+
+void frmMain::mnu_wählekeine_Click()
+{
+    if (!p.ui.FortschrittSichtbar())
+        lstSongs->setFocus();
+    KeineAuswählen(p, p.ergebnisliste);
+}
+
+void frmMain::mnu_wähleumkehren_Click()
+{
+    lstSongs->setFocus();
+    AuswahlUmkehren(p, p.ergebnisliste);
+}
+
+void frmMain::mnu_wähleabhier_Click()
+{
+    lstSongs->setFocus();
+    AbHierAuswählen(p, p.ergebnisliste);
+}
+
+void frmMain::mnu_wählebishier_Click()
+{
+    lstSongs->setFocus();
+    BisHierAuswählen(p, p.ergebnisliste);
+}
+
+void frmMain::mnu_wähle_Titel_Click()
+{
+    lstSongs->setFocus();
+    GleicheAuswählen(p, p.ergebnisliste, GleichesFeld::Titel);
+}
+
+void frmMain::mnu_wähle_Interpret_Click()
+{
+    lstSongs->setFocus();
+    GleicheAuswählen(p, p.ergebnisliste, GleichesFeld::Interpret);
+}
+
+void frmMain::mnu_wähle_Album_Click()
+{
+    lstSongs->setFocus();
+    GleicheAuswählen(p, p.ergebnisliste, GleichesFeld::Album);
+}
+
+void frmMain::mnu_wähle_Ordner_Click()
+{
+    lstSongs->setFocus();
+    GleicheAuswählen(p, p.ergebnisliste, GleichesFeld::Ordner);
 }
 
 bool frmMain::FremderIndexHinweisZeigen(const QString& eigentümer)
@@ -694,7 +801,7 @@ void frmMain::KomponentePrüfen(int probe)
         throw StartFehler{QStringLiteral("Das Steuerelement '%1' fehlt").arg(QString::fromUtf8(name)), 429};
     };
     switch (probe) {
-    case 1: if (!lstSongs) fehlt("lstSongs"); (void)lstSongs->topLevelItemCount(); break;
+    case 1: if (!lstSongs || !lstSongs->model()) fehlt("lstSongs"); break;
     case 2: if (ilsIndex.isEmpty()) fehlt("ilsIndex"); break;
     case 3: if (!ctlTray) fehlt("ctlTray"); (void)ctlTray->isVisible(); break;
     case 4: if (!menüs || !menüs->ctlPopMenu) fehlt("ctlPopMenu"); break;
@@ -760,23 +867,38 @@ void frmMain::FensterZeigen()
 
 void frmMain::AuswahlAnzeigen()
 {
-    const bool auswahl = p.hauptfenster.AuswahlAnzahl > 0;
-    if (!auswahl) {
-        lblIndexdateiUntertitel1->setText(p.index.IndexAnzahl > 0
-                                              ? QStringLiteral("%1 Dateien im Index").arg(p.index.IndexAnzahl)
-                                              : QStringLiteral("Der Index ist leer"));
-        QPalette pal = lblIndexdateiUntertitel1->palette();
-        pal.setColor(QPalette::WindowText,
-                     FarbeAlsQColor(quint32(p.einstellungen.lngEinstellungenFarbeBeschreibungen)));
-        lblIndexdateiUntertitel1->setPalette(pal);
-        lblIndexdateiUntertitel1->unsetCursor();
+    const AuswahlBeschreibung b = AuswahlBeschreibungErmitteln(p);
+    const QColor verweis = FarbeAlsQColor(quint32(p.einstellungen.lngEinstellungenFarbeFunktionen));
+    const auto färben = [](QLabel* l, const QColor& farbe) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, farbe);
+        l->setPalette(pal);
+    };
+    QFont schrift = lblIndexdateiUntertitel1->font();
+    schrift.setBold(b.fett);
+    schrift.setUnderline(b.überschriftVerweis && p.einstellungen.intEinstellungenFunktionenUnterstreichen != 0);
+    lblIndexdateiUntertitel1->setFont(schrift);
+    lblIndexdateiUntertitel1->setTextFormat(Qt::PlainText);
+    lblIndexdateiUntertitel1->setText(b.überschrift);
+    lblIndexDateiUntertitel2->setTextFormat(Qt::PlainText);
+    lblIndexDateiUntertitel2->setText(b.ordner);
+    if (b.überschriftVerweis) {
+        // Ein Dateiname passt auf eine Zeile; die Sätze ohne Auswahl brechen im Bereich um.
+        lblIndexdateiUntertitel1->setWordWrap(false);
+        lblIndexdateiUntertitel1->setFixedHeight(lblIndexdateiUntertitel1->sizeHint().height());
+        färben(lblIndexdateiUntertitel1, verweis);
+        lblIndexdateiUntertitel1->setCursor(verweisCursor);
+    } else {
+        lblIndexdateiUntertitel1->setWordWrap(true);
+        lblIndexdateiUntertitel1->setFixedHeight(std::max(10, fraLinks6->height() - 8));
+        färben(lblIndexdateiUntertitel1, FarbeAlsQColor(quint32(p.einstellungen.lngEinstellungenFarbeBeschreibungen)));
         lblIndexdateiUntertitel1->setCursor(Qt::ArrowCursor);
-        lblIndexDateiUntertitel2->setText(p.index.IndexGeladen ? p.einstellungen.strEinstellungenDateiname : QString());
     }
-    AuswahlBeschreibungFüllen(p);
-    lblIndexdateiUntertitel1->adjustSize();
-    fraNurBeiAusgewählt->setVisible(auswahl);
-    AktionsbereichAnpassen(layout, auswahl);
+    färben(lblIndexDateiUntertitel2, verweis);
+    lblIndexDateiUntertitel2->setCursor(b.ordnerVerweis ? verweisCursor : QCursor(Qt::ArrowCursor));
+    lblIndexDateiUntertitel2->setVisible(b.überschriftVerweis);
+    fraNurBeiAusgewählt->setVisible(b.aktionen);
+    AktionsbereichAnpassen(layout, b.aktionen);
     FensterAnordnen();
 }
 

@@ -19,7 +19,8 @@ class QLabel;
 class QListWidget;
 class QSlider;
 class QSystemTrayIcon;
-class QTreeWidget;
+class QTableView;
+class SymbolBildliste;
 class frmBeenden;
 class frmFortschritt;
 class frmHinweise;
@@ -73,7 +74,7 @@ public:
     Flaeche* shpSucheBuchstaben;
     QList<LinkLabel*> cmdSucheBuchstabe;
     LinkLabel* cmdSucheBuchstabeEinstellen;
-    QTreeWidget* lstSongs;
+    QTableView* lstSongs;
     QList<QIcon> ilsIndex;
     QFrame* fraSuchVorschläge;
     QLabel* lblSuchVorschlägeÜberschrift;
@@ -118,6 +119,18 @@ public:
     bool TrayVorhanden() override;
     // Das Desktop-Ende (Abmelden, Herunterfahren) gilt wie Windows' Ende.
     void SystemEnde();
+
+    // --- Ergebnisliste und Auswahl
+    void DateiAnzahlAnzeigen();
+    void mnu_wählealle_Click();
+    void mnu_wählekeine_Click();
+    void mnu_wähleumkehren_Click();
+    void mnu_wähleabhier_Click();
+    void mnu_wählebishier_Click();
+    void mnu_wähle_Titel_Click();
+    void mnu_wähle_Interpret_Click();
+    void mnu_wähle_Album_Click();
+    void mnu_wähle_Ordner_Click();
 
     // --- IndexFenster
     void IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn) override;
@@ -182,6 +195,7 @@ private:
     void besucht(QLabel* l);
 
     Programm& p;
+    std::unique_ptr<SymbolBildliste> symbolQuelle_;
     QList<QLabel*> einzupassen_, reiheSuche_, reiheUnten_;
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;

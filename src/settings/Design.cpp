@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 namespace {

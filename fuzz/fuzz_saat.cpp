@@ -1,0 +1,48 @@
+// Schreibt je Fuzz-Ziel ein paar gültige Dateien als Startpunkt:
+// fuzz_saat <ordner> legt <ordner>/<Ziel>/<n> an.
+#include "MedienBau.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace bau;
+
+static void Schreiben(const QString& ordner, const QString& ziel, const QList<QByteArray>& dateien)
+{
+    QDir().mkpath(ordner + "/" + ziel);
+    for (int i = 0; i < dateien.size(); ++i) {
+        QFile f(QStringLiteral("%1/%2/saat%3").arg(ordner, ziel).arg(i));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(dateien[i]);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const QString ordner = QString::fromLocal8Bit(argv[1]);
+    const QByteArray frames = Text23("TIT2", "Titel") + Frame23("COMM", QByteArray("\0eng\0Text", 9))
+        + Frame23("POPM", QByteArray("a@b\0\xC4\0\0\0\x01", 9)) + Frame23("APIC", "\xFF\xFB\x90\x44");
+    const QByteArray v24
+        = Frame24("TIT2", QByteArray("\x03Titel", 6)) + Frame24("TPE1", Syncsafe(4) + "\x01\xFF\xFE\x41\0", 0x03);
+    const QByteArray mpeg = MitXing(Mpeg(0xFFFB9444, 2000), 36, "Xing", 0x0F, 100);
+    const QByteArray lyrics = Lyrics3v2(LyricsFeld("IND", "11") + LyricsFeld("LYR", "la") + LyricsFeld("INF", "x"));
+    const QByteArray id3v1 = Id3v1("T", "I", "A", "2003", QByteArray(28, 'k') + QByteArray("\0\x05", 2), 17);
+
+    Schreiben(ordner, "Mpeg",
+        { mpeg, Id3v2(3, frames, 20) + Mpeg(0xFFF384C4, 600), MitXing(Mpeg(0xFFE314C4, 500), 13, "Info", 1, 9),
+            Mpeg(0xFFFF1A00, 300) + id3v1 });
+    Schreiben(ordner, "Id3v1", { id3v1, QByteArray(20, 'x') + id3v1 });
+    Schreiben(ordner, "Id3v2",
+        { Id3v2(3, frames, 30), Id3v2(4, v24, 10, 0x80), Id3v2(2, Frame22("TT2", QByteArray("\0T", 2)), 5),
+            Id3v2(3, GroßEndian(6) + QByteArray(6, '\0') + Synchronisieren(frames), 10, 0xC0),
+            Id3v2(4, v24, 0, 0x10) + "3DI\x04" + QByteArray(6, '\0') });
+    Schreiben(ordner, "Lyrics3",
+        { QByteArray(50, 'a') + lyrics + id3v1, QByteArray(50, 'a') + lyrics, "LYRICSBEGINtext\r\nLYRICSEND" + id3v1 });
+    Schreiben(
+        ordner, "Asf", { Asf({ AsfBeschreibung("Titel", "Autor", "Text"), AsfEigenschaften(123'000'000, 3000) }) });
+    Schreiben(
+        ordner, "Wav", { Wav(2, 44100, 16, 400), Wav(1, 8000, 8, 100, "JUNK" + KleinEndian(3, 4) + "abc" + char(0)) });
+    return 0;
+}

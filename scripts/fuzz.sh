@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Baut die Fuzz-Ziele der Formatleser mit clang und libFuzzer (mit Address- und
+# UndefinedBehaviorSanitizer) und lässt jedes SEKUNDEN lang laufen (Vorgabe 60).
+# Korpus und Funde bleiben unter build/fuzz/; ein Fund beendet das Skript mit 1.
+set -euo pipefail
+
+sekunden="${1:-60}"
+wurzel="$(cd "$(dirname "$0")/.." && pwd)"
+bau="$wurzel/build/fuzz"
+ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav)
+
+pakete=(clang libclang-rt-14-dev cmake ninja-build qt6-base-dev)
+fehlend=()
+for p in "${pakete[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
+done
+if [ ${#fehlend[@]} -gt 0 ]; then
+  echo "Installiere: ${fehlend[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -qq
+  $sudo_cmd apt-get install -y -qq --no-install-recommends "${fehlend[@]}" >/dev/null
+fi
+
+cmake -S "$wurzel/fuzz" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$bau" --target fuzz_saat "${ziele[@]/#/fuzz_}"
+"$bau/fuzz_saat" "$bau/saat"
+
+gefunden=0
+for ziel in "${ziele[@]}"; do
+  korpus="$bau/korpus/$ziel"
+  funde="$bau/funde/$ziel"
+  mkdir -p "$korpus" "$funde"
+  echo "== $ziel: $sekunden s"
+  start=$(date +%s)
+  if ! "$bau/fuzz_$ziel" -max_total_time="$sekunden" -max_len=32768 -timeout=10 -rss_limit_mb=2048 \
+      -dict="$wurzel/fuzz/formate.dict" -artifact_prefix="$funde/" -print_final_stats=1 \
+      "$korpus" "$bau/saat/$ziel" "$wurzel/tests/fixtures/formats" 2> "$bau/$ziel.log"; then
+    gefunden=1
+    echo "   Fund! Siehe $bau/$ziel.log und $funde/"
+  fi
+  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$bau/$ziel.log" | sed 's/^/   /'
+  echo "   $(( $(date +%s) - start )) s, Korpus: $(ls "$korpus" | wc -l) Dateien"
+done
+exit $gefunden

@@ -1,0 +1,163 @@
+#include "Bytes.h"
+
+#include <cerrno>
+
+namespace {
+
+// Den Kopf liest fast jeder Leser (ID3v2-Kopf, erster Frame, VBR-Kopf), das
+// Ende ID3v1 und Lyrics3: je ein Lesen statt vieler kleiner.
+constexpr qint64 kopfVorrat = 4096;
+constexpr qint64 schwanzVorrat = 512;
+
+} // namespace
+
+Bytequelle::Bytequelle(QIODevice& gerät)
+    : gerät_(gerät)
+    , größe_(std::max<qint64>(gerät.size(), 0))
+{
+}
+
+QByteArray Bytequelle::ausVorrat(const QByteArray& vorrat, qint64 vorratPosition, qint64 position, qint64 anzahl) const
+{
+    return vorrat.mid(position - vorratPosition, anzahl);
+}
+
+QByteArray Bytequelle::roh(qint64 position, qint64 anzahl)
+{
+    if (fehler_ || !gerät_.seek(position)) {
+        if (!fehler_)
+            fehler_ = FehlerMitNummer(57);
+        return {};
+    }
+    QByteArray daten(anzahl, Qt::Uninitialized);
+    qint64 gefüllt = 0;
+    while (gefüllt < anzahl) {
+        errno = 0;
+        const qint64 n = gerät_.read(daten.data() + gefüllt, anzahl - gefüllt);
+        if (n < 0) {
+            fehler_ = FehlerAusErrno(errno);
+            if (!fehler_)
+                fehler_ = FehlerMitNummer(57);
+            return {};
+        }
+        if (n == 0)
+            break; // Die Datei ist kürzer geworden, seit ihre Größe genommen wurde.
+        gefüllt += n;
+    }
+    gelesen_ += gefüllt;
+    daten.truncate(gefüllt);
+    return daten;
+}
+
+QByteArray Bytequelle::lesen(qint64 position, qint64 anzahl)
+{
+    if (position < 0 || anzahl <= 0 || position >= größe_ || fehler_)
+        return {};
+    anzahl = std::min(anzahl, größe_ - position);
+    if (kopf_.isEmpty() && position < kopfVorrat)
+        kopf_ = roh(0, std::min(kopfVorrat, größe_));
+    if (position + anzahl <= kopf_.size())
+        return ausVorrat(kopf_, 0, position, anzahl);
+    if (!schwanz_.isEmpty() && position >= schwanzPosition_)
+        return ausVorrat(schwanz_, schwanzPosition_, position, anzahl);
+    if (position >= letztesPosition_ && position + anzahl <= letztesPosition_ + letztes_.size())
+        return ausVorrat(letztes_, letztesPosition_, position, anzahl);
+    // Das zuletzt Gelesene bleibt: der VBR-Kopf liegt im Stück, in dem der Frame gefunden wurde.
+    letztes_ = roh(position, anzahl);
+    letztesPosition_ = position;
+    return letztes_;
+}
+
+QByteArray Bytequelle::ende(qint64 anzahl)
+{
+    if (anzahl <= 0 || fehler_)
+        return {};
+    anzahl = std::min(anzahl, größe_);
+    if (schwanz_.isEmpty() || größe_ - anzahl < schwanzPosition_) {
+        const qint64 vorrat = std::min(std::max(anzahl, schwanzVorrat), größe_);
+        schwanzPosition_ = größe_ - vorrat;
+        schwanz_ = roh(schwanzPosition_, vorrat);
+        if (schwanz_.size() != vorrat) {
+            schwanz_.clear();
+            return {};
+        }
+    }
+    return ausVorrat(schwanz_, schwanzPosition_, größe_ - anzahl, anzahl);
+}
+
+bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler)
+{
+    errno = 0;
+    if (datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return true;
+    fehler = FehlerAusErrno(errno);
+    if (!fehler)
+        fehler = FehlerMitNummer(75);
+    return false;
+}
+
+QString Windows1252ZuText(QByteArrayView bytes)
+{
+    static constexpr char16_t obereHälfte[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* ziel = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<quint8>(c);
+        *ziel++ = QChar(b >= 0x80 && b < 0xA0 ? obereHälfte[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+QString RohText(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes.data(), bytes.size());
+}
+
+static quint8 ByteAn(QByteArrayView bytes, qsizetype position)
+{
+    return static_cast<quint8>(bytes[position]);
+}
+
+static bool Reicht(QByteArrayView bytes, qsizetype position, qsizetype länge)
+{
+    return position >= 0 && position <= bytes.size() - länge;
+}
+
+quint32 GroßEndian32(QByteArrayView bytes, qsizetype position)
+{
+    if (!Reicht(bytes, position, 4))
+        return 0;
+    return quint32(ByteAn(bytes, position)) << 24 | quint32(ByteAn(bytes, position + 1)) << 16
+        | quint32(ByteAn(bytes, position + 2)) << 8 | ByteAn(bytes, position + 3);
+}
+
+quint32 GroßEndian24(QByteArrayView bytes, qsizetype position)
+{
+    if (!Reicht(bytes, position, 3))
+        return 0;
+    return quint32(ByteAn(bytes, position)) << 16 | quint32(ByteAn(bytes, position + 1)) << 8
+        | ByteAn(bytes, position + 2);
+}
+
+quint16 KleinEndian16(QByteArrayView bytes, qsizetype position)
+{
+    if (!Reicht(bytes, position, 2))
+        return 0;
+    return quint16(ByteAn(bytes, position) | ByteAn(bytes, position + 1) << 8);
+}
+
+quint32 KleinEndian32(QByteArrayView bytes, qsizetype position)
+{
+    if (!Reicht(bytes, position, 4))
+        return 0;
+    return quint32(KleinEndian16(bytes, position)) | quint32(KleinEndian16(bytes, position + 2)) << 16;
+}
+
+quint64 KleinEndian64(QByteArrayView bytes, qsizetype position)
+{
+    if (!Reicht(bytes, position, 8))
+        return 0;
+    return quint64(KleinEndian32(bytes, position)) | quint64(KleinEndian32(bytes, position + 4)) << 32;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Gemeinsame Byte- und Texthilfen der Formatleser: begrenztes Lesen aus einer
+// Datei, Zahlen aus Bytes, Texte aus Ein-Byte-Zeichen.
+#include "platform/System.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+#include <cmath>
+
+// Liest Ausschnitte einer geöffneten Datei (oder eines Puffers). Jede Position
+// und Länge wird gegen die Größe geprüft: gelesen wird nie vor den Anfang oder
+// über das Ende. Der erste Lesefehler wird vermerkt; danach liefert jedes
+// Lesen nichts mehr. Ein kleiner Vorrat am Anfang und am Ende der Datei
+// bedient die Leser, die dort alle nachsehen, ohne erneut zu lesen.
+class Bytequelle {
+public:
+    explicit Bytequelle(QIODevice& gerät);
+
+    qint64 größe() const { return größe_; }
+    // Bis zu anzahl Bytes ab position (0-basiert); weniger am Ende der Datei,
+    // leer außerhalb der Datei, bei anzahl <= 0 oder nach einem Fehler.
+    QByteArray lesen(qint64 position, qint64 anzahl);
+    // Die letzten anzahl Bytes (weniger bei einer kürzeren Datei).
+    QByteArray ende(qint64 anzahl);
+    const Fehler& fehler() const { return fehler_; }
+    // Alle Bytes, die von der Datei gelesen wurden (für Messungen).
+    qint64 gelesen() const { return gelesen_; }
+
+private:
+    QByteArray ausVorrat(const QByteArray& vorrat, qint64 vorratPosition, qint64 position, qint64 anzahl) const;
+    QByteArray roh(qint64 position, qint64 anzahl);
+
+    QIODevice& gerät_;
+    qint64 größe_ = 0;
+    qint64 gelesen_ = 0;
+    Fehler fehler_;
+    QByteArray kopf_;
+    QByteArray schwanz_;
+    qint64 schwanzPosition_ = 0;
+    QByteArray letztes_;
+    qint64 letztesPosition_ = 0;
+};
+
+// Öffnet eine Datei ungepuffert zum Lesen (die Leser holen ohnehin nur kleine,
+// gezielte Ausschnitte); bei einem Fehler dessen Nummer und Beschreibung.
+bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler);
+
+// Ein-Byte-Text der Tags (ID3v1, ID3v2 Kodierung 0, Lyrics3) als Windows-1252.
+// Die fünf Bytes, die dort nichts bedeuten, werden wie unter Windows zu den
+// gleichnamigen Steuerzeichen, so dass jedes Byte genau ein Zeichen ergibt.
+QString Windows1252ZuText(QByteArrayView bytes);
+
+// Rohe Bytes in einem Text: ein Zeichen je Byte, Code = Byte (Latin-1). So
+// halten Glieder wie Tag_ID3v2_Rest Bytes, die ein Schreiber unverändert
+// zurückschreibt (QString::toLatin1).
+QString RohText(QByteArrayView bytes);
+
+// Vorzeichenlose Zahlen aus bytes ab position (0-basiert); 0, wenn die Bytes
+// nicht reichen.
+quint32 GroßEndian32(QByteArrayView bytes, qsizetype position);
+quint32 GroßEndian24(QByteArrayView bytes, qsizetype position);
+quint16 KleinEndian16(QByteArrayView bytes, qsizetype position);
+quint32 KleinEndian32(QByteArrayView bytes, qsizetype position);
+quint64 KleinEndian64(QByteArrayView bytes, qsizetype position);
+
+// Auf ganze Zahlen runden, Hälften zur geraden Zahl.
+inline double GeradeRunden(double wert)
+{
+    return std::nearbyint(wert);
+}

@@ -1,0 +1,388 @@
+#include "Id3v2.h"
+
+#include "formats/Bytes.h"
+#include "index/Hilfen.h"
+#include "index/Programm.h"
+#include "index/Protokoll.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Kopf-Flags
+constexpr quint8 flagUnsynchronisation = 0x80;
+constexpr quint8 flagErweiterterKopf = 0x40;
+constexpr quint8 flagFuß = 0x10;
+
+// Die Frames mit eigenem Glied. POPM (Bewertung) behandelt der Leser eigens.
+struct Zuordnung {
+    const char* kennung;
+    QString IndexEintrag::*glied;
+};
+
+const Zuordnung zuordnungV23[] = {
+    { "PCNT", &IndexEintrag::Tag_ID3v2_PCNT },
+    { "TRCK", &IndexEintrag::Tag_ID3v2_TRCK },
+    { "TENC", &IndexEintrag::Tag_ID3v2_TENC },
+    { "WXXX", &IndexEintrag::Tag_ID3v2_WXXX },
+    { "TCOP", &IndexEintrag::Tag_ID3v2_TCOP },
+    { "TOPE", &IndexEintrag::Tag_ID3v2_TOPE },
+    { "TCOM", &IndexEintrag::Tag_ID3v2_TCOM },
+    { "TCON", &IndexEintrag::Tag_ID3v2_TCON },
+    { "COMM", &IndexEintrag::Tag_ID3v2_COMM },
+    { "TYER", &IndexEintrag::Tag_ID3v2_TYER },
+    { "TALB", &IndexEintrag::Tag_ID3v2_TALB },
+    { "TPE1", &IndexEintrag::Tag_ID3v2_TPE1 },
+    { "TIT2", &IndexEintrag::Tag_ID3v2_TIT2 },
+    { "TLAN", &IndexEintrag::Tag_ID3v2_TLAN },
+    { "TLEN", &IndexEintrag::Tag_ID3v2_TLEN },
+    { "TMED", &IndexEintrag::Tag_ID3v2_TMED },
+    { "TPUB", &IndexEintrag::Tag_ID3v2_TPUB },
+    { "TSSE", &IndexEintrag::Tag_ID3v2_TSSE },
+};
+
+const Zuordnung zuordnungV22[] = {
+    { "TRK", &IndexEintrag::Tag_ID3v2_TRCK },
+    { "TEN", &IndexEintrag::Tag_ID3v2_TENC },
+    { "TCR", &IndexEintrag::Tag_ID3v2_TCOP },
+    { "TOA", &IndexEintrag::Tag_ID3v2_TOPE },
+    { "TCM", &IndexEintrag::Tag_ID3v2_TCOM },
+    { "TCO", &IndexEintrag::Tag_ID3v2_TCON },
+    { "COM", &IndexEintrag::Tag_ID3v2_COMM },
+    { "TYE", &IndexEintrag::Tag_ID3v2_TYER },
+    { "TAL", &IndexEintrag::Tag_ID3v2_TALB },
+    { "TP1", &IndexEintrag::Tag_ID3v2_TPE1 },
+    { "TT2", &IndexEintrag::Tag_ID3v2_TIT2 },
+    { "TLA", &IndexEintrag::Tag_ID3v2_TLAN },
+    { "TMT", &IndexEintrag::Tag_ID3v2_TMED },
+    { "TSS", &IndexEintrag::Tag_ID3v2_TSSE },
+};
+
+template <std::size_t N> QString IndexEintrag::*GliedZu(const Zuordnung (&tabelle)[N], QByteArrayView kennung)
+{
+    for (const Zuordnung& z : tabelle)
+        if (kennung == z.kennung)
+            return z.glied;
+    return nullptr;
+}
+
+quint8 Byte(QByteArrayView bytes, qsizetype i)
+{
+    return static_cast<quint8>(bytes[i]);
+}
+
+// Macht die Unsynchronisation rückgängig: jedes FF 00 wird FF.
+QByteArray Entsynchronisieren(QByteArrayView daten)
+{
+    QByteArray ergebnis;
+    ergebnis.reserve(daten.size());
+    const char* zeiger = daten.data();
+    const char* const ende = zeiger + daten.size();
+    // Stückweise bis zum nächsten FF: ein Bild im Tag kann groß sein.
+    while (zeiger < ende) {
+        const auto* ff = static_cast<const char*>(std::memchr(zeiger, 0xFF, size_t(ende - zeiger)));
+        if (!ff) {
+            ergebnis.append(zeiger, ende - zeiger);
+            break;
+        }
+        ergebnis.append(zeiger, ff - zeiger + 1);
+        zeiger = ff + 1;
+        if (zeiger < ende && *zeiger == '\0')
+            ++zeiger;
+    }
+    return ergebnis;
+}
+
+// Ein Text in UTF-16 (Kodierung 1 mit Byte-Order-Mark, 2 ohne, big-endian) oder
+// UTF-8 (Kodierung 3) bis zu seinem Endzeichen; liefert den Text und die Bytes
+// dahinter. Ein Byte-Order-Mark wird gelesen und weggelassen.
+std::pair<QString, QByteArrayView> UnicodeTextLesen(QByteArrayView daten, int kodierung)
+{
+    if (kodierung == 3) {
+        const qsizetype ende = daten.indexOf('\0');
+        QByteArrayView text = ende < 0 ? daten : daten.first(ende);
+        if (text.startsWith("\xEF\xBB\xBF"))
+            text = text.sliced(3);
+        return { QString::fromUtf8(text), ende < 0 ? QByteArrayView() : daten.sliced(ende + 1) };
+    }
+    bool großEndian = kodierung == 2;
+    qsizetype i = 0;
+    if (daten.size() >= 2) {
+        if (Byte(daten, 0) == 0xFF && Byte(daten, 1) == 0xFE) {
+            großEndian = false;
+            i = 2;
+        } else if (Byte(daten, 0) == 0xFE && Byte(daten, 1) == 0xFF) {
+            großEndian = true;
+            i = 2;
+        }
+    }
+    QString text;
+    for (; i + 1 < daten.size(); i += 2) {
+        const char16_t einheit = großEndian ? char16_t(Byte(daten, i) << 8 | Byte(daten, i + 1))
+                                            : char16_t(Byte(daten, i + 1) << 8 | Byte(daten, i));
+        if (einheit == 0)
+            return { text, daten.sliced(i + 2) };
+        text += QChar(einheit);
+    }
+    return { text, QByteArrayView() };
+}
+
+// Der Text eines Frames. Kodierung 0 (und Frames ohne Kodierungsbyte) sind
+// Ein-Byte-Texte; 1 bis 3 werden dekodiert. Mehrere Texte eines Frames laufen
+// zusammen, die Endzeichen fallen bei der Bereinigung weg.
+QString FrameText(QByteArrayView kennung, QByteArrayView inhalt)
+{
+    const bool mitSprache = kennung == "COMM" || kennung == "COM";
+    const bool adresse = kennung == "WXXX";
+    // PCNT ist ein Zähler ohne Kodierungsbyte; er wird wie ein Ein-Byte-Text genommen.
+    const int kodierung = inhalt.isEmpty() || kennung == "PCNT" ? 0 : Byte(inhalt, 0);
+    QString text;
+    if (kodierung >= 1 && kodierung <= 3) {
+        QByteArrayView rest = inhalt.sliced(1);
+        if (mitSprache) {
+            text = Windows1252ZuText(rest.first(std::min<qsizetype>(3, rest.size())));
+            rest = rest.sliced(std::min<qsizetype>(3, rest.size()));
+        }
+        if (adresse) {
+            // Die Beschreibung ist kodiert, die Adresse selbst immer ein Ein-Byte-Text.
+            const auto [beschreibung, dahinter] = UnicodeTextLesen(rest, kodierung);
+            text = beschreibung + QChar(0) + Windows1252ZuText(dahinter);
+        } else {
+            while (!rest.isEmpty()) {
+                const auto [teil, dahinter] = UnicodeTextLesen(rest, kodierung);
+                text += teil + QChar(0);
+                rest = dahinter;
+            }
+        }
+    } else {
+        if (!inhalt.isEmpty() && inhalt[0] == '\0')
+            inhalt = inhalt.sliced(1);
+        text = Windows1252ZuText(inhalt);
+    }
+    // Sprache und leere Beschreibung ("eng" + Endzeichen) gehören nicht zum Kommentar.
+    // Nur bei diesen Frames: ein Text aus drei Zeichen mit Endzeichen bliebe sonst leer.
+    if ((mitSprache || adresse) && text.size() >= 4 && text[3] == QChar(0))
+        text.remove(0, 4);
+    return TextBereinigen(text, false);
+}
+
+// Der Inhalt eines Frames ohne die Zusätze, die seine Flags ankündigen.
+// nullopt bei komprimierten oder verschlüsselten Frames: sie sind kein Text.
+std::optional<QByteArray> FrameInhalt(QByteArrayView inhalt, int version, quint8 formatFlags, bool tagEntsynchronisiert)
+{
+    QByteArray daten;
+    if (version == 3) {
+        if (formatFlags & 0xC0)
+            return std::nullopt;
+        if (formatFlags & 0x20)
+            inhalt = inhalt.sliced(std::min<qsizetype>(1, inhalt.size())); // Gruppenkennung
+        return inhalt.toByteArray();
+    }
+    if (version == 4) {
+        if (formatFlags & 0x0C)
+            return std::nullopt;
+        if (formatFlags & 0x40)
+            inhalt = inhalt.sliced(std::min<qsizetype>(1, inhalt.size())); // Gruppenkennung
+        if (formatFlags & 0x01)
+            inhalt = inhalt.sliced(std::min<qsizetype>(4, inhalt.size())); // Datenlänge
+        if ((formatFlags & 0x02) || tagEntsynchronisiert)
+            return Entsynchronisieren(inhalt);
+    }
+    return inhalt.toByteArray();
+}
+
+// Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
+// vor dem aktuellen Frame.
+void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag)
+{
+    const bool v22 = version == 2;
+    const qsizetype kopfLänge = v22 ? 6 : 10;
+    const qsizetype kennungLänge = v22 ? 3 : 4;
+    qsizetype pos = 0;
+    while (frames.size() - pos > kopfLänge && !frames.sliced(pos).startsWith("3DI")) {
+        const QByteArrayView kennung = frames.sliced(pos, kennungLänge);
+        QString IndexEintrag::*glied = v22 ? GliedZu(zuordnungV22, kennung) : GliedZu(zuordnungV23, kennung);
+        const bool popm = !v22 && kennung == "POPM";
+        if (!glied && !popm && kennung.count(kennung[0]) == kennungLänge) {
+            eintrag.Tag_ID3v2_PaddingPosition = a; // Padding, meist Nullbytes
+            return;
+        }
+        qint32 größe = 0;
+        if (!Mp3TAGLesenV2GrößeLesen(frames.sliced(pos + kennungLänge, v22 ? 3 : 4), größe, version != 4))
+            return;
+        // Ein Frame, der über das Tag hinausreicht, ist beschädigt: hier endet das Lesen.
+        if (größe > frames.size() - pos - kopfLänge)
+            return;
+        const QByteArrayView inhalt = frames.sliced(pos + kopfLänge, größe);
+        const quint8 formatFlags = v22 ? 0 : Byte(frames, pos + 9);
+
+        if (glied || popm) {
+            if (const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron)) {
+                if (popm) {
+                    // E-Mail, Endzeichen, Bewertung, Zähler
+                    const qsizetype null = daten->indexOf('\0');
+                    if (null >= 0 && null + 1 < daten->size())
+                        eintrag.Tag_ID3v2_Qualität = Byte(*daten, null + 1);
+                } else {
+                    eintrag.*glied = FrameText(kennung, *daten);
+                }
+            }
+        } else if (Byte(kennung, 0) >= 'A' && Byte(kennung, 0) <= 'z') {
+            if (v22)
+                eintrag.Tag_ID3v2_Rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
+            else
+                eintrag.Tag_ID3v2_Rest += RohText(frames.sliced(pos, kopfLänge + größe));
+        }
+        a += qint32(kopfLänge + größe);
+        pos += kopfLänge + größe;
+    }
+}
+
+void Protokollieren(Programm& p, const Fehler& fehler)
+{
+    ProtokollSchreiben(p,
+        QStringLiteral("Mp3TAGLesenV2: Fehler - ") + fehler.beschreibung + QStringLiteral(" (Fehler ")
+            + QString::number(fehler.nummer) + QLatin1Char(')'),
+        false);
+}
+
+} // namespace
+
+qint64 Id3v2TagLänge(QByteArrayView kopf)
+{
+    if (kopf.size() < 10 || !kopf.startsWith("ID3") || Byte(kopf, 3) < 2 || Byte(kopf, 3) > 4 || Byte(kopf, 4) == 0xFF)
+        return 0;
+    qint64 größe = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (Byte(kopf, i) & 0x80)
+            return 0;
+        größe = größe << 7 | Byte(kopf, i);
+    }
+    return 10 + größe + ((Byte(kopf, 5) & flagFuß) ? 10 : 0);
+}
+
+bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
+{
+    wert = 0;
+    if (bytes.size() < 3)
+        return false;
+    if (bytes.size() == 3) {
+        wert = qint32(GroßEndian24(bytes, 0));
+        return true;
+    }
+    const quint32 b1 = Byte(bytes, 0), b2 = Byte(bytes, 1), b3 = Byte(bytes, 2), b4 = Byte(bytes, 3);
+    quint64 summe;
+    if (!einfach && ((b1 | b2 | b3 | b4) & 0x80) == 0)
+        summe = b1 << 21 | b2 << 14 | b3 << 7 | b4;
+    else
+        summe = quint64(b1) << 24 | b2 << 16 | b3 << 8 | b4;
+    if (summe > quint64(std::numeric_limits<qint32>::max()))
+        return false;
+    wert = qint32(summe);
+    return true;
+}
+
+bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler)
+{
+    TagDatenLeeren(eintrag, 2);
+    fehler = {};
+    const qint64 länge = quelle.größe();
+    const qint64 n = suchBytes <= 0 || suchBytes >= länge ? länge : suchBytes;
+
+    // Das erste "ID3" in den ersten n Bytes; stückweise, damit ein Tag am
+    // Dateianfang nicht das ganze Suchfenster kostet. Das erste Stück ist der
+    // Kopf, den die Quelle ohnehin vorrätig hat.
+    qint64 p = -1; // 0-basiert
+    qint64 stück = 4096 - 2;
+    for (qint64 anfang = 0; anfang < n && p < 0; anfang += stück, stück = 16384) {
+        const QByteArray b = quelle.lesen(anfang, std::min(stück + 2, n - anfang));
+        if (quelle.fehler()) {
+            fehler = quelle.fehler();
+            return false;
+        }
+        const auto* treffer = static_cast<const char*>(memmem(b.constData(), size_t(b.size()), "ID3", 3));
+        const qsizetype i = treffer ? treffer - b.constData() : -1;
+        if (i >= 0)
+            p = anfang + i;
+    }
+    if (p < 0)
+        return true;
+
+    const QByteArray kopf = quelle.lesen(p, 10);
+    if (kopf.size() < 10) {
+        fehler = quelle.fehler() ? quelle.fehler() : FehlerMitNummer(62);
+        return false;
+    }
+    const int version = Byte(kopf, 3);
+    if (version < 2 || version > 4)
+        return false;
+    if (kopf[6] != '\0')
+        return false; // ein Tag ab 2 MiB wird nicht gelesen
+    eintrag.Tag_ID3v2_Version = QStringLiteral("2.%1.%2").arg(version).arg(Byte(kopf, 4));
+    qint32 s = 0;
+    Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false);
+    const quint8 flags = Byte(kopf, 5);
+    const bool fuß = flags & flagFuß;
+    eintrag.Tag_ID3v2_TAGGröße = s + (fuß ? 20 : 10);
+    eintrag.Tag_ID3v2_Position = qint32(p + 1);
+    eintrag.Tag_ID3v2_PaddingPosition = 0;
+    if (p + eintrag.Tag_ID3v2_TAGGröße > länge) {
+        fehler = FehlerMitNummer(62); // abgeschnittene Datei
+        return false;
+    }
+    QByteArray inhalt = quelle.lesen(p + 10, s);
+    if (quelle.fehler()) {
+        fehler = quelle.fehler();
+        return false;
+    }
+
+    // Bis 2.3 gilt die Unsynchronisation für das ganze Tag, ab 2.4 je Frame.
+    const bool unsynchron = flags & flagUnsynchronisation;
+    if (unsynchron && version < 4)
+        inhalt = Entsynchronisieren(inhalt);
+
+    qsizetype erstesFrame = 0;
+    // In 2.2 bedeutet das Flag Kompression, nicht einen erweiterten Kopf.
+    if ((flags & flagErweiterterKopf) && version >= 3) {
+        qint32 erweitert = 0;
+        if (inhalt.size() < 4 || inhalt[0] != '\0'
+            || !Mp3TAGLesenV2GrößeLesen(QByteArrayView(inhalt).first(4), erweitert, false))
+            return false;
+        // 2.3 zählt die vier Größenbytes nicht mit, 2.4 schon.
+        erstesFrame = version == 3 ? qsizetype(erweitert) + 4 : erweitert;
+        if (erstesFrame < 4 || erstesFrame > inhalt.size())
+            return false;
+    }
+    FramesLesen(QByteArrayView(inhalt).sliced(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame),
+        eintrag);
+    eintrag.TAG_Gelesen[1] = 1;
+    return true;
+}
+
+bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes)
+{
+    Fehler fehler;
+    const bool gelesen = Mp3TAGLesenV2(quelle, eintrag, suchBytes, fehler);
+    if (fehler)
+        Protokollieren(p, fehler);
+    return gelesen;
+}
+
+bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes)
+{
+    TagDatenLeeren(eintrag, 2);
+    if (!DateiExistiert(pfad))
+        return false;
+    QFile datei(pfad);
+    Fehler fehler;
+    if (!DateiZumLesenÖffnen(datei, fehler)) {
+        Protokollieren(p, fehler);
+        return false;
+    }
+    Bytequelle quelle(datei);
+    return Mp3TAGLesenV2(p, quelle, eintrag, suchBytes);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// ID3v2-Tags der Versionen 2.2, 2.3 und 2.4 lesen: achtzehn Frames in eigene
+// Glieder, die Bewertung aus POPM, alle übrigen Frames roh für den Schreiber.
+#include "index/IndexEintrag.h"
+#include "platform/System.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+class Bytequelle;
+class Programm;
+
+// Die Länge des Tags, das mit diesen zehn Kopfbytes beginnt (Kopf, Inhalt und
+// Fuß); 0, wenn sie kein gültiger ID3v2-Kopf sind.
+qint64 Id3v2TagLänge(QByteArrayView kopf);
+
+// Ein Größenfeld aus 4 Bytes (syncsafe, wenn einfach nicht gilt und kein Byte
+// das oberste Bit trägt; sonst big-endian) oder 3 Bytes (big-endian). false
+// bei weniger als 3 Bytes oder einem Wert über 2^31 - 1; wert ist dann 0.
+bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach);
+
+// Sucht das erste "ID3" in den ersten suchBytes Bytes (<= 0: die ganze Datei)
+// und liest das Tag von dort in den Eintrag; leert den ID3v2-Teil vorher.
+// true: kein Tag in den durchsuchten Bytes, oder das Tag wurde gelesen.
+// false: unbekannte Version, ein Tag ab 2 MiB, ein beschädigter erweiterter
+// Kopf, oder ein Fehler; nur ein Fehler (Lesefehler, Tag über das Dateiende)
+// setzt fehler.
+bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler);
+// Wie oben; ein Fehler kommt als Zeile ins Protokoll.
+bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes);
+bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes);

@@ -1,0 +1,14 @@
+#pragma once
+// Lyrics3-Blöcke der Versionen 1 und 2 lesen: zwischen den Audiodaten und dem
+// ID3v1-Tag am Ende der Datei.
+#include "index/IndexEintrag.h"
+
+#include <QString>
+
+class Bytequelle;
+
+// Leert den Lyrics3-Teil und liest den Block, wenn einer da ist. true: kein
+// Block oder gelesen; false: Datei fehlt, Block beschädigt oder Lesefehler
+// (was bis dahin gesetzt war, bleibt).
+bool Mp3TAGLesenLyrics(Bytequelle& quelle, IndexEintrag& eintrag);
+bool Mp3TAGLesenLyrics(const QString& pfad, IndexEintrag& eintrag);

@@ -1,0 +1,156 @@
+#include "Medien.h"
+
+#include "formats/Asf.h"
+#include "formats/Bytes.h"
+#include "formats/CdTrack.h"
+#include "formats/Id3v1.h"
+#include "formats/Id3v2.h"
+#include "formats/Lyrics3.h"
+#include "formats/Mpeg.h"
+#include "formats/Wav.h"
+#include "index/Hilfen.h"
+#include "index/Programm.h"
+#include "platform/System.h"
+
+#include <QFile>
+
+namespace {
+
+// Die drei Fragen an die Dateitypen, die die Dateiart entscheiden; ob ein Typ
+// verwaltet wird, spielt dabei keine Rolle. Der erste Schlüssel mit der Endung
+// der Datei entscheidet; eine Endung ohne Schlüssel besteht keine Frage.
+enum class Typfrage { NurMpeg, KeinBild, KeinAudio };
+
+bool DateitypPasst(const QString& pfad, const MedienLeseUmgebung& umgebung, Typfrage frage)
+{
+    const QString endung = DateiEndung(pfad).toLower();
+    for (qsizetype i = 1; i <= umgebung.DateitypSchlüssel.obergrenze(); ++i) {
+        const QString& schlüssel = umgebung.DateitypSchlüssel[i];
+        const qsizetype gleich = schlüssel.indexOf(QLatin1Char('='));
+        if (gleich < 0 || QLatin1Char('.') + schlüssel.left(gleich).toLower() != endung)
+            continue;
+        const QString flags = umgebung.DateitypFlags.gültig(i) ? umgebung.DateitypFlags[i] : QString();
+        const auto flag = [&](int k) { return flags.size() > k && flags[k] == QLatin1Char('1'); };
+        const bool mpeg = flag(0), audio = flag(1), bild = flag(2);
+        switch (frage) {
+        case Typfrage::NurMpeg:
+            return !(audio && !mpeg) && !bild;
+        case Typfrage::KeinBild:
+            return !bild;
+        case Typfrage::KeinAudio:
+            return !mpeg && !audio;
+        }
+    }
+    return false;
+}
+
+void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& eintrag, const QString& maske,
+    bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
+{
+    const auto an = [&](int i) { return maske[i] == QLatin1Char('1'); };
+    QFile datei(pfad);
+    Fehler fehler;
+    if (existiert && DateiZumLesenÖffnen(datei, fehler)) {
+        // Einmal geöffnet für alle Leser; Anfang und Ende der Datei liest die Quelle nur einmal.
+        Bytequelle quelle(datei);
+        if (an(0))
+            Mp3TAGLesenV1(eintrag, Mp3tagLesenStr(quelle), kommentarZeilenumbrücheBehalten);
+        if (an(1))
+            Mp3TAGLesenV2(p, quelle, eintrag, umgebung.TAGsBytesSuchen);
+        if (an(3))
+            Mp3TAGLesenLyrics(quelle, eintrag);
+        if (an(2))
+            eintrag = Mp3HeaderLesen(quelle, eintrag);
+    } else {
+        // Fehlt die Datei oder lässt sie sich nicht öffnen, tut jeder Leser, was er allein täte.
+        if (an(0))
+            Mp3TAGLesenV1(eintrag, {}, kommentarZeilenumbrücheBehalten);
+        if (an(1))
+            Mp3TAGLesenV2(p, pfad, eintrag, umgebung.TAGsBytesSuchen);
+        if (an(3))
+            Mp3TAGLesenLyrics(pfad, eintrag);
+    }
+}
+
+} // namespace
+
+MedienLeseUmgebung MedienLeseUmgebungAus(const Programm& p)
+{
+    MedienLeseUmgebung umgebung;
+    umgebung.DateitypSchlüssel = p.indexOptionen.DateitypSchlüssel;
+    umgebung.DateitypFlags = p.indexOptionen.DateitypFlags;
+    umgebung.TAGsBytesSuchen = p.einstellungen.lngEinstellungenTAGsBytesSuchen;
+    umgebung.CDDBVariousErsetzen = p.einstellungen.intEinstellungenCDDBVariousErsetzen == 1;
+    return umgebung;
+}
+
+QString MedienMaske(const QString& mp3TagLesen)
+{
+    if (mp3TagLesen.size() < 3)
+        return {};
+    return mp3TagLesen.left(3) + mp3TagLesen[1];
+}
+
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintrag& eintrag, const QString& maske,
+    bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium, const MedienLeseUmgebung& umgebung)
+{
+    IndexEintrag kopie = eintrag;
+    if (maske.size() != 4)
+        return kopie;
+    kopie.Tag_ID3v1_Geladen = false;
+    kopie.Tag_ID3v2_Geladen = false;
+    kopie.Tag_Lyrics_Geladen = false;
+    const bool audioDaten = maske[2] == QLatin1Char('1');
+    const bool existiert = DateiExistiert(pfad);
+
+    if (DateitypPasst(pfad, umgebung, Typfrage::NurMpeg)) {
+        kopie.Datei_Typ = 1;
+        MpegLesen(p, pfad, existiert, kopie, maske, kommentarZeilenumbrücheBehalten, umgebung);
+        kopie.Tag_ID3v1_Geladen = true;
+        kopie.Tag_ID3v2_Geladen = true;
+        kopie.Tag_Lyrics_Geladen = true;
+    } else if (DateitypPasst(pfad, umgebung, Typfrage::KeinBild)) {
+        const QString endung = DateiEndung(pfad).toLower();
+        if (endung == u".wma" || endung == u".wmf") {
+            kopie.Datei_Typ = 2;
+            if (audioDaten)
+                kopie = AudioInfosLesen(pfad, kopie, true);
+        } else if (endung == u".wav") {
+            kopie.Datei_Typ = 3;
+            if (audioDaten) {
+                bool fehlgeschlagen = false;
+                kopie = WAVHeaderLesen(pfad, kopie, fehlgeschlagen);
+                if (fehlgeschlagen)
+                    kopie = AudioInfosLesen(pfad, kopie, false);
+            }
+        } else if (endung == u".cda") {
+            kopie.Datei_Typ = 5;
+            // Das "Laufwerk" einer Track-Datei ist der Ordner der CD, die sie zeigt.
+            static const CDDatensatz keineCD;
+            const CDDatensatz& cd = umgebung.CDDBStart ? umgebung.CDDBStart(PfadZurückgeben(pfad)) : keineCD;
+            kopie = CDInfosLesen(p, pfad, kopie, cd, umgebung.CDDBVariousErsetzen);
+        }
+    } else {
+        kopie.Datei_Typ = DateitypPasst(pfad, umgebung, Typfrage::KeinAudio) ? 4 : 0;
+    }
+
+    if (mitGröße)
+        kopie.Datei_Grösse = existiert ? DateiGröße(pfad) : -1;
+    if (mitMedium && umgebung.MediumKennungLesen && existiert)
+        kopie.Datei_Wechselmedium = umgebung.MediumKennungLesen(pfad);
+    if (kopie.Datei_HinzugefügtAm.isEmpty()) {
+        const std::optional<QDateTime> geändert = DateiÄnderungszeit(pfad);
+        kopie.Datei_HinzugefügtAm = DatumFormatieren(
+            geändert && geändert->isValid() ? *geändert : JetztDatum(p.uhr), QStringLiteral("dd.mm.yyyy"));
+    }
+    return kopie;
+}
+
+MedienInfosLeser MedienLeserFürIndex(Programm& p)
+{
+    return [&p](const QString& pfad, const IndexEintrag& eintrag, const QString& maske, qint16 kommentarUmbrüche,
+               const QString& größeSchalter, const QString& mediumSchalter) {
+        return MedienInfosLesen(p, pfad, eintrag, maske, kommentarUmbrüche != 0, größeSchalter == u"1",
+                                mediumSchalter == u"1", MedienLeseUmgebungAus(p));
+    };
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Der eine Weg, auf dem ein Eintrag aus seiner Mediendatei gefüllt wird:
+// die Dateiart aus Endung und Dateitypen, dann die Leser, die die Maske wählt.
+#include "cdonline/CDDatensatz.h"
+#include "index/IndexEintrag.h"
+#include "platform/Feld.h"
+
+#include <QString>
+
+#include "index/IndexLaden.h"
+
+#include <functional>
+
+class Programm;
+
+// Was MedienInfosLesen von den anderen Teilen des Programms braucht. Die
+// Aufrufer füllen es aus dem Index, den Einstellungen und den CD-Funktionen.
+struct MedienLeseUmgebung {
+    // Die Dateitypen des Index, parallel ab 1: Schlüssel "mp3=1", Flags aus
+    // drei Zeichen "0"/"1" (MPEG-Audio, Audio, Bild).
+    Feld<QString> DateitypSchlüssel;
+    Feld<QString> DateitypFlags;
+    // Einstellung TAGsBytesSuchen: so viele Bytes vom Dateianfang werden nach
+    // einem ID3v2-Tag durchsucht; 0 oder weniger: die ganze Datei.
+    qint32 TAGsBytesSuchen = 102400;
+    // Einstellung CDDBVariousErsetzen.
+    bool CDDBVariousErsetzen = true;
+    // Die Kennung des Mediums, das den Pfad hält (mit CD-Kennung); ohne sie
+    // bleibt Datei_Wechselmedium, wie es war.
+    std::function<QString(const QString& pfad)> MediumKennungLesen;
+    // Liest die CD im Laufwerk (Ordner) in den aktuellen CD-Datensatz, ohne
+    // Abfrage und ohne Anzeige, und gibt ihn zurück; ohne sie gilt eine leere CD.
+    std::function<const CDDatensatz&(const QString& laufwerk)> CDDBStart;
+};
+
+// Die Umgebung aus dem Programm: die Dateitypen des offenen Index und die
+// Einstellungen TAGsBytesSuchen und CDDBVariousErsetzen. Medium und CD tragen
+// die Aufrufer ein.
+MedienLeseUmgebung MedienLeseUmgebungAus(const Programm& p);
+
+// Die Maske aus der Einstellung Mp3TagLesen (drei Zeichen s1 s2 s3): s1 s2 s3 s2.
+// Eine kürzere Einstellung ergibt eine Maske, die nichts liest.
+QString MedienMaske(const QString& mp3TagLesen);
+
+// Füllt eine Kopie von eintrag aus der Datei und gibt sie zurück. maske: vier
+// Zeichen, "1" schaltet ein: ID3v1, ID3v2, MPEG-Kopf (bei WMA und WAV deren
+// Audiodaten), Lyrics3; jede andere Länge gibt den Eintrag unverändert
+// zurück. mitGröße: Datei_Grösse; mitMedium: Datei_Wechselmedium. Ein leeres
+// Datei_HinzugefügtAm bekommt das Änderungsdatum der Datei (oder heute).
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintrag& eintrag, const QString& maske,
+    bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium, const MedienLeseUmgebung& umgebung);
+
+// Der Medienleser in der Form, die das Laden der Indexdatei nachfragt: Maske,
+// Kommentar-Zeilenumbrüche (0 = entfernen) und die Schalter "1"/"0" für Größe
+// und Medium; die Umgebung kommt jedes Mal frisch aus dem Programm.
+MedienInfosLeser MedienLeserFürIndex(Programm& p);
+

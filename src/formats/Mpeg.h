@@ -1,0 +1,51 @@
+#pragma once
+// Der Kopf des ersten MPEG-Audio-Frames (ISO/IEC 11172-3, 13818-3 und MPEG 2.5)
+// mit seinem VBR-Kopf ("Xing", "Info", "VBRI"): Bitrate, Frequenz, Dauer, Frames.
+#include "index/IndexEintrag.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <optional>
+
+class Bytequelle;
+
+// --- Bitfolgen: Zahlen als Texte aus "0" und "1", höchstes Bit zuerst ------
+
+// Genau 8 × byteAnzahl Zeichen; ein Wert ab 2^(8 × byteAnzahl) oder unter 0
+// ergibt lauter "0", byteAnzahl <= 0 einen leeren Text.
+QString ZahlZuBinär(double wert, int byteAnzahl);
+// Die Bits der Bytes nacheinander, ohne die führenden Nullen des Ganzen
+// (lauter Nullbytes ergeben einen leeren Text).
+QString BytesZuBinär(QByteArrayView bytes);
+// nullopt, wenn die Summe 2^31 erreicht (Überlauf).
+std::optional<qint32> BinärZuLong(const QString& bits);
+double BinärZuDouble(const QString& bits);
+
+// --- Frame-Kopf -------------------------------------------------------------
+
+// Was die Suche nach dem ersten Frame findet.
+struct Mp3Fund {
+    quint32 kopf = 0; // die vier Kopfbytes, erstes Byte oben
+    qint64 position = 0; // 0-basierter Dateiversatz des Syncs
+    // Frame-Anzahl aus einem VBR-Kopf, wenn er sie trägt ("Info" zählt auch).
+    std::optional<qint64> vbrFrames;
+    // Ein "Xing"- oder "Info"-Kopf zählt seinen eigenen Frame nicht mit.
+    bool vbrFrameUngezählt = false;
+};
+
+// Sucht den ersten gültigen Frame-Sync: hinter einem ID3v2-Tag, das die Datei
+// eröffnet, höchstens 102400 Bytes weit; Muster mit reserviertem Version-,
+// Layer-, Bitraten- oder Frequenzfeld zählen nicht. Schreibt Header_Position,
+// Header_VBR und Header_Frames (aus dem VBR-Kopf) in den Eintrag. nullopt,
+// wenn die Datei fehlt, nicht lesbar ist oder keinen gültigen Frame hat; dann
+// bleibt der Eintrag, wie er war.
+std::optional<Mp3Fund> Mp3FrameSuchen(Bytequelle& quelle, IndexEintrag& eintrag);
+std::optional<Mp3Fund> Mp3FrameSuchen(const QString& pfad, IndexEintrag& eintrag);
+
+// Die MPEG-Glieder des Eintrags aus dem ersten Frame und seinem VBR-Kopf;
+// jedes andere Glied kommt zurück, wie es übergeben wurde. Die Tags, deren
+// Zustand 1 ist (ID3v1, Lyrics3), zählen nicht zu den Audiobytes.
+IndexEintrag Mp3HeaderLesen(Bytequelle& quelle, IndexEintrag eintrag);
+IndexEintrag Mp3HeaderLesen(const QString& pfad, const IndexEintrag& eintrag);

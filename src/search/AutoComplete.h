@@ -1,0 +1,37 @@
+#pragma once
+// Hilfen beim Tippen eines Suchtexts: die Werte eines Feldes für eine
+// Auswahlliste, die Ergänzung des getippten Texts aus dieser Liste und die
+// Vorschläge ähnlicher Wörter nach einer Suche ohne Treffer.
+#include <QString>
+#include <QStringList>
+
+class Programm;
+struct SuchZustand;
+
+// Die verschiedenen Werte von feld1 und (wenn nicht leer) feld2 über alle
+// Einträge, in der Reihenfolge ihres ersten Auftretens; gleich ohne Rücksicht
+// auf Groß- und Kleinschreibung, die zuerst gefundene Form bleibt. Leer, wenn
+// füllen 0 ist, der Index leer ist oder feld1 leer oder "(Standardsuche)" ist.
+QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füllen, const QString& feld2);
+
+// Sortiert wie eine sortierte Auswahlliste: ohne Rücksicht auf Groß- und Kleinschreibung.
+void AutoCompleteSortieren(QStringList& werte);
+
+// Der erste Listeneintrag, der mit text beginnt (ohne Rücksicht auf Groß- und
+// Kleinschreibung), oder -1.
+qsizetype AutoCompleteEintrag(const QString& text, const QStringList& einträge);
+// Ob die Ergänzung laufen darf; setzt AutoCompleteUnterdrücken zurück, wenn nicht.
+bool AutoCompleteDarfLaufen(const Programm& p, SuchZustand& s, const QString& text);
+
+// Der Teil von wert, der suchtext ähnelt, oder "". qualität 0 nichts, 1 ein
+// Wort gleich bis auf Groß-/Kleinschreibung, 2 ein Zeichen Unterschied.
+// verschiedenNötig = -1: ein wert gleich dem Suchtext ergibt nichts.
+QString ÄhnlichesWortSuchen(const QString& wert, const QString& suchtext, int& qualität, int verschiedenNötig);
+
+void SuchvorschlägeLeeren(SuchZustand& s);
+// Sammelt für jeden Eintrag das ähnliche Wort seines Feldwerts, jedes nur einmal.
+void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suchtext);
+
+// Die Werte für GenreListeFüllen: "Genre" (ID3v1) und/oder "Genre-ID3v2", mit
+// ohneGenre = -1 und mindestens einem Wert "(Dateien ohne Genre)" davor.
+QStringList GenreListeWerte(const Programm& p, int id3v1, int id3v2, int ohneGenre);

@@ -1,0 +1,46 @@
+#pragma once
+// Das Feldvokabular: der eine Leser der Werte eines Eintrags nach Feldnamen.
+// Anzeige, Suche, Sortierung, Export und Dateinamen-Muster lesen alle hier.
+#include "index/Hilfen.h"
+
+#include <QString>
+
+class Programm;
+
+// Wertform
+inline constexpr int Sortierform = 0;
+inline constexpr int Anzeigeform = 1;
+
+// Wertart
+inline constexpr int WertartText = 0;
+inline constexpr int WertartZahl = 1;
+inline constexpr int WertartHinzufügeDatum = 2;
+inline constexpr int WertartAbspielDatum = 3;
+inline constexpr int WertartDauer = 4;
+
+// Die Felder des Vokabulars; Muster steht für jeden Namen, der mit "%" beginnt.
+enum class Feldcode {
+    Unbekannt, Standardsuche, Nummer, Pfad, Dateiname, PfadDateiname, DateiEndung,
+    Interpret, InterpretV2, Titel, TitelV2, Album, AlbumV2, Kommentar, KommentarV2,
+    Jahr, JahrV2, Track, TrackV2, Genre, GenreV2,
+    Größe, Bitrate, Frequenz, Dauer, Frames, Wechselmedium, HinzufügeDatum, AbspielDatum,
+    AbspielHäufigkeit, BenutzerDaten, Qualität, V2Version, V2Größe, Benutzerdefiniert, Muster,
+};
+
+// Der Name genau so, wie er in der Tabelle steht (Groß- und Kleinschreibung zählt).
+Feldcode FeldcodeErmitteln(const QString& feldName);
+
+// fallback: nur 1 schaltet den Rückgriff auf das andere Tag ein.
+bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, const QString& feldName, int form, int fallback,
+                          QString& wert, int& wertart);
+// Dasselbe mit einem schon ermittelten Feldcode (die Suche ermittelt ihn einmal je Kriterium).
+bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, Feldcode code, const QString& feldName, int form,
+                          int fallback, QString& wert, int& wertart);
+
+// Der Feldleser für DateinamenFormatieren: jeder Platzhalter in der Sortierform mit
+// SpaltenBeideTags. "Benutzerdefiniert" ist in einem Muster leer, damit sich das
+// Nutzerformat nicht selbst einsetzt.
+FeldLeser IndexFeldLeser(const Programm& p);
+
+// Das Format "##,##0" (deutsche Tausenderpunkte, 0 ergibt "0").
+QString TausenderFormat(qint64 zahl);

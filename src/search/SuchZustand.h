@@ -1,0 +1,30 @@
+#pragma once
+// Der Zustand der Suche: die Abfrage des Hauptfensters, die Vorschläge der
+// letzten erfolglosen Suche und die Schalter des Suchfelds.
+#include "platform/Feld.h"
+
+#include <QString>
+
+#include <functional>
+
+struct SuchZustand {
+    // Die Abfrage: drei parallele Felder ab 1; ohne Kriterium je ein leeres Element.
+    qint32 SuchkriterienAnzahl = 0;
+    Feld<QString> SuchFelder{QString()};
+    Feld<QString> SuchBegriffe{QString()};
+    Feld<QString> SuchOperationen{QString()};
+
+    // Ähnliche Wörter nach einer Suche ohne Treffer; ohne Vorschlag ein leeres Element.
+    Feld<QString> Suchvorschläge{QString()};
+    qint32 SuchvorschlägeAnzahl = 0;
+
+    // Schalter des Suchfelds.
+    bool SucheÄnderungGesperrt = false;   // das Programm ändert selbst Text oder Liste
+    bool SucheSofort = false;
+    bool AutoCompleteErlaubt = false;     // erst das Laden einer Indexdatei erlaubt es
+    bool AutoCompleteUnterdrücken = false; // nach Rücktaste/Entf die nächste Ergänzung auslassen
+
+    // Hält den verzögerten Suchlauf des Hauptfensters an (tmrListe); jede Suche
+    // ruft es zuerst, damit ein wartender Lauf danach nicht mehr feuert.
+    std::function<void()> SuchTimerStoppen;
+};

@@ -1,0 +1,180 @@
+#pragma once
+// Baut kleine Mediendateien Byte für Byte für die Tests der Formatleser.
+#include "formats/Bytes.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QString>
+#include <QtEndian>
+
+namespace bau {
+
+inline QByteArray GroßEndian(quint32 n, int bytes = 4)
+{
+    QByteArray b;
+    for (int i = bytes - 1; i >= 0; --i)
+        b += char(n >> (8 * i) & 0xFF);
+    return b;
+}
+
+inline QByteArray KleinEndian(quint64 n, int bytes)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i)
+        b += char(n >> (8 * i) & 0xFF);
+    return b;
+}
+
+inline QByteArray Syncsafe(quint32 n)
+{
+    const char b[4] = { char(n >> 21 & 0x7F), char(n >> 14 & 0x7F), char(n >> 7 & 0x7F), char(n & 0x7F) };
+    return QByteArray(b, 4);
+}
+
+// Frames: v2.3 mit einfacher Größe, v2.4 mit syncsafer, v2.2 mit drei Bytes.
+inline QByteArray Frame23(QByteArray id, const QByteArray& inhalt, quint8 formatFlags = 0)
+{
+    return id + GroßEndian(quint32(inhalt.size())) + char(0) + char(formatFlags) + inhalt;
+}
+inline QByteArray Frame24(QByteArray id, const QByteArray& inhalt, quint8 formatFlags = 0)
+{
+    return id + Syncsafe(quint32(inhalt.size())) + char(0) + char(formatFlags) + inhalt;
+}
+inline QByteArray Frame22(QByteArray id, const QByteArray& inhalt)
+{
+    return id + GroßEndian(quint32(inhalt.size()), 3) + inhalt;
+}
+// Ein Textframe mit Kodierung 0 (Ein-Byte-Text).
+inline QByteArray Text23(QByteArray id, const QByteArray& text)
+{
+    return Frame23(std::move(id), QByteArray(1, '\0') + text);
+}
+
+// Ein Tag: Kopf, Inhalt (Frames, evtl. erweiterter Kopf), padding Nullbytes.
+inline QByteArray Id3v2(int version, const QByteArray& inhalt, int padding = 0, quint8 flags = 0)
+{
+    const QByteArray körper = inhalt + QByteArray(padding, '\0');
+    return QByteArray("ID3") + char(version) + char(0) + char(flags) + Syncsafe(quint32(körper.size())) + körper;
+}
+
+// Fügt nach jedem FF eine 00 ein, wo es die Unsynchronisation verlangt.
+inline QByteArray Synchronisieren(const QByteArray& daten)
+{
+    QByteArray b;
+    for (qsizetype i = 0; i < daten.size(); ++i) {
+        b += daten[i];
+        if (quint8(daten[i]) == 0xFF && (i + 1 == daten.size() || quint8(daten[i + 1]) >= 0xE0 || daten[i + 1] == 0))
+            b += char(0);
+    }
+    return b;
+}
+
+// Ein ID3v1-Block aus 128 Bytes; die Felder werden mit Nullbytes aufgefüllt.
+inline QByteArray Id3v1(const QByteArray& titel, const QByteArray& interpret, const QByteArray& album,
+    const QByteArray& jahr, const QByteArray& kommentar30, quint8 genre)
+{
+    const auto feld = [](QByteArray t, int n) { return t.left(n) + QByteArray(n - std::min<int>(n, t.size()), '\0'); };
+    return "TAG" + feld(titel, 30) + feld(interpret, 30) + feld(album, 30) + feld(jahr, 4) + feld(kommentar30, 30)
+        + char(genre);
+}
+
+// Ein Lyrics3-Block der Version 2 aus fertigen Feldern ("LYR00005Hallo" …).
+inline QByteArray Lyrics3v2(const QByteArray& felder)
+{
+    const QByteArray körper = "LYRICSBEGIN" + felder;
+    return körper + QByteArray::number(körper.size()).rightJustified(6, '0') + "LYRICS200";
+}
+inline QByteArray LyricsFeld(const QByteArray& id, const QByteArray& wert)
+{
+    return id + QByteArray::number(wert.size()).rightJustified(5, '0') + wert;
+}
+
+// Ein MPEG-Audio-Frame-Kopf, dann Nullbytes bis zur Länge länge; optional ein
+// VBR-Kopf ("Xing", "Info") an versatz mit Flags und Frame-Anzahl.
+inline QByteArray Mpeg(quint32 kopf, qint64 länge)
+{
+    QByteArray b = GroßEndian(kopf);
+    b.resize(länge, '\0');
+    return b;
+}
+inline QByteArray MitXing(QByteArray frame, int versatz, const QByteArray& kennung, quint32 flags, quint32 frames)
+{
+    frame.replace(versatz, 12, kennung + GroßEndian(flags) + GroßEndian(frames));
+    return frame;
+}
+
+// Ein RIFF-WAVE mit Format-Block und Daten-Block; vorher optional weitere Blöcke.
+inline QByteArray Wav(quint16 kanäle, quint32 frequenz, quint16 bits, qint64 datenBytes, const QByteArray& vorher = {})
+{
+    const quint16 blockAlign = quint16(quint32(kanäle) * bits / 8);
+    const QByteArray fmt = "fmt " + KleinEndian(16, 4) + KleinEndian(1, 2) + KleinEndian(kanäle, 2)
+        + KleinEndian(frequenz, 4) + KleinEndian(quint64(frequenz) * blockAlign, 4) + KleinEndian(blockAlign, 2)
+        + KleinEndian(bits, 2);
+    QByteArray daten = "data" + KleinEndian(quint64(datenBytes), 4);
+    daten.resize(daten.size() + datenBytes, '\0');
+    const QByteArray körper = "WAVE" + vorher + fmt + daten;
+    return "RIFF" + KleinEndian(quint64(körper.size()), 4) + körper;
+}
+
+// ASF: Kopf-Objekt mit Datei-Eigenschaften und optional Inhaltsbeschreibung.
+inline QByteArray AsfGuid(const char* g)
+{
+    return QByteArray(g, 16);
+}
+inline const char* asfKopf = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+inline const char* asfEigenschaften = "\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65";
+inline const char* asfBeschreibung = "\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+inline const char* asfDaten = "\x36\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+
+inline QByteArray AsfText(const QString& text)
+{
+    QByteArray b;
+    for (const QChar c : text + QChar(0))
+        b += KleinEndian(c.unicode(), 2);
+    return b;
+}
+
+inline QByteArray AsfEigenschaften(quint64 spieldauer100ns, quint64 vorlaufMs)
+{
+    QByteArray o = AsfGuid(asfEigenschaften) + KleinEndian(104, 8) + QByteArray(16, 'F') + KleinEndian(0, 8)
+        + KleinEndian(0, 8) + KleinEndian(0, 8) + KleinEndian(spieldauer100ns, 8) + KleinEndian(spieldauer100ns, 8)
+        + KleinEndian(vorlaufMs, 8) + KleinEndian(2, 4) + KleinEndian(3200, 4) + KleinEndian(3200, 4)
+        + KleinEndian(128000, 4);
+    return o;
+}
+
+inline QByteArray AsfBeschreibung(const QString& titel, const QString& autor, const QString& beschreibung)
+{
+    const QByteArray t = AsfText(titel), a = AsfText(autor), c = AsfText(QString()), d = AsfText(beschreibung),
+                     r = AsfText(QString());
+    const QByteArray inhalt = KleinEndian(quint64(t.size()), 2) + KleinEndian(quint64(a.size()), 2)
+        + KleinEndian(quint64(c.size()), 2) + KleinEndian(quint64(d.size()), 2) + KleinEndian(quint64(r.size()), 2) + t
+        + a + c + d + r;
+    return AsfGuid(asfBeschreibung) + KleinEndian(quint64(24 + inhalt.size()), 8) + inhalt;
+}
+
+inline QByteArray Asf(const QList<QByteArray>& objekte)
+{
+    QByteArray inhalt;
+    for (const QByteArray& o : objekte)
+        inhalt += o;
+    const QByteArray kopf = AsfGuid(asfKopf) + KleinEndian(quint64(30 + inhalt.size()), 8)
+        + KleinEndian(quint64(objekte.size()), 4) + char(1) + char(2) + inhalt;
+    // Ein leeres Datenobjekt, wie es hinter dem Kopf steht.
+    return kopf + AsfGuid(asfDaten) + KleinEndian(50, 8) + QByteArray(26, '\0');
+}
+
+} // namespace bau
+
+namespace bau {
+
+// Ruft f mit einer Bytequelle über den Bytes auf, ohne Datei.
+template <class F> auto MitQuelle(QByteArray daten, F f)
+{
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::ReadOnly);
+    Bytequelle quelle(puffer);
+    return f(quelle);
+}
+
+} // namespace bau

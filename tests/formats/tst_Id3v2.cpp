@@ -1,0 +1,348 @@
+// ID3v2-Tags 2.2 bis 2.4: finden, Größen, Frames, Texte, Rest, Padding, Fehler.
+#include "MedienBau.h"
+#include "formats/Id3v2.h"
+#include "support/TestUmgebung.h"
+
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace bau;
+
+namespace {
+
+struct Ergebnis {
+    bool gelesen;
+    IndexEintrag eintrag;
+    Fehler fehler;
+};
+
+Ergebnis Lesen(const QByteArray& datei, qint32 suchBytes = 102400)
+{
+    Ergebnis r { false, {}, {} };
+    r.gelesen = MitQuelle(datei, [&](Bytequelle& q) { return Mp3TAGLesenV2(q, r.eintrag, suchBytes, r.fehler); });
+    return r;
+}
+
+QString IndexEintrag::*Glied(const QString& name)
+{
+    static const QHash<QString, QString IndexEintrag::*> glieder { { "TIT2", &IndexEintrag::Tag_ID3v2_TIT2 },
+        { "TPE1", &IndexEintrag::Tag_ID3v2_TPE1 }, { "TALB", &IndexEintrag::Tag_ID3v2_TALB },
+        { "COMM", &IndexEintrag::Tag_ID3v2_COMM }, { "WXXX", &IndexEintrag::Tag_ID3v2_WXXX },
+        { "PCNT", &IndexEintrag::Tag_ID3v2_PCNT }, { "TCON", &IndexEintrag::Tag_ID3v2_TCON },
+        { "TRCK", &IndexEintrag::Tag_ID3v2_TRCK } };
+    return glieder.value(name);
+}
+
+QByteArray Utf16(const QString& text, bool großEndian)
+{
+    QByteArray b;
+    for (const QChar c : text)
+        b += großEndian ? GroßEndian(c.unicode(), 2) : KleinEndian(c.unicode(), 2);
+    return b;
+}
+
+const QByteArray bom = "\xFF\xFE";
+
+} // namespace
+
+class tst_Id3v2 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void groesseLesen_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("einfach");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("wert");
+        QTest::newRow("syncsafe 70000") << QByteArray("\x00\x04\x22\x70", 4) << false << true << 70000;
+        QTest::newRow("syncsafe 200") << QByteArray("\x00\x00\x01\x48", 4) << false << true << 200;
+        QTest::newRow("einfach 328") << QByteArray("\x00\x00\x01\x48", 4) << true << true << 328;
+        QTest::newRow("oberes Bit gesetzt: big-endian") << QByteArray("\x00\x00\x80\x00", 4) << false << true << 32768;
+        QTest::newRow("drei Bytes") << QByteArray("\x00\x00\x0A", 3) << true << true << 10;
+        QTest::newRow("Überlauf") << QByteArray("\x80\x00\x00\x00", 4) << true << false << 0;
+        QTest::newRow("zu kurz") << QByteArray("\x00\x01", 2) << true << false << 0;
+    }
+    void groesseLesen()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, einfach);
+        QFETCH(bool, ok);
+        QFETCH(int, wert);
+        qint32 ergebnis = -1;
+        QCOMPARE(Mp3TAGLesenV2GrößeLesen(bytes, ergebnis, einfach), ok);
+        QCOMPARE(ergebnis, wert);
+    }
+
+    void tagFinden_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<int>("suchBytes");
+        QTest::addColumn<bool>("gelesen");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("größe");
+        const QByteArray tag = Id3v2(3, Text23("TIT2", "Titel"));
+        QTest::newRow("kein ID3 in den durchsuchten Bytes")
+            << QByteArray(200, '\0') + tag << 100 << true << 2 << "" << -1 << -1;
+        QTest::newRow("Tag an Position 500")
+            << QByteArray(499, '\0') + tag << 102400 << true << 1 << "2.3.0" << 500 << int(tag.size());
+        QTest::newRow("0 durchsucht die ganze Datei")
+            << QByteArray(200000, '\0') + tag << 0 << true << 1 << "2.3.0" << 200001 << int(tag.size());
+        QTest::newRow("Hauptversion 5") << "ID3\x05" + tag.mid(4) << 102400 << false << 2 << "" << -1 << -1;
+        QTest::newRow("Tag ab 2 MiB") << tag.left(6) + QByteArray("\x01\x00\x00\x00", 4) + tag.mid(10) << 102400
+                                      << false << 2 << "" << -1 << -1;
+        QTest::newRow("70000 Bytes") << Id3v2(3, Text23("TIT2", "T"), 70000 - 12) << 102400 << true << 1 << "2.3.0" << 1
+                                     << 70010;
+        QTest::newRow("Fuß zählt mit") << Id3v2(4, Text23("TIT2", "T"), 0, 0x10) + "3DI\x04" + QByteArray(6, '\0')
+                                       << 102400 << true << 1 << "2.4.0" << 1 << 32;
+        QTest::newRow("Version 2.2 Revision 1") << "ID3\x02\x01" + Id3v2(2, Frame22("TT2", QByteArray("\0T", 2))).mid(5)
+                                                << 102400 << true << 1 << "2.2.1" << 1 << 18;
+    }
+    void tagFinden()
+    {
+        QFETCH(QByteArray, datei);
+        QFETCH(int, suchBytes);
+        QFETCH(bool, gelesen);
+        QFETCH(int, zustand);
+        QFETCH(QString, version);
+        QFETCH(int, position);
+        QFETCH(int, größe);
+        const Ergebnis r = Lesen(datei, suchBytes);
+        QCOMPARE(r.gelesen, gelesen);
+        QVERIFY(!r.fehler);
+        QCOMPARE(r.eintrag.TAG_Gelesen[1], quint8(zustand));
+        QCOMPARE(r.eintrag.Tag_ID3v2_Version, version);
+        QCOMPARE(r.eintrag.Tag_ID3v2_Position, position);
+        QCOMPARE(r.eintrag.Tag_ID3v2_TAGGröße, größe);
+        if (!gelesen)
+            QCOMPARE(r.eintrag.Tag_ID3v2_Qualität, quint8(128));
+    }
+
+    void frameTexte_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("frames");
+        QTest::addColumn<QString>("glied");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("TIT2 Kodierung 0") << 3 << Text23("TIT2", "Titel") << "TIT2"
+                                          << "Titel";
+        QTest::newRow("COMM mit Sprache und leerer Beschreibung")
+            << 3 << Frame23("COMM", QByteArray("\0eng\0Text", 9)) << "COMM"
+            << "Text";
+        QTest::newRow("COMM mit Beschreibung läuft zusammen")
+            << 3 << Frame23("COMM", QByteArray("\0engInfo\0Text", 13)) << "COMM"
+            << "engInfoText";
+        QTest::newRow("Zeilenumbrüche und Leerzeichen am Ende")
+            << 3 << Frame23("COMM", QByteArray("\0eng\0eins\r\nzwei  ", 17)) << "COMM"
+            << "einszwei";
+        QTest::newRow("zweites TIT2 gilt") << 3 << Text23("TIT2", "eins") + Text23("TIT2", "zwei") << "TIT2"
+                                           << "zwei";
+        QTest::newRow("drei Zeichen mit Endzeichen") << 3 << Text23("TPE1", QByteArray("ABC\0", 4)) << "TPE1"
+                                                     << "ABC";
+        QTest::newRow("Windows-1252") << 3 << Text23("TALB", "Caf\xE9 \x80") << "TALB"
+                                      << "Café €";
+        QTest::newRow("UTF-16 little-endian mit BOM")
+            << 3 << Frame23("TIT2", "\x01" + bom + Utf16("Grüße €", false)) << "TIT2"
+            << "Grüße €";
+        QTest::newRow("UTF-16 big-endian mit BOM")
+            << 3 << Frame23("TIT2", "\x01\xFE\xFF" + Utf16("Grüße €", true)) << "TIT2"
+            << "Grüße €";
+        QTest::newRow("UTF-16BE ohne BOM") << 4 << Frame24("TIT2", "\x02" + Utf16("Ωmega", true)) << "TIT2"
+                                           << "Ωmega";
+        QTest::newRow("UTF-8") << 4 << Frame24("TIT2", "\x03" + QString("Grüße €").toUtf8()) << "TIT2"
+                               << "Grüße €";
+        QTest::newRow("UTF-8 mehrere Werte laufen zusammen") << 4
+                                                             << Frame24("TPE1",
+                                                                    QByteArray("\x03"
+                                                                               "A\0B",
+                                                                        4))
+                                                             << "TPE1"
+                                                             << "AB";
+        QTest::newRow("UTF-16 COMM") << 3
+                                     << Frame23("COMM",
+                                            "\x01"
+                                            "eng"
+                                                + bom + QByteArray(2, '\0') + bom + Utf16("Text", false))
+                                     << "COMM"
+                                     << "Text";
+        QTest::newRow("WXXX ohne Beschreibung") << 3 << Frame23("WXXX", QByteArray("\0\0http://a.de", 13)) << "WXXX"
+                                                << "http://a.de";
+        QTest::newRow("WXXX mit UTF-16, Adresse einbytig")
+            << 3 << Frame23("WXXX", "\x01" + bom + QByteArray(2, '\0') + "http://a.de") << "WXXX"
+            << "http://a.de";
+        QTest::newRow("PCNT ist ein Ein-Byte-Text") << 3 << Frame23("PCNT", QByteArray("\x01\0\0A", 4)) << "PCNT"
+                                                    << "A";
+        QTest::newRow("TCON bleibt, wie geschrieben") << 3 << Text23("TCON", "(17)Rock") << "TCON"
+                                                      << "(17)Rock";
+        QTest::newRow("2.4 Frame mit 200 Bytes") << 4 << Frame24("TALB", QByteArray(1, '\0') + QByteArray(199, 'a'))
+                                                 << "TALB" << QString(199, QLatin1Char('a'));
+        QTest::newRow("2.2 TT2") << 2 << Frame22("TT2", QByteArray("\0Titel", 6)) << "TIT2"
+                                 << "Titel";
+        QTest::newRow("2.2 COM") << 2 << Frame22("COM", QByteArray("\0eng\0Text", 9)) << "COMM"
+                                 << "Text";
+        QTest::newRow("2.2 UTF-16") << 2 << Frame22("TP1", "\x01" + bom + Utf16("Ärzte", false)) << "TPE1"
+                                    << "Ärzte";
+    }
+    void frameTexte()
+    {
+        QFETCH(int, version);
+        QFETCH(QByteArray, frames);
+        QFETCH(QString, glied);
+        QFETCH(QString, text);
+        const Ergebnis r = Lesen(Id3v2(version, frames, 20) + Mpeg(0xFFFB9044, 500));
+        QVERIFY(r.gelesen);
+        QCOMPARE(r.eintrag.TAG_Gelesen[1], quint8(1));
+        QCOMPARE(r.eintrag.*Glied(glied), text);
+    }
+
+    void restUndPadding()
+    {
+        // Drei Frames mit 20, 30 und 40 Bytes Inhalt: Titel, Bild, eine Kennung mit Ziffer.
+        const QByteArray apic
+            = Frame23("APIC", QByteArray("\0image/png\0\x03\0\x89PNG\xFF\x00\xFF", 19).leftJustified(30, 'p'));
+        const QByteArray frames = Text23("TIT2", QByteArray(19, 't')) + apic + Frame23("1ABC", QByteArray(40, 'z'));
+        const QByteArray priv = Frame23("PRIV", "abc");
+        Ergebnis r = Lesen(Id3v2(3, frames + priv));
+        QCOMPARE(r.eintrag.Tag_ID3v2_PaddingPosition, 0);
+        QCOMPARE(r.eintrag.Tag_ID3v2_Rest, RohText(apic + priv));
+
+        r = Lesen(Id3v2(3, frames, 500));
+        QCOMPARE(r.eintrag.Tag_ID3v2_PaddingPosition, 10 + 30 + 40 + 50);
+
+        // 2.2: ein Frame ohne Glied wird nur vermerkt.
+        r = Lesen(Id3v2(2, Frame22("PIC", "xyz") + Frame22("TT2", QByteArray("\0T", 2)), 100));
+        QCOMPARE(r.eintrag.Tag_ID3v2_Rest, QStringLiteral(" "));
+        QCOMPARE(r.eintrag.Tag_ID3v2_PaddingPosition, 10 + 9 + 8);
+        QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, QStringLiteral("T"));
+    }
+
+    void erweiterterKopf_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<bool>("gelesen");
+        QTest::addColumn<int>("padding");
+        const QByteArray frames = Text23("TIT2", "Titel"); // 16 Bytes
+        // 2.3: Größe ohne die eigenen vier Bytes; 2.4: mit ihnen.
+        QTest::newRow("2.3") << Id3v2(3, GroßEndian(6) + QByteArray(6, '\0') + frames, 50, 0x40) << true
+                             << 10 + 10 + 16;
+        QTest::newRow("2.4") << Id3v2(
+            4, Syncsafe(6) + QByteArray("\x01\0", 2) + Frame24("TIT2", QByteArray("\0Titel", 6)), 50, 0x40)
+                             << true << 10 + 6 + 16;
+        QTest::newRow("erstes Größenbyte nicht 0")
+            << Id3v2(3, GroßEndian(0x01000006) + QByteArray(6, '\0') + frames, 50, 0x40) << false << 0;
+        QTest::newRow("größer als das Tag") << Id3v2(3, GroßEndian(5000) + frames, 0, 0x40) << false << 0;
+        QTest::newRow("2.2: das Flag heißt etwas anderes")
+            << Id3v2(2, Frame22("TT2", QByteArray("\0Titel", 6)), 50, 0x40) << true << 10 + 12;
+    }
+    void erweiterterKopf()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(bool, gelesen);
+        QFETCH(int, padding);
+        const Ergebnis r = Lesen(tag);
+        QCOMPARE(r.gelesen, gelesen);
+        QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, gelesen ? QStringLiteral("Titel") : QString());
+        QCOMPARE(r.eintrag.Tag_ID3v2_PaddingPosition, padding);
+    }
+
+    void unsynchronisation_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        // ÿä als Windows-1252: FF E4, also synchronisiert FF 00 E4.
+        const QByteArray titel = Text23("TIT2", "\xFF\xE4");
+        const QByteArray bild = Frame23("APIC", "\xFF\xFB\x90\x44\xFF");
+        QTest::newRow("2.3: das ganze Tag") << Id3v2(3, Synchronisieren(titel + bild), 30, 0x80);
+        QTest::newRow("2.2: das ganze Tag")
+            << Id3v2(2, Synchronisieren(Frame22("TT2", QByteArray("\0\xFF\xE4", 3))), 30, 0x80);
+        // 2.4: je Frame, mit Datenlängen-Angabe; die Größe zählt die synchronisierten Bytes.
+        const QByteArray synchron = Synchronisieren(QByteArray("\0\xFF\xE4", 3));
+        QTest::newRow("2.4: je Frame mit Datenlänge") << Id3v2(4, Frame24("TIT2", Syncsafe(3) + synchron, 0x03), 30);
+        QTest::newRow("2.4: nur das Flag im Tag-Kopf") << Id3v2(4, Frame24("TIT2", synchron), 30, 0x80);
+    }
+    void unsynchronisation()
+    {
+        QFETCH(QByteArray, tag);
+        const Ergebnis r = Lesen(tag);
+        QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, QStringLiteral("ÿä"));
+        if (r.eintrag.Tag_ID3v2_Version == u"2.3.0")
+            QCOMPARE(r.eintrag.Tag_ID3v2_Rest, RohText(Frame23("APIC", "\xFF\xFB\x90\x44\xFF")));
+    }
+
+    void bewertung_data()
+    {
+        QTest::addColumn<QByteArray>("frames");
+        QTest::addColumn<int>("bewertung");
+        QTest::newRow("mit E-Mail") << Frame23("POPM", QByteArray("a@b.de\0\xC4\0\0\0\x05", 12)) << 196;
+        QTest::newRow("E-Mail aus drei Zeichen") << Frame23("POPM", QByteArray("a@b\0\xC4\0\0\0\x05", 9)) << 196;
+        QTest::newRow("leere E-Mail") << Frame23("POPM", QByteArray("\0\xC4\0\0\0\x05", 6)) << 196;
+        QTest::newRow("Endzeichen am Ende") << Frame23("POPM", QByteArray("a@b.de\0", 7)) << 128;
+        QTest::newRow("kein POPM") << Text23("TIT2", "x") << 128;
+    }
+    void bewertung()
+    {
+        QFETCH(QByteArray, frames);
+        QFETCH(int, bewertung);
+        const Ergebnis r = Lesen(Id3v2(3, frames, 10));
+        QCOMPARE(r.eintrag.Tag_ID3v2_Qualität, quint8(bewertung));
+        QCOMPARE(r.eintrag.Tag_ID3v2_Rest, QString());
+    }
+
+    void beschaedigteFrames()
+    {
+        // Ein komprimierter Frame ist kein Text; der nächste wird gelesen.
+        Ergebnis r = Lesen(Id3v2(3, Frame23("TIT2", QByteArray("\0xyz", 4), 0x80) + Text23("TPE1", "Interpret"), 10));
+        QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, QString());
+        QCOMPARE(r.eintrag.Tag_ID3v2_TPE1, QStringLiteral("Interpret"));
+
+        // Ein Frame, der über das Tag hinausreicht, beendet das Lesen; das Tag gilt.
+        const QByteArray zuLang
+            = QByteArray("TALB") + GroßEndian(5000) + QByteArray(2, '\0') + QByteArray("\0Album", 6);
+        r = Lesen(Id3v2(3, Text23("TIT2", "Titel") + zuLang + Text23("TPE1", "Interpret")));
+        QVERIFY(r.gelesen);
+        QCOMPARE(r.eintrag.TAG_Gelesen[1], quint8(1));
+        QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, QStringLiteral("Titel"));
+        QCOMPARE(r.eintrag.Tag_ID3v2_TALB, QString());
+        QCOMPARE(r.eintrag.Tag_ID3v2_TPE1, QString());
+    }
+
+    void abgeschnittenesTagKommtInsProtokoll()
+    {
+        TestUmgebung u;
+        u.p.protokoll.ProtokollStatus = 1;
+        const QString pfad = u.datei("kurz.mp3", Id3v2(3, Text23("TIT2", "Titel"), 4000).left(2000));
+        IndexEintrag e;
+        e.Tag_ID3v2_TIT2 = "alt";
+        QVERIFY(!Mp3TAGLesenV2(u.p, pfad, e, 102400));
+        QCOMPARE(e.TAG_Gelesen[1], quint8(2));
+        QCOMPARE(e.Tag_ID3v2_TIT2, QString());
+
+        // Eine fehlende Datei ist kein Fehler fürs Protokoll.
+        QVERIFY(!Mp3TAGLesenV2(u.p, u.pfad("fehlt.mp3"), e, 102400));
+        QFile log(u.pfad("log.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()),
+            QStringLiteral("Mp3TAGLesenV2: Fehler - Einlesen hinter Dateiende (Fehler 62)\r\n"));
+    }
+
+    void unlesbareDateiKommtInsProtokoll()
+    {
+        if (geteuid() == 0)
+            QSKIP("Als root ist jede Datei lesbar.");
+        TestUmgebung u;
+        u.p.protokoll.ProtokollStatus = 1;
+        const QString pfad = u.datei("gesperrt.mp3", Id3v2(3, Text23("TIT2", "Titel")));
+        QFile::setPermissions(pfad, {});
+        IndexEintrag e;
+        QVERIFY(!Mp3TAGLesenV2(u.p, pfad, e, 102400));
+        QFile log(u.pfad("log.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()),
+            QStringLiteral("Mp3TAGLesenV2: Fehler - Zugriff verweigert (Fehler 70)\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Id3v2)
+#include "tst_Id3v2.moc"

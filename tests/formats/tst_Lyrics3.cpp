@@ -1,0 +1,122 @@
+// Lyrics3-Blöcke der Versionen 1 und 2 vor dem ID3v1-Tag.
+#include "MedienBau.h"
+#include "formats/Lyrics3.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace bau;
+
+namespace {
+
+const QByteArray audio(1000, '\xAA');
+const QByteArray id3v1 = Id3v1("T", "I", "A", "2003", "K", 1);
+const QByteArray ind = LyricsFeld("IND", "11");
+
+} // namespace
+
+class tst_Lyrics3 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lesen_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<bool>("ergebnis");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("größe");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rest");
+
+        QTest::newRow("143 Bytes") << QByteArray(143, 'x') << true << 2 << 0 << 0 << 0 << ""
+                                   << "";
+        QTest::newRow("ohne Block") << audio + id3v1 << true << 2 << 0 << 0 << 0 << ""
+                                    << "";
+
+        const QByteArray v2 = Lyrics3v2(ind + LyricsFeld("LYR", "Hallo\r\nWelt"));
+        QTest::newRow("Version 2 vor ID3v1")
+            << audio + v2 + id3v1 << true << 1 << 2 << 1001 << int(v2.size()) << "Hallo\r\nWelt"
+            << "";
+        QTest::newRow("Version 2 am Dateiende")
+            << audio + v2 << true << 1 << 2 << 1001 << int(v2.size()) << "Hallo\r\nWelt"
+            << "";
+        const QByteArray felder = Lyrics3v2(ind + LyricsFeld("lyr", "Hallo") + LyricsFeld("INF", "abc"));
+        QTest::newRow("IND fällt weg, INF bleibt roh, lyr zählt als LYR")
+            << audio + felder + id3v1 << true << 1 << 2 << 1001 << int(felder.size()) << "Hallo"
+            << "INF00003abc";
+        const QByteArray einZeichen = Lyrics3v2(ind + LyricsFeld("LYR", "X"));
+        QTest::newRow("Text aus einem Zeichen")
+            << audio + einZeichen + id3v1 << true << 1 << 2 << 1001 << int(einZeichen.size()) << "X"
+            << "";
+        const QByteArray ansi = Lyrics3v2(LyricsFeld("LYR",
+            "Gr\xFC\xDF"
+            "e \x80"));
+        QTest::newRow("Windows-1252") << audio + ansi << true << 1 << 2 << 1001 << int(ansi.size()) << "Grüße €"
+                                      << "";
+
+        QByteArray keineZahl = audio + v2 + id3v1;
+        keineZahl.replace(keineZahl.size() - 128 - 15, 6, "00a012");
+        QTest::newRow("Größe keine Zahl") << keineZahl << false << 2 << 2 << 0 << 0 << ""
+                                          << "";
+        QByteArray vorDemAnfang = audio + v2;
+        vorDemAnfang.replace(vorDemAnfang.size() - 15, 6, "999999");
+        QTest::newRow("Größe zeigt vor den Dateianfang") << vorDemAnfang << false << 2 << 2 << 0 << 0 << ""
+                                                         << "";
+        QByteArray daneben = audio + v2;
+        daneben.replace(daneben.size() - 15, 6, QByteArray::number(v2.size() - 15 - 3).rightJustified(6, '0'));
+        QTest::newRow("Größe trifft kein LYRICSBEGIN") << daneben << false << 2 << 2 << 1004 << int(v2.size()) - 3 << ""
+                                                       << "";
+        const QByteArray zuLang = Lyrics3v2(ind + "LYR00099abc");
+        QTest::newRow("Feld länger als der Block")
+            << audio + zuLang << false << 2 << 2 << 1001 << int(zuLang.size()) << ""
+            << "";
+
+        const QByteArray v1 = "LYRICSBEGIN" + QByteArray("la la\r\nla") + "LYRICSEND";
+        QTest::newRow("Version 1") << audio + v1 + id3v1 << true << 1 << 1 << 1001 << int(v1.size()) << "la la\r\nla"
+                                   << "";
+        const QByteArray langV1 = "LYRICSBEGIN" + QByteArray(5000, 'l') + "LYRICSEND";
+        QTest::newRow("Version 1 mit 5000 Zeichen") << audio + langV1 + id3v1 << true << 1 << 1 << 1001
+                                                    << int(langV1.size()) << QString(5000, QLatin1Char('l')) << "";
+        QTest::newRow("Version 1 ohne Anfang") << audio + "LYRICSEND" + id3v1 << false << 2 << 1 << 0 << 0 << ""
+                                               << "";
+    }
+    void lesen()
+    {
+        QFETCH(QByteArray, datei);
+        QFETCH(bool, ergebnis);
+        QFETCH(int, zustand);
+        QFETCH(int, version);
+        QFETCH(int, position);
+        QFETCH(int, größe);
+        QFETCH(QString, text);
+        QFETCH(QString, rest);
+        IndexEintrag e;
+        e.Tag_Lyrics_Geladen = true;
+        e.Tag_Lyrics_Text = "alt";
+        e.Tag_Lyrics_Rest = "alt";
+        QCOMPARE(MitQuelle(datei, [&](Bytequelle& q) { return Mp3TAGLesenLyrics(q, e); }), ergebnis);
+        QCOMPARE(e.TAG_Gelesen[2], quint8(zustand));
+        QCOMPARE(e.Tag_Lyrics_Version, qint16(version));
+        QCOMPARE(e.Tag_Lyrics_Position, position);
+        QCOMPARE(e.Tag_Lyrics_Größe, größe);
+        QCOMPARE(e.Tag_Lyrics_Text, text);
+        QCOMPARE(e.Tag_Lyrics_Rest, rest);
+        QCOMPARE(e.Tag_Lyrics_Geladen, false);
+    }
+
+    void fehlendeDatei()
+    {
+        QTemporaryDir ordner;
+        IndexEintrag e;
+        e.TAG_Gelesen[2] = 1;
+        e.Tag_Lyrics_Text = "alt";
+        QVERIFY(!Mp3TAGLesenLyrics(ordner.filePath("fehlt.mp3"), e));
+        QCOMPARE(e.TAG_Gelesen[2], quint8(2));
+        QCOMPARE(e.Tag_Lyrics_Text, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Lyrics3)
+#include "tst_Lyrics3.moc"
