@@ -163,7 +163,7 @@ bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
     Aktion(p, [&] { StandardDateiLaden(p, a, false); });
 
     // 6.
-    Zeile(p, QStringLiteral("Winamp vorbereiten und einstellen"));
+    Zeile(p, QStringLiteral("Audioplayer vorbereiten und einstellen"));
     Aktion(p, [&] {
         if (e.intEinstellungenWinampLautstärke > 255 || e.intEinstellungenWinampLautstärke < 0)
             e.intEinstellungenWinampLautstärke = 128;

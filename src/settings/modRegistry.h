@@ -86,5 +86,5 @@ QStringList BekanntePlayer();
 std::optional<QString> PlayerHinzufügenParameter(const QString& programmPfad);
 
 // Zerlegt den Exec-Wert einer .desktop-Datei in Programm und Argumente
-// (Anführungszeichen und Maskierungen der Desktop-Eintrag-Spezifikation).
+// (Anführungszeichen und Maskierungen der Desktop-Eintrag-Formats).
 QStringList DesktopExecZerlegen(const QString& exec);

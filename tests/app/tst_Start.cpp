@@ -140,7 +140,7 @@ private slots:
                               "Steuerelemente prüfen - Bild-Felder", "Steuerelemente prüfen - Tray-Symbole",
                               "Steuerelemente prüfen - Grafische Menüs", "Steuerelemente prüfen - Neue Bild-Felder",
                               "Einstellungen lesen", "Parameter verarbeiten und Index laden",
-                              "Winamp vorbereiten und einstellen", "System-Symbol einrichten", "Fenster anzeigen",
+                              "Audioplayer vorbereiten und einstellen", "System-Symbol einrichten", "Fenster anzeigen",
                               "Fenster anpassen", "Suche einrichten", "Wilkommensfenster überprüfen/anzeigen",
                               "Wilkommensbotschaft anzeigen", "Tipps-Fenster überprüfen/anzeigen",
                               "Fenster prüfen/freigeben", "Ereignisse prüfen", "Start abgeschlossen"})
