@@ -9,19 +9,7 @@ wurzel="$(cd "$(dirname "$0")/.." && pwd)"
 bau="$wurzel/build/fuzz"
 ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav)
 
-pakete=(clang libclang-rt-14-dev cmake ninja-build qt6-base-dev)
-fehlend=()
-for p in "${pakete[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
-done
-if [ ${#fehlend[@]} -gt 0 ]; then
-  echo "Installiere: ${fehlend[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${fehlend[@]}" >/dev/null
-fi
+bash "$wurzel/scripts/setup.sh" clang libclang-rt-14-dev
 
 cmake -S "$wurzel/fuzz" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null

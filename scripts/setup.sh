@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installiert, was zum Bauen und Testen fehlt (Debian 12). Mehrfach aufrufbar.
+# Weitere Pakete als Argumente (scripts/fuzz.sh braucht clang).
 set -euo pipefail
 
 pakete=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev ccache xvfb xauth
-        fonts-dejavu-core xdg-utils lame sox python3-mutagen)
+        fonts-dejavu-core xdg-utils lame sox python3-mutagen "$@")
 
 fehlend=()
 for p in "${pakete[@]}"; do
