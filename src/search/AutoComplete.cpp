@@ -8,18 +8,107 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace {
 
-// Schlüssel für "gleich ohne Rücksicht auf Groß- und Kleinschreibung".
-QString Schlüssel(const QString& t)
+// Ein Zeichen ohne Groß- und Kleinschreibung; ASCII ohne Tabellenzugriff.
+// Ein Zeichen ohne Groß- und Kleinschreibung; Latin-1 (mit den Umlauten) aus einer Tabelle.
+inline char16_t Falten(char16_t c)
 {
-    return t.toCaseFolded();
+    static const auto latin1 = [] {
+        std::array<char16_t, 256> t {};
+        for (char16_t i = 0; i < 256; ++i)
+            t[i] = char16_t(QChar::toCaseFolded(char32_t(i)));
+        return t;
+    }();
+    if (c < 256)
+        return latin1[c];
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
 }
 
-bool ZeichenGleich(QChar a, QChar b)
+// Hängt t ohne Groß- und Kleinschreibung an aus, Zeichen für Zeichen wie
+// QString::toCaseFolded (Ersatzpaare als ein Zeichen), aber ohne neuen Speicher
+// je Text.
+void FaltenAnhängen(QStringView t, QString& aus)
 {
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t[i];
+        if (c.isHighSurrogate() && i + 1 < n && t[i + 1].isLowSurrogate()) {
+            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, t[i + 1]));
+            aus.append(QChar(QChar::highSurrogate(f)));
+            aus.append(QChar(QChar::lowSurrogate(f)));
+            ++i;
+        } else {
+            aus.append(QChar(Falten(c.unicode())));
+        }
+    }
 }
+
+// Verschiedene Texte ohne Rücksicht auf Groß- und Kleinschreibung: die
+// gefalteten Schlüssel liegen hintereinander in einem Text, die Tabelle hält
+// nur Nummern. So kostet ein schon bekannter Wert keinen Speicher.
+class FallloseMenge {
+public:
+    explicit FallloseMenge(qsizetype erwartet)
+    {
+        qsizetype n = 64;
+        while (n < erwartet * 2)
+            n *= 2;
+        plätze_.assign(std::size_t(n), -1);
+        lagen_.reserve(std::size_t(erwartet));
+        schlüssel_.reserve(erwartet * 16);
+    }
+
+    // true, wenn t neu war (und nun dazugehört).
+    bool einfügen(QStringView t)
+    {
+        const qsizetype anfang = schlüssel_.size();
+        FaltenAnhängen(t, schlüssel_);
+        const QStringView k = QStringView(schlüssel_).sliced(anfang);
+        const std::size_t h = qHash(k);
+        const std::size_t maske = plätze_.size() - 1;
+        for (std::size_t i = h & maske;; i = (i + 1) & maske) {
+            const qint32 nr = plätze_[i];
+            if (nr < 0) {
+                plätze_[i] = qint32(lagen_.size());
+                lagen_.push_back({anfang, k.size(), h});
+                if (lagen_.size() * 2 > plätze_.size())
+                    wachsen();
+                return true;
+            }
+            const Lage& l = lagen_[std::size_t(nr)];
+            if (l.hash == h && l.länge == k.size() && QStringView(schlüssel_).sliced(l.anfang, l.länge) == k) {
+                schlüssel_.truncate(anfang);
+                return false;
+            }
+        }
+    }
+
+private:
+    struct Lage {
+        qsizetype anfang;
+        qsizetype länge;
+        std::size_t hash;
+    };
+    void wachsen()
+    {
+        plätze_.assign(plätze_.size() * 2, -1);
+        const std::size_t maske = plätze_.size() - 1;
+        for (std::size_t nr = 0; nr < lagen_.size(); ++nr) {
+            std::size_t i = lagen_[nr].hash & maske;
+            while (plätze_[i] >= 0)
+                i = (i + 1) & maske;
+            plätze_[i] = qint32(nr);
+        }
+    }
+    std::vector<qint32> plätze_;
+    std::vector<Lage> lagen_;
+    QString schlüssel_;
+};
 
 }  // namespace
 
@@ -29,23 +118,21 @@ QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füll
     if (füllen == 0 || p.index.IndexAnzahl < 1 || feld1.isEmpty() || feld1 == QLatin1String("(Standardsuche)"))
         return werte;
     // Eine Menge statt "jeder mit jedem": 100.000 Werte bleiben schnell.
-    QSet<QString> gesehen;
-    gesehen.reserve(p.index.IndexAnzahl);
+    FallloseMenge gesehen(feld2.isEmpty() ? p.index.IndexAnzahl : 2 * qsizetype(p.index.IndexAnzahl));
     const Feldcode code1 = FeldcodeErmitteln(feld1);
     const Feldcode code2 = FeldcodeErmitteln(feld2);
     QString wert;
     int art = 0;
     const auto nehmen = [&](qint32 e, Feldcode code, const QString& feld) {
-        if (!IndexFeldZurückgeben(p, e, code, feld, Anzeigeform, 0, wert, art))
+        if (!IndexFeldZurückgeben(p, e, code, feld, Anzeigeform, 0, wert, art) || wert.isEmpty())
             return;
-        wert = NullZeichenAbschneiden(wert);
-        if (wert.isEmpty())
+        QStringView v(wert);
+        if (v.back() == QChar(0))
+            v = v.first(v.indexOf(QChar(0)));
+        if (v.isEmpty() || !gesehen.einfügen(v))
             return;
-        const QString k = Schlüssel(wert);
-        if (gesehen.contains(k))
-            return;
-        gesehen.insert(k);
-        werte.append(wert);
+        // Ohne Abschneiden teilt der Wert den Speicher des Index.
+        werte.append(v.size() == wert.size() ? wert : v.toString());
     };
     for (qint32 e = 1; e <= p.index.IndexAnzahl; ++e) {
         nehmen(e, code1, feld1);
@@ -57,14 +144,44 @@ QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füll
 
 void AutoCompleteSortieren(QStringList& werte)
 {
-    // Die gefalteten Schlüssel einmal vorweg statt in jedem Vergleich.
-    QList<std::pair<QString, QString>> paare;
-    paare.reserve(werte.size());
-    for (QString& w : werte)
-        paare.append({w.toCaseFolded(), std::move(w)});
-    std::stable_sort(paare.begin(), paare.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (qsizetype i = 0; i < paare.size(); ++i)
-        werte[i] = std::move(paare[i].second);
+    // Die gefalteten Schlüssel einmal vorweg in einen Text, sortiert werden nur Nummern.
+    const qsizetype n = werte.size();
+    QString schlüssel;
+    qsizetype gesamt = 0;
+    for (const QString& w : werte)
+        gesamt += w.size();
+    schlüssel.reserve(gesamt);
+    std::vector<qsizetype> anfang(std::size_t(n) + 1);
+    for (qsizetype i = 0; i < n; ++i) {
+        anfang[std::size_t(i)] = schlüssel.size();
+        FaltenAnhängen(werte[i], schlüssel);
+    }
+    anfang[std::size_t(n)] = schlüssel.size();
+    const QStringView k(schlüssel);
+    const auto sicht = [&](qsizetype i) {
+        return k.sliced(anfang[std::size_t(i)], anfang[std::size_t(i) + 1] - anfang[std::size_t(i)]);
+    };
+    std::vector<qsizetype> folge(static_cast<std::size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        folge[std::size_t(i)] = i;
+    // Die ersten vier Zeichen als Zahl entscheiden die meisten Vergleiche ohne Aufruf.
+    std::vector<quint64> vorn(static_cast<std::size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QStringView v = sicht(i);
+        quint64 z = 0;
+        for (qsizetype j = 0; j < 4; ++j)
+            z = (z << 16) | (j < v.size() ? v[j].unicode() : 0u);
+        vorn[std::size_t(i)] = z;
+    }
+    std::stable_sort(folge.begin(), folge.end(), [&](qsizetype a, qsizetype b) {
+        const quint64 va = vorn[std::size_t(a)], vb = vorn[std::size_t(b)];
+        return va != vb ? va < vb : sicht(a) < sicht(b);
+    });
+    QStringList sortiert;
+    sortiert.reserve(n);
+    for (qsizetype i : folge)
+        sortiert.append(std::move(werte[i]));
+    werte = std::move(sortiert);
 }
 
 qsizetype AutoCompleteEintrag(const QString& text, const QStringList& einträge)
@@ -90,6 +207,11 @@ bool AutoCompleteDarfLaufen(const Programm& p, SuchZustand& s, const QString& te
 // --- Ähnliche Wörter -----------------------------------------------------------
 
 namespace {
+
+bool ZeichenGleich(QChar a, QChar b)
+{
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
 
 // Unterscheiden sich a und b um genau ein Zeichen (ersetzt, eingefügt, ausgelassen)?
 int WortQualität(const QString& a, const QString& b)
@@ -150,7 +272,11 @@ QString BeinaheTreffer(const QString& t, const QString& s)
 
 }  // namespace
 
-QString ÄhnlichesWortSuchen(const QString& wert, const QString& suchtext, int& qualität, int verschiedenNötig)
+namespace {
+
+// Der allgemeine Weg für Suchtexte mit Ersatzpaaren, deren Faltung nur als
+// ganzes Zeichen stimmt.
+QString ÄhnlichesWortAllgemein(const QString& wert, const QString& suchtext, int& qualität, int verschiedenNötig)
 {
     qualität = 0;
     if (wert.isEmpty() || suchtext.isEmpty())
@@ -188,6 +314,153 @@ QString ÄhnlichesWortSuchen(const QString& wert, const QString& suchtext, int& 
     return ergebnis;
 }
 
+
+// Der Suchtext, einmal vorbereitet und dann mit vielen Werten verglichen: seine
+// Wörter gefaltet, ohne Listen und Kopien je Wert.
+class Ähnlichkeit {
+public:
+    explicit Ähnlichkeit(const QString& suchtext) : roh_(suchtext), s_(QStringView(suchtext).trimmed())
+    {
+        for (QChar c : s_)
+            if (c.isSurrogate())
+                allgemein_ = true;
+        FaltenAnhängen(s_, sGefaltet_);
+        // Leere Wörter (aus doppelten Leerzeichen und Strichen) nehmen nicht teil:
+        // sie ergäben einen leeren Vorschlag.
+        const QStringView g(sGefaltet_);
+        qsizetype anfang = 0;
+        for (qsizetype i = 0; i <= g.size(); ++i) {
+            if (i < g.size() && g[i] != u' ' && g[i] != u'-')
+                continue;
+            if (i > anfang)
+                wörter_.push_back(g.sliced(anfang, i - anfang));
+            anfang = i + 1;
+        }
+    }
+
+    // Wie ÄhnlichesWortSuchen; das Ergebnis zeigt in wert.
+    QStringView prüfen(QStringView wert, int& qualität, int verschiedenNötig) const
+    {
+        qualität = 0;
+        if (wert.isEmpty() || roh_.isEmpty())
+            return {};
+        const QStringView t = wert.trimmed();
+        if (verschiedenNötig == -1 && t.size() == s_.size() && t.compare(s_, Qt::CaseInsensitive) == 0)
+            return {};
+        if (t.isEmpty() || s_.isEmpty())
+            return {};
+
+        QStringView ergebnis;
+        qsizetype anfang = 0;
+        for (qsizetype i = 0; i <= t.size(); ++i) {
+            if (i < t.size() && t[i] != u' ' && t[i] != u'-')
+                continue;
+            if (i > anfang) {
+                const QStringView a = t.sliced(anfang, i - anfang);
+                for (QStringView b : wörter_) {
+                    // Nur Wörter mit höchstens einem Zeichen Längenunterschied können ähneln.
+                    if (a.size() > b.size() + 1 || b.size() > a.size() + 1)
+                        continue;
+                    if (const int q = WortQualität(a, b); q != 0) {
+                        ergebnis = a;
+                        qualität = q;
+                    }
+                }
+            }
+            anfang = i + 1;
+        }
+        if (qualität != 0)
+            return ergebnis;
+        ergebnis = BeinaheTreffer(t);
+        if (!ergebnis.isEmpty())
+            qualität = 2;
+        return ergebnis;
+    }
+
+    bool allgemein() const { return allgemein_; }
+
+private:
+    static bool Gleich(QChar wertZeichen, QChar gefaltet) { return Falten(wertZeichen.unicode()) == gefaltet.unicode(); }
+
+    // b ist schon gefaltet; Längen unterscheiden sich um höchstens eins.
+    static int WortQualität(QStringView a, QStringView b)
+    {
+        const qsizetype la = a.size(), lb = b.size();
+        if (la == lb) {
+            int unterschiede = 0;
+            for (qsizetype i = 0; i < la && unterschiede < 2; ++i)
+                if (!Gleich(a[i], b[i]))
+                    ++unterschiede;
+            if (unterschiede == 0)
+                return 1;
+            return unterschiede == 1 && lb >= 2 ? 2 : 0;
+        }
+        int d = 0;
+        if (la > lb) {
+            for (qsizetype i = 0; i < la && d < 3; ++i) {
+                const qsizetype j = i - d;
+                if (j >= lb || !Gleich(a[i], b[j]))
+                    ++d;
+            }
+            return d == 1 && la >= 2 ? 2 : 0;
+        }
+        for (qsizetype i = 0; i < lb && d < 3; ++i) {
+            const qsizetype j = i - d;
+            if (j >= la || !Gleich(a[j], b[i]))
+                ++d;
+        }
+        return d == 1 && lb >= 2 ? 2 : 0;
+    }
+
+    // Der Beinahe-Treffer der ganzen Texte: s in t mit höchstens einem eingeschobenen Zeichen.
+    QStringView BeinaheTreffer(QStringView t) const
+    {
+        const QStringView s(sGefaltet_);
+        const qsizetype ls = s.size(), lt = t.size();
+        const qsizetype anfangLänge = std::min<qsizetype>(ls, 2);
+        for (qsizetype start = 0; start + anfangLänge <= lt; ++start) {
+            if (!Gleich(t[start], s[0]) || (anfangLänge == 2 && !Gleich(t[start + 1], s[1])))
+                continue;
+            int unterschiede = 0;
+            qsizetype j = start;
+            bool fertig = true;
+            for (qsizetype i = 0; i < ls; ++i, ++j) {
+                if (j >= lt)
+                    return {};  // über das Ende hinaus: kein Ergebnis, kein weiterer Versuch
+                if (Gleich(t[j], s[i]))
+                    continue;
+                if (++unterschiede > 1) {
+                    fertig = false;
+                    break;
+                }
+                // t[j] gilt als eingeschoben; s[i] geht ungeprüft mit t[j + 1].
+                ++j;
+                if (j >= lt)
+                    return {};
+            }
+            if (fertig)
+                return t.sliced(start, ls + unterschiede);
+        }
+        return {};
+    }
+
+    QStringView roh_;
+    QStringView s_;
+    QString sGefaltet_;
+    std::vector<QStringView> wörter_;
+    bool allgemein_ = false;
+};
+
+}  // namespace
+
+QString ÄhnlichesWortSuchen(const QString& wert, const QString& suchtext, int& qualität, int verschiedenNötig)
+{
+    const Ähnlichkeit ä(suchtext);
+    if (ä.allgemein())
+        return ÄhnlichesWortAllgemein(wert, suchtext, qualität, verschiedenNötig);
+    return ä.prüfen(wert, qualität, verschiedenNötig).toString();
+}
+
 void SuchvorschlägeLeeren(SuchZustand& s)
 {
     s.SuchvorschlägeAnzahl = 0;
@@ -199,19 +472,32 @@ void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suc
     SuchZustand& s = p.suche;
     SuchvorschlägeLeeren(s);
     const Feldcode code = FeldcodeErmitteln(feld);
-    QSet<QString> gesehen;
+    const Ähnlichkeit ä(suchtext);
+    FallloseMenge gesehen(64);
     QString wert;
     int art = 0;
     for (qint32 e = 1; e <= p.index.IndexAnzahl; ++e) {
-        IndexFeldZurückgeben(p, e, code, feld, Anzeigeform, 0, wert, art);
+        // Die Standardsuche in einen wiederverwendeten Puffer statt einen neuen Text je Eintrag.
+        if (code == Feldcode::Standardsuche) {
+            // Die Texte liegen verstreut auf dem Heap: die des übernächsten Eintrags vorab holen.
+            if (e + 2 <= p.index.IndexAnzahl && p.index.IndexEintrag.gültig(e + 2) && p.index.IndexPfade.gültig(e + 2)) {
+                const IndexEintrag& n = p.index.IndexEintrag[e + 2];
+                for (const QString* t : std::initializer_list<const QString*>{&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
+                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &p.index.IndexPfade[e + 2]})
+                    __builtin_prefetch(t->constData());
+            }
+            StandardsucheText(p, e, wert);
+        }
+        else
+            IndexFeldZurückgeben(p, e, code, feld, Anzeigeform, 0, wert, art);
         int qualität = 0;
-        const QString wort = ÄhnlichesWortSuchen(wert, suchtext, qualität, -1);
-        if (qualität == 0)
+        QString wort;
+        if (ä.allgemein())
+            wort = ÄhnlichesWortAllgemein(wert, suchtext, qualität, -1);
+        else
+            wort = ä.prüfen(wert, qualität, -1).toString();
+        if (qualität == 0 || !gesehen.einfügen(wort))
             continue;
-        const QString k = Schlüssel(wort);
-        if (gesehen.contains(k))
-            continue;
-        gesehen.insert(k);
         if (s.SuchvorschlägeAnzahl == 0)
             s.Suchvorschläge[1] = wort;
         else

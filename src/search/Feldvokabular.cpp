@@ -228,12 +228,9 @@ bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, Feldcode code, con
 
     try {
         switch (code) {
-        case Feldcode::Standardsuche: {
-            const QChar l(u' ');
-            wert = e.Tag_ID3v2_TPE1 + l + e.Tag_ID3v2_TIT2 + l + e.Tag_ID3v2_TALB + l + e.Tag_ID3v1_Interpret + l
-                + e.Tag_ID3v1_Titel + l + e.Tag_ID3v1_Album + l + pfad;
+        case Feldcode::Standardsuche:
+            StandardsucheText(p, eintrag, wert);
             break;
-        }
         case Feldcode::Pfad: wert = PfadZurückgeben(pfad); break;
         case Feldcode::Dateiname: wert = DateinameVonPfad(pfad); break;
         case Feldcode::PfadDateiname: wert = pfad; break;
@@ -348,6 +345,30 @@ bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, Feldcode code, con
         wert.clear();
         wertart = WertartText;
         return false;
+    }
+    return true;
+}
+
+bool StandardsucheText(const Programm& p, qint32 eintrag, QString& puffer)
+{
+    const IndexZustand& index = p.index;
+    if (!index.IndexPfade.gültig(eintrag) || !index.IndexEintrag.gültig(eintrag)) {
+        puffer.clear();
+        return false;
+    }
+    const IndexEintrag& e = index.IndexEintrag[eintrag];
+    const QString* teile[] = {&e.Tag_ID3v2_TPE1, &e.Tag_ID3v2_TIT2, &e.Tag_ID3v2_TALB, &e.Tag_ID3v1_Interpret,
+                              &e.Tag_ID3v1_Titel, &e.Tag_ID3v1_Album, &index.IndexPfade[eintrag]};
+    qsizetype länge = 6;
+    for (const QString* t : teile)
+        länge += t->size();
+    // resize(0) behält den Speicher: beim Durchlauf über alle Einträge wird er selten neu geholt.
+    puffer.resize(0);
+    puffer.reserve(länge);
+    for (const QString* t : teile) {
+        if (t != teile[0])
+            puffer.append(QLatin1Char(' '));
+        puffer.append(*t);
     }
     return true;
 }

@@ -37,6 +37,10 @@ bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, const QString& fel
 bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, Feldcode code, const QString& feldName, int form,
                           int fallback, QString& wert, int& wertart);
 
+// Der Text der "(Standardsuche)": die sechs Tag-Felder und der Pfad, durch Leerzeichen
+// getrennt, in puffer (dessen Speicher bleibt). false bei ungültiger Nummer.
+bool StandardsucheText(const Programm& p, qint32 eintrag, QString& puffer);
+
 // Der Feldleser für DateinamenFormatieren: jeder Platzhalter in der Sortierform mit
 // SpaltenBeideTags. "Benutzerdefiniert" ist in einem Muster leer, damit sich das
 // Nutzerformat nicht selbst einsetzt.

@@ -246,6 +246,11 @@ private slots:
         QTest::newRow("Beinahe-Treffer über das Ende") << "ab" << "abcdef" << "" << 0;
         QTest::newRow("leere Wörter ergeben keinen Vorschlag") << "AC - DC" << "ac - dx" << "DC" << 2;
         QTest::newRow("leerer Wert") << "" << "x" << "" << 0;
+        QTest::newRow("Umlaute ohne Groß- und Kleinschreibung") << "Über den Wolken" << "ÜBER" << "Über" << 1;
+        QTest::newRow("Umlaut ersetzt") << "Schäfer" << "schafer" << "Schäfer" << 2;
+        QTest::newRow("Ersatzpaar im Suchtext") << QString("Lied ") + QChar(0xD801) + QChar(0xDC00) + "x"
+                                               << QString(QChar(0xD801)) + QChar(0xDC28) + "x"
+                                               << QString(QChar(0xD801)) + QChar(0xDC00) + "x" << 1;
     }
     void aehnlichesWort()
     {
@@ -293,6 +298,8 @@ private slots:
         QTest::newRow("Standardsuche füllt nichts") << "(Standardsuche)" << 1 << "" << QStringList{};
         QTest::newRow("leeres Feld füllt nichts") << "" << 1 << "" << QStringList{};
         QTest::newRow("Schalter 0 füllt nichts") << "Interpret" << 0 << "" << QStringList{};
+        QTest::newRow("Umlaute ohne Groß- und Kleinschreibung gleich")
+            << "Album" << 1 << "" << QStringList{"Über", "ärger"};
     }
     void autoCompleteWerte()
     {
@@ -300,12 +307,31 @@ private slots:
         QFETCH(int, fuellen);
         QFETCH(QString, feld2);
         TestUmgebung u;
-        LiedAnhängen(u.p, "/1", "Queen", "One");
-        LiedAnhängen(u.p, "/2", "QUEEN", "one");
+        LiedAnhängen(u.p, "/1", "Queen", "One", "Über");
+        LiedAnhängen(u.p, "/2", "QUEEN", "one", "über");
         LiedAnhängen(u.p, "/3", "Abba", "");
-        LiedAnhängen(u.p, "/4", "Queensryche", "SOS");
-        LiedAnhängen(u.p, "/5", QString("Abba") + QChar(0), "");
+        LiedAnhängen(u.p, "/4", "Queensryche", "SOS", "ärger");
+        LiedAnhängen(u.p, "/5", QString("Abba") + QChar(0), "", "ÄRGER");
         QTEST(AutoCompleteWerte(u.p, feld1, fuellen, feld2), "werte");
+    }
+
+    void autoCompleteSortieren_data()
+    {
+        QTest::addColumn<QStringList>("werte");
+        QTest::addColumn<QStringList>("sortiert");
+        QTest::newRow("ohne Groß- und Kleinschreibung, Gleiche in alter Folge")
+            << QStringList{"b", "a", "Queensryche", "A", "queen", "C"}
+            << QStringList{"a", "A", "b", "C", "queen", "Queensryche"};
+        QTest::newRow("gleiche erste vier Zeichen") << QStringList{"Abcdz", "abcd", "ABCDa"}
+                                                    << QStringList{"abcd", "ABCDa", "Abcdz"};
+        QTest::newRow("Umlaute") << QStringList{"Ü", "ä", "Ä", "z"} << QStringList{"z", "ä", "Ä", "Ü"};
+        QTest::newRow("leer") << QStringList{} << QStringList{};
+    }
+    void autoCompleteSortieren()
+    {
+        QFETCH(QStringList, werte);
+        AutoCompleteSortieren(werte);
+        QTEST(werte, "sortiert");
     }
 
     void autoCompleteEintrag()
