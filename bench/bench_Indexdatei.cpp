@@ -4,6 +4,7 @@
 //
 //   bench_Indexdatei [Anzahl ...]        erzeugt die Dateien und misst
 //   bench_Indexdatei --messen DATEI      misst eine vorhandene Datei
+#include "StilleUmgebung.h"
 #include "IndexGenerator.h"
 
 #include "index/IndexLaden.h"
@@ -23,28 +24,6 @@
 
 namespace {
 
-// Eine Oberfläche ohne Fenster: jede Frage mit Ja, kein Fortschritt.
-class StilleUi final : public UiPort {
-public:
-    Antwort Meldung(const QString& text, MeldungsSymbol, MeldungsKnöpfe, int, const QString&) override
-    {
-        std::fprintf(stderr, "Meldung: %s\n", qPrintable(text));
-        return Antwort::Ja;
-    }
-    std::optional<QString> Eingabe(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList DateiÖffnenDialog(const DateiDialogOptionen&) override { return {}; }
-    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen&) override { return {}; }
-    std::optional<QString> OrdnerDialog(const QString&, const QString&) override { return {}; }
-    std::optional<quint32> FarbDialog(quint32) override { return {}; }
-    std::optional<Schrift> SchriftDialog(const Schrift&) override { return {}; }
-    void FortschrittStarten(qint64, bool, bool, bool, const QString&) override {}
-    bool FortschrittZeigen(qint64, const QString&) override { return true; }
-    void FortschrittBeenden() override {}
-    bool FortschrittSichtbar() const override { return false; }
-    void StatusAnzeigen(const QString&, int) override {}
-    void EreignisseVerarbeiten() override {}
-};
-
 // Höchster Speicherbedarf des Prozesses bisher, in Bytes.
 qint64 Spitze()
 {
@@ -62,7 +41,7 @@ int Messen(const QString& pfad)
 {
     StilleUi ui;
     SystemUhr uhr;
-    DesktopShell shell;
+    NullShell shell;
     Programm p(ui, uhr, shell, QFileInfo(pfad).absolutePath());
     KonstantenInitialisieren(p.konstanten);
     IndexOptionen optionen;

@@ -2,6 +2,7 @@
 // Sekunde und gelesene Bytes je Datei, nach Dateiart, mit warmem Cache.
 //
 //   bench_Medien [Dateien je Art] [Durchläufe]     (Vorgabe 250 und 5)
+#include "StilleUmgebung.h"
 #include "MedienBaum.h"
 
 #include "formats/Medien.h"
@@ -14,32 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-class StilleUi final : public UiPort {
-public:
-    Antwort Meldung(const QString&, MeldungsSymbol, MeldungsKnöpfe, int, const QString&) override
-    {
-        return Antwort::Ok;
-    }
-    std::optional<QString> Eingabe(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList DateiÖffnenDialog(const DateiDialogOptionen&) override { return {}; }
-    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen&) override { return {}; }
-    std::optional<QString> OrdnerDialog(const QString&, const QString&) override { return {}; }
-    std::optional<quint32> FarbDialog(quint32) override { return {}; }
-    std::optional<Schrift> SchriftDialog(const Schrift&) override { return {}; }
-    void FortschrittStarten(qint64, bool, bool, bool, const QString&) override { }
-    bool FortschrittZeigen(qint64, const QString&) override { return true; }
-    void FortschrittBeenden() override { }
-    bool FortschrittSichtbar() const override { return false; }
-    void StatusAnzeigen(const QString&, int) override { }
-    void EreignisseVerarbeiten() override { }
-};
-
-class NullShell final : public ShellDienst {
-public:
-    bool Öffnen(const QString&) override { return false; }
-    qint64 Starten(const QString&, const QStringList&, int*) override { return 0; }
-};
 
 // Die Bytes, die dieser Prozess bisher mit read() gelesen hat.
 qint64 GeleseneBytes()

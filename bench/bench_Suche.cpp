@@ -5,6 +5,7 @@
 //
 //   bench_Suche [Anzahl]             misst (Standard: 100000 Einträge)
 //   bench_Suche --schreiben DATEI N  schreibt nur eine Indexdatei mit N Einträgen
+#include "StilleUmgebung.h"
 #include "IndexGenerator.h"
 
 #include "index/Hilfen.h"
@@ -26,27 +27,6 @@
 #include <functional>
 
 namespace {
-
-class StilleUi final : public UiPort {
-public:
-    Antwort Meldung(const QString& text, MeldungsSymbol, MeldungsKnöpfe, int, const QString&) override
-    {
-        std::fprintf(stderr, "Meldung: %s\n", qPrintable(text));
-        return Antwort::Ja;
-    }
-    std::optional<QString> Eingabe(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList DateiÖffnenDialog(const DateiDialogOptionen&) override { return {}; }
-    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen&) override { return {}; }
-    std::optional<QString> OrdnerDialog(const QString&, const QString&) override { return {}; }
-    std::optional<quint32> FarbDialog(quint32) override { return {}; }
-    std::optional<Schrift> SchriftDialog(const Schrift&) override { return {}; }
-    void FortschrittStarten(qint64, bool, bool, bool, const QString&) override {}
-    bool FortschrittZeigen(qint64, const QString&) override { return true; }
-    void FortschrittBeenden() override {}
-    bool FortschrittSichtbar() const override { return false; }
-    void StatusAnzeigen(const QString&, int) override {}
-    void EreignisseVerarbeiten() override {}
-};
 
 // Median von fünf Läufen in Millisekunden; vorbereiten läuft vor jedem Lauf, ungemessen.
 double Messen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit)
@@ -96,7 +76,7 @@ int main(int argc, char** argv)
         return 1;
     StilleUi ui;
     SystemUhr uhr;
-    DesktopShell shell;
+    NullShell shell;
     Programm p(ui, uhr, shell, ordner.path());
     KonstantenInitialisieren(p.konstanten);
     p.einstellungen.intEinstellungenStartBildschirm = 0;

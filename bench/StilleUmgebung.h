@@ -1,0 +1,34 @@
+#pragma once
+// Oberfläche und Shell für Benchmark-Programme: kein Fenster, jede Frage mit
+// Ja beantwortet, Meldungen auf stderr, nichts wird geöffnet oder gestartet.
+#include "platform/Shell.h"
+#include "platform/UiPort.h"
+
+#include <cstdio>
+
+class StilleUi final : public UiPort {
+public:
+    Antwort Meldung(const QString& text, MeldungsSymbol, MeldungsKnöpfe, int, const QString&) override
+    {
+        std::fprintf(stderr, "Meldung: %s\n", qPrintable(text));
+        return Antwort::Ja;
+    }
+    std::optional<QString> Eingabe(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList DateiÖffnenDialog(const DateiDialogOptionen&) override { return {}; }
+    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen&) override { return {}; }
+    std::optional<QString> OrdnerDialog(const QString&, const QString&) override { return {}; }
+    std::optional<quint32> FarbDialog(quint32) override { return {}; }
+    std::optional<Schrift> SchriftDialog(const Schrift&) override { return {}; }
+    void FortschrittStarten(qint64, bool, bool, bool, const QString&) override {}
+    bool FortschrittZeigen(qint64, const QString&) override { return true; }
+    void FortschrittBeenden() override {}
+    bool FortschrittSichtbar() const override { return false; }
+    void StatusAnzeigen(const QString&, int) override {}
+    void EreignisseVerarbeiten() override {}
+};
+
+class NullShell final : public ShellDienst {
+public:
+    bool Öffnen(const QString&) override { return false; }
+    qint64 Starten(const QString&, const QStringList&, int*) override { return 0; }
+};
