@@ -47,7 +47,7 @@ class Generator {
 public:
     explicit Generator(quint32 saat) : zufall_(saat) {}
 
-    int zahl(int von, int bis) { return int(zufall_.bounded(von, bis + 1)); }
+    int zahl(int von, int bis) { return int(zufall_.bounded(qint64(von), qint64(bis) + 1)); }
     bool chance(int prozent) { return zahl(1, 100) <= prozent; }
     template <class T>
     const T& wahl(const QList<T>& l) { return l[zahl(0, int(l.size()) - 1)]; }
