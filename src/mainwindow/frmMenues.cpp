@@ -1,5 +1,7 @@
 #include "frmMenues.h"
 
+#include <QHash>
+
 #include "Bausteine.h"
 #include "Hauptfenster.h"
 #include "Nachbarn.h"
@@ -45,6 +47,7 @@ frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)
             aktion->setCheckable(true);
             aktion->setChecked(true);
         }
+        aktion->setObjectName(m.schlüssel);
         punkte_.insert(m.schlüssel, aktion);
     }
     // Nur ein Punkt der Buchstabensuche trägt das Häkchen.
@@ -170,6 +173,20 @@ void frmMenüs::geklickt(const QString& schlüssel)
         const int i = schlüssel.mid(28, schlüssel.size() - 29).toInt();
         return mnu_Buchstabensuche_Auswahl_Click(i);
     }
+    // Das Untermenü "Auswahl" wirkt auf die Ergebnisliste des Hauptfensters.
+    static const QHash<QString, void (frmMain::*)()> auswahl {
+        {QStringLiteral("mnu_wählealle"), &frmMain::mnu_wählealle_Click},
+        {QStringLiteral("mnu_wählekeine"), &frmMain::mnu_wählekeine_Click},
+        {QStringLiteral("mnu_wähleumkehren"), &frmMain::mnu_wähleumkehren_Click},
+        {QStringLiteral("mnu_wähleabhier"), &frmMain::mnu_wähleabhier_Click},
+        {QStringLiteral("mnu_wählebishier"), &frmMain::mnu_wählebishier_Click},
+        {QStringLiteral("mnu_wähle_Titel"), &frmMain::mnu_wähle_Titel_Click},
+        {QStringLiteral("mnu_wähle_Interpret"), &frmMain::mnu_wähle_Interpret_Click},
+        {QStringLiteral("mnu_wähle_Album"), &frmMain::mnu_wähle_Album_Click},
+        {QStringLiteral("mnu_wähle_Ordner"), &frmMain::mnu_wähle_Ordner_Click},
+    };
+    if (const auto it = auswahl.constFind(schlüssel); it != auswahl.constEnd())
+        return (haupt.*it.value())();
     // Die übrigen Befehle gehören den Teilsystemen, die sie ausführen.
     QString handler = schlüssel;
     const auto klammer = handler.indexOf(QLatin1Char('('));

@@ -6,6 +6,8 @@
 #include "mainwindow/frmFortschritt.h"
 #include "mainwindow/frmHinweise.h"
 #include "mainwindow/frmMain.h"
+#include "search/Ergebnisliste.h"
+#include "search/SuchIndex.h"
 #include "mainwindow/frmMenues.h"
 #include "settings/frmSperre.h"
 #include "support/TestUmgebung.h"
@@ -77,6 +79,26 @@ private slots:
         ui.FortschrittStarten(0, false, true, false, QStringLiteral("y"));
         QVERIFY(!ui.FortschrittZeigen(1, QString()));
         QVERIFY(besitzer.isEnabled());
+    }
+
+    void auswahlUntermenueWirktAufListe()
+    {
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        for (int i = 1; i <= 3; ++i)
+            LiedAnhängen(t.p, QStringLiteral("/m/%1.mp3").arg(i), QStringLiteral("A"), QStringLiteral("T%1").arg(i));
+        TrefferVorbereiten(t.p);
+        haupt.SpaltenAnpassen();
+        ListeErstellen(t.p, t.p.ergebnisliste, true);
+        QMenu* menü = haupt.menüs->Menü(QStringLiteral("mnu_wähle"));
+        QVERIFY(menü);
+        auto* alle = menü->findChild<QAction*>(QStringLiteral("mnu_wählealle"));
+        auto* keine = menü->findChild<QAction*>(QStringLiteral("mnu_wählekeine"));
+        QVERIFY(alle && keine);
+        alle->trigger();
+        QCOMPARE(t.p.ergebnisliste.auswahl.selectedRows().size(), 3);
+        keine->trigger();
+        QCOMPARE(t.p.ergebnisliste.auswahl.selectedRows().size(), 0);
     }
 
     void menuesNachSchluessel()
