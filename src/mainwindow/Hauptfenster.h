@@ -39,9 +39,9 @@ struct Hauptlayout {
 
     // Plätze
     TwipsRechteck fraLinks1{45, 0, 2100, 510};
-    TwipsRechteck fraKnöpfeLinks{0, 540, 2130, 5055};
+    TwipsRechteck fraKnöpfeLinks{0, 540, 2130, 5310};  // 5055 + die größere Auswahl-Liste
     TwipsRechteck fraLinks2{45, 0, 2100, 3435};
-    TwipsRechteck fraNurBeiAusgewählt{0, 1680, 2070, 1725};
+    TwipsRechteck fraNurBeiAusgewählt{0, 1680, 2070, 1980};  // zwölf Verweise zu 160 Twips
     TwipsRechteck fraLinks4{45, 3465, 2085, 1590};
     TwipsRechteck fraLinks5{45, 5760, 2085, 270};
     TwipsRechteck fraLinks6{2160, 0, 6270, 645};

@@ -150,7 +150,8 @@ frmMain::frmMain(Programm& p)
              {"cmdTermine", "Ereignisse verwalten"},
              {"cmdIndexStatistik", "Index-Statistiken"}}) {
         verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraLinks2, 150, y, 1900);
-        y += 225;
+        // Sieben Verweise zwischen Überschrift und Auswahlrahmen (1680).
+        y += 185;
     }
     fraNurBeiAusgewählt = Rahmen(fraLinks2);
     y = 30;
@@ -167,8 +168,12 @@ frmMain::frmMain(Programm& p)
              {"cmdDateiEntfernen", "Aus Index entfernen"},
              {"cmdIndexVerwaltung", "Index-Verwaltung"},
              {"cmdExportieren", "Export"}}) {
-        verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraNurBeiAusgewählt, 150, y, 1850);
-        y += 140;
+        // Zwölf Verweise untereinander: eine Spur kleiner, damit sie sich nicht berühren.
+        LinkLabel* l = verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraNurBeiAusgewählt, 150, y, 1850);
+        QFont klein = l->font();
+        klein.setPointSizeF(7);
+        l->setFont(klein);
+        y += 160;
     }
     fraNurBeiAusgewählt->hide();
 
@@ -191,8 +196,8 @@ frmMain::frmMain(Programm& p)
     txtSongname = new QComboBox(fraLinks4);
     txtSongname->setEditable(true);
     txtSongname->setGeometry(8, 780 / 15, 1950 / 15, 22);
-    cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Suche löschen"), fraLinks4, 150, 1170, 950);
-    cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweitert..."), fraLinks4, 1150, 1170, 850);
+    cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Suche löschen"), fraLinks4, 150, 1110, 950);
+    cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweitert..."), fraLinks4, 1150, 1110, 850);
     // Die breitere Schrift sprengt die beiden Felder: sie teilen sich ihre gemeinsame Strecke.
     reiheSuche_ = {cmdSucheLöschen, cmdSucheMehr};
     lblDateiAnzahl = new QLabel(fraLinks4);
@@ -201,7 +206,7 @@ frmMain::frmMain(Programm& p)
     QFont zähler = lblDateiAnzahl->font();
     zähler.setPointSizeF(6.5);
     lblDateiAnzahl->setFont(zähler);
-    lblDateiAnzahl->setGeometry(8, 1320 / 15, 1950 / 15, 20);
+    lblDateiAnzahl->setGeometry(8, 1305 / 15, 1950 / 15, 20);
 
     // Untere Verweise
     fraLinks5 = Rahmen(fläche);
@@ -342,7 +347,9 @@ frmMain::frmMain(Programm& p)
     menüs = std::make_unique<frmMenüs>(p, *this);
 
     // Das Fenster in seiner entworfenen Größe; kleiner als die linke Spalte wird es nicht.
-    resize(TwipsZuPixel(7755, dpi()), TwipsZuPixel(6045, dpi()));
+    // Etwas höher als der Entwurf (6045): die zwölf Auswahl-Verweise brauchen in
+    // der Schrift dieses Systems mehr Platz, und die unteren Verweise sollen sichtbar bleiben.
+    resize(TwipsZuPixel(7755, dpi()), TwipsZuPixel(6330, dpi()));
     setMinimumSize(TwipsZuPixel(2160 + 2400, dpi()), TwipsZuPixel(540 + 3465 + 1590 + 100 + 270, dpi()));
     FensterAnordnen();
 }

@@ -1,0 +1,271 @@
+#include "formats/Entfernen.h"
+
+#include "formats/Bytes.h"
+#include "formats/Id3v1.h"
+#include "formats/Medien.h"
+#include "formats/SicherSchreiben.h"
+#include "index/Hilfen.h"
+#include "index/Programm.h"
+#include "tageditor/TagEditorZustand.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Hält TagEditorPosition auf 0, solange die Datei umgeschrieben wird: die
+// Auffrischung des Editors speichert dann nichts in sie. Zurückgesetzt wird
+// vor jeder Meldung und spätestens beim Verlassen.
+class PositionAussetzen {
+public:
+    explicit PositionAussetzen(TagEditorZustand& editor) : editor_(editor), gemerkt_(editor.TagEditorPosition)
+    {
+        editor_.TagEditorPosition = 0;
+    }
+    ~PositionAussetzen() { zurück(); }
+    void zurück()
+    {
+        if (aktiv_)
+            editor_.TagEditorPosition = gemerkt_;
+        aktiv_ = false;
+    }
+
+private:
+    TagEditorZustand& editor_;
+    qint32 gemerkt_;
+    bool aktiv_ = true;
+};
+
+// Was die drei Entferner unterscheidet: ihre Namen in den Meldungen.
+struct TagArt {
+    QString tag;          // "ID3v1-TAG"
+    QString fehlerLücke;  // vor "(Fehler": bei Lyrics ein Leerzeichen
+};
+const TagArt id3v1 { QStringLiteral("ID3v1-TAG"), QString() };
+const TagArt id3v2 { QStringLiteral("ID3v2-TAG"), QString() };
+const TagArt lyrics { QStringLiteral("Lyrics-TAG"), QStringLiteral(" ") };
+
+void Hinweis(Programm& p, const QString& text)
+{
+    p.ui.Meldung(text, MeldungsSymbol::Information);
+}
+void Warnung(Programm& p, const QString& text)
+{
+    p.ui.Meldung(text, MeldungsSymbol::Ausrufezeichen);
+}
+
+QString NichtEntfernbar(const TagArt& art, const QString& pfad, const QString& grund)
+{
+    return QStringLiteral("Der ") + art.tag + QStringLiteral(" der Datei '") + pfad
+        + QStringLiteral("' kann nicht entfernt werden.\n") + grund;
+}
+
+QString NichtAbgeschlossen(Programm& p, const TagArt& art, const QString& pfad, const Fehler& f)
+{
+    return QStringLiteral("Die Entfernung des ") + art.tag + QStringLiteral("s der Datei '") + pfad
+        + QStringLiteral("' konnte nicht abgeschlossen werden.\n") + f.beschreibung + art.fehlerLücke
+        + QStringLiteral("(Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
+        + p.konstanten.DateiFehlerHinweis;
+}
+
+// Eine liegengebliebene Zwischendatei wird gelöscht; false, wenn sie bleibt.
+bool ZwischendateiFrei(const QString& pfad)
+{
+    const QString neu = NeuPfad(pfad);
+    const auto da = [&] { return QFileInfo(neu).exists() || QFileInfo(neu).isSymLink(); };
+    if (!da())
+        return true;
+    DateiLöschen(neu);
+    if (da() && QFileInfo(neu).isSymLink())
+        QFile::remove(neu);
+    return !da();
+}
+
+// Liest die ersten anzahl Bytes der Datei (anzahl < 0: alle).
+bool DateiLesen(const QString& pfad, qint64 anzahl, QByteArray& bytes, Fehler& fehler)
+{
+    QFile datei(pfad);
+    if (!DateiZumLesenÖffnen(datei, fehler))
+        return false;
+    const qint64 soll = anzahl < 0 ? datei.size() : std::min(anzahl, datei.size());
+    bytes = datei.read(soll);
+    if (bytes.size() != soll) {
+        fehler = FehlerMitNummer(57);
+        return false;
+    }
+    return true;
+}
+
+// Schreibt den neuen Inhalt sicher; meldet einen Fehler und gibt false zurück.
+bool Ersetzen(Programm& p, PositionAussetzen& position, const TagArt& art, const QString& pfad,
+    const QByteArray& inhalt)
+{
+    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt);
+    if (e)
+        return true;
+    position.zurück();
+    if (e.schritt == SicherSchreibenSchritt::Ersetzen)
+        Warnung(p, QStringLiteral("Der ") + art.tag + QStringLiteral(" konnte nicht entfernt werden.\nDie Datei '")
+                + pfad + QStringLiteral("' konnte nicht ersetzt werden.\n\n") + p.konstanten.DateiFehlerHinweis);
+    else
+        Warnung(p, NichtAbgeschlossen(p, art, pfad, e.fehler));
+    return false;
+}
+
+// Lädt die Arbeitskopie des Editors aus der Datei neu und übernimmt sie in den Index.
+void EintragNeuLaden(Programm& p, TagEditorZustand& editor, qint32 eintrag, const QString& maske)
+{
+    if (!p.index.IndexPfade.gültig(eintrag) || !p.index.IndexEintrag.gültig(eintrag))
+        return;
+    if (MedienInfosEintragen(p, editor, p.index.IndexPfade[eintrag], maske) == -1) {
+        p.index.IndexEintrag[eintrag] = editor.TagEditorEintrag;
+        p.index.IndexGeändert = true;
+    }
+}
+
+void EditorAuffrischen(TagEditorZustand& editor)
+{
+    if (editor.DateiAuffrischen)
+        editor.DateiAuffrischen();
+}
+
+// Gemeinsamer Weg von ID3v2 und Lyrics3: welcher Bereich (0-basiert, Länge)
+// der Tag ist, sagt der frisch gelesene Eintrag.
+bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const TagArt& art,
+    bool (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge))
+{
+    inhalt.clear();
+    PositionAussetzen position(editor);
+
+    if (!DateiExistiert(pfad)) {
+        EditorAuffrischen(editor);
+        position.zurück();
+        if (!leise)
+            Hinweis(p, NichtEntfernbar(art, pfad, QStringLiteral("Die Datei existiert nicht.")));
+        return false;
+    }
+
+    const bool eintragGültig = p.index.IndexEintrag.gültig(eintrag);
+    const IndexEintrag gelesen = MedienInfosLesen(p, pfad,
+        eintragGültig ? p.index.IndexEintrag[eintrag] : p.konstanten.LeererEintrag, QStringLiteral("1111"), false,
+        true, true, MedienLeseUmgebungAus(p));
+    if (eintragGültig)
+        p.index.IndexEintrag[eintrag] = gelesen;
+
+    qint64 anfang = 0;
+    qint64 länge = 0;
+    if (!bereich(gelesen, anfang, länge)) {
+        position.zurück();
+        if (!leise)
+            Hinweis(p, NichtEntfernbar(art, pfad, QStringLiteral("Diese enthält keinen ") + art.tag
+                                                   + QStringLiteral(".")));
+        return false;
+    }
+
+    QByteArray alles;
+    Fehler fehler;
+    if (!DateiLesen(pfad, -1, alles, fehler)) {
+        position.zurück();
+        Warnung(p, NichtAbgeschlossen(p, art, pfad, fehler));
+        return false;
+    }
+
+    if (!ZwischendateiFrei(pfad)) {
+        position.zurück();
+        Warnung(p, QStringLiteral("Der ") + art.tag
+                + QStringLiteral(" konnte nicht entfernt werden.\nDie temporäre Datei '") + pfad
+                + QStringLiteral("-neu' konnte nicht erstellt werden."));
+        return false;
+    }
+
+    // Ein Bereich, der über das Dateiende reicht, endet dort.
+    anfang = std::clamp<qint64>(anfang, 0, alles.size());
+    länge = std::clamp<qint64>(länge, 0, alles.size() - anfang);
+    QByteArray ohne = alles.left(anfang) + alles.mid(anfang + länge);
+
+    if (nurZurückgeben) {
+        inhalt = std::move(ohne);
+        position.zurück();
+        return true;
+    }
+
+    if (!Ersetzen(p, position, art, pfad, ohne))
+        return false;
+    position.zurück();
+    EintragNeuLaden(p, editor, eintrag, QStringLiteral("0111"));
+    return true;
+}
+
+bool Id3v2Bereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
+{
+    if (e.Tag_ID3v2_TAGGröße < 1)
+        return false;
+    anfang = std::max<qint64>(e.Tag_ID3v2_Position, 1) - 1;
+    länge = e.Tag_ID3v2_TAGGröße;
+    return true;
+}
+
+bool LyricsBereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
+{
+    if (e.TAG_Gelesen[2] != 1)
+        return false;
+    anfang = std::max<qint64>(e.Tag_Lyrics_Position, 1) - 1;
+    länge = std::max<qint64>(e.Tag_Lyrics_Größe, 0);
+    return true;
+}
+
+} // namespace
+
+bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise)
+{
+    PositionAussetzen position(editor);
+
+    if (!DateiExistiert(pfad)) {
+        EditorAuffrischen(editor);
+        position.zurück();
+        if (!leise)
+            Hinweis(p, NichtEntfernbar(id3v1, pfad, QStringLiteral("Die Datei existiert nicht.")));
+        return false;
+    }
+    if (Mp3tagLesenStr(pfad).isEmpty()) {
+        EditorAuffrischen(editor);
+        position.zurück();
+        if (!leise)
+            Hinweis(p, NichtEntfernbar(id3v1, pfad, QStringLiteral("Diese enthält keinen ID3v1-TAG.")));
+        return false;
+    }
+
+    QByteArray ohne;
+    Fehler fehler;
+    if (!DateiLesen(pfad, std::max<qint64>(DateiGröße(pfad) - 128, 0), ohne, fehler)) {
+        position.zurück();
+        Warnung(p, NichtAbgeschlossen(p, id3v1, pfad, fehler));
+        return false;
+    }
+
+    if (!ZwischendateiFrei(pfad)) {
+        position.zurück();
+        Warnung(p, QStringLiteral("Der ID3v1-TAG konnte nicht entfernt werden.\nDie Datei '") + pfad
+                + QStringLiteral("-neu' konnte nicht gespeichert werden."));
+        return false;
+    }
+
+    if (!Ersetzen(p, position, id3v1, pfad, ohne))
+        return false;
+    position.zurück();
+    EintragNeuLaden(p, editor, TagEditorEintragsnummer(editor, editor.TagEditorPosition), QStringLiteral("1010"));
+    return true;
+}
+
+bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    bool nurZurückgeben, QByteArray& inhalt, bool leise)
+{
+    return EntfernenNachEintrag(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, id3v2, Id3v2Bereich);
+}
+
+bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    bool nurZurückgeben, QByteArray& inhalt, bool leise)
+{
+    return EntfernenNachEintrag(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, lyrics, LyricsBereich);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Das Entfernen eines Tags aus einer MPEG-Audiodatei: ID3v1 am Ende, ID3v2,
+// Lyrics3. Die Datei wird nie an Ort und Stelle gekürzt, sondern ganz neu
+// geschrieben (über pfad + "-neu"); die Audiodaten bleiben Byte für Byte.
+#include <QByteArray>
+#include <QString>
+
+class Programm;
+struct TagEditorZustand;
+
+// Entfernt den ID3v1-Block. true = entfernt. leise unterdrückt nur die zwei
+// Hinweise, dass es nichts zu entfernen gibt; Fehler werden immer gemeldet.
+bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise);
+
+// Entfernen den ID3v2-Tag bzw. den Lyrics3-Block der Datei von Eintrag
+// eintrag, den sie dazu neu lesen. Mit nurZurückgeben bleibt die Datei, wie
+// sie ist, und inhalt bekommt ihre Bytes ohne den Tag; inhalt ist sonst leer.
+bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    bool nurZurückgeben, QByteArray& inhalt, bool leise);
+bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    bool nurZurückgeben, QByteArray& inhalt, bool leise);

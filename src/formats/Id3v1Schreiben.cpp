@@ -1,0 +1,124 @@
+#include "formats/Id3v1Schreiben.h"
+
+#include "formats/Bytes.h"
+#include "formats/Id3v1.h"
+#include "formats/SicherSchreiben.h"
+#include "index/Hilfen.h"
+#include "index/Programm.h"
+#include "tageditor/TagEditorZustand.h"
+
+#include <array>
+
+namespace {
+
+// Zeichen → Byte, aus dem Leser gebildet, damit Lesen und Schreiben einander
+// genau umkehren.
+const std::array<char16_t, 256>& Windows1252Zeichen()
+{
+    static const std::array<char16_t, 256> tabelle = [] {
+        std::array<char16_t, 256> t {};
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString z = Windows1252ZuText(QByteArrayView(&c, 1));
+            t[size_t(b)] = z.size() == 1 ? z[0].unicode() : u'?';
+        }
+        return t;
+    }();
+    return tabelle;
+}
+
+char Windows1252Byte(char16_t zeichen)
+{
+    if (zeichen < 0x80 || (zeichen >= 0xA0 && zeichen <= 0xFF))
+        return char(zeichen);
+    const auto& t = Windows1252Zeichen();
+    for (int b = 0x80; b < 0xA0; ++b)
+        if (t[size_t(b)] == zeichen)
+            return char(b);
+    return '?';
+}
+
+// Ein Zeichen, dessen Code selbst das Byte ist (Tracknummer, Genre-Code).
+char CodeByte(QChar zeichen)
+{
+    return zeichen.unicode() <= 0xFF ? char(zeichen.unicode()) : char(0xFF);
+}
+
+void FeldSetzen(QByteArray& block, qsizetype position, qsizetype länge, const QByteArray& wert)
+{
+    const qsizetype n = std::min(länge, wert.size());
+    for (qsizetype i = 0; i < n; ++i)
+        block[position - 1 + i] = wert[i];
+}
+
+QString SpeicherFehlerMeldung(const QString& pfad, const Fehler& f, const QString& hinweis)
+{
+    const int n = f.nummer;
+    if ((n >= 67 && n <= 70) || n == 75 || n == 55)
+        return QStringLiteral("Die ID3v1-TAG der Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler ")
+            + QString::number(n) + QStringLiteral(").\n\n") + hinweis;
+    return QStringLiteral("Der ID3v1-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht gespeichert werden.\n")
+        + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(n) + QStringLiteral(").");
+}
+
+} // namespace
+
+QByteArray Windows1252AusText(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar z : text)
+        bytes += Windows1252Byte(z.unicode());
+    return bytes;
+}
+
+QByteArray Mp3TAGSpeichernV1TAGZurückgeben(const ID3v1Datensatz& d)
+{
+    QByteArray block(128, ' ');
+    FeldSetzen(block, 1, 3, "TAG");
+    FeldSetzen(block, 4, 30, Windows1252AusText(d.Titel));
+    FeldSetzen(block, 34, 30, Windows1252AusText(d.Interpret));
+    FeldSetzen(block, 64, 30, Windows1252AusText(d.Album));
+    FeldSetzen(block, 94, 4, Windows1252AusText(d.Jahr));
+    FeldSetzen(block, 98, 28, Windows1252AusText(d.Kommentar));
+    // ID3v1.1: nach dem Nullzeichen ist das zweite Zeichen eine Zahl, kein Text.
+    QByteArray track;
+    if (!d.Track.isEmpty() && d.Track[0].unicode() == 0)
+        track = QByteArray(1, '\0') + (d.Track.size() > 1 ? QByteArray(1, CodeByte(d.Track[1])) : QByteArray());
+    else
+        track = Windows1252AusText(d.Track);
+    FeldSetzen(block, 126, 2, track);
+    if (!d.Genre.isEmpty())
+        block[127] = CodeByte(d.Genre[0]);
+    return block;
+}
+
+bool Mp3TAGSpeichernV1(
+    Programm& p, const TagEditorZustand& editor, qint32 position, const QByteArray& block, QString& meldung)
+{
+    meldung.clear();
+    const qint32 nummer = TagEditorEintragsnummer(editor, position);
+    const QString pfad = p.index.IndexPfade.gültig(nummer) ? p.index.IndexPfade[nummer] : QString();
+
+    if (!DateiExistiert(pfad)) {
+        meldung = QStringLiteral("Die ID3v1-TAG der Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+        return false;
+    }
+    // Ein Block anderer Länge würde Audiodaten überschreiben oder einen
+    // zweiten, kaputten Block anhängen.
+    if (block.size() != 128 || !block.startsWith("TAG")) {
+        meldung = SpeicherFehlerMeldung(pfad, FehlerMitNummer(5), p.konstanten.DateiFehlerHinweis);
+        return false;
+    }
+
+    // Ein vorhandener Block wird ersetzt, sonst wird angehängt.
+    const qint64 länge = DateiGröße(pfad);
+    const qint64 schreibPosition = Mp3tagLesenStr(pfad).isEmpty() ? länge : länge - 128;
+    if (const Fehler f = DateiEndeErsetzen(pfad, std::max<qint64>(schreibPosition, 0), block)) {
+        meldung = SpeicherFehlerMeldung(pfad, f, p.konstanten.DateiFehlerHinweis);
+        return false;
+    }
+    return true;
+}

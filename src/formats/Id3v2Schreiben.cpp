@@ -1,0 +1,290 @@
+#include "formats/Id3v2Schreiben.h"
+
+#include "formats/Bytes.h"
+#include "formats/Entfernen.h"
+#include "formats/Id3v1Schreiben.h"
+#include "formats/Id3v2.h"
+#include "formats/SicherSchreiben.h"
+#include "index/Hilfen.h"
+#include "index/Programm.h"
+#include "tageditor/TagEditorZustand.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray GroßEndian(quint32 n)
+{
+    const char b[4] = { char(n >> 24), char(n >> 16 & 0xFF), char(n >> 8 & 0xFF), char(n & 0xFF) };
+    return QByteArray(b, 4);
+}
+
+// Kodierung 0 nur, wo ISO-8859-1 (mutagen & Co.) und Windows-1252 (unser
+// Leser) dasselbe lesen.
+bool EinByteTauglich(QStringView text)
+{
+    for (const QChar z : text)
+        if (z.unicode() > 0xFF || (z.unicode() >= 0x80 && z.unicode() <= 0x9F))
+            return false;
+    return true;
+}
+
+QByteArray Utf16MitBom(QStringView text)
+{
+    QByteArray b("\xFF\xFE", 2);
+    for (const QChar z : text) {
+        b += char(z.unicode() & 0xFF);
+        b += char(z.unicode() >> 8);
+    }
+    return b;
+}
+
+QByteArray Frame(QByteArrayView kennung, const QByteArray& inhalt)
+{
+    return Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32(inhalt.size()), kennung) + inhalt;
+}
+
+// COMM: Kodierung, Sprache "eng", leere Beschreibung, Text.
+QByteArray KommentarFrame(const QString& text)
+{
+    if (EinByteTauglich(text))
+        return Frame("COMM", QByteArray("\0eng\0", 5) + text.toLatin1());
+    return Frame("COMM", QByteArray("\x01" "eng", 4) + Utf16MitBom(u"") + QByteArray(2, '\0') + Utf16MitBom(text));
+}
+
+// WXXX: die Beschreibung "eng", dann die Adresse, die das Format immer als
+// ISO-8859-1 führt.
+QByteArray AdressFrame(const QString& text)
+{
+    return Frame("WXXX", QByteArray("\0eng\0", 5) + Windows1252AusText(text));
+}
+
+// Ein aufbewahrter Frame eines v2.4-Tags in v2.3-Form; leer, wenn es sie nicht gibt.
+QByteArray AlsV23(QByteArrayView kennung, quint8 status, quint8 format, QByteArrayView inhalt)
+{
+    if (format & 0x0C) // komprimiert, verschlüsselt
+        return {};
+    QByteArray daten = inhalt.toByteArray();
+    QByteArray gruppe;
+    if (format & 0x40) { // Gruppenkennung
+        if (daten.isEmpty())
+            return {};
+        gruppe = daten.left(1);
+        daten.remove(0, 1);
+    }
+    if (format & 0x01) { // Datenlänge
+        if (daten.size() < 4)
+            return {};
+        daten.remove(0, 4);
+    }
+    if (format & 0x02) { // Frame-Entsynchronisation: FF 00 wird FF
+        QByteArray klar;
+        for (qsizetype i = 0; i < daten.size(); ++i) {
+            klar += daten[i];
+            if (quint8(daten[i]) == 0xFF && i + 1 < daten.size() && daten[i + 1] == '\0')
+                ++i;
+        }
+        daten = klar;
+    }
+    const quint8 status23 = quint8((status & 0x70) << 1);
+    const quint8 format23 = gruppe.isEmpty() ? 0 : 0x20;
+    return kennung.toByteArray() + GroßEndian(quint32(gruppe.size() + daten.size())) + char(status23) + char(format23)
+        + gruppe + daten;
+}
+
+// Die aufbewahrten Frames, bei einem v2.4-Tag umgeschrieben.
+QByteArray AufbewahrteFrames(const IndexEintrag& e)
+{
+    const QByteArray rest = e.Tag_ID3v2_Rest.toLatin1();
+    if (!e.Tag_ID3v2_Version.startsWith(QStringLiteral("2.4")))
+        return rest;
+    QByteArray ergebnis;
+    qsizetype pos = 0;
+    while (rest.size() - pos >= 10) {
+        qint32 größe = 0;
+        if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(rest).sliced(pos + 4, 4), größe, false) || größe < 0
+            || größe > rest.size() - pos - 10)
+            break;
+        ergebnis += AlsV23(QByteArrayView(rest).sliced(pos, 4), quint8(rest[pos + 8]), quint8(rest[pos + 9]),
+            QByteArrayView(rest).sliced(pos + 10, größe));
+        pos += 10 + größe;
+    }
+    return ergebnis;
+}
+
+QString SpeicherFehlerMeldung(const QString& pfad, const Fehler& f, const QString& hinweis)
+{
+    const int n = f.nummer;
+    if ((n >= 67 && n <= 70) || n == 75 || n == 55)
+        return QStringLiteral("Die ID3v2-TAG der Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler ")
+            + QString::number(n) + QStringLiteral(").\n\n") + hinweis;
+    return QStringLiteral("Der ID3v2-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht gespeichert werden.\n")
+        + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(n) + QStringLiteral(").");
+}
+
+QString NichtEntfernt(const QString& pfad, const QString& hinweis)
+{
+    return QStringLiteral("Der ID3v2-TAG konnte nicht gespeichert werden.\nDer ID3v2-TAG der Datei '") + pfad
+        + QStringLiteral("' konnte nicht entfernt werden.\n\n") + hinweis;
+}
+
+// Die Länge eines Tags am Dateianfang, den der Leser nicht lesen konnte (zu
+// groß, unbekannte Version), nach seinem Kopf; 0, wenn dort keiner beginnt,
+// -1, wenn der Kopf nichts Brauchbares sagt.
+qint64 UngelesenerTagAmAnfang(const QByteArray& kopf)
+{
+    if (kopf.size() < 10 || !kopf.startsWith("ID3"))
+        return 0;
+    if (quint8(kopf[3]) == 0xFF || quint8(kopf[4]) == 0xFF)
+        return -1;
+    qint64 größe = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (quint8(kopf[i]) & 0x80)
+            return -1;
+        größe = größe << 7 | quint8(kopf[i]);
+    }
+    return 10 + größe + ((quint8(kopf[5]) & 0x10) ? 10 : 0);
+}
+
+} // namespace
+
+QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayView kennung)
+{
+    return kennung.toByteArray().leftJustified(4, ' ', true) + GroßEndian(quint32(größe)) + QByteArray(2, '\0');
+}
+
+QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe)
+{
+    const quint32 g = quint32(größe);
+    const char b[4] = { char(g >> 21 & 0x7F), char(g >> 14 & 0x7F), char(g >> 7 & 0x7F), char(g & 0x7F) };
+    return QByteArray("ID3\x03\0\0", 6) + QByteArray(b, 4);
+}
+
+void ID3v2FrameHinzufügen(
+    const QString& text, QByteArrayView kennung, qint16& anzahl, QList<QByteArray>& frames, bool erzwingen)
+{
+    if (text.isEmpty() && !erzwingen)
+        return;
+    QByteArray inhalt;
+    if (kennung == "PCNT")
+        inhalt = '\0' + Windows1252AusText(text); // der Leser nimmt PCNT als Ein-Byte-Text
+    else if (EinByteTauglich(text))
+        inhalt = '\0' + text.toLatin1();
+    else
+        inhalt = '\x01' + Utf16MitBom(text);
+    ++anzahl;
+    frames.append(Frame(kennung, inhalt));
+}
+
+QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
+{
+    QList<QByteArray> frames;
+    qint16 anzahl = 0;
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_PCNT, "PCNT", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TRCK, "TRCK", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TENC, "TENC", anzahl, frames, false);
+    if (!e.Tag_ID3v2_WXXX.isEmpty())
+        frames.append(AdressFrame(e.Tag_ID3v2_WXXX));
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TCOP, "TCOP", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TOPE, "TOPE", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TCOM, "TCOM", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TCON, "TCON", anzahl, frames, false);
+    if (!e.Tag_ID3v2_COMM.isEmpty())
+        frames.append(KommentarFrame(e.Tag_ID3v2_COMM));
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TYER, "TYER", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TALB, "TALB", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TPE1, "TPE1", anzahl, frames, true);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TIT2, "TIT2", anzahl, frames, true);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TLAN, "TLAN", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TLEN, "TLEN", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TMED, "TMED", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TPUB, "TPUB", anzahl, frames, false);
+    ID3v2FrameHinzufügen(e.Tag_ID3v2_TSSE, "TSSE", anzahl, frames, false);
+    if (e.Tag_ID3v2_Qualität != 128)
+        frames.append(Frame("POPM", QByteArray("email\0", 6) + char(e.Tag_ID3v2_Qualität) + QByteArray(4, '\0')));
+    if (e.Tag_ID3v2_Rest.size() >= 2) {
+        const QByteArray aufbewahrt = AufbewahrteFrames(e);
+        if (!aufbewahrt.isEmpty())
+            frames.append(aufbewahrt);
+    }
+    return frames;
+}
+
+bool Mp3TAGSpeichernV2(
+    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag)
+{
+    meldung.clear();
+    const qint32 nummer = TagEditorEintragsnummer(editor, position);
+    const QString pfad = p.index.IndexPfade.gültig(nummer) ? p.index.IndexPfade[nummer] : QString();
+    const QString& hinweis = p.konstanten.DateiFehlerHinweis;
+
+    if (!DateiExistiert(pfad)) {
+        meldung = QStringLiteral("Die ID3v2-TAG der Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+        return false;
+    }
+
+    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag).join();
+    const qint64 c = frames.size();
+
+    IndexEintrag f;
+    f.TAG_Gelesen[1] = 2;
+    Mp3TAGLesenV2(p, pfad, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen);
+    const bool gefunden = f.TAG_Gelesen[1] == 1 && f.Tag_ID3v2_TAGGröße > 0;
+    const qint64 a = gefunden ? f.Tag_ID3v2_TAGGröße : 0;
+
+    if (gefunden && c + 10 <= a && f.Tag_ID3v2_Position <= 1) {
+        // An Ort und Stelle: der neue Tag füllt die Bytes des alten genau.
+        const qint64 padding = a - (c + 10);
+        const QByteArray tag
+            = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
+        if (const Fehler fehler = DateiBereichÜberschreiben(pfad, 0, tag)) {
+            meldung = SpeicherFehlerMeldung(pfad, fehler, hinweis);
+            return false;
+        }
+        return true;
+    }
+
+    QByteArray folgt;
+    if (gefunden) {
+        if (!Mp3TAGEntfernenV2(p, editor, pfad, nummer, true, folgt, false)) {
+            meldung = NichtEntfernt(pfad, hinweis);
+            return false;
+        }
+    } else {
+        QFile datei(pfad);
+        Fehler fehler;
+        if (!DateiZumLesenÖffnen(datei, fehler)) {
+            meldung = SpeicherFehlerMeldung(pfad, fehler, hinweis);
+            return false;
+        }
+        folgt = datei.readAll();
+        if (folgt.size() != datei.size()) {
+            meldung = SpeicherFehlerMeldung(pfad, FehlerMitNummer(57), hinweis);
+            return false;
+        }
+        // Ein Tag, den der Leser nicht lesen konnte, wird nach seinem Kopf
+        // ersetzt: eine Datei bekommt nie zwei Tags.
+        const qint64 alt = UngelesenerTagAmAnfang(folgt.left(10));
+        if (alt < 0 || alt > folgt.size()) {
+            meldung = NichtEntfernt(pfad, hinweis);
+            return false;
+        }
+        folgt.remove(0, alt);
+    }
+
+    const double prozent = p.einstellungen.lngEinstellungenTAGsProzentHinzufügen;
+    const qint64 padding = std::max<qint64>(0, qint64(GeradeRunden(double(c + 10) * prozent / 100.0)));
+    const QByteArray inhalt = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames
+        + QByteArray(padding, '\0') + folgt;
+    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt);
+    if (e)
+        return true;
+    if (e.schritt == SicherSchreibenSchritt::Ersetzen)
+        meldung = QStringLiteral("Der ID3v2-TAG konnte nicht gespeichert werden.\nDie Datei '") + pfad
+            + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + hinweis;
+    else
+        meldung = SpeicherFehlerMeldung(pfad, e.fehler, hinweis);
+    return false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Schreibt den ID3v2-Teil eines Eintrags als ID3v2.3-Tag an den Dateianfang.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+class Programm;
+struct IndexEintrag;
+struct TagEditorZustand;
+
+// Zehn Bytes Frame-Kopf: Kennung, Größe (vier Bytes, höchstwertiges zuerst), zwei Nullbytes.
+QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayView kennung);
+// Zehn Bytes Tag-Kopf: "ID3", 3, 0, 0 und die Größe syncsafe (höhere Bits fallen weg).
+QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe);
+
+// Ein Textframe, wenn text nicht leer ist (oder mit erzwingen auch leer):
+// Kodierung 0, wenn jedes Zeichen in ISO-8859-1 liegt (ohne die Steuerzeichen
+// 0x80-0x9F, die Windows-1252 anders liest), sonst UTF-16 mit Byte-Order-Mark,
+// damit nichts Eingegebenes verloren geht. anzahl zählt die Frames.
+void ID3v2FrameHinzufügen(
+    const QString& text, QByteArrayView kennung, qint16& anzahl, QList<QByteArray>& frames, bool erzwingen);
+
+// Die Frames in ihrer festen Reihenfolge: die achtzehn Textframes, POPM für
+// die Bewertung, dann die aufbewahrten Frames. Aufbewahrte Frames eines
+// v2.4-Tags bekommen v2.3-Größen und -Flags; was v2.3 nicht ausdrücken kann
+// (komprimiert, verschlüsselt), fällt weg.
+QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
+
+// Schreibt den Tag in die Datei der Editor-Position: über den alten Tag, wenn
+// er am Dateianfang steht und groß genug ist, sonst wird die Datei ohne ihn
+// neu geschrieben, mit Padding nach TAGsProzentHinzufügen. true = geschrieben,
+// sonst steht in meldung der Grund.
+bool Mp3TAGSpeichernV2(
+    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag);

@@ -1,0 +1,21 @@
+#pragma once
+// Schreibt den Liedtext des Tag-Editors als Lyrics3-Block der Version 2.
+#include <QByteArray>
+#include <QString>
+
+class Programm;
+struct IndexEintrag;
+struct TagEditorZustand;
+
+// Der Block: "LYRICSBEGIN", "IND0000211", das Feld "LYR" mit dem Text
+// (Windows-1252), die übrigen Felder roh, sechs Ziffern Größe, "LYRICS200".
+// Ein Text, der die fünf Längenziffern oder die sechs Größenziffern sprengen
+// würde, wird gekürzt: längere Ziffernfolgen könnte kein Leser zerlegen.
+QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder);
+
+// Schreibt eintrag.Tag_Lyrics_Text in die Datei der Editor-Position: vor den
+// ID3v1-Block oder ans Ende; an Ort und Stelle, wenn der neue Block nicht
+// kürzer ist als der alte, sonst über die Zwischendatei. true = geschrieben,
+// sonst steht in meldung der Grund.
+bool Mp3TAGSpeichernLyrics(
+    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag);

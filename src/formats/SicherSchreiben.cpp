@@ -1,0 +1,187 @@
+#include "formats/SicherSchreiben.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString NeuPfad(const QString& pfad)
+{
+    return pfad + QStringLiteral("-neu");
+}
+
+namespace {
+
+bool AllesSchreiben(int fd, QByteArrayView inhalt)
+{
+    const char* daten = inhalt.data();
+    qsizetype rest = inhalt.size();
+    while (rest > 0) {
+        const ssize_t n = ::write(fd, daten, size_t(rest));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        daten += n;
+        rest -= n;
+    }
+    return true;
+}
+
+// Damit die Umbenennung selbst einen Absturz übersteht.
+void OrdnerSynchronisieren(const QByteArray& datei)
+{
+    const QByteArray ordner = QFile::encodeName(QFileInfo(QFile::decodeName(datei)).absolutePath());
+    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position)
+{
+    while (anzahl > 0) {
+        const ssize_t n = ::pwrite(fd, daten, size_t(anzahl), off_t(position));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        daten += n;
+        anzahl -= n;
+        position += n;
+    }
+    return true;
+}
+
+bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position)
+{
+    while (anzahl > 0) {
+        const ssize_t n = ::pread(fd, daten, size_t(anzahl), off_t(position));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        daten += n;
+        anzahl -= n;
+        position += n;
+    }
+    return true;
+}
+
+SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)
+{
+    return { FehlerAusErrno(e), schritt };
+}
+
+} // namespace
+
+SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView inhalt)
+{
+    const QByteArray ziel = QFile::encodeName(pfad);
+    const QByteArray neu = QFile::encodeName(NeuPfad(pfad));
+
+    // Die Rechte des Originals; ohne Original die üblichen.
+    mode_t rechte = 0666 & ~0022;
+    struct stat st {};
+    if (::stat(ziel.constData(), &st) == 0)
+        rechte = st.st_mode & 07777;
+
+    // Eine liegengebliebene Zwischendatei (oder ein Verweis unter ihrem Namen)
+    // wird entfernt statt durch sie hindurch geschrieben.
+    if (::unlink(neu.constData()) != 0 && errno != ENOENT)
+        return Gescheitert(errno, SicherSchreibenSchritt::Schreiben);
+
+    const int fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Gescheitert(errno, SicherSchreibenSchritt::Schreiben);
+
+    const auto aufgeben = [&](SicherSchreibenSchritt schritt) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(neu.constData());
+        return Gescheitert(e, schritt);
+    };
+    if (!AllesSchreiben(fd, inhalt) || ::fchmod(fd, rechte) != 0 || ::fsync(fd) != 0)
+        return aufgeben(SicherSchreibenSchritt::Schreiben);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(neu.constData());
+        return Gescheitert(e, SicherSchreibenSchritt::Schreiben);
+    }
+    if (::rename(neu.constData(), ziel.constData()) != 0) {
+        const int e = errno;
+        ::unlink(neu.constData());
+        return Gescheitert(e, SicherSchreibenSchritt::Ersetzen);
+    }
+    OrdnerSynchronisieren(ziel);
+    return {};
+}
+
+namespace {
+
+// bisEnde: die alten Bytes reichen bis zum Dateiende; sonst genau so viele wie bytes.
+Fehler ÜberschreibenMitRücknahme(const QString& pfad, qint64 position, QByteArrayView bytes, bool bisEnde)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return FehlerAusErrno(errno);
+    const auto aufgeben = [fd](int e) {
+        ::close(fd);
+        return FehlerAusErrno(e);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return aufgeben(errno);
+    const qint64 länge = st.st_size;
+    if (position < 0 || position > länge || (!bisEnde && position + bytes.size() > länge)) {
+        ::close(fd);
+        return FehlerMitNummer(5);
+    }
+    QByteArray alt(bisEnde ? länge - position : bytes.size(), '\0');
+    if (!AllesLesenAn(fd, alt.data(), alt.size(), position))
+        return aufgeben(errno);
+
+    if (!AllesSchreibenAn(fd, bytes.data(), bytes.size(), position) || ::fsync(fd) != 0) {
+        const int e = errno;
+        // Was halb geschrieben wurde, wird zurückgenommen.
+        const bool zurückgenommen = AllesSchreibenAn(fd, alt.constData(), alt.size(), position)
+            && ::ftruncate(fd, off_t(länge)) == 0;
+        Q_UNUSED(zurückgenommen);
+        return aufgeben(e);
+    }
+    if (::close(fd) != 0)
+        return FehlerAusErrno(errno);
+    return {};
+}
+
+} // namespace
+
+Fehler DateiEndeErsetzen(const QString& pfad, qint64 position, QByteArrayView bytes)
+{
+    return ÜberschreibenMitRücknahme(pfad, position, bytes, true);
+}
+
+Fehler DateiBereichÜberschreiben(const QString& pfad, qint64 position, QByteArrayView bytes)
+{
+    return ÜberschreibenMitRücknahme(pfad, position, bytes, false);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Der eine Weg, auf dem eine Mediendatei ganz neu geschrieben wird: erst
+// vollständig unter pfad + "-neu", dann auf die Platte gebracht und über das
+// Original umbenannt. Bis zum Umbenennen bleibt das Original Byte für Byte,
+// wie es war.
+#include "platform/System.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// Der Name der Zwischendatei zu pfad.
+QString NeuPfad(const QString& pfad);
+
+// An welchem Schritt DateiSicherErsetzen gescheitert ist.
+enum class SicherSchreibenSchritt { Keiner, Schreiben, Ersetzen };
+
+struct SicherSchreibenErgebnis {
+    Fehler fehler;
+    SicherSchreibenSchritt schritt = SicherSchreibenSchritt::Keiner;
+    explicit operator bool() const { return !fehler; }
+};
+
+// Ersetzt den Inhalt von pfad durch inhalt. Eine alte Zwischendatei wird
+// vorher entfernt; die neue bekommt die Zugriffsrechte des Originals. Bei
+// jedem Fehler wird die eigene Zwischendatei wieder entfernt.
+SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView inhalt);
+
+// Schreibt bytes ab position (0-basiert, höchstens die Dateilänge) bis zum
+// Ende an Ort und Stelle; die Datei wächst, wenn nötig, wird aber nie kürzer.
+// Davor liegende Bytes werden nicht berührt. Scheitert das Schreiben, werden
+// die alten Bytes zurückgeschrieben und die alte Länge wiederhergestellt.
+Fehler DateiEndeErsetzen(const QString& pfad, qint64 position, QByteArrayView bytes);
+
+// Überschreibt bytes ab position an Ort und Stelle; sie müssen in der Datei
+// liegen, ihre Länge ändert sich nicht. Scheitert das Schreiben, werden die
+// alten Bytes zurückgeschrieben.
+Fehler DateiBereichÜberschreiben(const QString& pfad, qint64 position, QByteArrayView bytes);

@@ -1,0 +1,71 @@
+#pragma once
+// Hilfen der Tests, die Mediendateien schreiben: Schreiben mit begrenzter
+// Dateigröße (wie eine volle Platte) in einem eigenen Prozess, und mutagen als
+// unabhängiger Leser.
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace schreiben {
+
+inline QByteArray Inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool Anlegen(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
+}
+
+// Führt schritt in einem Kindprozess aus, in dem keine Datei über grenze Bytes
+// wachsen kann; liefert dessen Rückgabe (0..255) oder -1, wenn er nicht normal endet.
+inline int MitGrößenGrenze(rlim_t grenze, const std::function<int()>& schritt)
+{
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r { grenze, grenze };
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        ::_exit(schritt() & 0xFF);
+    }
+    int status = 0;
+    if (kind < 0 || ::waitpid(kind, &status, 0) != kind || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Ein Python mit mutagen (der Python im Pfad ist nicht immer der des Systems).
+inline QString PythonMitMutagen()
+{
+    for (const QString& kandidat : { QStandardPaths::findExecutable("python3"), QStringLiteral("/usr/bin/python3") }) {
+        if (kandidat.isEmpty())
+            continue;
+        QProcess p;
+        p.start(kandidat, { "-c", "import mutagen" });
+        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return kandidat;
+    }
+    return {};
+}
+
+// Führt ein Python-Skript mit den Argumenten aus; seine Ausgabe als UTF-8.
+inline QString PythonAusgabe(const QString& python, const QString& skript, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(python, QStringList { "-c", skript } + argumente);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("FEHLER: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace schreiben

@@ -1,0 +1,294 @@
+// Das Entfernen der Tags: genau die Bytes des Tags gehen, alles andere bleibt
+// Byte für Byte; Fehler lassen die Datei unberührt und werden gemeldet.
+#include "formats/Entfernen.h"
+#include "formats/SicherSchreiben.h"
+#include "MedienBau.h"
+#include "SchreibPruefung.h"
+#include "support/TestUmgebung.h"
+#include "tageditor/TagEditorZustand.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace schreiben;
+
+namespace {
+
+QByteArray Audio(qint64 länge)
+{
+    QByteArray b;
+    while (b.size() < länge)
+        b += bau::Mpeg(0xFFFB9064, 417);
+    b.resize(länge);
+    for (qint64 i = 4; i < länge; i += 3)
+        b[i] = char(i * 7 + 1);
+    return b;
+}
+
+const QByteArray id3v2 = bau::Id3v2(3, bau::Text23("TIT2", "Titel") + bau::Text23("TPE1", "Interpret"), 2000);
+const QByteArray lyrics = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Text"));
+const QByteArray id3v1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
+
+enum class Art { V1, V2, Lyrics };
+
+struct Aufbau {
+    TestUmgebung u;
+    TagEditorZustand editor;
+    QString pfad;
+    int auffrischungen = 0;
+    qint32 positionBeimAuffrischen = -1;
+
+    explicit Aufbau(const QByteArray& inhalt)
+    {
+        pfad = u.datei("a.mp3", inhalt);
+        u.p.indexOptionen.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
+        u.p.indexOptionen.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
+        IndexFelderDimensionieren(u.p.index, 1, false);
+        u.p.index.IndexAnzahl = 1;
+        u.p.index.IndexPfade[1] = pfad;
+        u.p.index.IndexEintrag[1] = u.p.konstanten.LeererEintrag;
+        editor.TagEditorPositionen = Feld<qint32> { 1 };
+        editor.TagEditorPosition = 1;
+        editor.DateiAuffrischen = [this] {
+            ++auffrischungen;
+            positionBeimAuffrischen = editor.TagEditorPosition;
+        };
+    }
+
+    bool entfernen(Art art, bool leise, bool nurZurückgeben, QByteArray& inhalt)
+    {
+        switch (art) {
+        case Art::V1: return TAGEntfernen(u.p, editor, pfad, leise);
+        case Art::V2: return Mp3TAGEntfernenV2(u.p, editor, pfad, 1, nurZurückgeben, inhalt, leise);
+        case Art::Lyrics: return Mp3TAGEntfernenLyrics(u.p, editor, pfad, 1, nurZurückgeben, inhalt, leise);
+        }
+        return false;
+    }
+};
+
+QString Name(Art art)
+{
+    return art == Art::V1 ? "ID3v1-TAG" : art == Art::V2 ? "ID3v2-TAG" : "Lyrics-TAG";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Art)
+
+class EntfernenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entfernt_data()
+    {
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<QByteArray>("vorher");
+        QTest::addColumn<QByteArray>("nachher");
+        const QByteArray audio = Audio(5000);
+        QTest::newRow("ID3v1 aus 1000 Bytes laesst 872") << Art::V1 << Audio(872) + id3v1 << Audio(872);
+        QTest::newRow("ID3v1 hinter Lyrics3") << Art::V1 << id3v2 + audio + lyrics + id3v1 << id3v2 + audio + lyrics;
+        QTest::newRow("ID3v2 am Anfang") << Art::V2 << id3v2 + audio << audio;
+        QTest::newRow("ID3v2 vor Lyrics3 und ID3v1") << Art::V2 << id3v2 + audio + lyrics + id3v1
+                                                     << audio + lyrics + id3v1;
+        QTest::newRow("Lyrics3 vor ID3v1") << Art::Lyrics << id3v2 + audio + lyrics + id3v1 << id3v2 + audio + id3v1;
+        QTest::newRow("Lyrics3 am Ende") << Art::Lyrics << audio + lyrics << audio;
+    }
+    void entfernt()
+    {
+        QFETCH(Art, art);
+        QFETCH(QByteArray, vorher);
+        QFETCH(QByteArray, nachher);
+        Aufbau a(vorher);
+        a.u.p.index.IndexGeändert = false;
+        QByteArray inhalt = "alt";
+        QVERIFY(a.entfernen(art, false, false, inhalt));
+
+        QCOMPARE(Inhalt(a.pfad), nachher);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QVERIFY(inhalt.isEmpty() || art == Art::V1);
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(a.editor.TagEditorPosition, 1);
+        // Editor und Index sind aus der Datei neu gelesen: der Tag ist fort.
+        QVERIFY(a.u.p.index.IndexGeändert);
+        QCOMPARE(a.u.p.index.IndexEintrag[1], a.editor.TagEditorEintrag);
+        const IndexEintrag& e = a.editor.TagEditorEintrag;
+        if (art == Art::V1)
+            QVERIFY(e.Tag_ID3v1_Kennung.isEmpty());
+        else if (art == Art::V2)
+            QVERIFY(e.Tag_ID3v2_TAGGröße < 1);
+        else
+            QVERIFY(e.TAG_Gelesen[2] != 1);
+    }
+
+    // Nur zurückgeben: die Datei bleibt, der Eintrag ist aber neu gelesen.
+    void nurZurueckgeben_data()
+    {
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<QByteArray>("erwartet");
+        const QByteArray audio = Audio(3000);
+        QTest::newRow("ID3v2") << Art::V2 << audio + lyrics + id3v1;
+        QTest::newRow("Lyrics3") << Art::Lyrics << id3v2 + audio + id3v1;
+    }
+    void nurZurueckgeben()
+    {
+        QFETCH(Art, art);
+        QFETCH(QByteArray, erwartet);
+        const QByteArray vorher = id3v2 + Audio(3000) + lyrics + id3v1;
+        Aufbau a(vorher);
+        QByteArray inhalt;
+        QVERIFY(a.entfernen(art, false, true, inhalt));
+        QCOMPARE(inhalt, erwartet);
+        QCOMPARE(Inhalt(a.pfad), vorher);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(a.u.p.index.IndexEintrag[1].Tag_ID3v2_TAGGröße, qint32(id3v2.size()));
+        QCOMPARE(a.u.p.index.IndexEintrag[1].TAG_Gelesen[2], quint8(1));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+    }
+
+    void nichtsZuEntfernen_data()
+    {
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<bool>("fehlt");
+        QTest::addColumn<bool>("leise");
+        QTest::addColumn<bool>("auffrischen");
+        for (const Art art : { Art::V1, Art::V2, Art::Lyrics }) {
+            const QByteArray n = Name(art).toUtf8();
+            QTest::newRow(n + " Datei fehlt") << art << true << false << true;
+            QTest::newRow(n + " Datei fehlt, leise") << art << true << true << true;
+            // Nur der ID3v1-Entferner frischt den Editor auch ohne Tag auf.
+            QTest::newRow(n + " ohne Tag") << art << false << false << (art == Art::V1);
+            QTest::newRow(n + " ohne Tag, leise") << art << false << true << (art == Art::V1);
+        }
+    }
+    void nichtsZuEntfernen()
+    {
+        QFETCH(Art, art);
+        QFETCH(bool, fehlt);
+        QFETCH(bool, leise);
+        QFETCH(bool, auffrischen);
+        const QByteArray vorher = Audio(2000);
+        Aufbau a(vorher);
+        if (fehlt)
+            QVERIFY(QFile::remove(a.pfad));
+        QByteArray inhalt = "alt";
+        QVERIFY(!a.entfernen(art, leise, false, inhalt));
+
+        QVERIFY(inhalt.isEmpty() || art == Art::V1);
+        QCOMPARE(a.editor.TagEditorPosition, 1);
+        QCOMPARE(a.auffrischungen, auffrischen ? 1 : 0);
+        if (auffrischen)
+            QCOMPARE(a.positionBeimAuffrischen, 0);
+        if (!fehlt)
+            QCOMPARE(Inhalt(a.pfad), vorher);
+        const QString grund = fehlt ? QStringLiteral("Die Datei existiert nicht.")
+                                    : "Diese enthält keinen " + Name(art) + ".";
+        const QStringList erwartet = leise ? QStringList()
+                                           : QStringList { "Der " + Name(art) + " der Datei '" + a.pfad
+                                                 + "' kann nicht entfernt werden.\n" + grund };
+        QCOMPARE(a.u.ui.meldungsTexte(), erwartet);
+        if (!leise)
+            QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+    }
+
+    // Eine Zwischendatei, die sich nicht löschen lässt, hält alles auf, bevor
+    // etwas geschrieben wird, auch im Modus "nur zurückgeben".
+    void zwischendateiBleibt_data()
+    {
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<bool>("nurZurueckgeben");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("ID3v1") << Art::V1 << false
+                               << "Der ID3v1-TAG konnte nicht entfernt werden.\nDie Datei '%1-neu' konnte nicht gespeichert werden.";
+        QTest::newRow("ID3v2 nur zurueckgeben")
+            << Art::V2 << true
+            << "Der ID3v2-TAG konnte nicht entfernt werden.\nDie temporäre Datei '%1-neu' konnte nicht erstellt werden.";
+        QTest::newRow("Lyrics3")
+            << Art::Lyrics << false
+            << "Der Lyrics-TAG konnte nicht entfernt werden.\nDie temporäre Datei '%1-neu' konnte nicht erstellt werden.";
+    }
+    void zwischendateiBleibt()
+    {
+        QFETCH(Art, art);
+        QFETCH(bool, nurZurueckgeben);
+        QFETCH(QString, meldung);
+        const QByteArray vorher = id3v2 + Audio(3000) + lyrics + id3v1;
+        Aufbau a(vorher);
+        QVERIFY(QDir().mkdir(NeuPfad(a.pfad)));
+        QVERIFY(Anlegen(NeuPfad(a.pfad) + "/drin", "x"));
+        QByteArray inhalt;
+        QVERIFY(!a.entfernen(art, true, nurZurueckgeben, inhalt));
+        QVERIFY(inhalt.isEmpty());
+        QCOMPARE(Inhalt(a.pfad), vorher);
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { meldung.arg(a.pfad) });
+        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(a.editor.TagEditorPosition, 1);
+    }
+
+    // Eine liegengebliebene Zwischendatei, die sich löschen lässt, stört nicht.
+    void alteZwischendateiWirdErsetzt()
+    {
+        const QByteArray audio = Audio(3000);
+        Aufbau a(id3v2 + audio);
+        QVERIFY(Anlegen(NeuPfad(a.pfad), QByteArray(9000, 'x')));
+        QByteArray inhalt;
+        QVERIFY(a.entfernen(Art::V2, false, false, inhalt));
+        QCOMPARE(Inhalt(a.pfad), audio);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+    }
+
+    // Scheitert das Schreiben (Platte voll), bleibt die Datei Byte für Byte.
+    void schreibfehlerLaesstDateiUnberuehrt_data()
+    {
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<QString>("lücke");
+        QTest::newRow("ID3v1") << Art::V1 << "";
+        QTest::newRow("ID3v2") << Art::V2 << "";
+        QTest::newRow("Lyrics3 mit Leerzeichen vor der Klammer") << Art::Lyrics << " ";
+    }
+    void schreibfehlerLaesstDateiUnberuehrt()
+    {
+        QFETCH(Art, art);
+        QFETCH(QString, lücke);
+        const QByteArray vorher = id3v2 + Audio(6000) + lyrics + id3v1;
+        Aufbau a(vorher);
+        const QString erwartet = "Die Entfernung des " + Name(art) + "s der Datei '" + a.pfad
+            + "' konnte nicht abgeschlossen werden.\nDatenträger voll" + lücke + "(Fehler 61).\n\n"
+            + a.u.p.konstanten.DateiFehlerHinweis;
+        // Im Kind: 0, wenn genau diese eine Meldung kam und die Position zurück ist.
+        const int r = MitGrößenGrenze(1000, [&] {
+            QByteArray inhalt;
+            if (a.entfernen(art, false, false, inhalt))
+                return 1;
+            if (a.u.ui.meldungsTexte() != QStringList { erwartet })
+                return 2;
+            return a.editor.TagEditorPosition == 1 ? 0 : 3;
+        });
+        QCOMPARE(r, 0);
+        QCOMPARE(Inhalt(a.pfad), vorher);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+    }
+
+    // mutagen findet den Tag vorher und danach keinen mehr.
+    void mutagenSiehtKeinenTagMehr()
+    {
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        Aufbau a(id3v2 + Audio(5000));
+        const QString skript = QStringLiteral(
+            "import sys\n"
+            "from mutagen.id3 import ID3, ID3NoHeaderError\n"
+            "try:\n"
+            "    print(ID3(sys.argv[1]).get('TIT2'))\n"
+            "except ID3NoHeaderError:\n"
+            "    print('keiner')\n");
+        QCOMPARE(PythonAusgabe(python, skript, { a.pfad }), QString("Titel"));
+        QByteArray inhalt;
+        QVERIFY(a.entfernen(Art::V2, false, false, inhalt));
+        QCOMPARE(PythonAusgabe(python, skript, { a.pfad }), QString("keiner"));
+    }
+};
+
+QTEST_GUILESS_MAIN(EntfernenTest)
+#include "tst_Entfernen.moc"

@@ -1,0 +1,281 @@
+// Der ID3v2.3-Schreiber: Köpfe und Frames Byte für Byte, an Ort und Stelle
+// oder neu geschrieben mit Padding, aufbewahrte Frames, und dass Geschriebenes
+// wieder so gelesen wird, auch von mutagen.
+#include "formats/Id3v2.h"
+#include "formats/Id3v2Schreiben.h"
+#include "formats/SicherSchreiben.h"
+#include "MedienBau.h"
+#include "SchreibPruefung.h"
+#include "support/TestUmgebung.h"
+#include "tageditor/TagEditorZustand.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace schreiben;
+
+namespace {
+
+QByteArray Audio(qint64 länge)
+{
+    QByteArray b;
+    while (b.size() < länge)
+        b += bau::Mpeg(0xFFFB9064, 417);
+    b.resize(länge);
+    for (qint64 i = 4; i < länge; i += 3)
+        b[i] = char(i * 11 + 5);
+    return b;
+}
+
+// Ein Eintrag mit Interpret und Titel, ohne Bewertung und aufbewahrte Frames.
+IndexEintrag Eintrag(const QString& interpret, const QString& titel)
+{
+    IndexEintrag e;
+    e.Tag_ID3v2_TPE1 = interpret;
+    e.Tag_ID3v2_TIT2 = titel;
+    e.Tag_ID3v2_Qualität = 128;
+    return e;
+}
+
+QByteArray Text(const char* id, const QByteArray& text)
+{
+    return bau::Text23(id, text);
+}
+
+// Frames von genau c Bytes: TPE1 leer (11) und TIT2 mit c - 22 Zeichen.
+IndexEintrag EintragMitFrameLänge(int c)
+{
+    return Eintrag(QString(), QString(c - 22, 't'));
+}
+
+struct Aufbau {
+    TestUmgebung u;
+    TagEditorZustand editor;
+    QString pfad;
+
+    explicit Aufbau(const QByteArray& inhalt)
+    {
+        pfad = u.datei("a.mp3", inhalt);
+        u.p.indexOptionen.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
+        u.p.indexOptionen.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
+        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        IndexFelderDimensionieren(u.p.index, 1, false);
+        u.p.index.IndexAnzahl = 1;
+        u.p.index.IndexPfade[1] = pfad;
+        u.p.index.IndexEintrag[1] = u.p.konstanten.LeererEintrag;
+        editor.TagEditorPositionen = Feld<qint32> { 1 };
+        editor.TagEditorPosition = 1;
+    }
+    bool schreiben(const IndexEintrag& e, QString& meldung)
+    {
+        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
+    }
+    IndexEintrag lesen()
+    {
+        IndexEintrag e;
+        Mp3TAGLesenV2(u.p, pfad, e, 102400);
+        return e;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(IndexEintrag)
+
+class Id3v2SchreibenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void koepfe()
+    {
+        QCOMPARE(Mp3TAGSpeichernV2FrameHeaderZurückgeben(6, "TIT2"), QByteArray("TIT2\0\0\0\x06\0\0", 10));
+        QCOMPARE(Mp3TAGSpeichernV2FrameHeaderZurückgeben(0x01020304, "TXXX"), QByteArray("TXXX\x01\x02\x03\x04\0\0", 10));
+        QCOMPARE(Mp3TAGSpeichernV2TAGHeaderZurückgeben(1240), QByteArray("ID3\x03\0\0\0\0\x09\x58", 10));
+        QCOMPARE(Mp3TAGSpeichernV2TAGHeaderZurückgeben(0x0FFFFFFF), QByteArray("ID3\x03\0\0\x7F\x7F\x7F\x7F", 10));
+    }
+
+    void frames_data()
+    {
+        QTest::addColumn<IndexEintrag>("eintrag");
+        QTest::addColumn<QByteArray>("erwartet");
+        QTest::newRow("nur Titel und Interpret") << Eintrag("Ich", "Hallo") << Text("TPE1", "Ich") + Text("TIT2", "Hallo");
+        QTest::newRow("alles leer: TPE1 und TIT2 mit Groesse 1")
+            << Eintrag("", "") << Text("TPE1", "") + Text("TIT2", "");
+        IndexEintrag alle = Eintrag("I", "T");
+        alle.Tag_ID3v2_PCNT = "5";
+        alle.Tag_ID3v2_TRCK = "3/9";
+        alle.Tag_ID3v2_WXXX = "http://a.b";
+        alle.Tag_ID3v2_COMM = "Gut";
+        alle.Tag_ID3v2_TYER = "2003";
+        alle.Tag_ID3v2_TSSE = "x";
+        alle.Tag_ID3v2_Qualität = 0;
+        alle.Tag_ID3v2_Rest = QString::fromLatin1(Text("TXXX", "k"));
+        QTest::newRow("Reihenfolge, COMM und WXXX mit eng, POPM mit 0, Aufbewahrtes zuletzt")
+            << alle
+            << Text("PCNT", "5") + Text("TRCK", "3/9") + bau::Frame23("WXXX", QByteArray("\0eng\0http://a.b", 15))
+                + bau::Frame23("COMM", QByteArray("\0eng\0Gut", 8)) + Text("TYER", "2003") + Text("TPE1", "I")
+                + Text("TIT2", "T") + Text("TSSE", "x") + bau::Frame23("POPM", QByteArray("email\0\0\0\0\0\0", 11))
+                + Text("TXXX", "k");
+        QTest::newRow("Umlaute bleiben ein Byte") << Eintrag(QString::fromUtf8("Björk"), "T")
+                                                 << Text("TPE1", "Bj\xF6rk") + Text("TIT2", "T");
+        QTest::newRow("Euro und CJK als UTF-16 mit BOM")
+            << Eintrag(QString::fromUtf8("5 €"), "T")
+            << bau::Frame23("TPE1", QByteArray("\x01\xFF\xFE" "5\0 \0\xAC\x20", 9)) + Text("TIT2", "T");
+        IndexEintrag kommentar = Eintrag("", "");
+        kommentar.Tag_ID3v2_COMM = QString::fromUtf8("日");
+        QTest::newRow("Kommentar als UTF-16")
+            << kommentar
+            << bau::Frame23("COMM", QByteArray("\x01" "eng\xFF\xFE\0\0\xFF\xFE\xE5\x65", 12)) + Text("TPE1", "")
+                + Text("TIT2", "");
+        IndexEintrag v22 = Eintrag("", "");
+        v22.Tag_ID3v2_Rest = " ";
+        QTest::newRow("ein Leerzeichen aus v2.2 wird nicht geschrieben") << v22 << Text("TPE1", "") + Text("TIT2", "");
+        // v2.4: syncsafe Größe 200 wird einfache Größe; Status 0x40 wird 0x80;
+        // ein komprimierter Frame fällt weg; Entsynchronisation wird aufgehoben.
+        IndexEintrag v24 = Eintrag("", "");
+        v24.Tag_ID3v2_Version = "2.4.0";
+        v24.Tag_ID3v2_Rest = QString::fromLatin1(QByteArray("TXXX") + bau::Syncsafe(200) + char(0x40) + char(0)
+            + QByteArray(200, 'v') + QByteArray("TZIP") + bau::Syncsafe(5) + char(0) + char(0x09)
+            + QByteArray(5, 'z') + QByteArray("PRIV") + bau::Syncsafe(3) + char(0) + char(0x02)
+            + QByteArray("\xFF\0\xE0", 3));
+        QTest::newRow("aufbewahrte v2.4-Frames in v2.3-Form")
+            << v24
+            << Text("TPE1", "") + Text("TIT2", "") + QByteArray("TXXX\0\0\0\xC8\x80\0", 10) + QByteArray(200, 'v')
+                + QByteArray("PRIV\0\0\0\x02\0\0\xFF\xE0", 12);
+    }
+    void frames()
+    {
+        QFETCH(IndexEintrag, eintrag);
+        QFETCH(QByteArray, erwartet);
+        QCOMPARE(Mp3TAGSpeichernV2Frames(eintrag).join(), erwartet);
+    }
+
+    void schreiben_data()
+    {
+        QTest::addColumn<QByteArray>("vorher");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<QByteArray>("folgt");
+        const QByteArray audio = Audio(3000);
+        const QByteArray alt2048 = bau::Id3v2(3, Text("TIT2", "alt"), 2048 - 10 - 14);
+        QTest::newRow("ohne Tag, 990: Padding 250") << audio << 990 << 250 << audio;
+        QTest::newRow("ohne Tag, 992: 250,5 wird 250") << audio << 992 << 250 << audio;
+        QTest::newRow("ohne Tag, 996: 251,5 wird 252") << audio << 996 << 252 << audio;
+        QTest::newRow("passt an den Anfang: an Ort und Stelle") << alt2048 + audio << 500 << 1538 << audio;
+        QTest::newRow("passt genau") << alt2048 + audio << 2038 << 0 << audio;
+        QTest::newRow("passt nicht: neu mit Padding") << alt2048 + audio << 2040 << 512 << audio;
+        QTest::newRow("v2.4-Tag mit Fuss an Ort und Stelle")
+            << bau::Id3v2(4, bau::Frame24("TIT2", QByteArray("\0alt", 4)), 300, 0x10)
+                + QByteArray("3DI\x04\0\x10", 6) + bau::Syncsafe(314) + audio
+            << 100 << 324 - 100 - 10 + 10 << audio;
+        QTest::newRow("Tag an Position 300 wird herausgenommen")
+            << QByteArray(299, 'j') + alt2048 + audio << 100 << 28 << QByteArray(299, 'j') + audio;
+        QTest::newRow("unlesbarer Tag (Version 5) wird nach seinem Kopf ersetzt")
+            << QByteArray("ID3\x05\0\0", 6) + bau::Syncsafe(50) + QByteArray(50, 'x') + audio << 100 << 28 << audio;
+    }
+    void schreiben()
+    {
+        QFETCH(QByteArray, vorher);
+        QFETCH(int, c);
+        QFETCH(int, padding);
+        QFETCH(QByteArray, folgt);
+        Aufbau a(vorher);
+        const IndexEintrag e = EintragMitFrameLänge(c);
+        const QByteArray frames = Mp3TAGSpeichernV2Frames(e).join();
+        QCOMPARE(frames.size(), c);
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        QCOMPARE(Inhalt(a.pfad),
+            Mp3TAGSpeichernV2TAGHeaderZurückgeben(c + padding) + frames + QByteArray(padding, '\0') + folgt);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(a.editor.TagEditorPosition, 1);
+    }
+
+    // Geschrieben, gelesen, noch einmal geschrieben: die Werte bleiben.
+    void schreibenUndLesen()
+    {
+        Aufbau a(bau::Id3v2(4, bau::Frame24("TXXX", QByteArray("\0a\0b", 4)), 0) + Audio(2000));
+        IndexEintrag e = a.lesen();
+        QVERIFY(e.Tag_ID3v2_Rest.size() > 2);
+        e.Tag_ID3v2_TPE1 = QString::fromUtf8("Интерпрет");
+        e.Tag_ID3v2_TIT2 = QString::fromUtf8("Grüße € 日本");
+        e.Tag_ID3v2_COMM = QString::fromUtf8("Kommentar ✓");
+        e.Tag_ID3v2_TALB = "Album";
+        e.Tag_ID3v2_TRCK = "7";
+        e.Tag_ID3v2_Qualität = 196;
+        QString meldung;
+        QVERIFY(a.schreiben(e, meldung));
+        const IndexEintrag r = a.lesen();
+        QCOMPARE(r.Tag_ID3v2_Version, QString("2.3.0"));
+        QCOMPARE(r.Tag_ID3v2_TPE1, e.Tag_ID3v2_TPE1);
+        QCOMPARE(r.Tag_ID3v2_TIT2, e.Tag_ID3v2_TIT2);
+        QCOMPARE(r.Tag_ID3v2_COMM, e.Tag_ID3v2_COMM);
+        QCOMPARE(r.Tag_ID3v2_TALB, e.Tag_ID3v2_TALB);
+        QCOMPARE(r.Tag_ID3v2_TRCK, e.Tag_ID3v2_TRCK);
+        QCOMPARE(r.Tag_ID3v2_Qualität, quint8(196));
+        QCOMPARE(r.Tag_ID3v2_Rest.toLatin1(), bau::Frame23("TXXX", QByteArray("\0a\0b", 4)));
+        QCOMPARE(Inhalt(a.pfad).right(2000), Audio(2000));
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        const QString skript = QStringLiteral(
+            "import sys, json\n"
+            "from mutagen.id3 import ID3\n"
+            "t = ID3(sys.argv[1])\n"
+            "print(json.dumps({'version': t.version[1], 'TIT2': str(t['TIT2']), 'TPE1': str(t['TPE1']),\n"
+            "  'COMM': str(t.getall('COMM')[0]), 'TRCK': str(t['TRCK']), 'POPM': t.getall('POPM')[0].rating,\n"
+            "  'TXXX': t.getall('TXXX')[0].desc + '=' + str(t.getall('TXXX')[0])}))\n");
+        const QString ausgabe = PythonAusgabe(python, skript, { a.pfad });
+        const QJsonObject o = QJsonDocument::fromJson(ausgabe.toUtf8()).object();
+        QVERIFY2(!o.isEmpty(), qPrintable(ausgabe));
+        QCOMPARE(o["version"].toInt(), 3);
+        QCOMPARE(o["TIT2"].toString(), e.Tag_ID3v2_TIT2);
+        QCOMPARE(o["TPE1"].toString(), e.Tag_ID3v2_TPE1);
+        QCOMPARE(o["COMM"].toString(), e.Tag_ID3v2_COMM);
+        QCOMPARE(o["TRCK"].toString(), QString("7"));
+        QCOMPARE(o["POPM"].toInt(), 196);
+        QCOMPARE(o["TXXX"].toString(), QString("a=b"));
+    }
+
+    void dateiFehlt()
+    {
+        Aufbau a(Audio(100));
+        QVERIFY(QFile::remove(a.pfad));
+        QString meldung;
+        QVERIFY(!a.schreiben(Eintrag("a", "b"), meldung));
+        QCOMPARE(meldung, "Die ID3v2-TAG der Datei '" + a.pfad
+                     + "' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+    }
+
+    // Scheitert das Schreiben (Platte voll), bleibt die Datei Byte für Byte.
+    void schreibfehlerLaesstDateiUnberuehrt_data()
+    {
+        QTest::addColumn<QByteArray>("vorher");
+        const QByteArray audio = Audio(6000);
+        QTest::newRow("ohne Tag") << audio;
+        QTest::newRow("alter Tag zu klein") << bau::Id3v2(3, Text("TIT2", "alt"), 10) + audio;
+    }
+    void schreibfehlerLaesstDateiUnberuehrt()
+    {
+        QFETCH(QByteArray, vorher);
+        Aufbau a(vorher);
+        const QString erwartet = "Der ID3v2-TAG der Datei '" + a.pfad
+            + "' konnte nicht gespeichert werden.\nDatenträger voll (Fehler 61).";
+        const int r = MitGrößenGrenze(3000, [&] {
+            QString meldung;
+            if (a.schreiben(EintragMitFrameLänge(500), meldung))
+                return 1;
+            return meldung == erwartet ? 0 : 2;
+        });
+        QCOMPARE(r, 0);
+        QCOMPARE(Inhalt(a.pfad), vorher);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+    }
+};
+
+QTEST_GUILESS_MAIN(Id3v2SchreibenTest)
+#include "tst_Id3v2Schreiben.moc"

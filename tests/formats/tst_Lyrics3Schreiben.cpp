@@ -1,0 +1,192 @@
+// Der Lyrics3-Schreiber: der Block Byte für Byte, sein Platz vor dem
+// ID3v1-Block oder am Ende, an Ort und Stelle oder über die Zwischendatei.
+#include "formats/Lyrics3.h"
+#include "formats/Lyrics3Schreiben.h"
+#include "formats/SicherSchreiben.h"
+#include "MedienBau.h"
+#include "SchreibPruefung.h"
+#include "support/TestUmgebung.h"
+#include "tageditor/TagEditorZustand.h"
+
+#include <QtTest>
+
+using namespace schreiben;
+
+namespace {
+
+QByteArray Audio(qint64 länge)
+{
+    QByteArray b;
+    while (b.size() < länge)
+        b += bau::Mpeg(0xFFFB9064, 417);
+    b.resize(länge);
+    for (qint64 i = 4; i < länge; i += 3)
+        b[i] = char(i * 5 + 3);
+    return b;
+}
+
+const QByteArray id3v1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
+const QByteArray id3v2 = bau::Id3v2(3, bau::Text23("TIT2", "Titel"), 500);
+
+// Der Block, wie ihn ein Leser erwartet, von Hand gebaut.
+QByteArray Block(const QByteArray& text, const QByteArray& weitere = {})
+{
+    return bau::Lyrics3v2("IND0000211" + bau::LyricsFeld("LYR", text) + weitere);
+}
+
+struct Aufbau {
+    TestUmgebung u;
+    TagEditorZustand editor;
+    QString pfad;
+
+    explicit Aufbau(const QByteArray& inhalt)
+    {
+        pfad = u.datei("a.mp3", inhalt);
+        u.p.indexOptionen.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
+        u.p.indexOptionen.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
+        IndexFelderDimensionieren(u.p.index, 1, false);
+        u.p.index.IndexAnzahl = 1;
+        u.p.index.IndexPfade[1] = pfad;
+        u.p.index.IndexEintrag[1] = u.p.konstanten.LeererEintrag;
+        editor.TagEditorPositionen = Feld<qint32> { 1 };
+        editor.TagEditorPosition = 1;
+    }
+    bool schreiben(const QString& text, QString& meldung)
+    {
+        IndexEintrag e;
+        e.Tag_Lyrics_Text = text;
+        return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
+    }
+};
+
+} // namespace
+
+class Lyrics3SchreibenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void block_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("weitere");
+        QTest::addColumn<QByteArray>("erwartet");
+        const QByteArray tausend(1000, 'l');
+        QTest::newRow("1000 Zeichen: 1044 Bytes")
+            << QString(tausend) << QByteArray()
+            << "LYRICSBEGIN" "IND0000211" "LYR01000" + tausend + "001029" "LYRICS200";
+        QTest::newRow("leerer Text") << QString() << QByteArray()
+                                     << QByteArray("LYRICSBEGIN" "IND0000211" "LYR00000" "000029" "LYRICS200");
+        QTest::newRow("weitere Felder hinter dem Liedtext, Umlaut als ein Byte")
+            << QString::fromUtf8("Grüß") << QByteArray("INF00003abc")
+            << QByteArray("LYRICSBEGIN" "IND0000211" "LYR00004Gr\xFC\xDF" "INF00003abc" "000044" "LYRICS200");
+        QTest::newRow("zu langer Text auf fuenf Ziffern gekuerzt")
+            << QString(100005, 'x') << QByteArray()
+            << "LYRICSBEGIN" "IND0000211" "LYR99999" + QByteArray(99999, 'x') + "100028" "LYRICS200";
+    }
+    void block()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, weitere);
+        QFETCH(QByteArray, erwartet);
+        QCOMPARE(Lyrics3Block(text, weitere), erwartet);
+    }
+
+    void platz_data()
+    {
+        QTest::addColumn<QByteArray>("vorher");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("nachher");
+        const QByteArray audio = Audio(4000);
+        const QByteArray tausend(1000, 'l');
+        QTest::newRow("vor den ID3v1-Block") << audio + id3v1 << QString(tausend) << audio + Block(tausend) + id3v1;
+        QTest::newRow("ans Ende ohne ID3v1") << audio << "Hallo" << audio + Block("Hallo");
+        QTest::newRow("gleich lang: Laenge bleibt") << audio + Block("Alt12") + id3v1 << "Neu34"
+                                                   << audio + Block("Neu34") + id3v1;
+        QTest::newRow("laenger: waechst um den Unterschied") << audio + Block("kurz") + id3v1 << "viel laenger"
+                                                            << audio + Block("viel laenger") + id3v1;
+        QTest::newRow("kuerzer: neu geschrieben") << id3v2 + audio + Block("ein langer alter Text") + id3v1 << "kurz"
+                                                 << id3v2 + audio + Block("kurz") + id3v1;
+        QTest::newRow("kuerzer ohne ID3v1") << audio + Block("ein langer alter Text") << "kurz"
+                                           << audio + Block("kurz");
+        QTest::newRow("weitere Felder reisen mit, IND und CRC nicht")
+            << audio + bau::Lyrics3v2("IND0000210" + bau::LyricsFeld("LYR", "alt") + bau::LyricsFeld("INF", "Info")
+                                      + bau::LyricsFeld("CRC", "12345678"))
+                + id3v1
+            << "neu" << audio + Block("neu", bau::LyricsFeld("INF", "Info")) + id3v1;
+    }
+    void platz()
+    {
+        QFETCH(QByteArray, vorher);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, nachher);
+        Aufbau a(vorher);
+        QString meldung;
+        QVERIFY2(a.schreiben(text, meldung), qPrintable(meldung));
+        QCOMPARE(meldung, QString());
+        QCOMPARE(Inhalt(a.pfad), nachher);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(a.editor.TagEditorPosition, 1);
+    }
+
+    // Was geschrieben wird, liest der eigene Leser wieder so.
+    void schreibenUndLesen()
+    {
+        Aufbau a(Audio(3000) + id3v1);
+        const QString text = QString::fromUtf8("Zeile € eins\r\nZeile zwei – Grüße");
+        QString meldung;
+        QVERIFY(a.schreiben(text, meldung));
+        QVERIFY(a.schreiben(QStringLiteral("kürzer"), meldung));
+        IndexEintrag e;
+        QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
+        QCOMPARE(e.Tag_Lyrics_Version, qint16(2));
+        QCOMPARE(e.Tag_Lyrics_Text, QString::fromUtf8("kürzer"));
+        QVERIFY(a.schreiben(text, meldung));
+        QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
+        QCOMPARE(e.Tag_Lyrics_Text, text);
+        QCOMPARE(Inhalt(a.pfad).right(128), id3v1);
+    }
+
+    void dateiFehlt()
+    {
+        Aufbau a(Audio(100));
+        QVERIFY(QFile::remove(a.pfad));
+        QString meldung;
+        QVERIFY(!a.schreiben("x", meldung));
+        QCOMPARE(meldung, "Die Lyrics-TAG der Datei '" + a.pfad
+                     + "' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+    }
+
+    // Scheitert das Schreiben (Platte voll), bleibt die Datei Byte für Byte,
+    // an Ort und Stelle wie beim Neuschreiben.
+    void schreibfehlerLaesstDateiUnberuehrt_data()
+    {
+        QTest::addColumn<QByteArray>("vorher");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("grenze");
+        const QByteArray audio = Audio(6000);
+        QTest::newRow("an Ort und Stelle") << audio + Block("alt") + id3v1 << QString(500, 'n') << 6300;
+        QTest::newRow("neu geschrieben") << audio + Block(QByteArray(300, 'a')) + id3v1 << "kurz" << 3000;
+    }
+    void schreibfehlerLaesstDateiUnberuehrt()
+    {
+        QFETCH(QByteArray, vorher);
+        QFETCH(QString, text);
+        QFETCH(int, grenze);
+        Aufbau a(vorher);
+        const QString erwartet = "Der Lyrics-TAG der Datei '" + a.pfad
+            + "' konnte nicht gespeichert werden.\nDatenträger voll (Fehler 61).";
+        const int r = MitGrößenGrenze(rlim_t(grenze), [&] {
+            QString meldung;
+            if (a.schreiben(text, meldung))
+                return 1;
+            return meldung == erwartet ? 0 : 2;
+        });
+        QCOMPARE(r, 0);
+        QCOMPARE(Inhalt(a.pfad), vorher);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+    }
+};
+
+QTEST_GUILESS_MAIN(Lyrics3SchreibenTest)
+#include "tst_Lyrics3Schreiben.moc"
