@@ -15,6 +15,7 @@
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
 #include "settings/Einstellungen.h"
+#include "tageditor/TagEditorZustand.h"
 
 #include <QString>
 
@@ -51,6 +52,7 @@ public:
     Konstanten konstanten;
     ProtokollZustand protokoll;
     EinstellungenZustand einstellungen;
+    TagEditorZustand tagEditor;      // die Arbeitskopie des Tag-Editors
     HauptfensterZustand hauptfenster;
     SuchZustand suche;               // Abfrage, Vorschläge und Schalter des Suchfelds
     ErgebnisListe ergebnisliste{*this};  // Zeilen, Spalten und Auswahl von lstSongs
