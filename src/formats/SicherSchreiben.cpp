@@ -47,10 +47,13 @@ void OrdnerSynchronisieren(const QByteArray& datei)
     }
 }
 
-bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position)
+// pread/pwrite dürfen weniger übertragen als verlangt und werden von Signalen
+// unterbrochen: so lange wiederholen, bis alles übertragen ist.
+template <class Zeiger, class Aufruf>
+bool AllesÜbertragen(Aufruf aufruf, int fd, Zeiger daten, qint64 anzahl, qint64 position)
 {
     while (anzahl > 0) {
-        const ssize_t n = ::pwrite(fd, daten, size_t(anzahl), off_t(position));
+        const ssize_t n = aufruf(fd, daten, size_t(anzahl), off_t(position));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -67,24 +70,14 @@ bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position)
     return true;
 }
 
+bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position)
+{
+    return AllesÜbertragen(::pwrite, fd, daten, anzahl, position);
+}
+
 bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position)
 {
-    while (anzahl > 0) {
-        const ssize_t n = ::pread(fd, daten, size_t(anzahl), off_t(position));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        daten += n;
-        anzahl -= n;
-        position += n;
-    }
-    return true;
+    return AllesÜbertragen(::pread, fd, daten, anzahl, position);
 }
 
 SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)

@@ -1,4 +1,5 @@
 #pragma once
+#include "MedienBau.h"
 // Hilfen der Tests, die Mediendateien schreiben: Schreiben mit begrenzter
 // Dateigröße (wie eine volle Platte) in einem eigenen Prozess, und mutagen als
 // unabhängiger Leser.
@@ -14,6 +15,19 @@
 #include <unistd.h>
 
 namespace schreiben {
+
+// Audio aus MPEG-Frames mit wechselndem Inhalt, damit ein verschobenes oder
+// verlorenes Byte beim Vergleich auffällt; saat unterscheidet die Dateien.
+inline QByteArray Audio(qint64 länge, int saat)
+{
+    QByteArray b;
+    while (b.size() < länge)
+        b += bau::Mpeg(0xFFFB9064, 417);
+    b.resize(länge);
+    for (qint64 i = 4; i < länge; i += 3)
+        b[i] = char(i * (saat * 2 + 1) + saat);
+    return b;
+}
 
 inline QByteArray Inhalt(const QString& pfad)
 {

@@ -16,13 +16,7 @@ namespace {
 
 QByteArray Audio(qint64 länge)
 {
-    QByteArray b;
-    while (b.size() < länge)
-        b += bau::Mpeg(0xFFFB9064, 417);
-    b.resize(länge);
-    for (qint64 i = 4; i < länge; i += 3)
-        b[i] = char(i * 7 + 1);
-    return b;
+    return schreiben::Audio(länge, 3);
 }
 
 const QByteArray id3v2 = bau::Id3v2(3, bau::Text23("TIT2", "Titel") + bau::Text23("TPE1", "Interpret"), 2000);

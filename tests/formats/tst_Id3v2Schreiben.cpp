@@ -19,13 +19,7 @@ namespace {
 
 QByteArray Audio(qint64 länge)
 {
-    QByteArray b;
-    while (b.size() < länge)
-        b += bau::Mpeg(0xFFFB9064, 417);
-    b.resize(länge);
-    for (qint64 i = 4; i < länge; i += 3)
-        b[i] = char(i * 11 + 5);
-    return b;
+    return schreiben::Audio(länge, 5);
 }
 
 // Ein Eintrag mit Interpret und Titel, ohne Bewertung und aufbewahrte Frames.

@@ -16,13 +16,7 @@ namespace {
 
 QByteArray Audio(qint64 länge)
 {
-    QByteArray b;
-    while (b.size() < länge)
-        b += bau::Mpeg(0xFFFB9064, 417);
-    b.resize(länge);
-    for (qint64 i = 4; i < länge; i += 3)
-        b[i] = char(i * 5 + 3);
-    return b;
+    return schreiben::Audio(länge, 2);
 }
 
 const QByteArray id3v1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
