@@ -10,11 +10,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-// Ein Zeichen ohne Groß- und Kleinschreibung; ASCII ohne Tabellenzugriff.
 // Ein Zeichen ohne Groß- und Kleinschreibung; Latin-1 (mit den Umlauten) aus einer Tabelle.
 inline char16_t Falten(char16_t c)
 {
@@ -31,19 +37,26 @@ inline char16_t Falten(char16_t c)
 
 // Hängt t ohne Groß- und Kleinschreibung an aus, Zeichen für Zeichen wie
 // QString::toCaseFolded (Ersatzpaare als ein Zeichen), aber ohne neuen Speicher
-// je Text.
+// je Text. Die Faltung ändert die Länge nicht: geschrieben wird direkt in den
+// Speicher statt Zeichen für Zeichen mit append.
 void FaltenAnhängen(QStringView t, QString& aus)
 {
     const qsizetype n = t.size();
+    const qsizetype alt = aus.size();
+    if (aus.capacity() < alt + n)
+        aus.reserve(std::max(2 * aus.capacity(), alt + n));
+    aus.resize(alt + n);
+    char16_t* z = reinterpret_cast<char16_t*>(aus.data()) + alt;
+    const char16_t* q = t.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = t[i];
-        if (c.isHighSurrogate() && i + 1 < n && t[i + 1].isLowSurrogate()) {
-            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, t[i + 1]));
-            aus.append(QChar(QChar::highSurrogate(f)));
-            aus.append(QChar(QChar::lowSurrogate(f)));
+        const QChar c(q[i]);
+        if (c.isHighSurrogate() && i + 1 < n && QChar(q[i + 1]).isLowSurrogate()) {
+            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, QChar(q[i + 1])));
+            z[i] = QChar::highSurrogate(f);
+            z[i + 1] = QChar::lowSurrogate(f);
             ++i;
         } else {
-            aus.append(QChar(Falten(c.unicode())));
+            z[i] = Falten(q[i]);
         }
     }
 }
@@ -135,6 +148,13 @@ QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füll
         werte.append(v.size() == wert.size() ? wert : v.toString());
     };
     for (qint32 e = 1; e <= p.index.IndexAnzahl; ++e) {
+        // Ein Eintrag ist fast 1 KB groß und das Feld liegt irgendwo darin: den
+        // ganzen Eintrag acht voraus holen, sonst wartet jeder Wert auf den Speicher.
+        if (e + 8 <= p.index.IndexAnzahl && p.index.IndexEintrag.gültig(e + 8)) {
+            const char* x = reinterpret_cast<const char*>(&p.index.IndexEintrag[e + 8]);
+            for (std::size_t k = 0; k < sizeof(IndexEintrag); k += 64)
+                __builtin_prefetch(x + k);
+        }
         nehmen(e, code1, feld1);
         if (!feld2.isEmpty())
             nehmen(e, code2, feld2);
@@ -153,8 +173,11 @@ void AutoCompleteSortieren(QStringList& werte)
     schlüssel.reserve(gesamt);
     std::vector<qsizetype> anfang(std::size_t(n) + 1);
     for (qsizetype i = 0; i < n; ++i) {
+        // Die Werte liegen verstreut auf dem Heap: die acht voraus vorab holen.
+        if (i + 8 < n)
+            __builtin_prefetch(werte.at(i + 8).constData());
         anfang[std::size_t(i)] = schlüssel.size();
-        FaltenAnhängen(werte[i], schlüssel);
+        FaltenAnhängen(werte.at(i), schlüssel);
     }
     anfang[std::size_t(n)] = schlüssel.size();
     const QStringView k(schlüssel);
@@ -336,6 +359,63 @@ public:
                 wörter_.push_back(g.sliced(anfang, i - anfang));
             anfang = i + 1;
         }
+        // Für den Vortest: welche Wortlängen ähneln können und welche Zeichen
+        // gefaltet das erste des Suchtexts sind.
+        for (QStringView b : wörter_) {
+            const std::size_t bis = std::size_t(b.size()) + 1;
+            if (längeMöglich_.size() <= bis)
+                längeMöglich_.resize(bis + 1, 0);
+            for (std::size_t l = std::size_t(b.size()) - 1; l <= bis; ++l)
+                längeMöglich_[l] = 1;
+        }
+        for (char16_t c = 0; c < 256; ++c) {
+            std::uint8_t k = (c == u' ' || c == u'-') ? Trenner : 0;
+            if (!g.isEmpty() && Falten(c) == g[0].unicode()) {
+                k |= Erstes;
+                erstesLatin1_.push_back(c);
+            }
+            art_[c] = k;
+        }
+    }
+
+    // Vortest für den Text, den prüfen aus den mit Leerzeichen verbundenen
+    // teilen bekäme: false nur, wenn prüfen sicher nichts fände. Fast alle
+    // Einträge scheiden so aus, ohne dass der verbundene Text entsteht.
+    // prüfen findet nur ein ähnliches Wort (ein Wort liegt ganz in einem Teil,
+    // das verbindende Leerzeichen trennt) oder einen Beinahe-Treffer, der mit
+    // einem Zeichen gleich s[0] beginnt; der wird ab dort genau geprüft, über
+    // die Grenzen der Teile hinweg.
+    template <std::size_t N>
+    bool kannÄhneln(const std::array<const QString*, N>& teile) const
+    {
+        if (roh_.isEmpty() || sGefaltet_.isEmpty())
+            return false;
+        // trimmed() kürzt das erste und letzte Wort nur, wenn dort ein anderes
+        // Leerzeichen als ' ' steht; dann entscheidet prüfen selbst.
+        for (std::size_t n = 0; n < N; ++n) {
+            const QStringView t = QStringView(*teile[n]);
+            const qsizetype i = std::find_if(t.begin(), t.end(), [](QChar c) { return c != u' '; }) - t.begin();
+            if (i < t.size()) {
+                if (t[i].isSpace())
+                    return true;
+                break;
+            }
+        }
+        for (std::size_t n = N; n-- > 0;) {
+            const QStringView t = QStringView(*teile[n]);
+            qsizetype i = t.size() - 1;
+            while (i >= 0 && t[i] == u' ')
+                --i;
+            if (i >= 0) {
+                if (t[i].isSpace())
+                    return true;
+                break;
+            }
+        }
+        for (std::size_t n = 0; n < N; ++n)
+            if (teilKannÄhneln(teile, n))
+                return true;
+        return false;
     }
 
     // Wie ÄhnlichesWortSuchen; das Ergebnis zeigt in wert.
@@ -412,6 +492,136 @@ private:
         return d == 1 && lb >= 2 ? 2 : 0;
     }
 
+    // Der Vortest für Teil nr. Die Zeichen gehen in Bitmasken (Trenner,
+    // Kandidaten für s[0], Zeichen ab 256), 16 auf einmal; danach zählen nur
+    // die gesetzten Bits. Ein Lauf Zeichen für Zeichen kostete mehr als die
+    // Suche selbst.
+    template <std::size_t N>
+    bool teilKannÄhneln(const std::array<const QString*, N>& teile, std::size_t nr) const
+    {
+        const QStringView teil(*teile[nr]);
+        const char16_t* z = teil.utf16();
+        const qsizetype größe = teil.size();
+        qsizetype wortAnfang = 0;
+        for (qsizetype block = 0; block < größe; block += 16) {
+            const int n = int(std::min<qsizetype>(16, größe - block));
+            quint32 trenner = 0, erstes = 0, hoch = 0;
+            Masken(z + block, n, trenner, erstes, hoch);
+            // Zeichen ab 256 einzeln: ihre Faltung steht in keiner Tabelle.
+            for (quint32 m = hoch; m != 0; m &= m - 1)
+                if (Art(z[block + std::countr_zero(m)]) & Erstes)
+                    erstes |= quint32(1) << std::countr_zero(m);
+            for (quint32 m = erstes; m != 0; m &= m - 1)
+                if (BeinaheAb(teile, nr, block + std::countr_zero(m)))
+                    return true;
+            for (quint32 m = trenner; m != 0; m &= m - 1) {
+                const qsizetype i = block + std::countr_zero(m);
+                if (wortKannÄhneln(teil.sliced(wortAnfang, i - wortAnfang)))
+                    return true;
+                wortAnfang = i + 1;
+            }
+        }
+        return wortKannÄhneln(teil.sliced(wortAnfang));
+    }
+
+    bool wortKannÄhneln(QStringView a) const
+    {
+        const std::size_t länge = std::size_t(a.size());
+        if (länge == 0 || länge >= längeMöglich_.size() || längeMöglich_[länge] == 0)
+            return false;
+        for (QStringView b : wörter_)
+            if (a.size() <= b.size() + 1 && b.size() <= a.size() + 1 && WortQualität(a, b) != 0)
+                return true;
+        return false;
+    }
+
+    // Setzt für die n (bis 16) Zeichen ab z je ein Bit: Trenner (' ', '-'),
+    // Latin-1-Zeichen, die gefaltet s[0] sind, und Zeichen ab 256.
+    void Masken(const char16_t* z, int n, quint32& trenner, quint32& erstes, quint32& hoch) const
+    {
+#if defined(__SSE2__)
+        if (n == 16 && erstesLatin1_.size() <= 4) {
+            const auto bits = [](__m128i a, __m128i b) {
+                return quint32(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+            };
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + 8));
+            const __m128i leer = _mm_set1_epi16(' '), strich = _mm_set1_epi16('-');
+            trenner = bits(_mm_or_si128(_mm_cmpeq_epi16(a, leer), _mm_cmpeq_epi16(a, strich)),
+                           _mm_or_si128(_mm_cmpeq_epi16(b, leer), _mm_cmpeq_epi16(b, strich)));
+            __m128i ea = _mm_setzero_si128(), eb = _mm_setzero_si128();
+            for (char16_t c : erstesLatin1_) {
+                const __m128i v = _mm_set1_epi16(short(c));
+                ea = _mm_or_si128(ea, _mm_cmpeq_epi16(a, v));
+                eb = _mm_or_si128(eb, _mm_cmpeq_epi16(b, v));
+            }
+            erstes = bits(ea, eb);
+            // Ab 256: das obere Byte ist nicht 0.
+            const __m128i oben = _mm_set1_epi16(short(0xFF00)), null = _mm_setzero_si128();
+            hoch = ~bits(_mm_cmpeq_epi16(_mm_and_si128(a, oben), null), _mm_cmpeq_epi16(_mm_and_si128(b, oben), null))
+                & 0xFFFFu;
+            return;
+        }
+#endif
+        for (int i = 0; i < n; ++i) {
+            const char16_t c = z[i];
+            if (c >= 256) {
+                hoch |= quint32(1) << i;
+                continue;
+            }
+            const std::uint8_t k = art_[c];
+            if (k & Trenner)
+                trenner |= quint32(1) << i;
+            if (k & Erstes)
+                erstes |= quint32(1) << i;
+        }
+    }
+
+    // Die Schleife von BeinaheTreffer für einen Anfang im verbundenen Text
+    // (Teil nr, Stelle start): ob s dort mit höchstens einem eingeschobenen
+    // Zeichen steht. Über das Ende des ganzen Texts hinaus gibt es keinen
+    // Beinahe-Treffer mehr (BeinaheTreffer bricht dort ab): false.
+    template <std::size_t N>
+    bool BeinaheAb(const std::array<const QString*, N>& teile, std::size_t nr, qsizetype start) const
+    {
+        const QStringView s(sGefaltet_);
+        std::size_t teil = nr;
+        qsizetype j = start;
+        // Das Zeichen an Stelle j von teil, zwischen zwei Teilen ' '; false hinter dem Ende.
+        const auto zeichen = [&](QChar& c) {
+            for (;;) {
+                const qsizetype größe = teile[teil]->size();
+                if (j < größe) {
+                    c = teile[teil]->at(j);
+                    return true;
+                }
+                if (teil + 1 >= N)
+                    return false;
+                if (j == größe) {
+                    c = QChar(u' ');
+                    return true;
+                }
+                j -= größe + 1;
+                ++teil;
+            }
+        };
+        int unterschiede = 0;
+        QChar c;
+        for (qsizetype i = 0; i < s.size(); ++i, ++j) {
+            if (!zeichen(c))
+                return false;
+            if (Gleich(c, s[i]))
+                continue;
+            if (++unterschiede > 1)
+                return false;
+            // c gilt als eingeschoben; s[i] geht ungeprüft mit dem nächsten Zeichen.
+            ++j;
+            if (!zeichen(c))
+                return false;
+        }
+        return true;
+    }
+
     // Der Beinahe-Treffer der ganzen Texte: s in t mit höchstens einem eingeschobenen Zeichen.
     QStringView BeinaheTreffer(QStringView t) const
     {
@@ -444,11 +654,23 @@ private:
         return {};
     }
 
+    static constexpr std::uint8_t Trenner = 1, Erstes = 2;
+    // Trenner (' ', '-') und Kandidat für s[0]; sGefaltet_ ist nicht leer.
+    std::uint8_t Art(char16_t c) const
+    {
+        if (c < 256)
+            return art_[c];
+        return Falten(c) == sGefaltet_[0].unicode() ? Erstes : 0;
+    }
+
     QStringView roh_;
     QStringView s_;
     QString sGefaltet_;
     std::vector<QStringView> wörter_;
     bool allgemein_ = false;
+    std::vector<std::uint8_t> längeMöglich_;  // je Wortlänge: kann ein Wort so lang ähneln?
+    std::array<std::uint8_t, 256> art_ {};    // Trenner, Erstes für Latin-1
+    std::vector<char16_t> erstesLatin1_;      // die Latin-1-Zeichen, die gefaltet s[0] sind
 };
 
 }  // namespace
@@ -476,20 +698,39 @@ void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suc
     FallloseMenge gesehen(64);
     QString wert;
     int art = 0;
+    // Die Teile der Standardsuche in der Folge von StandardsucheText.
+    const IndexZustand& index = p.index;
+    const auto teile = [&index](qint32 e) -> std::optional<std::array<const QString*, 7>> {
+        if (e > index.IndexAnzahl || !index.IndexEintrag.gültig(e) || !index.IndexPfade.gültig(e))
+            return std::nullopt;
+        const IndexEintrag& x = index.IndexEintrag[e];
+        return std::array<const QString*, 7> {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,
+                                              &x.Tag_ID3v1_Interpret, &x.Tag_ID3v1_Titel, &x.Tag_ID3v1_Album,
+                                              &index.IndexPfade[e]};
+    };
     for (qint32 e = 1; e <= p.index.IndexAnzahl; ++e) {
-        // Die Standardsuche in einen wiederverwendeten Puffer statt einen neuen Text je Eintrag.
         if (code == Feldcode::Standardsuche) {
-            // Die Texte liegen verstreut auf dem Heap: die des übernächsten Eintrags vorab holen.
-            if (e + 2 <= p.index.IndexAnzahl && p.index.IndexEintrag.gültig(e + 2) && p.index.IndexPfade.gültig(e + 2)) {
-                const IndexEintrag& n = p.index.IndexEintrag[e + 2];
-                for (const QString* t : std::initializer_list<const QString*>{&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &p.index.IndexPfade[e + 2]})
-                    __builtin_prefetch(t->constData());
-            }
+            // Der Vortest ist schneller als der Speicher: die Einträge 16 voraus
+            // und die Texte des vierten (verstreut auf dem Heap) vorab holen.
+            if (const auto n = teile(e + 16))
+                for (const QString* t : *n)
+                    __builtin_prefetch(t);
+            if (const auto n = teile(e + 4))
+                for (const QString* t : *n)
+                    for (qsizetype k = 0; k < t->size(); k += 32)
+                        __builtin_prefetch(t->constData() + k);
+            const auto x = teile(e);
+            if (!x)
+                continue;  // StandardsucheText gäbe "", und "" ähnelt nichts
+            // Der Vortest auf den Teilen; nur wer ihn besteht, bekommt den
+            // verbundenen Text und die volle Prüfung.
+            if (!ä.allgemein() && !ä.kannÄhneln(*x))
+                continue;
+            // Die Standardsuche in einen wiederverwendeten Puffer statt einen neuen Text je Eintrag.
             StandardsucheText(p, e, wert);
-        }
-        else
+        } else {
             IndexFeldZurückgeben(p, e, code, feld, Anzeigeform, 0, wert, art);
+        }
         int qualität = 0;
         QString wort;
         if (ä.allgemein())

@@ -176,6 +176,45 @@ private slots:
         QTEST(ist, "vorschlaege");
     }
 
+    // Die Standardsuche prüft ihre Teile vorab einzeln; die Vorschläge bleiben
+    // die des verbundenen Texts.
+    void vorschlaegeStandardsuche_data()
+    {
+        QTest::addColumn<QString>("interpret");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<QStringList>("vorschlaege");
+        QTest::newRow("Wort im Pfad") << "" << "" << "/m/x - Madonna - y.mp3" << "madona" << QStringList{"Madonna"};
+        QTest::newRow("Beinahe-Treffer über zwei Teile")
+            << "Ein langer Name: Simon" << "and Garfunkel" << "/m/1.mp3" << "simonand" << QStringList{"Simon and"};
+        QTest::newRow("Beinahe-Treffer über das Ende") << "" << "" << "/m/beatl" << "beatles" << QStringList{};
+        // trimmed() nimmt den Tabulator weg; erst ohne ihn ähnelt das Wort.
+        QTest::newRow("Tabulator vor dem ersten Wort")
+            << "\tKadonnas" << "" << "/x/1.ogg" << "madonnas" << QStringList{"Kadonnas"};
+        QTest::newRow("Tabulator nach dem letzten Wort")
+            << "" << "" << "/x/1 Kadonnas\t" << "madonnas" << QStringList{"Kadonnas"};
+        QTest::newRow("Zeichen ab 256 am Anfang eines Beinahe-Treffers")
+            << QString("Ein langer Name mit x") + QChar(0x3A9) + "megax" << "" << "/m/1.mp3"
+            << QString(QChar(0x3C9)) + "mega" << QStringList{QString(QChar(0x3A9)) + "mega"};
+        QTest::newRow("nichts Ähnliches") << "Queen" << "Innuendo" << "/m/1.mp3" << "madona" << QStringList{};
+    }
+    void vorschlaegeStandardsuche()
+    {
+        QFETCH(QString, interpret);
+        QFETCH(QString, titel);
+        QFETCH(QString, pfad);
+        QFETCH(QString, suche);
+        TestUmgebung u;
+        LiedAnhängen(u.p, "/x/leer.ogg", "Queen", "");
+        LiedAnhängen(u.p, pfad, interpret, titel);
+        SuchvorschlägeSammeln(u.p, "(Standardsuche)", suche);
+        QStringList ist;
+        for (qint32 i = 1; i <= u.p.suche.SuchvorschlägeAnzahl; ++i)
+            ist << u.p.suche.Suchvorschläge[i];
+        QTEST(ist, "vorschlaege");
+    }
+
     // Mehr als 32767 Vorschläge sind kein Fehler.
     static QChar OhneFall(int i)
     {
