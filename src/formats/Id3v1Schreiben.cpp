@@ -98,8 +98,7 @@ bool Mp3TAGSpeichernV1(
     Programm& p, const TagEditorZustand& editor, qint32 position, const QByteArray& block, QString& meldung)
 {
     meldung.clear();
-    const qint32 nummer = TagEditorEintragsnummer(editor, position);
-    const QString pfad = p.index.IndexPfade.gültig(nummer) ? p.index.IndexPfade[nummer] : QString();
+    const QString pfad = TagEditorPfad(p, editor, position);
 
     if (!DateiExistiert(pfad)) {
         meldung = QStringLiteral("Die ID3v1-TAG der Datei '") + pfad

@@ -71,7 +71,7 @@ bool Mp3TAGSpeichernLyrics(
 {
     meldung.clear();
     const qint32 nummer = TagEditorEintragsnummer(editor, position);
-    const QString pfad = p.index.IndexPfade.gültig(nummer) ? p.index.IndexPfade[nummer] : QString();
+    const QString pfad = TagEditorPfad(p, editor, position);
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
 
     if (!DateiExistiert(pfad)) {

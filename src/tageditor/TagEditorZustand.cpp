@@ -9,6 +9,12 @@ qint32 TagEditorEintragsnummer(const TagEditorZustand& editor, qint32 position)
     return editor.TagEditorPositionen.gültig(position) ? editor.TagEditorPositionen[position] : 0;
 }
 
+QString TagEditorPfad(const Programm& p, const TagEditorZustand& editor, qint32 position)
+{
+    const qint32 nummer = TagEditorEintragsnummer(editor, position);
+    return p.index.IndexPfade.gültig(nummer) ? p.index.IndexPfade[nummer] : QString();
+}
+
 qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString& pfad, const QString& maske)
 {
     if (maske.size() != 4)
