@@ -1,5 +1,7 @@
 #pragma once
 #include "MedienBau.h"
+#include "index/Programm.h"
+#include "tageditor/TagEditorZustand.h"
 // Hilfen der Tests, die Mediendateien schreiben: Schreiben mit begrenzter
 // Dateigröße (wie eine volle Platte) in einem eigenen Prozess, und mutagen als
 // unabhängiger Leser.
@@ -15,6 +17,19 @@
 #include <unistd.h>
 
 namespace schreiben {
+
+// Ein Index mit einer Mediendatei, die der Tag-Editor an Position 1 zeigt.
+inline void EditorAufDatei(Programm& p, TagEditorZustand& editor, const QString& pfad)
+{
+    p.indexOptionen.DateitypSchlüssel = p.konstanten.StandardDateitypen.Schlüssel;
+    p.indexOptionen.DateitypFlags = p.konstanten.StandardDateitypen.Flags;
+    IndexFelderDimensionieren(p.index, 1, false);
+    p.index.IndexAnzahl = 1;
+    p.index.IndexPfade[1] = pfad;
+    p.index.IndexEintrag[1] = p.konstanten.LeererEintrag;
+    editor.TagEditorPositionen = Feld<qint32> { 1 };
+    editor.TagEditorPosition = 1;
+}
 
 // Audio aus MPEG-Frames mit wechselndem Inhalt, damit ein verschobenes oder
 // verlorenes Byte beim Vergleich auffällt; saat unterscheidet die Dateien.

@@ -19,12 +19,8 @@ namespace {
 // Die Datei als Eintrag 1 des Index, gezeigt an Position 1 des Editors.
 TagEditorZustand EditorFür(Programm& p, const QString& pfad)
 {
-    IndexFelderDimensionieren(p.index, 1, false);
-    p.index.IndexAnzahl = 1;
-    p.index.IndexPfade[1] = pfad;
     TagEditorZustand editor;
-    editor.TagEditorPositionen = Feld<qint32> { 1 };
-    editor.TagEditorPosition = 1;
+    EditorAufDatei(p, editor, pfad);
     return editor;
 }
 

@@ -51,16 +51,9 @@ struct Aufbau {
     explicit Aufbau(const QByteArray& inhalt)
     {
         pfad = u.datei("a.mp3", inhalt);
-        u.p.indexOptionen.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
-        u.p.indexOptionen.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
+        EditorAufDatei(u.p, editor, pfad);
         u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
         u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
-        IndexFelderDimensionieren(u.p.index, 1, false);
-        u.p.index.IndexAnzahl = 1;
-        u.p.index.IndexPfade[1] = pfad;
-        u.p.index.IndexEintrag[1] = u.p.konstanten.LeererEintrag;
-        editor.TagEditorPositionen = Feld<qint32> { 1 };
-        editor.TagEditorPosition = 1;
     }
     bool schreiben(const IndexEintrag& e, QString& meldung)
     {

@@ -36,14 +36,7 @@ struct Aufbau {
     explicit Aufbau(const QByteArray& inhalt)
     {
         pfad = u.datei("a.mp3", inhalt);
-        u.p.indexOptionen.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
-        u.p.indexOptionen.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
-        IndexFelderDimensionieren(u.p.index, 1, false);
-        u.p.index.IndexAnzahl = 1;
-        u.p.index.IndexPfade[1] = pfad;
-        u.p.index.IndexEintrag[1] = u.p.konstanten.LeererEintrag;
-        editor.TagEditorPositionen = Feld<qint32> { 1 };
-        editor.TagEditorPosition = 1;
+        EditorAufDatei(u.p, editor, pfad);
     }
     bool schreiben(const QString& text, QString& meldung)
     {
