@@ -87,6 +87,25 @@ protected:
     }
 };
 
+// Ein aufklappbarer Aufgabenbereich: Körper (ab 180 Twips, körperHöhe hoch),
+// Kopfleiste mit Überschrift und dem Schalterbild, das ihn auf- und zuklappt.
+void AufgabenbereichBauen(QWidget* rahmen, int körperHöhe, const QString& titel, std::function<void()> klappen,
+                          Flaeche*& körper, Flaeche*& kopf, QLabel*& überschrift, QLabel*& schalter)
+{
+    körper = new Flaeche(rahmen, false);
+    körper->setGeometry(0, 180 / 15, 2085 / 15, körperHöhe / 15);
+    kopf = new Flaeche(rahmen, true);
+    kopf->setGeometry(0, 0, 2085 / 15, 285 / 15);
+    überschrift = Überschrift(titel, rahmen);
+    überschrift->setGeometry(4, 1, 1700 / 15, 17);
+    auto* bild = new KlickBild(rahmen);
+    bild->setPixmap(Schalterbild(true));
+    bild->setGeometry(1755 / 15, 0, 280 / 15, 270 / 15);
+    bild->setCursor(Qt::PointingHandCursor);
+    bild->beiKlick = std::move(klappen);
+    schalter = bild;
+}
+
 }  // namespace
 
 frmMain::frmMain(Programm& p)
@@ -128,18 +147,8 @@ frmMain::frmMain(Programm& p)
     // Aufgabenbereiche
     fraKnöpfeLinks = Rahmen(fläche);
     fraLinks2 = Rahmen(fraKnöpfeLinks);
-    shpLinks2 = new Flaeche(fraLinks2, false);
-    shpLinks2->setGeometry(0, 180 / 15, 2085 / 15, 3435 / 15);
-    shpAktionenÜberschrift = new Flaeche(fraLinks2, true);
-    shpAktionenÜberschrift->setGeometry(0, 0, 2085 / 15, 285 / 15);
-    lblAktionenÜberschrift = Überschrift(QStringLiteral(" Aktionen wählen"), fraLinks2);
-    lblAktionenÜberschrift->setGeometry(4, 1, 1700 / 15, 17);
-    auto* bild1 = new KlickBild(fraLinks2);
-    bild1->setPixmap(Schalterbild(true));
-    bild1->setGeometry(1755 / 15, 0, 280 / 15, 270 / 15);
-    bild1->setCursor(Qt::PointingHandCursor);
-    bild1->beiKlick = [this] { imgBildXP1_Click(); };
-    imgBildXP1 = bild1;
+    AufgabenbereichBauen(fraLinks2, 3435, QStringLiteral(" Aktionen wählen"), [this] { imgBildXP1_Click(); },
+                         shpLinks2, shpAktionenÜberschrift, lblAktionenÜberschrift, imgBildXP1);
     int y = 360;
     for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"cmdIndexErstellen", "Zum Index hinzufügen"},
@@ -178,18 +187,8 @@ frmMain::frmMain(Programm& p)
     fraNurBeiAusgewählt->hide();
 
     fraLinks4 = Rahmen(fraKnöpfeLinks);
-    shpLinks4 = new Flaeche(fraLinks4, false);
-    shpLinks4->setGeometry(0, 180 / 15, 2085 / 15, 1410 / 15);
-    shpSucheÜberschrift = new Flaeche(fraLinks4, true);
-    shpSucheÜberschrift->setGeometry(0, 0, 2085 / 15, 285 / 15);
-    lblSucheÜberschrift = Überschrift(QStringLiteral(" Index durchsuchen"), fraLinks4);
-    lblSucheÜberschrift->setGeometry(4, 1, 1700 / 15, 17);
-    auto* bild2 = new KlickBild(fraLinks4);
-    bild2->setPixmap(Schalterbild(true));
-    bild2->setGeometry(1755 / 15, 0, 280 / 15, 270 / 15);
-    bild2->setCursor(Qt::PointingHandCursor);
-    bild2->beiKlick = [this] { imgBildXP2_Click(); };
-    imgBildXP2 = bild2;
+    AufgabenbereichBauen(fraLinks4, 1410, QStringLiteral(" Index durchsuchen"), [this] { imgBildXP2_Click(); },
+                         shpLinks4, shpSucheÜberschrift, lblSucheÜberschrift, imgBildXP2);
     cboSuche = new QComboBox(fraLinks4);
     cboSuche->addItem(QStringLiteral("(Standardsuche)"));
     cboSuche->setGeometry(8, 360 / 15, 1950 / 15, 22);
