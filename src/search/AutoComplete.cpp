@@ -689,7 +689,44 @@ void SuchvorschlägeLeeren(SuchZustand& s)
     s.Suchvorschläge = Feld<QString>{QString()};
 }
 
-void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suchtext)
+namespace {
+
+// Die Teile der Standardsuche in der Folge von StandardsucheText; nullopt für
+// einen Eintrag ohne Daten (StandardsucheText gäbe "", und "" ähnelt nichts).
+std::optional<std::array<const QString*, 7>> StandardsucheTeile(const IndexZustand& index, qint32 e)
+{
+    if (e < 1 || e > index.IndexAnzahl || !index.IndexEintrag.gültig(e) || !index.IndexPfade.gültig(e))
+        return std::nullopt;
+    const IndexEintrag& x = index.IndexEintrag[e];
+    return std::array<const QString*, 7> {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,
+                                          &x.Tag_ID3v1_Interpret, &x.Tag_ID3v1_Titel, &x.Tag_ID3v1_Album,
+                                          &index.IndexPfade[e]};
+}
+
+}  // namespace
+
+struct VorschlagsVortest::Daten {
+    Daten(const Programm& p, const QString& suchtext) : index(p.index), ä(suchtext) {}
+    const IndexZustand& index;
+    Ähnlichkeit ä;
+};
+
+VorschlagsVortest::VorschlagsVortest(const Programm& p, const QString& suchtext)
+    : d_(std::make_unique<Daten>(p, suchtext))
+{
+}
+
+VorschlagsVortest::~VorschlagsVortest() = default;
+
+bool VorschlagsVortest::verfügbar() const { return !d_->ä.allgemein(); }
+
+bool VorschlagsVortest::kannÄhneln(qint32 e) const
+{
+    const auto x = StandardsucheTeile(d_->index, e);
+    return x && d_->ä.kannÄhneln(*x);
+}
+
+void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suchtext, const QList<qint32>* kandidaten)
 {
     SuchZustand& s = p.suche;
     SuchvorschlägeLeeren(s);
@@ -698,34 +735,30 @@ void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suc
     FallloseMenge gesehen(64);
     QString wert;
     int art = 0;
-    // Die Teile der Standardsuche in der Folge von StandardsucheText.
     const IndexZustand& index = p.index;
-    const auto teile = [&index](qint32 e) -> std::optional<std::array<const QString*, 7>> {
-        if (e > index.IndexAnzahl || !index.IndexEintrag.gültig(e) || !index.IndexPfade.gültig(e))
-            return std::nullopt;
-        const IndexEintrag& x = index.IndexEintrag[e];
-        return std::array<const QString*, 7> {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,
-                                              &x.Tag_ID3v1_Interpret, &x.Tag_ID3v1_Titel, &x.Tag_ID3v1_Album,
-                                              &index.IndexPfade[e]};
-    };
-    for (qint32 e = 1; e <= p.index.IndexAnzahl; ++e) {
+    const bool vorgeprüft = kandidaten && code == Feldcode::Standardsuche && !ä.allgemein();
+    const qint32 anzahl = vorgeprüft ? qint32(kandidaten->size()) : p.index.IndexAnzahl;
+    for (qint32 i = 1; i <= anzahl; ++i) {
+        const qint32 e = vorgeprüft ? (*kandidaten)[i - 1] : i;
         if (code == Feldcode::Standardsuche) {
-            // Der Vortest ist schneller als der Speicher: die Einträge 16 voraus
-            // und die Texte des vierten (verstreut auf dem Heap) vorab holen.
-            if (const auto n = teile(e + 16))
-                for (const QString* t : *n)
-                    __builtin_prefetch(t);
-            if (const auto n = teile(e + 4))
-                for (const QString* t : *n)
-                    for (qsizetype k = 0; k < t->size(); k += 32)
-                        __builtin_prefetch(t->constData() + k);
-            const auto x = teile(e);
-            if (!x)
-                continue;  // StandardsucheText gäbe "", und "" ähnelt nichts
-            // Der Vortest auf den Teilen; nur wer ihn besteht, bekommt den
-            // verbundenen Text und die volle Prüfung.
-            if (!ä.allgemein() && !ä.kannÄhneln(*x))
-                continue;
+            if (!vorgeprüft) {
+                // Der Vortest ist schneller als der Speicher: die Einträge 16 voraus
+                // und die Texte des vierten (verstreut auf dem Heap) vorab holen.
+                if (const auto n = StandardsucheTeile(index, e + 16))
+                    for (const QString* t : *n)
+                        __builtin_prefetch(t);
+                if (const auto n = StandardsucheTeile(index, e + 4))
+                    for (const QString* t : *n)
+                        for (qsizetype k = 0; k < t->size(); k += 32)
+                            __builtin_prefetch(t->constData() + k);
+                const auto x = StandardsucheTeile(index, e);
+                if (!x)
+                    continue;
+                // Der Vortest auf den Teilen; nur wer ihn besteht, bekommt den
+                // verbundenen Text und die volle Prüfung.
+                if (!ä.allgemein() && !ä.kannÄhneln(*x))
+                    continue;
+            }
             // Die Standardsuche in einen wiederverwendeten Puffer statt einen neuen Text je Eintrag.
             StandardsucheText(p, e, wert);
         } else {

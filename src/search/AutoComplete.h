@@ -3,7 +3,10 @@
 // Auswahlliste, die Ergänzung des getippten Texts aus dieser Liste und die
 // Vorschläge ähnlicher Wörter nach einer Suche ohne Treffer.
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <memory>
 
 class Programm;
 struct SuchZustand;
@@ -29,8 +32,30 @@ bool AutoCompleteDarfLaufen(const Programm& p, SuchZustand& s, const QString& te
 QString ÄhnlichesWortSuchen(const QString& wert, const QString& suchtext, int& qualität, int verschiedenNötig);
 
 void SuchvorschlägeLeeren(SuchZustand& s);
-// Sammelt für jeden Eintrag das ähnliche Wort seines Feldwerts, jedes nur einmal.
-void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suchtext);
+// Sammelt für jeden Eintrag das ähnliche Wort seines Feldwerts, jedes nur
+// einmal. Mit kandidaten nur für diese Einträge (aufsteigend): die, die der
+// Vortest der Suche schon durchgelassen hat; alle anderen ähneln sicher nicht.
+void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suchtext,
+                           const QList<qint32>* kandidaten = nullptr);
+
+// Der Vortest der Vorschläge für "(Standardsuche)": false nur für Einträge,
+// die sicher kein ähnliches Wort haben. Die Suche ruft ihn im selben Durchgang
+// über die Einträge, solange sie noch keinen Treffer hat; so muss eine Suche
+// ohne Treffer den Index nicht ein zweites Mal lesen.
+class VorschlagsVortest {
+public:
+    VorschlagsVortest(const Programm& p, const QString& suchtext);
+    ~VorschlagsVortest();
+    VorschlagsVortest(const VorschlagsVortest&) = delete;
+    VorschlagsVortest& operator=(const VorschlagsVortest&) = delete;
+    // Ohne Vortest (etwa bei Zeichen außerhalb der Grundebene) prüft das Sammeln alles selbst.
+    bool verfügbar() const;
+    bool kannÄhneln(qint32 e) const;
+
+private:
+    struct Daten;
+    std::unique_ptr<Daten> d_;
+};
 
 // Die Werte für GenreListeFüllen: "Genre" (ID3v1) und/oder "Genre-ID3v2", mit
 // ohneGenre = -1 und mindestens einem Wert "(Dateien ohne Genre)" davor.

@@ -5,6 +5,8 @@
 #include "index/Hilfen.h"
 #include "index/Programm.h"
 
+#include <optional>
+
 
 bool SuchkriterienLeeren(qint32& anzahl, Feld<QString>& felder, Feld<QString>& begriffe, Feld<QString>& operationen)
 {
@@ -230,11 +232,20 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
     if (erster == -1)
         erster = 1;
     const qint32 indexAnzahl = p.index.IndexAnzahl;
+    std::optional<VorschlagsVortest> vortest;
+    QList<qint32> kandidaten;
+    bool kandidatenVollständig = false;
     try {
         if (letzter != 0 && indexAnzahl > 0) {
             if (schalter.obergrenze() < indexAnzahl || p.index.IndexEintrag.obergrenze() < indexAnzahl
                 || p.index.IndexPfade.obergrenze() < indexAnzahl)
                 return false;
+            if (vorschlagen == 1 && anzahl >= 1 && felder.gültig(1) && begriffe.gültig(1)
+                && FeldcodeErmitteln(felder[1]) == Feldcode::Standardsuche) {
+                vortest.emplace(p, begriffe[1]);
+                if (!vortest->verfügbar())
+                    vortest.reset();
+            }
             for (qint32 i = 1; i <= anzahl; ++i) {
                 if (!felder.gültig(i) || !begriffe.gültig(i) || !operationen.gültig(i))
                     return false;
@@ -260,6 +271,7 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                         durchgänge.append(QStringList{w});
 
                 Durchgang d(p, k);
+                bool ersterDurchgang = true;
                 for (const QStringList& wörter : std::as_const(durchgänge)) {
                     QList<OhneFallSucher> matcher;
                     for (const QString& w : wörter)
@@ -269,9 +281,16 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                     const qint32 von = std::max<qint32>(erster, 1);
                     const qint32 bis = std::min<qint32>(letzter, indexAnzahl);
                     qint32 neuErster = 0, neuLetzter = 0;
+                    // Solange der erste Durchgang über den ganzen Index noch
+                    // keinen Treffer hat, macht er den Vortest der Vorschläge
+                    // gleich mit: die Texte sind dann schon im Cache.
+                    const bool mitVortest = vortest && i == 1 && ersterDurchgang && von == 1 && bis == indexAnzahl;
                     for (qint32 e = von; e <= bis; ++e) {
-                        if (schalter[e] <= 0)
+                        if (schalter[e] <= 0) {
+                            if (mitVortest && neuErster == 0 && vortest->kannÄhneln(e))
+                                kandidaten.append(e);
                             continue;
+                        }
                         const bool passt = d.passt(e, matcher, wörter);
                         const bool bleibt = k.mussNicht ? !passt : passt;
                         schalter[e] = bleibt ? 1 : 0;
@@ -279,8 +298,13 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                             if (neuErster == 0)
                                 neuErster = e;
                             neuLetzter = e;
+                        } else if (mitVortest && neuErster == 0 && vortest->kannÄhneln(e)) {
+                            kandidaten.append(e);
                         }
                     }
+                    if (mitVortest)
+                        kandidatenVollständig = neuErster == 0;
+                    ersterDurchgang = false;
                     erster = neuErster;
                     letzter = neuLetzter;
                     if (erster == 0 || letzter == 0)
@@ -293,7 +317,7 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
 
         SuchvorschlägeLeeren(p.suche);
         if (vorschlagen == 1 && indexAnzahl > 0 && erster == 0 && anzahl >= 1 && felder.gültig(1) && begriffe.gültig(1))
-            SuchvorschlägeSammeln(p, felder[1], begriffe[1]);
+            SuchvorschlägeSammeln(p, felder[1], begriffe[1], kandidatenVollständig ? &kandidaten : nullptr);
     } catch (...) {
         return false;
     }

@@ -213,6 +213,29 @@ private slots:
         for (qint32 i = 1; i <= u.p.suche.SuchvorschlägeAnzahl; ++i)
             ist << u.p.suche.Suchvorschläge[i];
         QTEST(ist, "vorschlaege");
+
+        // Die Suche ohne Treffer macht den Vortest in ihrem eigenen Durchgang:
+        // dieselben Vorschläge, auch wenn ein Eintrag schon vorher ausschied.
+        for (const bool ersterAus : {false, true}) {
+            TrefferVorbereiten(u.p);
+            IndexZustand& x = u.p.index;
+            if (ersterAus)
+                x.IndexTreffer[2] = 0;
+            SuchZustand& s = u.p.suche;
+            SuchkriterienLeeren(s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen);
+            SuchkriteriumHinzufügen(s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen, suche,
+                                    "(Standardsuche)", "000");
+            QVERIFY(IndexSucheDurchführen(u.p, s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe,
+                                          s.SuchOperationen, x.IndexTreffer, x.TrefferErster, x.TrefferLetzter, 1));
+            if (x.TrefferErster != 0) {  // ein Treffer: keine Vorschläge
+                QCOMPARE(s.SuchvorschlägeAnzahl, 0);
+                continue;
+            }
+            QStringList ausSuche;
+            for (qint32 i = 1; i <= s.SuchvorschlägeAnzahl; ++i)
+                ausSuche << s.Suchvorschläge[i];
+            QCOMPARE(ausSuche, ist);
+        }
     }
 
     // Mehr als 32767 Vorschläge sind kein Fehler.
