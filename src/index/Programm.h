@@ -57,4 +57,7 @@ public:
     SuchZustand suche;               // Abfrage, Vorschläge und Schalter des Suchfelds
     ErgebnisListe ergebnisliste{*this};  // Zeilen, Spalten und Auswahl von lstSongs
     DateiSymbolZustand symbole;      // Symbole je Dateiendung
+    // Die letzte Antwort auf "Datei existiert bereits" (1 Umbenennen, 2 Ersetzen,
+    // 3 Abbrechen, 4 Überspringen); der Text-Dialog der Termine legt seine hier ab.
+    qint16 VerschiebenWahl = 0;
 };

@@ -249,6 +249,7 @@ Zeichen ZeichenFür(const QString& s)
 {
     static const QHash<QString, Zeichen> tabelle{
         {QStringLiteral("cd"), {"media-optical", u'C', QColor(90, 90, 160)}},
+        {QStringLiteral("warnung"), {"dialog-warning", u'!', QColor(220, 140, 0)}},
         {QStringLiteral("qualität2"), {"starred", u'★', QColor(220, 160, 0)}},
         {QStringLiteral("qualität1"), {"non-starred", u'☆', QColor(150, 150, 150)}},
         {QStringLiteral("beenden"), {"application-exit", u'×', QColor(190, 40, 40)}},

@@ -1,6 +1,7 @@
 #include "QtUi.h"
 
 #include "frmFortschritt.h"
+#include "fileops/frmVerschiebenDateiExistiert.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -160,6 +161,16 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
     if (!ok)
         return std::nullopt;
     return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
+}
+
+qint16 QtUi::VerschiebenDateiExistiert(const QString& beschreibung)
+{
+    // Über dem Dialog, der gerade offen ist (etwa "Zum Index hinzufügen"), sonst über dem Hauptfenster.
+    QWidget* besitzer = QApplication::activeModalWidget();
+    if (!besitzer)
+        besitzer = besitzer_;
+    frmVerschiebenDateiExistiert dialog(besitzer);
+    return dialog.Fragen(beschreibung);
 }
 
 void QtUi::fortschrittEinrichten(std::function<bool()> startBildschirm, std::function<void()> hilfeÖffnen)

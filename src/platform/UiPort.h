@@ -56,6 +56,16 @@ public:
     virtual std::optional<quint32> FarbDialog(quint32 farbe) = 0;  // Farbnummer &H00BBGGRR
     virtual std::optional<Schrift> SchriftDialog(const Schrift& schrift) = 0;
 
+    // Das Fenster frmVerschiebenDateiExistiert mit diesem Beschreibungstext,
+    // modal über dem Hauptfenster. Antwort: 1 Umbenennen, 2 Ersetzen,
+    // 3 Abbrechen, 4 Überspringen. Ohne eigenes Fenster gilt Abbrechen: so wird
+    // nie ungefragt eine Datei ersetzt.
+    virtual qint16 VerschiebenDateiExistiert(const QString& beschreibung)
+    {
+        (void)beschreibung;
+        return 3;
+    }
+
     // Fortschrittsfenster. FortschrittZeigen antwortet false, sobald der Benutzer
     // abgebrochen hat.
     virtual void FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile,

@@ -1,0 +1,63 @@
+#pragma once
+// Verschieben, Kopieren und Umbenennen einer einzelnen Datei, und die kleinen
+// Datei- und Ordnerhilfen, die dazugehören. Flags sind -1 (wahr) und 0 (falsch).
+// Pfade trennen mit "/".
+#include <QDateTime>
+#include <QString>
+
+class Programm;
+
+// Verschiebt (modus 1) oder kopiert (jeder andere Wert) quelle nach ziel.
+// Fehlende Ordner des Ziels werden angelegt, sein Dateiname wird bereinigt.
+// Ein vorhandenes Ziel regelt überschreiben: 0 fragen, 1 nie ersetzen,
+// 2 immer ersetzen, 3 ältere ersetzen, sonst fragen, 4 ältere ersetzen, sonst
+// nie. -1, wenn die Datei danach unter ziel liegt; ziel hält dann den
+// tatsächlich benutzten Pfad. Bei 0 steht in meldung der Grund, oder nichts,
+// wenn der Benutzer die Datei übersprungen hat.
+qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
+                        qint16 überschreiben);
+
+// Der erste freie Pfad Ordner/präfix + zahl + suffix + Endung von pfad; die
+// Zahl wird bis zu 10000-mal erhöht. "", wenn keiner frei ist.
+QString FortlaufendenDateinamen(const QString& pfad, const QString& präfix, const QString& zahl,
+                                const QString& suffix);
+
+// Die Zahl im Text plus 1 ("007" ergibt "8"); "", wenn der Text keine Zahl ist.
+QString ZahlTextErhöhen(const QString& text);
+
+// Der Text ohne die Zeichen, die ein Pfad (pfadSchalter -1) oder ein Dateiname
+// (jeder andere Wert) nicht enthalten darf; "", wenn er unbrauchbar ist.
+QString PfadBereinigen(const QString& text, qint16 pfadSchalter);
+
+// Die Länge der Datei in Bytes als Text, mit gruppiert -1 mit Tausenderpunkten
+// und mindestens drei Ziffern; "", wenn sie sich nicht lesen lässt.
+QString DateiGrößeText(const QString& pfad, qint16 gruppiert);
+
+// -1, sobald der Ordner irgendeinen Eintrag hat (auch versteckte).
+qint16 OrdnerHatInhalt(const QString& ordner);
+
+// Entfernt den Ordner, mit mitDateien -1 vorher die Dateien darin.
+qint16 OrdnerLöschen(const QString& ordner, qint16 mitDateien);
+
+// Bietet an, einen leer gewordenen Ordner zu entfernen (nur bei der
+// Einstellung LeereOrdnerLöschen = 1).
+qint16 OrdnerLöschenFragen(Programm& p, const QString& ordner);
+
+// Die Felder einer Windows-Systemzeit.
+struct Systemzeit {
+    qint16 jahr = 0;
+    qint16 monat = 0;
+    qint16 wochentag = 0;
+    qint16 tag = 0;
+    qint16 stunde = 0;
+    qint16 minute = 0;
+    qint16 sekunde = 0;
+    qint16 millisekunden = 0;
+};
+
+// Die letzte Änderung der Datei als Ortszeit auf die Sekunde; 0 und datum
+// unverändert, wenn die Datei fehlt oder sich nicht lesen lässt.
+qint16 GetFTime(const QString& pfad, QDateTime& datum);
+
+// Die Systemzeit als Datum; unlesbar ergibt 30.12.1899 00:00:00.
+QDateTime SystemzeitZuDatum(const Systemzeit& zeit);
