@@ -4,7 +4,7 @@
 set -euo pipefail
 
 pakete=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev ccache xvfb xauth
-        fonts-dejavu-core xdg-utils lame sox python3-mutagen "$@")
+        fonts-dejavu-core xdg-utils lame sox python3-mutagen libdiscid-dev pkg-config "$@")
 
 fehlend=()
 for p in "${pakete[@]}"; do

@@ -101,7 +101,8 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintr
     kopie.Tag_ID3v2_Geladen = false;
     kopie.Tag_Lyrics_Geladen = false;
     const bool audioDaten = maske[2] == QLatin1Char('1');
-    const bool existiert = DateiExistiert(pfad);
+    // Die Tracks einer Audio-CD sind gedachte Dateien ihres Laufwerks.
+    const bool existiert = DateiOderTrackExistiert(p, pfad);
 
     if (DateitypPasst(pfad, umgebung, Typfrage::NurMpeg)) {
         kopie.Datei_Typ = 1;
@@ -150,7 +151,11 @@ MedienInfosLeser MedienLeserFürIndex(Programm& p)
 {
     return [&p](const QString& pfad, const IndexEintrag& eintrag, const QString& maske, qint16 kommentarUmbrüche,
                const QString& größeSchalter, const QString& mediumSchalter) {
+        MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
+        umgebung.MediumKennungLesen = [&p](const QString& datei) {
+            return MediumKennungLesen(p, LaufwerkVonPfad(p, datei), true);
+        };
         return MedienInfosLesen(p, pfad, eintrag, maske, kommentarUmbrüche != 0, größeSchalter == u"1",
-                                mediumSchalter == u"1", MedienLeseUmgebungAus(p));
+                                mediumSchalter == u"1", umgebung);
     };
 }

@@ -7,6 +7,7 @@
 #include "index/IndexOptionen.h"
 #include "index/Konstanten.h"
 #include "index/Protokoll.h"
+#include "index/Wechselmedien.h"
 #include "mainwindow/DateiSymbole.h"
 #include "mainwindow/HauptfensterZustand.h"
 #include "platform/Shell.h"
@@ -60,4 +61,5 @@ public:
     // Die letzte Antwort auf "Datei existiert bereits" (1 Umbenennen, 2 Ersetzen,
     // 3 Abbrechen, 4 Überspringen); der Text-Dialog der Termine legt seine hier ab.
     qint16 VerschiebenWahl = 0;
+    WechselmedienZustand wechselmedien;  // Laufwerke, Medienkennungen, Warte-Dialog
 };

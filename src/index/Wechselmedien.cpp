@@ -1,0 +1,312 @@
+#include "Wechselmedien.h"
+
+#include "index/Hilfen.h"
+#include "index/Programm.h"
+#include "index/Protokoll.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+class SystemLaufwerke final : public LaufwerkDienst {
+public:
+    LaufwerkInfo Einordnen(const QString& pfad) override
+    {
+        LaufwerkInfo info = LaufwerkLesen(pfad);
+        // Eingehängt heißt noch nicht lesbar: ein Einhängepunkt ohne Leserecht
+        // gilt wie ein Laufwerk ohne Medium.
+        if (info.eingehängt && info.bereit) {
+            const QFileInfo wurzel(info.laufwerk);
+            info.bereit = wurzel.isDir() && wurzel.isReadable();
+        }
+        return info;
+    }
+};
+
+// Ein Laufwerkstext als Wurzel: absolut, bereinigt, ohne "/" am Ende (außer
+// "/"); leer, wenn er kein Laufwerk nennen kann.
+QString Wurzel(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('/')))
+        return {};
+    return QDir::cleanPath(text);
+}
+
+// Das optische Gerät, wenn der Pfad eine Audio-CD nennt ("/dev/sr0",
+// "/dev/sr0/Track01.cda"); sonst leer.
+QString AudioCDGerät(const QString& pfad)
+{
+    if (!pfad.startsWith(QStringLiteral("/dev/")))
+        return {};
+    const qsizetype trenner = pfad.indexOf(QLatin1Char('/'), 5);
+    const QString gerät = trenner < 0 ? pfad : pfad.left(trenner);
+    return GerätIstOptisch(gerät) ? gerät : QString();
+}
+
+// Die Tracknummer einer Track-Datei "<gerät>/TrackNN.cda"; -1 sonst.
+int TrackAusPfad(const QString& pfad, QString& gerät)
+{
+    gerät = AudioCDGerät(pfad);
+    if (gerät.isEmpty())
+        return -1;
+    static const QRegularExpression name(QStringLiteral("^/Track([0-9]{2})\\.cda$"));
+    const QRegularExpressionMatch treffer = name.match(pfad.mid(gerät.size()));
+    return treffer.hasMatch() ? treffer.captured(1).toInt() : -1;
+}
+
+std::optional<QList<int>> AudioTracks(Programm& p, const QString& gerät)
+{
+    return CdAudioTracks(*p.wechselmedien.cdGerät, gerät);
+}
+
+QString TrackName(int nummer)
+{
+    return QStringLiteral("Track%1.cda").arg(nummer, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+LaufwerkDienst& EchteLaufwerke()
+{
+    static SystemLaufwerke laufwerke;
+    return laufwerke;
+}
+
+QString LaufwerkVonPfad(Programm& p, const QString& pfad)
+{
+    if (!pfad.startsWith(QLatin1Char('/')))
+        return {};
+    if (const QString gerät = AudioCDGerät(QDir::cleanPath(pfad)); !gerät.isEmpty())
+        return gerät;
+    return p.wechselmedien.laufwerke->Einordnen(pfad).laufwerk;
+}
+
+qint16 IstWechselmedium(Programm& p, const QString& wurzel)
+{
+    WechselmedienZustand& w = p.wechselmedien;
+    const qint16 netzwerk = p.einstellungen.intEinstellungenNichtVerfügbarNetzwerkIstWechselmedium;
+    // Die behaltene Antwort gilt nur, solange die Einstellung für Netzlaufwerke
+    // dieselbe ist, mit der sie entstand.
+    if (wurzel == w.IstWechselmediumWurzel && w.IstWechselmediumNetzwerk == netzwerk)
+        return w.IstWechselmediumAntwort;
+    qint16 antwort = 0;
+    switch (LaufwerkTyp(p, wurzel)) {
+    case 2:
+    case 5:
+    case 6:
+        antwort = 1;
+        break;
+    case 4:
+        antwort = netzwerk == 1 ? 1 : 0;
+        break;
+    default:
+        antwort = 0;
+    }
+    w.IstWechselmediumWurzel = wurzel;
+    w.IstWechselmediumAntwort = antwort;
+    w.IstWechselmediumNetzwerk = netzwerk;
+    return antwort;
+}
+
+qint16 LaufwerkTyp(Programm& p, const QString& wurzel)
+{
+    const QString w = Wurzel(wurzel);
+    if (w.isEmpty())
+        return 1;
+    if (const QString gerät = AudioCDGerät(w); !gerät.isEmpty())
+        return p.wechselmedien.cdGerät->Vorhanden(gerät) ? 5 : 1;
+    const LaufwerkInfo info = p.wechselmedien.laufwerke->Einordnen(w);
+    if (info.laufwerk.isEmpty())
+        return 1;
+    if (info.optisch)
+        return 5;
+    if (info.netzwerk)
+        return 4;
+    if (info.wechselmedium)
+        return 2;
+    if (info.eingehängt)
+        return 3;
+    return 0;
+}
+
+qint16 LaufwerkBereit(Programm& p, const QString& laufwerk)
+{
+    const QString w = Wurzel(laufwerk);
+    if (w.isEmpty())
+        return 0;
+    if (const QString gerät = AudioCDGerät(w); !gerät.isEmpty())
+        return AudioTracks(p, gerät) ? -1 : 0;
+    const LaufwerkInfo info = p.wechselmedien.laufwerke->Einordnen(w);
+    return info.eingehängt && info.bereit ? -1 : 0;
+}
+
+qint16 LaufwerkIstAudioCD(Programm& p, const QString& laufwerk)
+{
+    const QString w = Wurzel(laufwerk);
+    // Track-Dateien gibt es nur im Gerät selbst: jedes andere Laufwerk fällt
+    // ohne Fragen an das System durch (das Hinzufügen fragt je Datei).
+    if (w.isEmpty() || AudioCDGerät(w) != w)
+        return 0;
+    const bool audio = LaufwerkBereit(p, w) == -1 && LaufwerkTyp(p, w) == 5
+        && AudioCDTrackExistiert(p, w + QStringLiteral("/") + TrackName(1));
+    return audio ? -1 : 0;
+}
+
+QString MediumKennungLesen(Programm& p, const QString& laufwerk, bool mitDiscId)
+{
+    if (IstWechselmedium(p, laufwerk) != 1)
+        return {};
+    QString kennung;
+    // Eine Audio-CD hat kein Dateisystem und damit keine Bezeichnung.
+    const QString w = Wurzel(laufwerk);
+    if (!w.isEmpty() && AudioCDGerät(w).isEmpty())
+        kennung = TextBereinigen(p.wechselmedien.laufwerke->Einordnen(w).bezeichnung, true);
+    if (mitDiscId && LaufwerkIstAudioCD(p, laufwerk) == -1)
+        kennung += QLatin1Char(' ') + p.wechselmedien.LetzteCDKennung;
+    return kennung;
+}
+
+void WechselmediumVergleichenStarten(Programm& p, const QString& laufwerk)
+{
+    WechselmedienZustand& w = p.wechselmedien;
+    w.LetzteMediumKennung.clear();
+    w.LetztesLaufwerk.clear();
+    if (IstWechselmedium(p, laufwerk) == 1) {
+        if (LaufwerkIstAudioCD(p, laufwerk) == -1) {
+            clsCcd cd(*w.cdGerät);
+            if (!cd.Init(laufwerk))
+                ProtokollSchreiben(p,
+                    QStringLiteral("WechselmediumVergleichenStarten: Fehler bei CD-Initialisierung - ")
+                        + QStringLiteral("CD-Rom Gerätefehler: ") + cd.ErrMsg(),
+                    false);
+            w.LetzteCDKennung = cd.DiskID();
+            w.LetzteMediumKennung = MediumKennungLesen(p, laufwerk, true);
+        } else {
+            w.LetzteCDKennung.clear();
+            w.LetzteMediumKennung = MediumKennungLesen(p, laufwerk, false);
+        }
+    }
+    w.LetztesLaufwerk = laufwerk;
+}
+
+qint16 WechselmediumVergleichen(Programm& p, const QString& laufwerk, const QString& erwartet, QString& gefunden)
+{
+    gefunden.clear();
+    // Laufwerkstexte sind Pfade: genau verglichen, nicht ohne Rücksicht auf
+    // Groß- und Kleinschreibung.
+    if (p.wechselmedien.LetztesLaufwerk != laufwerk)
+        WechselmediumVergleichenStarten(p, laufwerk);
+    if (!p.wechselmedien.LetzteMediumKennung.isEmpty())
+        gefunden = p.wechselmedien.LetzteMediumKennung;
+    return gefunden == erwartet ? -1 : 0;
+}
+
+QString NichtVerfügbarText(const QString& pfad, const QString& laufwerk, const QString& kennung)
+{
+    const QString schluss = QStringLiteral(
+        "' ein bzw. stellen Sie die Verfügbarkeit des Laufwerkes sicher, um den Vorgang fortzusetzen oder ändern "
+        "Sie den Indexeintrag bzw. löschen Sie diesen.");
+    QString text = QStringLiteral("Die Datei '") + pfad + QStringLiteral("' ist zurzeit nicht verfügbar.") + QChar(10);
+    if (!kennung.isEmpty())
+        text += QStringLiteral("Bitte legen Sie den Datenträger '") + kennung + QStringLiteral("' in Laufwerk '")
+            + laufwerk + schluss;
+    else
+        text += QStringLiteral("Bitte legen Sie den Quelldatenträger in Laufwerk '") + laufwerk + schluss;
+    return text;
+}
+
+qint16 DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel)
+{
+    WechselmedienZustand& w = p.wechselmedien;
+    const IndexZustand& index = p.index;
+    if (eintrag < 1 || eintrag > index.IndexAnzahl || !index.IndexPfade.gültig(eintrag)
+        || !index.IndexEintrag.gültig(eintrag))
+        return 2;
+    const QString pfad = index.IndexPfade[eintrag];
+    const QString kennung = index.IndexEintrag[eintrag].Datei_Wechselmedium;
+    const QString laufwerk = LaufwerkVonPfad(p, pfad);
+
+    WechselmediumVergleichenStarten(p, laufwerk);
+    QString gefunden;
+    const bool vorhanden = DateiOderTrackExistiert(p, pfad);
+    const bool richtigesMedium = WechselmediumVergleichen(p, laufwerk, kennung, gefunden) == -1;
+    if ((vorhanden && richtigesMedium) || p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht == 1)
+        return 0;
+    const qint16 ohneFrage = überspringenWennNichtWechsel ? 1 : 0;
+    // Ein Pfad, den kein Laufwerk hält, hat nichts, das man einlegen könnte.
+    if (laufwerk.isEmpty())
+        return ohneFrage;
+    if (IstWechselmedium(p, laufwerk) != 1)
+        return ohneFrage;
+    if (p.einstellungen.intEinstellungenNichtVerfügbarFragen == 0 || w.NichtVerfügbarAlleÜberspringen == -1)
+        return 1;
+
+    // Während der Dialog wartet, laufen Zeitgeber weiter; eine Prüfung aus
+    // ihnen darf die Datei, auf die er wartet, nicht austauschen.
+    if (w.WarteDialogOffen || !w.WarteDialog)
+        return 2;
+    w.NichtVerfügbarPfad = pfad;
+    w.NichtVerfügbarKennung = kennung;
+    // Ein Dialog, der ohne Antwort endet, bricht ab.
+    w.NichtVerfügbarWahl = 2;
+    w.WarteDialogOffen = true;
+    w.WarteDialog(NichtVerfügbarText(pfad, laufwerk, kennung));
+    w.WarteDialogOffen = false;
+    switch (w.NichtVerfügbarWahl) {
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 3:
+        w.NichtVerfügbarAlleÜberspringen = -1;
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+bool NichtVerfügbarDateiSuchen(Programm& p)
+{
+    WechselmedienZustand& w = p.wechselmedien;
+    const QString laufwerk = LaufwerkVonPfad(p, w.NichtVerfügbarPfad);
+    WechselmediumVergleichenStarten(p, laufwerk);
+    QString gefunden;
+    if (DateiOderTrackExistiert(p, w.NichtVerfügbarPfad)
+        && WechselmediumVergleichen(p, laufwerk, w.NichtVerfügbarKennung, gefunden) == -1) {
+        w.NichtVerfügbarWahl = 0;
+        return true;
+    }
+    return false;
+}
+
+std::optional<QStringList> AudioCDOrdnerLesen(Programm& p, const QString& ordner)
+{
+    const QString w = Wurzel(ordner);
+    if (w.isEmpty() || AudioCDGerät(w) != w)
+        return std::nullopt;
+    // Wie LaufwerkIstAudioCD: eine CD zählt, wenn ihr erster Track Audio ist.
+    const std::optional<QList<int>> tracks = AudioTracks(p, w);
+    if (!tracks || !tracks->contains(1))
+        return std::nullopt;
+    QStringList namen;
+    for (const int t : *tracks)
+        namen.append(TrackName(t));
+    return namen;
+}
+
+bool AudioCDTrackExistiert(Programm& p, const QString& pfad)
+{
+    QString gerät;
+    const int nummer = TrackAusPfad(pfad, gerät);
+    if (nummer < 1)
+        return false;
+    const std::optional<QList<int>> tracks = AudioTracks(p, gerät);
+    return tracks && tracks->contains(nummer);
+}
+
+bool DateiOderTrackExistiert(Programm& p, const QString& pfad)
+{
+    return DateiExistiert(pfad) || AudioCDTrackExistiert(p, pfad);
+}

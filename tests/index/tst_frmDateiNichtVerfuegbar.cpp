@@ -1,0 +1,205 @@
+// Der Warte-Dialog offscreen: Aufbau und Texte, die drei Knöpfe, Esc, und das
+// Schließen von selbst, sobald das richtige Medium eingelegt ist.
+#include "index/Wechselmedien.h"
+#include "index/frmDateiNichtVerfuegbar.h"
+#include "mainwindow/Bausteine.h"
+#include "support/FalscheLaufwerke.h"
+#include "support/TestUmgebung.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+struct Umgebung {
+    TestUmgebung u;
+    FalscheLaufwerke lw;
+    FalschesCdGerät cd;
+    QWidget haupt;
+    QString pfad;
+
+    Umgebung()
+    {
+        lw.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        lw.hinzufügen(platz(), FalscheLaufwerke::Art::Wechsel).eingelegt = false;
+        u.p.wechselmedien.laufwerke = &lw;
+        u.p.wechselmedien.cdGerät = &cd;
+        u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = 1;
+        u.p.einstellungen.intEinstellungenNichtVerfügbarNetzwerkIstWechselmedium = 1;
+        QDir().mkpath(platz() + QStringLiteral("/Alben"));
+        pfad = platz() + QStringLiteral("/Alben/Lied & Text.mp3");
+        QFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("Testdatei nicht anlegbar");
+        IndexFelderDimensionieren(u.p.index, 1, false);
+        u.p.index.IndexAnzahl = 1;
+        u.p.index.IndexPfade[1] = pfad;
+        u.p.index.IndexEintrag[1].Datei_Wechselmedium = QStringLiteral("URLAUB");
+        haupt.resize(600, 400);
+        haupt.show();
+        DateiNichtVerfügbarEinrichten(u.p, &haupt);
+    }
+
+    QString platz() const { return u.pfad(QStringLiteral("usb")); }
+    void einlegen(const QString& bezeichnung)
+    {
+        FalscheLaufwerke::Laufwerk* l = lw.finden(platz());
+        l->eingelegt = true;
+        l->bezeichnung = bezeichnung;
+    }
+};
+
+frmDateiNichtVerfügbar* Dialog()
+{
+    return dynamic_cast<frmDateiNichtVerfügbar*>(QApplication::activeModalWidget());
+}
+
+void Versuchen(const std::function<void(frmDateiNichtVerfügbar*)>& aktion, int rest)
+{
+    if (frmDateiNichtVerfügbar* d = Dialog(); d && d->isVisible()) {
+        aktion(d);
+        return;
+    }
+    if (rest > 0)
+        QTimer::singleShot(20, [aktion, rest] { Versuchen(aktion, rest - 1); });
+}
+
+// Führt aktion aus, sobald der Dialog modal offen ist; bricht ihn nach einer
+// Frist ab, damit ein Fehler den Test nicht aufhängt.
+void WennOffen(const std::function<void(frmDateiNichtVerfügbar*)>& aktion)
+{
+    QTimer::singleShot(20, [aktion] { Versuchen(aktion, 100); });
+    QTimer::singleShot(6000, [] {
+        if (frmDateiNichtVerfügbar* d = Dialog())
+            d->cmdAbbrechen->click();
+    });
+}
+
+} // namespace
+
+class tst_frmDateiNichtVerfuegbar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aufbauUndSelbstSchliessen()
+    {
+        Umgebung m;
+        QString text, titel, aktuellVorher, aktuellDanach;
+        QSize größe;
+        bool zeitgeber = false;
+        WennOffen([&](frmDateiNichtVerfügbar* d) {
+            text = d->lblText->text();
+            titel = d->windowTitle();
+            größe = d->size();
+            zeitgeber = d->tmrDateiSuchen->isActive() && d->tmrDateiSuchen->interval() == 500;
+            QCOMPARE(d->parentWidget(), &m.haupt);
+            QCOMPARE(d->Label3->text(), QStringLiteral("datei nicht verfügbar"));
+            QVERIFY(d->Label3->font().bold());
+            QCOMPARE(d->Label3->font().pointSizeF(), 14.25);
+            QCOMPARE(d->Label3->palette().color(QPalette::WindowText), FarbeAlsQColor(0x00C78045));
+            QCOMPARE(d->palette().color(QPalette::Window), FarbeAlsQColor(0x00EEEEEE));
+            QCOMPARE(d->Label4->text(),
+                     QStringLiteral("Auf eine Datei (Wechselmedium/Netzwerk) ist kein Zugriff möglich."));
+            QCOMPARE(d->Label2->text(), QStringLiteral("Aktueller Datenträger:"));
+            QCOMPARE(d->lblText->textFormat(), Qt::PlainText);
+            QCOMPARE(d->cmdÜberspringen->text(), QStringLiteral("Ü&berspringen"));
+            QCOMPARE(d->cmdÜberspringenAlle->text(), QStringLiteral("&Alle überspringen"));
+            QCOMPARE(d->cmdAbbrechen->text(), QStringLiteral("Vorgang &abbrechen"));
+            if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
+                d->grab().save(ziel + QStringLiteral("/DateiNichtVerfuegbar.png"));
+            // Erst ein falsches Medium, dann das richtige.
+            m.einlegen(QStringLiteral("FOTOS"));
+            QTimer::singleShot(700, d, [&m, d, &aktuellVorher] {
+                aktuellVorher = d->lblAktuell->text();
+                m.einlegen(QStringLiteral("URLAUB"));
+            });
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(0));
+        QVERIFY2(uhr.elapsed() < 700 + 1500, qPrintable(QString::number(uhr.elapsed())));
+        QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarWahl, qint16(0));
+        QCOMPARE(titel, QStringLiteral("Datei nicht verfügbar"));
+        QCOMPARE(text, NichtVerfügbarText(m.pfad, m.platz(), QStringLiteral("URLAUB")));
+        QCOMPARE(größe, QSize(6165 / 15 - 6, 3225 / 15 - 30));
+        QVERIFY(zeitgeber);
+        QCOMPARE(aktuellVorher, QStringLiteral("FOTOS"));
+        frmDateiNichtVerfügbar* d = dynamic_cast<frmDateiNichtVerfügbar*>(m.haupt.findChild<QDialog*>());
+        QVERIFY(d);
+        QVERIFY(!d->isVisible());
+        QVERIFY(!d->tmrDateiSuchen->isActive());
+        QCOMPARE(d->lblAktuell->text(), QStringLiteral("URLAUB"));
+    }
+
+    void knoepfeUndEsc_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<int>("wahl");
+        QTest::addColumn<int>("erwartet");
+        QTest::addColumn<int>("alle");
+        QTest::newRow("Überspringen") << "cmdÜberspringen" << 1 << 1 << 0;
+        QTest::newRow("Vorgang abbrechen") << "cmdAbbrechen" << 2 << 2 << 0;
+        QTest::newRow("Alle überspringen") << "cmdÜberspringenAlle" << 3 << 1 << -1;
+        QTest::newRow("Esc wählt Alle überspringen") << "Esc" << 3 << 1 << -1;
+    }
+
+    void knoepfeUndEsc()
+    {
+        QFETCH(QString, knopf);
+        QFETCH(int, wahl);
+        QFETCH(int, erwartet);
+        QFETCH(int, alle);
+        Umgebung m;
+        WennOffen([knopf](frmDateiNichtVerfügbar* d) {
+            if (knopf == u"Esc")
+                QTest::keyClick(d, Qt::Key_Escape);
+            else if (knopf == u"cmdAbbrechen")
+                d->cmdAbbrechen->click();
+            else if (knopf == u"cmdÜberspringenAlle")
+                d->cmdÜberspringenAlle->click();
+            else
+                d->cmdÜberspringen->click();
+        });
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(erwartet));
+        QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarWahl, qint16(wahl));
+        QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarAlleÜberspringen, qint16(alle));
+        frmDateiNichtVerfügbar* d = dynamic_cast<frmDateiNichtVerfügbar*>(m.haupt.findChild<QDialog*>());
+        QVERIFY(d && !d->isVisible() && !d->tmrDateiSuchen->isActive());
+    }
+
+    void bleibtGeladenUndFolgtDemBesitzer()
+    {
+        Umgebung m;
+        frmDateiNichtVerfügbar* erstes = nullptr;
+        WennOffen([&](frmDateiNichtVerfügbar* d) {
+            erstes = d;
+            d->cmdÜberspringen->click();
+        });
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(1));
+
+        // Ist ein anderes Fenster modal offen (etwa der Fortschritt), gehört
+        // der Dialog diesem.
+        QDialog anderes(&m.haupt);
+        frmDateiNichtVerfügbar* zweites = nullptr;
+        QWidget* besitzer = nullptr;
+        QTimer::singleShot(0, &anderes, [&] {
+            WennOffen([&](frmDateiNichtVerfügbar* d) {
+                zweites = d;
+                besitzer = d->parentWidget();
+                d->cmdAbbrechen->click();
+            });
+            QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(2));
+            anderes.accept();
+        });
+        anderes.exec();
+        QCOMPARE(zweites, erstes);
+        QCOMPARE(besitzer, &anderes);
+    }
+};
+
+QTEST_MAIN(tst_frmDateiNichtVerfuegbar)
+#include "tst_frmDateiNichtVerfuegbar.moc"
