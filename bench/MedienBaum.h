@@ -49,6 +49,20 @@ inline QList<Art> Arten()
     };
 }
 
+// Schreibt eine Datei der Art: Anfang, Füllung bis zur Länge, Ende. false,
+// wenn sie sich nicht anlegen lässt.
+inline bool Schreiben(const QString& pfad, const Art& art)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(art.anfang);
+    f.resize(art.länge - art.ende.size());
+    f.seek(art.länge - art.ende.size());
+    f.write(art.ende);
+    return true;
+}
+
 // Legt je Art anzahlJeArt Dateien in Unterordnern an; liefert die Pfade je Art.
 inline QList<QStringList> Erzeugen(const QString& ordner, int anzahlJeArt)
 {
@@ -62,14 +76,8 @@ inline QList<QStringList> Erzeugen(const QString& ordner, int anzahlJeArt)
         for (int i = 0; i < anzahlJeArt; ++i) {
             const QString pfad
                 = QStringLiteral("%1/Lied %2%3").arg(unterordner).arg(i, 4, 10, QLatin1Char('0')).arg(art.endung);
-            QFile f(pfad);
-            if (!f.open(QIODevice::WriteOnly))
-                continue;
-            f.write(art.anfang);
-            f.resize(art.länge - art.ende.size());
-            f.seek(art.länge - art.ende.size());
-            f.write(art.ende);
-            liste << pfad;
+            if (Schreiben(pfad, art))
+                liste << pfad;
         }
         pfade << liste;
     }

@@ -1,8 +1,11 @@
 #pragma once
 // Oberfläche und Shell für Benchmark-Programme: kein Fenster, jede Frage mit
 // Ja beantwortet, Meldungen auf stderr, nichts wird geöffnet oder gestartet.
+#include "index/Konstanten.h"
+#include "index/Programm.h"
 #include "platform/Shell.h"
 #include "platform/UiPort.h"
+#include "platform/Uhr.h"
 
 #include <cstdio>
 
@@ -31,4 +34,19 @@ class NullShell final : public ShellDienst {
 public:
     bool Öffnen(const QString&) override { return false; }
     qint64 Starten(const QString&, const QStringList&, int*) override { return 0; }
+};
+
+// Ein Programm über der stillen Oberfläche und der Systemuhr, mit seinen
+// Konstanten und ohne Protokoll: gemessen wird die Arbeit, nicht das Schreiben
+// des Protokolls.
+struct StillesProgramm {
+    explicit StillesProgramm(const QString& ordner) : p(ui, uhr, shell, ordner)
+    {
+        KonstantenInitialisieren(p.konstanten);
+        p.protokoll.ProtokollStatus = -1;
+    }
+    StilleUi ui;
+    SystemUhr uhr;
+    NullShell shell;
+    Programm p;
 };

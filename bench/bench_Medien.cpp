@@ -37,12 +37,8 @@ int main(int argc, char** argv)
     const int durchläufe = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
     QTemporaryDir ordner;
-    StilleUi ui;
-    SystemUhr uhr;
-    NullShell shell;
-    Programm p(ui, uhr, shell, ordner.path());
-    KonstantenInitialisieren(p.konstanten);
-    p.protokoll.ProtokollStatus = -1;
+    StillesProgramm still(ordner.path());
+    Programm& p = still.p;
     MedienLeseUmgebung umgebung;
     umgebung.DateitypSchlüssel = p.konstanten.StandardDateitypen.Schlüssel;
     umgebung.DateitypFlags = p.konstanten.StandardDateitypen.Flags;

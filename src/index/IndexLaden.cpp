@@ -1,5 +1,6 @@
 #include "IndexLaden.h"
 
+#include "index/Fortschritt.h"
 #include "index/Hilfen.h"
 #include "index/Indexdatei.h"
 #include "index/Programm.h"
@@ -29,23 +30,6 @@ void Protokoll(Programm& p, const QString& text)
 bool FortschrittBeimLaden(const EinstellungenZustand& e)
 {
     return e.intEinstellungenStartBildschirm == 1 && e.intEinstellungenStartBildschirmNichtBeiLaden != 1;
-}
-
-// Das Fortschrittsfenster erscheint nur, wenn die Einstellung es erlaubt.
-void FortschrittStarten(Programm& p, const EinstellungenZustand& e, qint64 gesamt, bool abbrechbar, bool balken,
-                        bool vorgangsZeile, const QString& text)
-{
-    if (e.intEinstellungenStartBildschirm == 1)
-        p.ui.FortschrittStarten(gesamt, abbrechbar, balken, vorgangsZeile, text);
-}
-
-// false = abgebrochen. Ein Fenster, das nicht (mehr) zu sehen ist, zählt bei
-// eingeschaltetem Fortschritt als abgebrochen.
-bool FortschrittZeigen(Programm& p, const EinstellungenZustand& e, qint64 wert, const QString& vorgang)
-{
-    if (!p.ui.FortschrittSichtbar())
-        return e.intEinstellungenStartBildschirm == 0;
-    return p.ui.FortschrittZeigen(wert, vorgang);
 }
 
 void ZugriffsFehler(Programm& p, int errnoWert, int ersatz)
@@ -241,12 +225,12 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     if (DateiExistiert(temporär)) {
         const bool fortschritt = FortschrittBeimLaden(einst);
         if (fortschritt)
-            FortschrittStarten(p, einst, 0, true, false, true,
-                               QStringLiteral("Warte auf Verfügbarkeit von '") + name + QLatin1Char('\''));
+            FortschrittZeigenStarten(p, 0, true, false, true,
+                                     QStringLiteral("Warte auf Verfügbarkeit von '") + name + QLatin1Char('\''));
         QElapsedTimer warten;
         warten.start();
         while (DateiExistiert(temporär)) {
-            if (fortschritt && !FortschrittZeigen(p, einst, 0, QString()))
+            if (fortschritt && !FortschrittZeigen(p, 0, QString()))
                 break;
             if (warten.elapsed() >= a.temporärWartezeitMs)
                 break;
@@ -429,8 +413,8 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     // 9.
     const bool fortschritt = FortschrittBeimLaden(einst);
     if (fortschritt) {
-        FortschrittStarten(p, einst, dateiLänge, false, true, true, QStringLiteral("Lade '") + name + QLatin1Char('\''));
-        FortschrittZeigen(p, einst, 0, QStringLiteral("Lese Indexdatei"));
+        FortschrittZeigenStarten(p, dateiLänge, false, true, true, QStringLiteral("Lade '") + name + QLatin1Char('\''));
+        FortschrittZeigen(p, 0, QStringLiteral("Lese Indexdatei"));
     }
     const auto leseText = [&] {
         return a.optionen.IndexEigentümer.isEmpty()
@@ -456,7 +440,7 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
             while (leser.nächsteZeile(bytes)) {
                 ++zeilenNummer;
                 if (fortschritt && zeilenNummer % 500 == 0)
-                    FortschrittZeigen(p, einst, leser.position(), leseText());
+                    FortschrittZeigen(p, leser.position(), leseText());
                 dekodieren(bytes, zeile);
                 ZeileDemaskieren(zeile);
                 if (IstTagZeile(zeile)) {
@@ -486,7 +470,7 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
                     anfang = ende + 1;
                     if (teil.isEmpty() || teil.startsWith("#TAG:"))
                         continue;
-                    FortschrittZeigen(p, einst, 0, QString());
+                    FortschrittZeigen(p, 0, QString());
                     dekodieren(teil, zeile);
                     const qint32 n = IndexLadenEintragAnfügen(index, zähler);
                     index.IndexEintrag[n] = IndexEintrag {};
@@ -505,7 +489,7 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
 
     // 13.-14.
     if (fortschritt)
-        FortschrittZeigen(p, einst, dateiLänge, leseText());
+        FortschrittZeigen(p, dateiLänge, leseText());
 
     // 15.-16.
     if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
@@ -534,9 +518,9 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
             else
                 continue;
             if (!p.ui.FortschrittSichtbar())
-                FortschrittStarten(p, einst, index.IndexAnzahl, true, true, true,
-                                   QStringLiteral("Datei-Informationen lesen"));
-            if (!FortschrittZeigen(p, einst, i, index.IndexPfade[i]))
+                FortschrittZeigenStarten(p, index.IndexAnzahl, true, true, true,
+                                         QStringLiteral("Datei-Informationen lesen"));
+            if (!FortschrittZeigen(p, i, index.IndexPfade[i]))
                 break;
             const qint16 verfügbar = a.DateiNichtVerfügbarPrüfen ? a.DateiNichtVerfügbarPrüfen(i) : 0;
             if (verfügbar == 2)
@@ -586,7 +570,7 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
     }
 
     if (FortschrittBeimLaden(einst))
-        FortschrittZeigen(p, einst, 0, QStringLiteral("Liste erstellen"));
+        FortschrittZeigen(p, 0, QStringLiteral("Liste erstellen"));
 
     Protokoll(p, QStringLiteral("StandardDateiLaden: Aktualisiere Suche "));
     if (a.fenster) {

@@ -1,5 +1,7 @@
 #include "IndexSpeichern.h"
 
+#include "fileops/DateiVerschieben.h"
+#include "index/Fortschritt.h"
 #include "index/Hilfen.h"
 #include "index/Indexdatei.h"
 #include "index/Programm.h"
@@ -22,13 +24,6 @@ namespace {
 // Wie viel der Schreiber sammelt, bevor er schreibt.
 constexpr qsizetype pufferGröße = 1 << 20;
 
-bool FortschrittZeigen(Programm& p, const EinstellungenZustand& e, qint64 wert)
-{
-    if (!p.ui.FortschrittSichtbar())
-        return e.intEinstellungenStartBildschirm == 0;
-    return p.ui.FortschrittZeigen(wert, QString());
-}
-
 // Zwei Pfade meinen dieselbe Datei (auch über Verweise und "..").
 bool GleicheDatei(const QString& a, const QString& b)
 {
@@ -39,21 +34,6 @@ bool GleicheDatei(const QString& a, const QString& b)
     if (fa.exists() && fb.exists())
         return fa.canonicalFilePath() == fb.canonicalFilePath();
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
-// Die Fehlermeldung des Kopierens, wie sie das Verschieben und Kopieren von
-// Dateien gibt.
-QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f)
-{
-    QString text = QStringLiteral("Es ist ein Fehler beim Ändern des Dateinamens '") + quelle
-        + QStringLiteral("' aufgetreten.\n");
-    const bool zugriff = f.nummer == 55 || (f.nummer >= 67 && f.nummer <= 70) || f.nummer == 75;
-    if (zugriff)
-        text += QStringLiteral("Auf die Datei kann nicht zugegriffen werden (Fehler ") + QString::number(f.nummer)
-            + QStringLiteral(").\n\n") + p.konstanten.DateiFehlerHinweis;
-    else
-        text += f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").");
-    return text;
 }
 
 Fehler FehlerVon(int errnoWert, int ersatz)
@@ -307,7 +287,7 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         }
         const qint32 anzahl = qint32(std::min<qsizetype>(index.IndexAnzahl, index.IndexEintrag.obergrenze()));
         for (qint32 i = 1; i <= anzahl; ++i) {
-            if (fortschritt && !FortschrittZeigen(p, einst, i)) {
+            if (fortschritt && !FortschrittZeigen(p, i, QString())) {
                 p.ui.FortschrittBeenden();
                 datei.close();
                 DateiLöschen(temporär);

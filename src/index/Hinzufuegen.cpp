@@ -1,0 +1,351 @@
+#include "Hinzufuegen.h"
+
+#include "fileops/DateiVerschieben.h"
+#include "formats/Medien.h"
+#include "index/Dateisuche.h"
+#include "index/Fortschritt.h"
+#include "index/Hilfen.h"
+#include "index/Listenpflege.h"
+#include "index/Programm.h"
+#include "index/Systemhilfen.h"
+#include "index/Wechselmedien.h"
+#include "mainwindow/Auswahl.h"
+#include "search/Ergebnisliste.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+const QString abgebrochenText = QStringLiteral("Hinzufügen abgebrochen");
+
+// Hat der Index die Datei schon? Gleich ist nur derselbe Pfad (Linux
+// unterscheidet Groß- und Kleinschreibung) auf demselben Medium; das Medium
+// des Laufwerks ist vorher mit WechselmediumVergleichenStarten gelesen.
+bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
+{
+    const IndexZustand& x = p.index;
+    const qint32 bis
+        = std::min<qint32>(x.IndexAnzahl, qint32(std::min(x.IndexPfade.obergrenze(), x.IndexEintrag.obergrenze())));
+    for (qint32 i = 1; i <= bis; ++i) {
+        if (x.IndexPfade[i] != pfad)
+            continue;
+        QString gefunden;
+        if (WechselmediumVergleichen(p, laufwerk, x.IndexEintrag[i].Datei_Wechselmedium, gefunden) == -1)
+            return true;
+    }
+    return false;
+}
+
+void Abgebrochen(Programm& p)
+{
+    p.ui.StatusAnzeigen(abgebrochenText, 0);
+}
+
+// Nach einem Abbruch: was angenommen war, kommt in den Index und in die Liste.
+void NachAbbruch(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt)
+{
+    DateiListeHinzuBeenden(p);
+    if (liste == -1 && hinzugefügt > 0) {
+        ListeAktualisieren(p, 0);
+        if (markieren == -1)
+            NeueInListeMarkieren(p, hinzugefügt);
+    }
+    Abgebrochen(p);
+}
+
+} // namespace
+
+// Die Ergebnisliste nach dem Hinzufügen. Zeigt sie den ganzen Index (leerer
+// Suchtext), kommen die neuen Zeilen einfach ans Ende, statt neu zu suchen.
+void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt)
+{
+    ErgebnisListe& l = p.ergebnisliste;
+    if (liste == -1 && hinzugefügt > 0) {
+        const QString suchtext = p.suche.SuchtextLesen ? p.suche.SuchtextLesen() : QString();
+        const bool suchfeldAktiv = !p.suche.SuchfeldAktiv || p.suche.SuchfeldAktiv();
+        if (suchtext.isEmpty() && suchfeldAktiv) {
+            const qint32 erster = p.index.IndexAnzahl - hinzugefügt + 1;
+            QList<qint32> zeilen = l.Zeilen();
+            zeilen.reserve(zeilen.size() + hinzugefügt);
+            for (qint32 e = erster; e <= p.index.IndexAnzahl; ++e)
+                zeilen << e;
+            l.ZeilenSetzen(zeilen);
+            ListeZeilenAktualisieren(p, l, erster, p.index.IndexAnzahl);
+        } else {
+            ListeAktualisieren(p, 0);
+        }
+        if (markieren == -1)
+            NeueInListeMarkieren(p, hinzugefügt);
+        if (l.dateiAnzahlAnzeigen)
+            l.dateiAnzahlAnzeigen();
+        AuswahlErmitteln(p, l);
+    }
+    if (l.auswahlAnzeigen)
+        l.auswahlAnzeigen();
+}
+
+namespace {
+
+void Hinzugefügt(Programm& p, qint16 status, qint32 hinzugefügt)
+{
+    if (status == -1)
+        p.ui.StatusAnzeigen(QString::number(hinzugefügt) + QStringLiteral(" Datei(en) hinzugefügt"), 750);
+}
+
+qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
+    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen);
+qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren);
+
+} // namespace
+
+void HinzufügenVorbereiten(Programm& p)
+{
+    p.vorgemerkteDateien.anzahl = 0;
+}
+
+qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ)
+{
+    try {
+        // Die Titel einer Audio-CD sind gedachte Dateien ohne Dateisystem.
+        if (!DateiOderTrackExistiert(p, pfad) || OrdnerExistiert(pfad))
+            return 0;
+        if (typ == 1 && DateitypPrüfen(p, pfad, 0, 0, 0, -1) != -1)
+            return 0;
+        if (doppelte == 1 && p.index.IndexAnzahl > 0) {
+            const QString laufwerk = LaufwerkVonPfad(p, pfad);
+            WechselmediumVergleichenStarten(p, laufwerk);
+            if (SchonImIndex(p, pfad, laufwerk))
+                return 0;
+        }
+
+        const QString& lesen = p.einstellungen.strEinstellungenMp3TagLesen;
+        const QString dateiInfo = lesen.size() >= 3 ? QString(lesen[2]) : QStringLiteral("0");
+        IndexEintrag eintrag
+            = MedienLeserFürIndex(p)(pfad, p.konstanten.LeererEintrag, MedienMaske(lesen), 0, dateiInfo, dateiInfo);
+
+        VorgemerkteDateien& v = p.vorgemerkteDateien;
+        const qint32 neu = v.anzahl + 1;
+        if (v.anzahl == 0 || neu > v.pfade.obergrenze() || neu > v.einträge.obergrenze()) {
+            // Der erste eines Durchgangs bekommt 1000 Plätze, danach wächst es um 1000.
+            const qsizetype plätze = v.anzahl == 0 ? std::max<qsizetype>(1000, neu) : qsizetype(neu) + 1000;
+            v.pfade.dimensionieren(plätze, v.anzahl > 0);
+            v.einträge.dimensionieren(plätze, v.anzahl > 0);
+        }
+        v.pfade[neu] = pfad;
+        v.einträge[neu] = std::move(eintrag);
+        v.anzahl = neu;
+        return -1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+void DateiListeHinzuBeenden(Programm& p)
+{
+    VorgemerkteDateien& v = p.vorgemerkteDateien;
+    IndexZustand& x = p.index;
+    const qint32 anzahl = std::min<qint32>(v.anzahl, qint32(std::min(v.pfade.obergrenze(), v.einträge.obergrenze())));
+    if (anzahl > 0) {
+        x.IndexGeändert = true;
+        IndexFelderFürVorgemerkte(x, anzahl);
+        for (qint32 i = 1; i <= anzahl; ++i) {
+            x.IndexPfade[x.IndexAnzahl + i] = std::move(v.pfade[i]);
+            x.IndexEintrag[x.IndexAnzahl + i] = std::move(v.einträge[i]);
+            x.IndexTreffer[x.IndexAnzahl + i] = 0;
+        }
+        x.IndexAnzahl += anzahl;
+    }
+    v.pfade = {};
+    v.einträge = {};
+}
+
+qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
+    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen)
+{
+    try {
+        return OrdnerHinzufügenAblauf(
+            p, ordner, status, unterordner, liste, zielordner, nichtBei, markieren, fortschrittLassen);
+    } catch (const std::bad_alloc&) {
+        // Das Hauptfenster soll danach wieder bedienbar sein.
+        FortschrittZeigenBeenden(p);
+        return 0;
+    }
+}
+
+qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren)
+{
+    try {
+        return DateiHinzufügenAblauf(p, pfade, liste, status, markieren);
+    } catch (const std::bad_alloc&) {
+        FortschrittZeigenBeenden(p);
+        return 0;
+    }
+}
+
+namespace {
+
+qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
+    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen)
+{
+    const auto abbrechenOhneDateien = [&] {
+        GefundeneDateiMerken(p, QString(), 1);
+        FortschrittZeigenBeenden(p);
+        Abgebrochen(p);
+    };
+
+    // Eine Audio-CD zeigt erst ihre CD-Daten.
+    const bool audioCD = LaufwerkIstAudioCD(p, LaufwerkVonPfad(p, ordner)) != 0;
+    if (audioCD && p.CDDatenDialogZeigen && !p.CDDatenDialogZeigen(ordner)) {
+        abbrechenOhneDateien();
+        return -1;
+    }
+
+    // Ohne Balken, solange die Zahl der Dateien nicht feststeht.
+    FortschrittZeigenStarten(p, 0, true, false, true, QStringLiteral("Durchsuche Ordner"));
+    FortschrittZeigen(p, 0, QString());
+    GefundeneDateiMerken(p, QString(), 1);
+
+    // Eine Audio-CD ist kein Ordner im Dateisystem, hat aber ihre Titel.
+    if (!audioCD && !OrdnerExistiert(ordner)) {
+        p.ui.Meldung(QStringLiteral("Beim Hinzufügen des Ordners '") + ordner
+                + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
+                + QStringLiteral("Der Ordner existiert nicht oder ist kein gültiger Ordnername.")
+                + QStringLiteral("\n\n")
+                + QStringLiteral("Stellen sie sicher, dass sich dieser Ordner auf einem Datenträger befindet, auf den "
+                                 "Zugriff möglich ist."),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        abbrechenOhneDateien();
+        return -1;
+    }
+
+    if (DateienSuchenAPI(p, ordner, Feld<QString> { QString() }, unterordner, -1) == 0) {
+        abbrechenOhneDateien();
+        return 0;
+    }
+
+    qint32 hinzugefügt = 0;
+    const auto abschließen = [&] {
+        DateiListeHinzuBeenden(p);
+        if (fortschrittLassen != -1)
+            FortschrittZeigenBeenden(p);
+        ListeNachführen(p, liste, markieren, hinzugefügt);
+        Hinzugefügt(p, status, hinzugefügt);
+        return qint16(-1);
+    };
+
+    if (p.gefundeneDateien.anzahl == 0) {
+        if (!zielordner.isEmpty())
+            OrdnerLöschenFragen(p, ordner);
+        return abschließen();
+    }
+
+    Feld<QString> dateien = std::move(p.gefundeneDateien.liste);
+    const qint32 anzahl = std::min<qint32>(p.gefundeneDateien.anzahl, qint32(dateien.obergrenze()));
+    GefundeneDateiMerken(p, QString(), 1);
+    // Aus dem laufenden Fenster wird eines mit Balken.
+    FortschrittZeigenBeenden(p);
+    FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Füge gefundene Dateien hinzu"));
+    HinzufügenVorbereiten(p);
+    QString vorgang = QStringLiteral("Dateien hinzufügen");
+    // Das Medium wird je Laufwerk einmal gelesen: dem der Dateien und, sobald
+    // eine verschoben ist, dem des Zielordners.
+    const QString quellLaufwerk = LaufwerkVonPfad(p, dateien.gültig(1) ? dateien[1] : ordner);
+    WechselmediumVergleichenStarten(p, quellLaufwerk);
+    QString ziel = zielordner;
+    std::optional<QString> zielLaufwerk;
+    const bool doppelteTesten = p.einstellungen.intEinstellungenHinzufügenKeineDoppelten == 1;
+
+    for (qint32 i = 1; i <= anzahl; ++i) {
+        QString datei = dateien[i];
+        bool verschoben = false;
+        if (!nichtBei.isEmpty() && DateinameVonPfad(datei).contains(nichtBei, Qt::CaseInsensitive))
+            continue;
+        if (DateitypPrüfen(p, datei, 0, 0, 0, -1) != -1)
+            continue;
+        if (!ziel.isEmpty())
+            vorgang = datei;
+        if (!FortschrittZeigen(p, i, vorgang)) {
+            NachAbbruch(p, liste, markieren, hinzugefügt);
+            return 0;
+        }
+        if (!ziel.isEmpty()) {
+            if (PfadBereinigen(ziel, -1) != ziel) {
+                p.ui.Meldung(QStringLiteral("Beim Kopieren der Datei '") + datei
+                        + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
+                        + QStringLiteral("Der Zielordner-Name '") + ziel
+                        + QStringLiteral("' enthält ungültige Zeichen.") + QStringLiteral("\n\n")
+                        + QStringLiteral("Die Kopieren-Funktion wurde für diesen Ordner deaktiviert."),
+                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+                return abschließen();
+            }
+            if (!ziel.endsWith(QLatin1Char('/')))
+                ziel += QLatin1Char('/');
+            // Der Teil unter dem durchsuchten Ordner: so entstehen seine Unterordner im Ziel neu.
+            const QString unten = datei.startsWith(ordner) ? datei.mid(ordner.size()) : DateinameVonPfad(datei);
+            QString neu = ziel + unten;
+            QString meldung;
+            if (DateiVerschieben(p, datei, neu, 1, meldung, 0) == -1) {
+                OrdnerLöschenFragen(p, PfadZurückgeben(datei));
+                datei = neu;
+                verschoben = true;
+            } else if (!meldung.isEmpty()) {
+                const Antwort a = p.ui.Meldung(QStringLiteral("Beim Verschieben der Datei '") + datei
+                        + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n') + meldung
+                        + QStringLiteral("\n\n") + QStringLiteral("Möchten Sie mit weiteren Dateien im Ordner '")
+                        + ordner + QStringLiteral("' fortfahren?"),
+                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+                if (a != Antwort::Ja)
+                    return abschließen();
+            }
+        } else if (!DateiExistiert(datei)) {
+            // Ein leerer Ordner ist nur möglich, wenn die Datei inzwischen
+            // fehlt; der Blick auf die Datei ist billiger als der in den Ordner.
+            OrdnerLöschenFragen(p, PfadZurückgeben(datei));
+        }
+        // Das Medium des Zielordners wird erst gelesen, wenn eine Datei dort liegt.
+        if (doppelteTesten && p.index.IndexAnzahl > 0) {
+            QString laufwerk = quellLaufwerk;
+            if (verschoben) {
+                if (!zielLaufwerk) {
+                    zielLaufwerk = LaufwerkVonPfad(p, ziel);
+                    if (*zielLaufwerk != quellLaufwerk)
+                        WechselmediumVergleichenStarten(p, *zielLaufwerk);
+                }
+                laufwerk = *zielLaufwerk;
+            }
+            if (SchonImIndex(p, datei, laufwerk))
+                continue;
+        }
+        if (!FortschrittZeigen(p, i, datei)) {
+            NachAbbruch(p, liste, markieren, hinzugefügt);
+            return 0;
+        }
+        if (DateienZumIndexHinzufügen(p, datei, 0, 0) == -1)
+            ++hinzugefügt;
+    }
+    return abschließen();
+}
+
+qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren)
+{
+    FortschrittZeigenStarten(p, pfade.obergrenze(), true, true, true, QStringLiteral("Füge Dateien hinzu"));
+    HinzufügenVorbereiten(p);
+    const qint16 doppelte = p.einstellungen.intEinstellungenHinzufügenKeineDoppelten;
+    qint32 hinzugefügt = 0;
+    for (qsizetype i = 1; i <= pfade.obergrenze(); ++i) {
+        if (!FortschrittZeigen(p, i, pfade[i])) {
+            NachAbbruch(p, liste, markieren, hinzugefügt);
+            return 0;
+        }
+        if (DateienZumIndexHinzufügen(p, pfade[i], doppelte, 1) == -1)
+            ++hinzugefügt;
+    }
+    DateiListeHinzuBeenden(p);
+    FortschrittZeigenBeenden(p);
+    ListeNachführen(p, liste, markieren, hinzugefügt);
+    Hinzugefügt(p, status, hinzugefügt);
+    return -1;
+}
+
+} // namespace

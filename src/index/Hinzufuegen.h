@@ -1,0 +1,58 @@
+#pragma once
+// Der eine Weg neuer Einträge in den Index: vormerken (prüfen und lesen),
+// dann in einem Schritt übernehmen. Dazu die zwei Eingänge "Ordner
+// hinzufügen" und "Dateien hinzufügen".
+#include "index/IndexEintrag.h"
+#include "platform/Feld.h"
+
+#include <QString>
+
+#include <functional>
+
+class Programm;
+
+// Die vorgemerkten Dateien eines Durchgangs: Pfade und gelesene Einträge
+// parallel ab 1, in der Reihenfolge, in der sie angenommen wurden. Das
+// Übernehmen gibt die Felder frei, lässt aber die Anzahl stehen; jeder
+// Durchgang beginnt deshalb mit HinzufügenVorbereiten.
+struct VorgemerkteDateien {
+    Feld<QString> pfade;
+    Feld<IndexEintrag> einträge;
+    qint32 anzahl = 0;
+};
+
+// Der CD-Daten-Dialog, der vor dem Hinzufügen einer Audio-CD erscheint.
+// Antwort false = der Benutzer hat abgebrochen; ohne Dialog gilt er als bestätigt.
+using CDDatenDialog = std::function<bool(const QString& ordner)>;
+
+void HinzufügenVorbereiten(Programm& p);
+
+// Prüft die Datei und merkt sie mit ihrem gelesenen Eintrag vor. doppelte 1:
+// nicht, wenn der Index sie schon hat (gleicher Pfad, gleiches Medium);
+// typ 1: nur verwaltete Dateitypen. Antwort -1 = vorgemerkt, 0 = nicht.
+qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ);
+
+// Hängt die vorgemerkten Einträge an den Index an (IndexGeändert, wenn es
+// welche gab) und gibt die Felder frei.
+void DateiListeHinzuBeenden(Programm& p);
+
+// Die Ergebnisliste nach einem Durchgang mit hinzugefügt neuen Einträgen: mit
+// liste = -1 kommen sie ans Ende (leerer Suchtext) oder die Suche läuft neu;
+// mit markieren = -1 werden sie gewählt. Danach Anzahl und Auswahl neu.
+void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt);
+
+// Durchsucht den Ordner (er bekommt ein "/" am Ende) und fügt jede verwaltete
+// Datei hinzu, die der Index noch nicht hat. Schalter: status -1 Statusmeldung
+// am Ende; unterordner 1 mit Unterordnern; liste -1 Ergebnisliste nachführen;
+// markieren -1 die neuen Zeilen wählen (nur mit liste -1); fortschrittLassen
+// -1 das Fortschrittsfenster offen lassen. zielordner nicht leer: jede Datei
+// wird zuerst dorthin verschoben, mit ihren Unterordnern. nichtBei nicht leer:
+// Dateien, deren Name es enthält, bleiben weg.
+// Antwort -1 = zu Ende gelaufen (auch nach der Meldung über einen fehlenden
+// Ordner oder einem abgebrochenen CD-Dialog), 0 = abgebrochen.
+qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
+    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen);
+
+// Fügt die Dateien (ab 1) hinzu. Schalter wie oben. Antwort -1 = zu Ende
+// gelaufen, 0 = abgebrochen.
+qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren);

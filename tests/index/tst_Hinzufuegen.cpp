@@ -1,0 +1,530 @@
+// Hinzufügen von Ordnern und Dateien zum Index: Prüfen, Vormerken, Übernehmen.
+#include "formats/MedienBau.h"
+#include "index/Hinzufuegen.h"
+#include "support/FalscheLaufwerke.h"
+#include "support/HinzufuegenUmgebung.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QString abgebrochen = QStringLiteral("Hinzufügen abgebrochen");
+
+// Ein kleines MP3: ein Frame (128 kbit/s, 44100 Hz) und ein ID3v1-Block mit dem Titel.
+QByteArray Mp3(const QByteArray& titel)
+{
+    return bau::Mpeg(0xFFFB9044, 4180) + bau::Id3v1(titel, "Interpret", "Album", "2003", "", 17);
+}
+
+void Einrichten(TestUmgebung& u)
+{
+    HinzufügenEinrichten(u, QStringLiteral("101"));
+}
+
+// Ein Eintrag, wie er schon im Index steht.
+void ImIndex(Programm& p, const QString& pfad, const QString& medium = {})
+{
+    IndexZustand& x = p.index;
+    IndexFelderFürVorgemerkte(x, 1);
+    x.IndexAnzahl += 1;
+    x.IndexPfade[x.IndexAnzahl] = pfad;
+    x.IndexEintrag[x.IndexAnzahl] = p.konstanten.LeererEintrag;
+    x.IndexEintrag[x.IndexAnzahl].Datei_Wechselmedium = medium;
+    x.IndexGeändert = false;
+}
+
+qint16 OrdnerHinzufügen(TestUmgebung& u, const QString& ordner, const QString& ziel = {}, const QString& nichtBei = {})
+{
+    QString o = ordner;
+    return EinfachOrdnerHinzufügen(u.p, o, -1, 1, -1, ziel, nichtBei, -1, 0);
+}
+
+} // namespace
+
+class tst_Hinzufuegen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ordnerHinzufuegen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("m/a.mp3"), Mp3("Erstes Lied"));
+        u.datei(QStringLiteral("m/bild.jpg"), "jpg");
+        u.datei(QStringLiteral("m/text.txt"), "txt");
+        u.datei(QStringLiteral("m/ohne"), "?");
+        const QString b = u.datei(QStringLiteral("m/u/b.MP3"), Mp3("Zweites"));
+        const QString c = u.datei(QStringLiteral("m/u/v/c.mp3"), Mp3("Drittes"));
+
+        QString ordner = u.pfad(QStringLiteral("m"));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, -1, 1, -1, QString(), QString(), -1, 0), qint16(-1));
+        QCOMPARE(ordner, u.pfad(QStringLiteral("m/")));
+
+        QCOMPARE(IndexPfadListe(u.p), (QStringList { a, b, c }));
+        QVERIFY(u.p.index.IndexGeändert);
+        const IndexEintrag& e = u.p.index.IndexEintrag[1];
+        QCOMPARE(e.Tag_ID3v1_Titel, QStringLiteral("Erstes Lied"));
+        QCOMPARE(e.Datei_Typ, qint16(1));
+        QCOMPARE(e.Header_Bitrate, 128);
+        QCOMPARE(e.Datei_Grösse, QFileInfo(a).size());
+        QCOMPARE(u.p.index.IndexTreffer[3], qint16(0));
+
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("3 Datei(en) hinzugefügt") });
+        QCOMPARE(u.ui.fortschrittBeendet, u.ui.fortschrittGestartet);
+        QVERIFY(!u.ui.FortschrittSichtbar());
+        // Der Suchtext ist leer: die neuen Zeilen kommen ans Ende der Liste und sind gewählt.
+        QCOMPARE(u.p.ergebnisliste.Zeilen(), (QList<qint32> { 1, 2, 3 }));
+        QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, 3);
+    }
+
+    void mp3TagLesen_data()
+    {
+        QTest::addColumn<QString>("einstellung");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<bool>("mitGroesse");
+        QTest::newRow("101: ID3v1, Kopf und Größe") << "101"
+                                                    << "Ein Titel" << true;
+        QTest::newRow("000: nichts gelesen, keine Größe") << "000"
+                                                          << "" << false;
+        QTest::newRow("100: ID3v1 ohne Größe") << "100"
+                                               << "Ein Titel" << false;
+    }
+    void mp3TagLesen()
+    {
+        QFETCH(QString, einstellung);
+        QFETCH(QString, titel);
+        QFETCH(bool, mitGroesse);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.strEinstellungenMp3TagLesen = einstellung;
+        const QString a = u.datei(QStringLiteral("lied.mp3"), Mp3("Ein Titel"));
+        QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ a }), -1, -1, -1), qint16(-1));
+        QCOMPARE(u.p.index.IndexAnzahl, 1);
+        const IndexEintrag& e = u.p.index.IndexEintrag[1];
+        QCOMPARE(e.Tag_ID3v1_Titel, titel);
+        QCOMPARE(e.Datei_Grösse, mitGroesse ? QFileInfo(a).size() : qint64(-1));
+        QCOMPARE(e.Header_Bitrate, mitGroesse ? 128 : 0);
+        // Das Hinzufügedatum kommt immer, aus dem Änderungsdatum der Datei.
+        QCOMPARE(e.Datei_HinzugefügtAm, QFileInfo(a).lastModified().toString(QStringLiteral("dd.MM.yyyy")));
+    }
+
+    void fehlenderOrdner()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        QString ordner = u.pfad(QStringLiteral("fehlt"));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, -1, 1, -1, QString(), QString(), -1, 0), qint16(-1));
+        QCOMPARE(u.ui.meldungen.size(), 1);
+        const AufgezeichneteMeldung& m = u.ui.meldungen[0];
+        QCOMPARE(m.text,
+            QStringLiteral("Beim Hinzufügen des Ordners '") + u.pfad(QStringLiteral("fehlt"))
+                + QStringLiteral("' ist ein Fehler aufgetreten: \nDer Ordner existiert nicht oder ist kein gültiger "
+                                 "Ordnername.\n\nStellen sie sicher, dass sich dieser Ordner auf einem Datenträger "
+                                 "befindet, auf den Zugriff möglich ist."));
+        QCOMPARE(m.symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(m.knöpfe, MeldungsKnöpfe::Ok);
+        QCOMPARE(u.ui.statusMeldungen, QStringList { abgebrochen });
+        QVERIFY(!u.ui.FortschrittSichtbar());
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+    }
+
+    void leererOrdner_data()
+    {
+        QTest::addColumn<bool>("mitZiel");
+        QTest::addColumn<int>("fragen");
+        QTest::newRow("ohne Zielordner keine Frage") << false << 0;
+        QTest::newRow("mit Zielordner: leeren Ordner entfernen?") << true << 1;
+    }
+    void leererOrdner()
+    {
+        QFETCH(bool, mitZiel);
+        QFETCH(int, fragen);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenLeereOrdnerLöschen = 1;
+        QDir().mkpath(u.pfad(QStringLiteral("leer")));
+        u.ui.antworten = { Antwort::Nein };
+        QCOMPARE(
+            OrdnerHinzufügen(u, u.pfad(QStringLiteral("leer")), mitZiel ? u.pfad(QStringLiteral("ziel")) : QString()),
+            qint16(-1));
+        QCOMPARE(u.ui.meldungen.size(), fragen);
+        if (fragen)
+            QVERIFY(u.ui.meldungen[0].text.startsWith(QStringLiteral("Der Ordner '") + u.pfad(QStringLiteral("leer"))));
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("0 Datei(en) hinzugefügt") });
+        QVERIFY(QFileInfo(u.pfad(QStringLiteral("leer"))).isDir());
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+        QVERIFY(!u.p.index.IndexGeändert);
+    }
+
+    // Gleich ist nur derselbe Pfad auf demselben Medium; Linux unterscheidet
+    // Groß- und Kleinschreibung, also sind "Lied.mp3" und "lied.mp3" zwei Dateien.
+    void doppelte_data()
+    {
+        QTest::addColumn<bool>("ordner"); // sonst die Dateiliste
+        QTest::addColumn<QString>("imIndex"); // Name im Index
+        QTest::addColumn<QString>("medium");
+        QTest::addColumn<int>("keineDoppelten");
+        QTest::addColumn<int>("hinzugefuegt");
+        for (const bool ordner : { true, false }) {
+            const char* art = ordner ? "Ordner: " : "Dateien: ";
+            QTest::addRow("%sgleicher Pfad, gleiches Medium", art) << ordner << "lied.mp3"
+                                                                   << "" << 1 << 0;
+            QTest::addRow("%sandere Schreibweise ist eine andere Datei", art) << ordner << "Lied.mp3"
+                                                                              << "" << 1 << 1;
+            QTest::addRow("%sgleicher Pfad auf anderem Medium", art) << ordner << "lied.mp3"
+                                                                     << "CD-1234" << 1 << 1;
+            QTest::addRow("%sDoppelte erlaubt", art) << ordner << "lied.mp3"
+                                                     << "" << 0 << 1;
+        }
+    }
+    void doppelte()
+    {
+        QFETCH(bool, ordner);
+        QFETCH(QString, imIndex);
+        QFETCH(QString, medium);
+        QFETCH(int, keineDoppelten);
+        QFETCH(int, hinzugefuegt);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenKeineDoppelten = qint16(keineDoppelten);
+        const QString lied = u.datei(QStringLiteral("d/lied.mp3"), Mp3("x"));
+        ImIndex(u.p, u.pfad(QStringLiteral("d/")) + imIndex, medium);
+        if (ordner)
+            QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("d"))), qint16(-1));
+        else
+            QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ lied }), -1, -1, -1), qint16(-1));
+        QCOMPARE(u.p.index.IndexAnzahl, 1 + hinzugefuegt);
+        // Der Eintrag im Index bleibt, wie er war.
+        QCOMPARE(u.p.index.IndexPfade[1], u.pfad(QStringLiteral("d/")) + imIndex);
+        QCOMPARE(u.p.index.IndexGeändert, hinzugefuegt > 0);
+        QCOMPARE(u.ui.statusMeldungen,
+            QStringList { QString::number(hinzugefuegt) + QStringLiteral(" Datei(en) hinzugefügt") });
+    }
+
+    // Auf einem Wechselmedium ist eine Datei nur dann doppelt, wenn der
+    // Eintrag vom selben Medium stammt. Die neue Datei bekommt die Kennung
+    // ihres Mediums, wenn Mp3TagLesen die Datei-Informationen liest.
+    void doppelteAufWechselmedium_data()
+    {
+        QTest::addColumn<QString>("mediumImIndex");
+        QTest::addColumn<QString>("mp3TagLesen");
+        QTest::addColumn<int>("hinzugefuegt");
+        QTest::addColumn<QString>("neueKennung");
+        QTest::newRow("selbes Medium: doppelt") << "STICK-A"
+                                                << "101" << 0 << "";
+        QTest::newRow("anderes Medium: neu, mit Kennung") << "STICK-B"
+                                                          << "101" << 1 << "STICK-A";
+        QTest::newRow("festes Laufwerk im Index: neu") << ""
+                                                       << "101" << 1 << "STICK-A";
+        QTest::newRow("ohne Datei-Informationen keine Kennung") << "STICK-B"
+                                                                << "100" << 1 << "";
+    }
+    void doppelteAufWechselmedium()
+    {
+        QFETCH(QString, mediumImIndex);
+        QFETCH(QString, mp3TagLesen);
+        QFETCH(int, hinzugefuegt);
+        QFETCH(QString, neueKennung);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.strEinstellungenMp3TagLesen = mp3TagLesen;
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(
+            u.pfad(QStringLiteral("stick")), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK-A"));
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        const QString lied = u.datei(QStringLiteral("stick/lied.mp3"), Mp3("x"));
+        ImIndex(u.p, lied, mediumImIndex);
+        QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("stick"))), qint16(-1));
+        QCOMPARE(u.p.index.IndexAnzahl, 1 + hinzugefuegt);
+        if (hinzugefuegt)
+            QCOMPARE(u.p.index.IndexEintrag[2].Datei_Wechselmedium, neueKennung);
+    }
+
+    // Eine Audio-CD hat kein Dateisystem: ihre Titel sind die Dateien ihres
+    // Laufwerks. Vor dem Hinzufügen zeigt sich der CD-Daten-Dialog.
+    void audioCD_data()
+    {
+        QTest::addColumn<bool>("bestaetigt");
+        QTest::newRow("CD-Daten bestätigt") << true;
+        QTest::newRow("CD-Daten abgebrochen") << false;
+    }
+    void audioCD()
+    {
+        QFETCH(bool, bestaetigt);
+        TestUmgebung u;
+        Einrichten(u);
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/dev/sr0"), FalscheLaufwerke::Art::Optisch);
+        FalschesCdGerät cd;
+        cd.cds[QStringLiteral("/dev/sr0")] = FalschesCdGerät::AusFrames({ 150, 20000, 40000 }, 60000);
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        u.p.wechselmedien.cdGerät = &cd;
+        QStringList gefragt;
+        u.p.CDDatenDialogZeigen = [&](const QString& ordner) {
+            gefragt << ordner;
+            return bestaetigt;
+        };
+
+        QString ordner = QStringLiteral("/dev/sr0");
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, -1, 1, -1, QString(), QString(), -1, 0), qint16(-1));
+        QCOMPARE(gefragt, QStringList { QStringLiteral("/dev/sr0") });
+        QVERIFY(u.ui.meldungen.isEmpty());
+        if (!bestaetigt) {
+            QCOMPARE(u.p.index.IndexAnzahl, 0);
+            QCOMPARE(u.ui.statusMeldungen, QStringList { abgebrochen });
+            return;
+        }
+        QCOMPARE(IndexPfadListe(u.p), (QStringList { "/dev/sr0/Track01.cda", "/dev/sr0/Track02.cda", "/dev/sr0/Track03.cda" }));
+        QCOMPARE(u.p.index.IndexEintrag[1].Datei_Typ, qint16(5));
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("3 Datei(en) hinzugefügt") });
+    }
+
+    // Die Schalter aus: keine Statusmeldung, die Liste bleibt, das Fenster
+    // bleibt offen. Ohne Fortschrittsfenster (StartBildschirm 0) läuft alles durch.
+    void schalterAus_data()
+    {
+        QTest::addColumn<int>("startBildschirm");
+        QTest::newRow("mit Fortschrittsfenster") << 1;
+        QTest::newRow("ohne Fortschrittsfenster") << 0;
+    }
+    void schalterAus()
+    {
+        QFETCH(int, startBildschirm);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenStartBildschirm = qint16(startBildschirm);
+        u.datei(QStringLiteral("o/a.mp3"), Mp3("a"));
+        u.datei(QStringLiteral("o/u/b.mp3"), Mp3("b"));
+        QString ordner = u.pfad(QStringLiteral("o"));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, 0, 1, 0, QString(), QString(), -1, -1), qint16(-1));
+        QCOMPARE(u.p.index.IndexAnzahl, 2);
+        QVERIFY(u.ui.statusMeldungen.isEmpty());
+        QVERIFY(u.p.ergebnisliste.Zeilen().isEmpty());
+        QCOMPARE(u.ui.FortschrittSichtbar(), startBildschirm == 1);
+        QCOMPARE(u.ui.fortschrittGestartet, startBildschirm == 1 ? 2 : 0);
+    }
+
+    void dateienHinzufuegen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("a.mp3"), Mp3("a"));
+        const QString bild = u.datei(QStringLiteral("b.jpg"), "jpg");
+        QDir().mkpath(u.pfad(QStringLiteral("ordner.mp3")));
+        // Dieselbe Datei zweimal in einem Durchgang: der Test auf Doppelte sieht nur den Index.
+        const Feld<QString> liste
+            = FeldAus({ a, u.pfad(QStringLiteral("fehlt.mp3")), bild, u.pfad(QStringLiteral("ordner.mp3")), a });
+        QCOMPARE(EinfachDateiHinzufügen(u.p, liste, -1, -1, -1), qint16(-1));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList { a, a }));
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("2 Datei(en) hinzugefügt") });
+        QCOMPARE(u.ui.fortschrittWerte, (QList<qint64> { 1, 2, 3, 4, 5 }));
+        QVERIFY(!u.ui.FortschrittSichtbar());
+    }
+
+    void abbruchBehaeltUebernommene_data()
+    {
+        QTest::addColumn<bool>("ordner");
+        QTest::newRow("Ordner") << true;
+        QTest::newRow("Dateien") << false;
+    }
+    void abbruchBehaeltUebernommene()
+    {
+        QFETCH(bool, ordner);
+        const auto lauf = [&](TestUmgebung& u, int abbrechenNach) {
+            Einrichten(u);
+            QStringList dateien;
+            for (int i = 1; i <= 5; ++i)
+                dateien << u.datei(QStringLiteral("c/lied%1.mp3").arg(i), Mp3("x"));
+            u.ui.abbrechenNach = abbrechenNach;
+            return ordner ? OrdnerHinzufügen(u, u.pfad(QStringLiteral("c")))
+                          : EinfachDateiHinzufügen(u.p, FeldAus(dateien), -1, -1, -1);
+        };
+        TestUmgebung ganz;
+        QCOMPARE(lauf(ganz, -1), qint16(-1));
+        QCOMPARE(ganz.p.index.IndexAnzahl, 5);
+
+        // Der letzte Aufruf des Fortschritts bricht ab: vier Dateien sind schon vorgemerkt.
+        TestUmgebung u;
+        QCOMPARE(lauf(u, int(ganz.ui.fortschrittWerte.size()) - 1), qint16(0));
+        QCOMPARE(u.p.index.IndexAnzahl, 4);
+        QVERIFY(u.p.index.IndexGeändert);
+        QCOMPARE(u.ui.statusMeldungen, QStringList { abgebrochen });
+        QVERIFY(u.p.ergebnisliste.Zeilen().size() >= 4);
+    }
+
+    void zielordnerSpiegeltUnterordner()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("q/a.mp3"), Mp3("a"));
+        u.datei(QStringLiteral("q/u/b.mp3"), Mp3("b"));
+        u.datei(QStringLiteral("q/u/v/c.mp3"), Mp3("c"));
+        const QString bild = u.datei(QStringLiteral("q/u/bild.jpg"), "jpg");
+        const QString ziel = u.pfad(QStringLiteral("ziel")); // ohne "/" am Ende, noch nicht da
+
+        QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("q")), ziel), qint16(-1));
+        const QStringList neu { ziel + QStringLiteral("/a.mp3"), ziel + QStringLiteral("/u/b.mp3"),
+            ziel + QStringLiteral("/u/v/c.mp3") };
+        QCOMPARE(IndexPfadListe(u.p), neu);
+        for (const QString& pfad : neu)
+            QVERIFY2(QFile::exists(pfad), qPrintable(pfad));
+        QVERIFY(!QFile::exists(u.pfad(QStringLiteral("q/a.mp3"))));
+        QVERIFY(!QFile::exists(u.pfad(QStringLiteral("q/u/v/c.mp3"))));
+        // Nicht verwaltete Dateien bleiben, wo sie sind.
+        QVERIFY(QFile::exists(bild));
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("3 Datei(en) hinzugefügt") });
+    }
+
+    void zielordnerMitStern()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("s/bild.jpg"), "jpg");
+        const QString a = u.datei(QStringLiteral("s/a.mp3"), Mp3("a"));
+        u.datei(QStringLiteral("s/u/b.mp3"), Mp3("b"));
+        const QString ziel = u.pfad(QStringLiteral("ziel*"));
+        QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("s")), ziel), qint16(-1));
+        QCOMPARE(u.ui.meldungsTexte(),
+            QStringList { QStringLiteral("Beim Kopieren der Datei '") + a
+                + QStringLiteral("' ist ein Fehler aufgetreten: \nDer Zielordner-Name '") + ziel
+                + QStringLiteral("' enthält ungültige Zeichen.\n\nDie Kopieren-Funktion wurde für diesen "
+                                 "Ordner deaktiviert.") });
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+        QVERIFY(QFile::exists(a));
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("0 Datei(en) hinzugefügt") });
+    }
+
+    void verschiebenMisslingt_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<int>("hinzugefuegt");
+        QTest::newRow("Nein: Schluss, nichts hinzugefügt") << int(Antwort::Nein) << 1 << 0;
+        QTest::newRow("Ja: jede Datei bleibt, wo sie ist") << int(Antwort::Ja) << 2 << 2;
+    }
+    void verschiebenMisslingt()
+    {
+        QFETCH(int, antwort);
+        QFETCH(int, fragen);
+        QFETCH(int, hinzugefuegt);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("v/a.mp3"), Mp3("a"));
+        const QString b = u.datei(QStringLiteral("v/b.mp3"), Mp3("b"));
+        // Eine Datei, wo der Zielordner sein soll: dorthin lässt sich nichts verschieben.
+        const QString ziel = u.datei(QStringLiteral("ziel"), "keine Ordner");
+        u.ui.antworten = { Antwort(antwort), Antwort(antwort) };
+        QString ordner = u.pfad(QStringLiteral("v"));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, -1, 1, -1, ziel, QString(), -1, 0), qint16(-1));
+        QCOMPARE(u.ui.meldungen.size(), fragen);
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+        const AufgezeichneteMeldung& m = u.ui.meldungen[0];
+        QCOMPARE(m.knöpfe, MeldungsKnöpfe::JaNein);
+        QCOMPARE(m.symbol, MeldungsSymbol::Ausrufezeichen);
+        QVERIFY2(m.text.startsWith(QStringLiteral("Beim Verschieben der Datei '")), qPrintable(m.text));
+        QVERIFY(m.text.contains(QStringLiteral("' ist ein Fehler aufgetreten: \n")));
+        QVERIFY(m.text.endsWith(QStringLiteral("\n\nMöchten Sie mit weiteren Dateien im Ordner '") + ordner
+            + QStringLiteral("' fortfahren?")));
+        QCOMPARE(u.p.index.IndexAnzahl, hinzugefuegt);
+        QVERIFY(QFile::exists(a) && QFile::exists(b));
+        if (hinzugefuegt) {
+            QStringList pfade = IndexPfadListe(u.p);
+            pfade.sort();
+            QCOMPARE(pfade, (QStringList { a, b }));
+        }
+        QCOMPARE(u.ui.statusMeldungen,
+            QStringList { QString::number(hinzugefuegt) + QStringLiteral(" Datei(en) hinzugefügt") });
+    }
+
+    void nichtBei()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("n/fertig.mp3"), Mp3("a"));
+        u.datei(QStringLiteral("n/halb_Incomplete_.mp3"), Mp3("b"));
+        QCOMPARE(
+            OrdnerHinzufügen(u, u.pfad(QStringLiteral("n")), QString(), QStringLiteral("_INCOMPLETE_")), qint16(-1));
+        QCOMPARE(IndexPfadListe(u.p), QStringList { a });
+    }
+
+    // Vormerken wächst über die ersten 1000 Plätze hinaus; das Übernehmen hängt
+    // hinter die vorhandenen Einträge an und gibt die Felder frei.
+    void vormerkenUndUebernehmen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("000");
+        ImIndex(u.p, QStringLiteral("/alt.mp3"));
+        const QString a = u.datei(QStringLiteral("a.mp3"), Mp3("a"));
+
+        HinzufügenVorbereiten(u.p);
+        DateiListeHinzuBeenden(u.p);
+        QVERIFY(!u.p.index.IndexGeändert);
+        QCOMPARE(u.p.index.IndexAnzahl, 1);
+
+        HinzufügenVorbereiten(u.p);
+        QCOMPARE(DateienZumIndexHinzufügen(u.p, a, 1, 1), qint16(-1));
+        QCOMPARE(u.p.vorgemerkteDateien.pfade.obergrenze(), qsizetype(1000));
+        for (int i = 2; i <= 1001; ++i)
+            QCOMPARE(DateienZumIndexHinzufügen(u.p, a, 0, 0), qint16(-1));
+        QCOMPARE(u.p.vorgemerkteDateien.anzahl, 1001);
+        QVERIFY(u.p.vorgemerkteDateien.einträge.obergrenze() >= 1001);
+        // Die vorgemerkten zählen nicht als Doppelte, nur der Index.
+        QCOMPARE(DateienZumIndexHinzufügen(u.p, QStringLiteral("/alt.mp3"), 1, 1), qint16(0));
+        QCOMPARE(DateienZumIndexHinzufügen(u.p, u.pfad(QStringLiteral("bild.jpg")), 0, 1), qint16(0));
+
+        DateiListeHinzuBeenden(u.p);
+        QCOMPARE(u.p.index.IndexAnzahl, 1002);
+        QCOMPARE(u.p.index.IndexPfade[1], QStringLiteral("/alt.mp3"));
+        QCOMPARE(u.p.index.IndexPfade[1002], a);
+        QCOMPARE(u.p.index.IndexEintrag[1002].Datei_Typ, qint16(1));
+        QCOMPARE(u.p.index.IndexTreffer.obergrenze(), qsizetype(1002));
+        QVERIFY(u.p.index.IndexGeändert);
+        QVERIFY(u.p.vorgemerkteDateien.pfade.leer());
+        QVERIFY(u.p.vorgemerkteDateien.einträge.leer());
+        // Ein zweites Übernehmen ohne Vorbereiten hängt nichts mehr an.
+        DateiListeHinzuBeenden(u.p);
+        QCOMPARE(u.p.index.IndexAnzahl, 1002);
+    }
+
+    // Zeigt die Liste eine Suche (Suchtext) oder ist das Suchfeld gesperrt,
+    // sucht sie neu, statt Zeilen anzuhängen.
+    void listeNachfuehren_data()
+    {
+        QTest::addColumn<QString>("suchtext");
+        QTest::addColumn<bool>("suchfeldAktiv");
+        QTest::addColumn<bool>("angehaengt");
+        QTest::newRow("leerer Suchtext: anhängen") << "" << true << true;
+        QTest::newRow("Suchtext: neu suchen") << "abc" << true << false;
+        QTest::newRow("Suchfeld gesperrt: neu suchen") << "" << false << false;
+    }
+    void listeNachfuehren()
+    {
+        QFETCH(QString, suchtext);
+        QFETCH(bool, suchfeldAktiv);
+        QFETCH(bool, angehaengt);
+        TestUmgebung u;
+        Einrichten(u);
+        ImIndex(u.p, u.pfad(QStringLiteral("alt1.mp3")));
+        ImIndex(u.p, u.pfad(QStringLiteral("alt2.mp3")));
+        u.p.suche.SuchtextLesen = [&] { return suchtext; };
+        u.p.suche.SuchfeldAktiv = [&] { return suchfeldAktiv; };
+        const QString a = u.datei(QStringLiteral("neu.mp3"), Mp3("a"));
+        QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ a }), -1, -1, -1), qint16(-1));
+        QCOMPARE(u.p.index.IndexAnzahl, 3);
+        const QList<qint32> zeilen = u.p.ergebnisliste.Zeilen();
+        if (angehaengt)
+            QCOMPARE(zeilen, QList<qint32> { 3 });
+        else
+            QVERIFY(zeilen != QList<qint32> { 3 });
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Hinzufuegen)
+#include "tst_Hinzufuegen.moc"
