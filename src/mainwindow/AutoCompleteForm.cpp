@@ -113,7 +113,8 @@ bool GenreListeFüllen(Programm& p, int id3v1, int id3v2, QListWidget* liste, in
 
 bool AutoCompleteAusführen(Programm& p, const QString& text, QComboBox* liste)
 {
-    p.suche.SucheÄnderungGesperrt = true;
+    // Der Aufrufer hält die Sperre womöglich selbst: danach gilt wieder seine.
+    Gesperrt g(p);
     QLineEdit* feld = liste ? liste->lineEdit() : nullptr;
     if (feld && AutoCompleteDarfLaufen(p, p.suche, text)) {
         const qsizetype nr = AutoCompleteEintrag(text, Texte(liste));
@@ -126,13 +127,12 @@ bool AutoCompleteAusführen(Programm& p, const QString& text, QComboBox* liste)
             RestMarkieren(feld, marke);
         }
     }
-    p.suche.SucheÄnderungGesperrt = false;
     return feld != nullptr;
 }
 
 bool AutoCompleteAusführen(Programm& p, const QString& text, QListWidget* liste, QLineEdit* textfeld)
 {
-    p.suche.SucheÄnderungGesperrt = true;
+    Gesperrt g(p);
     const bool ok = liste && textfeld;
     if (ok && AutoCompleteDarfLaufen(p, p.suche, text)) {
         const qsizetype nr = AutoCompleteEintrag(text, Texte(liste));
@@ -145,6 +145,5 @@ bool AutoCompleteAusführen(Programm& p, const QString& text, QListWidget* liste
             RestMarkieren(textfeld, marke);
         }
     }
-    p.suche.SucheÄnderungGesperrt = false;
     return ok;
 }

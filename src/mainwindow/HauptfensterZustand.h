@@ -18,6 +18,9 @@ struct HauptfensterZustand {
     qint16 BeendenWahl = 0;
     // Der Abbrechen-Knopf des Fortschrittsfensters wurde gedrückt.
     bool VorgangAbbrechen = false;
+    // Umschalt oder Strg bei der letzten Taste in der Ergebnisliste: das
+    // Abspielen leert zuerst die Playliste des Players.
+    bool PlaylisteLeeren = false;
 
     // Schalter der Suche und des Players, die der Start setzt; ihre
     // Teilsysteme übernehmen sie, sobald es sie gibt.

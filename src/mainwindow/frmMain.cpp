@@ -3,13 +3,18 @@
 
 #include "Auswahl.h"
 #include "Bausteine.h"
+#include "AutoCompleteForm.h"
 #include "Ergebnisansicht.h"
+#include "Suchfeld.h"
 #include "Nachbarn.h"
 #include "frmBeenden.h"
 #include "frmHinweise.h"
 #include "frmInfo.h"
 #include "frmMenues.h"
+#include "index/Importe.h"
+#include "index/Listenpflege.h"
 #include "index/Programm.h"
+#include "index/frmIndexHinzufuegen.h"
 #include "index/Systemhilfen.h"
 #include "search/Ergebnisliste.h"
 #include "search/Suche.h"
@@ -24,6 +29,9 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -106,12 +114,85 @@ void AufgabenbereichBauen(QWidget* rahmen, int körperHöhe, const QString& tite
     schalter = bild;
 }
 
+// Das Suchfeld, wie die Suchlogik es sieht: Texte, Wahl, Zeitgeber und Vorschläge.
+class SuchfeldAnbindung final : public SuchfeldOberfläche {
+public:
+    SuchfeldAnbindung(frmMain& f, Programm& p) : f_(f), p_(p) {}
+    QString Suchtext() override { return f_.txtSongname->currentText(); }
+    void SuchtextSetzen(const QString& text) override { f_.txtSongname->setEditText(text); }
+    QString Suchfeld() override { return f_.cboSuche->currentIndex() >= 0 ? f_.cboSuche->currentText() : QString(); }
+    int SuchfeldIndex() override { return f_.cboSuche->currentIndex(); }
+    void SuchfeldWählen(int index) override { f_.cboSuche->setCurrentIndex(index); }
+    int SuchfeldFinden(const QString& text) override
+    {
+        return f_.cboSuche->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
+    bool SuchfeldAktiv() override { return f_.cboSuche->isEnabled(); }
+    void SuchfelderAktivieren() override
+    {
+        f_.cboSuche->setEnabled(true);
+        f_.txtSongname->setEnabled(true);
+    }
+    void WerteFüllen(const QString& feld, int füllen) override
+    {
+        AutoCompleteFüllen(p_, f_.txtSongname, feld, füllen, QString());
+    }
+    void Ergänzen() override { AutoCompleteAusführen(p_, f_.txtSongname->currentText(), f_.txtSongname); }
+    void TimerStarten(int ms) override
+    {
+        f_.tmrListe.setInterval(ms);
+        f_.tmrListe.start();
+    }
+    void TimerStoppen() override { f_.tmrListe.stop(); }
+    void Sanduhr(bool an) override
+    {
+        if (an)
+            f_.setCursor(Qt::BusyCursor);
+        else
+            f_.unsetCursor();
+    }
+    void VorschlägeAnzeigen(const VorschlagsAnzeige& a) override
+    {
+        f_.lstSuchVorschläge->clear();
+        if (!a.sichtbar) {
+            f_.fraSuchVorschläge->hide();
+            return;
+        }
+        f_.lblSuchVorschlägeÜberschrift->setText(a.überschrift);
+        f_.lblSuchVorschlägeÜberschrift->adjustSize();
+        f_.lstSuchVorschläge->addItems(a.wörter);
+        f_.lstSuchVorschläge->setVisible(a.listeSichtbar);
+        if (a.verweis != VorschlagsAnzeige::Verweis::Unverändert)
+            f_.cmdSuchVorschlägeAnzeigen->setVisible(a.verweis == VorschlagsAnzeige::Verweis::Zeigen);
+        f_.fraSuchVorschläge->show();
+        f_.fraSuchVorschläge->raise();
+    }
+    QString BuchstabenFeld() override
+    {
+        for (int i = 0; i < 6; ++i) {
+            const QString schlüssel = QStringLiteral("mnu_Buchstabensuche_Auswahl(%1)").arg(i);
+            QVariant wert;
+            if (f_.menüs->MenüLesen(2, schlüssel, wert) && wert.toBool() && f_.menüs->MenüLesen(1, schlüssel, wert))
+                return wert.toString();
+        }
+        return {};
+    }
+    void EreignisseVerarbeiten() override { QApplication::processEvents(); }
+
+private:
+    frmMain& f_;
+    Programm& p_;
+};
+
 }  // namespace
 
 frmMain::frmMain(Programm& p)
     : anbindung(p.indexOptionen, p.ereignisse, this), p(p)
 {
     anbindung.MedienInfosLesen = MedienLeserFürIndex(p);
+    anbindung.DateiNichtVerfügbarPrüfen = [&p](qint32 eintrag) { return DateiNichtVerfügbarPrüfen(p, eintrag, true); };
+    anbindung.NichtVerfügbarAlleÜberspringenLöschen = [&p] { p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0; };
+    DateiNichtVerfügbarEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);
@@ -190,13 +271,17 @@ frmMain::frmMain(Programm& p)
     AufgabenbereichBauen(fraLinks4, 1410, QStringLiteral(" Index durchsuchen"), [this] { imgBildXP2_Click(); },
                          shpLinks4, shpSucheÜberschrift, lblSucheÜberschrift, imgBildXP2);
     cboSuche = new QComboBox(fraLinks4);
-    cboSuche->addItem(QStringLiteral("(Standardsuche)"));
+    cboSuche->addItems(SuchfeldNamen());
+    cboSuche->setMaxVisibleItems(24);
     cboSuche->setGeometry(8, 360 / 15, 1950 / 15, 22);
     txtSongname = new QComboBox(fraLinks4);
     txtSongname->setEditable(true);
+    // Das Ergänzen besorgt das Suchfeld selbst, und Eingabe fügt nichts in die Liste ein.
+    txtSongname->setCompleter(nullptr);
+    txtSongname->setInsertPolicy(QComboBox::NoInsert);
     txtSongname->setGeometry(8, 780 / 15, 1950 / 15, 22);
-    cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Suche löschen"), fraLinks4, 150, 1110, 950);
-    cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweitert..."), fraLinks4, 1150, 1110, 850);
+    cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Löschen"), fraLinks4, 150, 1110, 950);
+    cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweiterte Suche"), fraLinks4, 1150, 1110, 850);
     // Die breitere Schrift sprengt die beiden Felder: sie teilen sich ihre gemeinsame Strecke.
     reiheSuche_ = {cmdSucheLöschen, cmdSucheMehr};
     lblDateiAnzahl = new QLabel(fraLinks4);
@@ -253,7 +338,7 @@ frmMain::frmMain(Programm& p)
         // Platz und Schrift ergeben sich aus der Höhe der Leiste (FensterAnordnen).
         auto* l = new LinkLabel(zeichen.mid(i, 1), fraSucheBuchstaben);
         l->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
-        l->beiKlick = [this, i] { SpätereAktion(this->p, QStringLiteral("cmdSucheBuchstabe_Click(%1)").arg(i)); };
+        l->beiKlick = [this, i] { cmdSucheBuchstabe_Click(i); };
         cmdSucheBuchstabe.append(l);
     }
     cmdSucheBuchstabeEinstellen = verweis(QStringLiteral("cmdSucheBuchstabeEinstellen"), QStringLiteral("anp."),
@@ -263,7 +348,8 @@ frmMain::frmMain(Programm& p)
     // Ergebnisliste und Vorschläge
     // Die Liste zeigt das Modell der Ergebnisliste; Zellen entstehen nur für sichtbare Zeilen.
     ErgebnisListe& liste = p.ergebnisliste;
-    lstSongs = new QTableView(fläche);
+    tabelle_ = new ErgebnisTabelle(fläche);
+    lstSongs = tabelle_;
     lstSongs->setModel(&liste);
     lstSongs->setSelectionModel(&liste.auswahl);
     lstSongs->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -303,8 +389,11 @@ frmMain::frmMain(Programm& p)
     lblSuchVorschlägeÜberschrift->setTextFormat(Qt::PlainText);
     lblSuchVorschlägeÜberschrift->move(3, 6);
     lstSuchVorschläge = new QListWidget(fraSuchVorschläge);
-    cmdSuchVorschlägeAnzeigen = verweis(QStringLiteral("cmdSuchVorschlägeAnzeigen"), QStringLiteral("Vorschläge"),
-                                        fraSuchVorschläge, 4000, 60, 1400);
+    // Der Verweis liegt auf dem Platz der Liste; die Liste deckt ihn zu, wenn sie sichtbar ist.
+    cmdSuchVorschlägeAnzeigen = verweis(QStringLiteral("cmdSuchVorschlägeAnzeigen"),
+                                        QStringLiteral("Klicken Sie hier, um Such-Vorschläge anzuzeigen"),
+                                        fraSuchVorschläge, 45, 360, 5505);
+    cmdSuchVorschlägeAnzeigen->lower();
     fraSuchVorschläge->hide();
 
     // Die Beschriftungen, deren Schrift in ihren entworfenen Platz eingepasst
@@ -316,6 +405,9 @@ frmMain::frmMain(Programm& p)
 
     // Verweise der Beschreibung und der Indexdatei
     lblIndexDatei->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
+    lblIndexDatei->beiKlick = [this] { lblIndexDatei_MouseUp(1); };
+    lblIndexDatei->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lblIndexDatei, &QWidget::customContextMenuRequested, this, [this] { lblIndexDatei_MouseUp(2); });
     lblIndexdateiUntertitel1->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
 
     // Zeitgeber
@@ -329,7 +421,11 @@ frmMain::frmMain(Programm& p)
     connect(&tmrEreignisse, &QTimer::timeout, this, [this] { tmrEreignisse_Timer(); });
     tmrDragDropFehler.setSingleShot(true);
     tmrDragDropFehler.setInterval(300);
-    connect(&tmrDragDropFehler, &QTimer::timeout, this, [this] { layout.DragSperre = false; });
+    connect(&tmrDragDropFehler, &QTimer::timeout, this, [this] { tmrDragDropFehler_Timer(); });
+    tmrListe.setSingleShot(true);
+    tmrListe.setInterval(600);
+    connect(&tmrListe, &QTimer::timeout, this, [this] { tmrListe_Timer(); });
+    SuchfeldAnschließen();
 
     // Tray
     ctlTray = new QSystemTrayIcon(this);
@@ -353,7 +449,15 @@ frmMain::frmMain(Programm& p)
     FensterAnordnen();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // Das Programm lebt länger als das Fenster: seine Anschlüsse an das Suchfeld lösen.
+    tmrListe.stop();
+    p.suche.oberfläche = nullptr;
+    p.suche.SuchtextLesen = nullptr;
+    p.suche.SuchfeldAktiv = nullptr;
+    p.suche.SuchTimerStoppen = nullptr;
+}
 
 double frmMain::dpi() const
 {
@@ -375,8 +479,20 @@ LinkLabel* frmMain::verweis(const QString& name, const QString& text, QWidget* e
             return cmdBeenden_Click();
         if (name == QLatin1String("cmdHilfe"))
             return cmdHilfe_Click();
-        if (name == QLatin1String("cmdListeAufräumen"))
+        if (name == QStringLiteral("cmdListeAufräumen"))
             return cmdListeAufräumen_Click();
+        if (name == QStringLiteral("cmdSucheLöschen"))
+            return cmdSucheLöschen_Click();
+        if (name == QStringLiteral("cmdSucheMehr"))
+            return cmdSucheMehr_Click();
+        if (name == QStringLiteral("cmdSucheBuchstabeEinstellen"))
+            return cmdSucheBuchstabeEinstellen_Click();
+        if (name == QStringLiteral("cmdSuchVorschlägeAnzeigen"))
+            return cmdSuchVorschlägeAnzeigen_Click();
+        if (name == QLatin1String("cmdIndexErstellen")) {
+            besucht(l);
+            return IndexHinzufügenZeigen(p, this, true);
+        }
         besucht(l);
         SpätereAktion(p, name + QStringLiteral("_Click"));
     };
@@ -650,7 +766,13 @@ void frmMain::cmdListeAufräumen_Click()
 {
     if (auto* l = verweise.value(QStringLiteral("cmdListeAufräumen")))
         besucht(l);
-    SpätereAktion(p, QStringLiteral("cmdListeAufräumen_Click"));
+    IndexSynchronisieren(p, [this] {
+        // Klicks aus der Zwischenzeit gehen an das gesperrte Fenster und verfallen.
+        setEnabled(false);
+        QApplication::processEvents();
+        setEnabled(true);
+        activateWindow();
+    });
 }
 
 void frmMain::cmdBeenden_Click()
@@ -706,12 +828,8 @@ void frmMain::ErgebnislisteLeeren()
 
 void frmMain::ListeAktualisieren()
 {
-    // Die gespeicherte Abfrage neu, dann die Liste; danach darf das Suchfeld ergänzen.
-    if (!AktuelleSucheDurchführen(p))
-        p.ui.Meldung(QStringLiteral("Die Suche konnte aufgrund eines Fehlers nicht durchgeführt werden."),
-                     MeldungsSymbol::Ausrufezeichen);
-    ListeErstellen(p, p.ergebnisliste, true);
-    p.suche.AutoCompleteErlaubt = true;
+    // Nach dem Laden: die Suche des Suchfelds neu, danach darf das Suchfeld ergänzen.
+    ::ListeAktualisieren(p, -1);
 }
 
 void frmMain::SpaltenAnpassen()
@@ -1020,4 +1138,287 @@ void frmMain::closeEvent(QCloseEvent* e)
         if (w != this)
             w->hide();
     QApplication::quit();
+}
+
+// --- Suchfeld ----------------------------------------------------------------
+
+void frmMain::SuchfeldAnschließen()
+{
+    suchfeld_ = std::make_unique<SuchfeldAnbindung>(*this, p);
+    SuchZustand& s = p.suche;
+    s.oberfläche = suchfeld_.get();
+    s.SuchtextLesen = [this] { return txtSongname->currentText(); };
+    s.SuchfeldAktiv = [this] { return cboSuche->isEnabled(); };
+    s.SuchTimerStoppen = [this] { tmrListe.stop(); };
+
+    connect(cboSuche, &QComboBox::currentIndexChanged, this, [this] { cboSuche_Click(); });
+    // Nur was der Benutzer ins Feld tippt, kommt als Änderung an; Texte aus
+    // dem Programm setzen das Suchfeld selbst in Gang.
+    connect(txtSongname->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { SuchtextGeändert(p, *suchfeld_, SuchtextAnlass::Getippt); });
+    connect(txtSongname, &QComboBox::activated, this, [this] { txtSongname_Click(); });
+    txtSongname->lineEdit()->installEventFilter(this);
+    cboSuche->installEventFilter(this);
+    connect(lstSuchVorschläge, &QListWidget::itemClicked, this, [this] { lstSuchVorschläge_Click(); });
+    for (QWidget* w : {static_cast<QWidget*>(fraSucheBuchstaben), static_cast<QWidget*>(fraSuchVorschläge)}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+
+    ErgebnisTabelle* t = tabelle_;
+    t->viewport()->setMouseTracking(true);
+    // Ziehen und Ablegen besorgt die Tabelle selbst; das eingebaute Ziehen des
+    // Modells bleibt aus, damit die Ziehsperre nach einer Größenänderung gilt.
+    t->setDragEnabled(false);
+    t->setAcceptDrops(true);
+    t->viewport()->setAcceptDrops(true);
+    t->beiTaste = [this](int code, int umschalt) { return lstSongs_KeyDown(code, umschalt); };
+    t->beiTasteLos = [this] { lstSongs_KeyUp(); };
+    t->beiDoppelklick = [this] { lstSongs_DblClick(); };
+    t->beiMausLos = [this](Qt::MouseButton k) {
+        lstSongs_MouseUp(k == Qt::LeftButton ? 1 : k == Qt::RightButton ? 2 : k == Qt::MiddleButton ? 4 : 0);
+    };
+    t->beiMausBewegung = [this] { LinkHervorheben(lstSongs); };
+    t->ziehDaten = [this] { return lstSongs_OLEStartDrag(); };
+    t->ablegenVerweigern = [this](const QMimeData& d) { return lstSongs_OLEDragOver(d); };
+    t->beiAblegen = [this](const QMimeData& d) { lstSongs_OLEDragDrop(d); };
+}
+
+bool frmMain::eventFilter(QObject* objekt, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(e);
+        const int code = Tastencode(*taste), umschalt = Umschaltbits(taste->modifiers());
+        if (objekt == txtSongname->lineEdit()) {
+            txtSongname_KeyDown(code, umschalt);
+            // Eingabe hat ihre Arbeit getan; die Auswahlliste soll sie nicht noch einmal melden.
+            return code == 13;
+        }
+        if (objekt == cboSuche)
+            cboSuche_KeyDown(code, umschalt);
+    } else if (e->type() == QEvent::MouseMove && (objekt == fraSucheBuchstaben || objekt == fraSuchVorschläge)) {
+        LinkHervorheben(static_cast<QWidget*>(objekt));
+    }
+    return QMainWindow::eventFilter(objekt, e);
+}
+
+void frmMain::cboSuche_Click()
+{
+    SuchfeldGewählt(p, *suchfeld_);
+}
+
+void frmMain::cboSuche_KeyDown(int tastencode, int umschalt)
+{
+    SperreUmschalten(p, true, tastencode, umschalt, [this] { SperreAnzeigen(); });
+}
+
+void frmMain::txtSongname_Change()
+{
+    SuchtextGeändert(p, *suchfeld_, SuchtextAnlass::Programm);
+}
+
+void frmMain::txtSongname_Click()
+{
+    txtSongname_Change();
+}
+
+void frmMain::txtSongname_KeyDown(int tastencode, int umschalt)
+{
+    SuchtextTaste(p, *suchfeld_, tastencode,
+                  [&] { SperreUmschalten(p, true, tastencode, umschalt, [this] { SperreAnzeigen(); }); });
+}
+
+void frmMain::tmrListe_Timer()
+{
+    Suchlauf(p, *suchfeld_);
+}
+
+void frmMain::cmdSucheBuchstabe_Click(int index)
+{
+    BuchstabenSuche(p, *suchfeld_, index);
+}
+
+void frmMain::cmdSucheBuchstabeEinstellen_Click()
+{
+    besucht(cmdSucheBuchstabeEinstellen);
+    if (QMenu* m = menüs->Menü(QStringLiteral("mnu_Buchstabensuche")))
+        m->popup(QCursor::pos());
+}
+
+void frmMain::cmdSucheLöschen_Click()
+{
+    besucht(cmdSucheLöschen);
+    SucheLöschen(p, *suchfeld_);
+}
+
+void frmMain::cmdSucheMehr_Click()
+{
+    besucht(cmdSucheMehr);
+    SpätereAktion(p, QStringLiteral("cmdSucheMehr_Click"));
+}
+
+void frmMain::cmdSuchVorschlägeAnzeigen_Click()
+{
+    besucht(cmdSuchVorschlägeAnzeigen);
+    cmdSuchVorschlägeAnzeigen->hide();
+    // Klicks, die in diesem Moment ankommen, treffen ein gesperrtes Fenster.
+    setEnabled(false);
+    QApplication::processEvents();
+    setEnabled(true);
+    VorschlägeSuchen(p, *suchfeld_);
+}
+
+void frmMain::lstSuchVorschläge_Click()
+{
+    QListWidgetItem* gewählt = lstSuchVorschläge->currentItem();
+    if (!gewählt || !gewählt->isSelected())
+        return;
+    const QString wort = gewählt->text();
+    fraSuchVorschläge->hide();
+    setEnabled(false);
+    QApplication::processEvents();
+    setEnabled(true);
+    VorschlagGewählt(p, *suchfeld_, wort);
+}
+
+void frmMain::SucheStarten(int feldIndex, const QString& text)
+{
+    SucheVonAußen(p, *suchfeld_, feldIndex, text);
+}
+
+void frmMain::SucheWiederholen()
+{
+    ::SucheWiederholen(p, *suchfeld_);
+}
+
+// --- Ereignisse der Ergebnisliste --------------------------------------------
+
+void frmMain::verweisKlicken(const QString& name)
+{
+    // Derselbe Weg wie ein Klick auf den Verweis, damit jede Taste dasselbe tut.
+    if (LinkLabel* l = verweise.value(name); l && l->beiKlick)
+        l->beiKlick();
+}
+
+void frmMain::lstSongs_DblClick()
+{
+    AuswahlErmitteln(p, p.ergebnisliste);
+    AuswahlAnzeigen();
+    const HauptfensterZustand& h = p.hauptfenster;
+    if (h.AuswahlAnzahl < 1)
+        return;
+    const bool leeren = h.PlaylisteLeeren;
+    auto spielen = [&](bool anhängen, bool ausführen, bool mitLeeren) {
+        if (abspielen)
+            abspielen(h.AuswahlEinträge, anhängen, ausführen, mitLeeren, QString());
+        else
+            SpätereAktion(p, QStringLiteral("AbspielenMediaPlayer"));
+    };
+    switch (p.einstellungen.intEinstellungenBeiDoppelklick) {
+    case 0:
+    case 1: return spielen(false, false, leeren);
+    case 2: return spielen(true, false, leeren);
+    case 3: return verweisKlicken(QStringLiteral("cmdMp3TagAnzeigen"));
+    default: return spielen(false, true, false);
+    }
+}
+
+bool frmMain::lstSongs_KeyDown(int tastencode, int umschalt)
+{
+    bool& leeren = p.hauptfenster.PlaylisteLeeren;
+    bool erledigt = false;
+    if (umschalt & UmschaltStrg) {
+        leeren = true;
+        erledigt = true;
+        switch (tastencode) {
+        case 65: mnu_wählealle_Click(); break;
+        case 75: mnu_wählekeine_Click(); break;
+        case 85: mnu_wähleumkehren_Click(); break;
+        case 67:
+            if (QAction* a = menüs->Punkt(QStringLiteral("mnu_song_zwischenablage")))
+                a->trigger();
+            break;
+        default: erledigt = tastencode == 80; break;
+        }
+    } else {
+        leeren = (umschalt & 1) != 0;
+    }
+    if (tastencode == 46) {
+        AuswahlErmitteln(p, p.ergebnisliste);
+        AuswahlAnzeigen();
+        verweisKlicken(QStringLiteral("cmdDateiEntfernen"));
+        erledigt = true;
+    } else if (tastencode == 13) {
+        AuswahlErmitteln(p, p.ergebnisliste);
+        AuswahlAnzeigen();
+        lstSongs_DblClick();
+        erledigt = true;
+    }
+    SperreUmschalten(p, true, tastencode, umschalt, [this] { SperreAnzeigen(); });
+    return erledigt;
+}
+
+void frmMain::lstSongs_KeyUp()
+{
+    AuswahlErmitteln(p, p.ergebnisliste);
+    AuswahlAnzeigen();
+}
+
+void frmMain::lstSongs_MouseUp(int knopf)
+{
+    AuswahlErmitteln(p, p.ergebnisliste);
+    AuswahlAnzeigen();
+    if (knopf != 2 || p.hauptfenster.AuswahlAnzahl < 1)
+        return;
+    menüs->KontextMenüsAnpassen(false);
+    if (QMenu* m = menüs->Menü(QStringLiteral("mnu_kontext")))
+        m->popup(QCursor::pos());
+}
+
+void frmMain::tmrDragDropFehler_Timer()
+{
+    tmrDragDropFehler.stop();
+    layout.DragSperre = false;
+}
+
+QMimeData* frmMain::lstSongs_OLEStartDrag()
+{
+    if (layout.DragSperre)
+        return nullptr;
+    AuswahlErmitteln(p, p.ergebnisliste);
+    AuswahlAnzeigen();
+    const HauptfensterZustand& h = p.hauptfenster;
+    QList<QUrl> dateien;
+    for (qint32 k = 1; k <= h.AuswahlAnzahl && h.AuswahlEinträge.gültig(k); ++k) {
+        const qint32 e = h.AuswahlEinträge[k];
+        if (p.index.IndexPfade.gültig(e) && e <= p.index.IndexAnzahl)
+            dateien << QUrl::fromLocalFile(p.index.IndexPfade[e]);
+    }
+    if (dateien.isEmpty())
+        return nullptr;
+    auto* daten = new QMimeData;
+    daten->setUrls(dateien);
+    return daten;
+}
+
+bool frmMain::lstSongs_OLEDragOver(const QMimeData& daten)
+{
+    const HauptfensterZustand& h = p.hauptfenster;
+    const QList<QUrl> dateien = daten.urls();
+    if (h.AuswahlAnzahl < 1 || dateien.size() != h.AuswahlAnzahl)
+        return false;
+    for (qint32 k = 1; k <= h.AuswahlAnzahl; ++k) {
+        const qint32 e = h.AuswahlEinträge.gültig(k) ? h.AuswahlEinträge[k] : 0;
+        if (!p.index.IndexPfade.gültig(e) || dateien[k - 1].toLocalFile() != p.index.IndexPfade[e])
+            return false;
+    }
+    return true;
+}
+
+void frmMain::lstSongs_OLEDragDrop(const QMimeData& daten)
+{
+    // Erst nach dem Ablegen arbeiten: die Quelle wartet sonst, bis alles hinzugefügt ist.
+    auto kopie = std::make_shared<QMimeData>();
+    kopie->setUrls(daten.urls());
+    QTimer::singleShot(0, this, [this, kopie] { DragDrop(p, *kopie); });
 }

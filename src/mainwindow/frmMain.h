@@ -4,11 +4,13 @@
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
 #include "index/Start.h"
+#include "platform/Feld.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class Flaeche;
@@ -17,9 +19,12 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QMimeData;
 class QSlider;
 class QSystemTrayIcon;
 class QTableView;
+class ErgebnisTabelle;
+class SuchfeldOberfläche;
 class SymbolBildliste;
 class frmBeenden;
 class frmFortschritt;
@@ -84,6 +89,7 @@ public:
     QSystemTrayIcon* ctlTray = nullptr;
 
     QTimer tmrTimer1, tmrTimer2, tmrScrollUpdate, tmrEreignisse, tmrDragDropFehler;
+    QTimer tmrListe;  // der verzögerte Suchlauf, einmalig
 
     std::unique_ptr<frmMenüs> menüs;
     QPointer<frmInfo> info;
@@ -114,6 +120,8 @@ public:
     void cmdListeAufräumen_Click();
     void cmdBeenden_Click();
     void cmdHilfe_Click();
+    // Klick auf den Namen der Indexdatei: 2 = rechte Taste (Menü "Laden"), sonst der Dialog.
+    void lblIndexDatei_MouseUp(int button);
     void TrayIconAnzeigenFenster(bool zeigen);
     void SperreAnzeigen();
     bool TrayVorhanden() override;
@@ -131,6 +139,43 @@ public:
     void mnu_wähle_Interpret_Click();
     void mnu_wähle_Album_Click();
     void mnu_wähle_Ordner_Click();
+
+    // --- Suchfeld
+    void cboSuche_Click();
+    void cboSuche_KeyDown(int tastencode, int umschalt);
+    // Aus anderem Code: sucht, ohne den Text zu ergänzen.
+    void txtSongname_Change();
+    void txtSongname_Click();
+    void txtSongname_KeyDown(int tastencode, int umschalt);
+    void tmrListe_Timer();
+    void cmdSucheBuchstabe_Click(int index);
+    void cmdSucheBuchstabeEinstellen_Click();
+    void cmdSucheLöschen_Click();
+    void cmdSucheMehr_Click();
+    void cmdSuchVorschlägeAnzeigen_Click();
+    void lstSuchVorschläge_Click();
+    // Sucht nach Feld (Index in cboSuche) und Text, wie die Menüsuchen es tun.
+    void SucheStarten(int feldIndex, const QString& text);
+    // Die aktuelle Suche neu, wie nach geänderten Einstellungen.
+    void SucheWiederholen();
+    SuchfeldOberfläche& suchfeld() { return *suchfeld_; }
+
+    // --- Ereignisse der Ergebnisliste
+    void lstSongs_DblClick();
+    // true, wenn die Taste erledigt ist (die Liste tut dann nichts weiter damit).
+    bool lstSongs_KeyDown(int tastencode, int umschalt);
+    void lstSongs_KeyUp();
+    void lstSongs_MouseUp(int knopf);
+    void tmrDragDropFehler_Timer();
+    // Die gewählten Dateien als Dateiliste (text/uri-list); nullptr bei Ziehsperre oder ohne Auswahl.
+    QMimeData* lstSongs_OLEStartDrag();
+    // Ob die Daten genau die eigene Auswahl sind (dann kein Ablegen).
+    bool lstSongs_OLEDragOver(const QMimeData& daten);
+    void lstSongs_OLEDragDrop(const QMimeData& daten);
+    // Abspielen, Anhängen und Ausführen kommen mit dem Player; bis dahin leer.
+    std::function<void(const Feld<qint32>& einträge, bool anhängen, bool ausführen, bool leeren,
+                       const QString& programm)>
+        abspielen;
 
     // --- IndexFenster
     void IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn) override;
@@ -181,6 +226,7 @@ public:
     bool beendet() const { return beendet_; }
 
 protected:
+    bool eventFilter(QObject* objekt, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -194,7 +240,12 @@ private:
     void TexteEinpassen();
     void besucht(QLabel* l);
 
+    void verweisKlicken(const QString& name);
+    void SuchfeldAnschließen();
+
     Programm& p;
+    std::unique_ptr<SuchfeldOberfläche> suchfeld_;
+    ErgebnisTabelle* tabelle_ = nullptr;
     std::unique_ptr<SymbolBildliste> symbolQuelle_;
     QList<QLabel*> einzupassen_, reiheSuche_, reiheUnten_;
     Entladegrund grund_ = Entladegrund::Schließfeld;

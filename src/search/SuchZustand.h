@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class SuchfeldOberfläche;
+
 struct SuchZustand {
     // Die Abfrage: drei parallele Felder ab 1; ohne Kriterium je ein leeres Element.
     qint32 SuchkriterienAnzahl = 0;
@@ -27,4 +29,12 @@ struct SuchZustand {
     // Hält den verzögerten Suchlauf des Hauptfensters an (tmrListe); jede Suche
     // ruft es zuerst, damit ein wartender Lauf danach nicht mehr feuert.
     std::function<void()> SuchTimerStoppen;
+
+    // Was das Hauptfenster vom Suchfeld zeigt: der Text von txtSongname und ob
+    // cboSuche bedienbar ist. Ohne Fenster: leer und nicht bedienbar.
+    std::function<QString()> SuchtextLesen;
+    std::function<bool()> SuchfeldAktiv;
+    // Das Suchfeld des Hauptfensters; ohne Fenster nullptr (dann sucht
+    // ListeAktualisieren mit der gespeicherten Abfrage).
+    SuchfeldOberfläche* oberfläche = nullptr;
 };

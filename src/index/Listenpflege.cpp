@@ -1,0 +1,280 @@
+#include "Listenpflege.h"
+
+#include "index/Fortschritt.h"
+#include "index/Hinzufuegen.h"
+#include "index/Programm.h"
+#include "index/Wechselmedien.h"
+#include "mainwindow/Auswahl.h"
+#include "mainwindow/Suchfeld.h"
+#include "search/Ergebnisliste.h"
+
+namespace {
+
+// Ohne Hauptfenster: kein Feld gewählt, nichts zu zeigen; der Suchlauf nimmt
+// die gespeicherte Abfrage (oder, ohne Abfrage, alle Einträge).
+class OhneFenster final : public SuchfeldOberfläche {
+public:
+    explicit OhneFenster(Programm& p) : p_(p) {}
+    QString Suchtext() override { return p_.suche.SuchtextLesen ? p_.suche.SuchtextLesen() : QString(); }
+    void SuchtextSetzen(const QString&) override {}
+    QString Suchfeld() override { return QStringLiteral("(Standardsuche)"); }
+    int SuchfeldIndex() override { return -1; }
+    void SuchfeldWählen(int) override {}
+    int SuchfeldFinden(const QString&) override { return -1; }
+    bool SuchfeldAktiv() override { return p_.suche.SuchfeldAktiv && p_.suche.SuchfeldAktiv(); }
+    void SuchfelderAktivieren() override {}
+    void WerteFüllen(const QString&, int) override {}
+    void Ergänzen() override {}
+    void TimerStarten(int) override {}
+    void TimerStoppen() override {}
+    void Sanduhr(bool) override {}
+    void VorschlägeAnzeigen(const VorschlagsAnzeige&) override {}
+    QString BuchstabenFeld() override { return {}; }
+    void EreignisseVerarbeiten() override {}
+
+private:
+    Programm& p_;
+};
+
+void AuswahlFertig(Programm& p, ErgebnisListe& liste)
+{
+    AuswahlErmitteln(p, liste);
+    if (liste.auswahlAnzeigen)
+        liste.auswahlAnzeigen();
+}
+
+}  // namespace
+
+void DateienEntfernenStarten(Programm& p, const Feld<qint32>& einträge)
+{
+    IndexZustand& x = p.index;
+    const qint32 anzahl = x.IndexAnzahl;
+    if (anzahl <= 0 || x.IndexPfade.obergrenze() < anzahl || x.IndexEintrag.obergrenze() < anzahl
+        || x.IndexTreffer.obergrenze() < anzahl)
+        return;
+
+    // Erst alles markieren: eine ungültige Nummer lässt den Index unberührt.
+    Feld<qint16> marken(anzahl);
+    bool irgendeine = false;
+    for (const qint32 n : einträge) {
+        if (n == 0)
+            continue;
+        if (n < 1 || n > anzahl)
+            return;
+        marken[n] = -1;
+        irgendeine = true;
+    }
+    if (!irgendeine)
+        return;
+
+    // Stabil verdichten: die Übrigen rücken in ihrer Reihenfolge nach vorn.
+    qint32 neu = 0;
+    for (qint32 j = 1; j <= anzahl; ++j) {
+        if (marken[j] == -1)
+            continue;
+        ++neu;
+        if (neu != j) {
+            x.IndexPfade[neu] = std::move(x.IndexPfade[j]);
+            x.IndexEintrag[neu] = std::move(x.IndexEintrag[j]);
+            x.IndexTreffer[neu] = x.IndexTreffer[j];
+        }
+    }
+    x.IndexAnzahl = neu;
+    IndexFelderNachEntfernen(x);
+
+    HauptfensterZustand& h = p.hauptfenster;
+    h.AuswahlPositionen = Feld<qint32>{0};
+    h.AuswahlEinträge = Feld<qint32>{0};
+    h.AuswahlAnzahl = 0;
+
+    ListeEinträgeEntfernen(p, marken);
+}
+
+void ListeEinträgeEntfernen(Programm& p, const Feld<qint16>& marken)
+{
+    p.index.IndexGeändert = true;
+    ErgebnisListe& liste = p.ergebnisliste;
+    if (liste.rowCount() == 0) {
+        ListeAktualisieren(p, 0);
+        return;
+    }
+    // Nur entfernte Einträge, die die letzten Zeilen sind, gehen ohne neue Suche.
+    const QList<qint32>& zeilen = liste.Zeilen();
+    qsizetype bleiben = zeilen.size();
+    for (qsizetype e = marken.obergrenze(); e >= 1; --e) {
+        if (marken[e] != -1)
+            continue;
+        if (bleiben == 0 || zeilen[bleiben - 1] != e) {
+            ListeAktualisieren(p, 0);
+            return;
+        }
+        --bleiben;
+    }
+    if (bleiben < zeilen.size())
+        liste.ZeilenSetzen(zeilen.mid(0, bleiben));
+    if (liste.dateiAnzahlAnzeigen)
+        liste.dateiAnzahlAnzeigen();
+    AuswahlFertig(p, liste);
+}
+
+void ListeAktualisieren(Programm& p, qint16 modus)
+{
+    SuchZustand& s = p.suche;
+    OhneFenster ohne(p);
+    SuchfeldOberfläche& o = s.oberfläche ? *s.oberfläche : static_cast<SuchfeldOberfläche&>(ohne);
+    const bool ergänzen = modus != 0;
+
+    // Erst die Werteliste des Felds neu, ohne dass das schon sucht …
+    s.SucheÄnderungGesperrt = true;
+    s.SucheSofort = true;
+    s.AutoCompleteErlaubt = ergänzen;
+    if (o.SuchfeldAktiv() && o.SuchfeldIndex() < 0)
+        o.SuchfeldWählen(0);
+    else
+        SuchfeldGewählt(p, o);
+
+    // … dann die Suche sofort.
+    s.SucheÄnderungGesperrt = false;
+    s.SucheSofort = true;
+    s.AutoCompleteErlaubt = ergänzen;
+    SuchtextGeändert(p, o, SuchtextAnlass::Programm);
+    s.SucheSofort = false;
+    s.AutoCompleteErlaubt = true;
+}
+
+void NeueInListeMarkieren(Programm& p, qint32 anzahl)
+{
+    ErgebnisListe& liste = p.ergebnisliste;
+    const int zeilen = liste.rowCount();
+    int unterste = -1;
+    if (anzahl >= 0 && zeilen >= anzahl) {
+        const qint64 grenze = qint64(p.index.IndexAnzahl) - anzahl;
+        QList<int> wahl;
+        for (int z = zeilen - 1; z >= 0; --z) {
+            if (liste.Eintrag(z) > grenze) {
+                wahl.prepend(z);
+                if (unterste < 0)
+                    unterste = z;
+            }
+        }
+        liste.ZeilenAuswählen(wahl);
+    }
+    AuswahlFertig(p, liste);
+    if (unterste >= 0) {
+        liste.auswahl.setCurrentIndex(liste.index(unterste, 0), QItemSelectionModel::NoUpdate);
+        if (liste.zurAuswahlRollen)
+            liste.zurAuswahlRollen();
+    }
+}
+
+namespace {
+
+QString SyncStatus(bool fertig, qint32 entfernt, qint32 hinzugefügt)
+{
+    return (fertig ? QStringLiteral("Synchronisation fertig: ") : QStringLiteral("Synchronisation abgebrochen: "))
+        + QString::number(entfernt) + QStringLiteral(" Datei(en) entfernt, ") + QString::number(hinzugefügt)
+        + QStringLiteral(" Datei(en) hinzugefügt");
+}
+
+// Wirklich fort ist eine Datei nur, wenn ihr Laufwerk da ist und sie dort fehlt;
+// ein nicht erreichbares Laufwerk oder Netz sagt nichts über die Datei.
+bool DateiFort(Programm& p, const QString& pfad)
+{
+    if (DateiOderTrackExistiert(p, pfad))
+        return false;
+    const QString laufwerk = LaufwerkVonPfad(p, pfad);
+    return !laufwerk.isEmpty() && LaufwerkBereit(p, laufwerk) == -1;
+}
+
+}  // namespace
+
+void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruhigen)
+{
+    IndexZustand& x = p.index;
+    const IndexOptionen& o = p.indexOptionen;
+    const qint32 start = x.IndexAnzahl;
+    qint32 hinzugefügt = 0, entfernt = 0;
+    bool abgebrochen = false;
+
+    if (o.SyncKeine == 1) {
+        p.ui.Meldung(QStringLiteral("Diese Funktion synchronisiert Ordner mit dem Index und entfernt nicht mehr "
+                                    "vorhandene Dateien.\n\nSie haben jedoch noch keine Ordner zum Synchronisieren "
+                                    "angegeben.\nKlicken Sie dazu einfach in den 'Optionen' auf 'Index-Optionen'."),
+                     MeldungsSymbol::Information);
+    } else {
+        for (qsizetype i = 1; i <= o.SyncOrdner.obergrenze(); ++i) {
+            // Ein leerer Eintrag ist kein Ordner (er würde zur Wurzel des Dateisystems).
+            QString ordner = o.SyncOrdner[i];
+            if (ordner.trimmed().isEmpty())
+                continue;
+            const qint16 unter = o.SyncUnterordner.gültig(i) ? o.SyncUnterordner[i] : 0;
+            const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
+            if (EinfachOrdnerHinzufügen(p, ordner, 0, unter, 0, ziel, o.SyncNichtBei, -1, 0) == 0) {
+                abgebrochen = true;
+                break;
+            }
+        }
+    }
+    hinzugefügt = x.IndexAnzahl - start;
+
+    if (!abgebrochen) {
+        p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+        const qint32 vorher = x.IndexAnzahl;
+        if (x.IndexAnzahl > 0 && o.SyncEntfernen == 1) {
+            const qint32 anzahl = x.IndexAnzahl;
+            Feld<qint32> fort(anzahl);
+            qint32 gefunden = 0;
+            FortschrittZeigenStarten(p, anzahl, true, true, false, QStringLiteral("Datei-Existenzen prüfen"));
+            for (qint32 c = 1; c <= anzahl && !abgebrochen; ++c) {
+                if (!FortschrittZeigen(p, c, QString())) {
+                    abgebrochen = true;
+                    break;
+                }
+                const qint16 antwort = DateiNichtVerfügbarPrüfen(p, c, false);
+                if (antwort == 2)
+                    abgebrochen = true;
+                else if (antwort == 0 && x.IndexPfade.gültig(c) && DateiFort(p, x.IndexPfade[c])) {
+                    fort[c] = c;
+                    ++gefunden;
+                }
+            }
+            if (!abgebrochen && gefunden > 0)
+                DateienEntfernenStarten(p, fort);
+        }
+        if (!abgebrochen) {
+            entfernt = vorher - x.IndexAnzahl;
+            FortschrittZeigenBeenden(p);
+            p.ui.StatusAnzeigen(SyncStatus(true, entfernt, hinzugefügt), 0);
+        }
+    }
+    if (abgebrochen)
+        p.ui.StatusAnzeigen(SyncStatus(false, 0, hinzugefügt), 0);
+
+    if (fensterBeruhigen)
+        fensterBeruhigen();
+    FortschrittZeigenBeenden(p);
+
+    ErgebnisListe& liste = p.ergebnisliste;
+    if (entfernt > 0) {
+        ListeAktualisieren(p, 0);
+    } else if (hinzugefügt < 1) {
+        if (liste.auswahlAnzeigen)
+            liste.auswahlAnzeigen();
+        return;
+    } else if (p.suche.SuchtextLesen && p.suche.SuchfeldAktiv && p.suche.SuchtextLesen().isEmpty()
+               && p.suche.SuchfeldAktiv()) {
+        // Die Liste zeigt den ganzen Index: die neuen Einträge unten anhängen, ohne neue Suche.
+        QList<qint32> zeilen = liste.Zeilen();
+        for (qint32 e = start + 1; e <= start + hinzugefügt; ++e)
+            zeilen << e;
+        liste.ZeilenSetzen(zeilen);
+        ListeZeilenAktualisieren(p, liste, start + 1, x.IndexAnzahl);
+    } else {
+        ListeAktualisieren(p, 0);
+    }
+    if (hinzugefügt > 0)
+        NeueInListeMarkieren(p, hinzugefügt);
+    if (liste.dateiAnzahlAnzeigen)
+        liste.dateiAnzahlAnzeigen();
+    AuswahlFertig(p, liste);
+}

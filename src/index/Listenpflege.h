@@ -1,0 +1,37 @@
+#pragma once
+// Einträge aus dem Index entfernen und die Ergebnisliste danach (und nach
+// jedem Hinzufügen oder Ändern) mit dem Index in Einklang halten. Die
+// Mediendateien selbst bleiben unberührt.
+#include "platform/Feld.h"
+
+#include <QtGlobal>
+
+#include <functional>
+
+class Programm;
+class ErgebnisListe;
+
+// Entfernt die Einträge mit diesen Nummern (ab Element 1; 0 zählt nicht,
+// Reihenfolge und Wiederholungen egal). Die übrigen behalten ihre Reihenfolge.
+// Eine Nummer außerhalb 1..IndexAnzahl lässt alles, wie es war.
+void DateienEntfernenStarten(Programm& p, const Feld<qint32>& einträge);
+
+// Nimmt die entfernten Zeilen (Marke -1, nach alter Eintragsnummer) aus der
+// Liste; wo das nicht am Ende der Liste geht, sucht sie neu.
+void ListeEinträgeEntfernen(Programm& p, const Feld<qint16>& marken);
+
+// Lässt die aktuelle Suche des Hauptfensters sofort neu laufen. modus 0: ohne
+// Ergänzung des Suchtexts während der Suche; -1 (Laden, Indexoptionen,
+// Indexfelder ändern): mit.
+void ListeAktualisieren(Programm& p, qint16 modus);
+
+// Wählt die Zeilen der anzahl neuesten Einträge (und nur sie) und rollt die
+// unterste davon ins Bild.
+void NeueInListeMarkieren(Programm& p, qint32 anzahl);
+
+// "Index synchronisieren": fügt die neuen Dateien der Sync-Ordner hinzu und
+// entfernt (mit SyncEntfernen = 1) die Einträge, deren Dateien fort sind; ein
+// Eintrag, dessen Medium übersprungen wurde oder dessen Laufwerk nicht zu
+// erreichen ist, bleibt. fensterBeruhigen: was das Hauptfenster nach dem Lauf
+// tut, damit Klicks aus der Zwischenzeit verfallen (leer = nichts).
+void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruhigen = {});

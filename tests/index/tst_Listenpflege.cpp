@@ -1,0 +1,408 @@
+// Einträge entfernen, die Liste danach nachführen, neue Zeilen wählen und die
+// Synchronisation mit den Sync-Ordnern.
+#include "formats/MedienBau.h"
+#include "index/Listenpflege.h"
+#include "mainwindow/Auswahl.h"
+#include "search/Ergebnisliste.h"
+#include "search/Spalten.h"
+#include "search/Suche.h"
+#include "search/SuchIndex.h"
+#include "support/FalscheLaufwerke.h"
+#include "support/TestUmgebung.h"
+
+#include <QtTest>
+
+namespace {
+
+void SpaltenEinrichten(Programm& p)
+{
+    SpaltenAnsicht a;
+    bool geändert = false;
+    SpaltenAnpassen(p, a, geändert);
+    p.ergebnisliste.SpaltenÜbernehmen(a);
+}
+
+// Ein Index "a".."e" (Interpreten A..E), die Liste zeigt alles.
+void FünfEinträge(Programm& p)
+{
+    for (const char* n : {"a", "b", "c", "d", "e"})
+        LiedAnhängen(p, QStringLiteral("/m/%1.mp3").arg(QLatin1String(n)), QString::fromLatin1(n).toUpper(),
+                     QStringLiteral("Titel"));
+    SpaltenEinrichten(p);
+    ListeAktualisieren(p, 0);
+}
+
+QStringList Pfade(const Programm& p)
+{
+    QStringList l;
+    for (qint32 i = 1; i <= p.index.IndexAnzahl; ++i)
+        l << p.index.IndexPfade[i];
+    return l;
+}
+
+QStringList Zeilenpfade(const Programm& p)
+{
+    QStringList l;
+    for (const qint32 e : p.ergebnisliste.Zeilen())
+        l << (p.index.IndexPfade.gültig(e) ? p.index.IndexPfade[e] : QStringLiteral("?"));
+    return l;
+}
+
+Feld<qint32> Nummern(const QList<qint32>& l)
+{
+    Feld<qint32> f;
+    for (const qint32 n : l)
+        f.anhängen(n);
+    return f;
+}
+
+// Zählt die Suchläufe (jeder hält zuerst den Suchtimer an).
+struct Suchläufe {
+    explicit Suchläufe(Programm& p) { p.suche.SuchTimerStoppen = [this] { ++anzahl; }; }
+    int anzahl = 0;
+};
+
+QByteArray Mp3(const QByteArray& titel)
+{
+    return bau::Mpeg(0xFFFB9044, 4180) + bau::Id3v1(titel, "Interpret", "Album", "2003", "", 17);
+}
+
+void HinzufügenEinrichten(TestUmgebung& u)
+{
+    EinstellungenZustand& e = u.p.einstellungen;
+    e.intEinstellungenHinzufügenKeineDoppelten = 1;
+    e.strEinstellungenMp3TagLesen = QStringLiteral("101");
+    e.intEinstellungenStartBildschirm = 1;
+    e.intEinstellungenNichtVerfügbarFragen = 1;
+    u.p.indexOptionen.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
+    u.p.indexOptionen.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
+    u.p.indexOptionen.DateitypenKeine = 0;
+    SpaltenEinrichten(u.p);
+}
+
+void ImIndex(Programm& p, const QString& pfad, const QString& medium = {})
+{
+    IndexZustand& x = p.index;
+    IndexFelderFürVorgemerkte(x, 1);
+    x.IndexAnzahl += 1;
+    x.IndexPfade[x.IndexAnzahl] = pfad;
+    x.IndexEintrag[x.IndexAnzahl] = p.konstanten.LeererEintrag;
+    x.IndexEintrag[x.IndexAnzahl].Datei_Wechselmedium = medium;
+    x.IndexEintrag[x.IndexAnzahl].Datei_AngefordertAnzahl = 7;
+    x.IndexTreffer.dimensionieren(x.IndexAnzahl, true);
+}
+
+void SyncOrdner(Programm& p, const QStringList& ordner)
+{
+    IndexOptionen& o = p.indexOptionen;
+    o.SyncKeine = ordner.isEmpty() ? 1 : 0;
+    o.SyncOrdner = Feld<QString>{QString()};
+    o.SyncUnterordner = Feld<qint16>{0};
+    o.SyncZielordner = Feld<QString>{QString()};
+    for (qsizetype i = 0; i < ordner.size(); ++i) {
+        if (i > 0) {
+            o.SyncOrdner.anhängen({});
+            o.SyncUnterordner.anhängen(0);
+            o.SyncZielordner.anhängen({});
+        }
+        o.SyncOrdner[i + 1] = ordner[i];
+        o.SyncUnterordner[i + 1] = 1;
+    }
+}
+
+const QString keineOrdner = QStringLiteral(
+    "Diese Funktion synchronisiert Ordner mit dem Index und entfernt nicht mehr vorhandene Dateien.\n\n"
+    "Sie haben jedoch noch keine Ordner zum Synchronisieren angegeben.\n"
+    "Klicken Sie dazu einfach in den 'Optionen' auf 'Index-Optionen'.");
+
+}  // namespace
+
+class tst_Listenpflege : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entfernen_data()
+    {
+        QTest::addColumn<QList<qint32>>("nummern");
+        QTest::addColumn<QStringList>("bleiben");
+        QTest::addColumn<bool>("geändert");
+        const QStringList alle{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3"};
+        QTest::newRow("2 und 4: a, c, e rücken auf") << QList<qint32>{2, 4} << QStringList{"/m/a.mp3", "/m/c.mp3", "/m/e.mp3"} << true;
+        QTest::newRow("doppelt und absteigend wie einmal aufsteigend")
+            << QList<qint32>{4, 0, 2, 4, 2} << QStringList{"/m/a.mp3", "/m/c.mp3", "/m/e.mp3"} << true;
+        QTest::newRow("alle") << QList<qint32>{5, 4, 3, 2, 1} << QStringList{} << true;
+        QTest::newRow("nur Nullen: nichts") << QList<qint32>{0, 0} << alle << false;
+        QTest::newRow("leere Liste: nichts") << QList<qint32>{} << alle << false;
+        QTest::newRow("Nummer hinter dem Index: nichts") << QList<qint32>{2, 6} << alle << false;
+        QTest::newRow("negative Nummer: nichts") << QList<qint32>{-1, 3} << alle << false;
+    }
+
+    void entfernen()
+    {
+        QFETCH(QList<qint32>, nummern);
+        QFETCH(QStringList, bleiben);
+        QFETCH(bool, geändert);
+        TestUmgebung u;
+        FünfEinträge(u.p);
+        IndexZustand& x = u.p.index;
+        x.IndexGeändert = false;
+        u.p.ergebnisliste.ZeilenAuswählen({0, 2});
+        AuswahlErmitteln(u.p, u.p.ergebnisliste);
+
+        DateienEntfernenStarten(u.p, Nummern(nummern));
+
+        QCOMPARE(Pfade(u.p), bleiben);
+        QCOMPARE(x.IndexAnzahl, qint32(bleiben.size()));
+        QCOMPARE(x.IndexGeändert, geändert);
+        QCOMPARE(x.IndexPfade.obergrenze(), qsizetype(std::max<qsizetype>(bleiben.size(), 1)));
+        QCOMPARE(x.IndexEintrag.obergrenze(), x.IndexPfade.obergrenze());
+        QCOMPARE(x.IndexTreffer.obergrenze(), x.IndexPfade.obergrenze());
+        for (qint32 i = 1; i <= x.IndexAnzahl; ++i) {
+            const QString name = QFileInfo(x.IndexPfade[i]).baseName();
+            QCOMPARE(x.IndexEintrag[i].Tag_ID3v1_Interpret, name.toUpper());
+        }
+        if (bleiben.isEmpty())
+            QCOMPARE(x.IndexPfade[1], QString());
+        if (geändert) {
+            QCOMPARE(Zeilenpfade(u.p), bleiben);
+            QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, 0);
+        } else {
+            QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, 2);  // die Auswahl bleibt
+        }
+    }
+
+    void leererIndexBleibtLeer()
+    {
+        TestUmgebung u;
+        SpaltenEinrichten(u.p);
+        IndexFelderDimensionieren(u.p.index, 1, false);
+        DateienEntfernenStarten(u.p, Nummern({1}));
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+        QVERIFY(!u.p.index.IndexGeändert);
+    }
+
+    void listeOhneNeueSucheNurAmEnde_data()
+    {
+        QTest::addColumn<QList<qint32>>("nummern");
+        QTest::addColumn<int>("suchläufe");
+        QTest::newRow("die letzten zwei: Zeilen fallen weg") << QList<qint32>{4, 5} << 0;
+        QTest::newRow("aus der Mitte: neue Suche") << QList<qint32>{2} << 1;
+        QTest::newRow("Ende und Mitte: neue Suche") << QList<qint32>{5, 2} << 1;
+    }
+
+    void listeOhneNeueSucheNurAmEnde()
+    {
+        QFETCH(QList<qint32>, nummern);
+        QFETCH(int, suchläufe);
+        TestUmgebung u;
+        FünfEinträge(u.p);
+        Suchläufe zähler(u.p);
+        int angezeigt = 0;
+        u.p.ergebnisliste.dateiAnzahlAnzeigen = [&] { ++angezeigt; };
+        DateienEntfernenStarten(u.p, Nummern(nummern));
+        QCOMPARE(zähler.anzahl, suchläufe);
+        QCOMPARE(Zeilenpfade(u.p), Pfade(u.p));
+        QVERIFY(angezeigt >= 1);
+    }
+
+    void listeAktualisierenSuchtGespeicherteAbfrage()
+    {
+        TestUmgebung u;
+        FünfEinträge(u.p);
+        QCOMPARE(u.p.ergebnisliste.rowCount(), 5);  // ohne Abfrage: alles
+        SuchZustand& s = u.p.suche;
+        SuchkriterienLeeren(s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen);
+        SuchkriteriumHinzufügen(s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen,
+                                QStringLiteral("C"), QStringLiteral("Interpret"), QStringLiteral("004"));
+        s.AutoCompleteErlaubt = false;
+        ListeAktualisieren(u.p, 0);
+        QCOMPARE(Zeilenpfade(u.p), QStringList{"/m/c.mp3"});
+        QVERIFY(s.AutoCompleteErlaubt);
+        QVERIFY(!s.SucheSofort);
+        QVERIFY(!s.SucheÄnderungGesperrt);
+        QCOMPARE(s.SuchkriterienAnzahl, 1);  // die Abfrage bleibt
+    }
+
+    void neueInListeMarkieren_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<QList<int>>("zeilen");
+        QTest::addColumn<int>("aktuell");
+        QTest::newRow("drei neue: die drei unteren") << 3 << QList<int>{2, 3, 4} << 4;
+        QTest::newRow("eine neue") << 1 << QList<int>{4} << 4;
+        QTest::newRow("mehr als Zeilen: Auswahl bleibt") << 6 << QList<int>{0} << -1;
+        QTest::newRow("negativ: Auswahl bleibt") << -2 << QList<int>{0} << -1;
+    }
+
+    void neueInListeMarkieren()
+    {
+        QFETCH(int, anzahl);
+        QFETCH(QList<int>, zeilen);
+        QFETCH(int, aktuell);
+        TestUmgebung u;
+        FünfEinträge(u.p);
+        ErgebnisListe& liste = u.p.ergebnisliste;
+        liste.ZeilenAuswählen({0});
+        int gerollt = 0;
+        liste.zurAuswahlRollen = [&] { ++gerollt; };
+        NeueInListeMarkieren(u.p, anzahl);
+        QCOMPARE(AusgewählteZeilen(liste), zeilen);
+        QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, qint32(zeilen.size()));
+        if (aktuell >= 0) {
+            QCOMPARE(liste.auswahl.currentIndex().row(), aktuell);
+            QCOMPARE(gerollt, 1);
+        } else {
+            QCOMPARE(gerollt, 0);
+        }
+    }
+
+    // --- Synchronisation -----------------------------------------------------
+
+    void synchronisierenFuegtHinzuUndEntferntNurWirklichFehlende()
+    {
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(QStringLiteral("/media/anna/STICK"), FalscheLaufwerke::Art::Wechsel, "STICK").eingelegt = false;
+        // Ein Netzlaufwerk, das eingehängt, aber nicht zu erreichen ist: ohne Frage, und doch kein Beweis.
+        laufwerke.hinzufügen(QStringLiteral("/netz/nas"), FalscheLaufwerke::Art::Netz).lesbar = false;
+        u.p.einstellungen.intEinstellungenNichtVerfügbarNetzwerkIstWechselmedium = 0;
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        int gefragt = 0;
+        u.p.wechselmedien.WarteDialog = [&](const QString&) {
+            ++gefragt;
+            u.p.wechselmedien.NichtVerfügbarWahl = 1;  // überspringen
+        };
+        // Eine alte "alle überspringen"-Wahl gilt hier nicht.
+        u.p.wechselmedien.NichtVerfügbarAlleÜberspringen = -1;
+
+        const QString a = u.datei(QStringLiteral("sync/a.mp3"), Mp3("A"));
+        const QString b = u.datei(QStringLiteral("sync/neu/b.mp3"), Mp3("B"));
+        const QString weg = u.pfad(QStringLiteral("sync/weg.mp3"));
+        ImIndex(u.p, a);
+        ImIndex(u.p, weg);
+        ImIndex(u.p, QStringLiteral("/media/anna/STICK/x.mp3"), QStringLiteral("STICK"));
+        ImIndex(u.p, QStringLiteral("/netz/nas/y.mp3"));
+        ListeAktualisieren(u.p, 0);
+        SyncOrdner(u.p, {u.pfad(QStringLiteral("sync"))});
+
+        IndexSynchronisieren(u.p);
+
+        QCOMPARE(Pfade(u.p), (QStringList{a, "/media/anna/STICK/x.mp3", "/netz/nas/y.mp3", b}));
+        QCOMPARE(u.p.index.IndexEintrag[2].Datei_AngefordertAnzahl, 7);  // Zählerstände bleiben
+        QCOMPARE(gefragt, 1);
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(u.ui.statusMeldungen.last(),
+                 QStringLiteral("Synchronisation fertig: 1 Datei(en) entfernt, 1 Datei(en) hinzugefügt"));
+        QCOMPARE(Zeilenpfade(u.p), Pfade(u.p));
+        QCOMPARE(AusgewählteZeilen(u.p.ergebnisliste), QList<int>{3});  // die neue Datei
+        QVERIFY(!u.ui.FortschrittSichtbar());
+    }
+
+    void synchronisierenOhneOrdnerPrueftTrotzdem()
+    {
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        const QString da = u.datei(QStringLiteral("da.mp3"), Mp3("D"));
+        ImIndex(u.p, da);
+        ImIndex(u.p, u.pfad(QStringLiteral("fort.mp3")));
+        SyncOrdner(u.p, {});
+        IndexSynchronisieren(u.p);
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{keineOrdner});
+        QCOMPARE(u.ui.meldungen.first().symbol, MeldungsSymbol::Information);
+        QCOMPARE(Pfade(u.p), QStringList{da});
+        QCOMPARE(u.ui.statusMeldungen.last(),
+                 QStringLiteral("Synchronisation fertig: 1 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+    }
+
+    void synchronisierenAbbrechenEntferntNichts()
+    {
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        for (int i = 1; i <= 3; ++i)
+            ImIndex(u.p, u.pfad(QStringLiteral("fort%1.mp3").arg(i)));
+        u.p.indexOptionen.SyncKeine = 1;
+        u.ui.antworten.push_back(Antwort::Ok);
+        u.ui.abbrechenNach = 2;  // beim dritten Eintrag
+        IndexSynchronisieren(u.p);
+        QCOMPARE(u.p.index.IndexAnzahl, 3);
+        QVERIFY(!u.p.index.IndexGeändert);
+        QCOMPARE(u.ui.statusMeldungen.last(),
+                 QStringLiteral("Synchronisation abgebrochen: 0 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+        QVERIFY(!u.ui.FortschrittSichtbar());
+    }
+
+    void synchronisierenFehlenderOrdnerDannNaechster()
+    {
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        const QString c = u.datei(QStringLiteral("zwei/c.mp3"), Mp3("C"));
+        SyncOrdner(u.p, {u.pfad(QStringLiteral("gibtsnicht")), QString(), u.pfad(QStringLiteral("zwei"))});
+        IndexSynchronisieren(u.p);
+        QCOMPARE(Pfade(u.p), QStringList{c});
+        QCOMPARE(u.ui.meldungen.size(), 1);  // der fehlende Ordner, einmal; der leere Eintrag zählt nicht
+        QVERIFY(u.ui.meldungen.first().text.startsWith(QStringLiteral("Beim Hinzufügen des Ordners '")));
+        QVERIFY(u.ui.statusMeldungen.last().startsWith(QStringLiteral("Synchronisation fertig: ")));
+    }
+
+    void synchronisierenListeAnhaengenOderNeuSuchen_data()
+    {
+        QTest::addColumn<QString>("suchtext");
+        QTest::addColumn<bool>("feldAktiv");
+        QTest::addColumn<int>("suchläufe");
+        QTest::newRow("ganze Liste: anhängen") << "" << true << 0;
+        QTest::newRow("Suchtext: neu suchen") << "Interpret" << true << 1;
+        QTest::newRow("mehrere Kriterien: neu suchen") << "" << false << 1;
+    }
+
+    void synchronisierenListeAnhaengenOderNeuSuchen()
+    {
+        QFETCH(QString, suchtext);
+        QFETCH(bool, feldAktiv);
+        QFETCH(int, suchläufe);
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        const QString alt = u.datei(QStringLiteral("s/alt.mp3"), Mp3("Alt"));
+        ImIndex(u.p, alt);
+        ListeAktualisieren(u.p, 0);
+        const QString n1 = u.datei(QStringLiteral("s/n1.mp3"), Mp3("N1"));
+        const QString n2 = u.datei(QStringLiteral("s/n2.mp3"), Mp3("N2"));
+        SyncOrdner(u.p, {u.pfad(QStringLiteral("s"))});
+        u.p.suche.SuchtextLesen = [&] { return suchtext; };
+        u.p.suche.SuchfeldAktiv = [&] { return feldAktiv; };
+        int beruhigt = 0;
+        Suchläufe zähler(u.p);
+        IndexSynchronisieren(u.p, [&] { ++beruhigt; });
+        QCOMPARE(zähler.anzahl, suchläufe);
+        QCOMPARE(beruhigt, 1);
+        QStringList pfade = Pfade(u.p);
+        std::sort(pfade.begin() + 1, pfade.end());  // die Reihenfolge im Ordner legt das System fest
+        QCOMPARE(pfade, (QStringList{alt, n1, n2}));
+        QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, 2);
+        QCOMPARE(u.p.hauptfenster.AuswahlEinträge[1], 2);
+        QCOMPARE(u.p.hauptfenster.AuswahlEinträge[2], 3);
+    }
+
+    void synchronisierenOhneAenderungZeigtNurAuswahl()
+    {
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        const QString da = u.datei(QStringLiteral("s/da.mp3"), Mp3("Da"));
+        ImIndex(u.p, da);
+        ListeAktualisieren(u.p, 0);
+        SyncOrdner(u.p, {u.pfad(QStringLiteral("s"))});
+        Suchläufe zähler(u.p);
+        int angezeigt = 0;
+        u.p.ergebnisliste.auswahlAnzeigen = [&] { ++angezeigt; };
+        IndexSynchronisieren(u.p);
+        QCOMPARE(zähler.anzahl, 0);
+        QVERIFY(angezeigt >= 1);
+        QCOMPARE(Zeilenpfade(u.p), QStringList{da});
+        QCOMPARE(u.ui.statusMeldungen.last(),
+                 QStringLiteral("Synchronisation fertig: 0 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Listenpflege)
+#include "tst_Listenpflege.moc"
