@@ -7,9 +7,12 @@
 #include "Nachbarn.h"
 #include "frmMain.h"
 #include "index/Programm.h"
+#include "index/frmIndexHinzufuegen.h"
 
 frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)
 {
+    // Die Importe zeigen ihre Prüfliste über dem Hauptfenster.
+    ImportFensterEinrichten(p, &haupt);
     ilsSymbole = SymbolSchlüssel();
     for (const QString& s : ilsSymbole)
         ilsSymboleBilder.append(SymbolFür(s));
@@ -187,6 +190,16 @@ void frmMenüs::geklickt(const QString& schlüssel)
     };
     if (const auto it = auswahl.constFind(schlüssel); it != auswahl.constEnd())
         return (haupt.*it.value())();
+    if (schlüssel.startsWith(QLatin1String("mnu_dateiladen_datei(")))
+        return mnu_dateiladen_datei_Click(schlüssel.mid(21, schlüssel.size() - 22).toInt());
+    if (schlüssel == QLatin1String("mnu_dateiladen_verwalten"))
+        return mnu_dateiladen_verwalten_Click();
+    if (schlüssel == QLatin1String("mnu_dateiladen_indexoptionen"))
+        return mnu_dateiladen_indexoptionen_Click();
+    if (schlüssel == QStringLiteral("mnu_kontext_zweinfügen"))
+        return ZwischenablageEinfügenAusführen(p);
+    if (schlüssel == QStringLiteral("mnu_kontext_indexhinzufügen"))
+        return IndexHinzufügenZeigen(p, &haupt, false);
     // Die übrigen Befehle gehören den Teilsystemen, die sie ausführen.
     QString handler = schlüssel;
     const auto klammer = handler.indexOf(QLatin1Char('('));

@@ -30,6 +30,10 @@ public:
     void mnu_rechtsklick_infos_Click();
     void mnu_rechtsklick_ende_Click();
     void mnu_Buchstabensuche_Auswahl_Click(int index);
+    // Das Menü "Laden" der Indexdateien (index 1 bis 10).
+    void mnu_dateiladen_datei_Click(int index);
+    void mnu_dateiladen_verwalten_Click();
+    void mnu_dateiladen_indexoptionen_Click();
 
     // Die Bildliste ilsSymbole: Schlüssel in Bildreihenfolge.
     QStringList ilsSymbole;

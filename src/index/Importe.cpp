@@ -1,0 +1,473 @@
+#include "index/Importe.h"
+
+#include "fileops/DateiVerschieben.h"
+#include "index/Dateisuche.h"
+#include "index/Fortschritt.h"
+#include "index/Hilfen.h"
+#include "index/Hinzufuegen.h"
+#include "index/Indexdatei.h"
+#include "index/Listenpflege.h"
+#include "index/Programm.h"
+#include "index/Systemhilfen.h"
+#include "mainwindow/Auswahl.h"
+#include "platform/Laufwerke.h"
+#include "search/Ergebnisliste.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+// Größer als das fragt der Import nach, bevor er die Datei liest.
+constexpr qint64 großeDatei = 1024000;
+
+const QString abgebrochenText = QStringLiteral("Hinzufügen abgebrochen");
+
+QString ExistiertText(const QString& pfad)
+{
+    return JaNeinEinsetzen(DateiExistiert(pfad) ? -1 : 0);
+}
+
+// Die Arbeitsliste ist vor und nach jedem Import leer, auf jedem Weg hinaus.
+struct ArbeitslisteLeeren {
+    Programm& p;
+    ~ArbeitslisteLeeren() { p.importe.zeilen.clear(); }
+};
+
+// Liest eine Datei ganz; UTF-8, oder Windows-1252, wenn die Bytes kein UTF-8
+// sind (Listen und Playlisten aus Windows-Programmen).
+std::optional<QString> TextDateiLesen(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = datei.readAll();
+    if (datei.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QString text = IndexTextDekodieren(bytes, IstUtf8(bytes));
+    // Eine Byte-Order-Mark ist kein Teil der ersten Zeile.
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// --- Namenssuche ------------------------------------------------------------
+
+// Vor einem "/", mit dem ein Linux-Pfad beginnt, steht der Textanfang oder
+// eines dieser Zeichen (oder Leerraum): so beginnt nicht jeder Ordner eines
+// Pfades einen eigenen Namen.
+bool VorLinuxPfad(QChar c)
+{
+    static const QString trenner = QStringLiteral("\"'=<>([{,;|");
+    return c.isSpace() || c.unicode() < 32 || trenner.contains(c);
+}
+
+struct NamensAnfang {
+    qsizetype anfang;      // erstes Zeichen des Namens (Laufwerksbuchstabe oder "/")
+    qsizetype suchAb;      // ab hier steht der erste Punkt, der zählt
+    bool gültig;           // ein ":\" am Textanfang beginnt keinen Namen, begrenzt aber
+};
+
+QList<NamensAnfang> NamensAnfängeFinden(const QString& text)
+{
+    QList<NamensAnfang> anfänge;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(':') && i + 1 < n && text[i + 1] == QLatin1Char('\\')) {
+            if (i == 0)
+                anfänge.append({0, 2, false});
+            else
+                anfänge.append({i - 1, i + 2, true});
+            ++i;  // das "\" gehört zu diesem Anfang
+        } else if (c == QLatin1Char('/') && (i == 0 || VorLinuxPfad(text[i - 1])) && i + 1 < n
+                   && !text[i + 1].isSpace() && text[i + 1] != QLatin1Char('/')) {
+            // Ein Laufwerksbuchstabe "/" vor ":\" gehört schon zum nächsten Anfang.
+            if (i + 2 < n && text[i + 1] == QLatin1Char(':') && text[i + 2] == QLatin1Char('\\'))
+                continue;
+            anfänge.append({i, i + 1, true});
+        }
+    }
+    return anfänge;
+}
+
+bool PfadZulässig(const QString& stück)
+{
+    return PfadBereinigen(stück, -1) == stück;
+}
+
+} // namespace
+
+QStringList DateinamenSuchen(const QString& text, const std::function<void(qint64)>& fortschritt)
+{
+    QStringList namen;
+    const QList<NamensAnfang> anfänge = NamensAnfängeFinden(text);
+    for (qsizetype k = 0; k < anfänge.size(); ++k) {
+        const NamensAnfang& a = anfänge[k];
+        // Ein Punkt zählt nur vor dem ersten Zeichen des nächsten Namens: so
+        // trennen sich Namen, die ohne Trenner aufeinander folgen.
+        const qsizetype nächster = k + 1 < anfänge.size() ? anfänge[k + 1].anfang : -1;
+        qsizetype nameEnde = -1;   // das letzte Zeichen des längsten zulässigen Kandidaten
+        qsizetype geprüftBis = -1;  // bis hier (einschließlich) ist der Kandidat zulässig
+        qsizetype s = a.suchAb;
+        // Gesucht wird nur bis zum nächsten Namen: so bleibt die Suche auch bei
+        // vielen Anfängen ohne Punkt linear.
+        const qsizetype grenze = nächster >= 0 ? nächster : text.size();
+        while (s < grenze) {
+            const qsizetype stelle = QStringView(text).sliced(s, grenze - s).indexOf(QLatin1Char('.'));
+            if (stelle < 0)
+                break;
+            const qsizetype d = s + stelle;
+            s = d + 1;
+            // Durch den Punkt und die drei Zeichen danach, soweit der Text reicht.
+            const qsizetype ende = std::min<qsizetype>(d + 3, text.size() - 1);
+            // Der längere Kandidat ist zulässig, wenn es der kürzere war und das
+            // neue Stück (mit seinem Nachbarn davor, wegen doppelter Trenner)
+            // es auch ist: so bleibt die Suche linear.
+            const qsizetype von = geprüftBis < 0 ? a.anfang : geprüftBis;
+            if (ende > geprüftBis) {
+                if (!PfadZulässig(text.sliced(von, ende - von + 1)))
+                    break;
+                geprüftBis = ende;
+            }
+            if (a.gültig)
+                nameEnde = ende;
+            if (fortschritt)
+                fortschritt(std::min<qint64>(s + 1, text.size()));
+        }
+        if (nameEnde >= a.anfang)
+            namen.append(text.mid(a.anfang, nameEnde - a.anfang + 1));
+    }
+    return namen;
+}
+
+namespace {
+
+struct PlaylistZeile {
+    QString text;
+    qsizetype nächsteAb;  // wo die nächste Zeile beginnt (ab 0)
+};
+
+// CR LF, LF und CR beenden eine Zeile gleichermaßen.
+QList<PlaylistZeile> ZeilenMitPosition(const QString& text)
+{
+    QList<PlaylistZeile> zeilen;
+    qsizetype anfang = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        const QString zeile = text.mid(anfang, i - anfang);
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        zeilen.append({zeile, i + 1});
+        anfang = i + 1;
+    }
+    if (anfang < n)
+        zeilen.append({text.mid(anfang), n});
+    return zeilen;
+}
+
+} // namespace
+
+QStringList PlaylistZeilen(const QString& text)
+{
+    QStringList zeilen;
+    for (const PlaylistZeile& z : ZeilenMitPosition(text))
+        zeilen.append(z.text);
+    return zeilen;
+}
+
+namespace {
+
+// Die Schritte nach dem Sammeln, für beide Importe gleich: Prüfliste, die
+// Namen vormerken und übernehmen, Ergebnisliste, Statusmeldung.
+bool ImportAbschließen(Programm& p, qint32 vorher, bool listeAktualisieren, bool markieren, bool zusammenfassung)
+{
+    QList<ImportZeile>& zeilen = p.importe.zeilen;
+    const auto hinzugefügt = [&] { return p.index.IndexAnzahl - vorher; };
+    bool hinzufügen = !zeilen.isEmpty();
+    if (hinzufügen && zusammenfassung && p.importe.ZusammenfassungZeigen) {
+        const std::optional<double> tag = AlsZahl(p.importe.ZusammenfassungZeigen());
+        hinzufügen = !(tag && *tag == 0);
+    }
+    if (hinzufügen) {
+        FortschrittZeigenStarten(p, zeilen.size(), true, true, true, QStringLiteral("Datei lesen..."));
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+            // Die Prüfliste kann die Namen korrigiert haben: es zählt ihr Text.
+            const QString name = zeilen[i].dateiname;
+            if (!FortschrittZeigen(p, i + 1, name)) {
+                DateiListeHinzuBeenden(p);
+                if (listeAktualisieren && hinzugefügt() > 0) {
+                    ListeAktualisieren(p, 0);
+                    if (markieren)
+                        NeueInListeMarkieren(p, hinzugefügt());
+                }
+                p.ui.StatusAnzeigen(abgebrochenText, 0);
+                return false;
+            }
+            DateienZumIndexHinzufügen(p, name, p.einstellungen.intEinstellungenHinzufügenKeineDoppelten, 1);
+        }
+        DateiListeHinzuBeenden(p);
+        FortschrittZeigenBeenden(p);
+    }
+    if (listeAktualisieren && hinzugefügt() > 0) {
+        ListeAktualisieren(p, 0);
+        if (markieren)
+            NeueInListeMarkieren(p, hinzugefügt());
+    }
+    p.ui.StatusAnzeigen(QString::number(hinzugefügt()) + QStringLiteral(" Datei(en) hinzugefügt"), 750);
+    return true;
+}
+
+QString NichtDaText(const QString& pfad)
+{
+    return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' existiert nicht.");
+}
+
+// Verbindet Ordner und relativen Namen mit genau einem "/".
+QString PfadVerbinden(const QString& ordner, const QString& name)
+{
+    if (ordner.endsWith(QLatin1Char('/')))
+        return ordner + name;
+    return ordner + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+bool DateiMitDateinamenLesen(Programm& p, const QString& quelle, bool ausDatei, bool listeAktualisieren,
+                             bool markieren, bool zusammenfassung)
+{
+    ArbeitslisteLeeren leeren{p};
+    p.importe.zeilen.clear();
+    const qint32 vorher = p.index.IndexAnzahl;
+    QString text = quelle;
+    if (ausDatei) {
+        if (!DateiExistiert(quelle)) {
+            p.ui.Meldung(NichtDaText(quelle), MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+            return false;
+        }
+        if (DateiGröße(quelle) > großeDatei) {
+            const Antwort a = p.ui.Meldung(
+                QStringLiteral("Die Datei '") + quelle
+                    + QStringLiteral("' ist größer als 1 Megabyte.\nDas Laden könnte eine längere Zeit dauern.\n\n"
+                                     "Möchten Sie diese Datei trotzdem lesen?"),
+                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+            if (a != Antwort::Ja)
+                return false;
+        }
+        const std::optional<QString> inhalt = TextDateiLesen(quelle);
+        if (!inhalt)
+            return false;
+        text = *inhalt;
+    }
+
+    FortschrittZeigenStarten(p, text.size(), false, true, false, QStringLiteral("Datei lesen..."));
+    HinzufügenVorbereiten(p);
+    const QStringList namen = DateinamenSuchen(text, [&p](qint64 wert) { FortschrittZeigen(p, wert, QStringLiteral("-")); });
+    for (const QString& name : namen)
+        p.importe.zeilen.append({name, ExistiertText(name)});
+    FortschrittZeigenBeenden(p);
+
+    return ImportAbschließen(p, vorher, listeAktualisieren, markieren, zusammenfassung);
+}
+
+bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bool markieren, bool zusammenfassung)
+{
+    ArbeitslisteLeeren leeren{p};
+    p.importe.zeilen.clear();
+    if (!DateiExistiert(pfad)) {
+        p.ui.Meldung(NichtDaText(pfad), MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+        return false;
+    }
+    const qint32 vorher = p.index.IndexAnzahl;
+    const QString ordner = PfadZurückgeben(pfad);
+    // Das "Laufwerk" der Playliste ist der Einhängepunkt, der sie enthält.
+    QString laufwerk = LaufwerkLesen(pfad).laufwerk;
+    if (laufwerk.isEmpty())
+        laufwerk = QStringLiteral("/");
+    const bool pls = DateiEndung(pfad).compare(QLatin1String(".pls"), Qt::CaseInsensitive) == 0;
+    static const QRegularExpression plsEintrag(QStringLiteral("^File[0-9]+="),
+                                                QRegularExpression::CaseInsensitiveOption);
+
+    const std::optional<QString> text = TextDateiLesen(pfad);
+    if (!text)
+        return false;
+    FortschrittZeigenStarten(p, text->size(), false, true, false, QStringLiteral("Playliste lesen..."));
+    HinzufügenVorbereiten(p);
+    for (const PlaylistZeile& z : ZeilenMitPosition(*text)) {
+        QString zeile = z.text;
+        if (pls) {
+            // Nur die "File<n>="-Zeilen nennen Dateien; Titel, Längen und der Kopf nicht.
+            const QRegularExpressionMatch m = plsEintrag.match(zeile);
+            if (!m.hasMatch())
+                continue;
+            zeile = zeile.mid(m.capturedLength());
+        }
+        if (zeile.size() < 5 || zeile.startsWith(QLatin1Char('#')))
+            continue;
+        if (zeile.startsWith(QLatin1Char('/')) || zeile[1] == QLatin1Char(':')) {
+            p.importe.zeilen.append({zeile, ExistiertText(zeile)});
+        } else if (const QString imOrdner = PfadVerbinden(ordner, zeile); DateiExistiert(imOrdner)) {
+            p.importe.zeilen.append({imOrdner, ExistiertText(imOrdner)});
+        } else if (const QString aufLaufwerk = PfadVerbinden(laufwerk, zeile); DateiExistiert(aufLaufwerk)) {
+            p.importe.zeilen.append({aufLaufwerk, ExistiertText(aufLaufwerk)});
+        }
+        FortschrittZeigen(p, z.nächsteAb, QStringLiteral("-"));
+    }
+    DateiListeHinzuBeenden(p);
+    FortschrittZeigenBeenden(p);
+
+    return ImportAbschließen(p, vorher, listeAktualisieren, markieren, zusammenfassung);
+}
+
+Feld<QString> DateilisteLesen(const QMimeData& daten)
+{
+    Feld<QString> pfade;
+    if (!daten.hasUrls())
+        return pfade;
+    for (const QUrl& url : daten.urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            pfade.anhängen(url.toLocalFile());
+    }
+    return pfade;
+}
+
+bool ZwischenablageEinfügen(Programm& p, const QMimeData* daten)
+{
+    // Ein Name je Zeile: Linux-Pfade, die ohne Trenner aufeinander folgten,
+    // ließen sich nicht mehr auseinanderhalten.
+    QStringList namen;
+    if (daten) {
+        for (const QString& pfad : DateilisteLesen(*daten))
+            namen.append(pfad);
+    }
+    return DateiMitDateinamenLesen(p, namen.join(QLatin1Char('\n')), false, true, true, true);
+}
+
+void DragDrop(Programm& p, const QMimeData& daten)
+{
+    const Feld<QString> pfade = DateilisteLesen(daten);
+    if (pfade.leer())
+        return;
+    // Einmal die Oberfläche zu Wort kommen lassen, damit das Ablegen sich
+    // vor der langen Arbeit fertig zeichnet.
+    p.ui.EreignisseVerarbeiten();
+    DragDropVerarbeiten(p, pfade);
+    if (p.importe.HauptfensterFokus)
+        p.importe.HauptfensterFokus();
+}
+
+void DragDropVerarbeiten(Programm& p, const Feld<QString>& pfade)
+{
+    const qint32 vorher = p.index.IndexAnzahl;
+    const EinstellungenZustand& e = p.einstellungen;
+    Feld<QString> dateien;
+    for (const QString& pfad : pfade) {
+        const QString endung = pfad.right(4);
+        if (endung.compare(QLatin1String(".pls"), Qt::CaseInsensitive) == 0
+            || endung.compare(QLatin1String(".m3u"), Qt::CaseInsensitive) == 0) {
+            PlaylistLesen(p, pfad, false, false, cbool2(e.intEinstellungenHinzufügenZusammenfassungZeigen));
+        } else if (OrdnerExistiert(pfad)) {
+            QString ordner = pfad;
+            EinfachOrdnerHinzufügen(p, ordner, -1, e.intEinstellungenHinzufügenUnterordner, 0, QString(), QString(), 0, 0);
+        } else if (DateiExistiert(pfad)) {
+            dateien.anhängen(pfad);
+        }
+    }
+    if (!dateien.leer())
+        EinfachDateiHinzufügen(p, dateien, 0, 0, 0);
+
+    const qint32 hinzugefügt = p.index.IndexAnzahl - vorher;
+    if (hinzugefügt > 0)
+        ListeNachführen(p, -1, -1, hinzugefügt);
+    p.ui.StatusAnzeigen(QString::number(hinzugefügt) + QStringLiteral(" Datei(en) hinzugefügt"), 750);
+}
+
+QString DateitypFilter(const IndexOptionen& o)
+{
+    QStringList muster;
+    for (const QString& schlüssel : o.DateitypSchlüssel) {
+        const qsizetype gleich = schlüssel.indexOf(QLatin1Char('='));
+        if (gleich < 0 || schlüssel.mid(gleich + 1, 1) != QLatin1String("1"))
+            continue;
+        const QString endung = schlüssel.left(gleich);
+        if (endung == QLatin1String("*"))
+            continue;
+        muster.append(QStringLiteral("*.") + endung);
+    }
+    if (muster.isEmpty())
+        return {};
+    return QStringLiteral("Unterstützte Dateiformate (") + muster.join(QLatin1Char(',')) + QStringLiteral(")|")
+           + muster.join(QLatin1Char(';')) + QStringLiteral("|Alle Dateien (*.*)|*.*");
+}
+
+QString ImportNamenText(const Programm& p)
+{
+    QStringList namen;
+    for (const ImportZeile& z : p.importe.zeilen)
+        namen.append(z.dateiname);
+    return namen.join(QStringLiteral("\r\n"));
+}
+
+void NichtGefundeneDateienSuchen(Programm& p, const std::function<QString()>& ordnerFragen,
+                                 const std::function<void(bool)>& bitteWarten)
+{
+    QList<ImportZeile>& zeilen = p.importe.zeilen;
+    const auto warten = [&](bool an) {
+        if (bitteWarten)
+            bitteWarten(an);
+    };
+    qint32 nichtGefunden = 0;
+    qint32 korrigiert = 0;
+    bool gesucht = false;
+    for (ImportZeile& z : zeilen) {
+        if (DateiExistiert(z.dateiname))
+            continue;
+        ++nichtGefunden;
+        if (!gesucht) {
+            gesucht = true;
+            const QString ordner = ordnerFragen ? ordnerFragen() : QString();
+            if (ordner.isEmpty())
+                return;
+            warten(true);
+            GefundeneDateiMerken(p, QString(), 1);
+            QString suchOrdner = ordner;
+            if (DateienSuchenAPI(p, suchOrdner, Feld<QString>{QString()}, 1, 0) == 0) {
+                warten(false);
+                return;
+            }
+            if (p.gefundeneDateien.anzahl == 0) {
+                warten(false);
+                p.ui.Meldung(QStringLiteral("Es konnte keine Dateien in dem angegebenen Ordner gefunden werden."),
+                             MeldungsSymbol::Information);
+                return;
+            }
+        }
+        // Der erste gefundene Pfad, der auf "/" und denselben Dateinamen endet.
+        // Linux unterscheidet Groß- und Kleinschreibung, also auch hier.
+        const QString name = QLatin1Char('/') + DateinameVonPfad(z.dateiname);
+        const GefundeneDateien& g = p.gefundeneDateien;
+        const qint32 bis = std::min<qint32>(g.anzahl, qint32(g.liste.obergrenze()));
+        for (qint32 i = 1; i <= bis; ++i) {
+            if (g.liste[i].endsWith(name)) {
+                z.dateiname = g.liste[i];
+                ++korrigiert;
+                break;
+            }
+        }
+    }
+    for (ImportZeile& z : zeilen)
+        z.existiert = ExistiertText(z.dateiname);
+    GefundeneDateiMerken(p, QString(), 1);
+    warten(false);
+    p.ui.Meldung(QStringLiteral("Die Funktion wurde beendet.\n\n") + QString::number(nichtGefunden)
+                     + QStringLiteral(" Dateien wurden nicht gefunden, davon wurden ") + QString::number(korrigiert)
+                     + QStringLiteral(" korrigiert."),
+                 MeldungsSymbol::Information);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Importe: volle Dateinamen aus einem beliebigen Text (einer Datei oder der
+// Zwischenablage), aus Playlisten (M3U, PLS) und aus Dateien und Ordnern, die
+// auf die Ergebnisliste fallen. Die gefundenen Namen sammeln sich zuerst in
+// der Arbeitsliste der Prüfliste "Dateinamen gefunden"; nach ihrem Ok gehen
+// sie den Weg jeder neuen Datei (vormerken, lesen, übernehmen).
+#include "platform/Feld.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Programm;
+class QMimeData;
+struct IndexOptionen;
+
+// Eine Zeile der Arbeitsliste: der volle Pfad und "Ja" oder "Nein", je
+// nachdem, ob die Datei existiert.
+struct ImportZeile {
+    QString dateiname;
+    QString existiert;
+    bool operator==(const ImportZeile&) const = default;
+};
+
+struct ImportZustand {
+    // Die Arbeitsliste (lstFelder der Prüfliste); leer vor und nach jedem Import.
+    QList<ImportZeile> zeilen;
+    // Zeigt die Prüfliste modal über dem Hauptfenster (Tag vorher "0", das
+    // Kästchen aus HinzufügenZusammenfassungZeigen) und antwortet mit ihrem Tag:
+    // "1" = hinzufügen, "0" = nichts hinzufügen. Ohne Fenster leer: dann gilt Ok.
+    std::function<QString()> ZusammenfassungZeigen;
+    // Bringt das Hauptfenster nach einem Ablegen wieder nach vorn (Fokus). Ohne Fenster leer.
+    std::function<void()> HauptfensterFokus;
+};
+
+// --- Namenssuche -------------------------------------------------------------
+// Findet volle Dateinamen in einem Text: die Form mit Laufwerksbuchstabe
+// ("C:\Musik\a.mp3") und absolute Linux-Pfade ("/home/anna/Musik/a.mp3", ein
+// "/" am Textanfang oder nach Leerraum, Anführungszeichen, "=", "<", ">", "(",
+// "[", "{", ",", ";" oder "|"). Ein Name reicht bis drei Zeichen hinter den
+// letzten Punkt, der noch vor dem nächsten Namen steht und einen zulässigen
+// Pfad ergibt. fortschritt bekommt die Leseposition (ab 1).
+QStringList DateinamenSuchen(const QString& text, const std::function<void(qint64)>& fortschritt = {});
+
+// Die Zeilen einer Playliste: an CR LF, LF oder CR getrennt; ein letzter Rest
+// ohne Zeilenende zählt, wenn er nicht leer ist.
+QStringList PlaylistZeilen(const QString& text);
+
+// --- Importe -----------------------------------------------------------------
+// Sucht Dateinamen in einer Datei (ausDatei) oder im Text quelle, zeigt sie mit
+// zusammenfassung in der Prüfliste und fügt sie hinzu. listeAktualisieren:
+// die Ergebnisliste nachführen; markieren: die neuen Zeilen wählen (nur mit
+// listeAktualisieren). true, wenn der Import bis zu seiner Statusmeldung kam.
+bool DateiMitDateinamenLesen(Programm& p, const QString& quelle, bool ausDatei, bool listeAktualisieren,
+                             bool markieren, bool zusammenfassung);
+
+// Liest eine Playliste Zeile für Zeile (M3U; bei ".pls" die Pfade der
+// "File<n>="-Zeilen); relative Zeilen gelten zum Ordner der Playliste, dann
+// zur Wurzel ihres Laufwerks. Schalter und Antwort wie oben.
+bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bool markieren, bool zusammenfassung);
+
+// Das Ablegen auf der Ergebnisliste: nimmt die lokalen Dateien der Daten
+// (text/uri-list) in ihrer Reihenfolge und gibt sie an DragDropVerarbeiten.
+void DragDrop(Programm& p, const QMimeData& daten);
+
+// Playlisten werden gelesen, Ordner hinzugefügt, Dateien gesammelt und in
+// einem Zug hinzugefügt; danach die Ergebnisliste und eine Statusmeldung.
+void DragDropVerarbeiten(Programm& p, const Feld<QString>& pfade);
+
+// Die lokalen Dateien der Daten (text/uri-list), in ihrer Reihenfolge, ab 1.
+Feld<QString> DateilisteLesen(const QMimeData& daten);
+
+// Fügt die Dateiliste der Zwischenablage hinzu: ihre Namen, je einer auf
+// einer Zeile, gehen durch die Namenssuche; die Prüfliste zeigt sich immer.
+// Ohne Daten (nullptr) oder ohne Dateien wird nichts gefunden.
+bool ZwischenablageEinfügen(Programm& p, const QMimeData* daten);
+
+// Der Filter des Dateidialogs "Dateien hinzufügen": die verwalteten Typen
+// (Schlüssel "endung=1", ohne "*") als "Unterstützte Dateiformate (*.a,*.b)|
+// *.a;*.b|Alle Dateien (*.*)|*.*"; leer, wenn kein Typ verwaltet wird.
+QString DateitypFilter(const IndexOptionen& o);
+
+// --- Die Arbeit der Prüfliste ------------------------------------------------
+// Die Namen aller Zeilen, mit CR LF verbunden (keines nach dem letzten).
+QString ImportNamenText(const Programm& p);
+
+// Korrigiert die Namen fehlender Dateien aus einem Ordner (cmdSuchen_Click).
+// ordnerFragen fragt beim ersten fehlenden Namen nach dem Ordner (leer =
+// abgebrochen); bitteWarten zeigt oder verbirgt den Hinweis während der Suche.
+void NichtGefundeneDateienSuchen(Programm& p, const std::function<QString()>& ordnerFragen,
+                                 const std::function<void(bool)>& bitteWarten);

@@ -1,0 +1,491 @@
+// Importe: Namenssuche in Texten, Playlisten, die Prüfliste mit ihrer
+// Korrektur, die Zwischenablage und abgelegte Dateien.
+#include "index/Importe.h"
+#include "platform/Laufwerke.h"
+#include "support/HinzufuegenUmgebung.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+void Einrichten(TestUmgebung& u)
+{
+    HinzufügenEinrichten(u, QStringLiteral("000"));
+    u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 1;
+}
+
+// Die Prüfliste der Tests: merkt sich, was sie zeigte, und antwortet mit tag.
+struct Prüfliste {
+    QList<QList<ImportZeile>> gezeigt;
+    QString tag = QStringLiteral("1");
+    std::function<void(QList<ImportZeile>&)> ändern;
+
+    void anschließen(Programm& p)
+    {
+        p.importe.ZusammenfassungZeigen = [this, &p] {
+            gezeigt.append(p.importe.zeilen);
+            if (ändern)
+                ändern(p.importe.zeilen);
+            return tag;
+        };
+    }
+};
+
+QList<ImportZeile> Zeilen(std::initializer_list<std::pair<QString, bool>> l)
+{
+    QList<ImportZeile> z;
+    for (const auto& [name, da] : l)
+        z.append({name, da ? QStringLiteral("Ja") : QStringLiteral("Nein")});
+    return z;
+}
+
+} // namespace
+
+class tst_Importe : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namenssuche_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("namen");
+        QTest::newRow("zwei Namen ohne Trenner") << "C:\\a.mp3C:\\b.wav" << QStringList{"C:\\a.mp3", "C:\\b.wav"};
+        QTest::newRow("Punkt im Ordner und mehrere im Namen: der längste gilt")
+            << "D:\\My.Music\\x.y.mp3 and more" << QStringList{"D:\\My.Music\\x.y.mp3"};
+        QTest::newRow("vierstellige Endung wird abgeschnitten") << "D:\\a.jpeg" << QStringList{"D:\\a.jpe"};
+        QTest::newRow("Text ohne Laufwerk und ohne Pfad") << "Keine Namen hier. Wirklich." << QStringList{};
+        QTest::newRow(":\\ am Textanfang ohne Laufwerksbuchstaben") << ":\\a.mp3" << QStringList{};
+        QTest::newRow("Liste mit CR LF") << "C:\\a.mp3\r\nC:\\b.mp3\r\n" << QStringList{"C:\\a.mp3", "C:\\b.mp3"};
+        QTest::newRow("Satzpunkt vor dem nächsten Namen verlängert den Namen")
+            << "C:\\a.mp3\r\n.\r\nC:\\b.mp3" << QStringList{"C:\\a.mp3\r\n.\r\nC", "C:\\b.mp3"};
+        QTest::newRow("ungültiges Zeichen beendet die Verlängerung")
+            << "C:\\a.mp3 <b.txt>" << QStringList{"C:\\a.mp3"};
+        QTest::newRow("Text endet kurz nach dem Punkt") << "C:\\a.mp" << QStringList{"C:\\a.mp"};
+        QTest::newRow("Linux-Pfade je Zeile (LF)")
+            << "/home/anna/a.mp3\n/home/anna/Neue Lieder/b c.ogg\n"
+            << QStringList{"/home/anna/a.mp3", "/home/anna/Neue Lieder/b c.ogg"};
+        QTest::newRow("Linux-Pfade ohne Trenner bleiben ein Name")
+            << "/m/a.mp3/m/b.mp3" << QStringList{"/m/a.mp3/m/b.mp3"};
+        QTest::newRow("Linux-Pfad in Anführungszeichen und Auszeichnung")
+            << "<file name=\"/m/a.mp3\"/></file>" << QStringList{"/m/a.mp3"};
+        QTest::newRow("Schrägstrich mitten im Wort beginnt keinen Namen") << "und/oder.txt" << QStringList{};
+        QTest::newRow("doppelter Trenner ist kein Pfad") << "/m//a.mp3" << QStringList{};
+        QTest::newRow("beide Formen gemischt: der Linux-Pfad begrenzt den vorigen Namen")
+            << "C:\\x\\a.mp3 /m/b.mp3" << QStringList{"C:\\x\\a.mp3", "/m/b.mp3"};
+        QTest::newRow("leerer Text") << "" << QStringList{};
+        QTest::newRow("nur Trenner") << ":\\" << QStringList{};
+    }
+    void namenssuche()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, namen);
+        qint64 letzter = 0;
+        bool vorwärts = true;
+        const QStringList gefunden = DateinamenSuchen(text, [&](qint64 wert) {
+            vorwärts = vorwärts && wert >= letzter && wert <= text.size();
+            letzter = wert;
+        });
+        QCOMPARE(gefunden, namen);
+        QVERIFY(vorwärts);
+    }
+
+    // Große Texte (die Grenze der Größenfrage): viele Anfänge ohne Punkt, ein
+    // Name mit sehr vielen Punkten dahinter. Die Suche bleibt linear.
+    void namenssucheGrosserText()
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        const QString anfänge = QStringLiteral("/a ").repeated(340000) + QStringLiteral("/m/x.mp3");
+        QCOMPARE(DateinamenSuchen(anfänge), QStringList{"/m/x.mp3"});
+        const QString punkte = QStringLiteral("C:\\x.mp3") + QStringLiteral(" a.b").repeated(250000);
+        const QStringList namen = DateinamenSuchen(punkte);
+        QCOMPARE(namen.size(), 1);
+        QCOMPARE(namen[0].size(), punkte.size());
+        QVERIFY2(uhr.elapsed() < 20000, qPrintable(QString::number(uhr.elapsed())));
+    }
+
+    void playlistZeilen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("zeilen");
+        QTest::newRow("CR LF mit Zeilenende am Schluss") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("nur LF") << "a\nb\n" << QStringList{"a", "b"};
+        QTest::newRow("nur CR") << "a\rb" << QStringList{"a", "b"};
+        QTest::newRow("gemischt mit Leerzeile") << "a\r\n\nb\rc" << QStringList{"a", "", "b", "c"};
+        QTest::newRow("ohne Zeilenende") << "a" << QStringList{"a"};
+        QTest::newRow("leer") << "" << QStringList{};
+    }
+    void playlistZeilen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, zeilen);
+        QCOMPARE(PlaylistZeilen(text), zeilen);
+    }
+
+    // M3U: Kommentare, kurze Zeilen, absolute und relative Zeilen (zum Ordner
+    // der Playliste, sonst zur Wurzel ihres Laufwerks), jede Art Zeilenende.
+    void m3uPlaylist_data()
+    {
+        QTest::addColumn<QString>("zeilenende");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CR LF") << "\r\n" << "liste.m3u";
+        QTest::newRow("LF") << "\n" << "liste.m3u";
+        QTest::newRow("CR, Endung in Großbuchstaben") << "\r" << "LISTE.M3U";
+    }
+    void m3uPlaylist()
+    {
+        QFETCH(QString, zeilenende);
+        QFETCH(QString, name);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("Musik/a.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("Listen/Musik/b.mp3"), "b");
+        const QString c = u.datei(QStringLiteral("c.mp3"), "c");
+        // Vom Einhängepunkt aus gesehen: nur über die Wurzel des Laufwerks zu finden.
+        const QString laufwerk = LaufwerkLesen(c).laufwerk;
+        const QString vonWurzel = QDir(laufwerk.isEmpty() ? QStringLiteral("/") : laufwerk).relativeFilePath(c);
+        const QString fehlt = u.pfad(QStringLiteral("fehlt.mp3"));
+        const QStringList zeilen{"#EXTM3U", "#EXTINF:123,Interpret - Titel", a, "x.mp", "Musik/b.mp3", vonWurzel,
+                                 "Musik/gibtsnicht.mp3", fehlt};
+        const QString liste = u.datei(QStringLiteral("Listen/") + name, zeilen.join(zeilenende).toUtf8());
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(PlaylistLesen(u.p, liste, true, true, true));
+
+        QCOMPARE(prüfliste.gezeigt.size(), 1);
+        QCOMPARE(prüfliste.gezeigt[0], Zeilen({{a, true}, {b, true}, {c, true}, {fehlt, false}}));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b, c}));
+        QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("3 Datei(en) hinzugefügt"));
+        QVERIFY(u.p.importe.zeilen.isEmpty());
+        // Die neuen Zeilen stehen gewählt in der Ergebnisliste.
+        QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, 3);
+    }
+
+    // PLS: nur die Pfade der "File<n>="-Zeilen, absolut oder relativ.
+    void plsPlaylist_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("liste.pls") << "liste.pls";
+        QTest::newRow("LISTE.PLS") << "LISTE.PLS";
+    }
+    void plsPlaylist()
+    {
+        QFETCH(QString, name);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 0;
+        const QString a = u.datei(QStringLiteral("a.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("Listen/Lieder/b.mp3"), "b");
+        const QByteArray text = "[playlist]\nFile1=" + a.toUtf8()
+                                + "\nTitle1=Titel A\nLength1=200\nfile2=Lieder/b.mp3\nTitle2=Titel B\n"
+                                  "NumberOfEntries=2\nVersion=2\n";
+        const QString liste = u.datei(QStringLiteral("Listen/") + name, text);
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(PlaylistLesen(u.p, liste, false, false, false));
+
+        QVERIFY(prüfliste.gezeigt.isEmpty());
+        QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b}));
+        // Ohne Listenschalter bleibt die Ergebnisliste, wie sie war.
+        QCOMPARE(u.p.ergebnisliste.rowCount(), 0);
+    }
+
+    void playlistFehlt()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString fehlt = u.pfad(QStringLiteral("fehlt.m3u"));
+        QVERIFY(!PlaylistLesen(u.p, fehlt, true, true, true));
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{"Die Datei '" + fehlt + "' existiert nicht."});
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+        QVERIFY(u.ui.statusMeldungen.isEmpty());
+    }
+
+    // Eine Datei mit Dateinamen: Zeichenkodierung, die Größenfrage, die fehlende Datei.
+    void dateiMitDateinamen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("Übersicht/ä.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("b.mp3"), "b");
+        // Windows-1252 wie aus einem alten Brennprogramm: "Ü" und "ä" als ein Byte.
+        QByteArray inhalt = "<track path=\"" + a.toUtf8() + "\"/>\r\n<track path=\"" + b.toUtf8() + "\"/>";
+        inhalt.replace("Ü", "\xDC").replace("ä", "\xE4");
+        const QString zusammenstellung = u.datei(QStringLiteral("cd.xml"), inhalt);
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(DateiMitDateinamenLesen(u.p, zusammenstellung, true, true, true, true));
+        QCOMPARE(prüfliste.gezeigt.value(0), Zeilen({{a, true}, {b, true}}));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b}));
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    void dateiMitDateinamenVorfragen_data()
+    {
+        QTest::addColumn<bool>("vorhanden");
+        QTest::addColumn<QString>("antwort");  // auf die Größenfrage; leer = keine Frage
+        QTest::addColumn<bool>("ergebnis");
+        QTest::newRow("Datei fehlt") << false << "" << false;
+        QTest::newRow("größer als 1 MB, nicht lesen") << true << "Nein" << false;
+        QTest::newRow("größer als 1 MB, trotzdem lesen") << true << "Ja" << true;
+    }
+    void dateiMitDateinamenVorfragen()
+    {
+        QFETCH(bool, vorhanden);
+        QFETCH(QString, antwort);
+        QFETCH(bool, ergebnis);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString pfad = u.pfad(QStringLiteral("groß.txt"));
+        if (vorhanden)
+            u.datei(QStringLiteral("groß.txt"), QByteArray(1024001, 'x'));
+        if (!antwort.isEmpty())
+            u.ui.antworten.push_back(antwort == QLatin1String("Ja") ? Antwort::Ja : Antwort::Nein);
+
+        QCOMPARE(DateiMitDateinamenLesen(u.p, pfad, true, true, true, true), ergebnis);
+
+        const QString text = vorhanden ? "Die Datei '" + pfad
+                                             + "' ist größer als 1 Megabyte.\nDas Laden könnte eine längere Zeit "
+                                               "dauern.\n\nMöchten Sie diese Datei trotzdem lesen?"
+                                       : "Die Datei '" + pfad + "' existiert nicht.";
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{text});
+        QCOMPARE(u.ui.meldungen[0].knöpfe, vorhanden ? MeldungsKnöpfe::JaNein : MeldungsKnöpfe::Ok);
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+        // Ohne Namen erscheint keine Prüfliste, doch die Meldung mit 0 Dateien.
+        QCOMPARE(u.ui.statusMeldungen, ergebnis ? QStringList{"0 Datei(en) hinzugefügt"} : QStringList{});
+    }
+
+    // Die Prüfliste: Abbrechen fügt nichts hinzu, eine Korrektur zählt, das
+    // Kästchen schaltet sie ab; ohne Prüfliste gilt Ok.
+    void pruefliste_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("korrigieren");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("Ok") << "1" << false << 1;
+        QTest::newRow("Abbrechen") << "0" << false << 0;
+        QTest::newRow("Ok nach Korrektur des fehlenden Namens") << "1" << true << 2;
+    }
+    void pruefliste()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, korrigieren);
+        QFETCH(int, erwartet);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("a.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("neu/b.mp3"), "b");
+        Prüfliste prüfliste;
+        prüfliste.tag = tag;
+        if (korrigieren)
+            prüfliste.ändern = [&](QList<ImportZeile>& z) { z[1].dateiname = b; };
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(DateiMitDateinamenLesen(u.p, a + "\n" + u.pfad("alt/b.mp3"), false, true, true, true));
+
+        QCOMPARE(u.p.index.IndexAnzahl, erwartet);
+        QCOMPARE(u.ui.statusMeldungen.last(), QString::number(erwartet) + " Datei(en) hinzugefügt");
+        QVERIFY(u.p.importe.zeilen.isEmpty());
+    }
+
+    void abbruchBeimHinzufuegen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("a.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("b.mp3"), "b");
+        const QString c = u.datei(QStringLiteral("c.mp3"), "c");
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+        const QString text = a + "\n" + b + "\n" + c;
+        // Die Namenssuche meldet je Punkt Fortschritt; der Benutzer gibt erst
+        // beim Hinzufügen auf, nach zwei Dateien.
+        int beimSammeln = 0;
+        DateinamenSuchen(text, [&](qint64) { ++beimSammeln; });
+        u.ui.abbrechenNach = beimSammeln + 2;
+        QVERIFY(!DateiMitDateinamenLesen(u.p, text, false, true, true, true));
+
+        QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b}));
+        QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("Hinzufügen abgebrochen"));
+        QVERIFY(u.p.importe.zeilen.isEmpty());
+    }
+
+    // Fehlende Namen aus einem Ordner korrigieren.
+    void nichtGefundeneSuchen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString da = u.datei(QStringLiteral("da.mp3"), "a");
+        const QString neu = u.datei(QStringLiteral("Ablage/tief/b.mp3"), "b");
+        u.datei(QStringLiteral("Ablage/B.MP3"), "B");  // andere Schreibweise: eine andere Datei
+        u.p.importe.zeilen = Zeilen({{da, true}, {u.pfad("alt/b.mp3"), false}, {u.pfad("alt/c.mp3"), false}});
+        int gefragt = 0;
+        QList<bool> warten;
+
+        NichtGefundeneDateienSuchen(
+            u.p,
+            [&] {
+                ++gefragt;
+                return u.pfad(QStringLiteral("Ablage"));
+            },
+            [&](bool an) { warten.append(an); });
+
+        QCOMPARE(gefragt, 1);
+        QCOMPARE(warten, (QList<bool>{true, false}));
+        QCOMPARE(u.p.importe.zeilen, Zeilen({{da, true}, {neu, true}, {u.pfad("alt/c.mp3"), false}}));
+        QCOMPARE(u.ui.meldungsTexte(),
+                 QStringList{"Die Funktion wurde beendet.\n\n2 Dateien wurden nicht gefunden, davon wurden 1 korrigiert."});
+        QCOMPARE(u.p.gefundeneDateien.anzahl, 0);
+    }
+
+    void nichtGefundeneSuchenOhneArbeit_data()
+    {
+        QTest::addColumn<bool>("fehlend");
+        QTest::addColumn<QString>("ordner");  // Antwort auf die Ordnerfrage
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::newRow("nichts fehlt: keine Frage") << false << "" << QStringList{
+            "Die Funktion wurde beendet.\n\n0 Dateien wurden nicht gefunden, davon wurden 0 korrigiert."};
+        QTest::newRow("Ordnerfrage abgebrochen: keine Meldung") << true << "" << QStringList{};
+        QTest::newRow("leerer Ordner") << true << "leer" << QStringList{
+            "Es konnte keine Dateien in dem angegebenen Ordner gefunden werden."};
+    }
+    void nichtGefundeneSuchenOhneArbeit()
+    {
+        QFETCH(bool, fehlend);
+        QFETCH(QString, ordner);
+        QFETCH(QStringList, meldungen);
+        TestUmgebung u;
+        Einrichten(u);
+        QDir(u.ordner.path()).mkpath(QStringLiteral("leer"));
+        const QString da = u.datei(QStringLiteral("da.mp3"), "a");
+        u.p.importe.zeilen = Zeilen({{da, true}});
+        if (fehlend)
+            u.p.importe.zeilen.append({u.pfad("weg.mp3"), QStringLiteral("Nein")});
+        const QList<ImportZeile> vorher = u.p.importe.zeilen;
+        int gefragt = 0;
+
+        NichtGefundeneDateienSuchen(
+            u.p,
+            [&] {
+                ++gefragt;
+                return ordner.isEmpty() ? QString() : u.pfad(ordner);
+            },
+            {});
+
+        QCOMPARE(gefragt, fehlend ? 1 : 0);
+        QCOMPARE(u.ui.meldungsTexte(), meldungen);
+        QCOMPARE(u.p.importe.zeilen, vorher);
+    }
+
+    void namenText()
+    {
+        TestUmgebung u;
+        u.p.importe.zeilen = Zeilen({{"/a/b.mp3", true}, {"/c.mp3", false}});
+        QCOMPARE(ImportNamenText(u.p), QStringLiteral("/a/b.mp3\r\n/c.mp3"));
+        u.p.importe.zeilen.clear();
+        QCOMPARE(ImportNamenText(u.p), QString());
+    }
+
+    void dateitypFilter_data()
+    {
+        QTest::addColumn<QStringList>("schlüssel");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("nur verwaltete, ohne *") << QStringList{"mp3=1", "wav=0", "*=1"}
+                                                << "Unterstützte Dateiformate (*.mp3)|*.mp3|Alle Dateien (*.*)|*.*";
+        QTest::newRow("mehrere") << QStringList{"mp3=1", "ogg=1"}
+                                 << "Unterstützte Dateiformate (*.mp3,*.ogg)|*.mp3;*.ogg|Alle Dateien (*.*)|*.*";
+        QTest::newRow("keiner verwaltet") << QStringList{"mp3=0", "*=1", "kaputt"} << "";
+    }
+    void dateitypFilter()
+    {
+        QFETCH(QStringList, schlüssel);
+        QFETCH(QString, filter);
+        IndexOptionen o;
+        o.DateitypSchlüssel = FeldAus(schlüssel);
+        QCOMPARE(DateitypFilter(o), filter);
+    }
+
+    // Zwischenablage: nur lokale Dateien, die Prüfliste zeigt sich immer.
+    void zwischenablage()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 0;
+        const QString a = u.datei(QStringLiteral("a b.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("c.mp3"), "b");
+        QMimeData daten;
+        daten.setUrls({QUrl::fromLocalFile(a), QUrl(QStringLiteral("https://example.invalid/x.mp3")),
+                       QUrl::fromLocalFile(b)});
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(ZwischenablageEinfügen(u.p, &daten));
+
+        QCOMPARE(prüfliste.gezeigt.size(), 1);
+        QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b}));
+        QVERIFY(ZwischenablageEinfügen(u.p, nullptr));
+        QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("0 Datei(en) hinzugefügt"));
+    }
+
+    // Abgelegt: ein Ordner, zwei Dateien, eine Playliste (auch in
+    // Großbuchstaben), Unbekanntes bleibt liegen.
+    void ablegen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 0;
+        const QString o1 = u.datei(QStringLiteral("Ordner/o1.mp3"), "1");
+        const QString o2 = u.datei(QStringLiteral("Ordner/Unter/o2.mp3"), "2");
+        const QString d1 = u.datei(QStringLiteral("d1.mp3"), "3");
+        const QString d2 = u.datei(QStringLiteral("d2.mp3"), "4");
+        const QString l1 = u.datei(QStringLiteral("Listen/l1.mp3"), "5");
+        const QString liste = u.datei(QStringLiteral("Listen/LISTE.M3U"), "#EXTM3U\nl1.mp3\n");
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+        QMimeData daten;
+        daten.setUrls({QUrl::fromLocalFile(u.pfad("Ordner")), QUrl::fromLocalFile(d1),
+                       QUrl::fromLocalFile(u.pfad("gibtsnicht.mp3")), QUrl::fromLocalFile(liste),
+                       QUrl::fromLocalFile(d2), QUrl(QStringLiteral("https://example.invalid/a.mp3"))});
+        int fokus = 0;
+        u.p.importe.HauptfensterFokus = [&] { ++fokus; };
+
+        DragDrop(u.p, daten);
+
+        // Der Ordner zuerst, dann die Playliste, zuletzt die Dateien in einem Zug.
+        QCOMPARE(IndexPfadListe(u.p), (QStringList{o1, o2, l1, d1, d2}));
+        QVERIFY(prüfliste.gezeigt.isEmpty());
+        QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("5 Datei(en) hinzugefügt"));
+        QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, 5);
+        QCOMPARE(fokus, 1);
+    }
+
+    void ablegenOhneDateien()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        QMimeData text;
+        text.setText(QStringLiteral("/etc/hosts"));
+        DragDrop(u.p, text);
+        QMimeData fremd;
+        fremd.setUrls({QUrl(QStringLiteral("https://example.invalid/a.mp3"))});
+        DragDrop(u.p, fremd);
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+        QVERIFY(u.ui.statusMeldungen.isEmpty());
+
+        // Nichts Brauchbares unter den Pfaden: die Meldung mit 0 kommt trotzdem.
+        DragDropVerarbeiten(u.p, FeldAus({u.pfad("gibtsnicht.mp3")}));
+        QCOMPARE(u.ui.statusMeldungen, QStringList{"0 Datei(en) hinzugefügt"});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Importe)
+#include "tst_Importe.moc"
