@@ -1,0 +1,432 @@
+#include "IndexVerwaltung.h"
+
+#include "fileops/DateiVerschieben.h"
+#include "index/Hilfen.h"
+#include "index/Konstanten.h"
+#include "index/Programm.h"
+#include "index/Systemhilfen.h"
+#include "platform/System.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+const QString kdxFilter = QStringLiteral("Indexdateien (*.kdx)|*.kdx");
+
+// Die Frage nach einem Speichern, das scheiterte oder abgebrochen wurde.
+bool TrotzdemLaden(Programm& p, SpeicherErgebnis r)
+{
+    const QString rest = QStringLiteral("\n\nMöchten Sie die gewählte Indexdatei trotzdem laden und nicht "
+                                        "gespeicherte Änderungen verwerfen?");
+    if (r == SpeicherErgebnis::Gespeichert)
+        return true;
+    if (r == SpeicherErgebnis::Fehler)
+        return p.ui.Meldung(QStringLiteral("Beim Speichern ist ein Fehler aufgetreten.") + rest,
+                            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
+            == Antwort::Ja;
+    return p.ui.Meldung(QStringLiteral("Sie haben den Speicher-Vorgang abgebrochen.") + rest, MeldungsSymbol::Frage,
+                        MeldungsKnöpfe::JaNein, 2)
+        == Antwort::Ja;
+}
+
+// Umbenennen im selben Ordner: ersetzt ein bestehendes Ziel in einem Schritt.
+bool Umbenennen(const QString& quelle, const QString& ziel, Fehler& fehler)
+{
+    errno = 0;
+    if (std::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0)
+        return true;
+    fehler = FehlerAusErrno(errno);
+    if (!fehler)
+        fehler = FehlerMitNummer(75);
+    return false;
+}
+
+// Stellt den Wert einer Einstellung auf jedem Weg hinaus wieder her.
+class WertZurück {
+public:
+    WertZurück(qint16& wert, qint16 vorübergehend) : wert_(wert), alt_(wert) { wert_ = vorübergehend; }
+    ~WertZurück() { wert_ = alt_; }
+    WertZurück(const WertZurück&) = delete;
+    WertZurück& operator=(const WertZurück&) = delete;
+
+private:
+    qint16& wert_;
+    qint16 alt_;
+};
+
+} // namespace
+
+// --- Indexdateien ----------------------------------------------------------
+
+QStringList IndexdateienSuchen(const QString& ordner, bool unterordner)
+{
+    QStringList gefunden;
+    if (ordner.isEmpty() || !OrdnerExistiert(ordner))
+        return gefunden;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System,
+                    unterordner ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        if (pfad.endsWith(QStringLiteral(".kdx"), Qt::CaseInsensitive))
+            gefunden << pfad;
+    }
+    gefunden.sort();
+    return gefunden;
+}
+
+QStringList IndexdateienDesOrdners(const Programm& p)
+{
+    const QString& dateiname = p.einstellungen.strEinstellungenDateiname;
+    return dateiname.isEmpty() ? QStringList() : IndexdateienSuchen(PfadZurückgeben(dateiname), false);
+}
+
+QList<IndexdateiMenüPunkt> IndexdateiMenü(const QStringList& gefunden)
+{
+    QList<IndexdateiMenüPunkt> punkte;
+    for (int k = 0; k < IndexdateiMenüPunkte; ++k) {
+        if (k < gefunden.size())
+            punkte.append({gefunden[k], true});
+        else
+            punkte.append({QStringLiteral("- keine Datei -"), false});
+    }
+    return punkte;
+}
+
+DateiDialogOptionen IndexdateiDialogOptionen(const Programm& p, bool öffnen)
+{
+    DateiDialogOptionen o;
+    o.titel = QStringLiteral("Datei öffnen");
+    o.filter = öffnen ? kdxFilter + QStringLiteral("|Alle Dateien (*.*)|*.*") : kdxFilter;
+    const QString& dateiname = p.einstellungen.strEinstellungenDateiname;
+    if (!dateiname.isEmpty())
+        o.startOrdner = PfadZurückgeben(dateiname);
+    // Gefragt wird, wo es nötig ist, über die Oberfläche: so ist es prüfbar.
+    o.überschreibenFragen = false;
+    return o;
+}
+
+QString KdxEndungErgänzen(const QString& pfad)
+{
+    if (pfad.isEmpty() || pfad.endsWith(QLatin1Char('/')))
+        return pfad;
+    return QFileInfo(pfad).suffix().isEmpty() && !pfad.endsWith(QLatin1Char('.')) ? pfad + QStringLiteral(".kdx") : pfad;
+}
+
+WechselErgebnis IndexdateiWechseln(Programm& p, IndexDateiAnbindung& a, const QString& datei)
+{
+    if (datei.isEmpty()) {
+        p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
+        return WechselErgebnis::KeineDatei;
+    }
+    if (a.fenster)
+        a.fenster->SpaltenSpeichern();
+
+    EinstellungenZustand& e = p.einstellungen;
+    if (p.index.IndexGeändert && p.index.IndexGeladen) {
+        if (e.intEinstellungenDateiAutomatischSpeichern == 1) {
+            if (!TrotzdemLaden(p, DateiSpeichern(p, a, e.strEinstellungenDateiname, false)))
+                return WechselErgebnis::Abgebrochen;
+        } else {
+            const Antwort antwort = p.ui.Meldung(
+                QStringLiteral("Die Indexdatei wurde geändert.\nMöchten Sie diese speichern?"), MeldungsSymbol::Frage,
+                MeldungsKnöpfe::JaNeinAbbrechen, 1);
+            if (antwort == Antwort::Abbrechen)
+                return WechselErgebnis::Abgebrochen;
+            if (antwort == Antwort::Ja
+                && !TrotzdemLaden(p, DateiSpeichern(p, a, e.strEinstellungenDateiname, false)))
+                return WechselErgebnis::Abgebrochen;
+        }
+    }
+
+    e.strEinstellungenDateiname = datei;
+    if (!StandardDateiLaden(p, a, true))
+        return WechselErgebnis::NichtGeladen;
+    p.ui.StatusAnzeigen(QStringLiteral("Die Indexdatei wurde geladen"), 0);
+    return WechselErgebnis::Geladen;
+}
+
+SpeicherErgebnis IndexdateiSpeichern(Programm& p, IndexDateiAnbindung& a)
+{
+    const SpeicherErgebnis r = DateiSpeichern(p, a, p.einstellungen.strEinstellungenDateiname, false);
+    if (r == SpeicherErgebnis::Gespeichert)
+        p.ui.Meldung(QStringLiteral("Die Indexdatei wurde gespeichert."), MeldungsSymbol::Information);
+    return r;
+}
+
+SpeicherErgebnis IndexKopieSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& ziel)
+{
+    if (ziel.isEmpty())
+        return SpeicherErgebnis::Abgebrochen;
+    // Der Dialog fragt nicht; eine fremde Datei wird nie stillschweigend ersetzt.
+    if (QFileInfo::exists(ziel)
+        && p.ui.Meldung(QStringLiteral("Die Datei '") + ziel + QStringLiteral("' existiert bereits.\nMöchten Sie diese ersetzen?"),
+                        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
+            != Antwort::Ja)
+        return SpeicherErgebnis::Abgebrochen;
+    const SpeicherErgebnis r = DateiSpeichern(p, a, ziel, false);
+    if (r == SpeicherErgebnis::Gespeichert)
+        p.ui.Meldung(QStringLiteral("Die Indexdatei wurde gespeichert."), MeldungsSymbol::Information);
+    return r;
+}
+
+// --- Sicherungskopien ------------------------------------------------------
+
+QList<Sicherungskopie> SicherungskopienSuchen(const Programm& p)
+{
+    QList<Sicherungskopie> liste;
+    const QString ordner = PfadZurückgeben(p.einstellungen.strEinstellungenDateiname);
+    if (ordner.isEmpty() || !OrdnerExistiert(ordner))
+        return liste;
+    const QDir dir(ordner);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!name.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
+            continue;
+        Sicherungskopie k;
+        k.text = name;
+        k.namensLänge = qint32(name.size());
+        if (const std::optional<QDateTime> zeit = DateiZeitLesen(dir.filePath(name)))
+            k.text += QStringLiteral(" (zuletzt geändert am ") + DatumFormatieren(*zeit, QStringLiteral("dd.mm.yyyy hh:nn:ss"))
+                + QLatin1Char(')');
+        liste << k;
+    }
+    return liste;
+}
+
+QString SicherungskopiePfad(const Programm& p, const Sicherungskopie& k)
+{
+    if (k.namensLänge <= 0 || k.namensLänge > k.text.size())
+        return {};
+    return PfadZurückgeben(p.einstellungen.strEinstellungenDateiname) + QLatin1Char('/') + k.text.left(k.namensLänge);
+}
+
+bool EigeneSicherungskopie(const Programm& p, const QString& pfad)
+{
+    const QString& dateiname = p.einstellungen.strEinstellungenDateiname;
+    if (dateiname.isEmpty())
+        return false;
+    const QString anfang = DateinameVonPfad(dateiname) + QStringLiteral(" - Backup vom ");
+    return DateinameVonPfad(pfad).startsWith(anfang) && pfad.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive)
+        && PfadZurückgeben(pfad) == PfadZurückgeben(dateiname);
+}
+
+bool SicherungskopienVorhanden(Programm& p)
+{
+    if (!SicherungskopienSuchen(p).isEmpty())
+        return true;
+    p.ui.Meldung(QStringLiteral("Es wurden keine Sicherungskopien bie der Datei-Endung '.bak' im Ordner der Indexdatei "
+                                "gefunden."),
+                 MeldungsSymbol::Information);
+    return false;
+}
+
+bool SicherungskopieLöschen(Programm& p, const QString& pfad)
+{
+    if (pfad.isEmpty()) {
+        p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
+        return false;
+    }
+    if (p.ui.Meldung(QStringLiteral("Möchten Sie die Datei '") + pfad + QStringLiteral("' tatsächlich löschen?"),
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1)
+        != Antwort::Ja)
+        return false;
+    DateiLöschen(pfad);
+    return true;
+}
+
+qint32 SicherungskopienAlleLöschen(Programm& p, const QList<Sicherungskopie>& kopien)
+{
+    if (p.ui.Meldung(QStringLiteral("Möchten Sie tatsächlich alle Kopien löschen?"), MeldungsSymbol::Ausrufezeichen,
+                     MeldungsKnöpfe::JaNein, 1)
+        != Antwort::Ja)
+        return 0;
+    qint32 gelöscht = 0;
+    for (const Sicherungskopie& k : kopien) {
+        const QString pfad = SicherungskopiePfad(p, k);
+        // Nur die eigenen: Kopien anderer Indexdateien im selben Ordner sind deren Sicherung.
+        if (!pfad.isEmpty() && EigeneSicherungskopie(p, pfad) && DateiLöschen(pfad))
+            ++gelöscht;
+    }
+    return gelöscht;
+}
+
+WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDateiAnbindung& a, const QString& kopie,
+                                                         const KopieVerschieben& verschieben)
+{
+    if (kopie.isEmpty()) {
+        p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
+        return WiederherstellenErgebnis::KeineDatei;
+    }
+    if (p.ui.Meldung(QStringLiteral("Möchten Sie wirklich die aktuelle Indexdatei durch die Sicherungskopie ersetzen "
+                                    "und dann neu lesen?"),
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
+        != Antwort::Ja)
+        return WiederherstellenErgebnis::Abgelehnt;
+
+    EinstellungenZustand& e = p.einstellungen;
+    // Das Laden danach soll die eben ersetzte Datei nicht gleich wieder sichern.
+    const WertZurück backups(e.intEinstellungenBackupsSpeichern, 0);
+
+    if (!DateiExistiert(kopie)) {
+        p.ui.Meldung(QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' existiert nicht mehr."),
+                     MeldungsSymbol::Ausrufezeichen);
+        return WiederherstellenErgebnis::KopieFehlt;
+    }
+
+    const QString& ziel = e.strEinstellungenDateiname;
+    const auto fehler = [&](const QString& meldung) {
+        p.ui.Meldung(QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
+                         + QStringLiteral("' ist ein Fehler aufgetreten.\n") + meldung + QStringLiteral("\n\n")
+                         + p.konstanten.DateiFehlerHinweis,
+                     MeldungsSymbol::Ausrufezeichen);
+        return WiederherstellenErgebnis::Fehler;
+    };
+
+    // Erst unter einem vorläufigen Namen neben die Indexdatei, dann in einem
+    // Schritt an ihre Stelle: die aktuelle Datei wird nie vorher gelöscht.
+    QString vorläufig = ziel + QStringLiteral("-neu");
+    if (QFileInfo::exists(vorläufig) && !DateiLöschen(vorläufig))
+        return fehler(QStringLiteral("Die Datei '") + vorläufig + QStringLiteral("' konnte nicht gelöscht werden."));
+    QString meldung;
+    const bool verschoben = verschieben ? verschieben(kopie, vorläufig, meldung)
+                                        : DateiVerschieben(p, kopie, vorläufig, 1, meldung, 2) == -1;
+    if (!verschoben)
+        return fehler(meldung);
+    Fehler f;
+    if (!Umbenennen(vorläufig, ziel, f)) {
+        // Die Kopie zurück an ihren Platz; die Indexdatei ist unberührt.
+        Fehler zurück;
+        Umbenennen(vorläufig, kopie, zurück);
+        return fehler(QStringLiteral("Die Datei '") + ziel + QStringLiteral("' konnte nicht ersetzt werden: ")
+                      + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(")."));
+    }
+
+    // Die Änderungen im Speicher gelten nicht mehr: die Datei ist jetzt die Kopie.
+    p.index.IndexGeändert = false;
+    if (!StandardDateiLaden(p, a, false))
+        return WiederherstellenErgebnis::NichtGeladen;
+    p.ui.StatusAnzeigen(QStringLiteral("Die Indexdatei wurde ersetzt und geladen"), 0);
+    return WiederherstellenErgebnis::Geladen;
+}
+
+// --- Index-Optionen ----------------------------------------------------------
+
+bool IndexGeladenPrüfen(Programm& p)
+{
+    if (p.index.IndexGeladen)
+        return true;
+    p.ui.Meldung(QStringLiteral("Es ist zur Zeit keine Indexdatei geladen.\nBitte laden Sie eine Indexdatei, um diese "
+                                "Funktion zu nutzen."),
+                 MeldungsSymbol::Information);
+    return false;
+}
+
+bool DateitypEingebaut(qsizetype position, const QString& endung, const Konstanten& k)
+{
+    const auto& schlüssel = k.StandardDateitypen.Schlüssel;
+    if (!schlüssel.gültig(position))
+        return false;
+    const QString& eingebaut = schlüssel[position];
+    const qsizetype gleich = eingebaut.indexOf(QLatin1Char('='));
+    const QString eingebauteEndung = gleich < 0 ? eingebaut : eingebaut.left(gleich);
+    return !eingebauteEndung.isEmpty() && endung.startsWith(eingebauteEndung, Qt::CaseInsensitive);
+}
+
+QList<DateitypZeile> DateitypenZeilen(const IndexOptionen& o, const Konstanten& k)
+{
+    QList<DateitypZeile> zeilen;
+    if (o.DateitypenKeine != 0)
+        return zeilen;
+    for (qsizetype i = 1; i <= o.DateitypSchlüssel.obergrenze(); ++i) {
+        const QString& schlüssel = o.DateitypSchlüssel[i];
+        DateitypZeile z;
+        z.herkunft = i;
+        z.angehakt = schlüssel.endsWith(QLatin1Char('1'));
+        if (schlüssel.startsWith(QStringLiteral("*="))) {
+            z.text = QStringLiteral("(Alle weiteren Formate)");
+            z.eingebaut = true;
+        } else {
+            const qsizetype gleich = schlüssel.indexOf(QLatin1Char('='));
+            z.text = gleich < 0 ? schlüssel : schlüssel.left(gleich);
+            z.eingebaut = DateitypEingebaut(i, z.text, k);
+        }
+        zeilen << z;
+    }
+    return zeilen;
+}
+
+void DateitypFlagsMitnehmen(IndexOptionen& o, const Feld<QString>& alteFlags, const QList<qsizetype>& herkunft)
+{
+    if (o.DateitypenKeine != 0)
+        return;
+    const qsizetype n = o.DateitypSchlüssel.obergrenze();
+    o.DateitypFlags.dimensionieren(n, false);
+    for (qsizetype i = 1; i <= n; ++i) {
+        const qsizetype von = i - 1 < herkunft.size() ? herkunft[i - 1] : 0;
+        const QString flags = alteFlags.gültig(von) ? alteFlags[von] : QString();
+        o.DateitypFlags[i] = flags.isEmpty() ? QStringLiteral("000") : flags;
+    }
+}
+
+SyncArbeitskopie SyncArbeitskopie::Aus(const IndexOptionen& o)
+{
+    SyncArbeitskopie k;
+    k.keine = o.SyncKeine;
+    if (k.keine != 1) {
+        // Die drei Felder laufen parallel; ein kürzeres wird aufgefüllt.
+        const qsizetype n = o.SyncOrdner.obergrenze();
+        k.ordner = o.SyncOrdner;
+        k.unterordner = o.SyncUnterordner;
+        k.zielordner = o.SyncZielordner;
+        k.unterordner.dimensionieren(n, true);
+        k.zielordner.dimensionieren(n, true);
+        if (n == 0)
+            k = SyncArbeitskopie {};
+    }
+    return k;
+}
+
+void SyncArbeitskopie::hinzufügen(const QString& pfad)
+{
+    if (keine == 1) {
+        ordner = Feld<QString> { pfad };
+        unterordner = Feld<qint16> { 0 };
+        zielordner = Feld<QString> { QString() };
+    } else {
+        ordner.anhängen(pfad);
+        unterordner.anhängen(0);
+        zielordner.anhängen(QString());
+    }
+    keine = 0;
+}
+
+void SyncArbeitskopie::ändern(qsizetype i, const QString& pfad)
+{
+    if (keine != 1 && ordner.gültig(i))
+        ordner[i] = pfad;
+}
+
+void SyncArbeitskopie::entfernen(qsizetype i)
+{
+    if (keine == 1 || !ordner.gültig(i))
+        return;
+    if (ordner.obergrenze() == 1) {
+        *this = SyncArbeitskopie {};
+        return;
+    }
+    for (qsizetype j = i; j < ordner.obergrenze(); ++j) {
+        ordner[j] = ordner[j + 1];
+        unterordner[j] = unterordner[j + 1];
+        zielordner[j] = zielordner[j + 1];
+    }
+    const qsizetype n = ordner.obergrenze() - 1;
+    ordner.dimensionieren(n, true);
+    unterordner.dimensionieren(n, true);
+    zielordner.dimensionieren(n, true);
+    keine = 0;
+}

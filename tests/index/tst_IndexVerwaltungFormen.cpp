@@ -1,0 +1,360 @@
+// Die Dialoge "Indexdateien verwalten", "Index-Optionen" und "Sicherungskopie
+// wiederherstellen" über die vorgegebene Oberfläche: was ein Klick in den
+// Steuerelementen bewirkt und was danach in der Indexdatei steht. Mit der
+// Umgebungsvariablen TABULON_FORMBILDER legt der Test Bilder der Dialoge dort ab.
+#include "index/IndexSpeichern.h"
+#include "index/frmIndexOeffnen.h"
+#include "index/frmIndexOptionen.h"
+#include "index/frmSicherungskopien.h"
+#include "mainwindow/ZuletztGeoeffnet.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMenues.h"
+#include "support/FormBild.h"
+#include "support/TestUmgebung.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+struct Aufbau {
+    Aufbau()
+    {
+        einst.intEinstellungenStartBildschirm = 0;
+        einst.strEinstellungenMp3TagLesen = QStringLiteral("000");
+        IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
+        pfad = u.datei(QStringLiteral("musik.kdx"), "#TAG:kx102\r\n");
+        einst.strEinstellungenDateiname = pfad;
+    }
+    void laden()
+    {
+        QVERIFY(StandardDateiLaden(u.p, a, false));
+        u.ui.meldungen.clear();
+        u.ui.statusMeldungen.clear();
+    }
+
+    TestUmgebung u;
+    EinstellungenZustand& einst = u.p.einstellungen;
+    IndexDateiAnbindung a { u.p.indexOptionen, u.p.ereignisse, nullptr };
+    QString pfad;
+};
+
+QStringList OptZeilen(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList zeilen;
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (z.startsWith("#OPT:"))
+            zeilen << QString::fromUtf8(z).trimmed();
+    return zeilen;
+}
+
+void Bild(QWidget* w, const QString& name)
+{
+    FormBild(w, name);
+}
+
+QListWidgetItem* Zeile(QListWidget* liste, const QString& text)
+{
+    const auto treffer = liste->findItems(text, Qt::MatchExactly);
+    return treffer.isEmpty() ? nullptr : treffer.first();
+}
+
+} // namespace
+
+class TestIndexVerwaltungFormen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oeffnenNeueDatei();
+    void oeffnenFuellenUndVorgabe();
+    void optionenOhneIndex();
+    void optionenPruefen_data();
+    void optionenPruefen();
+    void optionenInDerDatei();
+    void sicherungskopienDialog();
+    void ladenMenue();
+};
+
+void TestIndexVerwaltungFormen::oeffnenNeueDatei()
+{
+    Aufbau b;
+    b.laden();
+    frmIndexÖffnen f(b.u.p, b.a, nullptr);
+    f.Füllen({b.pfad});
+    Bild(&f, QStringLiteral("frmIndexOeffnen"));
+
+    // Ein Name ohne Endung bekommt ".kdx"; die neue Datei wird angelegt und geladen.
+    b.u.ui.speichernAntworten = {b.u.pfad(QStringLiteral("neu"))};
+    f.cmdIndexdateiNeu_Click();
+    const QString neu = b.u.pfad(QStringLiteral("neu.kdx"));
+    QCOMPARE(b.u.ui.dialogTitel, QStringList{QStringLiteral("Datei öffnen")});
+    QCOMPARE(f.txtIndexdatei->count(), 2);
+    QCOMPARE(f.txtIndexdatei->currentItem()->text(), neu);
+    QVERIFY(QFile::exists(neu));
+    QCOMPARE(b.einst.strEinstellungenDateiname, neu);
+    QVERIFY(b.u.p.index.IndexGeladen);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(b.u.ui.unerwarteteFragen, 0);
+
+    // Abbrechen im Dateidialog: nichts geschieht, der Dialog bleibt.
+    f.show();
+    f.cmdIndexdateiWählen_Click();
+    QCOMPARE(f.txtIndexdatei->count(), 2);
+    QVERIFY(f.isVisible());
+}
+
+void TestIndexVerwaltungFormen::oeffnenFuellenUndVorgabe()
+{
+    Aufbau b;
+    const QString andere = b.u.datei(QStringLiteral("andere.kdx"), "#TAG:kx102\r\n#OPT:EIGENTUEMER=Bert\r\n");
+    frmIndexÖffnen f(b.u.p, b.a, nullptr);
+    // Ohne geladenen Index lässt sich nichts speichern.
+    f.Füllen({andere, b.pfad});
+    QVERIFY(!f.cmdSpeichern->isEnabled());
+    QVERIFY(!f.cmdIndexdateiSpeichernUnter->isEnabled());
+    QCOMPARE(f.txtIndexdatei->currentItem()->text(), b.pfad);
+
+    // Ok ohne Wahl und ohne Vorgabe: der Hinweis, der Dialog bleibt offen.
+    f.txtIndexdatei->clearSelection();
+    f.show();
+    f.cmdOk_Click();
+    QCOMPARE(b.u.ui.meldungsTexte(), QStringList{QStringLiteral("Bitte wählen Sie eine Datei.")});
+    QVERIFY(f.isVisible());
+    f.hide();
+
+    // Das Menü der Indexdateien gibt den Pfad vor; der Dialog wird nie gezeigt.
+    b.laden();
+    f.txtIndexdateiTag = andere;
+    f.cmdOk_Click();
+    QCOMPARE(b.einst.strEinstellungenDateiname, andere);
+    QCOMPARE(b.u.p.indexOptionen.IndexEigentümer, QStringLiteral("Bert"));
+    QCOMPARE(b.u.ui.statusMeldungen, QStringList{QStringLiteral("Die Indexdatei wurde geladen")});
+    f.Füllen({});
+    QVERIFY(f.txtIndexdateiTag.isEmpty());
+    QVERIFY(f.cmdSpeichern->isEnabled());
+}
+
+void TestIndexVerwaltungFormen::optionenOhneIndex()
+{
+    Aufbau b;
+    frmIndexOptionen f(b.u.p, b.a, nullptr);
+    QVERIFY(!f.IndexOptionenAnzeigen());
+    QCOMPARE(b.u.ui.meldungsTexte(), QStringList{QStringLiteral("Es ist zur Zeit keine Indexdatei geladen.\nBitte laden "
+                                                                "Sie eine Indexdatei, um diese Funktion zu nutzen.")});
+}
+
+void TestIndexVerwaltungFormen::optionenPruefen_data()
+{
+    QTest::addColumn<QString>("lücke");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("keine Spalte") << "spalten"
+                                  << "Bitte wählen Sie mindestens eine Spalte zur Anzeige aus.";
+    QTest::newRow("leeres Nutzerformat")
+        << "format" << "Bitte geben Sie einen Text in das Feld 'Format der benutzerdefinierten Spalte' ein.";
+    QTest::newRow("leere Endung")
+        << "endung" << "Bitte geben Sie in jedes Feld in der Liste 'Dateitypen verwalten' eine Datei-Endung ein.";
+}
+
+void TestIndexVerwaltungFormen::optionenPruefen()
+{
+    QFETCH(QString, lücke);
+    QFETCH(QString, meldung);
+
+    Aufbau b;
+    b.laden();
+    b.u.p.indexOptionen.Spaltenlayout = QStringLiteral("1=1000,2=0");
+    b.u.p.index.IndexGeändert = false;
+    const IndexOptionen vorher = b.u.p.indexOptionen;
+    frmIndexOptionen f(b.u.p, b.a, nullptr);
+    QVERIFY(f.IndexOptionenAnzeigen());
+    f.show();
+    if (lücke == u"spalten")
+        f.lstSpalten->item(0)->setCheckState(Qt::Unchecked);
+    if (lücke == u"format")
+        f.txtSpaltenBenutzerFormat->clear();
+    if (lücke == u"endung") {
+        f.cmdDateitypenHinzufügen_Click();
+        f.txtDateitypEndung->clear();
+    }
+    f.cmdOk_Click();
+
+    QCOMPARE(b.u.ui.meldungsTexte(), QStringList{meldung});
+    QVERIFY(f.isVisible());
+    QCOMPARE(b.u.p.indexOptionen, vorher);
+    QVERIFY(!b.u.p.index.IndexGeändert);
+}
+
+void TestIndexVerwaltungFormen::optionenInDerDatei()
+{
+    Aufbau b;
+    b.laden();
+    IndexOptionen& o = b.u.p.indexOptionen;
+    // Zwei eigene Typen hinter den eingebauten, mit Flags, die ihnen gehören.
+    const qsizetype n = o.DateitypSchlüssel.obergrenze();
+    o.DateitypSchlüssel.dimensionieren(n + 2, true);
+    o.DateitypFlags.dimensionieren(n + 2, true);
+    o.DateitypSchlüssel[n + 1] = QStringLiteral("eins=1");
+    o.DateitypFlags[n + 1] = QStringLiteral("100");
+    o.DateitypSchlüssel[n + 2] = QStringLiteral("zwei=1");
+    o.DateitypFlags[n + 2] = QStringLiteral("010");
+    o.Spaltenlayout = QStringLiteral("1=1000,2=0");
+    b.einst.intEinstellungenBeiDoppelklick = 1;
+
+    frmIndexOptionen f(b.u.p, b.a, nullptr);
+    QVERIFY(f.IndexOptionenAnzeigen());
+    QVERIFY(f.optDoppelklickMediaPlayer->isChecked());
+    f.show();
+    for (int seite = 0; seite < 4; ++seite) {
+        f.optOptionen_Click(seite);
+        Bild(&f, QStringLiteral("frmIndexOptionen-%1").arg(seite));
+    }
+    f.optOptionen_Click(1);
+
+    // Ein eingebauter Typ lässt sich nicht entfernen.
+    f.lstDateitypen->setCurrentRow(0);
+    QVERIFY(!f.txtDateitypEndung->isEnabled());
+    f.cmdDateitypenEntfernen_Click();
+    // Der erste eigene Typ geht; der zweite rückt auf und zeigt weiter seine Flags.
+    f.lstDateitypen->setCurrentItem(Zeile(f.lstDateitypen, QStringLiteral("eins")));
+    QVERIFY(f.chkDateitypMpegAudio->isChecked());
+    b.u.ui.antworten = {Antwort::Ja};
+    f.cmdDateitypenEntfernen_Click();
+    f.lstDateitypen->setCurrentItem(Zeile(f.lstDateitypen, QStringLiteral("zwei")));
+    QVERIFY(f.chkDateitypAudio->isChecked());
+    QVERIFY(!f.chkDateitypMpegAudio->isChecked());
+    Bild(&f, QStringLiteral("frmIndexOptionen-1-Typ"));
+    f.cmdDateitypenHinzufügen_Click();
+    QCOMPARE(f.txtDateitypEndung->text(), QStringLiteral("(Neuer Dateityp)"));
+    f.txtDateitypEndung->setText(QStringLiteral("neu"));
+    f.lstDateitypen->currentItem()->setCheckState(Qt::Checked);
+
+    // Ein Synchronisationsordner mit Unterordnern; ein zweiter kommt und geht wieder.
+    b.u.ui.ordnerAntworten = {QStringLiteral("/musik"), QStringLiteral("/weg")};
+    f.cmdSyncOrdnerHinzufügen_Click();
+    f.chkSyncUnterordner->click();
+    f.optOptionen_Click(0);
+    Bild(&f, QStringLiteral("frmIndexOptionen-0-Ordner"));
+    f.cmdSyncOrdnerHinzufügen_Click();
+    b.u.ui.antworten = {Antwort::Ja};
+    f.cmdSyncOrdnerEntfernen_Click();
+    QVERIFY(!f.chkSyncUnterordner->isVisible());
+    f.txtIndexBenutzer->setText(QStringLiteral("Anna"));
+    f.optDoppelklickID3->setChecked(true);
+    f.cmdOk_Click();
+
+    QVERIFY(!f.isVisible());
+    QCOMPARE(b.u.ui.unerwarteteFragen, 0);
+    QCOMPARE(b.u.ui.meldungsTexte(),
+             (QStringList{QStringLiteral("Nur eigene Einträge können geändert oder gelöscht werden."),
+                          QStringLiteral("Möchten Sie diesen Listeneintrag entfernen?"),
+                          QStringLiteral("Möchten Sie diesen Listeneintrag entfernen?")}));
+    QCOMPARE(b.u.ui.statusMeldungen, QStringList{QStringLiteral("Die Index-Optionen wurden übernommen")});
+    QVERIFY(b.u.p.index.IndexGeändert);
+    QCOMPARE(b.einst.intEinstellungenBeiDoppelklick, qint16(3));
+
+    QCOMPARE(DateiSpeichern(b.u.p, b.a, b.pfad, false), SpeicherErgebnis::Gespeichert);
+    const QStringList zeilen = OptZeilen(b.pfad);
+    QVERIFY2(zeilen.contains(QStringLiteral("#OPT:SYNC=/musik,1,")), qPrintable(zeilen.join(u'\n')));
+    QVERIFY(!zeilen.join(u'\n').contains(QStringLiteral("/weg")));
+    QVERIFY(zeilen.contains(QStringLiteral("#OPT:VERWALTEN=zwei=1,010")));
+    QVERIFY(zeilen.contains(QStringLiteral("#OPT:VERWALTEN=neu=1,000")));
+    QVERIFY(!zeilen.join(u'\n').contains(QStringLiteral("eins=")));
+    QVERIFY(zeilen.contains(QStringLiteral("#OPT:EIGENTUEMER=Anna")));
+    QVERIFY(zeilen.contains(QStringLiteral("#OPT:SPALTEN_NUTZERFORMAT=") + o.SpaltenNutzerformat));
+    QCOMPARE(zeilen.filter(QStringLiteral("#OPT:VERWALTEN=")).size(), int(n) + 2);
+}
+
+void TestIndexVerwaltungFormen::sicherungskopienDialog()
+{
+    Aufbau b;
+    b.laden();
+    const QString eigene = b.u.datei(QStringLiteral("musik.kdx - Backup vom 23.12.2003 09-00-00.bak"),
+                                     "#TAG:kx102\r\n#OPT:EIGENTUEMER=Alt\r\n");
+    const QString fremde = b.u.datei(QStringLiteral("fremd.bak"), "x");
+    frmSicherungskopien f(b.u.p, b.a, nullptr);
+    f.SicherungskopienSuchen();
+    QCOMPARE(f.lstListe->count(), 2);
+    Bild(&f, QStringLiteral("frmSicherungskopien"));
+
+    f.lstListe->clearSelection();
+    f.cmdOk_Click();
+    QCOMPARE(b.u.ui.meldungsTexte(), QStringList{QStringLiteral("Bitte wählen Sie eine Datei.")});
+
+    bool optionenGezeigt = false;
+    f.optionenFensterZeigen = [&] { optionenGezeigt = true; };
+    f.lstListe->setCurrentRow(1);
+    QVERIFY(f.lstListe->currentItem()->text().startsWith(QStringLiteral("musik.kdx - Backup vom")));
+    b.u.ui.antworten = {Antwort::Ja};
+    f.cmdOk_Click();
+    QVERIFY(!f.isVisible());
+    QVERIFY(optionenGezeigt);
+    QCOMPARE(b.u.p.indexOptionen.IndexEigentümer, QStringLiteral("Alt"));
+    QVERIFY(!QFile::exists(eigene));
+    QVERIFY(QFile::exists(fremde));
+}
+
+void TestIndexVerwaltungFormen::ladenMenue()
+{
+    Aufbau b;
+    const QString mitUnd = b.u.datei(QStringLiteral("a&b.kdx"), "#TAG:kx102\r\n#OPT:EIGENTUEMER=Und\r\n");
+    const QString c = b.u.datei(QStringLiteral("c.KDX"), "#TAG:kx102\r\n");
+    b.u.datei(QStringLiteral("c.kdx.bak"));
+    frmMain haupt(b.u.p);
+    frmMenüs& m = *haupt.menüs;
+
+    // Rechte Taste: die drei Indexdateien des Ordners, der Rest gesperrt.
+    haupt.lblIndexDatei_MouseUp(2);
+    const QStringList erwartet {mitUnd, c, b.pfad};
+    for (int k = 1; k <= 10; ++k) {
+        const QString schlüssel = QStringLiteral("mnu_dateiladen_datei(%1)").arg(k);
+        QVariant text, an;
+        QVERIFY(m.MenüLesen(1, schlüssel, text) && m.MenüLesen(3, schlüssel, an));
+        QCOMPARE(an.toBool(), k <= 3);
+        // Ein "&" im Pfad bleibt im Menü ein Zeichen und wird kein Tastenkürzel.
+        QCOMPARE(text.toString(), k <= 3 ? QString(erwartet[k - 1]).replace(u'&', QStringLiteral("&&"))
+                                          : QStringLiteral("- keine Datei -"));
+    }
+    m.Menü(QStringLiteral("mnu_dateiladen"))->hide();
+
+    // Ein Klick auf einen Punkt lädt die Datei, ohne dass der Dialog erscheint.
+    m.Punkt(QStringLiteral("mnu_dateiladen_datei(1)"))->trigger();
+    QCOMPARE(b.einst.strEinstellungenDateiname, mitUnd);
+    QCOMPARE(b.u.p.indexOptionen.IndexEigentümer, QStringLiteral("Und"));
+    QVERIFY(!IndexÖffnenDialog(haupt, b.u.p).isVisible());
+
+    // Linke Taste: der Dialog mit allen Dateien, die aktuelle gewählt, der Tag leer.
+    int gezählt = -1;
+    QString gewählt;
+    bool tagLeer = false;
+    QTimer::singleShot(0, &haupt, [&] {
+        frmIndexÖffnen& d = IndexÖffnenDialog(haupt, b.u.p);
+        gezählt = d.txtIndexdatei->count();
+        gewählt = d.txtIndexdatei->currentItem() ? d.txtIndexdatei->currentItem()->text() : QString();
+        tagLeer = d.txtIndexdateiTag.isEmpty();
+        d.cmdAbbrechen_Click();
+    });
+    m.Punkt(QStringLiteral("mnu_dateiladen_verwalten"))->trigger();
+    QCOMPARE(gezählt, 3);
+    QCOMPARE(gewählt, mitUnd);
+    QVERIFY(tagLeer);
+
+    // Index-Optionen ohne geladenen Index: nur die Meldung.
+    b.u.p.index.IndexGeladen = false;
+    b.u.ui.meldungen.clear();
+    m.Punkt(QStringLiteral("mnu_dateiladen_indexoptionen"))->trigger();
+    QCOMPARE(b.u.ui.meldungsTexte().size(), 1);
+    QVERIFY(b.u.ui.meldungsTexte().first().startsWith(QStringLiteral("Es ist zur Zeit keine Indexdatei geladen.")));
+}
+
+QTEST_MAIN(TestIndexVerwaltungFormen)
+#include "tst_IndexVerwaltungFormen.moc"
