@@ -1,5 +1,6 @@
 #include "DateiVerschieben.h"
 
+#include "formats/SicherSchreiben.h"
 #include "index/Hilfen.h"
 #include "index/Programm.h"
 #include "index/Systemhilfen.h"
@@ -28,19 +29,6 @@ Fehler FehlerVon(int errnoWert)
 {
     // Ein Fehlschlag ohne errno ist trotzdem einer.
     return FehlerAusErrno(errnoWert != 0 ? errnoWert : EIO);
-}
-
-QString FehlerText(const Programm& p, const QString& quelle, const Fehler& f)
-{
-    QString text = QStringLiteral("Es ist ein Fehler beim Ändern des Dateinamens '") + quelle
-        + QStringLiteral("' aufgetreten.\n");
-    const bool zugriff = f.nummer == 55 || (f.nummer >= 67 && f.nummer <= 70) || f.nummer == 75;
-    if (zugriff)
-        text += QStringLiteral("Auf die Datei kann nicht zugegriffen werden (Fehler ") + QString::number(f.nummer)
-            + QStringLiteral(").\n\n") + p.konstanten.DateiFehlerHinweis;
-    else
-        text += f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").");
-    return text;
 }
 
 // Der Ordnerteil samt "/" ("" ohne Ordner, "/" für das Wurzelverzeichnis).
@@ -105,26 +93,6 @@ int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
     return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
 }
 
-// Schreibt alles, auch wenn write() in Stücken schreibt.
-bool AllesSchreiben(int fd, const char* daten, qsizetype länge)
-{
-    while (länge > 0) {
-        const ssize_t n = ::write(fd, daten, static_cast<size_t>(länge));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        daten += n;
-        länge -= n;
-    }
-    return true;
-}
-
 // Der Ordner des Pfads zum Öffnen ("." ohne Ordner).
 QByteArray OrdnerZumÖffnen(const QString& pfad)
 {
@@ -167,7 +135,7 @@ int DateiKopieren(const QString& quelle, const QString& ziel)
         }
         if (n == 0)
             break;
-        if (!AllesSchreiben(aus, puffer.constData(), n)) {
+        if (!AllesSchreiben(aus, QByteArrayView(puffer.constData(), n))) {
             fehler = errno ? errno : EIO;
             break;
         }
@@ -210,6 +178,19 @@ bool ZielÄlter(const QString& quelle, const QString& ziel)
 
 }  // namespace
 
+QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f)
+{
+    QString text = QStringLiteral("Es ist ein Fehler beim Ändern des Dateinamens '") + quelle
+        + QStringLiteral("' aufgetreten.\n");
+    const bool zugriff = f.nummer == 55 || (f.nummer >= 67 && f.nummer <= 70) || f.nummer == 75;
+    if (zugriff)
+        text += QStringLiteral("Auf die Datei kann nicht zugegriffen werden (Fehler ") + QString::number(f.nummer)
+            + QStringLiteral(").\n\n") + p.konstanten.DateiFehlerHinweis;
+    else
+        text += f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").");
+    return text;
+}
+
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
                         qint16 überschreiben)
 {
@@ -230,7 +211,7 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
     // löschte "Ersetzen" eine Datei "Lied?.mp3" und schriebe über "Lied.mp3".
     const QString name = PfadBereinigen(DateinameVonPfad(ziel), 0);
     if (name.isEmpty()) {
-        meldung = FehlerText(p, quelle, FehlerMitNummer(fehlerNameFalsch));
+        meldung = KopierFehlerText(p, quelle, FehlerMitNummer(fehlerNameFalsch));
         return 0;
     }
     ziel = ordnerMitTrenner + name;
@@ -270,7 +251,7 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
                 ziel = FortlaufendenDateinamen(ziel, OhneEndung(DateinameVonPfad(ziel)) + QLatin1Char('-'),
                                                QStringLiteral("0"), QString());
                 if (ziel.isEmpty()) {
-                    meldung = FehlerText(p, quelle, FehlerMitNummer(fehlerNameFalsch));
+                    meldung = KopierFehlerText(p, quelle, FehlerMitNummer(fehlerNameFalsch));
                     return 0;
                 }
                 break;
@@ -298,7 +279,7 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
 
     if (!zielOrdner.isEmpty() && !OrdnerExistiert(zielOrdner)) {
         if (const int e = OrdnerAnlegen(zielOrdner)) {
-            meldung = FehlerText(p, quelle, FehlerVon(e));
+            meldung = KopierFehlerText(p, quelle, FehlerVon(e));
             return 0;
         }
     }
@@ -319,7 +300,7 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         fehler = DateiKopieren(quelle, ziel);
     }
     if (fehler != 0) {
-        meldung = FehlerText(p, quelle, FehlerVon(fehler));
+        meldung = KopierFehlerText(p, quelle, FehlerVon(fehler));
         return 0;
     }
 

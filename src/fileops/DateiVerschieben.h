@@ -6,6 +6,7 @@
 #include <QString>
 
 class Programm;
+struct Fehler;
 
 // Verschiebt (modus 1) oder kopiert (jeder andere Wert) quelle nach ziel.
 // Fehlende Ordner des Ziels werden angelegt, sein Dateiname wird bereinigt.
@@ -16,6 +17,10 @@ class Programm;
 // wenn der Benutzer die Datei übersprungen hat.
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
                         qint16 überschreiben);
+
+// Die Meldung, wenn eine Datei nicht verschoben oder kopiert werden konnte;
+// auch das Kopieren der Indexdatei meldet so.
+QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f);
 
 // Der erste freie Pfad Ordner/präfix + zahl + suffix + Endung von pfad; die
 // Zahl wird bis zu 10000-mal erhöht. "", wenn keiner frei ist.

@@ -8,6 +8,7 @@
 #include "formats/Lyrics3.h"
 #include "formats/Mpeg.h"
 #include "formats/Wav.h"
+#include "index/Dateisuche.h"
 #include "index/Hilfen.h"
 #include "index/Programm.h"
 #include "platform/System.h"
@@ -17,31 +18,17 @@
 namespace {
 
 // Die drei Fragen an die Dateitypen, die die Dateiart entscheiden; ob ein Typ
-// verwaltet wird, spielt dabei keine Rolle. Der erste Schlüssel mit der Endung
-// der Datei entscheidet; eine Endung ohne Schlüssel besteht keine Frage.
+// verwaltet wird, spielt dabei keine Rolle. Eine Endung ohne Schlüssel besteht
+// keine Frage.
 enum class Typfrage { NurMpeg, KeinBild, KeinAudio };
 
 bool DateitypPasst(const QString& pfad, const MedienLeseUmgebung& umgebung, Typfrage frage)
 {
-    const QString endung = DateiEndung(pfad).toLower();
-    for (qsizetype i = 1; i <= umgebung.DateitypSchlüssel.obergrenze(); ++i) {
-        const QString& schlüssel = umgebung.DateitypSchlüssel[i];
-        const qsizetype gleich = schlüssel.indexOf(QLatin1Char('='));
-        if (gleich < 0 || QLatin1Char('.') + schlüssel.left(gleich).toLower() != endung)
-            continue;
-        const QString flags = umgebung.DateitypFlags.gültig(i) ? umgebung.DateitypFlags[i] : QString();
-        const auto flag = [&](int k) { return flags.size() > k && flags[k] == QLatin1Char('1'); };
-        const bool mpeg = flag(0), audio = flag(1), bild = flag(2);
-        switch (frage) {
-        case Typfrage::NurMpeg:
-            return !(audio && !mpeg) && !bild;
-        case Typfrage::KeinBild:
-            return !bild;
-        case Typfrage::KeinAudio:
-            return !mpeg && !audio;
-        }
-    }
-    return false;
+    const qint16 ja = -1, nein = 0;
+    return DateitypPrüfen(umgebung.DateitypSchlüssel, umgebung.DateitypFlags, pfad,
+               frage == Typfrage::NurMpeg ? ja : nein, frage == Typfrage::KeinAudio ? ja : nein,
+               frage == Typfrage::KeinBild ? ja : nein, nein)
+        == -1;
 }
 
 void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& eintrag, const QString& maske,

@@ -13,8 +13,6 @@ QString NeuPfad(const QString& pfad)
     return pfad + QStringLiteral("-neu");
 }
 
-namespace {
-
 bool AllesSchreiben(int fd, QByteArrayView inhalt)
 {
     const char* daten = inhalt.data();
@@ -35,6 +33,8 @@ bool AllesSchreiben(int fd, QByteArrayView inhalt)
     }
     return true;
 }
+
+namespace {
 
 // Damit die Umbenennung selbst einen Absturz übersteht.
 void OrdnerSynchronisieren(const QByteArray& datei)

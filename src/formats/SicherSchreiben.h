@@ -11,6 +11,10 @@
 // Der Name der Zwischendatei zu pfad.
 QString NeuPfad(const QString& pfad);
 
+// Schreibt inhalt ganz nach fd, auch wenn write() in Stücken schreibt oder
+// unterbrochen wird. false mit errno beim ersten Fehler.
+bool AllesSchreiben(int fd, QByteArrayView inhalt);
+
 // An welchem Schritt DateiSicherErsetzen gescheitert ist.
 enum class SicherSchreibenSchritt { Keiner, Schreiben, Ersetzen };
 

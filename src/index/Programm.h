@@ -3,8 +3,11 @@
 // Oberflächen-Schnittstelle, die Uhr und die Systemdienste hält. Das Programm
 // baut eines; jeder Test baut sein eigenes.
 #include "events/EreignisEintrag.h"
+#include "index/Dateisuche.h"
+#include "index/Hinzufuegen.h"
 #include "index/IndexEintrag.h"
 #include "index/IndexOptionen.h"
+#include "index/Importe.h"
 #include "index/Konstanten.h"
 #include "index/Protokoll.h"
 #include "index/Wechselmedien.h"
@@ -58,8 +61,12 @@ public:
     SuchZustand suche;               // Abfrage, Vorschläge und Schalter des Suchfelds
     ErgebnisListe ergebnisliste{*this};  // Zeilen, Spalten und Auswahl von lstSongs
     DateiSymbolZustand symbole;      // Symbole je Dateiendung
+    WechselmedienZustand wechselmedien;  // Laufwerke, Medienkennungen, Warte-Dialog
+    GefundeneDateien gefundeneDateien;      // was die letzte Ordnersuche fand
+    VorgemerkteDateien vorgemerkteDateien;  // der laufende Durchgang des Hinzufügens
+    CDDatenDialog CDDatenDialogZeigen;      // vor dem Hinzufügen einer Audio-CD; leer = bestätigt
     // Die letzte Antwort auf "Datei existiert bereits" (1 Umbenennen, 2 Ersetzen,
     // 3 Abbrechen, 4 Überspringen); der Text-Dialog der Termine legt seine hier ab.
     qint16 VerschiebenWahl = 0;
-    WechselmedienZustand wechselmedien;  // Laufwerke, Medienkennungen, Warte-Dialog
+    ImportZustand importe;           // Arbeitsliste und Prüfliste der Importe
 };

@@ -6,10 +6,13 @@
 #include <QEnterEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -349,4 +352,80 @@ QColor FarbeAlsQColor(quint32 nummer)
     case 24: return pal.color(QPalette::ToolTipBase);
     default: return pal.color(QPalette::WindowText);
     }
+}
+
+// --- Dialoge --------------------------------------------------------------------
+
+QFont Tahoma(qreal punkte, bool fett)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(punkte);
+    f.setBold(fett);
+    return f;
+}
+
+void DialogGrundSetzen(QWidget* fenster)
+{
+    if (!fenster)
+        return;
+    QPalette grau = fenster->palette();
+    grau.setColor(QPalette::Window, FarbeAlsQColor(DialogGrundFarbe));
+    fenster->setPalette(grau);
+    fenster->setAutoFillBackground(true);
+}
+
+QLabel* DialogÜberschrift(const QString& text, QWidget* eltern)
+{
+    auto* l = new QLabel(text, eltern);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(Tahoma(14.25, true));
+    QPalette blau = l->palette();
+    blau.setColor(QPalette::WindowText, FarbeAlsQColor(ÜberschriftFarbe));
+    l->setPalette(blau);
+    return l;
+}
+
+QLabel* Fliesstext(const QString& text, QWidget* eltern)
+{
+    auto* l = new QLabel(text, eltern);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+QFrame* Trennlinie(QWidget* eltern)
+{
+    auto* linie = new QFrame(eltern);
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    return linie;
+}
+
+QHBoxLayout* KopfReihe(QLabel* bild, QLabel* überschrift, QLabel* unterzeile, bool bildRechts)
+{
+    auto* kopf = new QHBoxLayout;
+    auto* texte = new QVBoxLayout;
+    texte->setSpacing(2);
+    texte->addWidget(überschrift);
+    texte->addWidget(unterzeile);
+    if (!bildRechts)
+        kopf->addWidget(bild, 0, Qt::AlignTop);
+    kopf->addLayout(texte, 1);
+    if (bildRechts)
+        kopf->addWidget(bild, 0, Qt::AlignTop);
+    return kopf;
+}
+
+QHBoxLayout* KnopfReiheRechts(std::initializer_list<QPushButton*> knöpfe, int mindestBreite)
+{
+    auto* reihe = new QHBoxLayout;
+    reihe->addStretch();
+    for (QPushButton* k : knöpfe) {
+        if (!k)
+            continue;
+        if (mindestBreite > 0)
+            k->setMinimumWidth(mindestBreite);
+        reihe->addWidget(k);
+    }
+    return reihe;
 }

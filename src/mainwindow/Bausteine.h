@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QList>
 
+#include <initializer_list>
+
 #include <functional>
 
 // Eine Beschriftung, die sich wie ein Verweis verhält: Tag "htmstyle",
@@ -68,3 +70,30 @@ QIcon SymbolFür(const QString& schlüssel);
 QIcon ProgrammSymbol();
 // Farbnummer &H00BBGGRR (oder Systemfarbe) als QColor.
 QColor FarbeAlsQColor(quint32 nummer);
+
+// --- Dialoge --------------------------------------------------------------------
+
+class QHBoxLayout;
+class QPushButton;
+
+// Die festen Dialoge: Titelleiste ohne Schließfeld, feste Größe.
+inline constexpr Qt::WindowFlags FesterDialog =
+    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// Ihr hellgrauer Grund (&H00EEEEEE&) und die Farbe ihrer Überschrift (&H00C78045&).
+inline constexpr quint32 DialogGrundFarbe = 0x00EEEEEE;
+inline constexpr quint32 ÜberschriftFarbe = 0x00C78045;
+
+// Die Schrift, für die die Fenster entworfen sind.
+QFont Tahoma(qreal punkte, bool fett = false);
+// Füllt den Grund des Fensters hellgrau.
+void DialogGrundSetzen(QWidget* fenster);
+// Die blaue Überschrift der Dialoge (Tahoma 14,25 fett); nie als HTML gelesen.
+QLabel* DialogÜberschrift(const QString& text, QWidget* eltern);
+// Ein umbrechender Text, nie als HTML gelesen.
+QLabel* Fliesstext(const QString& text, QWidget* eltern);
+// Eine waagrechte, vertiefte Trennlinie.
+QFrame* Trennlinie(QWidget* eltern);
+// Der Kopf der Dialoge: das Symbol oben, daneben Überschrift über Unterzeile.
+QHBoxLayout* KopfReihe(QLabel* bild, QLabel* überschrift, QLabel* unterzeile, bool bildRechts = false);
+// Die Knöpfe unten rechtsbündig in einer Reihe, jeder mindestens mindestBreite breit.
+QHBoxLayout* KnopfReiheRechts(std::initializer_list<QPushButton*> knöpfe, int mindestBreite = 0);

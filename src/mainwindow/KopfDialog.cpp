@@ -20,17 +20,12 @@ constexpr int KnopfHöhe = 24;
 
 KopfDialog::KopfDialog(QWidget* besitzer, const QString& titel, int breiteTwips, int höheTwips, const QString& symbol,
                        const QString& überschrift, const QString& unterzeile)
-    : QDialog(besitzer, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(besitzer, FesterDialog)
 {
     setWindowTitle(titel);
     setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, FarbeAlsQColor(0x00EEEEEE));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    QFont schrift(QStringLiteral("Tahoma"));
-    schrift.setPointSizeF(8.25);
-    setFont(schrift);
+    DialogGrundSetzen(this);
+    setFont(Tahoma(8.25));
     // Die Außenmaße des Entwurfs schließen Rahmen und Titelleiste ein.
     setFixedSize(Px(breiteTwips) - 6, Px(höheTwips) - 30);
 
@@ -38,15 +33,7 @@ KopfDialog::KopfDialog(QWidget* besitzer, const QString& titel, int breiteTwips,
     Image1->setGeometry(Px(120), Px(120), 32, 32);
     Image1->setPixmap(SymbolFür(symbol).pixmap(32, 32));
 
-    Label3 = new QLabel(überschrift, this);
-    Label3->setTextFormat(Qt::PlainText);
-    QFont groß(QStringLiteral("Tahoma"));
-    groß.setPointSizeF(14.25);
-    groß.setBold(true);
-    Label3->setFont(groß);
-    QPalette blau = Label3->palette();
-    blau.setColor(QPalette::WindowText, FarbeAlsQColor(0x00C78045));
-    Label3->setPalette(blau);
+    Label3 = DialogÜberschrift(überschrift, this);
     const int textLinks = Px(720);
     Label3->setGeometry(textLinks, Px(60), width() - textLinks - Rand, 26);
 

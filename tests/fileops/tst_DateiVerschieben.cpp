@@ -2,6 +2,7 @@
 // entfernen, Dateizeiten.
 #include "fileops/DateiVerschieben.h"
 #include "index/Hilfen.h"
+#include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -19,19 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray Lesen(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
-
-void ZeitSetzen(const QString& pfad, const QDateTime& zeit)
-{
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
-}
 
 ino_t Inode(const QString& pfad)
 {
@@ -52,33 +40,6 @@ QStringList Eintraege(const QString& ordner)
     return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
-
-// Schaltet das Unveränderlich-Merkmal; auch root kann dann nichts daran ändern.
-bool Unveraenderlich(const QString& pfad, bool an)
-{
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    int merkmale = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &merkmale) == 0;
-    if (ok) {
-        merkmale = an ? (merkmale | FS_IMMUTABLE_FL) : (merkmale & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &merkmale) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-struct Sperre {
-    QString pfad;
-    bool aktiv;
-    explicit Sperre(QString p) : pfad(std::move(p)), aktiv(Unveraenderlich(pfad, true)) {}
-    ~Sperre()
-    {
-        if (aktiv)
-            Unveraenderlich(pfad, false);
-    }
-};
 
 QString QuelleFehltText(const QString& quelle)
 {
@@ -251,7 +212,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("Zwei");
         }
-        Sperre sperre(anderswo.path());
+        UnveränderlichSperre sperre(anderswo.path());
         if (!sperre.aktiv)
             QSKIP("Das zweite Dateisystem erlaubt keine unveränderlichen Ordner.");
         QString ziel = u.pfad("neu/Zwei.mp3");
@@ -479,7 +440,7 @@ private slots:
         TestUmgebung u;
         const QString quelle = u.datei("a/Lied.mp3", "Quelle");
         const QString vorhanden = u.datei("b/Lied.mp3", "Ziel");
-        Sperre sperre(vorhanden);
+        UnveränderlichSperre sperre(vorhanden);
         if (!sperre.aktiv)
             QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Dateien.");
         QString ziel = vorhanden;
@@ -496,7 +457,7 @@ private slots:
         TestUmgebung u;
         const QString quelle = u.datei("a/Lied.mp3", "Quelle");
         QVERIFY(QDir().mkpath(u.pfad("b")));
-        std::optional<Sperre> sperre;
+        std::optional<UnveränderlichSperre> sperre;
         if (::geteuid() == 0) {
             sperre.emplace(u.pfad("b"));
             if (!sperre->aktiv)

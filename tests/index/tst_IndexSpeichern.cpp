@@ -4,6 +4,7 @@
 #include "index/Hilfen.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
+#include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -61,48 +62,6 @@ struct Aufbau {
             u.p.index.IndexEintrag[i].Tag_ID3v1_Titel = QStringLiteral("Lied %1").arg(i);
             u.p.index.IndexEintrag[i].TAG_Gelesen[0] = 1;
         }
-    }
-};
-
-QByteArray Lesen(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
-
-void ZeitSetzen(const QString& pfad, const QDateTime& zeit)
-{
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
-}
-
-// Schaltet das Unveränderlich-Merkmal einer Datei oder eines Ordners; auch root
-// kann dann nichts darin ändern. false, wenn Dateisystem oder Rechte es nicht erlauben.
-bool Unveränderlich(const QString& pfad, bool an)
-{
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    int merkmale = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &merkmale) == 0;
-    if (ok) {
-        merkmale = an ? (merkmale | FS_IMMUTABLE_FL) : (merkmale & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &merkmale) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-// Hebt das Merkmal am Ende wieder auf, damit der temporäre Ordner verschwinden kann.
-struct UnveränderlichSperre {
-    QString pfad;
-    bool aktiv = false;
-    explicit UnveränderlichSperre(QString p) : pfad(std::move(p)), aktiv(Unveränderlich(pfad, true)) {}
-    ~UnveränderlichSperre()
-    {
-        if (aktiv)
-            Unveränderlich(pfad, false);
     }
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+// Kleine Dateihilfen der Tests: Inhalt lesen, Änderungszeit setzen und eine
+// Datei oder einen Ordner gegen jede Änderung sperren.
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <utility>
+
+// Der ganze Inhalt; "<fehlt>", wenn die Datei sich nicht lesen lässt.
+inline QByteArray Lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+inline void ZeitSetzen(const QString& pfad, const QDateTime& zeit)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+}
+
+// Schaltet das Unveränderlich-Merkmal einer Datei oder eines Ordners; auch root
+// kann dann nichts darin ändern. false, wenn Dateisystem oder Rechte es nicht erlauben.
+inline bool Unveränderlich(const QString& pfad, bool an)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int merkmale = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &merkmale) == 0;
+    if (ok) {
+        merkmale = an ? (merkmale | FS_IMMUTABLE_FL) : (merkmale & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &merkmale) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Sperrt pfad für die Dauer eines Blocks; aktiv sagt, ob es gelang.
+struct UnveränderlichSperre {
+    QString pfad;
+    bool aktiv;
+    explicit UnveränderlichSperre(QString p)
+        : pfad(std::move(p))
+        , aktiv(Unveränderlich(pfad, true))
+    {
+    }
+    ~UnveränderlichSperre()
+    {
+        if (aktiv)
+            Unveränderlich(pfad, false);
+    }
+    UnveränderlichSperre(const UnveränderlichSperre&) = delete;
+    UnveränderlichSperre& operator=(const UnveränderlichSperre&) = delete;
+};
