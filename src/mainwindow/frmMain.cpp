@@ -290,7 +290,9 @@ frmMain::frmMain(Programm& p)
     QFont zähler = lblDateiAnzahl->font();
     zähler.setPointSizeF(6.5);
     lblDateiAnzahl->setFont(zähler);
-    lblDateiAnzahl->setGeometry(8, 1305 / 15, 1950 / 15, 20);
+    // Oben ausgerichtet und so hoch, dass die zweite Zeile über dem Rand des Bereichs endet.
+    lblDateiAnzahl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDateiAnzahl->setGeometry(8, 1275 / 15, 1950 / 15, 20);
 
     // Untere Verweise
     fraLinks5 = Rahmen(fläche);
