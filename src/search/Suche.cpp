@@ -183,12 +183,20 @@ public:
             const QString* teile[] = {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,
                                       &x.Tag_ID3v1_Interpret, &x.Tag_ID3v1_Titel, &x.Tag_ID3v1_Album,
                                       &p_.index.IndexPfade[e]};
-            // Die Texte liegen verstreut auf dem Heap: die des übernächsten Eintrags vorab holen.
-            if (e + 2 <= p_.index.IndexAnzahl) {
-                const IndexEintrag& n = p_.index.IndexEintrag[e + 2];
+            // Die Texte liegen verstreut auf dem Heap, und schon ihre Zeiger stehen
+            // in großen Einträgen: die Zeiger 16 Einträge voraus, die Texte 4 voraus holen.
+            if (e + 16 <= p_.index.IndexAnzahl) {
+                const IndexEintrag& n = p_.index.IndexEintrag[e + 16];
                 for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &p_.index.IndexPfade[e + 2]})
-                    __builtin_prefetch(t->constData());
+                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &p_.index.IndexPfade[e + 16]})
+                    __builtin_prefetch(t);
+            }
+            if (e + 4 <= p_.index.IndexAnzahl) {
+                const IndexEintrag& n = p_.index.IndexEintrag[e + 4];
+                for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
+                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &p_.index.IndexPfade[e + 4]})
+                    for (qsizetype k = 0; k < t->size(); k += 32)
+                        __builtin_prefetch(t->constData() + k);
             }
             for (qsizetype w = 0; w < wörter.size(); ++w) {
                 if (wörter[w].isEmpty())
