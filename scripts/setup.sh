@@ -4,7 +4,8 @@
 set -euo pipefail
 
 pakete=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev ccache xvfb xauth
-        fonts-dejavu-core xdg-utils lame sox python3-mutagen libdiscid-dev pkg-config "$@")
+        fonts-dejavu-core xdg-utils lame sox python3-mutagen libdiscid-dev pkg-config
+        qt6-translations-l10n "$@")
 
 fehlend=()
 for p in "${pakete[@]}"; do

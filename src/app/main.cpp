@@ -9,8 +9,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSessionManager>
 #include <QStandardPaths>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +26,12 @@ int main(int argc, char* argv[])
     QApplication::setFont(schrift);
     // Das Fenster lebt auch im Tray weiter; beendet wird nur über die Schließfolge.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Das Programm spricht Deutsch, auch auf einem anders eingestellten Desktop:
+    // Qts eigene Dialoge (Dateiauswahl, Farben, Schriften) und Zahlen ebenso.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator qtDeutsch;
+    if (qtDeutsch.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtDeutsch);
 
     QtUi ui{QStringLiteral(TABULON_TITEL)};
     SystemUhr uhr;
