@@ -545,7 +545,7 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
 {
     EinstellungenZustand& einst = p.einstellungen;
     if (einst.strEinstellungenDateiname.isEmpty())
-        einst.strEinstellungenDateiname = p.schreibOrdner() + QStringLiteral("/medokat.kdx");
+        einst.strEinstellungenDateiname = p.schreibOrdner() + QStringLiteral("/tabulon.kdx");
     Protokoll(p, QStringLiteral("StandardDateiLaden: Beginne Ladevorgang "));
 
     if (DateiLaden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen)) {

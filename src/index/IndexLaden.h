@@ -67,7 +67,7 @@ struct IndexDateiAnbindung {
     int temporärWartezeitMs = 5000;
 };
 
-// Lädt die Datei der Einstellung Dateiname (leer: "medokat.kdx" im
+// Lädt die Datei der Einstellung Dateiname (leer: "tabulon.kdx" im
 // Programmordner) und bringt das Hauptfenster auf den Stand. true, wenn danach
 // eine Indexdatei geladen ist (IndexGeladen).
 bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen);

@@ -87,7 +87,7 @@ struct StatusTipper {
     void tmrTimer1_Timer(const QString& normalerTitel);
 };
 
-// Titel, Version und die Indexdatei: "tabulon 2.0 - /pfad/medokat.kdx".
+// Titel, Version und die Indexdatei: "tabulon 2.0 - /pfad/tabulon.kdx".
 QString NormalerTitel(const Programm& p);
 
 // --- Fortschritt -----------------------------------------------------------

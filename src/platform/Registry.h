@@ -9,7 +9,7 @@
 //   REGEDIT4
 //
 //   [HKEY_CURRENT_USER\Software\tabulon]
-//   "Dateiname"="/home/anna/medokat.kdx"
+//   "Dateiname"="/home/anna/tabulon.kdx"
 //   "Start"=dword:000000c8
 //
 // Texte stehen in Anführungszeichen; \\, \" und Steuerzeichen (\n, \r, \t, \0,

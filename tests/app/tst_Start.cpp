@@ -184,7 +184,7 @@ private slots:
         StartAufzeichner o(t.p);
         IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
         QVERIFY(Main(t.p, o, a));
-        const QString erwartet = dateiname == QLatin1String("*") ? t.p.schreibOrdner() + QStringLiteral("/medokat.kdx")
+        const QString erwartet = dateiname == QLatin1String("*") ? t.p.schreibOrdner() + QStringLiteral("/tabulon.kdx")
                                                                   : t.pfad(dateiname);
         if (dateiname.contains(QLatin1Char('"')))  // der Rest hinter dem Pfad bleibt im Namen
             QCOMPARE(t.p.einstellungen.strEinstellungenDateiname, t.ordner.path() + QStringLiteral("/a.kdx\" x"));

@@ -99,7 +99,7 @@ private slots:
     {
         Aufbau a;
         QVERIFY(a.laden(QString()));
-        const QString pfad = a.u.p.schreibOrdner() + QStringLiteral("/medokat.kdx");
+        const QString pfad = a.u.p.schreibOrdner() + QStringLiteral("/tabulon.kdx");
         QCOMPARE(a.einstellungen.strEinstellungenDateiname, pfad);
         QFile datei(pfad);
         QVERIFY(datei.open(QIODevice::ReadOnly));
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(a.ereignisse.EreignisAnzahl, 0);
         QVERIFY(a.u.ui.meldungen.isEmpty());
         QCOMPARE(a.fenster.aufrufe,
-                 (QStringList { "SpaltenAnpassen", "IndexDateiAnzeigen(medokat.kdx,1)", "ErgebnislisteLeeren",
+                 (QStringList { "SpaltenAnpassen", "IndexDateiAnzeigen(tabulon.kdx,1)", "ErgebnislisteLeeren",
                                 "SucheErweitertAusblenden", "ListeAktualisieren" }));
         QCOMPARE(a.u.p.index.IndexDateiZeit, *DateiZeitLesen(pfad));
     }
