@@ -24,18 +24,6 @@ void Einrichten(TestUmgebung& u)
     HinzufügenEinrichten(u, QStringLiteral("101"));
 }
 
-// Ein Eintrag, wie er schon im Index steht.
-void ImIndex(Programm& p, const QString& pfad, const QString& medium = {})
-{
-    IndexZustand& x = p.index;
-    IndexFelderFürVorgemerkte(x, 1);
-    x.IndexAnzahl += 1;
-    x.IndexPfade[x.IndexAnzahl] = pfad;
-    x.IndexEintrag[x.IndexAnzahl] = p.konstanten.LeererEintrag;
-    x.IndexEintrag[x.IndexAnzahl].Datei_Wechselmedium = medium;
-    x.IndexGeändert = false;
-}
-
 qint16 OrdnerHinzufügen(TestUmgebung& u, const QString& ordner, const QString& ziel = {}, const QString& nichtBei = {})
 {
     QString o = ordner;

@@ -8,6 +8,7 @@
 #include "search/Suche.h"
 #include "search/SuchIndex.h"
 #include "support/FalscheLaufwerke.h"
+#include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>
@@ -80,16 +81,11 @@ void HinzufügenEinrichten(TestUmgebung& u)
     SpaltenEinrichten(u.p);
 }
 
-void ImIndex(Programm& p, const QString& pfad, const QString& medium = {})
+// Ein Eintrag mit Abspielzählern, die das Synchronisieren nicht verlieren darf.
+void ImIndexGespielt(Programm& p, const QString& pfad, const QString& medium = {})
 {
-    IndexZustand& x = p.index;
-    IndexFelderFürVorgemerkte(x, 1);
-    x.IndexAnzahl += 1;
-    x.IndexPfade[x.IndexAnzahl] = pfad;
-    x.IndexEintrag[x.IndexAnzahl] = p.konstanten.LeererEintrag;
-    x.IndexEintrag[x.IndexAnzahl].Datei_Wechselmedium = medium;
-    x.IndexEintrag[x.IndexAnzahl].Datei_AngefordertAnzahl = 7;
-    x.IndexTreffer.dimensionieren(x.IndexAnzahl, true);
+    ImIndex(p, pfad, medium).Datei_AngefordertAnzahl = 7;
+    p.index.IndexTreffer.dimensionieren(p.index.IndexAnzahl, true);
 }
 
 void SyncOrdner(Programm& p, const QStringList& ordner)
@@ -280,10 +276,10 @@ private slots:
         const QString a = u.datei(QStringLiteral("sync/a.mp3"), Mp3("A"));
         const QString b = u.datei(QStringLiteral("sync/neu/b.mp3"), Mp3("B"));
         const QString weg = u.pfad(QStringLiteral("sync/weg.mp3"));
-        ImIndex(u.p, a);
-        ImIndex(u.p, weg);
-        ImIndex(u.p, QStringLiteral("/media/anna/STICK/x.mp3"), QStringLiteral("STICK"));
-        ImIndex(u.p, QStringLiteral("/netz/nas/y.mp3"));
+        ImIndexGespielt(u.p, a);
+        ImIndexGespielt(u.p, weg);
+        ImIndexGespielt(u.p, QStringLiteral("/media/anna/STICK/x.mp3"), QStringLiteral("STICK"));
+        ImIndexGespielt(u.p, QStringLiteral("/netz/nas/y.mp3"));
         ListeAktualisieren(u.p, 0);
         SyncOrdner(u.p, {u.pfad(QStringLiteral("sync"))});
 
@@ -305,8 +301,8 @@ private slots:
         TestUmgebung u;
         HinzufügenEinrichten(u);
         const QString da = u.datei(QStringLiteral("da.mp3"), Mp3("D"));
-        ImIndex(u.p, da);
-        ImIndex(u.p, u.pfad(QStringLiteral("fort.mp3")));
+        ImIndexGespielt(u.p, da);
+        ImIndexGespielt(u.p, u.pfad(QStringLiteral("fort.mp3")));
         SyncOrdner(u.p, {});
         IndexSynchronisieren(u.p);
         QCOMPARE(u.ui.meldungsTexte(), QStringList{keineOrdner});
@@ -321,7 +317,7 @@ private slots:
         TestUmgebung u;
         HinzufügenEinrichten(u);
         for (int i = 1; i <= 3; ++i)
-            ImIndex(u.p, u.pfad(QStringLiteral("fort%1.mp3").arg(i)));
+            ImIndexGespielt(u.p, u.pfad(QStringLiteral("fort%1.mp3").arg(i)));
         u.p.indexOptionen.SyncKeine = 1;
         u.ui.antworten.push_back(Antwort::Ok);
         u.ui.abbrechenNach = 2;  // beim dritten Eintrag
@@ -364,7 +360,7 @@ private slots:
         TestUmgebung u;
         HinzufügenEinrichten(u);
         const QString alt = u.datei(QStringLiteral("s/alt.mp3"), Mp3("Alt"));
-        ImIndex(u.p, alt);
+        ImIndexGespielt(u.p, alt);
         ListeAktualisieren(u.p, 0);
         const QString n1 = u.datei(QStringLiteral("s/n1.mp3"), Mp3("N1"));
         const QString n2 = u.datei(QStringLiteral("s/n2.mp3"), Mp3("N2"));
@@ -389,7 +385,7 @@ private slots:
         TestUmgebung u;
         HinzufügenEinrichten(u);
         const QString da = u.datei(QStringLiteral("s/da.mp3"), Mp3("Da"));
-        ImIndex(u.p, da);
+        ImIndexGespielt(u.p, da);
         ListeAktualisieren(u.p, 0);
         SyncOrdner(u.p, {u.pfad(QStringLiteral("s"))});
         Suchläufe zähler(u.p);

@@ -27,6 +27,20 @@ inline void HinzufügenEinrichten(TestUmgebung& u, const QString& mp3TagLesen)
     u.p.ergebnisliste.SpaltenÜbernehmen(a);
 }
 
+// Ein Eintrag, wie er schon im Index steht (das Hinzufügen hat ihn nicht
+// geändert): leer bis auf Pfad und Medium.
+inline IndexEintrag& ImIndex(Programm& p, const QString& pfad, const QString& medium = {})
+{
+    IndexZustand& x = p.index;
+    IndexFelderFürVorgemerkte(x, 1);
+    x.IndexAnzahl += 1;
+    x.IndexPfade[x.IndexAnzahl] = pfad;
+    x.IndexEintrag[x.IndexAnzahl] = p.konstanten.LeererEintrag;
+    x.IndexEintrag[x.IndexAnzahl].Datei_Wechselmedium = medium;
+    x.IndexGeändert = false;
+    return x.IndexEintrag[x.IndexAnzahl];
+}
+
 // Die Pfade im Index in ihrer Reihenfolge.
 inline QStringList IndexPfadListe(const Programm& p)
 {
