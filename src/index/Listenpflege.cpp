@@ -256,25 +256,16 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
 
     ErgebnisListe& liste = p.ergebnisliste;
     if (entfernt > 0) {
+        // Nach dem Entfernen läuft die Suche immer neu.
         ListeAktualisieren(p, 0);
-    } else if (hinzugefügt < 1) {
-        if (liste.auswahlAnzeigen)
-            liste.auswahlAnzeigen();
-        return;
-    } else if (p.suche.SuchtextLesen && p.suche.SuchfeldAktiv && p.suche.SuchtextLesen().isEmpty()
-               && p.suche.SuchfeldAktiv()) {
-        // Die Liste zeigt den ganzen Index: die neuen Einträge unten anhängen, ohne neue Suche.
-        QList<qint32> zeilen = liste.Zeilen();
-        for (qint32 e = start + 1; e <= start + hinzugefügt; ++e)
-            zeilen << e;
-        liste.ZeilenSetzen(zeilen);
-        ListeZeilenAktualisieren(p, liste, start + 1, x.IndexAnzahl);
-    } else {
-        ListeAktualisieren(p, 0);
+        if (hinzugefügt > 0)
+            NeueInListeMarkieren(p, hinzugefügt);
+        if (liste.dateiAnzahlAnzeigen)
+            liste.dateiAnzahlAnzeigen();
+        AuswahlFertig(p, liste);
+    } else if (hinzugefügt > 0) {
+        ListeNachführen(p, -1, -1, hinzugefügt);
+    } else if (liste.auswahlAnzeigen) {
+        liste.auswahlAnzeigen();
     }
-    if (hinzugefügt > 0)
-        NeueInListeMarkieren(p, hinzugefügt);
-    if (liste.dateiAnzahlAnzeigen)
-        liste.dateiAnzahlAnzeigen();
-    AuswahlFertig(p, liste);
 }
