@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -19,6 +20,14 @@ QtUi::~QtUi()
     delete fortschritt_;
 }
 
+QWidget* QtUi::dialogBesitzer() const
+{
+    // Über dem Dialog, der gerade offen ist (etwa "Zum Index hinzufügen"), sonst über dem Hauptfenster.
+    if (QWidget* offen = QApplication::activeModalWidget())
+        return offen;
+    return besitzer_;
+}
+
 QString QtUi::titel(const QString& eigenerTitel) const
 {
     return eigenerTitel.isEmpty() ? programmTitel_ : eigenerTitel;
@@ -27,7 +36,7 @@ QString QtUi::titel(const QString& eigenerTitel) const
 Antwort QtUi::Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
                       const QString& eigenerTitel)
 {
-    QMessageBox box(besitzer_);
+    QMessageBox box(dialogBesitzer());
     box.setWindowTitle(titel(eigenerTitel));
     // Texte aus Dateien und Tags sind Daten, kein HTML.
     box.setTextFormat(Qt::PlainText);
@@ -83,7 +92,7 @@ Antwort QtUi::Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpf
 std::optional<QString> QtUi::Eingabe(const QString& aufforderung, const QString& eigenerTitel, const QString& vorgabe)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(besitzer_, titel(eigenerTitel), aufforderung, QLineEdit::Normal, vorgabe, &ok);
+    const QString text = QInputDialog::getText(dialogBesitzer(), titel(eigenerTitel), aufforderung, QLineEdit::Normal, vorgabe, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -111,21 +120,25 @@ static QString gewählterFilter(const DateiDialogOptionen& o)
 QStringList QtUi::DateiÖffnenDialog(const DateiDialogOptionen& o)
 {
     QString filter = gewählterFilter(o);
-    const QString start = o.dateiname.isEmpty() ? o.startOrdner : o.startOrdner + QLatin1Char('/') + o.dateiname;
+    const QString ordner = o.startOrdner.isEmpty() ? QDir::homePath() : o.startOrdner;
+    const QString start = o.dateiname.isEmpty() ? ordner : ordner + QLatin1Char('/') + o.dateiname;
     if (o.mehrfachauswahl)
-        return QFileDialog::getOpenFileNames(besitzer_, titel(o.titel), start, QtFilter(o.filter), &filter);
-    const QString datei = QFileDialog::getOpenFileName(besitzer_, titel(o.titel), start, QtFilter(o.filter), &filter);
+        return QFileDialog::getOpenFileNames(dialogBesitzer(), titel(o.titel), start, QtFilter(o.filter), &filter);
+    const QString datei = QFileDialog::getOpenFileName(dialogBesitzer(), titel(o.titel), start, QtFilter(o.filter), &filter);
     return datei.isEmpty() ? QStringList() : QStringList{datei};
 }
 
 std::optional<QString> QtUi::DateiSpeichernDialog(const DateiDialogOptionen& o)
 {
     QString filter = gewählterFilter(o);
-    const QString start = o.startOrdner.isEmpty() ? o.dateiname : o.startOrdner + QLatin1Char('/') + o.dateiname;
+    // Ein Name ohne Ordner landet im Persönlichen Ordner, nicht im Arbeitsordner des Prozesses.
+    const QString ordner = o.startOrdner.isEmpty() && !o.dateiname.startsWith(QLatin1Char('/')) ? QDir::homePath()
+                                                                                                 : o.startOrdner;
+    const QString start = ordner.isEmpty() ? o.dateiname : ordner + QLatin1Char('/') + o.dateiname;
     QFileDialog::Options optionen;
     if (!o.überschreibenFragen)
         optionen |= QFileDialog::DontConfirmOverwrite;
-    const QString datei = QFileDialog::getSaveFileName(besitzer_, titel(o.titel), start, QtFilter(o.filter), &filter, optionen);
+    const QString datei = QFileDialog::getSaveFileName(dialogBesitzer(), titel(o.titel), start, QtFilter(o.filter), &filter, optionen);
     if (datei.isEmpty())
         return std::nullopt;
     return datei;
@@ -133,7 +146,9 @@ std::optional<QString> QtUi::DateiSpeichernDialog(const DateiDialogOptionen& o)
 
 std::optional<QString> QtUi::OrdnerDialog(const QString& eigenerTitel, const QString& startOrdner)
 {
-    const QString ordner = QFileDialog::getExistingDirectory(besitzer_, titel(eigenerTitel), startOrdner);
+    // Ohne Vorgabe beginnt die Auswahl im Persönlichen Ordner, nicht im Arbeitsordner des Prozesses.
+    const QString start = startOrdner.isEmpty() ? QDir::homePath() : startOrdner;
+    const QString ordner = QFileDialog::getExistingDirectory(dialogBesitzer(), titel(eigenerTitel), start);
     if (ordner.isEmpty())
         return std::nullopt;
     return ordner;
@@ -142,7 +157,7 @@ std::optional<QString> QtUi::OrdnerDialog(const QString& eigenerTitel, const QSt
 std::optional<quint32> QtUi::FarbDialog(quint32 farbe)
 {
     const QColor start(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
-    const QColor neu = QColorDialog::getColor(start, besitzer_, programmTitel_);
+    const QColor neu = QColorDialog::getColor(start, dialogBesitzer(), programmTitel_);
     if (!neu.isValid())
         return std::nullopt;
     return static_cast<quint32>(neu.red()) | (static_cast<quint32>(neu.green()) << 8) | (static_cast<quint32>(neu.blue()) << 16);
@@ -157,7 +172,7 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
     start.setUnderline(s.unterstrichen);
     start.setStrikeOut(s.durchgestrichen);
     bool ok = false;
-    const QFont neu = QFontDialog::getFont(&ok, start, besitzer_, programmTitel_);
+    const QFont neu = QFontDialog::getFont(&ok, start, dialogBesitzer(), programmTitel_);
     if (!ok)
         return std::nullopt;
     return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
@@ -165,11 +180,7 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
 
 qint16 QtUi::VerschiebenDateiExistiert(const QString& beschreibung)
 {
-    // Über dem Dialog, der gerade offen ist (etwa "Zum Index hinzufügen"), sonst über dem Hauptfenster.
-    QWidget* besitzer = QApplication::activeModalWidget();
-    if (!besitzer)
-        besitzer = besitzer_;
-    frmVerschiebenDateiExistiert dialog(besitzer);
+    frmVerschiebenDateiExistiert dialog(dialogBesitzer());
     return dialog.Fragen(beschreibung);
 }
 

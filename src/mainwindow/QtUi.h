@@ -41,6 +41,7 @@ public:
 
 private:
     QString titel(const QString& eigenerTitel) const;
+    QWidget* dialogBesitzer() const;
 
     QString programmTitel_;
     QPointer<QWidget> besitzer_;
