@@ -39,7 +39,9 @@ struct Hauptlayout {
 
     // Plätze
     TwipsRechteck fraLinks1{45, 0, 2100, 510};
-    TwipsRechteck fraKnöpfeLinks{0, 540, 2130, 5310};  // 5055 + die größere Auswahl-Liste
+    // 5055 im Entwurf; die größere Auswahl-Liste (1980) und der volle Suchbereich
+    // darunter (100 + 1590) brauchen 5350, sonst wird die Dateizahl abgeschnitten.
+    TwipsRechteck fraKnöpfeLinks{0, 540, 2130, 5400};
     TwipsRechteck fraLinks2{45, 0, 2100, 3435};
     TwipsRechteck fraNurBeiAusgewählt{0, 1680, 2070, 1980};  // zwölf Verweise zu 160 Twips
     TwipsRechteck fraLinks4{45, 3465, 2085, 1590};
