@@ -51,17 +51,6 @@ void FeldSetzen(QByteArray& block, qsizetype position, qsizetype länge, const Q
         block[position - 1 + i] = wert[i];
 }
 
-QString SpeicherFehlerMeldung(const QString& pfad, const Fehler& f, const QString& hinweis)
-{
-    const int n = f.nummer;
-    if ((n >= 67 && n <= 70) || n == 75 || n == 55)
-        return QStringLiteral("Die ID3v1-TAG der Datei '") + pfad
-            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler ")
-            + QString::number(n) + QStringLiteral(").\n\n") + hinweis;
-    return QStringLiteral("Der ID3v1-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht gespeichert werden.\n")
-        + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(n) + QStringLiteral(").");
-}
-
 } // namespace
 
 QByteArray Windows1252AusText(QStringView text)
@@ -101,14 +90,13 @@ bool Mp3TAGSpeichernV1(
     const QString pfad = TagEditorPfad(p, editor, position);
 
     if (!DateiExistiert(pfad)) {
-        meldung = QStringLiteral("Die ID3v1-TAG der Datei '") + pfad
-            + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+        meldung = TagDateiFehltMeldung(QStringLiteral("ID3v1"), pfad);
         return false;
     }
     // Ein Block anderer Länge würde Audiodaten überschreiben oder einen
     // zweiten, kaputten Block anhängen.
     if (block.size() != 128 || !block.startsWith("TAG")) {
-        meldung = SpeicherFehlerMeldung(pfad, FehlerMitNummer(5), p.konstanten.DateiFehlerHinweis);
+        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v1"), pfad, FehlerMitNummer(5), p.konstanten.DateiFehlerHinweis);
         return false;
     }
 
@@ -116,7 +104,7 @@ bool Mp3TAGSpeichernV1(
     const qint64 länge = DateiGröße(pfad);
     const qint64 schreibPosition = Mp3tagLesenStr(pfad).isEmpty() ? länge : länge - 128;
     if (const Fehler f = DateiEndeErsetzen(pfad, std::max<qint64>(schreibPosition, 0), block)) {
-        meldung = SpeicherFehlerMeldung(pfad, f, p.konstanten.DateiFehlerHinweis);
+        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v1"), pfad, f, p.konstanten.DateiFehlerHinweis);
         return false;
     }
     return true;

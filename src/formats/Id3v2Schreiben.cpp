@@ -112,17 +112,6 @@ QByteArray AufbewahrteFrames(const IndexEintrag& e)
     return ergebnis;
 }
 
-QString SpeicherFehlerMeldung(const QString& pfad, const Fehler& f, const QString& hinweis)
-{
-    const int n = f.nummer;
-    if ((n >= 67 && n <= 70) || n == 75 || n == 55)
-        return QStringLiteral("Die ID3v2-TAG der Datei '") + pfad
-            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler ")
-            + QString::number(n) + QStringLiteral(").\n\n") + hinweis;
-    return QStringLiteral("Der ID3v2-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht gespeichert werden.\n")
-        + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(n) + QStringLiteral(").");
-}
-
 QString NichtEntfernt(const QString& pfad, const QString& hinweis)
 {
     return QStringLiteral("Der ID3v2-TAG konnte nicht gespeichert werden.\nDer ID3v2-TAG der Datei '") + pfad
@@ -220,8 +209,7 @@ bool Mp3TAGSpeichernV2(
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
 
     if (!DateiExistiert(pfad)) {
-        meldung = QStringLiteral("Die ID3v2-TAG der Datei '") + pfad
-            + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+        meldung = TagDateiFehltMeldung(QStringLiteral("ID3v2"), pfad);
         return false;
     }
 
@@ -240,7 +228,7 @@ bool Mp3TAGSpeichernV2(
         const QByteArray tag
             = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
         if (const Fehler fehler = DateiBereichÜberschreiben(pfad, 0, tag)) {
-            meldung = SpeicherFehlerMeldung(pfad, fehler, hinweis);
+            meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, fehler, hinweis);
             return false;
         }
         return true;
@@ -256,12 +244,12 @@ bool Mp3TAGSpeichernV2(
         QFile datei(pfad);
         Fehler fehler;
         if (!DateiZumLesenÖffnen(datei, fehler)) {
-            meldung = SpeicherFehlerMeldung(pfad, fehler, hinweis);
+            meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, fehler, hinweis);
             return false;
         }
         folgt = datei.readAll();
         if (folgt.size() != datei.size()) {
-            meldung = SpeicherFehlerMeldung(pfad, FehlerMitNummer(57), hinweis);
+            meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, FehlerMitNummer(57), hinweis);
             return false;
         }
         // Ein Tag, den der Leser nicht lesen konnte, wird nach seinem Kopf
@@ -285,6 +273,6 @@ bool Mp3TAGSpeichernV2(
         meldung = QStringLiteral("Der ID3v2-TAG konnte nicht gespeichert werden.\nDie Datei '") + pfad
             + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + hinweis;
     else
-        meldung = SpeicherFehlerMeldung(pfad, e.fehler, hinweis);
+        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, e.fehler, hinweis);
     return false;
 }

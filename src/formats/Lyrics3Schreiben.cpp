@@ -18,17 +18,6 @@ QByteArray Ziffern(qint64 zahl, int breite)
     return QByteArray::number(zahl).rightJustified(breite, '0');
 }
 
-QString SpeicherFehlerMeldung(const QString& pfad, const Fehler& f, const QString& hinweis)
-{
-    const int n = f.nummer;
-    if ((n >= 67 && n <= 70) || n == 75 || n == 55)
-        return QStringLiteral("Die Lyrics-TAG der Datei '") + pfad
-            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler ")
-            + QString::number(n) + QStringLiteral(").\n\n") + hinweis;
-    return QStringLiteral("Der Lyrics-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht gespeichert werden.\n")
-        + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(n) + QStringLiteral(").");
-}
-
 QString NichtGespeichert(const QString& grund, const QString& hinweis)
 {
     return QStringLiteral("Der Lyrics-TAG konnte nicht gespeichert werden.\n") + grund + QStringLiteral("\n\n") + hinweis;
@@ -75,8 +64,7 @@ bool Mp3TAGSpeichernLyrics(
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
 
     if (!DateiExistiert(pfad)) {
-        meldung = QStringLiteral("Die Lyrics-TAG der Datei '") + pfad
-            + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+        meldung = TagDateiFehltMeldung(QStringLiteral("Lyrics"), pfad);
         return false;
     }
 
@@ -99,17 +87,17 @@ bool Mp3TAGSpeichernLyrics(
             ab = folgtAb = länge - 128;
         }
         if (ab < 0 || folgtAb > länge) {
-            meldung = SpeicherFehlerMeldung(pfad, FehlerMitNummer(5), hinweis);
+            meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, FehlerMitNummer(5), hinweis);
             return false;
         }
         QByteArray folgt;
         Fehler fehler;
         if (!AbLesen(pfad, folgtAb, folgt, fehler)) {
-            meldung = SpeicherFehlerMeldung(pfad, fehler, hinweis);
+            meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, fehler, hinweis);
             return false;
         }
         if (const Fehler f2 = DateiEndeErsetzen(pfad, ab, block + folgt)) {
-            meldung = SpeicherFehlerMeldung(pfad, f2, hinweis);
+            meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, f2, hinweis);
             return false;
         }
         return true;
@@ -144,6 +132,6 @@ bool Mp3TAGSpeichernLyrics(
         meldung = NichtGespeichert(
             QStringLiteral("Die Datei '") + pfad + QStringLiteral("' konnte nicht gelöscht werden."), hinweis);
     else
-        meldung = SpeicherFehlerMeldung(pfad, e.fehler, hinweis);
+        meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, e.fehler, hinweis);
     return false;
 }

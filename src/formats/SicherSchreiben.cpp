@@ -13,27 +13,6 @@ QString NeuPfad(const QString& pfad)
     return pfad + QStringLiteral("-neu");
 }
 
-bool AllesSchreiben(int fd, QByteArrayView inhalt)
-{
-    const char* daten = inhalt.data();
-    qsizetype rest = inhalt.size();
-    while (rest > 0) {
-        const ssize_t n = ::write(fd, daten, size_t(rest));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        daten += n;
-        rest -= n;
-    }
-    return true;
-}
-
 namespace {
 
 // Damit die Umbenennung selbst einen Absturz übersteht.
@@ -86,6 +65,30 @@ SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)
 }
 
 } // namespace
+
+bool AllesSchreiben(int fd, QByteArrayView inhalt)
+{
+    const auto schreiben = [](int d, const char* daten, size_t anzahl, off_t) { return ::write(d, daten, anzahl); };
+    return AllesÜbertragen(schreiben, fd, inhalt.data(), inhalt.size(), 0);
+}
+
+QString TagSpeicherFehlerMeldung(const QString& tag, const QString& pfad, const Fehler& f, const QString& hinweis)
+{
+    const int n = f.nummer;
+    if ((n >= 67 && n <= 70) || n == 75 || n == 55)
+        return QStringLiteral("Die ") + tag + QStringLiteral("-TAG der Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler ")
+            + QString::number(n) + QStringLiteral(").\n\n") + hinweis;
+    return QStringLiteral("Der ") + tag + QStringLiteral("-TAG der Datei '") + pfad
+        + QStringLiteral("' konnte nicht gespeichert werden.\n") + f.beschreibung + QStringLiteral(" (Fehler ")
+        + QString::number(n) + QStringLiteral(").");
+}
+
+QString TagDateiFehltMeldung(const QString& tag, const QString& pfad)
+{
+    return QStringLiteral("Die ") + tag + QStringLiteral("-TAG der Datei '") + pfad
+        + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+}
 
 SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView inhalt)
 {

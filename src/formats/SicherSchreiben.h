@@ -15,6 +15,12 @@ QString NeuPfad(const QString& pfad);
 // unterbrochen wird. false mit errno beim ersten Fehler.
 bool AllesSchreiben(int fd, QByteArrayView inhalt);
 
+// Die Meldungen der Tag-Schreiber, wenn ein Tag nicht gespeichert werden
+// konnte; tag ist "ID3v1", "ID3v2" oder "Lyrics". Zugriffsfehler (55, 67 bis
+// 70, 75) bekommen den Hinweis zu gesperrten Dateien.
+QString TagSpeicherFehlerMeldung(const QString& tag, const QString& pfad, const Fehler& f, const QString& hinweis);
+QString TagDateiFehltMeldung(const QString& tag, const QString& pfad);
+
 // An welchem Schritt DateiSicherErsetzen gescheitert ist.
 enum class SicherSchreibenSchritt { Keiner, Schreiben, Ersetzen };
 
