@@ -90,24 +90,29 @@ bool AutoCompleteFüllen(Programm& p, QListWidget* liste, const QString& feld1, 
     return liste != nullptr;
 }
 
-bool GenreListeFüllen(Programm& p, int id3v1, int id3v2, QComboBox* liste, int ohneGenre)
+namespace {
+
+// "(Dateien ohne Genre)" bleibt vorn, die Genres folgen sortiert.
+QStringList GenresSortiert(const Programm& p, int id3v1, int id3v2, int ohneGenre)
 {
-    // "(Dateien ohne Genre)" bleibt vorn, die Genres folgen sortiert.
     QStringList werte = GenreListeWerte(p, id3v1, id3v2, 0);
     AutoCompleteSortieren(werte);
     if (ohneGenre == -1 && !werte.isEmpty())
         werte.prepend(QStringLiteral("(Dateien ohne Genre)"));
-    Einsetzen(p, liste, std::move(werte));
+    return werte;
+}
+
+} // namespace
+
+bool GenreListeFüllen(Programm& p, int id3v1, int id3v2, QComboBox* liste, int ohneGenre)
+{
+    Einsetzen(p, liste, GenresSortiert(p, id3v1, id3v2, ohneGenre));
     return true;
 }
 
 bool GenreListeFüllen(Programm& p, int id3v1, int id3v2, QListWidget* liste, int ohneGenre)
 {
-    QStringList werte = GenreListeWerte(p, id3v1, id3v2, 0);
-    AutoCompleteSortieren(werte);
-    if (ohneGenre == -1 && !werte.isEmpty())
-        werte.prepend(QStringLiteral("(Dateien ohne Genre)"));
-    Einsetzen(p, liste, std::move(werte));
+    Einsetzen(p, liste, GenresSortiert(p, id3v1, id3v2, ohneGenre));
     return true;
 }
 

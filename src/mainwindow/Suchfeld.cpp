@@ -146,11 +146,7 @@ void Suchlauf(Programm& p, SuchfeldOberfläche& o)
         Ausrufen(p, QStringLiteral("Die Such-Abfrage konnte nicht eingerichtet werden."));
     }
 
-    x.TrefferErster = -1;
-    x.TrefferLetzter = x.IndexAnzahl;
-    x.IndexTreffer.dimensionieren(std::max<qint32>(x.IndexAnzahl, 1), false);
-    for (qint16& t : x.IndexTreffer)
-        t = 1;
+    TrefferVorbereiten(p);
     if (!IndexSucheDurchführen(p, s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen,
                                x.IndexTreffer, x.TrefferErster, x.TrefferLetzter,
                                p.einstellungen.intEinstellungenSucheVorschlägeErstellen))

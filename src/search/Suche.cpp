@@ -332,7 +332,7 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
     return true;
 }
 
-bool AktuelleSucheDurchführen(Programm& p)
+void TrefferVorbereiten(Programm& p)
 {
     IndexZustand& x = p.index;
     x.IndexTreffer.dimensionieren(std::max<qint32>(x.IndexAnzahl, 1), false);
@@ -340,6 +340,12 @@ bool AktuelleSucheDurchführen(Programm& p)
         t = 1;
     x.TrefferErster = -1;
     x.TrefferLetzter = x.IndexAnzahl;
+}
+
+bool AktuelleSucheDurchführen(Programm& p)
+{
+    TrefferVorbereiten(p);
+    IndexZustand& x = p.index;
     SuchZustand& s = p.suche;
     return IndexSucheDurchführen(p, s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen,
                                  x.IndexTreffer, x.TrefferErster, x.TrefferLetzter, 1);

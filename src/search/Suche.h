@@ -38,4 +38,7 @@ bool IstWortzeichen(QChar zeichen);
 
 // Lässt die gespeicherte Abfrage des Hauptfensters (p.suche) über den ganzen
 // Index laufen: Schalter auf 1, Bereich 1..IndexAnzahl, mit Vorschlägen.
+// Jeder Eintrag ein Treffer, Bereich ganzer Index: so beginnt jede neue Suche.
+void TrefferVorbereiten(Programm& p);
+
 bool AktuelleSucheDurchführen(Programm& p);

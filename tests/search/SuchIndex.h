@@ -1,6 +1,7 @@
 #pragma once
 // Kleine Indexe im Speicher für die Tests der Suche und der Ergebnisliste.
 #include "index/Programm.h"
+#include "search/Suche.h"
 
 #include <functional>
 
@@ -32,13 +33,3 @@ inline qint32 LiedAnhängen(Programm& p, const QString& pfad, const QString& int
     });
 }
 
-// Bereitet die Trefferschalter vor wie jeder Aufrufer der Suche.
-inline void TrefferVorbereiten(Programm& p)
-{
-    IndexZustand& x = p.index;
-    x.IndexTreffer.dimensionieren(std::max<qint32>(x.IndexAnzahl, 1), false);
-    for (qint16& t : x.IndexTreffer)
-        t = 1;
-    x.TrefferErster = -1;
-    x.TrefferLetzter = x.IndexAnzahl;
-}
