@@ -10,20 +10,10 @@ Q_DECLARE_METATYPE(IndexOptionenEingabe)
 
 namespace {
 
-const Konstanten& K()
-{
-    static const Konstanten k = [] {
-        Konstanten x;
-        KonstantenInitialisieren(x);
-        return x;
-    }();
-    return k;
-}
-
 IndexOptionen Standard()
 {
     IndexOptionen o;
-    IndexOptionenStandard(o, K());
+    IndexOptionenStandard(o, TestKonstanten());
     return o;
 }
 
@@ -195,7 +185,7 @@ private slots:
         IndexOptionen o = Standard();
         for (const QString& schlüssel : vorher)
             IndexOptionZeileLesen(o, "#OPT:VERWALTEN=" + schlüssel + ",000");
-        QCOMPARE(StandardDateitypenErgänzen(o, K()), angehängt > 0);
+        QCOMPARE(StandardDateitypenErgänzen(o, TestKonstanten()), angehängt > 0);
         QCOMPARE(o.DateitypenKeine, 0);
         QCOMPARE(o.DateitypSchlüssel.obergrenze(), qsizetype(vorher.size() + angehängt));
         QCOMPARE(o.DateitypFlags.obergrenze(), o.DateitypSchlüssel.obergrenze());

@@ -1,5 +1,6 @@
 // Das Format der Indexdatei: Kopfzeile, Kodierung, Zeilenumbrüche in Werten
 // und die Zeilen mit Längenliste für Einträge und Ereignisse.
+#include "support/TestUmgebung.h"
 #include "index/Indexdatei.h"
 #include "support/Indexzeilen.h"
 #include "index/Konstanten.h"
@@ -10,16 +11,6 @@ Q_DECLARE_METATYPE(IndexEintrag)
 Q_DECLARE_METATYPE(EreignisEintrag)
 
 namespace {
-
-const Konstanten& K()
-{
-    static const Konstanten k = [] {
-        Konstanten x;
-        KonstantenInitialisieren(x);
-        return x;
-    }();
-    return k;
-}
 
 QString Code(const QString& text)
 {
@@ -108,7 +99,7 @@ QStringList Glieder(const IndexEintrag& e)
 // Was ein Eintrag nach dem Lesen einer Zeile ist: die Startwerte des Laders.
 IndexEintrag Start()
 {
-    return K().LeererEintrag;
+    return TestKonstanten().LeererEintrag;
 }
 
 // Ein Eintrag, dessen gespeicherte Glieder alle gesetzt sind; die übrigen

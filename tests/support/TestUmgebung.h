@@ -6,6 +6,17 @@
 
 #include <QTemporaryDir>
 
+// Die Konstanten-Tabellen, einmal für alle Tests eines Programms aufgebaut.
+inline const Konstanten& TestKonstanten()
+{
+    static const Konstanten k = [] {
+        Konstanten x;
+        KonstantenInitialisieren(x);
+        return x;
+    }();
+    return k;
+}
+
 class AufzeichnendeShell final : public ShellDienst {
 public:
     struct Start {
