@@ -2,6 +2,7 @@
 // mit lame und sox erzeugten Dateien liest, muss zu dem passen, was mutagen
 // über sie sagt. Die kleinen Dateien unter fixtures/formats samt orakel.json
 // laufen immer; frisch erzeugte nur, wo lame, sox und python3-mutagen da sind.
+#include "SchreibPruefung.h"
 #include "formats/Medien.h"
 #include "support/TestUmgebung.h"
 
@@ -17,20 +18,6 @@
 namespace {
 
 const QString skript = QStringLiteral(TABULON_FIXTURES "/formats/medien_orakel.py");
-
-// Ein Python mit mutagen (der Python im Pfad ist nicht immer der des Systems).
-QString PythonMitMutagen()
-{
-    for (const QString& kandidat : { QStandardPaths::findExecutable("python3"), QStringLiteral("/usr/bin/python3") }) {
-        if (kandidat.isEmpty())
-            continue;
-        QProcess p;
-        p.start(kandidat, { "-c", "import mutagen" });
-        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return kandidat;
-    }
-    return {};
-}
 
 void ZeilenAusOrakel(const QString& ordner, const QString& präfix)
 {
@@ -147,7 +134,7 @@ private slots:
     {
         QTest::addColumn<QString>("pfad");
         QTest::addColumn<QJsonObject>("orakel");
-        const QString python = PythonMitMutagen();
+        const QString python = schreiben::PythonMitMutagen();
         if (python.isEmpty() || QStandardPaths::findExecutable("lame").isEmpty()
             || QStandardPaths::findExecutable("sox").isEmpty()) {
             QTest::newRow("Werkzeuge fehlen") << QString() << QJsonObject();
