@@ -210,16 +210,22 @@ private slots:
     void beschreibungZeigtBeideZeilenGanz_data()
     {
         QTest::addColumn<QSize>("größe");
-        QTest::newRow("entworfene Größe") << QSize(7755 / 15, 6330 / 15);
-        QTest::newRow("maximiert auf großem Schirm") << QSize(1600, 1000);
-        QTest::newRow("kleinste Größe") << QSize(1, 1);
+        QTest::addColumn<qreal>("punkte");  // Schrift der Bereiche; größer wirkt wie eine höhere Auflösung
+        QTest::newRow("entworfene Größe") << QSize(7755 / 15, 6330 / 15) << 8.0;
+        QTest::newRow("maximiert auf großem Schirm") << QSize(1600, 1000) << 8.0;
+        QTest::newRow("maximiert, größere Schrift") << QSize(1600, 1000) << 11.0;
+        QTest::newRow("kleinste Größe") << QSize(1, 1) << 8.0;
     }
 
     void beschreibungZeigtBeideZeilenGanz()
     {
         QFETCH(QSize, größe);
+        QFETCH(qreal, punkte);
         TestUmgebung t;
         frmMain haupt(t.p);
+        QFont schrift = haupt.fläche->font();
+        schrift.setPointSizeF(punkte);
+        haupt.fläche->setFont(schrift);
         EineDateiGewählt(t, haupt, QStringLiteral("/musik/Sammlung/Rock/Live/Jahrgang 1977/ein Lied.mp3"));
         haupt.resize(größe);
         haupt.show();
@@ -240,7 +246,7 @@ private slots:
         if (haupt.fraLinks6->width() > 600)
             QVERIFY(QFontMetrics(ordner->font()).horizontalAdvance(ordner->text()) <= ordner->width());
         if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
-            haupt.fraLinks6->grab().save(ziel + QStringLiteral("/beschreibung-%1.png").arg(größe.width()));
+            haupt.fraLinks6->grab().save(ziel + QStringLiteral("/beschreibung-%1-%2.png").arg(größe.width()).arg(punkte));
         haupt.hide();
     }
 
