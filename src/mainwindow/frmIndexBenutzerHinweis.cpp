@@ -10,7 +10,7 @@
 #include <QScreen>
 
 frmIndexBenutzerHinweis::frmIndexBenutzerHinweis(Programm& p, QWidget* besitzer)
-    : KopfDialog(besitzer, QStringLiteral("Fremde Indexdatei geladen"), 6165, 3000, QStringLiteral("infos"),
+    : KopfDialog(besitzer, QStringLiteral("Fremde Indexdatei geladen"), 6165, 2775, QStringLiteral("infos"),
                  QStringLiteral("fremde indexdatei geladen"),
                  QStringLiteral("Sie haben eine Indexdatei eines anderen Benutzers geladen.")),
       p(p)
