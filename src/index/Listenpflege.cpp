@@ -201,18 +201,19 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
                                     "vorhandene Dateien.\n\nSie haben jedoch noch keine Ordner zum Synchronisieren "
                                     "angegeben.\nKlicken Sie dazu einfach in den 'Optionen' auf 'Index-Optionen'."),
                      MeldungsSymbol::Information);
-    } else {
-        for (qsizetype i = 1; i <= o.SyncOrdner.obergrenze(); ++i) {
-            // Ein leerer Eintrag ist kein Ordner (er würde zur Wurzel des Dateisystems).
-            QString ordner = o.SyncOrdner[i];
-            if (ordner.trimmed().isEmpty())
-                continue;
-            const qint16 unter = o.SyncUnterordner.gültig(i) ? o.SyncUnterordner[i] : 0;
-            const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
-            if (EinfachOrdnerHinzufügen(p, ordner, 0, unter, 0, ziel, o.SyncNichtBei, -1, 0) == 0) {
-                abgebrochen = true;
-                break;
-            }
+        // Ohne Ordner gibt es nichts abzugleichen; die Erklärung ist die ganze Antwort.
+        return;
+    }
+    for (qsizetype i = 1; i <= o.SyncOrdner.obergrenze(); ++i) {
+        // Ein leerer Eintrag ist kein Ordner (er würde zur Wurzel des Dateisystems).
+        QString ordner = o.SyncOrdner[i];
+        if (ordner.trimmed().isEmpty())
+            continue;
+        const qint16 unter = o.SyncUnterordner.gültig(i) ? o.SyncUnterordner[i] : 0;
+        const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
+        if (EinfachOrdnerHinzufügen(p, ordner, 0, unter, 0, ziel, o.SyncNichtBei, -1, 0) == 0) {
+            abgebrochen = true;
+            break;
         }
     }
     hinzugefügt = x.IndexAnzahl - start;

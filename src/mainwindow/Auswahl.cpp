@@ -180,3 +180,19 @@ void GleicheAuswählen(Programm& p, ErgebnisListe& liste, GleichesFeld feld)
     liste.ZeilenAuswählen(z);
     Fertig(p, liste);
 }
+
+std::optional<QString> DateinamenText(Programm& p)
+{
+    const HauptfensterZustand& h = p.hauptfenster;
+    if (h.AuswahlAnzahl < 1) {
+        p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
+        return std::nullopt;
+    }
+    QStringList pfade;
+    for (qint32 k = 1; k <= h.AuswahlAnzahl && h.AuswahlEinträge.gültig(k); ++k) {
+        const qint32 e = h.AuswahlEinträge[k];
+        if (p.index.IndexPfade.gültig(e) && e <= p.index.IndexAnzahl)
+            pfade << p.index.IndexPfade[e];
+    }
+    return pfade.join(QStringLiteral("\r\n"));
+}

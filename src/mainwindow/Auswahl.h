@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Programm;
 class ErgebnisListe;
 
@@ -35,3 +37,8 @@ void BisHierAuswählen(Programm& p, ErgebnisListe& liste);
 enum class GleichesFeld { Titel, Interpret, Album, Ordner };
 // Ohne genau eine gewählte Datei: "Bitte wählen Sie eine Datei." und keine Änderung.
 void GleicheAuswählen(Programm& p, ErgebnisListe& liste, GleichesFeld feld);
+
+// "Dateinamen kopieren": die vollen Pfade der gewählten Dateien in ihrer
+// Reihenfolge, durch CR LF getrennt. Ohne Auswahl: "Bitte wählen Sie eine
+// Datei." und nullopt.
+std::optional<QString> DateinamenText(Programm& p);

@@ -172,15 +172,18 @@ void ReiheEinpassen(const QList<QLabel*>& reihe, int links, int rechts, int abst
     }
 }
 
-void SpalteVerteilen(const QList<QLabel*>& zeilen, const QRect& bereich, int mindestPixel)
+void RasterVerteilen(const QList<QLabel*>& zeichen, const QRect& bereich, int spalten, int mindestPixel)
 {
     QList<QLabel*> da;
-    for (QLabel* l : zeilen)
+    for (QLabel* l : zeichen)
         if (l)
             da.append(l);
+    spalten = std::max(1, spalten);
     if (da.isEmpty() || bereich.width() <= 0 || bereich.height() <= 0)
         return;
-    const double teilung = double(bereich.height()) / double(da.size());
+    const int zeilen = int((da.size() + spalten - 1) / spalten);
+    const double teilung = double(bereich.height()) / double(zeilen);
+    const double zellBreite = double(bereich.width()) / double(spalten);
     const int luft = std::max(2, int(std::lround(teilung / 4)));
     const QWidget* eltern = da.first()->parentWidget();
     QFont schrift = eltern ? eltern->font() : QApplication::font();
@@ -189,10 +192,18 @@ void SpalteVerteilen(const QList<QLabel*>& zeilen, const QRect& bereich, int min
     schrift.setHintingPreference(QFont::PreferNoHinting);
     const int mindestens = std::max(1, mindestPixel);
     const int höchstens = std::max(mindestens, QFontInfo(schrift).pixelSize());
+    const auto passt = [&](const QFontMetrics& fm) {
+        if (fm.capHeight() + luft > teilung)
+            return false;
+        for (const QLabel* l : std::as_const(da))
+            if (fm.horizontalAdvance(l->text()) + 1 > zellBreite)
+                return false;
+        return true;
+    };
     int größe = mindestens;
     for (int px = höchstens; px > mindestens; --px) {
         schrift.setPixelSize(px);
-        if (QFontMetrics(schrift).capHeight() + luft <= teilung) {
+        if (passt(QFontMetrics(schrift))) {
             größe = px;
             break;
         }
@@ -200,14 +211,17 @@ void SpalteVerteilen(const QList<QLabel*>& zeilen, const QRect& bereich, int min
     schrift.setPixelSize(größe);
     for (int i = 0; i < da.size(); ++i) {
         QLabel* l = da[i];
-        const int oben = bereich.top() + int(std::lround(i * teilung));
-        const int unten = bereich.top() + int(std::lround((i + 1) * teilung));
+        const int zeile = i / spalten, spalte = i % spalten;
+        const int oben = bereich.top() + int(std::lround(zeile * teilung));
+        const int unten = bereich.top() + int(std::lround((zeile + 1) * teilung));
+        const int links = bereich.left() + int(std::lround(spalte * zellBreite));
+        const int rechts = bereich.left() + int(std::lround((spalte + 1) * zellBreite));
         QFont f = schrift;
         f.setUnderline(l->font().underline());  // Verweisstil und Schweben bleiben
         if (l->font() != f)
             l->setFont(f);
         l->setAlignment(Qt::AlignCenter);
-        const QRect platz(bereich.left(), oben, bereich.width(), std::max(1, unten - oben));
+        const QRect platz(links, oben, std::max(1, rechts - links), std::max(1, unten - oben));
         if (l->geometry() != platz)
             l->setGeometry(platz);
     }

@@ -43,11 +43,17 @@ qreal SchriftEinpassen(QLabel* beschriftung, int breite, qreal mindestPunkte = M
 void ReiheEinpassen(const QList<QLabel*>& reihe, int links, int rechts, int abstand,
                     qreal mindestPunkte = MindestPunkte);
 
-// Verteilt die Beschriftungen gleichmäßig auf die Höhe von bereich, eine je
-// Zeile, so breit wie bereich und mittig. Die Schrift (Pixelgröße, zwischen
-// mindestPixel und der Größe der Elternschrift) ist die größte, deren
-// Großbuchstaben mit mindestens zwei Pixeln Luft in eine Zeile passen.
-void SpalteVerteilen(const QList<QLabel*>& zeilen, const QRect& bereich, int mindestPixel = 6);
+// Verteilt die Beschriftungen gleichmäßig auf bereich, spalten je Zeile (in
+// Lesereihenfolge), jede so breit wie ihre Zelle und mittig. Die Schrift
+// (Pixelgröße, zwischen mindestPixel und der Größe der Elternschrift) ist die
+// größte, deren Großbuchstaben mit mindestens zwei Pixeln Luft in eine Zeile
+// und deren Texte in ihre Zelle passen.
+void RasterVerteilen(const QList<QLabel*>& zeichen, const QRect& bereich, int spalten, int mindestPixel = 6);
+// Dasselbe mit einer Beschriftung je Zeile.
+inline void SpalteVerteilen(const QList<QLabel*>& zeilen, const QRect& bereich, int mindestPixel = 6)
+{
+    RasterVerteilen(zeilen, bereich, 1, mindestPixel);
+}
 
 // Eine gefüllte Fläche (Shape): abgerundet oder eckig, Farbe vom Aussehen.
 class Flaeche : public QWidget {

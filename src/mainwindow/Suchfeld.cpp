@@ -1,8 +1,12 @@
 #include "Suchfeld.h"
 
 #include "index/Programm.h"
+#include "platform/System.h"
 #include "search/Ergebnisliste.h"
 #include "search/Suche.h"
+
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -158,7 +162,47 @@ void Suchlauf(Programm& p, SuchfeldOberfläche& o)
     o.VorschlägeAnzeigen(VorschlägeNachSuche(p));
 }
 
+namespace {
+
+// Nummer und Beschreibung eines unerwarteten Fehlers, wie Meldungen sie nennen.
+Fehler FehlerAusAusnahme(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+        return FehlerMitNummer(7);
+    } catch (const std::exception& f) {
+        const QString text = QString::fromLocal8Bit(f.what());
+        return {51, text.isEmpty() ? QStringLiteral("Interner Fehler") : text};
+    } catch (...) {
+        return {51, QStringLiteral("Interner Fehler")};
+    }
+}
+
+void BuchstabenSucheAusführen(Programm& p, SuchfeldOberfläche& o, int index);
+
+}  // namespace
+
 void BuchstabenSuche(Programm& p, SuchfeldOberfläche& o, int index)
+{
+    try {
+        BuchstabenSucheAusführen(p, o, index);
+    } catch (...) {
+        // Das Suchfeld bleibt bedienbar: keine Sperre, kein Sofort-Schalter bleibt hängen.
+        SuchZustand& s = p.suche;
+        s.SucheÄnderungGesperrt = false;
+        s.SucheSofort = false;
+        s.AutoCompleteErlaubt = true;
+        const Fehler f = FehlerAusAusnahme(std::current_exception());
+        Ausrufen(p, QStringLiteral("Die Such-Abfrage konnte aufgrund eines Fehlers nicht vollständig erstellt werden.\n")
+                        + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer)
+                        + QStringLiteral(")."));
+    }
+}
+
+namespace {
+
+void BuchstabenSucheAusführen(Programm& p, SuchfeldOberfläche& o, int index)
 {
     if (index < 0 || index >= Zeichen().size())
         return;
@@ -188,6 +232,8 @@ void BuchstabenSuche(Programm& p, SuchfeldOberfläche& o, int index)
     s.SucheSofort = false;
     s.AutoCompleteErlaubt = true;
 }
+
+}  // namespace
 
 void SucheLöschen(Programm& p, SuchfeldOberfläche& o)
 {

@@ -208,6 +208,11 @@ void frmFortschritt::cmdAbbrechen_Click()
 
 void frmFortschritt::lblwebsite_Click()
 {
+    if (besuchtFarbe.isValid()) {
+        QPalette pal = lblWebsite->palette();
+        pal.setColor(QPalette::WindowText, besuchtFarbe);
+        lblWebsite->setPalette(pal);
+    }
     if (websiteÖffnen)
         websiteÖffnen();
 }

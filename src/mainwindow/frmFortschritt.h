@@ -1,6 +1,7 @@
 #pragma once
 // frmFortschritt: das Fortschrittsfenster langer Vorgänge, mit senkrechtem
 // Balken, den Marken 0%, 50%, 100% und dem Abbrechen-Knopf.
+#include <QColor>
 #include <QDialog>
 
 #include <functional>
@@ -25,6 +26,7 @@ public:
     bool VorgangAbbrechen = false;
     bool StartBildschirm = true;           // die Einstellung StartBildschirm = 1
     std::function<void()> websiteÖffnen;   // öffnet die eigene Hilfeseite
+    QColor besuchtFarbe;                   // FarbeFunktionenBesucht, vom Aussehen gesetzt
 
     Flaeche* ProgressBar1;                 // Füllung
     Flaeche* ProgressBar2;                 // leerer Balken

@@ -7,8 +7,10 @@
 #include "Ergebnisansicht.h"
 #include "Suchfeld.h"
 #include "Nachbarn.h"
+#include "QtUi.h"
 #include "frmBeenden.h"
 #include "frmHinweise.h"
+#include "frmIndexBenutzerHinweis.h"
 #include "frmInfo.h"
 #include "frmMenues.h"
 #include "index/Importe.h"
@@ -311,7 +313,7 @@ frmMain::frmMain(Programm& p)
     titel.setBold(true);
     titel.setPointSize(titel.pointSize() + 2);
     lblIndexdateiUntertitel1->setFont(titel);
-    lblIndexdateiUntertitel1->move(10, 6);
+    titelPunkte_ = titel.pointSizeF();
     lblIndexDateiUntertitel2 = verweis(QStringLiteral("lblIndexDateiUntertitel2"), QString(), fraLinks6, 150, 360, 6000);
 
     // Player
@@ -442,6 +444,8 @@ frmMain::frmMain(Programm& p)
     });
 
     menüs = std::make_unique<frmMenüs>(p, *this);
+    if (auto* qt = dynamic_cast<QtUi*>(&p.ui))
+        fortschrittsFenster = [qt] { return qt->fortschrittsFenster(); };
 
     // Das Fenster in seiner entworfenen Größe; kleiner als die linke Spalte wird es nicht.
     // Etwas höher als der Entwurf (6045): die zwölf Auswahl-Verweise brauchen in
@@ -548,8 +552,40 @@ void frmMain::FensterAnordnen()
     platzieren(lstSongs, layout.lstSongs);
     platzieren(fraSuchVorschläge, layout.fraSuchVorschläge);
     platzieren(lstSuchVorschläge, layout.lstSuchVorschläge);
-    lblIndexdateiUntertitel1->setFixedWidth(std::max(10, fraLinks6->width() - 20));
+    BeschreibungAnordnen();
     TexteEinpassen();
+}
+
+void frmMain::BeschreibungAnordnen()
+{
+    // Innerhalb der gefüllten Fläche, mit etwas Rand; Breite und Höhe folgen dem Fenster.
+    const int links = 10, rand = 3;
+    const int breite = std::max(10, fraLinks6->width() - 2 * links);
+    const int unten = std::max(2 * rand, shpLinks6->height() - rand);
+    QLabel* titel = lblIndexdateiUntertitel1;
+    QLabel* ordner = lblIndexDateiUntertitel2;
+    titel->setMinimumSize(0, 0);
+    titel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (titel->wordWrap()) {
+        // Die Sätze ohne Auswahl brechen im ganzen Bereich um.
+        titel->setGeometry(links, rand, breite, unten - rand);
+        return;
+    }
+    // Dateiname und Ordner untereinander, jede Zeile so hoch wie ihre Schrift.
+    // Reicht die Höhe nicht, wird die fette Zeile kleiner, statt dass sich die
+    // Zeilen überdecken oder die untere abgeschnitten wird.
+    const int höheOrdner = QFontMetrics(ordner->font()).height();
+    QFont schrift = titel->font();
+    schrift.setPointSizeF(titelPunkte_);
+    while (QFontMetrics(schrift).height() + höheOrdner > unten - rand && schrift.pointSizeF() > ordner->font().pointSizeF())
+        schrift.setPointSizeF(schrift.pointSizeF() - 0.25);
+    if (titel->font() != schrift)
+        titel->setFont(schrift);
+    const int höheTitel = QFontMetrics(schrift).height();
+    const int oben = rand + std::max(0, (unten - rand - höheTitel - höheOrdner) / 3);
+    titel->setGeometry(links, oben, breite, höheTitel);
+    ordner->setGeometry(links, oben + höheTitel + std::max(0, (unten - rand - höheTitel - höheOrdner) / 3), breite,
+                        höheOrdner);
 }
 
 void frmMain::TexteEinpassen()
@@ -559,10 +595,11 @@ void frmMain::TexteEinpassen()
     // Die Strecken und Abstände der Reihen sind die des Entwurfs (Twips).
     ReiheEinpassen(reiheSuche_, 150 / 15, (1150 + 850) / 15, 50 / 15);
     ReiheEinpassen(reiheUnten_, 30 / 15, (2085 - 30) / 15, 45 / 15);
-    // Die 36 Zeichen teilen sich die Leiste oberhalb von "anp.".
+    // Die 36 Zeichen teilen sich die Leiste oberhalb von "anp.", zwei je Zeile:
+    // so bleiben sie lesbar und treffbar.
     const int oben = 30 / 15;
-    SpalteVerteilen(QList<QLabel*>(cmdSucheBuchstabe.begin(), cmdSucheBuchstabe.end()),
-                    QRect(0, oben, fraSucheBuchstaben->width(), cmdSucheBuchstabeEinstellen->y() - oben));
+    RasterVerteilen(QList<QLabel*>(cmdSucheBuchstabe.begin(), cmdSucheBuchstabe.end()),
+                    QRect(0, oben, fraSucheBuchstaben->width(), cmdSucheBuchstabeEinstellen->y() - oben), 2);
 }
 
 void frmMain::imgBildXP1_Click()
@@ -590,8 +627,24 @@ void frmMain::resizeEvent(QResizeEvent* e)
 void frmMain::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
+    if (e->type() == QEvent::WindowStateChange) {
+        // Der Zustand, in den das Fenster aus Tray oder Minimierung zurückkehrt. Nur
+        // ein sichtbares, nicht minimiertes Fenster zählt: beim Verstecken nimmt der
+        // Fenstermanager die Maximierung weg.
+        if (isVisible() && !isMinimized())
+            warMaximiert_ = isMaximized();
         FensterAnordnen();
+    }
+}
+
+void frmMain::zurückholen()
+{
+    if (!isMinimized() && isVisible())
+        return;
+    if (warMaximiert_)
+        showMaximized();
+    else
+        showNormal();
 }
 
 void frmMain::LinkHervorheben(QWidget* control)
@@ -691,10 +744,7 @@ void frmMain::ctlTray_DblClick()
     // Solange ein modales Fenster oder ein langer Vorgang das Fenster hält, nichts tun.
     if (!isEnabled() || QApplication::activeModalWidget())
         return;
-    if (isMinimized())
-        showNormal();
-    if (!isVisible())
-        show();
+    zurückholen();
     raise();
     activateWindow();
 }
@@ -712,6 +762,7 @@ void frmMain::ctlTray_RightClick()
 void frmMain::ProgrammZeigenUmschalten()
 {
     if (isVisible() && !isMinimized()) {
+        warMaximiert_ = isMaximized();
         // Ohne Tray bliebe das Fenster unerreichbar: dann nur minimieren.
         if (TrayVorhanden())
             hide();
@@ -719,10 +770,7 @@ void frmMain::ProgrammZeigenUmschalten()
             showMinimized();
         return;
     }
-    if (isMinimized())
-        showNormal();
-    if (!isVisible())
-        show();
+    zurückholen();
     activateWindow();
     SuchtextFokus();
 }
@@ -743,8 +791,7 @@ void frmMain::cmdInfo_Click()
     if (!info)
         info = new frmInfo(p, this);
     if (isVisible()) {
-        if (isMinimized())
-            showNormal();
+        zurückholen();
         QRect ziel(QPoint(), QSize(info->width(), 5160 / 15));
         ziel.moveCenter(frameGeometry().center());
         info->move(ziel.topLeft());
@@ -788,18 +835,6 @@ void frmMain::cmdHilfe_Click()
     if (auto* l = verweise.value(QStringLiteral("cmdHilfe")))
         besucht(l);
     HilfeAnzeigen(p, QString());
-}
-
-void frmMain::keyPressEvent(QKeyEvent* e)
-{
-    // Strg+P sperrt das Programm, wenn ein Kennwort gesetzt ist.
-    const int umschalt = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0)
-                         | (e->modifiers() & Qt::AltModifier ? 4 : 0);
-    if (e->key() == Qt::Key_P) {
-        SperreUmschalten(p, true, 80, umschalt, [this] { SperreAnzeigen(); });
-        return;
-    }
-    QMainWindow::keyPressEvent(e);
 }
 
 void frmMain::SperreAnzeigen()
@@ -914,9 +949,10 @@ void frmMain::mnu_wähle_Ordner_Click()
 
 bool frmMain::FremderIndexHinweisZeigen(const QString& eigentümer)
 {
-    p.ui.Meldung(QStringLiteral("Fremde Indexdatei geladen: '") + eigentümer + QLatin1Char('\''),
-                 MeldungsSymbol::Information);
-    return true;
+    // Einmal gebaut und danach nur verborgen: das Häkchen bleibt, wie der Benutzer es ließ.
+    if (!benutzerHinweis)
+        benutzerHinweis = new frmIndexBenutzerHinweis(p, this);
+    return benutzerHinweis->Zeigen(eigentümer);
 }
 
 // --- StartOberfläche ---------------------------------------------------------
@@ -938,7 +974,7 @@ void frmMain::KomponentePrüfen(int probe)
 
 void frmMain::DesignAnwenden()
 {
-    ::DesignAnwenden(p, *this);
+    ::DesignAnwenden(p, *this, fortschrittsFenster ? fortschrittsFenster() : nullptr);
 }
 
 void frmMain::PlayerEinstellen(qint16 balance, qint16 lautstärke)
@@ -1001,6 +1037,7 @@ void frmMain::AuswahlAnzeigen()
         l->setPalette(pal);
     };
     QFont schrift = lblIndexdateiUntertitel1->font();
+    schrift.setPointSizeF(titelPunkte_);
     schrift.setBold(b.fett);
     schrift.setUnderline(b.überschriftVerweis && p.einstellungen.intEinstellungenFunktionenUnterstreichen != 0);
     lblIndexdateiUntertitel1->setFont(schrift);
@@ -1009,14 +1046,12 @@ void frmMain::AuswahlAnzeigen()
     lblIndexDateiUntertitel2->setTextFormat(Qt::PlainText);
     lblIndexDateiUntertitel2->setText(b.ordner);
     if (b.überschriftVerweis) {
-        // Ein Dateiname passt auf eine Zeile; die Sätze ohne Auswahl brechen im Bereich um.
+        // Ein Dateiname steht auf einer Zeile; die Sätze ohne Auswahl brechen im Bereich um.
         lblIndexdateiUntertitel1->setWordWrap(false);
-        lblIndexdateiUntertitel1->setFixedHeight(lblIndexdateiUntertitel1->sizeHint().height());
         färben(lblIndexdateiUntertitel1, verweis);
         lblIndexdateiUntertitel1->setCursor(verweisCursor);
     } else {
         lblIndexdateiUntertitel1->setWordWrap(true);
-        lblIndexdateiUntertitel1->setFixedHeight(std::max(10, fraLinks6->height() - 8));
         färben(lblIndexdateiUntertitel1, FarbeAlsQColor(quint32(p.einstellungen.lngEinstellungenFarbeBeschreibungen)));
         lblIndexdateiUntertitel1->setCursor(Qt::ArrowCursor);
     }
@@ -1076,7 +1111,11 @@ void frmMain::Minimieren()
 
 void frmMain::InTrayVerstecken()
 {
-    showNormal();
+    // Nur die Minimierung fällt; ein maximiertes Fenster kommt maximiert zurück.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    else if (isVisible())
+        warMaximiert_ = isMaximized();
     // Ohne Tray-Symbol wäre das Fenster nicht mehr zu erreichen: dann minimieren.
     if (TrayVorhanden() && trayAn_)
         hide();
@@ -1336,10 +1375,8 @@ bool frmMain::lstSongs_KeyDown(int tastencode, int umschalt)
         case 65: mnu_wählealle_Click(); break;
         case 75: mnu_wählekeine_Click(); break;
         case 85: mnu_wähleumkehren_Click(); break;
-        case 67:
-            if (QAction* a = menüs->Punkt(QStringLiteral("mnu_song_zwischenablage")))
-                a->trigger();
-            break;
+        // Der Handler selbst: das Menü ist gesperrt, solange es nicht offen war.
+        case 67: menüs->mnu_song_zwischenablage_Click(); break;
         default: erledigt = tastencode == 80; break;
         }
     } else {

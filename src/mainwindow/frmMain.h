@@ -29,6 +29,7 @@ class SymbolBildliste;
 class frmBeenden;
 class frmFortschritt;
 class frmHinweise;
+class frmIndexBenutzerHinweis;
 class frmInfo;
 class frmMenüs;
 class frmSperre;
@@ -96,6 +97,9 @@ public:
     QPointer<frmHinweise> hinweise;
     QPointer<frmBeenden> beenden;
     QPointer<frmSperre> sperre;
+    QPointer<frmIndexBenutzerHinweis> benutzerHinweis;
+    // Das Fortschrittsfenster der Oberfläche (angelegt, wenn es fehlt), damit das Aussehen es erreicht.
+    std::function<frmFortschritt*()> fortschrittsFenster;
 
     Hauptlayout layout;
     StatusTipper status;
@@ -230,7 +234,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     LinkLabel* verweis(const QString& name, const QString& text, QWidget* eltern, int links, int oben, int breite);
@@ -239,6 +242,10 @@ private:
     // Passt die Texte nach der Anordnung in ihre entworfenen Plätze ein.
     void TexteEinpassen();
     void besucht(QLabel* l);
+    // Holt ein minimiertes oder verstecktes Fenster in seinem früheren Zustand zurück.
+    void zurückholen();
+    // Überschrift und Ordnerzeile des Beschreibungsbereichs, nach Bereichsgröße und Schrift.
+    void BeschreibungAnordnen();
 
     void verweisKlicken(const QString& name);
     void SuchfeldAnschließen();
@@ -251,4 +258,6 @@ private:
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;
     bool trayAn_ = false;
+    bool warMaximiert_ = false;
+    qreal titelPunkte_ = 10;  // die entworfene Größe der fetten Überschrift
 };

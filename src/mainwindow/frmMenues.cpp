@@ -1,7 +1,10 @@
 #include "frmMenues.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
 
+#include "Auswahl.h"
 #include "Bausteine.h"
 #include "Hauptfenster.h"
 #include "Nachbarn.h"
@@ -160,6 +163,15 @@ void frmMenüs::mnu_Buchstabensuche_Auswahl_Click(int index)
         MenüSetzen(2, QStringLiteral("mnu_Buchstabensuche_Auswahl(%1)").arg(i), i == index);
 }
 
+void frmMenüs::mnu_song_zwischenablage_Click()
+{
+    if (const std::optional<QString> text = DateinamenText(p)) {
+        QClipboard* ablage = QGuiApplication::clipboard();
+        ablage->clear();
+        ablage->setText(*text);
+    }
+}
+
 void frmMenüs::geklickt(const QString& schlüssel)
 {
     if (schlüssel == QLatin1String("mnu_rechtsklick_programmzeigen"))
@@ -196,6 +208,8 @@ void frmMenüs::geklickt(const QString& schlüssel)
         return mnu_dateiladen_verwalten_Click();
     if (schlüssel == QLatin1String("mnu_dateiladen_indexoptionen"))
         return mnu_dateiladen_indexoptionen_Click();
+    if (schlüssel == QLatin1String("mnu_song_zwischenablage"))
+        return mnu_song_zwischenablage_Click();
     if (schlüssel == QStringLiteral("mnu_kontext_zweinfügen"))
         return ZwischenablageEinfügenAusführen(p);
     if (schlüssel == QStringLiteral("mnu_kontext_indexhinzufügen"))

@@ -34,6 +34,8 @@ public:
     void mnu_dateiladen_datei_Click(int index);
     void mnu_dateiladen_verwalten_Click();
     void mnu_dateiladen_indexoptionen_Click();
+    // Die vollen Pfade der Auswahl in die Zwischenablage (auch Strg+C der Ergebnisliste).
+    void mnu_song_zwischenablage_Click();
 
     // Die Bildliste ilsSymbole: Schlüssel in Bildreihenfolge.
     QStringList ilsSymbole;

@@ -21,6 +21,17 @@
 
 namespace {
 
+// Nur Leerzeichen fallen an den Rändern weg; Tabulatoren und Zeilenumbrüche
+// gehören zum Text (trimmed() nähme jeden Weißraum).
+QStringView OhneRandLeerzeichen(QStringView t)
+{
+    while (!t.isEmpty() && t.front() == u' ')
+        t = t.sliced(1);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    return t;
+}
+
 // Ein Zeichen ohne Groß- und Kleinschreibung; Latin-1 (mit den Umlauten) aus einer Tabelle.
 inline char16_t Falten(char16_t c)
 {
@@ -304,8 +315,8 @@ QString ÄhnlichesWortAllgemein(const QString& wert, const QString& suchtext, in
     qualität = 0;
     if (wert.isEmpty() || suchtext.isEmpty())
         return {};
-    const QString t = wert.trimmed();
-    const QString s = suchtext.trimmed();
+    const QString t = OhneRandLeerzeichen(wert).toString();
+    const QString s = OhneRandLeerzeichen(suchtext).toString();
     if (verschiedenNötig == -1 && TextGleich(t, s))
         return {};
     if (t.isEmpty() || s.isEmpty())
@@ -342,7 +353,7 @@ QString ÄhnlichesWortAllgemein(const QString& wert, const QString& suchtext, in
 // Wörter gefaltet, ohne Listen und Kopien je Wert.
 class Ähnlichkeit {
 public:
-    explicit Ähnlichkeit(const QString& suchtext) : roh_(suchtext), s_(QStringView(suchtext).trimmed())
+    explicit Ähnlichkeit(const QString& suchtext) : roh_(suchtext), s_(OhneRandLeerzeichen(suchtext))
     {
         for (QChar c : s_)
             if (c.isSurrogate())
@@ -390,8 +401,8 @@ public:
     {
         if (roh_.isEmpty() || sGefaltet_.isEmpty())
             return false;
-        // trimmed() kürzt das erste und letzte Wort nur, wenn dort ein anderes
-        // Leerzeichen als ' ' steht; dann entscheidet prüfen selbst.
+        // Steht am Rand ein anderer Weißraum als ' ', entscheidet prüfen selbst
+        // (vorsichtig: der Vortest sagt dann nur "vielleicht").
         for (std::size_t n = 0; n < N; ++n) {
             const QStringView t = QStringView(*teile[n]);
             const qsizetype i = std::find_if(t.begin(), t.end(), [](QChar c) { return c != u' '; }) - t.begin();
@@ -424,7 +435,7 @@ public:
         qualität = 0;
         if (wert.isEmpty() || roh_.isEmpty())
             return {};
-        const QStringView t = wert.trimmed();
+        const QStringView t = OhneRandLeerzeichen(wert);
         if (verschiedenNötig == -1 && t.size() == s_.size() && t.compare(s_, Qt::CaseInsensitive) == 0)
             return {};
         if (t.isEmpty() || s_.isEmpty())

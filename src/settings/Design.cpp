@@ -46,14 +46,19 @@ void DesignAnwenden(Programm& p, frmMain& h, frmFortschritt* fortschritt)
             Verweisstil(e, l, h.verweisCursor);
     h.imgBildXP1->setCursor(h.verweisCursor);
     h.imgBildXP2->setCursor(h.verweisCursor);
-    // 3, 4: Info- und Fortschrittsfenster
+    // 3, 4: Info- und Fortschrittsfenster; das Info-Fenster entsteht hier, damit
+    // es schon beim ersten Zeigen so aussieht wie der Rest.
+    if (!h.info)
+        h.info = new frmInfo(p, &h);
     if (h.info)
         for (QLabel* l : {static_cast<QLabel*>(h.info->lblWebsite), static_cast<QLabel*>(h.info->lblInfodatei),
                           static_cast<QLabel*>(h.info->lblBedingungenAnzeigen),
                           static_cast<QLabel*>(h.info->lblBedingungenAnzeigenText)})
             Verweisstil(e, l, h.verweisCursor);
-    if (fortschritt)
+    if (fortschritt) {
         Verweisstil(e, fortschritt->lblWebsite, h.verweisCursor);
+        fortschritt->besuchtFarbe = FarbeAlsQColor(quint32(e.lngEinstellungenFarbeFunktionenBesucht));
+    }
     // 8: Hintergründe
     for (QWidget* w : {static_cast<QWidget*>(h.fläche), static_cast<QWidget*>(h.fraKnöpfeLinks),
                        static_cast<QWidget*>(h.fraLinks1), static_cast<QWidget*>(h.fraLinks2),

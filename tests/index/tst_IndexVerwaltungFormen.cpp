@@ -7,6 +7,7 @@
 #include "index/frmIndexOptionen.h"
 #include "index/frmSicherungskopien.h"
 #include "mainwindow/ZuletztGeoeffnet.h"
+#include "mainwindow/frmIndexBenutzerHinweis.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
 #include "support/FormBild.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -326,8 +328,17 @@ void TestIndexVerwaltungFormen::ladenMenue()
     }
     m.Menü(QStringLiteral("mnu_dateiladen"))->hide();
 
-    // Ein Klick auf einen Punkt lädt die Datei, ohne dass der Dialog erscheint.
+    // Ein Klick auf einen Punkt lädt die Datei, ohne dass der Dialog erscheint;
+    // nur der Hinweis auf den fremden Eigentümer kommt, und Ok schließt ihn.
+    QString eigentümer;
+    QTimer::singleShot(0, &haupt, [&] {
+        if (haupt.benutzerHinweis && haupt.benutzerHinweis->isVisible()) {
+            eigentümer = haupt.benutzerHinweis->lblBenutzer->text();
+            haupt.benutzerHinweis->cmdOk_Click();
+        }
+    });
     m.Punkt(QStringLiteral("mnu_dateiladen_datei(1)"))->trigger();
+    QCOMPARE(eigentümer, QStringLiteral("Und"));
     QCOMPARE(b.einst.strEinstellungenDateiname, mitUnd);
     QCOMPARE(b.u.p.indexOptionen.IndexEigentümer, QStringLiteral("Und"));
     QVERIFY(!IndexÖffnenDialog(haupt, b.u.p).isVisible());

@@ -296,20 +296,23 @@ private slots:
         QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
-    void synchronisierenOhneOrdnerPrueftTrotzdem()
+    void synchronisierenOhneOrdnerErklaertNur()
     {
         TestUmgebung u;
         HinzufügenEinrichten(u);
         const QString da = u.datei(QStringLiteral("da.mp3"), Mp3("D"));
+        const QString fort = u.pfad(QStringLiteral("fort.mp3"));
         ImIndexGespielt(u.p, da);
-        ImIndexGespielt(u.p, u.pfad(QStringLiteral("fort.mp3")));
+        ImIndexGespielt(u.p, fort);
         SyncOrdner(u.p, {});
         IndexSynchronisieren(u.p);
         QCOMPARE(u.ui.meldungsTexte(), QStringList{keineOrdner});
         QCOMPARE(u.ui.meldungen.first().symbol, MeldungsSymbol::Information);
-        QCOMPARE(Pfade(u.p), QStringList{da});
-        QCOMPARE(u.ui.statusMeldungen.last(),
-                 QStringLiteral("Synchronisation fertig: 1 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+        // Nach der Erklärung hört es auf: kein Eintrag geht, keine Fertig-Meldung.
+        QCOMPARE(Pfade(u.p), (QStringList{da, fort}));
+        QVERIFY(!u.p.index.IndexGeändert);
+        QVERIFY(u.ui.statusMeldungen.isEmpty());
+        QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
     void synchronisierenAbbrechenEntferntNichts()
@@ -318,8 +321,7 @@ private slots:
         HinzufügenEinrichten(u);
         for (int i = 1; i <= 3; ++i)
             ImIndexGespielt(u.p, u.pfad(QStringLiteral("fort%1.mp3").arg(i)));
-        u.p.indexOptionen.SyncKeine = 1;
-        u.ui.antworten.push_back(Antwort::Ok);
+        SyncOrdner(u.p, {QString()});  // ein leerer Eintrag: nichts hinzuzufügen, nur die Prüfung
         u.ui.abbrechenNach = 2;  // beim dritten Eintrag
         IndexSynchronisieren(u.p);
         QCOMPARE(u.p.index.IndexAnzahl, 3);

@@ -201,10 +201,24 @@ private slots:
         }
         // Die Überschrift endet vor dem Schalter rechts daneben.
         QVERIFY(haupt.lblSucheÜberschrift->geometry().right() < haupt.imgBildXP2->x());
-        // Die Buchstaben überlappen sich nicht und enden vor "anp.".
-        for (int i = 1; i < haupt.cmdSucheBuchstabe.size(); ++i)
-            QCOMPARE(haupt.cmdSucheBuchstabe[i]->y(), haupt.cmdSucheBuchstabe[i - 1]->geometry().bottom() + 1);
-        QVERIFY(haupt.cmdSucheBuchstabe.last()->geometry().bottom() < haupt.cmdSucheBuchstabeEinstellen->y());
+        // Die Buchstaben stehen zu zweit in einer Zeile, überlappen sich nicht und
+        // enden vor "anp."; jeder ist lesbar groß und mit der Maus zu treffen.
+        const QList<LinkLabel*>& z = haupt.cmdSucheBuchstabe;
+        for (int i = 0; i < z.size(); ++i) {
+            const QString name = z[i]->text();
+            if (i % 2 == 1) {
+                QCOMPARE(z[i]->y(), z[i - 1]->y());
+                QCOMPARE(z[i]->x(), z[i - 1]->geometry().right() + 1);
+                QVERIFY2(z[i]->geometry().right() < haupt.fraSucheBuchstaben->width(), qPrintable(name));
+            } else if (i > 0) {
+                QCOMPARE(z[i]->x(), z[0]->x());
+                QCOMPARE(z[i]->y(), z[i - 2]->geometry().bottom() + 1);
+            }
+            QVERIFY2(z[i]->width() >= 12 && z[i]->height() >= 14, qPrintable(name));
+            QVERIFY2(z[i]->font().pixelSize() >= 9, qPrintable(name));
+            QVERIFY2(QFontMetrics(z[i]->font()).horizontalAdvance(name) <= z[i]->width(), qPrintable(name));
+        }
+        QVERIFY(z.last()->geometry().bottom() < haupt.cmdSucheBuchstabeEinstellen->y());
     }
 
     void tippKontrollkaestchenPasst()

@@ -5,19 +5,40 @@
 #include "mainwindow/frmBeenden.h"
 #include "mainwindow/frmFortschritt.h"
 #include "mainwindow/frmHinweise.h"
+#include "mainwindow/frmIndexBenutzerHinweis.h"
+#include "mainwindow/frmInfo.h"
 #include "mainwindow/frmMain.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchIndex.h"
 #include "mainwindow/frmMenues.h"
+#include "settings/Einstellungen.h"
 #include "settings/frmSperre.h"
 #include "support/TestUmgebung.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QtTest>
+
+namespace {
+
+// Ein Hauptfenster mit einem Eintrag, dessen Zeile gewählt ist.
+void EineDateiGewählt(TestUmgebung& t, frmMain& haupt, const QString& pfad)
+{
+    LiedAnhängen(t.p, pfad, QStringLiteral("A"), QStringLiteral("T"));
+    TrefferVorbereiten(t.p);
+    haupt.SpaltenAnpassen();
+    ListeErstellen(t.p, t.p.ergebnisliste, true);
+    t.p.ergebnisliste.ZeilenAuswählen({0});
+}
+
+}  // namespace
 
 class tst_Formen : public QObject {
     Q_OBJECT
@@ -184,6 +205,215 @@ private slots:
         h.chkWiederZeigen->setChecked(false);
         h.cmdOk_Click();
         QCOMPARE(t.p.einstellungen.intEinstellungenTippsAktueller, qint16(0));
+    }
+
+    void beschreibungZeigtBeideZeilenGanz_data()
+    {
+        QTest::addColumn<QSize>("größe");
+        QTest::addColumn<qreal>("punkte");  // Schrift der Bereiche; größer wirkt wie eine höhere Auflösung
+        QTest::newRow("entworfene Größe") << QSize(7755 / 15, 6330 / 15) << 8.0;
+        QTest::newRow("maximiert auf großem Schirm") << QSize(1600, 1000) << 8.0;
+        QTest::newRow("maximiert, größere Schrift") << QSize(1600, 1000) << 11.0;
+        QTest::newRow("kleinste Größe") << QSize(1, 1) << 8.0;
+    }
+
+    void beschreibungZeigtBeideZeilenGanz()
+    {
+        QFETCH(QSize, größe);
+        QFETCH(qreal, punkte);
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        QFont schrift = haupt.fläche->font();
+        schrift.setPointSizeF(punkte);
+        haupt.fläche->setFont(schrift);
+        EineDateiGewählt(t, haupt, QStringLiteral("/musik/Sammlung/Rock/Live/Jahrgang 1977/ein Lied.mp3"));
+        haupt.resize(größe);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        QLabel* titel = haupt.lblIndexdateiUntertitel1;
+        QLabel* ordner = haupt.lblIndexDateiUntertitel2;
+        QCOMPARE(titel->text(), QStringLiteral("ein Lied.mp3"));
+        QVERIFY(titel->font().bold());
+        QVERIFY(ordner->isVisible());
+        // Jede Zeile so hoch wie ihre Schrift, die Ordnerzeile unter der fetten, beide in der Fläche.
+        QVERIFY(titel->height() >= QFontMetrics(titel->font()).height());
+        QVERIFY(ordner->height() >= QFontMetrics(ordner->font()).height());
+        QVERIFY(titel->geometry().bottom() < ordner->geometry().top());
+        QVERIFY(titel->y() >= 0);
+        QVERIFY(ordner->geometry().bottom() <= haupt.shpLinks6->geometry().bottom());
+        QVERIFY(ordner->geometry().right() < haupt.fraLinks6->width());
+        // Wo der Bereich breit genug ist, steht der ganze Ordner da.
+        if (haupt.fraLinks6->width() > 600)
+            QVERIFY(QFontMetrics(ordner->font()).horizontalAdvance(ordner->text()) <= ordner->width());
+        if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
+            haupt.fraLinks6->grab().save(ziel + QStringLiteral("/beschreibung-%1-%2.png").arg(größe.width()).arg(punkte));
+        haupt.hide();
+    }
+
+    void fremderIndexHinweis()
+    {
+        TestUmgebung t;
+        t.p.einstellungen.intEinstellungenFremderIndexNachricht = 1;
+        frmMain haupt(t.p);
+        QStringList gesehen;
+        // Der Benutzer nimmt das Häkchen weg und bestätigt.
+        QTimer::singleShot(0, &haupt, [&] {
+            frmIndexBenutzerHinweis* h = haupt.benutzerHinweis;
+            QVERIFY(h && h->isVisible());
+            gesehen << h->windowTitle() << h->Label3->text() << h->Label4->text() << h->lblInfo1->text()
+                    << h->lblBenutzer->text() << h->lblInfo2->text() << h->chkWiederZeigen->text();
+            QVERIFY(h->chkWiederZeigen->isChecked());
+            QVERIFY(h->cmdOk->isDefault());
+            // Der Name steht hinter lblInfo1 auf derselben Zeile, fett; die zweite Zeile darunter.
+            QCOMPARE(h->lblBenutzer->y(), h->lblInfo1->y());
+            QVERIFY(h->lblBenutzer->x() > h->lblInfo1->geometry().right());
+            QVERIFY(h->lblBenutzer->geometry().right() < h->width());
+            QVERIFY(h->lblBenutzer->font().bold());
+            QVERIFY(h->lblInfo2->y() > h->lblInfo1->geometry().bottom());
+            QVERIFY(h->lblInfo2->geometry().bottom() < h->chkWiederZeigen->y());
+            QVERIFY(h->lblInfo2->height() >= h->lblInfo2->heightForWidth(h->lblInfo2->width()));
+            if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
+                h->grab().save(ziel + QStringLiteral("/fremderindex.png"));
+            h->chkWiederZeigen->setChecked(false);
+            h->cmdOk->click();
+        });
+        QVERIFY(!haupt.FremderIndexHinweisZeigen(QStringLiteral("Bert")));
+        QCOMPARE(gesehen, (QStringList{"Fremde Indexdatei geladen", "fremde indexdatei geladen",
+                                       "Sie haben eine Indexdatei eines anderen Benutzers geladen.",
+                                       "Sie haben soeben die Indexdatei von", "Bert",
+                                       "geladen. Bitte treten Sie mit ihm in Kontakt, wenn Sie Fragen haben.",
+                                       "Nachricht erneut zeigen"}));
+        QCOMPARE(t.p.einstellungen.intEinstellungenFremderIndexNachricht, qint16(0));
+        QVERIFY(!haupt.benutzerHinweis->isVisible());
+
+        // Das Fenster bleibt geladen und behält sein Häkchen; Esc gilt wie Ok.
+        bool nochAus = false;
+        QTimer::singleShot(0, &haupt, [&] {
+            nochAus = !haupt.benutzerHinweis->chkWiederZeigen->isChecked();
+            haupt.benutzerHinweis->chkWiederZeigen->setChecked(true);
+            QTest::keyClick(haupt.benutzerHinweis, Qt::Key_Escape);
+        });
+        QVERIFY(haupt.FremderIndexHinweisZeigen(QStringLiteral("<b>Anna</b>")));
+        QVERIFY(nochAus);
+        QCOMPARE(haupt.benutzerHinweis->lblBenutzer->textFormat(), Qt::PlainText);
+        QCOMPARE(t.p.einstellungen.intEinstellungenFremderIndexNachricht, qint16(1));
+    }
+
+    void aussehenErreichtInfoUndFortschritt()
+    {
+        TestUmgebung t;
+        EinstellungenZustand& e = t.p.einstellungen;
+        e.lngEinstellungenFarbeFunktionen = 0x00123456;
+        e.lngEinstellungenFarbeFunktionenBesucht = 0x00654321;
+        e.intEinstellungenFunktionenUnterstreichen = 1;
+        frmMain haupt(t.p);
+        QtUi ui(QStringLiteral("tabulon"));
+        ui.besitzerSetzen(&haupt);
+        haupt.fortschrittsFenster = [&ui] { return ui.fortschrittsFenster(); };
+        QVERIFY(!haupt.info);
+        haupt.DesignAnwenden();
+        // Beide Fenster gibt es nun, und sie tragen den Verweisstil, bevor sie je gezeigt wurden.
+        QVERIFY(haupt.info);
+        frmFortschritt* f = ui.fortschrittsFenster();
+        for (QLabel* l : {static_cast<QLabel*>(haupt.info->lblWebsite), static_cast<QLabel*>(haupt.info->lblInfodatei),
+                          static_cast<QLabel*>(f->lblWebsite)}) {
+            QCOMPARE(l->palette().color(QPalette::WindowText), FarbeAlsQColor(0x00123456));
+            QVERIFY(l->font().underline());
+        }
+        // Ein Klick färbt den Verweis des Fortschrittsfensters als besucht.
+        f->lblwebsite_Click();
+        QCOMPARE(f->lblWebsite->palette().color(QPalette::WindowText), FarbeAlsQColor(0x00654321));
+    }
+
+    void strgPSperrtNurAusSuchfeldUndListe_data()
+    {
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<bool>("sperrt");
+        QTest::newRow("Hauptfenster selbst") << "haupt" << false;
+        QTest::newRow("ein Aufgabenverweis") << "verweis" << false;
+        QTest::newRow("Suchfeld") << "cboSuche" << true;
+        QTest::newRow("Suchtext") << "txtSongname" << true;
+        QTest::newRow("Ergebnisliste") << "lstSongs" << true;
+    }
+
+    void strgPSperrtNurAusSuchfeldUndListe()
+    {
+        QFETCH(QString, ziel);
+        QFETCH(bool, sperrt);
+        TestUmgebung t;
+        SperrePasswortSetzen(t.p.einstellungen, QStringLiteral("Geheim"));
+        frmMain haupt(t.p);
+        QWidget* w = ziel == QLatin1String("haupt")         ? static_cast<QWidget*>(&haupt)
+                     : ziel == QLatin1String("verweis")     ? haupt.verweise.value(QStringLiteral("cmdAutoDJ"))
+                     : ziel == QLatin1String("cboSuche")    ? haupt.cboSuche
+                     : ziel == QLatin1String("txtSongname") ? static_cast<QWidget*>(haupt.txtSongname->lineEdit())
+                                                            : static_cast<QWidget*>(haupt.lstSongs);
+        // Erscheint die Sperre, gibt der "Benutzer" das Kennwort ein.
+        int gesperrt = 0;
+        QTimer entsperren;
+        entsperren.setInterval(10);
+        QObject::connect(&entsperren, &QTimer::timeout, &haupt, [&] {
+            if (auto* s = dynamic_cast<frmSperre*>(QApplication::activeModalWidget())) {
+                ++gesperrt;
+                s->txtKw->setText(QStringLiteral("Geheim"));
+                s->cmdOk_Click();
+            }
+        });
+        entsperren.start();
+        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(gesperrt, sperrt ? 1 : 0);
+        QCOMPARE(t.p.einstellungen.intEinstellungenSperreAktiv, qint16(0));
+    }
+
+    void ausDemTrayWieVorher_data()
+    {
+        QTest::addColumn<bool>("maximiert");
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QString>("zurück");
+        for (const bool m : {true, false}) {
+            const char* z = m ? "maximiert: " : "normal: ";
+            QTest::addRow("%sTray, Klick auf das Symbol", z) << m << "tray" << "klick";
+            QTest::addRow("%sTray, Programm zeigen", z) << m << "tray" << "zeigen";
+            QTest::addRow("%sProgramm zeigen zweimal", z) << m << "zeigen" << "zeigen";
+            QTest::addRow("%sMinimiert, Doppelklick", z) << m << "minimieren" << "doppelklick";
+            QTest::addRow("%sFenstermanager nimmt die Maximierung", z) << m << "fenstermanager" << "klick";
+        }
+    }
+
+    void ausDemTrayWieVorher()
+    {
+        QFETCH(bool, maximiert);
+        QFETCH(QString, weg);
+        QFETCH(QString, zurück);
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        if (maximiert)
+            haupt.showMaximized();
+        QCOMPARE(haupt.isMaximized(), maximiert);
+        if (weg == QLatin1String("tray")) {
+            haupt.InTrayVerstecken();
+        } else if (weg == QLatin1String("zeigen")) {
+            haupt.ProgrammZeigenUmschalten();
+        } else if (weg == QLatin1String("minimieren")) {
+            haupt.Minimieren();
+        } else {
+            haupt.InTrayVerstecken();
+            // Beim Verstecken vergisst das Fenstersystem die Maximierung.
+            haupt.setWindowState(haupt.windowState() & ~Qt::WindowMaximized);
+        }
+        QVERIFY(!haupt.isVisible() || haupt.isMinimized());
+        if (zurück == QLatin1String("klick"))
+            haupt.ctlTray_Click();
+        else if (zurück == QLatin1String("doppelklick"))
+            haupt.ctlTray_DblClick();
+        else
+            haupt.ProgrammZeigenUmschalten();
+        QVERIFY(haupt.isVisible());
+        QVERIFY(!haupt.isMinimized());
+        QCOMPARE(haupt.isMaximized(), maximiert);
+        haupt.hide();
     }
 
     void titelTippen()

@@ -11,6 +11,8 @@
 #include "search/SuchIndex.h"
 #include "support/TestUmgebung.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTableView>
 #include <QUrl>
@@ -139,6 +141,25 @@ private slots:
         QVERIFY(!w.t.p.hauptfenster.PlaylisteLeeren);
     }
 
+    void strgCKopiertDateinamen()
+    {
+        Fenster w;
+        QClipboard* ablage = QGuiApplication::clipboard();
+        ablage->setText(QStringLiteral("vorher"));
+        // Zuletzt ohne Auswahl angepasst: "Dateinamen kopieren" ist im Menü gesperrt.
+        w.f->menüs->KontextMenüsAnpassen(false);
+        QVERIFY(!w.f->menüs->Punkt(QStringLiteral("mnu_song_zwischenablage"))->isEnabled());
+        w.wählen({0, 2});
+        QTest::keyClick(w.f->lstSongs, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(ablage->text(), QStringLiteral("/m/1.mp3\r\n/m/3.mp3"));
+        QVERIFY(w.t.ui.meldungen.isEmpty());
+
+        w.wählen({});
+        w.f->lstSongs_KeyDown(67, 2);
+        QCOMPARE(w.t.ui.meldungsTexte(), QStringList{"Bitte wählen Sie eine Datei."});
+        QCOMPARE(ablage->text(), QStringLiteral("/m/1.mp3\r\n/m/3.mp3"));
+    }
+
     void kontextmenueNurMitAuswahl()
     {
         Fenster w;
@@ -212,8 +233,8 @@ private slots:
         w.f->verweise.value(QStringLiteral("cmdListeAufräumen"))->beiKlick();
         QCOMPARE(w.t.ui.meldungen.size(), 1);
         QVERIFY(w.t.ui.meldungen.first().text.startsWith(QStringLiteral("Diese Funktion synchronisiert Ordner")));
-        QCOMPARE(w.t.ui.statusMeldungen.last(),
-                 QStringLiteral("Synchronisation fertig: 0 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+        // Nach der Erklärung ist Schluss: keine Meldung, es sei etwas synchronisiert worden.
+        QVERIFY(w.t.ui.statusMeldungen.isEmpty());
         QVERIFY(w.f->isEnabled());
     }
 };

@@ -18,6 +18,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -69,6 +71,36 @@ struct Fenster {
 };
 
 const QStringList alle{"Abba", "AC/DC", "Bach", "Beatles", "Queen"};
+
+// Ein Suchfeld, dessen Feldwahl mit einer Ausnahme scheitert.
+class WerfendesSuchfeld final : public SuchfeldOberfläche {
+public:
+    explicit WerfendesSuchfeld(std::function<void()> werfen) : werfen_(std::move(werfen)) {}
+    QString Suchtext() override { return text; }
+    void SuchtextSetzen(const QString& t) override { text = t; }
+    QString Suchfeld() override { return QStringLiteral("Interpret"); }
+    int SuchfeldIndex() override { return 1; }
+    void SuchfeldWählen(int) override {}
+    int SuchfeldFinden(const QString&) override
+    {
+        werfen_();
+        return 1;
+    }
+    bool SuchfeldAktiv() override { return true; }
+    void SuchfelderAktivieren() override {}
+    void WerteFüllen(const QString&, int) override {}
+    void Ergänzen() override {}
+    void TimerStarten(int) override {}
+    void TimerStoppen() override {}
+    void Sanduhr(bool) override {}
+    void VorschlägeAnzeigen(const VorschlagsAnzeige&) override {}
+    QString BuchstabenFeld() override { return QStringLiteral("Interpret"); }
+    void EreignisseVerarbeiten() override {}
+    QString text;
+
+private:
+    std::function<void()> werfen_;
+};
 
 }  // namespace
 
@@ -200,6 +232,35 @@ private slots:
         QCOMPARE(w.t.ui.meldungsTexte(), QStringList{"Die Suche konnte nicht bestimmt werden."});
         QCOMPARE(w.t.ui.meldungen.first().symbol, MeldungsSymbol::Ausrufezeichen);
         QCOMPARE(w.interpreten(), alle);
+    }
+
+    void buchstabenSucheMitFehler_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("meldung");
+        const QString anfang =
+            QStringLiteral("Die Such-Abfrage konnte aufgrund eines Fehlers nicht vollständig erstellt werden.\n");
+        QTest::newRow("kein Speicher") << 0 << anfang + QStringLiteral("Nicht genügend Speicher (Fehler 7).");
+        QTest::newRow("andere Ausnahme") << 1 << anfang + QStringLiteral("kaputt (Fehler 51).");
+    }
+
+    void buchstabenSucheMitFehler()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, meldung);
+        TestUmgebung t;
+        WerfendesSuchfeld o([art] {
+            if (art == 0)
+                throw std::bad_alloc();
+            throw std::runtime_error("kaputt");
+        });
+        BuchstabenSuche(t.p, o, 0);
+        QCOMPARE(t.ui.meldungsTexte(), QStringList{meldung});
+        QCOMPARE(t.ui.meldungen.first().symbol, MeldungsSymbol::Ausrufezeichen);
+        // Das Suchfeld reagiert danach wieder auf Eingaben.
+        QVERIFY(!t.p.suche.SucheÄnderungGesperrt);
+        QVERIFY(t.p.suche.AutoCompleteErlaubt);
+        QVERIFY(!t.p.suche.SucheSofort);
     }
 
     void loeschenBringtAllesZurueck()

@@ -189,11 +189,14 @@ private slots:
         QTest::newRow("Beinahe-Treffer über zwei Teile")
             << "Ein langer Name: Simon" << "and Garfunkel" << "/m/1.mp3" << "simonand" << QStringList{"Simon and"};
         QTest::newRow("Beinahe-Treffer über das Ende") << "" << "" << "/m/beatl" << "beatles" << QStringList{};
-        // trimmed() nimmt den Tabulator weg; erst ohne ihn ähnelt das Wort.
+        // Nur Leerzeichen fallen am Rand weg: der Tabulator bleibt Teil des Worts,
+        // und mit ihm unterscheidet es sich in zwei Zeichen.
         QTest::newRow("Tabulator vor dem ersten Wort")
-            << "\tKadonnas" << "" << "/x/1.ogg" << "madonnas" << QStringList{"Kadonnas"};
+            << "\tKadonnas" << "" << "/x/1.ogg" << "madonnas" << QStringList{};
         QTest::newRow("Tabulator nach dem letzten Wort")
-            << "" << "" << "/x/1 Kadonnas\t" << "madonnas" << QStringList{"Kadonnas"};
+            << "" << "" << "/x/1 Kadonnas\t" << "madonnas" << QStringList{};
+        QTest::newRow("Leerzeichen vor dem ersten Wort")
+            << " Kadonnas" << "" << "/x/1.ogg" << "madonnas" << QStringList{"Kadonnas"};
         QTest::newRow("Zeichen ab 256 am Anfang eines Beinahe-Treffers")
             << QString("Ein langer Name mit x") + QChar(0x3A9) + "megax" << "" << "/m/1.mp3"
             << QString(QChar(0x3C9)) + "mega" << QStringList{QString(QChar(0x3A9)) + "mega"};
@@ -308,6 +311,9 @@ private slots:
         QTest::newRow("Beinahe-Treffer über das Ende") << "ab" << "abcdef" << "" << 0;
         QTest::newRow("leere Wörter ergeben keinen Vorschlag") << "AC - DC" << "ac - dx" << "DC" << 2;
         QTest::newRow("leerer Wert") << "" << "x" << "" << 0;
+        QTest::newRow("Leerzeichen am Rand fallen weg") << " ABBA  " << "abba " << "" << 0;
+        QTest::newRow("Tabulator am Rand gehört zum Wert") << "ABBA\t" << "abba" << "ABBA\t" << 2;
+        QTest::newRow("Zeilenumbruch am Rand gehört zum Suchtext") << "ABBA" << "abba\n" << "ABBA" << 2;
         QTest::newRow("Umlaute ohne Groß- und Kleinschreibung") << "Über den Wolken" << "ÜBER" << "Über" << 1;
         QTest::newRow("Umlaut ersetzt") << "Schäfer" << "schafer" << "Schäfer" << 2;
         QTest::newRow("Ersatzpaar im Suchtext") << QString("Lied ") + QChar(0xD801) + QChar(0xDC00) + "x"
