@@ -124,6 +124,15 @@ QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
     return pfad + QStringLiteral(" - Backup vom ") + zeit + QStringLiteral(".bak");
 }
 
+bool EigeneSicherungskopie(const QString& indexdatei, const QString& kopie)
+{
+    if (indexdatei.isEmpty())
+        return false;
+    const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
+    return DateinameVonPfad(kopie).startsWith(anfang) && kopie.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive)
+        && PfadZurückgeben(kopie) == PfadZurückgeben(indexdatei);
+}
+
 qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b)
 {
     return a.date().daysTo(b.date());
@@ -195,7 +204,7 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         bool fällig = true;
         QStringList veraltet;
         for (const QString& kopie : kopien) {
-            if (!TextGleich(kopie.left(pfad.size()), pfad))
+            if (!EigeneSicherungskopie(pfad, kopie))
                 continue;
             const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
             if (!zeit)
