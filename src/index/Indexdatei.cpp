@@ -808,7 +808,6 @@ void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
     // Auch ein ID3v2-Teil von AutoTAG (Zustand 3) braucht die langen Zeilen,
     // sonst ginge er beim Speichern verloren.
     const bool id3v2 = e.TAG_Gelesen[1] == 1 || e.TAG_Gelesen[1] == 3;
-    const bool lang = !e.Datei_BenutzerDaten.isEmpty() || id3v2 || e.Datei_Qualität > 0;
     // Ohne ID3v2-Tag bleiben Tag-Größe und Bewertung leer, solange sie 0 sind:
     // beide Felder setzen beim Laden den ID3v2-Zustand, und eine lange Zeile nur
     // wegen Notizen oder Bewertung käme sonst mit einem Tag zurück.
@@ -860,6 +859,11 @@ void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
         qualität.sicht(),
     };
     ziel += u"#TAG:";
+    // Die langen Zeilen, sobald eines der Felder 21 bis 43 etwas hält: auch der
+    // ID3v2-Kommentar (er setzt keinen Zustand) und eine negative Bewertung
+    // gingen in 20 Feldern verloren.
+    const bool lang = id3v2 || e.Datei_Qualität != 0
+        || std::any_of(werte + 20, werte + 42, [](QStringView w) { return !w.isEmpty(); });
     LängenUndWerteAnhängen(ziel, werte, lang ? 43 : 20);
 }
 

@@ -464,6 +464,11 @@ private slots:
         e = Start();
         e.Datei_Qualität = 3;
         QTest::newRow("Bewertung ohne ID3v2-Tag") << e << 43;
+        e.Datei_Qualität = -3;
+        QTest::newRow("negative Bewertung") << e << 43;
+        e = Start();
+        e.Tag_ID3v2_COMM = "nur Kommentar"; // setzt beim Laden keinen Zustand
+        QTest::newRow("ID3v2-Kommentar ohne Tag") << e << 43;
 
         e = VollerEintrag();
         e.Tag_ID3v2_Qualität = 128;
