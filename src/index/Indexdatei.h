@@ -34,9 +34,10 @@ struct IndexKopf {
 IndexKopf IndexKopfPrüfen(QStringView zeile1);
 
 // --- Zeichenkodierung -------------------------------------------------------
-// Geschrieben wird UTF-8. Gelesen wird UTF-8, oder Windows-1252, wenn die Bytes
-// kein gültiges UTF-8 sind: so lädt eine Datei des alten Windows-Programms mit
-// ihren Umlauten.
+// Geschrieben wird UTF-8. Gelesen wird jede Zeile für sich als UTF-8, oder als
+// Windows-1252, wenn ihre Bytes kein gültiges UTF-8 sind: so lädt eine Datei
+// des alten Windows-Programms mit ihren Umlauten, und ein fremdes Byte verdirbt
+// nur seine Zeile.
 
 bool IstUtf8(QByteArrayView bytes);
 QString Windows1252Text(QByteArrayView bytes);
