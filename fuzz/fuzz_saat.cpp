@@ -44,5 +44,16 @@ int main(int argc, char** argv)
         ordner, "Asf", { Asf({ AsfBeschreibung("Titel", "Autor", "Text"), AsfEigenschaften(123'000'000, 3000) }) });
     Schreiben(
         ordner, "Wav", { Wav(2, 44100, 16, 400), Wav(1, 8000, 8, 100, "JUNK" + KleinEndian(3, 4) + "abc" + char(0)) });
+    Schreiben(ordner, "Indexdatei",
+        { QByteArray("#TAG:kx102\r\n#OPT:SYNC=/musik,1,\r\n#OPT:VERWALTEN=mp3=1,110\r\n#OPT:EIGENTUEMER=Anna\r\n"
+                     "#TERMIN:5//1/19|Notiz0") + "24.12.2003 10:00:00\r\n"
+              + "#TAG:6//5//3/4////////////2//////////|/a.mp3M\xC3\xBCller255Titel-1\r\n"
+              + "#TAG:6/////////////////////////////////////////5/1|/b.mp3a\r\xE2\x80\x8B\nb3\r\n",
+            QByteArray("#TAG:kx101\r\n#TAG:18//5|C:\\Musik\\\xC4rzte.mp3\xC4rzte\r\n"),
+            QByteArray("/alt/erste.mp3\n/alt/zweite.mp3\r/alt/dritte.mp3\r\n") });
+    Schreiben(ordner, "Registry",
+        { QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Dateiname\"=\"/home/anna/a.kdx\"\n"
+                     "\"Start\"=dword:000000c8\n@=\"Zeile\\nzwei \\\"x\\\" \\x01\"\n\"Bin\"=hex(2):41,00\n\n"
+                     "[HKEY_CURRENT_USER\\Software\\Leer]\n") });
     return 0;
 }

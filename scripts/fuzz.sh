@@ -7,7 +7,9 @@ set -euo pipefail
 sekunden="${1:-60}"
 wurzel="$(cd "$(dirname "$0")/.." && pwd)"
 bau="$wurzel/build/fuzz"
-ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav)
+ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav
+  Indexdatei
+  Registry)
 
 bash "$wurzel/scripts/setup.sh" clang libclang-rt-14-dev
 

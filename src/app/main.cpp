@@ -17,6 +17,7 @@
 
 int main(int argc, char* argv[])
 {
+    DateigrößenSignalIgnorieren();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(TABULON_TITEL));
     // Die Fenster sind in Twips für eine 8-Punkt-Schrift ausgelegt; die größere

@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -156,17 +157,19 @@ private:
     int fehlerNummer_ = 0;
 };
 
-// Dekodiert eine Zeile in einen wiederverwendeten Puffer.
+// Dekodiert eine Zeile in einen wiederverwendeten Puffer. Die Kodierung gilt
+// je Zeile: gültiges UTF-8 ist UTF-8, jede andere Zeile Windows-1252. Ein
+// einzelnes fremdes Byte verdirbt so nur seine eigene Zeile, und eine Datei
+// des alten Programms (ganz in Windows-1252) liest sich wie immer.
 class ZeilenDekodierer {
 public:
-    explicit ZeilenDekodierer(bool utf8)
-        : utf8_(utf8)
-        , dekodierer_(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    ZeilenDekodierer()
+        : dekodierer_(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
     {
     }
     void operator()(QByteArrayView bytes, QString& ziel)
     {
-        if (!utf8_) {
+        if (!IstUtf8(bytes)) {
             ziel = Windows1252Text(bytes);
             return;
         }
@@ -176,9 +179,30 @@ public:
     }
 
 private:
-    bool utf8_;
     QStringDecoder dekodierer_;
 };
+
+// Ob eine "~"-Datei ein ganzes Speichern hält: sie beginnt mit der Kopfzeile
+// und endet mit CR LF. Das Speichern schreibt das letzte CR LF erst ganz zum
+// Schluss, eine abgebrochene "~"-Datei endet also nie so.
+bool TemporäreDateiVollständig(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly) || datei.size() < 9)
+        return false;
+    QByteArray anfang = datei.read(10);
+    if (anfang.startsWith("\xEF\xBB\xBF"))
+        anfang.remove(0, 3);
+    if (!anfang.left(7).toLower().startsWith("#tag:kx") || !datei.seek(datei.size() - 2))
+        return false;
+    return datei.read(2) == "\r\n";
+}
+
+// a wurde vor b zuletzt geändert (auf die Millisekunde).
+bool ÄlterAls(const QString& a, const QString& b)
+{
+    return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
+}
 
 // Setzt den Index nach einem Fehlschlag mitten im Lesen auf leer zurück.
 void IndexLeeren(IndexZustand& index)
@@ -239,8 +263,21 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
         }
     }
 
-    // 4.
+    // 4. Die "~"-Datei wird nie ungefragt gelöscht: nach einem gescheiterten
+    // letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten Stands.
     if (DateiExistiert(temporär)) {
+        const auto wiederherstellen = [&] {
+            errno = 0;
+            if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
+                ZugriffsFehler(p, errno, 75);
+                fortschrittEnde();
+                return false;
+            }
+            Protokoll(p, QStringLiteral("DateiLaden: Temporäre Datei wiederhergestellt - '") + pfad + QStringLiteral("' "));
+            return true;
+        };
+        const QString wiederherstellenFrage =
+            QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
         if (!DateiExistiert(pfad)) {
             // Die Indexdatei fehlt, ihr letzter Stand liegt vielleicht nur noch in
             // der "~"-Datei: nie still löschen, sondern anbieten, sie zurückzuholen.
@@ -249,31 +286,46 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
                     + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
                     + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
                                      "nicht mittendrin unterbrochen wurde.\n\n")
-                    + QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?"),
+                    + wiederherstellenFrage,
                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
             if (antwort != Antwort::Ja) {
                 fortschrittEnde();
                 return false;
             }
-            if (!QFile::rename(temporär, pfad)) {
-                ZugriffsFehler(p, errno, 75);
-                fortschrittEnde();
+            if (!wiederherstellen())
                 return false;
-            }
-            Protokoll(p, QStringLiteral("DateiLaden: Temporäre Datei wiederhergestellt - '") + pfad + QStringLiteral("' "));
         } else {
-            const Antwort antwort = p.ui.Meldung(
-                p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
-                    + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
-                                     "Datenverlust könnte die Folge sein.\n\n")
-                    + QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?"),
-                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
-            if (antwort != Antwort::Ja) {
-                fortschrittEnde();
-                return false;
+            bool behalten = false;
+            if (TemporäreDateiVollständig(temporär) && !ÄlterAls(temporär, pfad)) {
+                const Antwort antwort = p.ui.Meldung(
+                    QStringLiteral("Neben der Indexdatei '") + pfad + QStringLiteral("' liegt die vollständige temporäre Datei '")
+                        + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die "
+                                                    "Indexdatei und enthält wohl den zuletzt gespeicherten Stand.\n\n")
+                        + wiederherstellenFrage,
+                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+                if (antwort == Antwort::Ja) {
+                    if (!wiederherstellen())
+                        return false;
+                } else {
+                    behalten = true;
+                }
             }
-            if (DateiExistiert(temporär))
-                DateiLöschen(temporär);
+            if (DateiExistiert(temporär)) {
+                const Antwort antwort = p.ui.Meldung(
+                    p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
+                        + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
+                                         "Datenverlust könnte die Folge sein.\n\n")
+                        + QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?"),
+                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+                if (antwort != Antwort::Ja) {
+                    fortschrittEnde();
+                    return false;
+                }
+                // Nur eine unvollständige oder ältere "~"-Datei geht: eine
+                // abgelehnte vollständige bleibt liegen.
+                if (!behalten && DateiExistiert(temporär))
+                    DateiLöschen(temporär);
+            }
         }
     }
 
@@ -347,8 +399,8 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     };
 
     QByteArray kopfBytes;
+    qint64 kopfAnfang = 0; // hinter einer Byte-Reihenfolge-Marke
     qint64 körperAnfang = 0; // Byte nach der ersten Zeile und ihrem CR LF
-    bool utf8 = true;
     qsizetype vorgezählt = 0;
     bool dateiLeer = true;
     try {
@@ -359,23 +411,23 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
             dateiLeer = false;
             if (erste) {
                 // Eine Byte-Reihenfolge-Marke gehört nicht zur ersten Zeile.
-                if (bytes.startsWith("\xEF\xBB\xBF"))
+                if (bytes.startsWith("\xEF\xBB\xBF")) {
                     bytes = bytes.sliced(3);
+                    kopfAnfang = 3;
+                }
                 kopfBytes = bytes.toByteArray();
                 körperAnfang = leser.position();
                 erste = false;
             } else if (IstTagAnfang(bytes)) {
                 ++vorgezählt;
             }
-            if (utf8 && !IstUtf8(bytes))
-                utf8 = false;
         }
         if (leser.fehler())
             return lesefehler(leser.fehlerNummer());
     } catch (const std::bad_alloc&) {
         return lesefehler(ENOMEM);
     }
-    ZeilenDekodierer dekodieren(utf8);
+    ZeilenDekodierer dekodieren;
 
     QString zeile1;
     dekodieren(kopfBytes, zeile1);
@@ -427,7 +479,9 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     IndexLadenBeginnen(index, zähler);
 
     try {
-        ZeilenLeser leser(datei, körperAnfang);
+        // Das alte Format liest ab der ersten Zeile: dort endet eine Zeile auch an
+        // LF oder CR allein, Zeile 1 ist dann vielleicht kürzer als bis zum CR LF.
+        ZeilenLeser leser(datei, altesFormat ? kopfAnfang : körperAnfang);
         QByteArrayView bytes;
         QString zeile;
         if (!altesFormat) {
@@ -442,7 +496,6 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
                 if (fortschritt && zeilenNummer % 500 == 0)
                     FortschrittZeigen(p, leser.position(), leseText());
                 dekodieren(bytes, zeile);
-                ZeileDemaskieren(zeile);
                 if (IstTagZeile(zeile)) {
                     const qint32 n = IndexLadenEintragAnfügen(index, zähler);
                     IndexEintrag& eintrag = index.IndexEintrag[n];
@@ -451,6 +504,7 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
                     index.IndexTreffer[n] = 1;
                     TagZeileLesen(zeile, index.IndexPfade[n], eintrag, &sammlung);
                 } else if (IstOptionZeile(zeile)) {
+                    ZeileDemaskieren(zeile);
                     IndexOptionZeileLesen(a.optionen, zeile);
                 } else if (IstTerminZeile(zeile)) {
                     const qint32 n = EreignisAnfügen(a.ereignisse);
@@ -458,8 +512,10 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
                 }
             }
         } else {
-            // 12. Das alte Format: jede Zeile ab Zeile 2 ist ein Pfad. Zeilenenden
-            // wie beim zeilenweisen Lesen: CR LF, CR oder LF.
+            // 12. Das alte Format: jede Zeile ab Zeile 2 ist ein Pfad. Eine Zeile
+            // endet an CR LF, LF oder CR: Dateien, die ein anderes System oder
+            // ein Editor umgeschrieben hat, verlieren sonst jeden Eintrag.
+            bool ersteZeile = true;
             while (leser.nächsteZeile(bytes)) {
                 qsizetype anfang = 0;
                 while (anfang <= bytes.size()) {
@@ -468,6 +524,10 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
                         ++ende;
                     const QByteArrayView teil = bytes.sliced(anfang, ende - anfang);
                     anfang = ende + 1;
+                    if (ersteZeile) {
+                        ersteZeile = false;
+                        continue;
+                    }
                     if (teil.isEmpty() || teil.startsWith("#TAG:"))
                         continue;
                     FortschrittZeigen(p, 0, QString());

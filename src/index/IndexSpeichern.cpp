@@ -94,13 +94,17 @@ bool SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTi
 }
 
 // Schreibt den Puffer und leert ihn; false bei einem Fehler (errno gesetzt).
-bool PufferSchreiben(QFile& datei, QByteArray& puffer)
+// Bis zum Schluss bleibt das CR LF der letzten Zeile im Puffer: eine "~"-Datei,
+// deren Schreiben abbrach, endet so nie auf CR LF, und das Laden erkennt eine
+// vollständige daran, dass sie es tut.
+bool PufferSchreiben(QFile& datei, QByteArray& puffer, bool zumSchluss)
 {
-    if (puffer.isEmpty())
+    const qsizetype n = puffer.size() - (zumSchluss ? 0 : std::min<qsizetype>(2, puffer.size()));
+    if (n <= 0)
         return true;
     errno = 0;
-    const bool ok = datei.write(puffer) == puffer.size();
-    puffer.resize(0);
+    const bool ok = datei.write(puffer.constData(), n) == n;
+    puffer.remove(0, n);
     return ok;
 }
 
@@ -122,6 +126,15 @@ QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
     QString zeit = DatumFormatieren(jetzt, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
     zeit.replace(QLatin1Char(':'), QLatin1Char('-'));
     return pfad + QStringLiteral(" - Backup vom ") + zeit + QStringLiteral(".bak");
+}
+
+bool EigeneSicherungskopie(const QString& indexdatei, const QString& kopie)
+{
+    if (indexdatei.isEmpty())
+        return false;
+    const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
+    return DateinameVonPfad(kopie).startsWith(anfang) && kopie.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive)
+        && PfadZurückgeben(kopie) == PfadZurückgeben(indexdatei);
 }
 
 qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b)
@@ -195,7 +208,7 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         bool fällig = true;
         QStringList veraltet;
         for (const QString& kopie : kopien) {
-            if (!TextGleich(kopie.left(pfad.size()), pfad))
+            if (!EigeneSicherungskopie(pfad, kopie))
                 continue;
             const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
             if (!zeit)
@@ -296,10 +309,10 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
             zeile.resize(0);
             TagZeileSchreiben(zeile, index.IndexPfade.gültig(i) ? index.IndexPfade[i] : QString(), index.IndexEintrag[i]);
             zeileAnhängen(zeile);
-            if (puffer.size() >= pufferGröße && !PufferSchreiben(datei, puffer))
+            if (puffer.size() >= pufferGröße && !PufferSchreiben(datei, puffer, false))
                 return abbruch(FehlerVon(errno, 57));
         }
-        if (!PufferSchreiben(datei, puffer))
+        if (!PufferSchreiben(datei, puffer, true))
             return abbruch(FehlerVon(errno, 57));
     } catch (const std::bad_alloc&) {
         return abbruch(FehlerMitNummer(7));

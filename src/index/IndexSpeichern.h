@@ -20,6 +20,12 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
 // pfad + " - Backup vom dd.mm.yyyy hh-nn-ss.bak".
 QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt);
 
+// Ob kopie eine Sicherungskopie von indexdatei ist: im selben Ordner, ihr Name
+// beginnt genau (mit Groß- und Kleinschreibung) mit dem Namen der Indexdatei und
+// " - Backup vom " und endet auf ".bak". Kopien von "a.kdx.alt" oder "A.kdx"
+// gehören nicht zu "a.kdx".
+bool EigeneSicherungskopie(const QString& indexdatei, const QString& kopie);
+
 // Wie viele Tageswechsel (Mitternächte) bzw. Stundenwechsel von a bis b liegen.
 qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b);
 qint64 StundenwechselZwischen(const QDateTime& a, const QDateTime& b);

@@ -207,12 +207,7 @@ QString SicherungskopiePfad(const Programm& p, const Sicherungskopie& k)
 
 bool EigeneSicherungskopie(const Programm& p, const QString& pfad)
 {
-    const QString& dateiname = p.einstellungen.strEinstellungenDateiname;
-    if (dateiname.isEmpty())
-        return false;
-    const QString anfang = DateinameVonPfad(dateiname) + QStringLiteral(" - Backup vom ");
-    return DateinameVonPfad(pfad).startsWith(anfang) && pfad.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive)
-        && PfadZurückgeben(pfad) == PfadZurückgeben(dateiname);
+    return EigeneSicherungskopie(p.einstellungen.strEinstellungenDateiname, pfad);
 }
 
 bool SicherungskopienVorhanden(Programm& p)

@@ -86,6 +86,15 @@ const QString& EinZeichen(int code)
     return texte[std::size_t(code & 0xFF)];
 }
 
+// Der ID3v1-Zustand folgt dem, was behalten wird: ein Feld, dessen Länge über
+// das Zeilenende reicht, bringt keinen Text mit und schreibt beim Speichern
+// nichts, darf also auch kein Tag anzeigen.
+void ID3v1Gelesen(quint8& zustand, QStringView wert)
+{
+    if (!wert.isEmpty())
+        zustand = 1;
+}
+
 QString Text(QStringView wert, TextSammlung* sammlung)
 {
     return sammlung ? sammlung->text(wert) : wert.toString();
@@ -135,18 +144,23 @@ QString OhneHalbeZeichen(QStringView text)
 
 void LängenUndWerteAnhängen(QString& ziel, const QStringView* werte, qsizetype anzahl)
 {
-    // Nur Werte mit Ersatzzeichen brauchen eine bereinigte Kopie.
+    // Nur Werte mit Ersatzzeichen oder CR brauchen eine bereinigte Kopie. Die
+    // Längen zählen die Werte so, wie sie geschrieben werden: maskiert.
     std::array<QString, 43> kopien;
     std::array<QStringView, 43> sauber;
     anzahl = std::min<qsizetype>(anzahl, qsizetype(sauber.size()));
     for (qsizetype i = 0; i < anzahl; ++i) {
-        const QStringView w = werte[i];
+        QStringView w = werte[i];
+        QString& kopie = kopien[std::size_t(i)];
         if (std::any_of(w.begin(), w.end(), [](QChar c) { return IstSurrogat(c.unicode()); })) {
-            kopien[std::size_t(i)] = OhneHalbeZeichen(w);
-            sauber[std::size_t(i)] = kopien[std::size_t(i)];
-        } else {
-            sauber[std::size_t(i)] = w;
+            kopie = OhneHalbeZeichen(w);
+            w = kopie;
         }
+        if (BrauchtMaske(w)) {
+            kopie = WertMaskieren(w);
+            w = kopie;
+        }
+        sauber[std::size_t(i)] = w;
     }
     for (qsizetype i = 0; i < anzahl; ++i) {
         if (i > 0)
@@ -188,7 +202,14 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, Verarbeiten&& verarbei
         const qint64 länge = LängeLesen(längen.mid(teilAnfang, teilEnde - teilAnfang));
         if (länge > 0) {
             const qsizetype ende = ZeichenVorrücken(werte, position, länge, mitSurrogaten);
-            verarbeiten(feld, werte.mid(position, ende - position));
+            const QStringView wert = werte.mid(position, ende - position);
+            if (BrauchtMaske(wert)) {
+                QString demaskiert = wert.toString();
+                WertDemaskieren(demaskiert);
+                verarbeiten(feld, QStringView(demaskiert));
+            } else {
+                verarbeiten(feld, wert);
+            }
             position = ende;
         }
         if (trenner < 0)
@@ -328,34 +349,65 @@ qsizetype ZeichenAnzahl(QStringView text)
 
 // --- Zeilenumbrüche in Werten ------------------------------------------------
 
+bool BrauchtMaske(QStringView wert)
+{
+    return wert.contains(QLatin1Char('\r'));
+}
+
+// Ein Durchgang, darum linear auch bei sehr vielen Zeilenumbrüchen in einem Wert.
+QString WertMaskieren(QStringView wert)
+{
+    QString maskiert;
+    maskiert.reserve(wert.size() + wert.count(QLatin1Char('\r')));
+    const qsizetype n = wert.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = wert[i];
+        maskiert += c;
+        if (c != QLatin1Char('\r'))
+            continue;
+        qsizetype k = i + 1;
+        while (k < n && wert[k] == QChar(ZeilenumbruchTrenner))
+            ++k;
+        if (k == n || wert[k] == QLatin1Char('\n'))
+            maskiert += QChar(ZeilenumbruchTrenner);
+    }
+    return maskiert;
+}
+
+void WertDemaskieren(QString& wert)
+{
+    const qsizetype n = wert.size();
+    if (!BrauchtMaske(wert))
+        return;
+    QChar* z = wert.data();
+    qsizetype schreiben = 0;
+    qsizetype lesen = 0;
+    while (lesen < n) {
+        const QChar c = z[lesen++];
+        z[schreiben++] = c;
+        if (c != QLatin1Char('\r'))
+            continue;
+        qsizetype k = lesen;
+        while (k < n && z[k] == QChar(ZeilenumbruchTrenner))
+            ++k;
+        if (k > lesen && (k == n || z[k] == QLatin1Char('\n')))
+            ++lesen; // genau ein Trenner fällt weg, die übrigen gehören zum Wert
+    }
+    wert.truncate(schreiben);
+}
+
 void ZeileMaskieren(QString& zeile, qsizetype ab)
 {
-    qsizetype cr = zeile.indexOf(QLatin1Char('\r'), ab);
-    while (cr >= 0) {
-        qsizetype k = cr + 1;
-        while (k < zeile.size() && zeile[k] == QChar(ZeilenumbruchTrenner))
-            ++k;
-        if (k < zeile.size() && zeile[k] == QLatin1Char('\n')) {
-            zeile.insert(cr + 1, QChar(ZeilenumbruchTrenner));
-            ++k;
-        }
-        cr = zeile.indexOf(QLatin1Char('\r'), k);
-    }
+    if (ab < 0 || ab > zeile.size() || !BrauchtMaske(QStringView(zeile).mid(ab)))
+        return;
+    const QString maskiert = WertMaskieren(QStringView(zeile).mid(ab));
+    zeile.truncate(ab);
+    zeile += maskiert;
 }
 
 void ZeileDemaskieren(QString& zeile)
 {
-    qsizetype cr = zeile.indexOf(QLatin1Char('\r'));
-    while (cr >= 0) {
-        qsizetype k = cr + 1;
-        while (k < zeile.size() && zeile[k] == QChar(ZeilenumbruchTrenner))
-            ++k;
-        if (k > cr + 1 && k < zeile.size() && zeile[k] == QLatin1Char('\n')) {
-            zeile.remove(cr + 1, 1);
-            --k;
-        }
-        cr = zeile.indexOf(QLatin1Char('\r'), k);
-    }
+    WertDemaskieren(zeile);
 }
 
 // --- Werte -------------------------------------------------------------------
@@ -486,37 +538,39 @@ void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexE
         pfad = wert.toString();
         break;
     case 2:
-        v1 = 1;
+        ID3v1Gelesen(v1, wert);
         e.Tag_ID3v1_Album = Text(wert, sammlung);
         break;
     case 3:
-        v1 = 1;
+        ID3v1Gelesen(v1, wert);
         e.Tag_ID3v1_Interpret = Text(wert, sammlung);
         break;
     case 4:
         if (wert != QStringView(StandardKommentar))
-            v1 = 1;
+            ID3v1Gelesen(v1, wert);
         e.Tag_ID3v1_Kommentar = Text(wert, sammlung);
         break;
     case 5: {
-        // Der Zustand kommt vor der Umwandlung: er gilt auch, wenn sie scheitert.
-        if (wert != u"255")
-            v1 = 1;
+        // Nur ein übernommenes Genre zählt als Tag, und 255 heißt "kein Genre":
+        // so schreibt das Speichern wieder, was den Zustand beim Laden setzt.
         const FeldZahl code = FeldZahlLesen(wert);
-        if (code.wert && *code.wert >= 0 && *code.wert <= 255)
+        if (code.wert && *code.wert >= 0 && *code.wert <= 255) {
             e.Tag_ID3v1_Genre = EinZeichen(int(*code.wert));
+            if (*code.wert != 255)
+                v1 = 1;
+        }
         break;
     }
     case 6:
-        v1 = 1;
+        ID3v1Gelesen(v1, wert);
         e.Tag_ID3v1_Titel = wert.toString();
         break;
     case 7:
-        v1 = 1;
+        ID3v1Gelesen(v1, wert);
         e.Tag_ID3v1_Track = Text(wert, sammlung);
         break;
     case 8:
-        v1 = 1;
+        ID3v1Gelesen(v1, wert);
         e.Tag_ID3v1_Jahr = Text(wert, sammlung);
         break;
     case 9:
@@ -753,8 +807,12 @@ void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
 
     // Auch ein ID3v2-Teil von AutoTAG (Zustand 3) braucht die langen Zeilen,
     // sonst ginge er beim Speichern verloren.
-    const bool lang = !e.Datei_BenutzerDaten.isEmpty() || e.TAG_Gelesen[1] == 1 || e.TAG_Gelesen[1] == 3
-        || e.Datei_Qualität > 0;
+    const bool id3v2 = e.TAG_Gelesen[1] == 1 || e.TAG_Gelesen[1] == 3;
+    // Ohne ID3v2-Tag bleiben Tag-Größe und Bewertung leer, solange sie 0 sind:
+    // beide Felder setzen beim Laden den ID3v2-Zustand, und eine lange Zeile nur
+    // wegen Notizen oder Bewertung käme sonst mit einem Tag zurück.
+    const bool tagGrößeSchreiben = id3v2 || e.Tag_ID3v2_TAGGröße != 0;
+    const bool bewertungSchreiben = id3v2 || e.Tag_ID3v2_Qualität != 0;
     const QStringView werte[43] = {
         pfad,
         e.Tag_ID3v1_Album,
@@ -791,19 +849,22 @@ void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
         e.Tag_ID3v2_TSSE,
         e.Tag_ID3v2_TCOM,
         e.Tag_ID3v2_TLAN,
-        tagGröße.sicht(),
+        tagGrößeSchreiben ? tagGröße.sicht() : QStringView(),
         e.Tag_ID3v2_Version,
         e.Tag_ID3v2_TRCK,
         e.Tag_ID3v2_TOPE,
         e.Tag_ID3v2_TIT2,
-        QStringView(&bewertung, 1),
+        bewertungSchreiben ? QStringView(&bewertung, 1) : QStringView(),
         e.Datei_BenutzerDaten,
         qualität.sicht(),
     };
-    const qsizetype anfang = ziel.size();
     ziel += u"#TAG:";
+    // Die langen Zeilen, sobald eines der Felder 21 bis 43 etwas hält: auch der
+    // ID3v2-Kommentar (er setzt keinen Zustand) und eine negative Bewertung
+    // gingen in 20 Feldern verloren.
+    const bool lang = id3v2 || e.Datei_Qualität != 0
+        || std::any_of(werte + 20, werte + 42, [](QStringView w) { return !w.isEmpty(); });
     LängenUndWerteAnhängen(ziel, werte, lang ? 43 : 20);
-    ZeileMaskieren(ziel, anfang);
 }
 
 void TerminZeileSchreiben(QString& ziel, const EreignisEintrag& t)
@@ -825,10 +886,8 @@ void TerminZeileSchreiben(QString& ziel, const EreignisEintrag& t)
         t.strMeldungstext,
         t.strStartenAnwendung,
     };
-    const qsizetype anfang = ziel.size();
     ziel += u"#TERMIN:";
     LängenUndWerteAnhängen(ziel, werte, 12);
-    ZeileMaskieren(ziel, anfang);
 }
 
 bool IstTagZeile(QStringView zeile)

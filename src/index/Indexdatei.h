@@ -34,9 +34,10 @@ struct IndexKopf {
 IndexKopf IndexKopfPrüfen(QStringView zeile1);
 
 // --- Zeichenkodierung -------------------------------------------------------
-// Geschrieben wird UTF-8. Gelesen wird UTF-8, oder Windows-1252, wenn die Bytes
-// kein gültiges UTF-8 sind: so lädt eine Datei des alten Windows-Programms mit
-// ihren Umlauten.
+// Geschrieben wird UTF-8. Gelesen wird jede Zeile für sich als UTF-8, oder als
+// Windows-1252, wenn ihre Bytes kein gültiges UTF-8 sind: so lädt eine Datei
+// des alten Windows-Programms mit ihren Umlauten, und ein fremdes Byte verdirbt
+// nur seine Zeile.
 
 bool IstUtf8(QByteArrayView bytes);
 QString Windows1252Text(QByteArrayView bytes);
@@ -54,10 +55,17 @@ qsizetype ZeichenAnzahl(QStringView text);
 
 // --- Zeilenumbrüche in Werten ------------------------------------------------
 // Eine Zeile endet am ersten CR LF. Damit ein Wert mit CR LF (Notizen, der Text
-// einer Erinnerung) seine Zeile nicht zerbricht, steht zwischen CR und LF ein
-// unsichtbares Zeichen (U+200B); eines mehr, wenn dort schon welche standen.
-// So ist die Abbildung umkehrbar, und ältere Leser sehen eine ganze Zeile.
+// einer Erinnerung) seine Zeile nicht zerbricht, steht hinter jedem CR, dem
+// (nach schon vorhandenen unsichtbaren Zeichen U+200B) ein LF oder das Ende des
+// Werts folgt, ein U+200B mehr; das Lesen nimmt genau eines wieder heraus. So ist
+// die Abbildung umkehrbar, und auch an der Grenze zweier Werte (CR am Ende, LF am
+// Anfang des nächsten) entsteht kein CR LF. Die Längen zählen die Zeichen so, wie
+// sie in der Datei stehen: ein Leser ohne Demaskieren trennt die Felder richtig.
 inline constexpr char16_t ZeilenumbruchTrenner = 0x200B;
+bool BrauchtMaske(QStringView wert);
+QString WertMaskieren(QStringView wert);
+void WertDemaskieren(QString& wert);
+// Dasselbe für eine ganze Zeile ohne Längenliste ("#OPT:"), ab der Stelle ab.
 void ZeileMaskieren(QString& zeile, qsizetype ab = 0);
 void ZeileDemaskieren(QString& zeile);
 
@@ -112,12 +120,14 @@ void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexE
 // Speichert ein Feld einer "#TERMIN:"-Zeile (1 bis 12).
 void DateiLadenVerarbeiten2(QStringView wert, qint32 feld, EreignisEintrag& ereignis);
 
-// Eine ganze Zeile (schon ohne Zeilenende und demaskiert). Der Eintrag bekommt
-// vorher seine Startwerte vom Aufrufer.
+// Eine ganze Zeile, wie sie in der Datei steht (ohne Zeilenende); jeder Wert
+// wird nach dem Zerteilen demaskiert. Der Eintrag bekommt vorher seine
+// Startwerte vom Aufrufer.
 void TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung = nullptr);
 void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis);
 
-// Hängt die Zeile eines Eintrags bzw. Ereignisses an ziel an, maskiert, ohne Zeilenende.
+// Hängt die Zeile eines Eintrags bzw. Ereignisses an ziel an, jeder Wert
+// maskiert, ohne Zeilenende.
 // 43 Felder, wenn der Eintrag Notizen, eine Bewertung oder ein ID3v2-Tag hat, sonst 20.
 void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& eintrag);
 void TerminZeileSchreiben(QString& ziel, const EreignisEintrag& ereignis);

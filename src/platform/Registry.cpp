@@ -409,6 +409,23 @@ QByteArray Registry::dateiText(quint32 wurzel)
     return text.toUtf8();
 }
 
+QList<Registry::SchlüsselInhalt> Registry::inhalt(quint32 wurzel)
+{
+    QList<SchlüsselInhalt> liste;
+    const Hive* h = hive(wurzel);
+    if (!h)
+        return liste;
+    for (const auto& [gefaltet, schlüssel] : h->schlüssel) {
+        if (schlüssel.pfad.isEmpty() && schlüssel.werte.isEmpty())
+            continue;
+        SchlüsselInhalt k { schlüssel.pfad, {} };
+        for (const Eintrag& e : schlüssel.werte)
+            k.werte.append({ e.name, e.wert });
+        liste.append(k);
+    }
+    return liste;
+}
+
 bool Registry::schreiben(quint32 wurzel, Hive& h)
 {
     if (h.datei.isEmpty()) {

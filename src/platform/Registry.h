@@ -31,6 +31,7 @@
 #include <QtGlobal>
 
 #include <map>
+#include <utility>
 #include <optional>
 
 // Die vordefinierten Wurzeln, als 32-Bit-Werte wie unter Windows.
@@ -87,6 +88,16 @@ public:
 
     // Der Dateiinhalt einer Wurzel, wie er geschrieben würde.
     QByteArray dateiText(quint32 wurzel);
+
+    // Jeder Schlüssel mit seinen Werten in der Reihenfolge der Datei, zum
+    // Vergleichen zweier Stände. Die Wurzel selbst nur, wenn sie Werte hat: sie
+    // existiert immer.
+    struct SchlüsselInhalt {
+        QString pfad;
+        QList<std::pair<QString, RegistryWert>> werte;
+        bool operator==(const SchlüsselInhalt&) const = default;
+    };
+    QList<SchlüsselInhalt> inhalt(quint32 wurzel);
 
 private:
     struct Eintrag {

@@ -6,6 +6,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <csignal>
 
 QString FehlerBeschreibung(int nummer)
 {
@@ -128,4 +129,9 @@ std::optional<Speicherplatz> SpeicherplatzLesen(const QString& pfad)
     if (!info.isValid() || !info.isReady() || info.bytesTotal() <= 0)
         return std::nullopt;
     return Speicherplatz{static_cast<quint64>(info.bytesTotal()), static_cast<quint64>(std::max<qint64>(info.bytesFree(), 0))};
+}
+
+void DateigrößenSignalIgnorieren()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -20,6 +20,12 @@ Fehler FehlerMitNummer(int nummer);
 // errno auf die Fehlernummern abgebildet (ENOENT 53, EACCES 70, ENOSPC 61 …).
 Fehler FehlerAusErrno(int errnoWert);
 
+// Eine Grenze der Dateigröße (ulimit -f) beendete den Prozess mitten im
+// Schreiben mit SIGXFSZ, ohne Meldung und ohne die ungespeicherten Änderungen.
+// Ignoriert, scheitert das Schreiben mit EFBIG und wird als "Datenträger voll"
+// gemeldet. Einmal beim Start aufrufen.
+void DateigrößenSignalIgnorieren();
+
 // Der Ordner der ausführbaren Datei.
 QString ProgrammOrdnerDesSystems();
 

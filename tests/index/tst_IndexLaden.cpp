@@ -4,6 +4,7 @@
 #include "index/Hilfen.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
+#include "support/Dateihilfen.h"
 #include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
 
@@ -244,6 +245,14 @@ private slots:
         QTest::newRow("altes Format, Ja: ein Eintrag je Zeile ab Zeile 2")
             << QByteArray("/erste/zeile.mp3\r\n/b.mp3\r\n\r\n#TAG:3//|abc\r\n#tag:x\n/c.mp3\r/d.mp3") << QList<Antwort> { Antwort::Ja }
             << true << QStringList { "/b.mp3", "#tag:x", "/c.mp3", "/d.mp3" } << true << älter;
+        QTest::newRow("altes Format mit LF allein")
+            << QByteArray("/erste/zeile.mp3\n/b.mp3\n\n/c.mp3\n") << QList<Antwort> { Antwort::Ja } << true
+            << QStringList { "/b.mp3", "/c.mp3" } << true << älter;
+        QTest::newRow("altes Format mit CR allein")
+            << QByteArray("/erste/zeile.mp3\r/b.mp3\r/c.mp3\r") << QList<Antwort> { Antwort::Ja } << true
+            << QStringList { "/b.mp3", "/c.mp3" } << true << älter;
+        QTest::newRow("altes Format, leere erste Zeile mit LF")
+            << QByteArray("\n/b.mp3") << QList<Antwort> { Antwort::Ja } << true << QStringList { "/b.mp3" } << true << älter;
         QTest::newRow("altes Format, Nein") << QByteArray("/a.mp3\r\n/b.mp3\r\n") << QList<Antwort> { Antwort::Nein }
             << false << QStringList {} << false << älter;
         QTest::newRow("leere Datei fragt nach dem alten Format")
@@ -298,6 +307,31 @@ private slots:
         QCOMPARE(a.ereignisse.EreignisAnzahl, 1);
         QCOMPARE(a.ereignisse.Ereignisse[1].strBeschreibung, QStringLiteral("Gebürtstag €"));
         QVERIFY(a.fenster.aufrufe.contains("FremderIndexHinweis(Jürgen)"));
+    }
+
+    void kodierungJeZeile_data()
+    {
+        // Die Zeile des zweiten Eintrags in Windows-1252 ("ü" als 0xFC), die anderen in UTF-8.
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QStringList>("interpreten");
+        const QByteArray kopf("#TAG:kx102\r\n");
+        const QByteArray eins = TagZeile("/1.mp3", { { 3, "Müller" } }).toUtf8() + "\r\n";
+        const QByteArray drei = TagZeile("/3.mp3", { { 3, "Größe" } }).toUtf8() + "\r\n";
+        QTest::newRow("ein fremdes Byte in einer Zeile")
+            << kopf + eins + "#TAG:6//6|/2.mp3J\xFCrgen\r\n" + drei << QStringList { "Müller", "Jürgen", "Größe" };
+        QTest::newRow("Datei mitten im Zeichen abgeschnitten")
+            << kopf + eins + drei + "#TAG:6//2|/4.mp3\xC3" << QStringList { "Müller", "Größe", "Ã" };
+    }
+    void kodierungJeZeile()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QStringList, interpreten);
+        Aufbau a;
+        QVERIFY(a.laden(a.u.datei("k.kdx", inhalt)));
+        QStringList ist;
+        for (qint32 i = 1; i <= a.u.p.index.IndexAnzahl; ++i)
+            ist << a.u.p.index.IndexEintrag[i].Tag_ID3v1_Interpret;
+        QCOMPARE(ist, interpreten);
     }
 
     void gemischteZeilen()
@@ -373,7 +407,8 @@ private slots:
         a.a.temporärWartezeitMs = 300;
         a.einstellungen.intEinstellungenStartBildschirm = 1;
         const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/1.mp3") }));
-        const QString temporär = a.u.datei("i.kdx~", "#TAG:kx102\r\n");
+        // Abgebrochen: ohne das CR LF am Ende.
+        const QString temporär = a.u.datei("i.kdx~", "#TAG:kx102\r\n#TAG:6|/2.mp3");
         a.u.ui.antworten = { antwort };
         QCOMPARE(a.laden(pfad), geladen);
         const QList<AufgezeichneteMeldung>& m = a.u.ui.meldungen;
@@ -389,6 +424,61 @@ private slots:
         // Das Warten zeigte das Fortschrittsfenster und fragte es nach Abbruch.
         QVERIFY(a.u.ui.fortschrittGestartet >= 1);
         QVERIFY(!a.u.ui.fortschrittWerte.isEmpty());
+    }
+
+    void vollstaendigeTemporaereDatei_data()
+    {
+        // Das letzte Umbenennen eines Speicherns scheiterte: die "~"-Datei ist
+        // vollständig und neuer als die Indexdatei.
+        QTest::addColumn<bool>("neuer");
+        QTest::addColumn<QList<Antwort>>("antworten");
+        QTest::addColumn<bool>("geladen");
+        QTest::addColumn<QStringList>("pfade");
+        QTest::addColumn<bool>("temporärBleibt");
+        QTest::newRow("Ja: wiederhergestellt") << true << QList<Antwort> { Antwort::Ja } << true
+                                               << QStringList { "/neu.mp3" } << false;
+        QTest::newRow("Nein, fortsetzen: alte Datei, ~ bleibt")
+            << true << QList<Antwort> { Antwort::Nein, Antwort::Ja } << true << QStringList { "/alt.mp3" } << true;
+        QTest::newRow("Nein, nicht fortsetzen") << true << QList<Antwort> { Antwort::Nein, Antwort::Nein } << false
+                                                << QStringList {} << true;
+        QTest::newRow("älter als die Indexdatei: nur die Frage nach dem Fortsetzen")
+            << false << QList<Antwort> { Antwort::Ja } << true << QStringList { "/alt.mp3" } << false;
+    }
+    void vollstaendigeTemporaereDatei()
+    {
+        QFETCH(bool, neuer);
+        QFETCH(QList<Antwort>, antworten);
+        QFETCH(bool, geladen);
+        QFETCH(QStringList, pfade);
+        QFETCH(bool, temporärBleibt);
+        Aufbau a;
+        a.a.temporärWartezeitMs = 100;
+        const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/alt.mp3") }));
+        const QByteArray neu = Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/neu.mp3") });
+        const QString temporär = a.u.datei("i.kdx~", neu);
+        const QDateTime zeit = QFileInfo(pfad).lastModified();
+        ZeitSetzen(temporär, neuer ? zeit.addSecs(60) : zeit.addSecs(-60));
+        a.u.ui.antworten.assign(antworten.begin(), antworten.end());
+        QCOMPARE(a.laden(pfad), geladen);
+        const QString fortsetzen = QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre "
+                                                  "Indexdatei.\nDurch den Ladevorgang dieser Datei würde der Speicher-Vorgang "
+                                                  "unterbrochen und Datenverlust könnte die Folge sein.\n\nMöchten Sie den "
+                                                  "Ladevorgang fortsetzen?");
+        QStringList fragen;
+        if (neuer)
+            fragen << "Neben der Indexdatei '" + pfad + "' liegt die vollständige temporäre Datei '" + temporär
+                    + "' eines nicht beendeten Speichervorgangs. Sie ist neuer als die Indexdatei und enthält wohl den "
+                      "zuletzt gespeicherten Stand.\n\nMöchten Sie die Indexdatei aus der temporären Datei wiederherstellen?";
+        if (antworten.size() > fragen.size())
+            fragen << fortsetzen;
+        if (!geladen)
+            fragen << "Ihre Indexdatei '" + pfad + "' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n"
+                    + a.u.p.konstanten.DateiFehlerHinweis;
+        QCOMPARE(a.u.ui.meldungsTexte(), fragen);
+        QCOMPARE(a.pfade(), pfade);
+        QCOMPARE(DateiExistiert(temporär), temporärBleibt);
+        if (temporärBleibt)
+            QCOMPARE(Lesen(temporär), neu);
     }
 
     void temporaereDateiOhneIndexdatei_data()

@@ -4,6 +4,7 @@
 #include "index/Hilfen.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
+#include "platform/System.h"
 #include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -142,8 +142,9 @@ class tst_IndexSpeichern : public QObject {
 private slots:
     void initTestCase()
     {
-        // Ein Schreiben über die Dateigrößengrenze soll scheitern, nicht den Test beenden.
-        std::signal(SIGXFSZ, SIG_IGN);
+        // Wie beim Start des Programms: ein Schreiben über die Dateigrößengrenze
+        // scheitert (Fall "Datenträger voll" unten), statt den Prozess zu beenden.
+        DateigrößenSignalIgnorieren();
     }
 
     void rundweg()
@@ -353,41 +354,49 @@ private slots:
         QTest::addColumn<QDateTime>("jetzt");
         QTest::addColumn<int>("intervall");
         QTest::addColumn<int>("behalten");
-        QTest::addColumn<QStringList>("vorhanden"); // "Name|dd.mm.yyyy hh:nn:ss"; "%P" = Dateiname der Indexdatei
+        QTest::addColumn<QStringList>("vorhanden"); // "Name|dd.mm.yyyy hh:nn:ss"; "%P" = Dateiname der Indexdatei, "%K" = "%P - Backup vom"
         QTest::addColumn<QStringList>("danach"); // die .bak-Dateien danach, sortiert
 
         const QDateTime zehn(QDate(2003, 12, 24), QTime(10, 0, 0));
         const QString neu = "musik.kdx - Backup vom 24.12.2003 10-00-00.bak";
         QTest::newRow("erste Sicherung") << zehn << 12 << 5 << QStringList {} << QStringList { neu };
-        QTest::newRow("jüngere Kopie: keine neue") << zehn << 12 << 5 << QStringList { "%P - a.bak|24.12.2003 08:30:00" }
-                                                   << QStringList { "musik.kdx - a.bak" };
-        QTest::newRow("Kopie 12 Stunden alt: neue") << zehn << 12 << 5 << QStringList { "%P - a.bak|23.12.2003 22:59:59" }
-                                                    << QStringList { "musik.kdx - a.bak", neu };
+        QTest::newRow("jüngere Kopie: keine neue") << zehn << 12 << 5 << QStringList { "%K a.bak|24.12.2003 08:30:00" }
+                                                   << QStringList { "musik.kdx - Backup vom a.bak" };
+        QTest::newRow("Kopie 12 Stunden alt: neue") << zehn << 12 << 5 << QStringList { "%K a.bak|23.12.2003 22:59:59" }
+                                                    << QStringList { "musik.kdx - Backup vom a.bak", neu };
         QTest::newRow("10:05 ist um 11:00 eine Stunde alt")
-            << QDateTime(QDate(2003, 12, 24), QTime(11, 0, 0)) << 1 << 5 << QStringList { "%P - a.bak|24.12.2003 10:05:00" }
-            << QStringList { "musik.kdx - Backup vom 24.12.2003 11-00-00.bak", "musik.kdx - a.bak" };
+            << QDateTime(QDate(2003, 12, 24), QTime(11, 0, 0)) << 1 << 5 << QStringList { "%K a.bak|24.12.2003 10:05:00" }
+            << QStringList { "musik.kdx - Backup vom 24.12.2003 11-00-00.bak", "musik.kdx - Backup vom a.bak" };
         QTest::newRow("10:05 ist um 10:59 null Stunden alt")
-            << QDateTime(QDate(2003, 12, 24), QTime(10, 59, 0)) << 1 << 5 << QStringList { "%P - a.bak|24.12.2003 10:05:00" }
-            << QStringList { "musik.kdx - a.bak" };
+            << QDateTime(QDate(2003, 12, 24), QTime(10, 59, 0)) << 1 << 5 << QStringList { "%K a.bak|24.12.2003 10:05:00" }
+            << QStringList { "musik.kdx - Backup vom a.bak" };
         QTest::newRow("23:59 ist um 00:00 einen Tag alt")
-            << QDateTime(QDate(2003, 12, 25), QTime(0, 0, 0)) << 12 << 0 << QStringList { "%P - a.bak|24.12.2003 23:59:00" }
+            << QDateTime(QDate(2003, 12, 25), QTime(0, 0, 0)) << 12 << 0 << QStringList { "%K a.bak|24.12.2003 23:59:00" }
             << QStringList { "musik.kdx - Backup vom 25.12.2003 00-00-00.bak" };
         QTest::newRow("genau so alt wie behalten: bleibt und zählt")
-            << zehn << 200 << 5 << QStringList { "%P - a.bak|19.12.2003 23:00:00" } << QStringList { "musik.kdx - a.bak" };
-        QTest::newRow("einen Tag älter: gelöscht") << zehn << 200 << 5 << QStringList { "%P - a.bak|18.12.2003 23:00:00" }
+            << zehn << 200 << 5 << QStringList { "%K a.bak|19.12.2003 23:00:00" } << QStringList { "musik.kdx - Backup vom a.bak" };
+        QTest::newRow("einen Tag älter: gelöscht") << zehn << 200 << 5 << QStringList { "%K a.bak|18.12.2003 23:00:00" }
                                                    << QStringList { neu };
-        QTest::newRow("Intervall 0: jedes Speichern") << zehn << 0 << 5 << QStringList { "%P - a.bak|24.12.2003 09:59:00" }
-                                                      << QStringList { "musik.kdx - a.bak", neu };
+        QTest::newRow("Intervall 0: jedes Speichern") << zehn << 0 << 5 << QStringList { "%K a.bak|24.12.2003 09:59:00" }
+                                                      << QStringList { "musik.kdx - Backup vom a.bak", neu };
         QTest::newRow("Behalten 0: alles vor heute geht")
-            << zehn << 12 << 0 << QStringList { "%P - a.bak|23.12.2003 23:00:00", "%P - b.bak|24.12.2003 00:00:00" }
-            << QStringList { "musik.kdx - b.bak" };
+            << zehn << 12 << 0 << QStringList { "%K a.bak|23.12.2003 23:00:00", "%K b.bak|24.12.2003 00:00:00" }
+            << QStringList { "musik.kdx - Backup vom b.bak" };
         QTest::newRow("Kopien anderer Dateien zählen nicht")
             << zehn << 12 << 0 << QStringList { "andere.kdx - a.bak|01.01.2003 10:00:00", "%P.txt|24.12.2003 09:00:00" }
             << QStringList { "andere.kdx - a.bak", neu };
-        QTest::newRow("Groß und klein gleich") << zehn << 12 << 5 << QStringList { "MUSIK.KDX - a.BAK|24.12.2003 09:00:00" }
-                                               << QStringList { "MUSIK.KDX - a.BAK" };
+        QTest::newRow("Endung in jeder Schreibung") << zehn << 12 << 5 << QStringList { "%K a.BAK|24.12.2003 09:00:00" }
+                                                    << QStringList { "musik.kdx - Backup vom a.BAK" };
+        // Nur die eigenen Kopien: eine junge fremde Kopie verhindert keine fällige,
+        // eine alte fremde wird nicht gelöscht.
+        QTest::newRow("Kopien von MUSIK.KDX und musik.kdx.alt zählen nicht")
+            << zehn << 12 << 0
+            << QStringList { "MUSIK.KDX - Backup vom 24.12.2003 09-00-00.bak|24.12.2003 09:00:00",
+                             "%P.alt - Backup vom 01.01.2003 10-00-00.bak|01.01.2003 10:00:00" }
+            << QStringList { "MUSIK.KDX - Backup vom 24.12.2003 09-00-00.bak",
+                             "musik.kdx.alt - Backup vom 01.01.2003 10-00-00.bak", neu };
         QTest::newRow("Kopie aus der Zukunft zählt als jung")
-            << zehn << 12 << 5 << QStringList { "%P - a.bak|24.12.2004 10:00:00" } << QStringList { "musik.kdx - a.bak" };
+            << zehn << 12 << 5 << QStringList { "%K a.bak|24.12.2004 10:00:00" } << QStringList { "musik.kdx - Backup vom a.bak" };
     }
     void sicherungskopien()
     {
@@ -405,7 +414,8 @@ private slots:
         a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
         for (const QString& v : vorhanden) {
             const QStringList teile = v.split('|');
-            const QString datei = a.u.datei(QString(teile[0]).replace("%P", "musik.kdx"), "alt");
+            const QString datei = a.u.datei(
+                QString(teile[0]).replace("%K", "musik.kdx - Backup vom").replace("%P", "musik.kdx"), "alt");
             ZeitSetzen(datei, DatumLesen(teile[1]));
         }
         a.einträge(1);
@@ -447,7 +457,7 @@ private slots:
         a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
         a.u.datei("musik.kdx", "#TAG:kx102\r\n");
         a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        const QString veraltet = a.u.datei("musik.kdx - alt.bak", "alt");
+        const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "alt");
         ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
         const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
         QVERIFY(QDir().mkpath(kopie + "/inhalt"));
@@ -478,7 +488,7 @@ private slots:
         a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
         const QString kopie = a.u.datei(SicherungskopieName("musik.kdx", JetztDatum(a.u.uhr)), "gleicher Name");
         ZeitSetzen(kopie, JetztDatum(a.u.uhr).addSecs(-3600));
-        const QString veraltet = a.u.datei("musik.kdx - alt.bak", "alt");
+        const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "alt");
         ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
         UnveränderlichSperre sperre(kopie);
         if (!sperre.aktiv)

@@ -97,6 +97,18 @@ QStringList Glieder(const IndexEintrag& e)
 
 
 // Was ein Eintrag nach dem Lesen einer Zeile ist: die Startwerte des Laders.
+// Die Summe der Längen einer geschriebenen Zeile gleicht der Zahl der Zeichen
+// hinter "|": dann trennt auch ein Leser, der nichts demaskiert, jedes Feld richtig.
+void LängenPassen(const QString& zeile)
+{
+    const qsizetype strich = zeile.indexOf(u'|');
+    const qsizetype start = zeile.indexOf(u':') + 1;
+    qint64 summe = 0;
+    for (const QString& länge : zeile.mid(start, strich - start).split(u'/'))
+        summe += länge.toLongLong();
+    QCOMPARE(summe, qint64(ZeichenAnzahl(QStringView(zeile).mid(strich + 1))));
+}
+
 IndexEintrag Start()
 {
     return TestKonstanten().LeererEintrag;
@@ -237,6 +249,8 @@ private slots:
         QTest::newRow("zwei Trenner zwischen CR und LF") << QStringLiteral("\r") + z + z + QStringLiteral("\n");
         QTest::newRow("Trenner ohne LF danach") << QStringLiteral("\r") + z + QStringLiteral("x");
         QTest::newRow("CR am Ende") << QStringLiteral("abc\r");
+        QTest::newRow("CR und Trenner am Ende") << QStringLiteral("abc\r") + z;
+        QTest::newRow("viele Zeilenumbrüche") << QStringLiteral("x\r\n").repeated(1000);
     }
     void zeilenumbruch()
     {
@@ -246,6 +260,11 @@ private slots:
         QVERIFY(!zeile.contains(QStringLiteral("\r\n")));
         ZeileDemaskieren(zeile);
         QCOMPARE(Code(zeile), Code(wert));
+        // Auch wenn der nächste Wert mit LF beginnt, entsteht kein CR LF.
+        QString maskiert = WertMaskieren(wert);
+        QVERIFY(!(maskiert + u'\n').contains(QStringLiteral("\r\n")));
+        WertDemaskieren(maskiert);
+        QCOMPARE(Code(maskiert), Code(wert));
     }
 
     // --- Eintragszeilen lesen ----------------------------------------------------
@@ -282,9 +301,11 @@ private slots:
         e.TAG_Gelesen[0] = 1;
         QTest::newRow("kurz abgeschnittener Wert nimmt, was da ist") << "#TAG:3//9|Abcx" << "Abc" << e;
 
+        // Der ID3v1-Zustand folgt dem, was behalten wird: sonst schriebe das
+        // Speichern nichts, und der nächste Ladevorgang sähe kein Tag mehr.
         e = Start();
-        e.TAG_Gelesen[0] = 1;
-        QTest::newRow("Wert hinter dem Zeilenende setzt trotzdem den Zustand") << "#TAG:3//2|Abc" << "Abc" << e;
+        QTest::newRow("Wert hinter dem Zeilenende setzt keinen Zustand") << "#TAG:3//2|Abc" << "Abc" << e;
+        QTest::newRow("Genre x setzt keinen Zustand") << "#TAG:6////1|/a.mp3x" << "/a.mp3" << e;
 
         e = Start();
         e.Tag_ID3v1_Genre = QString(QChar(255));
@@ -296,8 +317,9 @@ private slots:
         QTest::newRow("Genre 128") << TagZeile("p", { { 5, "128" } }) << "p" << e;
 
         e = Start();
-        e.TAG_Gelesen[0] = 1;
-        QTest::newRow("Genre 300: leer, aber Zustand 1") << TagZeile("p", { { 5, "300" } }) << "p" << e;
+        QTest::newRow("Genre 300: leer, kein Zustand") << TagZeile("p", { { 5, "300" } }) << "p" << e;
+        e.Tag_ID3v1_Genre = QString(QChar(255));
+        QTest::newRow("Genre 255,0 wie 255") << TagZeile("p", { { 5, "255,0" } }) << "p" << e;
 
         e = Start();
         e.Tag_ID3v1_Kommentar = QString::fromUtf16(StandardKommentar);
@@ -431,8 +453,22 @@ private slots:
 
         e = Start();
         e.Datei_BenutzerDaten = "\r\n";
-        e.TAG_Gelesen[1] = 1; // 43 Felder lesen sich immer mit ID3v2-Zustand 1
+        e.TAG_Gelesen[1] = 1;
         QTest::newRow("Notiz nur aus CR LF") << e << 43;
+
+        // Tag-Größe und Bewertung bleiben ohne ID3v2-Tag leer: der Eintrag kommt
+        // ohne Tag zurück, obwohl seine Zeile 43 Felder hat.
+        e = Start();
+        e.Datei_BenutzerDaten = "Notiz\r";
+        QTest::newRow("Notiz ohne ID3v2-Tag") << e << 43;
+        e = Start();
+        e.Datei_Qualität = 3;
+        QTest::newRow("Bewertung ohne ID3v2-Tag") << e << 43;
+        e.Datei_Qualität = -3;
+        QTest::newRow("negative Bewertung") << e << 43;
+        e = Start();
+        e.Tag_ID3v2_COMM = "nur Kommentar"; // setzt beim Laden keinen Zustand
+        QTest::newRow("ID3v2-Kommentar ohne Tag") << e << 43;
 
         e = VollerEintrag();
         e.Tag_ID3v2_Qualität = 128;
@@ -458,8 +494,8 @@ private slots:
         QVERIFY(!zeile.contains(QStringLiteral("\r\n")));
         QVERIFY(zeile.startsWith(QStringLiteral("#TAG:")));
         QCOMPARE(zeile.left(zeile.indexOf(u'|')).count(u'/'), felder - 1);
+        LängenPassen(zeile);
 
-        ZeileDemaskieren(zeile);
         QString gelesenerPfad;
         IndexEintrag gelesen = Start();
         TagZeileLesen(zeile, gelesenerPfad, gelesen);
@@ -559,7 +595,7 @@ private slots:
         QVERIFY(!zeile.contains(QStringLiteral("\r\n")));
         // In der Datei steht die Erledigt-Marke (Feld 5) vor der nächsten Erinnerung.
         QVERIFY(zeile.contains(QStringLiteral("Termin124.12.2003 20:00:00124.12.2003 18:00:00")));
-        ZeileDemaskieren(zeile);
+        LängenPassen(zeile);
         EreignisEintrag gelesen;
         TerminZeileLesen(zeile, gelesen);
         QVERIFY(gelesen == t);
