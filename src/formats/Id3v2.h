@@ -13,6 +13,8 @@ class Programm;
 // Die Länge des Tags, das mit diesen zehn Kopfbytes beginnt (Kopf, Inhalt und
 // Fuß); 0, wenn sie kein gültiger ID3v2-Kopf sind.
 qint64 Id3v2TagLänge(QByteArrayView kopf);
+// Ob der Tag mit diesem Kopf einen Fuß aus zehn Bytes trägt (nur v2.4).
+bool Id3v2MitFuß(QByteArrayView kopf);
 
 // Ein Größenfeld aus 4 Bytes (syncsafe, wenn einfach nicht gilt und kein Byte
 // das oberste Bit trägt; sonst big-endian) oder 3 Bytes (big-endian). false
