@@ -23,6 +23,7 @@ bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
 
 // Sucht das erste "ID3" in den ersten suchBytes Bytes (<= 0: die ganze Datei)
 // und liest das Tag von dort in den Eintrag; leert den ID3v2-Teil vorher.
+// Ohne TYER kommt das Jahr aus den ersten vier Ziffern von TDRC.
 // true: kein Tag in den durchsuchten Bytes, oder das Tag wurde gelesen.
 // false: unbekannte Version, ein Tag ab 2 MiB, ein beschädigter erweiterter
 // Kopf, oder ein Fehler; nur ein Fehler (Lesefehler, Tag über das Dateiende)
