@@ -14,19 +14,26 @@ bool Ersetzt(const QByteArray& alt, const QByteArray& nachher, qsizetype a, qsiz
         && IstLyricsBlock(nachher, a, a + neu) && nachher.sliced(a, neu).endsWith("LYRICS200");
 }
 
-bool BlockRichtig(const QByteArray& alt, const QByteArray& nachher)
+// Eingefügt am Ende oder vor einem ID3v1-Block.
+bool Angehängt(const QByteArray& alt, const QByteArray& nachher)
 {
-    // Eingefügt am Ende oder vor einem ID3v1-Block.
     if (Ersetzt(alt, nachher, alt.size(), alt.size()))
         return true;
     const qsizetype v1 = alt.size() - 128;
-    if (v1 >= 0 && alt.sliced(v1).startsWith("TAG") && Ersetzt(alt, nachher, v1, v1))
+    return v1 >= 0 && alt.sliced(v1).startsWith("TAG") && Ersetzt(alt, nachher, v1, v1);
+}
+
+bool BlockRichtig(const QByteArray& alt, const QByteArray& nachher)
+{
+    if (Angehängt(alt, nachher))
         return true;
-    // Oder an die Stelle eines alten Blocks.
+    // Oder ein alter Block ist fort, und der neue steht an seiner Stelle oder
+    // (ist er kürzer) am Ende bzw. vor dem ID3v1-Block.
     for (qsizetype a = alt.indexOf("LYRICSBEGIN"); a >= 0; a = alt.indexOf("LYRICSBEGIN", a + 1))
         for (const char* ende : { "LYRICS200", "LYRICSEND" })
             for (qsizetype e = alt.indexOf(ende, a); e >= 0; e = alt.indexOf(ende, e + 1))
-                if (IstLyricsBlock(alt, a, e + 9) && Ersetzt(alt, nachher, a, e + 9))
+                if (IstLyricsBlock(alt, a, e + 9)
+                    && (Ersetzt(alt, nachher, a, e + 9) || Angehängt(alt.left(a) + alt.sliced(e + 9), nachher)))
                     return true;
     return false;
 }
