@@ -33,9 +33,10 @@ inline QList<Art> Arten()
     const QByteArray bild24 = Frame24("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(500 * 1024, '\xCD'));
     const QByteArray id3v1 = Id3v1("Ein Titel", "Ein Interpret", "Ein Album", "2003", "Kommentar", 17);
     const QByteArray lyrics = Lyrics3v2(LyricsFeld("IND", "11") + LyricsFeld("LYR", QByteArray(2000, 'l')));
-    const QByteArray cbr = GroßEndian(0xFFFB9044); // 128 kbit/s, 44100 Hz
-    const QByteArray xing = MitXing(Mpeg(0xFFFB9064, 418), 36, "Xing", 0x0F, 9000);
-    const QByteArray xingMono2 = MitXing(Mpeg(0xFFF384C4, 192), 13, "Xing", 0x01, 9000);
+    // Je ein ganzer Frame und der Kopf des nächsten: erst er bestätigt den ersten.
+    const QByteArray cbr = Mpeg(0xFFFB9044, 417 + 4); // 128 kbit/s, 44100 Hz
+    const QByteArray xing = MitXing(Mpeg(0xFFFB9064, 417 + 4), 36, "Xing", 0x0F, 9000);
+    const QByteArray xingMono2 = MitXing(Mpeg(0xFFF384C4, 192 + 4), 13, "Xing", 0x01, 9000);
     constexpr qint64 mb4 = 4'000'000;
     return {
         { "mp3: ID3v2.3 klein, ID3v1", ".mp3", Id3v2(3, texte, 1024) + cbr, mb4, id3v1 },

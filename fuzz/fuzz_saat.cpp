@@ -55,5 +55,18 @@ int main(int argc, char** argv)
         { QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Dateiname\"=\"/home/anna/a.kdx\"\n"
                      "\"Start\"=dword:000000c8\n@=\"Zeile\\nzwei \\\"x\\\" \\x01\"\n\"Bin\"=hex(2):41,00\n\n"
                      "[HKEY_CURRENT_USER\\Software\\Leer]\n") });
+
+    // Für Schreiber und Entferner: Dateien mit Audio und Tags, auch solche,
+    // deren Köpfe mehr versprechen, als die Datei hält.
+    const QByteArray audio = Mpeg(0xFFFB9044, 4 * 417);
+    const QByteArray v24Rest = Frame24("TDRC", QByteArray("\0" "1999-05-03T10:20", 17))
+        + Frame24("TPE2", QByteArray("\x03\xC3\x9C\0", 4)) + Frame24("TSOP", QByteArray("\0x", 2));
+    const QList<QByteArray> mitTags { Id3v2(3, frames, 20) + audio + lyrics + id3v1, Id3v2(4, v24 + v24Rest, 30) + audio,
+        Id3v2(4, v24, 0, 0x10) + "3DI\x04" + QByteArray(6, '\0') + audio + id3v1,
+        Id3v2(3, frames, 20, 0x10) + audio, QByteArray(300, '\0') + Id3v2(3, frames, 5000).left(200) + audio,
+        audio + "LYRICSBEGINtext\r\nLYRICSEND" + id3v1, audio };
+    for (const char* ziel : { "SchreibenId3v1", "SchreibenId3v2", "SchreibenLyrics3", "EntfernenId3v1",
+             "EntfernenId3v2", "EntfernenLyrics3" })
+        Schreiben(ordner, QString::fromLatin1(ziel), mitTags);
     return 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Baut die Fuzz-Ziele der Formatleser mit clang und libFuzzer (mit Address- und
+# Baut die Fuzz-Ziele der Formatleser, -schreiber und -entferner mit clang und libFuzzer (mit Address- und
 # UndefinedBehaviorSanitizer) und lässt jedes SEKUNDEN lang laufen (Vorgabe 60).
 # Korpus und Funde bleiben unter build/fuzz/; ein Fund beendet das Skript mit 1.
 set -euo pipefail
@@ -8,8 +8,8 @@ sekunden="${1:-60}"
 wurzel="$(cd "$(dirname "$0")/.." && pwd)"
 bau="$wurzel/build/fuzz"
 ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav
-  Indexdatei
-  Registry)
+       SchreibenId3v1 SchreibenId3v2 SchreibenLyrics3 EntfernenId3v1 EntfernenId3v2 EntfernenLyrics3
+       Indexdatei Registry)
 
 bash "$wurzel/scripts/setup.sh" clang libclang-rt-14-dev
 

@@ -18,6 +18,7 @@ constexpr qsizetype guidLänge = 16;
 constexpr qint64 objektKopf = 24; // GUID und Größe
 constexpr qint64 eigenschaftenLänge = 104;
 constexpr int höchstensObjekte = 1024;
+constexpr qint64 beschreibungHöchstens = objektKopf + 10 + 4 * 0xFFFF;
 
 bool IstGuid(QByteArrayView bytes, const char* guid)
 {
@@ -84,7 +85,9 @@ IndexEintrag AudioInfosLesen(Bytequelle& quelle, IndexEintrag eintrag, bool clip
             const double vorlauf = double(KleinEndian64(objekt, 80)) / 1e3;
             sekunden = std::max(spieldauer - vorlauf, 0.0);
         } else if (IstGuid(objektKopfBytes, inhaltsBeschreibung)) {
-            clip = ClipLesen(quelle.lesen(pos, qint64(größe)));
+            // Die Texte haben 16-Bit-Längen: mehr als Kopf, Längen und vier
+            // volle Texte wird nie gebraucht, wie groß das Objekt sich auch nennt.
+            clip = ClipLesen(quelle.lesen(pos, std::min<qint64>(qint64(größe), beschreibungHöchstens)));
         }
         pos += qint64(größe);
     }

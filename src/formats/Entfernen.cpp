@@ -129,11 +129,19 @@ void EditorAuffrischen(TagEditorZustand& editor)
         editor.DateiAuffrischen();
 }
 
+enum class Fund { Keiner, Beschädigt, Gelesen };
+
+QString Beschädigt(const TagArt& art)
+{
+    return QStringLiteral("Der ") + art.tag
+        + QStringLiteral(" ist beschädigt oder unvollständig; die Datei bleibt unverändert.");
+}
+
 // Gemeinsamer Weg von ID3v2 und Lyrics3: welcher Bereich (0-basiert, Länge)
 // der Tag ist, sagt der frisch gelesene Eintrag.
 bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     bool nurZurückgeben, QByteArray& inhalt, bool leise, const TagArt& art,
-    bool (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge))
+    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge))
 {
     inhalt.clear();
     PositionAussetzen position(editor);
@@ -155,11 +163,17 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
 
     qint64 anfang = 0;
     qint64 länge = 0;
-    if (!bereich(gelesen, anfang, länge)) {
+    const Fund fund = bereich(gelesen, anfang, länge);
+    if (fund == Fund::Keiner) {
         position.zurück();
         if (!leise)
             Hinweis(p, NichtEntfernbar(art, pfad, QStringLiteral("Diese enthält keinen ") + art.tag
                                                    + QStringLiteral(".")));
+        return false;
+    }
+    if (fund == Fund::Beschädigt) {
+        position.zurück();
+        Warnung(p, NichtEntfernbar(art, pfad, Beschädigt(art)));
         return false;
     }
 
@@ -179,9 +193,13 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
         return false;
     }
 
-    // Ein Bereich, der über das Dateiende reicht, endet dort.
-    anfang = std::clamp<qint64>(anfang, 0, alles.size());
-    länge = std::clamp<qint64>(länge, 0, alles.size() - anfang);
+    // Geschnitten wird nur ein Tag, der ganz in der Datei liegt: was über ihr
+    // Ende zeigt, ist nicht der Tag, und dahinter läge Audio.
+    if (anfang < 0 || länge < 1 || länge > alles.size() - anfang) {
+        position.zurück();
+        Warnung(p, NichtEntfernbar(art, pfad, Beschädigt(art)));
+        return false;
+    }
     QByteArray ohne = alles.left(anfang) + alles.mid(anfang + länge);
 
     if (nurZurückgeben) {
@@ -197,22 +215,27 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
     return true;
 }
 
-bool Id3v2Bereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
+// Entfernt wird nur ein Tag, den der Leser ganz gelesen hat (Zustand 1); ein
+// Kopf, dessen Tag er nicht lesen konnte, sagt nichts Verlässliches über
+// dessen Länge.
+Fund Id3v2Bereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
 {
     if (e.Tag_ID3v2_TAGGröße < 1)
-        return false;
+        return Fund::Keiner;
+    if (e.TAG_Gelesen[1] != 1)
+        return Fund::Beschädigt;
     anfang = std::max<qint64>(e.Tag_ID3v2_Position, 1) - 1;
     länge = e.Tag_ID3v2_TAGGröße;
-    return true;
+    return Fund::Gelesen;
 }
 
-bool LyricsBereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
+Fund LyricsBereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
 {
     if (e.TAG_Gelesen[2] != 1)
-        return false;
+        return Fund::Keiner;
     anfang = std::max<qint64>(e.Tag_Lyrics_Position, 1) - 1;
-    länge = std::max<qint64>(e.Tag_Lyrics_Größe, 0);
-    return true;
+    länge = e.Tag_Lyrics_Größe;
+    return Fund::Gelesen;
 }
 
 } // namespace

@@ -13,8 +13,11 @@ struct TagEditorZustand;
 bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise);
 
 // Entfernen den ID3v2-Tag bzw. den Lyrics3-Block der Datei von Eintrag
-// eintrag, den sie dazu neu lesen. Mit nurZurückgeben bleibt die Datei, wie
-// sie ist, und inhalt bekommt ihre Bytes ohne den Tag; inhalt ist sonst leer.
+// eintrag, den sie dazu neu lesen. Geschnitten wird nur ein Tag, den der
+// Leser ganz gelesen hat und der ganz in der Datei liegt; einen beschädigten
+// melden sie (auch leise) und lassen die Datei, wie sie ist. Mit
+// nurZurückgeben bleibt die Datei, wie sie ist, und inhalt bekommt ihre Bytes
+// ohne den Tag; inhalt ist sonst leer.
 bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     bool nurZurückgeben, QByteArray& inhalt, bool leise);
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -197,7 +198,8 @@ std::optional<QByteArray> FrameInhalt(QByteArrayView inhalt, int version, quint8
 
 // Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
 // vor dem aktuellen Frame.
-void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag)
+void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
+    QString& datum)
 {
     const bool v22 = version == 2;
     const qsizetype kopfLänge = v22 ? 6 : 10;
@@ -220,6 +222,11 @@ void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 
         const QByteArrayView inhalt = frames.sliced(pos + kopfLänge, größe);
         const quint8 formatFlags = v22 ? 0 : Byte(frames, pos + 9);
 
+        if (!v22 && kennung == "TDRC") {
+            // Das Aufnahmedatum eines v2.4-Tags trägt das Jahr, wenn TYER fehlt.
+            if (const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron))
+                datum = FrameText(kennung, *daten);
+        }
         if (glied || popm) {
             if (const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron)) {
                 if (popm) {
@@ -262,7 +269,13 @@ qint64 Id3v2TagLänge(QByteArrayView kopf)
             return 0;
         größe = größe << 7 | Byte(kopf, i);
     }
-    return 10 + größe + ((Byte(kopf, 5) & flagFuß) ? 10 : 0);
+    return 10 + größe + (Id3v2MitFuß(kopf) ? 10 : 0);
+}
+
+bool Id3v2MitFuß(QByteArrayView kopf)
+{
+    // Erst 2.4 kennt den Fuß; in älteren Tags hat das Bit keine Bedeutung.
+    return kopf.size() >= 6 && Byte(kopf, 3) == 4 && (Byte(kopf, 5) & flagFuß);
 }
 
 bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
@@ -326,7 +339,7 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
     qint32 s = 0;
     Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false);
     const quint8 flags = Byte(kopf, 5);
-    const bool fuß = flags & flagFuß;
+    const bool fuß = Id3v2MitFuß(kopf);
     eintrag.Tag_ID3v2_TAGGröße = s + (fuß ? 20 : 10);
     eintrag.Tag_ID3v2_Position = qint32(p + 1);
     eintrag.Tag_ID3v2_PaddingPosition = 0;
@@ -357,8 +370,14 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
         if (erstesFrame < 4 || erstesFrame > inhalt.size())
             return false;
     }
+    QString datum;
     FramesLesen(QByteArrayView(inhalt).sliced(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame),
-        eintrag);
+        eintrag, datum);
+    if (eintrag.Tag_ID3v2_TYER.isEmpty() && datum.size() >= 4) {
+        const QString jahr = datum.left(4);
+        if (std::all_of(jahr.begin(), jahr.end(), [](QChar z) { return z >= u'0' && z <= u'9'; }))
+            eintrag.Tag_ID3v2_TYER = jahr;
+    }
     eintrag.TAG_Gelesen[1] = 1;
     return true;
 }

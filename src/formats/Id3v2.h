@@ -13,6 +13,8 @@ class Programm;
 // Die Länge des Tags, das mit diesen zehn Kopfbytes beginnt (Kopf, Inhalt und
 // Fuß); 0, wenn sie kein gültiger ID3v2-Kopf sind.
 qint64 Id3v2TagLänge(QByteArrayView kopf);
+// Ob der Tag mit diesem Kopf einen Fuß aus zehn Bytes trägt (nur v2.4).
+bool Id3v2MitFuß(QByteArrayView kopf);
 
 // Ein Größenfeld aus 4 Bytes (syncsafe, wenn einfach nicht gilt und kein Byte
 // das oberste Bit trägt; sonst big-endian) oder 3 Bytes (big-endian). false
@@ -21,6 +23,7 @@ bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
 
 // Sucht das erste "ID3" in den ersten suchBytes Bytes (<= 0: die ganze Datei)
 // und liest das Tag von dort in den Eintrag; leert den ID3v2-Teil vorher.
+// Ohne TYER kommt das Jahr aus den ersten vier Ziffern von TDRC.
 // true: kein Tag in den durchsuchten Bytes, oder das Tag wurde gelesen.
 // false: unbekannte Version, ein Tag ab 2 MiB, ein beschädigter erweiterter
 // Kopf, oder ein Fehler; nur ein Fehler (Lesefehler, Tag über das Dateiende)

@@ -11,6 +11,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 QByteArray GroßEndian(quint32 n)
@@ -59,10 +62,122 @@ QByteArray AdressFrame(const QString& text)
     return Frame("WXXX", QByteArray("\0eng\0", 5) + Windows1252AusText(text));
 }
 
-// Ein aufbewahrter Frame eines v2.4-Tags in v2.3-Form; leer, wenn es sie nicht gibt.
-QByteArray AlsV23(QByteArrayView kennung, quint8 status, quint8 format, QByteArrayView inhalt)
+// Ein Text eines Frames bis zu seinem Endzeichen (Kodierung 0 bis 3); daten
+// rückt dahinter, mitEnde sagt, ob ein Endzeichen da war.
+QString FrameTextLesen(QByteArrayView& daten, quint8 kodierung, bool& mitEnde)
+{
+    const bool breit = kodierung == 1 || kodierung == 2;
+    qsizetype ende = -1;
+    if (!breit) {
+        ende = daten.indexOf('\0');
+    } else {
+        for (qsizetype i = 0; i + 1 < daten.size() && ende < 0; i += 2)
+            if (daten[i] == '\0' && daten[i + 1] == '\0')
+                ende = i;
+    }
+    mitEnde = ende >= 0;
+    QByteArrayView text = mitEnde ? daten.first(ende) : daten;
+    daten = mitEnde ? daten.sliced(ende + (breit ? 2 : 1)) : QByteArrayView();
+    if (kodierung == 0)
+        return QString::fromLatin1(text);
+    if (kodierung == 3)
+        return QString::fromUtf8(text);
+    bool großEndian = true;
+    if (kodierung == 1 && text.size() >= 2) {
+        const quint8 a = quint8(text[0]), b = quint8(text[1]);
+        if ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF)) {
+            großEndian = a == 0xFE;
+            text = text.sliced(2);
+        }
+    }
+    QString ergebnis;
+    for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
+        const quint8 a = quint8(text[i]), b = quint8(text[i + 1]);
+        ergebnis += QChar(großEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
+    }
+    return ergebnis;
+}
+
+// Der erste Text eines Frames mit Kodierungsbyte.
+QString ErsterText(QByteArrayView daten)
+{
+    if (daten.isEmpty())
+        return {};
+    const quint8 kodierung = quint8(daten[0]);
+    daten = daten.sliced(1);
+    bool mitEnde = false;
+    return kodierung <= 3 ? FrameTextLesen(daten, kodierung, mitEnde) : QString();
+}
+
+// v2.3 kennt nur die Kodierungen 0 und 1: Texte in UTF-8 (3) oder UTF-16BE
+// ohne Byte-Order-Mark (2) werden UTF-16 mit Byte-Order-Mark. nullopt, wenn
+// der Frame einen solchen Text trägt, den wir nicht umschreiben können.
+std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArray& daten)
+{
+    const bool texte = kennung.startsWith('T');
+    const bool mitSprache = kennung == "COMM" || kennung == "USLT";
+    const bool adresse = kennung == "WXXX";
+    const bool bild = kennung == "APIC";
+    const bool andere = kennung == "GEOB" || kennung == "SYLT" || kennung == "USER" || kennung == "OWNE"
+        || kennung == "COMR" || kennung == "IPLS";
+    if (daten.isEmpty() || !(texte || mitSprache || adresse || bild || andere))
+        return daten;
+    const quint8 kodierung = quint8(daten[0]);
+    if (kodierung != 2 && kodierung != 3)
+        return daten;
+    if (andere)
+        return std::nullopt;
+    QByteArrayView rest = QByteArrayView(daten).sliced(1);
+    QByteArray neu(1, '\x01');
+    if (mitSprache) {
+        neu += rest.first(std::min<qsizetype>(3, rest.size()));
+        rest = rest.sliced(std::min<qsizetype>(3, rest.size()));
+    }
+    if (bild) { // MIME-Typ (Ein-Byte-Text) und Bildart vor der Beschreibung
+        const qsizetype null = rest.indexOf('\0');
+        if (null < 0 || null + 2 > rest.size())
+            return std::nullopt;
+        neu += rest.first(null + 2);
+        rest = rest.sliced(null + 2);
+    }
+    // Text- und Kommentarframes bestehen ganz aus Texten; bei Adresse und Bild
+    // ist nur die Beschreibung Text, der Rest bleibt Byte für Byte.
+    do {
+        bool mitEnde = false;
+        neu += Utf16MitBom(FrameTextLesen(rest, kodierung, mitEnde));
+        if (mitEnde)
+            neu += QByteArray(2, '\0');
+    } while ((texte || mitSprache) && !rest.isEmpty());
+    return neu + rest.toByteArray();
+}
+
+bool NurZiffern(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
+}
+
+QByteArray EinByteFrame(QByteArrayView kennung, const QString& text)
+{
+    return kennung.toByteArray() + GroßEndian(quint32(text.size() + 1)) + QByteArray(3, '\0') + text.toLatin1();
+}
+
+// Frames, die erst v2.4 kennt und die v2.3 nicht ausdrücken kann.
+bool NurV24(QByteArrayView kennung)
+{
+    static const char* const kennungen[] = { "ASPI", "EQU2", "RVA2", "SEIS", "SIGN", "TDEN", "TDRL", "TDTG", "TMOO",
+        "TPRO", "TSOA", "TSOP", "TSOT", "TSST" };
+    return std::any_of(std::begin(kennungen), std::end(kennungen), [&](const char* k) { return kennung == k; });
+}
+
+// Ein aufbewahrter Frame eines v2.4-Tags in v2.3-Form; leer, wenn es sie nicht
+// gibt. Das Aufnahmedatum (TDRC) trägt das Jahr in TYER; Tag und Uhrzeit
+// kommen als TDAT und TIME in tagUndZeit, wenn das Jahr geschrieben wird.
+QByteArray AlsV23(QByteArrayView kennung, quint8 status, quint8 format, QByteArrayView inhalt, bool mitJahr,
+    QByteArray& tagUndZeit, bool& beteiligte)
 {
     if (format & 0x0C) // komprimiert, verschlüsselt
+        return {};
+    if (NurV24(kennung))
         return {};
     QByteArray daten = inhalt.toByteArray();
     QByteArray gruppe;
@@ -86,10 +201,37 @@ QByteArray AlsV23(QByteArrayView kennung, quint8 status, quint8 format, QByteArr
         }
         daten = klar;
     }
+    if (kennung == "TDRC") {
+        // yyyy-MM-ddTHH:mm: Tag und Monat als TDAT (ddMM), Uhrzeit als TIME (HHmm).
+        const QString datum = ErsterText(daten);
+        if (mitJahr && tagUndZeit.isEmpty() && datum.size() >= 10 && datum[4] == u'-' && datum[7] == u'-'
+            && NurZiffern(QStringView(datum).mid(5, 2)) && NurZiffern(QStringView(datum).mid(8, 2))) {
+            tagUndZeit = EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
+            if (datum.size() >= 16 && datum[10] == u'T' && datum[13] == u':'
+                && NurZiffern(QStringView(datum).mid(11, 2)) && NurZiffern(QStringView(datum).mid(14, 2)))
+                tagUndZeit += EinByteFrame("TIME", datum.mid(11, 2) + datum.mid(14, 2));
+        }
+        return {};
+    }
+    if (kennung == "TDOR") {
+        const QString jahr = ErsterText(daten).left(4);
+        return NurZiffern(jahr) && jahr.size() == 4 ? EinByteFrame("TORY", jahr) : QByteArray();
+    }
+    QByteArray kennung23 = kennung.toByteArray();
+    if (kennung == "TIPL" || kennung == "TMCL") {
+        // v2.3 hat für beide Listen einen Frame, und den nur einmal.
+        if (beteiligte)
+            return {};
+        beteiligte = true;
+        kennung23 = "IPLS";
+    }
+    const std::optional<QByteArray> text = KodierungAlsV23(kennung23, daten);
+    if (!text)
+        return {};
     const quint8 status23 = quint8((status & 0x70) << 1);
     const quint8 format23 = gruppe.isEmpty() ? 0 : 0x20;
-    return kennung.toByteArray() + GroßEndian(quint32(gruppe.size() + daten.size())) + char(status23) + char(format23)
-        + gruppe + daten;
+    return kennung23 + GroßEndian(quint32(gruppe.size() + text->size())) + char(status23) + char(format23) + gruppe
+        + *text;
 }
 
 // Die aufbewahrten Frames, bei einem v2.4-Tag umgeschrieben.
@@ -99,6 +241,8 @@ QByteArray AufbewahrteFrames(const IndexEintrag& e)
     if (!e.Tag_ID3v2_Version.startsWith(QStringLiteral("2.4")))
         return rest;
     QByteArray ergebnis;
+    QByteArray tagUndZeit;
+    bool beteiligte = false;
     qsizetype pos = 0;
     while (rest.size() - pos >= 10) {
         qint32 größe = 0;
@@ -106,10 +250,10 @@ QByteArray AufbewahrteFrames(const IndexEintrag& e)
             || größe > rest.size() - pos - 10)
             break;
         ergebnis += AlsV23(QByteArrayView(rest).sliced(pos, 4), quint8(rest[pos + 8]), quint8(rest[pos + 9]),
-            QByteArrayView(rest).sliced(pos + 10, größe));
+            QByteArrayView(rest).sliced(pos + 10, größe), !e.Tag_ID3v2_TYER.isEmpty(), tagUndZeit, beteiligte);
         pos += 10 + größe;
     }
-    return ergebnis;
+    return tagUndZeit + ergebnis;
 }
 
 QString NichtEntfernt(const QString& pfad, const QString& hinweis)
@@ -133,7 +277,7 @@ qint64 UngelesenerTagAmAnfang(const QByteArray& kopf)
             return -1;
         größe = größe << 7 | quint8(kopf[i]);
     }
-    return 10 + größe + ((quint8(kopf[5]) & 0x10) ? 10 : 0);
+    return 10 + größe + (Id3v2MitFuß(kopf) ? 10 : 0);
 }
 
 } // namespace

@@ -23,8 +23,10 @@ void ID3v2FrameHinzufügen(
 
 // Die Frames in ihrer festen Reihenfolge: die achtzehn Textframes, POPM für
 // die Bewertung, dann die aufbewahrten Frames. Aufbewahrte Frames eines
-// v2.4-Tags bekommen v2.3-Größen und -Flags; was v2.3 nicht ausdrücken kann
-// (komprimiert, verschlüsselt), fällt weg.
+// v2.4-Tags bekommen v2.3-Größen, -Flags und -Kodierungen (UTF-16 mit
+// Byte-Order-Mark statt UTF-8); TDRC wird TDAT und TIME, TDOR wird TORY,
+// TIPL und TMCL werden IPLS; was v2.3 nicht ausdrücken kann (komprimiert,
+// verschlüsselt, Frames nur aus v2.4), fällt weg.
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
 
 // Schreibt den Tag in die Datei der Editor-Position: über den alten Tag, wenn

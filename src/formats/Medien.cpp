@@ -61,13 +61,16 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
 
 } // namespace
 
-MedienLeseUmgebung MedienLeseUmgebungAus(const Programm& p)
+MedienLeseUmgebung MedienLeseUmgebungAus(Programm& p)
 {
     MedienLeseUmgebung umgebung;
     umgebung.DateitypSchlüssel = p.indexOptionen.DateitypSchlüssel;
     umgebung.DateitypFlags = p.indexOptionen.DateitypFlags;
     umgebung.TAGsBytesSuchen = p.einstellungen.lngEinstellungenTAGsBytesSuchen;
     umgebung.CDDBVariousErsetzen = p.einstellungen.intEinstellungenCDDBVariousErsetzen == 1;
+    umgebung.MediumKennungLesen = [&p](const QString& datei) {
+        return MediumKennungLesen(p, LaufwerkVonPfad(p, datei), true);
+    };
     return umgebung;
 }
 
@@ -138,11 +141,7 @@ MedienInfosLeser MedienLeserFürIndex(Programm& p)
 {
     return [&p](const QString& pfad, const IndexEintrag& eintrag, const QString& maske, qint16 kommentarUmbrüche,
                const QString& größeSchalter, const QString& mediumSchalter) {
-        MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
-        umgebung.MediumKennungLesen = [&p](const QString& datei) {
-            return MediumKennungLesen(p, LaufwerkVonPfad(p, datei), true);
-        };
         return MedienInfosLesen(p, pfad, eintrag, maske, kommentarUmbrüche != 0, größeSchalter == u"1",
-                                mediumSchalter == u"1", umgebung);
+                                mediumSchalter == u"1", MedienLeseUmgebungAus(p));
     };
 }

@@ -33,10 +33,10 @@ struct MedienLeseUmgebung {
     std::function<const CDDatensatz&(const QString& laufwerk)> CDDBStart;
 };
 
-// Die Umgebung aus dem Programm: die Dateitypen des offenen Index und die
-// Einstellungen TAGsBytesSuchen und CDDBVariousErsetzen. Medium und CD tragen
-// die Aufrufer ein.
-MedienLeseUmgebung MedienLeseUmgebungAus(const Programm& p);
+// Die Umgebung aus dem Programm: die Dateitypen des offenen Index, die
+// Einstellungen TAGsBytesSuchen und CDDBVariousErsetzen und die Kennung des
+// Mediums. Die CD tragen die Aufrufer ein.
+MedienLeseUmgebung MedienLeseUmgebungAus(Programm& p);
 
 // Die Maske aus der Einstellung Mp3TagLesen (drei Zeichen s1 s2 s3): s1 s2 s3 s2.
 // Eine kürzere Einstellung ergibt eine Maske, die nichts liest.

@@ -156,6 +156,42 @@ struct Kopf {
     }
 };
 
+// Ob b der Kopf eines Frames ist, der in einem Strom mit a stehen kann:
+// Version, Layer und Frequenz bleiben, nur die Bitrate darf wechseln (nicht
+// aber in das freie Format hinein oder aus ihm heraus).
+bool Passt(const Kopf& a, const Kopf& b)
+{
+    return b.gültig() && a.versionFeld() == b.versionFeld() && a.layerFeld() == b.layerFeld()
+        && a.frequenzFeld() == b.frequenzFeld() && (a.bitrateFeld() == 0) == (b.bitrateFeld() == 0);
+}
+
+// Im freien Format sagt der Kopf die Frame-Länge nicht; so weit wird nach
+// dem nächsten Kopf gesucht (mehr als der längste Frame, den es gibt).
+constexpr qint64 freiesFormatFenster = 8192;
+
+// Ein einzelnes Muster in der Form eines Kopfes ist oft Zufall (in Nullen,
+// Bildern, Textdaten). Es gilt erst, wenn der nächste Frame dort beginnt, wo
+// seine Länge hinzeigt, oder wenn dort die Datei oder ein Tag am Ende beginnt.
+// Im freien Format muss ein passender Kopf in Reichweite folgen.
+bool Bestätigt(Bytequelle& quelle, const Kopf& kopf, qint64 position)
+{
+    const qint64 länge = kopf.frameBytes();
+    if (länge == 0) {
+        const QByteArray b = quelle.lesen(position + 4, freiesFormatFenster);
+        for (qsizetype i = 0; i + 4 <= b.size(); ++i)
+            if (quint8(b[i]) == 0xFF && Passt(kopf, Kopf(GroßEndian32(b, i))))
+                return true;
+        return false;
+    }
+    const qint64 nächster = position + länge;
+    if (nächster == quelle.größe())
+        return true;
+    const QByteArray b = quelle.lesen(nächster, 11);
+    if (b.startsWith("LYRICSBEGIN") || (b.startsWith("TAG") && nächster + 128 == quelle.größe()))
+        return true;
+    return b.size() >= 4 && Passt(kopf, Kopf(GroßEndian32(b, 0)));
+}
+
 constexpr qint64 suchFenster = 102400;
 constexpr qint64 suchStück = 16384;
 constexpr int vbriVersatz = 36;
@@ -193,7 +229,7 @@ std::optional<Mp3Fund> Mp3FrameSuchen(Bytequelle& quelle, IndexEintrag& eintrag)
         while ((zeiger = static_cast<const char*>(std::memchr(zeiger, 0xFF, ende - zeiger)))) {
             const qsizetype i = zeiger - anfang;
             const Kopf kopf(GroßEndian32(b, i));
-            if (i + 4 <= b.size() && kopf.gültig()) {
+            if (i + 4 <= b.size() && kopf.gültig() && Bestätigt(quelle, kopf, stückAnfang + i)) {
                 fund = Mp3Fund { kopf.bits, stückAnfang + i, std::nullopt };
                 break;
             }

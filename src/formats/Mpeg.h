@@ -37,10 +37,12 @@ struct Mp3Fund {
 
 // Sucht den ersten gültigen Frame-Sync: hinter einem ID3v2-Tag, das die Datei
 // eröffnet, höchstens 102400 Bytes weit; Muster mit reserviertem Version-,
-// Layer-, Bitraten- oder Frequenzfeld zählen nicht. Schreibt Header_Position,
-// Header_VBR und Header_Frames (aus dem VBR-Kopf) in den Eintrag. nullopt,
-// wenn die Datei fehlt, nicht lesbar ist oder keinen gültigen Frame hat; dann
-// bleibt der Eintrag, wie er war.
+// Layer-, Bitraten- oder Frequenzfeld zählen nicht, und ein Kopf gilt nur,
+// wenn der nächste passende Kopf dort folgt, wo seine Frame-Länge hinzeigt
+// (oder dort die Datei endet). Schreibt Header_Position, Header_VBR und
+// Header_Frames (aus dem VBR-Kopf) in den Eintrag. nullopt, wenn die Datei
+// fehlt, nicht lesbar ist oder keinen gültigen Frame hat; dann bleibt der
+// Eintrag, wie er war.
 std::optional<Mp3Fund> Mp3FrameSuchen(Bytequelle& quelle, IndexEintrag& eintrag);
 std::optional<Mp3Fund> Mp3FrameSuchen(const QString& pfad, IndexEintrag& eintrag);
 

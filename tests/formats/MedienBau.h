@@ -89,12 +89,44 @@ inline QByteArray LyricsFeld(const QByteArray& id, const QByteArray& wert)
     return id + QByteArray::number(wert.size()).rightJustified(5, '0') + wert;
 }
 
-// Ein MPEG-Audio-Frame-Kopf, dann Nullbytes bis zur Länge länge; optional ein
-// VBR-Kopf ("Xing", "Info") an versatz mit Flags und Frame-Anzahl.
+// Die Länge eines Frames mit diesem Kopf in Bytes; 0 im freien Format und
+// bei reservierten Feldern.
+inline qint64 FrameLänge(quint32 kopf)
+{
+    const int version = kopf >> 19 & 3, layer = kopf >> 17 & 3, index = kopf >> 12 & 15, frequenz = kopf >> 10 & 3;
+    if (version == 1 || layer == 0 || index == 0 || index == 15 || frequenz == 3)
+        return 0;
+    static const int mpeg1[3][15] = { { 0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448 },
+        { 0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384 },
+        { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 } };
+    static const int mpeg2[2][15] = { { 0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256 },
+        { 0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160 } };
+    static const int hz[3][3] = { { 44100, 48000, 32000 }, { 22050, 24000, 16000 }, { 11025, 12000, 8000 } };
+    const int l = 4 - layer; // 1, 2, 3
+    const bool eins = version == 3;
+    const qint64 kbit = eins ? mpeg1[l - 1][index] : mpeg2[l == 1 ? 0 : 1][index];
+    const qint64 rate = hz[eins ? 0 : version == 2 ? 1 : 2][frequenz];
+    const int padding = kopf >> 9 & 1;
+    if (l == 1)
+        return (12000 * kbit / rate + padding) * 4;
+    const int samples = l == 3 && !eins ? 576 : 1152;
+    return samples / 8 * 1000 * kbit / rate + padding;
+}
+
+// MPEG-Audio-Frames mit diesem Kopf und Nullbytes als Inhalt, länge Bytes
+// lang (der letzte Frame ist abgeschnitten; im freien Format ist jeder Frame
+// 417 Bytes lang, bei reservierten Feldern steht nur der erste Kopf);
+// optional ein VBR-Kopf ("Xing", "Info") an versatz mit Flags und Frame-Anzahl.
 inline QByteArray Mpeg(quint32 kopf, qint64 länge)
 {
-    QByteArray b = GroßEndian(kopf);
-    b.resize(länge, '\0');
+    QByteArray b(länge, '\0');
+    const bool frei = (kopf >> 12 & 15) == 0;
+    const qint64 schritt = frei ? 417 : FrameLänge(kopf);
+    for (qint64 i = 0; i < länge; i += schritt) {
+        b.replace(i, std::min<qint64>(4, länge - i), GroßEndian(kopf).left(länge - i));
+        if (schritt <= 0)
+            break;
+    }
     return b;
 }
 inline QByteArray MitXing(QByteArray frame, int versatz, const QByteArray& kennung, quint32 flags, quint32 frames)

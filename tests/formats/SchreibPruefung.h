@@ -40,7 +40,8 @@ inline QByteArray Audio(qint64 länge, int saat)
         b += bau::Mpeg(0xFFFB9064, 417);
     b.resize(länge);
     for (qint64 i = 4; i < länge; i += 3)
-        b[i] = char(i * (saat * 2 + 1) + saat);
+        if (i % 417 >= 4) // die Köpfe der Frames bleiben
+            b[i] = char(i * (saat * 2 + 1) + saat);
     return b;
 }
 

@@ -99,6 +99,25 @@ private slots:
         QCOMPARE(e.Tag_ID3v1_Interpret, interpret);
         QCOMPARE(e.Tag_ID3v1_Kommentar, kommentar);
     }
+
+    // Eine Inhaltsbeschreibung, die sich 16 MiB groß nennt, wird nur so weit
+    // gelesen, wie ihre Texte reichen können.
+    void grosseBeschreibungWirdBegrenztGelesen()
+    {
+        const QByteArray beschreibung = AsfBeschreibung("Titel", "Interpret", "");
+        const qint64 füllung = 16 << 20;
+        const QByteArray groß = Beschädigt(beschreibung + QByteArray(füllung, '\0'), 0, beschreibung.size() + füllung);
+        const QByteArray datei = Asf({ groß, AsfEigenschaften(333'000'000, 3000) });
+        qint64 gelesen = 0;
+        const IndexEintrag e = MitQuelle(datei, [&](Bytequelle& q) {
+            const IndexEintrag r = AudioInfosLesen(q, Vorbelegt(), true);
+            gelesen = q.gelesen();
+            return r;
+        });
+        QCOMPARE(e.Tag_ID3v1_Titel, QString("Titel"));
+        QCOMPARE(e.Header_Dauer, 30);
+        QVERIFY2(gelesen < 1 << 20, qPrintable(QString::number(gelesen)));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Asf)

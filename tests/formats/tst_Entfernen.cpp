@@ -4,6 +4,7 @@
 #include "formats/SicherSchreiben.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
+#include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagEditorZustand.h"
 
@@ -32,9 +33,9 @@ struct Aufbau {
     int auffrischungen = 0;
     qint32 positionBeimAuffrischen = -1;
 
-    explicit Aufbau(const QByteArray& inhalt)
+    explicit Aufbau(const QByteArray& inhalt, const QString& name = "a.mp3")
     {
-        pfad = u.datei("a.mp3", inhalt);
+        pfad = u.datei(name, inhalt);
         EditorAufDatei(u.p, editor, pfad);
         editor.DateiAuffrischen = [this] {
             ++auffrischungen;
@@ -175,6 +176,79 @@ private slots:
         QCOMPARE(a.u.ui.meldungsTexte(), erwartet);
         if (!leise)
             QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+    }
+
+    // Nur ein gelesener Tag, der ganz in der Datei liegt, wird geschnitten;
+    // sonst bleibt die Datei Byte für Byte, mit einer Meldung auch leise.
+    void beschaedigterTagBleibt_data()
+    {
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<QByteArray>("vorher");
+        const QByteArray audio = Audio(20000);
+        QTest::newRow("ID3-Muster mitten im Audio")
+            << Art::V2 << audio.left(5000) + QByteArray("ID3\x03\0\0\0\x7F\x7F\x7F", 10) + audio.mid(5010);
+        QTest::newRow("Tag am Anfang laenger als die Datei")
+            << Art::V2 << bau::Id3v2(3, bau::Text23("TIT2", "T"), 30000).left(200) + audio;
+        QTest::newRow("Lyrics3-Groesse vor den Dateianfang")
+            << Art::Lyrics << QByteArray("LYRICSBEGIN") + audio.left(300) + "000900LYRICS200";
+    }
+    void beschaedigterTagBleibt()
+    {
+        QFETCH(Art, art);
+        QFETCH(QByteArray, vorher);
+        Aufbau a(vorher);
+        QByteArray inhalt;
+        for (const bool nurZurückgeben : { true, false }) {
+            a.u.ui.meldungen.clear();
+            QVERIFY(!a.entfernen(art, true, nurZurückgeben, inhalt));
+            QVERIFY(inhalt.isEmpty());
+            QCOMPARE(Inhalt(a.pfad), vorher);
+            QCOMPARE(a.editor.TagEditorPosition, 1);
+            if (art == Art::V2)
+                QCOMPARE(a.u.ui.meldungsTexte(), QStringList { "Der ID3v2-TAG der Datei '" + a.pfad
+                                                      + "' kann nicht entfernt werden.\nDer ID3v2-TAG ist beschädigt "
+                                                        "oder unvollständig; die Datei bleibt unverändert." });
+        }
+    }
+
+    // Erst v2.4 kennt den Fuß: das Flag 0x10 eines älteren Tags verlängert ihn nicht.
+    void fussNurInV24_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("fuss");
+        QTest::newRow("v2.3 mit Flag 0x10") << 3 << QByteArray();
+        QTest::newRow("v2.2 mit Flag 0x10") << 2 << QByteArray();
+        QTest::newRow("v2.4 mit Fuss") << 4 << QByteArray("3DI\x04\0\x10", 6) + bau::Syncsafe(100);
+    }
+    void fussNurInV24()
+    {
+        QFETCH(int, version);
+        QFETCH(QByteArray, fuss);
+        const QByteArray audio = Audio(3000);
+        Aufbau a(bau::Id3v2(version, QByteArray(), 100, 0x10) + fuss + audio);
+        QByteArray inhalt;
+        QVERIFY(a.entfernen(Art::V2, false, false, inhalt));
+        QCOMPARE(Inhalt(a.pfad), audio);
+    }
+
+    // Das neu Gelesene trägt die Kennung des Mediums, auf dem die Datei liegt.
+    void mediumKennungWirdAufgefrischt_data()
+    {
+        QTest::addColumn<Art>("art");
+        QTest::newRow("ID3v2") << Art::V2;
+        QTest::newRow("Lyrics3") << Art::Lyrics;
+    }
+    void mediumKennungWirdAufgefrischt()
+    {
+        QFETCH(Art, art);
+        FalscheLaufwerke laufwerke;
+        Aufbau a(id3v2 + Audio(3000) + lyrics, "stick/a.mp3");
+        laufwerke.hinzufügen(a.u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, "STICK-A");
+        a.u.p.wechselmedien.laufwerke = &laufwerke;
+        QByteArray inhalt;
+        QVERIFY(a.entfernen(art, false, false, inhalt));
+        QCOMPARE(a.editor.TagEditorEintrag.Datei_Wechselmedium, QString("STICK-A"));
+        QCOMPARE(a.u.p.index.IndexEintrag[1].Datei_Wechselmedium, QString("STICK-A"));
     }
 
     // Eine Zwischendatei, die sich nicht löschen lässt, hält alles auf, bevor

@@ -30,7 +30,7 @@ QString IndexEintrag::*Glied(const QString& name)
         { "TPE1", &IndexEintrag::Tag_ID3v2_TPE1 }, { "TALB", &IndexEintrag::Tag_ID3v2_TALB },
         { "COMM", &IndexEintrag::Tag_ID3v2_COMM }, { "WXXX", &IndexEintrag::Tag_ID3v2_WXXX },
         { "PCNT", &IndexEintrag::Tag_ID3v2_PCNT }, { "TCON", &IndexEintrag::Tag_ID3v2_TCON },
-        { "TRCK", &IndexEintrag::Tag_ID3v2_TRCK } };
+        { "TRCK", &IndexEintrag::Tag_ID3v2_TRCK }, { "TYER", &IndexEintrag::Tag_ID3v2_TYER } };
     return glieder.value(name);
 }
 
@@ -98,6 +98,8 @@ private slots:
                                      << 70010;
         QTest::newRow("Fuß zählt mit") << Id3v2(4, Text23("TIT2", "T"), 0, 0x10) + "3DI\x04" + QByteArray(6, '\0')
                                        << 102400 << true << 1 << "2.4.0" << 1 << 32;
+        QTest::newRow("2.3: Flag 0x10 ist kein Fuß") << Id3v2(3, Text23("TIT2", "T"), 0, 0x10) + QByteArray(10, 'a')
+                                                   << 102400 << true << 1 << "2.3.0" << 1 << 22;
         QTest::newRow("Version 2.2 Revision 1") << "ID3\x02\x01" + Id3v2(2, Frame22("TT2", QByteArray("\0T", 2))).mid(5)
                                                 << 102400 << true << 1 << "2.2.1" << 1 << 18;
     }
@@ -179,6 +181,11 @@ private slots:
                                                       << "(17)Rock";
         QTest::newRow("2.4 Frame mit 200 Bytes") << 4 << Frame24("TALB", QByteArray(1, '\0') + QByteArray(199, 'a'))
                                                  << "TALB" << QString(199, QLatin1Char('a'));
+        // Ohne TYER kommt das Jahr aus dem Aufnahmedatum, wie es v2.4 führt.
+        QTest::newRow("Jahr aus TDRC") << 4 << Frame24("TDRC", "\x03" "1999-05-03") << "TYER" << "1999";
+        QTest::newRow("TYER vor TDRC") << 4 << Frame24("TDRC", QByteArray("\0" "1999", 5)) + Text23("TYER", "2001")
+                                       << "TYER" << "2001";
+        QTest::newRow("TDRC ohne vier Ziffern") << 4 << Frame24("TDRC", QByteArray("\0" "99", 3)) << "TYER" << "";
         QTest::newRow("2.2 TT2") << 2 << Frame22("TT2", QByteArray("\0Titel", 6)) << "TIT2"
                                  << "Titel";
         QTest::newRow("2.2 COM") << 2 << Frame22("COM", QByteArray("\0eng\0Text", 9)) << "COMM"

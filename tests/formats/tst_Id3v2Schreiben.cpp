@@ -131,6 +131,24 @@ private slots:
             << v24
             << Text("TPE1", "") + Text("TIT2", "") + QByteArray("TXXX\0\0\0\xC8\x80\0", 10) + QByteArray(200, 'v')
                 + QByteArray("PRIV\0\0\0\x02\0\0\xFF\xE0", 12);
+        // v2.4-Frames, die v2.3 anders fasst: das Datum wird TDAT und TIME (das
+        // Jahr kommt aus TYER), TDOR wird TORY, TIPL wird IPLS, UTF-8 wird
+        // UTF-16 mit BOM; was v2.3 nicht kennt (TSOP), fällt weg.
+        IndexEintrag v24Datum = Eintrag("", "");
+        v24Datum.Tag_ID3v2_Version = "2.4.0";
+        v24Datum.Tag_ID3v2_TYER = "2024";
+        v24Datum.Tag_ID3v2_Rest = QString::fromLatin1(bau::Frame24("TDRC", QByteArray("\0" "1999-05-03T10:20", 17))
+            + bau::Frame24("TDOR", QByteArray("\x03" "1998-01-01", 11)) + bau::Frame24("TSOP", QByteArray("\0x", 2))
+            + bau::Frame24("TPE2", QByteArray("\x03\xC3\x9C\0", 4))
+            + bau::Frame24("COMM", QByteArray("\x03" "deu" "d\0" "\xC3\xA4", 8))
+            + bau::Frame24("TIPL", QByteArray("\0a\0b", 4)));
+        QTest::newRow("v2.4-Datum, UTF-8 und v2.4-eigene Frames")
+            << v24Datum
+            << Text("TYER", "2024") + Text("TPE1", "") + Text("TIT2", "") + Text("TDAT", "0305")
+                + Text("TIME", "1020") + Text("TORY", "1998")
+                + bau::Frame23("TPE2", QByteArray("\x01\xFF\xFE\xDC\0\0\0", 7))
+                + bau::Frame23("COMM", QByteArray("\x01" "deu" "\xFF\xFE" "d\0" "\0\0" "\xFF\xFE\xE4\0", 14))
+                + bau::Frame23("IPLS", QByteArray("\0a\0b", 4));
     }
     void frames()
     {
@@ -157,6 +175,8 @@ private slots:
             << bau::Id3v2(4, bau::Frame24("TIT2", QByteArray("\0alt", 4)), 300, 0x10)
                 + QByteArray("3DI\x04\0\x10", 6) + bau::Syncsafe(314) + audio
             << 100 << 324 - 100 - 10 + 10 << audio;
+        QTest::newRow("v2.3-Tag mit Flag 0x10 (kein Fuss) an Ort und Stelle")
+            << bau::Id3v2(3, Text("TIT2", "alt"), 300, 0x10) + audio << 100 << 324 - 100 - 10 << audio;
         QTest::newRow("Tag an Position 300 wird herausgenommen")
             << QByteArray(299, 'j') + alt2048 + audio << 100 << 28 << QByteArray(299, 'j') + audio;
         QTest::newRow("unlesbarer Tag (Version 5) wird nach seinem Kopf ersetzt")
@@ -226,6 +246,30 @@ private slots:
         QCOMPARE(o["TRCK"].toString(), QString("7"));
         QCOMPARE(o["POPM"].toInt(), 196);
         QCOMPARE(o["TXXX"].toString(), QString("a=b"));
+    }
+
+    // Ein v2.4-Tag trägt das Jahr in TDRC; neu geschrieben steht nur noch das
+    // neue Jahr in der Datei, für uns und für mutagen.
+    void v24JahrNeuGeschrieben()
+    {
+        Aufbau a(bau::Id3v2(4, bau::Frame24("TDRC", QByteArray("\0" "1999", 5)), 20) + Audio(2000));
+        IndexEintrag e = a.lesen();
+        QCOMPARE(e.Tag_ID3v2_TYER, QString("1999"));
+        e.Tag_ID3v2_TYER = "2024";
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        QCOMPARE(a.lesen().Tag_ID3v2_TYER, QString("2024"));
+        QCOMPARE(Inhalt(a.pfad).right(2000), Audio(2000));
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        const QString skript = QStringLiteral(
+            "import sys\n"
+            "from mutagen.id3 import ID3\n"
+            "t = ID3(sys.argv[1], translate=False)\n"
+            "print(' '.join(sorted(k + '=' + str(t[k]) for k in t.keys())))\n");
+        QCOMPARE(PythonAusgabe(python, skript, { a.pfad }), QString("TYER=2024"));
     }
 
     void dateiFehlt()

@@ -2,6 +2,7 @@
 #include "MedienBau.h"
 #include "formats/Mpeg.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -230,9 +231,48 @@ private slots:
         QCOMPARE(e.Header_Version, qint16(version));
     }
 
+    // Ein Kopf gilt erst, wenn der nächste Frame dort beginnt, wo seine Länge
+    // hinzeigt; im freien Format, wenn ein passender Kopf folgt.
+    void folgeframeBestaetigt_data()
+    {
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("bitrate");
+        QTest::addColumn<int>("frequenz");
+        const QByteArray audio = Mpeg(0xFFFB9044, 20 * 417);
+        QTest::newRow("Muster in Nullen vor dem Audio")
+            << QByteArray(100, '\0') + GroßEndian(0xFFF390C4) + QByteArray(100, '\0') + audio << 204 << 128 << 44100;
+        QTest::newRow("Folgekopf mit anderer Frequenz")
+            << GroßEndian(0xFFFB9444) + QByteArray(380, '\0') + audio << 384 << 128 << 44100;
+        QTest::newRow("freies Format ohne Folgekopf")
+            << GroßEndian(0xFFFB0044) + QByteArray(500, '\0') + audio << 504 << 128 << 44100;
+        QTest::newRow("freies Format mit Folgekopf")
+            << GroßEndian(0xFFFB0044) + QByteArray(600, '\0') + GroßEndian(0xFFFB0244) + QByteArray(600, '\0') << 0
+            << 0 << 44100;
+        QTest::newRow("ein Frame, dann ID3v1")
+            << QByteArray(7, '\0') + Mpeg(0xFFFB9044, 417) + Id3v1("T", "I", "A", "2003", "", 1) << 7 << 128 << 44100;
+    }
+    void folgeframeBestaetigt()
+    {
+        QFETCH(QByteArray, datei);
+        QFETCH(int, position);
+        QFETCH(int, bitrate);
+        QFETCH(int, frequenz);
+        const IndexEintrag e = Lesen(datei, Vorbelegt());
+        QCOMPARE(e.Header_Position, position);
+        QCOMPARE(e.Header_Bitrate, bitrate);
+        QCOMPARE(e.Header_Frequenz, frequenz);
+    }
+
     void ohneFrameBleibtAlles_data()
     {
         QTest::addColumn<QByteArray>("datei");
+        QTest::newRow("einzelner Kopf ohne Folgeframe") << GroßEndian(0xFFFB9044) + QByteArray(1000, '\0');
+        QByteArray zufall(20000, '\0');
+        QRandomGenerator zufallsquelle(16);
+        for (char& c : zufall)
+            c = char(zufallsquelle.bounded(256));
+        QTest::newRow("Zufallsbytes") << zufall;
         QTest::newRow("vier Bytes") << GroßEndian(0xFFFB9044);
         QTest::newRow("lauter Nullbytes") << QByteArray(5000, '\0');
         QTest::newRow("Sync hinter dem Suchfenster") << QByteArray(102400, '\0') + Mpeg(0xFFFB9044, 4000);
@@ -281,7 +321,7 @@ private slots:
         QTemporaryDir ordner;
         QFile datei(ordner.filePath("lang.mp3"));
         QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write(GroßEndian(0xFFFB9044));
+        datei.write(Mpeg(0xFFFB9044, 417 + 4));
         QVERIFY(datei.resize(400'000'000));
         datei.close();
         const IndexEintrag e = Mp3HeaderLesen(datei.fileName(), IndexEintrag {});
