@@ -70,11 +70,12 @@ bool SuchkriterienBereinigen(qint32& anzahl, Feld<QString>& felder, Feld<QString
 
 bool IstWortzeichen(QChar zeichen)
 {
+    // Maßgeblich ist der Windows-1252-Code der Großform: A-Z, 0-9 und 192-255.
+    // Oberhalb von 255 liegt kein Zeichen in diesen Bereichen: die Zeichen, die
+    // Windows-1252 auf 128-159 legt (Š, Œ, Ž, Ÿ …), sind keine Wortzeichen,
+    // ebenso alles, was Windows-1252 gar nicht kennt.
     const char16_t groß = zeichen.toUpper().unicode();
-    if (groß < 256)
-        return (groß >= 'A' && groß <= 'Z') || (groß >= '0' && groß <= '9') || groß >= 192;
-    // Jenseits von Latin-1: Buchstaben und Ziffern anderer Schriften sind Wortzeichen.
-    return QChar(groß).isLetterOrNumber();
+    return (groß >= 'A' && groß <= 'Z') || (groß >= '0' && groß <= '9') || (groß >= 192 && groß <= 255);
 }
 
 namespace {

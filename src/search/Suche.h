@@ -33,7 +33,8 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
 // Steht wort als ganzes Wort in text (ohne Rücksicht auf Groß- und Kleinschreibung)?
 // Jedes Vorkommen zählt, nicht nur das erste.
 bool WortEnthalten(const QString& wort, const QString& text);
-// Buchstaben und Ziffern (nach Windows-1252 einschließlich der Akzentbuchstaben).
+// Ein Wortzeichen: die Großform hat in Windows-1252 einen Code von 65 bis 90,
+// 48 bis 57 oder 192 bis 255 (die Akzentbuchstaben, ß, × und ÷).
 bool IstWortzeichen(QChar zeichen);
 
 // Lässt die gespeicherte Abfrage des Hauptfensters (p.suche) über den ganzen

@@ -282,6 +282,52 @@ private slots:
         QTest::newRow("leerer Text") << "abc" << "" << false;
         QTest::newRow("leeres Wort vor Buchstabe") << "" << "abc" << false;
         QTest::newRow("leeres Wort vor Klammer") << "" << "(abc" << true;
+        // Was Windows-1252 nicht zwischen 192 und 255 hat, trennt Wörter.
+        QTest::newRow("ÿ trennt") << "abc" << "ÿabcÿ" << true;
+        QTest::newRow("š und ž trennen") << "abc" << "šabcž" << true;
+        QTest::newRow("œ trennt") << "c" << "cœur" << true;
+        QTest::newRow("µ trennt") << "m" << "µm" << true;
+        QTest::newRow("kyrillisch trennt") << "abc" << "дabcд" << true;
+        QTest::newRow("é verbindet") << "abc" << "éabc" << false;
+    }
+
+    void wortzeichen_data()
+    {
+        QTest::addColumn<QString>("zeichen");
+        QTest::addColumn<bool>("ergebnis");
+        QTest::newRow("a") << "a" << true;
+        QTest::newRow("Z") << "Z" << true;
+        QTest::newRow("0") << "0" << true;
+        QTest::newRow("9") << "9" << true;
+        QTest::newRow("ä") << "ä" << true;
+        QTest::newRow("À") << "À" << true;
+        QTest::newRow("ß") << "ß" << true;
+        QTest::newRow("×") << "×" << true;
+        QTest::newRow("÷") << "÷" << true;
+        QTest::newRow("þ") << "þ" << true;
+        QTest::newRow("ı: Großform I") << "ı" << true;
+        QTest::newRow("ÿ: Großform Ÿ ist 159") << "ÿ" << false;
+        QTest::newRow("š: Großform Š ist 138") << "š" << false;
+        QTest::newRow("œ: Großform Œ ist 140") << "œ" << false;
+        QTest::newRow("ž: Großform Ž ist 142") << "ž" << false;
+        QTest::newRow("µ") << "µ" << false;
+        QTest::newRow("ª") << "ª" << false;
+        QTest::newRow("²") << "²" << false;
+        QTest::newRow("Unterstrich") << "_" << false;
+        QTest::newRow("Bindestrich") << "-" << false;
+        QTest::newRow("Apostroph") << "'" << false;
+        QTest::newRow("Leerzeichen") << " " << false;
+        QTest::newRow("ł (nicht in Windows-1252)") << "ł" << false;
+        QTest::newRow("ř (nicht in Windows-1252)") << "ř" << false;
+        QTest::newRow("д (kyrillisch)") << "д" << false;
+        QTest::newRow("λ (griechisch)") << "λ" << false;
+        QTest::newRow("中") << "中" << false;
+        QTest::newRow("arabische Ziffer") << "٣" << false;
+    }
+    void wortzeichen()
+    {
+        QFETCH(QString, zeichen);
+        QTEST(IstWortzeichen(zeichen.at(0)), "ergebnis");
     }
     void wortEnthalten()
     {
