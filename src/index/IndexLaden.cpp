@@ -53,21 +53,59 @@ bool SicherungskopieVorhanden(const QString& ordner)
                        [](const QString& n) { return n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive); });
 }
 
-// Wo das nächste CR LF beginnt, ab position; -1, wenn keins mehr kommt.
-qsizetype ZeilenendeSuchen(QByteArrayView text, qsizetype position)
+// Wo das nächste Zeilenende beginnt, ab position, und wie lang es ist; -1,
+// wenn keins mehr kommt. Mit nurCrLf endet eine Zeile nur an CR LF (ein
+// einzelnes CR oder LF gehört dann zur Zeile); sonst auch an LF oder CR allein.
+// Ein CR ganz am Ende des Textes zählt nicht: vielleicht folgt sein LF erst.
+qsizetype ZeilenendeSuchen(QByteArrayView text, qsizetype position, bool nurCrLf, qsizetype& länge)
 {
     const char* anfang = text.data();
     const qsizetype n = text.size();
+    if (!nurCrLf) {
+        for (qsizetype k = position; k < n; ++k) {
+            if (anfang[k] == '\n') {
+                länge = 1;
+                return k;
+            }
+            if (anfang[k] == '\r') {
+                if (k + 1 == n)
+                    return -1;
+                länge = anfang[k + 1] == '\n' ? 2 : 1;
+                return k;
+            }
+        }
+        return -1;
+    }
     while (position < n) {
         const void* lf = std::memchr(anfang + position, '\n', std::size_t(n - position));
         if (!lf)
             return -1;
         const qsizetype k = static_cast<const char*>(lf) - anfang;
-        if (k > 0 && anfang[k - 1] == '\r')
+        if (k > 0 && anfang[k - 1] == '\r') {
+            länge = 2;
             return k - 1;
+        }
         position = k + 1;
     }
     return -1;
+}
+
+// Eine Indexdatei dieses Programms endet jede Zeile mit CR LF, und nur dann
+// darf ein einzelnes CR oder LF in einer Zeile stehen. Eine Datei, deren erstes
+// Zeilenende kein CR LF ist, hat ein anderes System oder ein Editor
+// umgeschrieben: ihre Zeilen enden an LF oder CR allein.
+bool NurCrLfZeilenenden(QFile& datei)
+{
+    if (!datei.seek(0))
+        return true;
+    const QByteArray anfang = datei.read(1 << 16);
+    for (qsizetype k = 0; k < anfang.size(); ++k) {
+        if (anfang[k] == '\n')
+            return false;
+        if (anfang[k] == '\r')
+            return k + 1 >= anfang.size() || anfang[k + 1] == '\n';
+    }
+    return true;
 }
 
 // Beginnt die Zeile mit "#TAG:" (ohne Rücksicht auf Groß- und Kleinschreibung)?
@@ -78,11 +116,11 @@ bool IstTagAnfang(QByteArrayView z)
 }
 
 // Liest eine Datei in Blöcken und gibt sie Zeile für Zeile heraus; eine Zeile
-// endet am CR LF. Der letzten Zeile darf ihr CR LF fehlen, ein einzelnes CR an
-// ihrem Ende fällt weg.
+// endet am CR LF (oder, ohne nurCrLf, auch an LF oder CR allein). Der letzten
+// Zeile darf ihr Zeilenende fehlen, ein einzelnes CR an ihrem Ende fällt weg.
 class ZeilenLeser {
 public:
-    ZeilenLeser(QFile& datei, qint64 anfang) : datei_(datei), position_(anfang)
+    ZeilenLeser(QFile& datei, qint64 anfang, bool nurCrLf) : datei_(datei), position_(anfang), nurCrLf_(nurCrLf)
     {
         if (!datei_.seek(anfang))
             fehlerNummer_ = errno ? errno : EIO;
@@ -94,10 +132,11 @@ public:
             return false;
         for (;;) {
             const QByteArrayView rest(puffer_.constData() + anfang_, puffer_.size() - anfang_);
-            const qsizetype ende = ZeilenendeSuchen(rest, std::max<qsizetype>(gesucht_ - 1, 0));
+            qsizetype länge = 0;
+            const qsizetype ende = ZeilenendeSuchen(rest, std::max<qsizetype>(gesucht_ - 1, 0), nurCrLf_, länge);
             if (ende >= 0) {
                 zeile = rest.first(ende);
-                weiter(ende + 2);
+                weiter(ende + länge);
                 return true;
             }
             gesucht_ = rest.size();
@@ -153,6 +192,7 @@ private:
     qsizetype anfang_ = 0; // erstes unverbrauchtes Byte im Puffer
     qsizetype gesucht_ = 0; // so weit ist der Rest ohne Zeilenende durchsucht
     qint64 position_;
+    bool nurCrLf_;
     bool dateiEnde_ = false;
     int fehlerNummer_ = 0;
 };
@@ -403,8 +443,9 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     qint64 körperAnfang = 0; // Byte nach der ersten Zeile und ihrem CR LF
     qsizetype vorgezählt = 0;
     bool dateiLeer = true;
+    const bool nurCrLf = NurCrLfZeilenenden(datei);
     try {
-        ZeilenLeser leser(datei, 0);
+        ZeilenLeser leser(datei, 0, nurCrLf);
         QByteArrayView bytes;
         bool erste = true;
         while (leser.nächsteZeile(bytes)) {
@@ -481,7 +522,7 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     try {
         // Das alte Format liest ab der ersten Zeile: dort endet eine Zeile auch an
         // LF oder CR allein, Zeile 1 ist dann vielleicht kürzer als bis zum CR LF.
-        ZeilenLeser leser(datei, altesFormat ? kopfAnfang : körperAnfang);
+        ZeilenLeser leser(datei, altesFormat ? kopfAnfang : körperAnfang, nurCrLf);
         QByteArrayView bytes;
         QString zeile;
         if (!altesFormat) {

@@ -242,6 +242,14 @@ private slots:
             << "Die Indexdatei '%P' liegt in einem neueren Datei-Format ('103') vor.\nMöglicherweise stehen einige "
                "Funktionen nicht zur Verfügung oder es können beim Speichern Daten verloren gehen.\n\nInstallieren Sie "
                "eine neuere Version dieses Programmes, um diesen Hinweis zu verhindern.";
+        const QByteArray mitCrLf = QByteArray("#TAG:kx102\r\n") + vollständig
+            + Inhalt({ FertigeZeile("/a.mp3"), FertigeZeile("/b.mp3") });
+        // Zeilenenden, die ein anderes System oder ein Editor geschrieben hat,
+        // lesen sich wie CR LF (geändert: die Standard-Dateitypen kommen dazu).
+        for (const auto& [name, ende] : { std::pair { "CR LF", "\r\n" }, { "LF", "\n" }, { "CR", "\r" } })
+            QTest::addRow("kx102 mit Zeilenende %s", name)
+                << QByteArray(mitCrLf).replace("\r\n", ende) << QList<Antwort> {} << true
+                << QStringList { "/a.mp3", "/b.mp3" } << true << QString();
         QTest::newRow("altes Format, Ja: ein Eintrag je Zeile ab Zeile 2")
             << QByteArray("/erste/zeile.mp3\r\n/b.mp3\r\n\r\n#TAG:3//|abc\r\n#tag:x\n/c.mp3\r/d.mp3") << QList<Antwort> { Antwort::Ja }
             << true << QStringList { "/b.mp3", "#tag:x", "/c.mp3", "/d.mp3" } << true << älter;
