@@ -44,5 +44,14 @@ int main(int argc, char** argv)
         ordner, "Asf", { Asf({ AsfBeschreibung("Titel", "Autor", "Text"), AsfEigenschaften(123'000'000, 3000) }) });
     Schreiben(
         ordner, "Wav", { Wav(2, 44100, 16, 400), Wav(1, 8000, 8, 100, "JUNK" + KleinEndian(3, 4) + "abc" + char(0)) });
+    Schreiben(ordner, "Dateinamen",
+        { "C:\\a.mp3C:\\b.wav", "D:\\My.Music\\x.y.mp3 and more.", "<file name=\"/m/a.flac\"/>\r\n/m/b.jpeg\n",
+            QStringLiteral("/m/Музыка/C – D.opus\r\n").toUtf8() + "C:\\Caf\xE9.mp3Ab" });
+    Schreiben(ordner, "Playlist",
+        { "#EXTM3U\r\n#EXTINF:1,T\r\n/m/a.mp3\r\nMusik\\b.mp3\nx.mp\r",
+            "[playlist]\nFile1=/m/a.mp3\nTitle1=A\nfile2=Lieder/b.mp3\nNumberOfEntries=2\n" });
+    Schreiben(ordner, "Dateiliste",
+        { "file:///m/a%20b.mp3\r\nfile:///m/%D0%9C.mp3\r\n", "# Kommentar\r\nhttps://x.invalid/a\r\nfile://localhost/m/c",
+            "file://rechner/m/d.mp3\r\nfile:///m/e%00f.mp3\r\n" });
     return 0;
 }

@@ -8,6 +8,7 @@ sekunden="${1:-60}"
 wurzel="$(cd "$(dirname "$0")/.." && pwd)"
 bau="$wurzel/build/fuzz"
 ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav)
+ziele+=(Dateinamen Playlist Dateiliste)
 
 bash "$wurzel/scripts/setup.sh" clang libclang-rt-14-dev
 

@@ -38,30 +38,6 @@ struct ArbeitslisteLeeren {
     ~ArbeitslisteLeeren() { p.importe.zeilen.clear(); }
 };
 
-// Jede Zeile für sich: UTF-8, oder Windows-1252, wenn ihre Bytes kein UTF-8
-// sind (Listen aus Windows-Programmen). Ein fremdes Byte verdirbt so nur
-// seine Zeile, nicht die Namen der übrigen.
-QString TextJeZeileDekodieren(QByteArrayView bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    qsizetype anfang = 0;
-    const auto stückAnhängen = [&](qsizetype ende) {
-        const QByteArrayView stück = bytes.sliced(anfang, ende - anfang);
-        text += IndexTextDekodieren(stück, IstUtf8(stück));
-    };
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        stückAnhängen(i);
-        text += QLatin1Char(c);
-        anfang = i + 1;
-    }
-    stückAnhängen(bytes.size());
-    return text;
-}
-
 // Liest eine Datei ganz als Text (Zeile für Zeile dekodiert).
 std::optional<QString> TextDateiLesen(const QString& pfad)
 {
@@ -71,7 +47,7 @@ std::optional<QString> TextDateiLesen(const QString& pfad)
     const QByteArray bytes = datei.readAll();
     if (datei.error() != QFileDevice::NoError)
         return std::nullopt;
-    QString text = TextJeZeileDekodieren(bytes);
+    QString text = ImportTextDekodieren(bytes);
     // Eine Byte-Order-Mark ist kein Teil der ersten Zeile.
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -156,6 +132,27 @@ qsizetype EndungWählen(const QString& text, qsizetype anfang, qsizetype punkt, 
 }
 
 } // namespace
+
+QString ImportTextDekodieren(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype anfang = 0;
+    const auto stückAnhängen = [&](qsizetype ende) {
+        const QByteArrayView stück = bytes.sliced(anfang, ende - anfang);
+        text += IndexTextDekodieren(stück, IstUtf8(stück));
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        stückAnhängen(i);
+        text += QLatin1Char(c);
+        anfang = i + 1;
+    }
+    stückAnhängen(bytes.size());
+    return text;
+}
 
 QStringList DateinamenSuchen(const QString& text, const std::function<void(qint64)>& fortschritt,
                              const QStringList& endungen)
@@ -445,8 +442,17 @@ Feld<QString> DateilisteLesen(const QMimeData& daten)
     if (!daten.hasUrls())
         return pfade;
     for (const QUrl& url : daten.urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            pfade.anhängen(url.toLocalFile());
+        // Nur Dateien dieses Rechners: eine Adresse mit fremdem Rechnernamen
+        // ergäbe "//rechner/pfad", unter Linux ein lokaler Pfad, den sie nicht meint.
+        if (!url.isLocalFile())
+            continue;
+        const QString rechner = url.host();
+        if (!rechner.isEmpty() && rechner.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString pfad = url.path(QUrl::FullyDecoded);
+        // Ein NUL ("%00") kann in keinem Linux-Pfad stehen.
+        if (pfad.startsWith(QLatin1Char('/')) && !pfad.contains(QChar(0)))
+            pfade.anhängen(pfad);
     }
     return pfade;
 }

@@ -35,6 +35,11 @@ struct ImportZustand {
     std::function<void()> HauptfensterFokus;
 };
 
+// Der Text einer Liste oder Playliste, Zeile für Zeile dekodiert: UTF-8, oder
+// Windows-1252, wenn die Bytes der Zeile kein UTF-8 sind (Listen aus
+// Windows-Programmen). Ein fremdes Byte verdirbt so nur seine Zeile.
+QString ImportTextDekodieren(QByteArrayView bytes);
+
 // --- Namenssuche -------------------------------------------------------------
 // Findet volle Dateinamen in einem Text: die Form mit Laufwerksbuchstabe
 // ("C:\Musik\a.mp3") und absolute Linux-Pfade ("/home/anna/Musik/a.mp3", ein
@@ -86,7 +91,8 @@ void DragDrop(Programm& p, const QMimeData& daten);
 // einem Zug hinzugefügt; danach die Ergebnisliste und eine Statusmeldung.
 void DragDropVerarbeiten(Programm& p, const Feld<QString>& pfade);
 
-// Die lokalen Dateien der Daten (text/uri-list), in ihrer Reihenfolge, ab 1.
+// Die lokalen Dateien der Daten (text/uri-list), in ihrer Reihenfolge, ab 1:
+// "file:"-Adressen ohne Rechner oder mit "localhost", ohne NUL im Pfad.
 Feld<QString> DateilisteLesen(const QMimeData& daten);
 
 // Fügt die Dateiliste der Zwischenablage hinzu: ihre Pfade gelten, wie sie

@@ -510,6 +510,30 @@ private slots:
         QCOMPARE(IndexPfadListe(u.p), QStringList{a});
     }
 
+    void dateiliste_data()
+    {
+        QTest::addColumn<QByteArray>("liste");
+        QTest::addColumn<QStringList>("pfade");
+        QTest::newRow("lokal, auch localhost, in jeder Schrift")
+            << QByteArray("file:///m/a%20b.mp3\r\nfile://localhost/m/c.mp3\r\nfile:///m/%D0%9C.mp3\r\n")
+            << QStringList{"/m/a b.mp3", "/m/c.mp3", QStringLiteral("/m/М.mp3")};
+        QTest::newRow("fremder Rechner und andere Schemata nicht")
+            << QByteArray("file://rechner/m/d.mp3\r\nhttps://example.invalid/e.mp3\r\n") << QStringList{};
+        QTest::newRow("NUL im Pfad nicht") << QByteArray("file:///m/e%00f.mp3\r\nfile:///m/g.mp3")
+                                           << QStringList{"/m/g.mp3"};
+    }
+    void dateiliste()
+    {
+        QFETCH(QByteArray, liste);
+        QFETCH(QStringList, pfade);
+        QMimeData daten;
+        daten.setData(QStringLiteral("text/uri-list"), liste);
+        QStringList gelesen;
+        for (const QString& p : DateilisteLesen(daten))
+            gelesen << p;
+        QCOMPARE(gelesen, pfade);
+    }
+
     // Abgelegt: ein Ordner, zwei Dateien, eine Playliste (auch in
     // Großbuchstaben), Unbekanntes bleibt liegen.
     void ablegen()
