@@ -449,7 +449,11 @@ Feld<QString> DateilisteLesen(const QMimeData& daten)
         const QString rechner = url.host();
         if (!rechner.isEmpty() && rechner.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
             continue;
-        const QString pfad = url.path(QUrl::FullyDecoded);
+        QString pfad = url.path(QUrl::FullyDecoded);
+        // "file:////m/a" nennt unter Linux dieselbe Datei wie "/m/a"; mit zwei
+        // Schrägstrichen am Anfang läse sie jeder als Rechnernamen.
+        while (pfad.startsWith(QLatin1String("//")))
+            pfad.remove(0, 1);
         // Ein NUL ("%00") kann in keinem Linux-Pfad stehen.
         if (pfad.startsWith(QLatin1Char('/')) && !pfad.contains(QChar(0)))
             pfade.anhängen(pfad);

@@ -519,6 +519,8 @@ private slots:
             << QStringList{"/m/a b.mp3", "/m/c.mp3", QStringLiteral("/m/М.mp3")};
         QTest::newRow("fremder Rechner und andere Schemata nicht")
             << QByteArray("file://rechner/m/d.mp3\r\nhttps://example.invalid/e.mp3\r\n") << QStringList{};
+        QTest::newRow("Schrägstriche am Anfang zählen einmal") << QByteArray("file:////m/h.mp3")
+                                                               << QStringList{"/m/h.mp3"};
         QTest::newRow("NUL im Pfad nicht") << QByteArray("file:///m/e%00f.mp3\r\nfile:///m/g.mp3")
                                            << QStringList{"/m/g.mp3"};
     }
