@@ -68,5 +68,14 @@ int main(int argc, char** argv)
     for (const char* ziel : { "SchreibenId3v1", "SchreibenId3v2", "SchreibenLyrics3", "EntfernenId3v1",
              "EntfernenId3v2", "EntfernenLyrics3" })
         Schreiben(ordner, QString::fromLatin1(ziel), mitTags);
+    Schreiben(ordner, "Dateinamen",
+        { "C:\\a.mp3C:\\b.wav", "D:\\My.Music\\x.y.mp3 and more.", "<file name=\"/m/a.flac\"/>\r\n/m/b.jpeg\n",
+            QStringLiteral("/m/Музыка/C – D.opus\r\n").toUtf8() + "C:\\Caf\xE9.mp3Ab" });
+    Schreiben(ordner, "Playlist",
+        { "#EXTM3U\r\n#EXTINF:1,T\r\n/m/a.mp3\r\nMusik\\b.mp3\nx.mp\r",
+            "[playlist]\nFile1=/m/a.mp3\nTitle1=A\nfile2=Lieder/b.mp3\nNumberOfEntries=2\n" });
+    Schreiben(ordner, "Dateiliste",
+        { "file:///m/a%20b.mp3\r\nfile:///m/%D0%9C.mp3\r\n", "# Kommentar\r\nhttps://x.invalid/a\r\nfile://localhost/m/c",
+            "file://rechner/m/d.mp3\r\nfile:///m/e%00f.mp3\r\n" });
     return 0;
 }

@@ -9,7 +9,8 @@ wurzel="$(cd "$(dirname "$0")/.." && pwd)"
 bau="$wurzel/build/fuzz"
 ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav
        SchreibenId3v1 SchreibenId3v2 SchreibenLyrics3 EntfernenId3v1 EntfernenId3v2 EntfernenLyrics3
-       Indexdatei Registry)
+       Indexdatei Registry
+       Dateinamen Playlist Dateiliste)
 
 bash "$wurzel/scripts/setup.sh" clang libclang-rt-14-dev
 

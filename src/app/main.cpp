@@ -12,7 +12,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
-#include <QStandardPaths>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -38,7 +37,7 @@ int main(int argc, char* argv[])
     SystemUhr uhr;
     DesktopShell shell;
     Programm p(ui, uhr, shell, ProgrammOrdnerDesSystems());
-    p.datenOrdner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    p.datenOrdner = BenutzerDatenOrdner();
     p.anwendung.parameter = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     EinstellungenDiensteEinrichten(p.einstellungen, p.anwendung.titel);
 

@@ -56,6 +56,21 @@ void NachAbbruch(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefüg
 
 } // namespace
 
+bool PfadZulässig(QStringView pfad)
+{
+    for (const char* doppelt : {"//", "/\\", "\\\\", "\\/"}) {
+        if (pfad.contains(QLatin1String(doppelt)))
+            return false;
+    }
+    for (const QChar zeichen : pfad) {
+        const char16_t c = zeichen.unicode();
+        const bool steuerzeichen = (c < 32 && c != 8 && c != 9 && c != 10 && c != 13) || (c >= 0x7f && c <= 0x9f);
+        if (steuerzeichen || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|')
+            return false;
+    }
+    return true;
+}
+
 // Die Ergebnisliste nach dem Hinzufügen. Zeigt sie den ganzen Index (leerer
 // Suchtext), kommen die neuen Zeilen einfach ans Ende, statt neu zu suchen.
 void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt)
@@ -270,7 +285,7 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint
             return 0;
         }
         if (!ziel.isEmpty()) {
-            if (PfadBereinigen(ziel, -1) != ziel) {
+            if (!PfadZulässig(ziel)) {
                 p.ui.Meldung(QStringLiteral("Beim Kopieren der Datei '") + datei
                         + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
                         + QStringLiteral("Der Zielordner-Name '") + ziel

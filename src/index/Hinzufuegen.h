@@ -25,6 +25,12 @@ struct VorgemerkteDateien {
 // Antwort false = der Benutzer hat abgebrochen; ohne Dialog gilt er als bestätigt.
 using CDDatenDialog = std::function<bool(const QString& ordner)>;
 
+// Darf pfad so als Pfad stehen? Linux erlaubt jedes Zeichen außer "/" und
+// NUL, gleich welcher Schrift. Abgewiesen werden nur doppelte Trenner,
+// Steuerzeichen außer Rückschritt, Tab, LF und CR, und * ? " < > |, die in
+// Texten Namen begrenzen (Anführungen, Auszeichnungen, Listen).
+bool PfadZulässig(QStringView pfad);
+
 void HinzufügenVorbereiten(Programm& p);
 
 // Prüft die Datei und merkt sie mit ihrem gelesenen Eintrag vor. doppelte 1:

@@ -38,8 +38,7 @@ struct ArbeitslisteLeeren {
     ~ArbeitslisteLeeren() { p.importe.zeilen.clear(); }
 };
 
-// Liest eine Datei ganz; UTF-8, oder Windows-1252, wenn die Bytes kein UTF-8
-// sind (Listen und Playlisten aus Windows-Programmen).
+// Liest eine Datei ganz als Text (Zeile für Zeile dekodiert).
 std::optional<QString> TextDateiLesen(const QString& pfad)
 {
     QFile datei(pfad);
@@ -48,7 +47,7 @@ std::optional<QString> TextDateiLesen(const QString& pfad)
     const QByteArray bytes = datei.readAll();
     if (datei.error() != QFileDevice::NoError)
         return std::nullopt;
-    QString text = IndexTextDekodieren(bytes, IstUtf8(bytes));
+    QString text = ImportTextDekodieren(bytes);
     // Eine Byte-Order-Mark ist kein Teil der ersten Zeile.
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -95,52 +94,114 @@ QList<NamensAnfang> NamensAnfängeFinden(const QString& text)
     return anfänge;
 }
 
-bool PfadZulässig(const QString& stück)
+// Buchstaben und Ziffern, gleich welcher Schrift, bilden eine Endung.
+bool EndungsZeichen(QChar c)
 {
-    return PfadBereinigen(stück, -1) == stück;
+    return c.isLetterOrNumber();
+}
+
+// Wo endet die Endung hinter dem Punkt bei punkt, die lauf Zeichen lang aus
+// Buchstaben und Ziffern besteht? Hinter einem Namen stehen in Dateien von
+// Brennprogrammen oft weitere Bytes, die wie Buchstaben aussehen. Die
+// längste Länge gilt, die eine vorhandene Datei nennt, sonst die längste,
+// die ein eingetragener Dateityp ist, sonst der ganze Lauf.
+qsizetype EndungWählen(const QString& text, qsizetype anfang, qsizetype punkt, qsizetype lauf,
+                       const QStringList& endungen)
+{
+    // Kürzere Längen werden nur bis zu dieser geprüft: länger ist kein Dateityp.
+    constexpr qsizetype längsteGeprüfte = 16;
+    QList<qsizetype> längen{lauf};
+    for (qsizetype k = std::min(lauf - 1, längsteGeprüfte); k >= 1; --k)
+        längen.append(k);
+    // Nur ein Linux-Pfad kann hier eine Datei nennen; ein relativer Name
+    // hinge vom Arbeitsordner ab.
+    if (text[anfang] == QLatin1Char('/')) {
+        for (const qsizetype k : std::as_const(längen)) {
+            if (DateiExistiert(text.mid(anfang, punkt + k - anfang + 1)))
+                return k;
+        }
+    }
+    for (const qsizetype k : std::as_const(längen)) {
+        const QStringView endung = QStringView(text).sliced(punkt + 1, k);
+        for (const QString& e : endungen) {
+            if (endung.compare(e, Qt::CaseInsensitive) == 0)
+                return k;
+        }
+    }
+    return lauf;
 }
 
 } // namespace
 
-QStringList DateinamenSuchen(const QString& text, const std::function<void(qint64)>& fortschritt)
+QString ImportTextDekodieren(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype anfang = 0;
+    const auto stückAnhängen = [&](qsizetype ende) {
+        const QByteArrayView stück = bytes.sliced(anfang, ende - anfang);
+        text += IndexTextDekodieren(stück, IstUtf8(stück));
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        stückAnhängen(i);
+        text += QLatin1Char(c);
+        anfang = i + 1;
+    }
+    stückAnhängen(bytes.size());
+    return text;
+}
+
+QStringList DateinamenSuchen(const QString& text, const std::function<void(qint64)>& fortschritt,
+                             const QStringList& endungen)
 {
     QStringList namen;
     const QList<NamensAnfang> anfänge = NamensAnfängeFinden(text);
     for (qsizetype k = 0; k < anfänge.size(); ++k) {
         const NamensAnfang& a = anfänge[k];
-        // Ein Punkt zählt nur vor dem ersten Zeichen des nächsten Namens: so
-        // trennen sich Namen, die ohne Trenner aufeinander folgen.
-        const qsizetype nächster = k + 1 < anfänge.size() ? anfänge[k + 1].anfang : -1;
-        qsizetype nameEnde = -1;   // das letzte Zeichen des längsten zulässigen Kandidaten
-        qsizetype geprüftBis = -1;  // bis hier (einschließlich) ist der Kandidat zulässig
+        // Ein Punkt zählt nur vor dem ersten Zeichen des nächsten Namens, und
+        // die Endung reicht nicht hinein: so trennen sich Namen, die ohne
+        // Trenner aufeinander folgen. Das begrenzt die Suche auch bei vielen
+        // Anfängen ohne Punkt, sie bleibt linear.
+        const qsizetype grenze = k + 1 < anfänge.size() ? anfänge[k + 1].anfang : text.size();
+        qsizetype letzterPunkt = -1;  // der Punkt des längsten zulässigen Kandidaten
+        qsizetype letzterLauf = 0;    // Buchstaben und Ziffern dahinter
+        qsizetype geprüftBis = -1;    // bis hier (einschließlich) ist der Kandidat zulässig
         qsizetype s = a.suchAb;
-        // Gesucht wird nur bis zum nächsten Namen: so bleibt die Suche auch bei
-        // vielen Anfängen ohne Punkt linear.
-        const qsizetype grenze = nächster >= 0 ? nächster : text.size();
         while (s < grenze) {
             const qsizetype stelle = QStringView(text).sliced(s, grenze - s).indexOf(QLatin1Char('.'));
             if (stelle < 0)
                 break;
             const qsizetype d = s + stelle;
-            s = d + 1;
-            // Durch den Punkt und die drei Zeichen danach, soweit der Text reicht.
-            const qsizetype ende = std::min<qsizetype>(d + 3, text.size() - 1);
+            qsizetype lauf = 0;
+            while (d + 1 + lauf < grenze && EndungsZeichen(text[d + 1 + lauf]))
+                ++lauf;
+            s = d + 1 + lauf;
+            if (fortschritt)
+                fortschritt(std::min<qint64>(s + 1, text.size()));
+            // Ein Punkt ohne Buchstaben oder Ziffern dahinter (ein Satzende)
+            // beendet keinen Namen.
+            if (lauf == 0)
+                continue;
+            const qsizetype ende = d + lauf;
             // Der längere Kandidat ist zulässig, wenn es der kürzere war und das
             // neue Stück (mit seinem Nachbarn davor, wegen doppelter Trenner)
             // es auch ist: so bleibt die Suche linear.
             const qsizetype von = geprüftBis < 0 ? a.anfang : geprüftBis;
-            if (ende > geprüftBis) {
-                if (!PfadZulässig(text.sliced(von, ende - von + 1)))
-                    break;
-                geprüftBis = ende;
+            if (!PfadZulässig(QStringView(text).sliced(von, ende - von + 1)))
+                break;
+            geprüftBis = ende;
+            if (a.gültig) {
+                letzterPunkt = d;
+                letzterLauf = lauf;
             }
-            if (a.gültig)
-                nameEnde = ende;
-            if (fortschritt)
-                fortschritt(std::min<qint64>(s + 1, text.size()));
         }
-        if (nameEnde >= a.anfang)
-            namen.append(text.mid(a.anfang, nameEnde - a.anfang + 1));
+        if (letzterPunkt >= 0) {
+            const qsizetype länge = EndungWählen(text, a.anfang, letzterPunkt, letzterLauf, endungen);
+            namen.append(text.mid(a.anfang, letzterPunkt + länge - a.anfang + 1));
+        }
     }
     return namen;
 }
@@ -225,6 +286,18 @@ bool ImportAbschließen(Programm& p, qint32 vorher, bool listeAktualisieren, boo
     return true;
 }
 
+// Die Endungen der Dateitypen des offenen Index, ohne "*".
+QStringList EingetrageneEndungen(const Programm& p)
+{
+    QStringList endungen;
+    for (const QString& schlüssel : p.indexOptionen.DateitypSchlüssel) {
+        const qsizetype gleich = schlüssel.indexOf(QLatin1Char('='));
+        if (gleich > 0 && QStringView(schlüssel).left(gleich) != u"*")
+            endungen.append(schlüssel.left(gleich));
+    }
+    return endungen;
+}
+
 QString NichtDaText(const QString& pfad)
 {
     return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' existiert nicht.");
@@ -269,13 +342,67 @@ bool DateiMitDateinamenLesen(Programm& p, const QString& quelle, bool ausDatei, 
 
     FortschrittZeigenStarten(p, text.size(), false, true, false, QStringLiteral("Datei lesen..."));
     HinzufügenVorbereiten(p);
-    const QStringList namen = DateinamenSuchen(text, [&p](qint64 wert) { FortschrittZeigen(p, wert, QStringLiteral("-")); });
+    const QStringList namen = DateinamenSuchen(
+        text, [&p](qint64 wert) { FortschrittZeigen(p, wert, QStringLiteral("-")); }, EingetrageneEndungen(p));
     for (const QString& name : namen)
         p.importe.zeilen.append({name, ExistiertText(name)});
     FortschrittZeigenBeenden(p);
 
     return ImportAbschließen(p, vorher, listeAktualisieren, markieren, zusammenfassung);
 }
+
+QList<PlaylistEintrag> PlaylistEinträge(const QString& text, bool pls)
+{
+    static const QRegularExpression plsEintrag(QStringLiteral("^File[0-9]+="),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QList<PlaylistEintrag> einträge;
+    for (const PlaylistZeile& z : ZeilenMitPosition(text)) {
+        QString zeile = z.text;
+        if (pls) {
+            // Nur die "File<n>="-Zeilen nennen Dateien; Titel, Längen und der Kopf nicht.
+            const QRegularExpressionMatch m = plsEintrag.match(zeile);
+            if (!m.hasMatch())
+                continue;
+            zeile = zeile.mid(m.capturedLength());
+        }
+        if (zeile.size() < 5 || zeile.startsWith(QLatin1Char('#')))
+            continue;
+        einträge.append({zeile, z.nächsteAb});
+    }
+    return einträge;
+}
+
+namespace {
+
+// Der Pfad zu einer Zeile der Playliste: absolute Zeilen, wie sie sind;
+// relative zum Ordner der Playliste, sonst zur Wurzel ihres Laufwerks.
+// Eine Zeile aus Windows ("Musik\a.mp3"), die es so nicht gibt, gilt auch
+// mit "/" als Trenner. nullopt: keine Datei zu finden.
+std::optional<QString> PlaylistPfad(const QString& zeile, const QString& ordner, const QString& laufwerk)
+{
+    if (zeile.startsWith(QLatin1Char('/')) || zeile[1] == QLatin1Char(':'))
+        return zeile;
+    QStringList formen{zeile};
+    if (zeile.contains(QLatin1Char('\\'))) {
+        QString umgestellt = zeile;
+        umgestellt.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // "\Musik\a.mp3" meint die Wurzel: ohne doppelten Trenner anhängen.
+        while (umgestellt.startsWith(QLatin1Char('/')))
+            umgestellt.remove(0, 1);
+        if (!umgestellt.isEmpty())
+            formen.append(umgestellt);
+    }
+    for (const QString& form : std::as_const(formen)) {
+        for (const QString& basis : {ordner, laufwerk}) {
+            const QString pfad = PfadVerbinden(basis, form);
+            if (DateiExistiert(pfad))
+                return pfad;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bool markieren, bool zusammenfassung)
 {
@@ -292,33 +419,16 @@ bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bo
     if (laufwerk.isEmpty())
         laufwerk = QStringLiteral("/");
     const bool pls = DateiEndung(pfad).compare(QLatin1String(".pls"), Qt::CaseInsensitive) == 0;
-    static const QRegularExpression plsEintrag(QStringLiteral("^File[0-9]+="),
-                                                QRegularExpression::CaseInsensitiveOption);
 
     const std::optional<QString> text = TextDateiLesen(pfad);
     if (!text)
         return false;
     FortschrittZeigenStarten(p, text->size(), false, true, false, QStringLiteral("Playliste lesen..."));
     HinzufügenVorbereiten(p);
-    for (const PlaylistZeile& z : ZeilenMitPosition(*text)) {
-        QString zeile = z.text;
-        if (pls) {
-            // Nur die "File<n>="-Zeilen nennen Dateien; Titel, Längen und der Kopf nicht.
-            const QRegularExpressionMatch m = plsEintrag.match(zeile);
-            if (!m.hasMatch())
-                continue;
-            zeile = zeile.mid(m.capturedLength());
-        }
-        if (zeile.size() < 5 || zeile.startsWith(QLatin1Char('#')))
-            continue;
-        if (zeile.startsWith(QLatin1Char('/')) || zeile[1] == QLatin1Char(':')) {
-            p.importe.zeilen.append({zeile, ExistiertText(zeile)});
-        } else if (const QString imOrdner = PfadVerbinden(ordner, zeile); DateiExistiert(imOrdner)) {
-            p.importe.zeilen.append({imOrdner, ExistiertText(imOrdner)});
-        } else if (const QString aufLaufwerk = PfadVerbinden(laufwerk, zeile); DateiExistiert(aufLaufwerk)) {
-            p.importe.zeilen.append({aufLaufwerk, ExistiertText(aufLaufwerk)});
-        }
-        FortschrittZeigen(p, z.nächsteAb, QStringLiteral("-"));
+    for (const PlaylistEintrag& e : PlaylistEinträge(*text, pls)) {
+        if (const std::optional<QString> gefunden = PlaylistPfad(e.text, ordner, laufwerk))
+            p.importe.zeilen.append({*gefunden, ExistiertText(*gefunden)});
+        FortschrittZeigen(p, e.nächsteAb, QStringLiteral("-"));
     }
     DateiListeHinzuBeenden(p);
     FortschrittZeigenBeenden(p);
@@ -332,22 +442,38 @@ Feld<QString> DateilisteLesen(const QMimeData& daten)
     if (!daten.hasUrls())
         return pfade;
     for (const QUrl& url : daten.urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            pfade.anhängen(url.toLocalFile());
+        // Nur Dateien dieses Rechners: eine Adresse mit fremdem Rechnernamen
+        // ergäbe "//rechner/pfad", unter Linux ein lokaler Pfad, den sie nicht meint.
+        if (!url.isLocalFile())
+            continue;
+        const QString rechner = url.host();
+        if (!rechner.isEmpty() && rechner.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString pfad = url.path(QUrl::FullyDecoded);
+        // "file:////m/a" nennt unter Linux dieselbe Datei wie "/m/a"; mit zwei
+        // Schrägstrichen am Anfang läse sie jeder als Rechnernamen.
+        while (pfad.startsWith(QLatin1String("//")))
+            pfad.remove(0, 1);
+        // Ein NUL ("%00") kann in keinem Linux-Pfad stehen.
+        if (pfad.startsWith(QLatin1Char('/')) && !pfad.contains(QChar(0)))
+            pfade.anhängen(pfad);
     }
     return pfade;
 }
 
 bool ZwischenablageEinfügen(Programm& p, const QMimeData* daten)
 {
-    // Ein Name je Zeile: Linux-Pfade, die ohne Trenner aufeinander folgten,
-    // ließen sich nicht mehr auseinanderhalten.
-    QStringList namen;
+    // Die Dateiliste bringt ganze Pfade: sie gelten, wie sie sind, ohne die
+    // Namenssuche, die in freiem Text nach Namen sucht.
+    ArbeitslisteLeeren leeren{p};
+    p.importe.zeilen.clear();
+    const qint32 vorher = p.index.IndexAnzahl;
+    HinzufügenVorbereiten(p);
     if (daten) {
         for (const QString& pfad : DateilisteLesen(*daten))
-            namen.append(pfad);
+            p.importe.zeilen.append({pfad, ExistiertText(pfad)});
     }
-    return DateiMitDateinamenLesen(p, namen.join(QLatin1Char('\n')), false, true, true, true);
+    return ImportAbschließen(p, vorher, true, true, true);
 }
 
 void DragDrop(Programm& p, const QMimeData& daten)

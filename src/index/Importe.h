@@ -35,18 +35,39 @@ struct ImportZustand {
     std::function<void()> HauptfensterFokus;
 };
 
+// Der Text einer Liste oder Playliste, Zeile für Zeile dekodiert: UTF-8, oder
+// Windows-1252, wenn die Bytes der Zeile kein UTF-8 sind (Listen aus
+// Windows-Programmen). Ein fremdes Byte verdirbt so nur seine Zeile.
+QString ImportTextDekodieren(QByteArrayView bytes);
+
 // --- Namenssuche -------------------------------------------------------------
 // Findet volle Dateinamen in einem Text: die Form mit Laufwerksbuchstabe
 // ("C:\Musik\a.mp3") und absolute Linux-Pfade ("/home/anna/Musik/a.mp3", ein
 // "/" am Textanfang oder nach Leerraum, Anführungszeichen, "=", "<", ">", "(",
-// "[", "{", ",", ";" oder "|"). Ein Name reicht bis drei Zeichen hinter den
-// letzten Punkt, der noch vor dem nächsten Namen steht und einen zulässigen
-// Pfad ergibt. fortschritt bekommt die Leseposition (ab 1).
-QStringList DateinamenSuchen(const QString& text, const std::function<void(qint64)>& fortschritt = {});
+// "[", "{", ",", ";" oder "|"). Ein Name reicht bis zum Ende der Endung
+// hinter dem letzten Punkt, der noch vor dem nächsten Namen steht und einen
+// zulässigen Pfad ergibt (PfadZulässig); die Endung sind die Buchstaben und
+// Ziffern hinter dem Punkt, gleich wie viele. Folgen ihr weitere, gilt die
+// längste Länge, die eine vorhandene Datei oder eine der endungen (ohne
+// Punkt, etwa die Dateitypen des Index) ergibt. fortschritt bekommt die
+// Leseposition (ab 1).
+QStringList DateinamenSuchen(const QString& text, const std::function<void(qint64)>& fortschritt = {},
+                             const QStringList& endungen = {});
 
 // Die Zeilen einer Playliste: an CR LF, LF oder CR getrennt; ein letzter Rest
 // ohne Zeilenende zählt, wenn er nicht leer ist.
 QStringList PlaylistZeilen(const QString& text);
+
+// Eine Zeile einer Playliste, die eine Datei nennt, und wo die nächste
+// Zeile beginnt (ab 0).
+struct PlaylistEintrag {
+    QString text;
+    qsizetype nächsteAb;
+};
+
+// Die Zeilen, die Dateien nennen: ohne kurze (unter 5 Zeichen) und ohne
+// "#"-Zeilen; bei pls nur die Pfade der "File<n>="-Zeilen.
+QList<PlaylistEintrag> PlaylistEinträge(const QString& text, bool pls);
 
 // --- Importe -----------------------------------------------------------------
 // Sucht Dateinamen in einer Datei (ausDatei) oder im Text quelle, zeigt sie mit
@@ -58,7 +79,8 @@ bool DateiMitDateinamenLesen(Programm& p, const QString& quelle, bool ausDatei, 
 
 // Liest eine Playliste Zeile für Zeile (M3U; bei ".pls" die Pfade der
 // "File<n>="-Zeilen); relative Zeilen gelten zum Ordner der Playliste, dann
-// zur Wurzel ihres Laufwerks. Schalter und Antwort wie oben.
+// zur Wurzel ihres Laufwerks, eine Zeile mit "\" auch mit "/" als Trenner.
+// Schalter und Antwort wie oben.
 bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bool markieren, bool zusammenfassung);
 
 // Das Ablegen auf der Ergebnisliste: nimmt die lokalen Dateien der Daten
@@ -69,12 +91,13 @@ void DragDrop(Programm& p, const QMimeData& daten);
 // einem Zug hinzugefügt; danach die Ergebnisliste und eine Statusmeldung.
 void DragDropVerarbeiten(Programm& p, const Feld<QString>& pfade);
 
-// Die lokalen Dateien der Daten (text/uri-list), in ihrer Reihenfolge, ab 1.
+// Die lokalen Dateien der Daten (text/uri-list), in ihrer Reihenfolge, ab 1:
+// "file:"-Adressen ohne Rechner oder mit "localhost", ohne NUL im Pfad.
 Feld<QString> DateilisteLesen(const QMimeData& daten);
 
-// Fügt die Dateiliste der Zwischenablage hinzu: ihre Namen, je einer auf
-// einer Zeile, gehen durch die Namenssuche; die Prüfliste zeigt sich immer.
-// Ohne Daten (nullptr) oder ohne Dateien wird nichts gefunden.
+// Fügt die Dateiliste der Zwischenablage hinzu: ihre Pfade gelten, wie sie
+// sind; die Prüfliste zeigt sich immer. Ohne Daten (nullptr) oder ohne
+// Dateien wird nichts gefunden.
 bool ZwischenablageEinfügen(Programm& p, const QMimeData* daten);
 
 // Der Filter des Dateidialogs "Dateien hinzufügen": die verwalteten Typen

@@ -1,9 +1,31 @@
 #include "Programm.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+QString BenutzerDatenOrdner(const QString& xdgDataHome, const QString& home)
+{
+    // Ein relativer Wert gilt nach der XDG-Regel als nicht gesetzt.
+    const QString basis = xdgDataHome.startsWith(QLatin1Char('/')) ? xdgDataHome
+                                                                  : home + QStringLiteral("/.local/share");
+    return QDir::cleanPath(basis + QStringLiteral("/tabulon"));
+}
+
+QString BenutzerDatenOrdner()
+{
+    return BenutzerDatenOrdner(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"));
+}
 
 QString Programm::schreibOrdner() const
 {
-    const QFileInfo info(programmOrdner);
-    return (info.isDir() && info.isWritable()) ? programmOrdner : datenOrdner;
+    if (!datenOrdner.isEmpty() && !QFileInfo(datenOrdner).isDir()) {
+        // Die Ordner darüber wie üblich, der eigene gleich mit 0700: niemand
+        // sonst liest die Sammlung, auch nicht für einen Augenblick.
+        QDir().mkpath(QFileInfo(datenOrdner).absolutePath());
+        ::mkdir(QFile::encodeName(datenOrdner).constData(), 0700);
+    }
+    return datenOrdner;
 }

@@ -31,6 +31,12 @@ struct AnwendungsInfo {
     QString parameter;  // die Befehlszeile als ein Text
 };
 
+// Der Datenordner des Benutzers: xdgDataHome + "/tabulon", wenn es ein
+// absoluter Pfad ist, sonst home + "/.local/share/tabulon".
+QString BenutzerDatenOrdner(const QString& xdgDataHome, const QString& home);
+// Derselbe aus $XDG_DATA_HOME und $HOME.
+QString BenutzerDatenOrdner();
+
 class Programm {
 public:
     Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrdner)
@@ -43,10 +49,15 @@ public:
     UiPort& ui;
     Uhr& uhr;
     ShellDienst& shell;
-    QString programmOrdner;  // ohne "/" am Ende
-    // Wohin das Programm schreibt, wenn der Programmordner schreibgeschützt ist
-    // (etwa bei einer Installation unter /usr): der Datenordner des Benutzers.
+    // Was mit dem Programm kommt (Hilfeseiten), ohne "/" am Ende.
+    QString programmOrdner;
+    // Was das Programm für den Benutzer schreibt (die Standard-Indexdatei, das
+    // Protokoll, CD-Dateien), liegt im Datenordner des Benutzers, gleich ob der
+    // Programmordner beschreibbar ist: so löscht kein Neubau und keine neue
+    // Installation die Sammlung. Das Programm setzt BenutzerDatenOrdner();
+    // ein Test lässt ihn im Programmordner oder setzt einen eigenen.
     QString datenOrdner;
+    // Der Datenordner, beim ersten Bedarf angelegt (nur für den Benutzer, 0700).
     QString schreibOrdner() const;
     AnwendungsInfo anwendung;
 

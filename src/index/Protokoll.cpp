@@ -4,7 +4,6 @@
 #include "index/Programm.h"
 #include "platform/System.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -35,8 +34,6 @@ bool ProtokollSchreiben(Programm& p, const QString& text, bool init)
         return false;
     }
     if (init) {
-        // Den Datenordner des Benutzers gibt es beim ersten Start vielleicht noch nicht.
-        QDir().mkpath(p.schreibOrdner());
         if (DateiExistiert(pfad)) {
             errno = 0;
             if (!DateiLöschen(pfad)) {
@@ -74,7 +71,10 @@ bool ProtokollSchreiben(Programm& p, const QString& text, bool init)
 
 void ProtokollEinrichten(Programm& p)
 {
-    if (!DateiExistiert(p.programmOrdner + QStringLiteral("/log.me"))) {
+    // Der Schalter zählt neben dem Programm oder im Datenordner, wo auch das
+    // Protokoll entsteht (ein installiertes Programm liegt schreibgeschützt).
+    if (!DateiExistiert(p.programmOrdner + QStringLiteral("/log.me"))
+        && (p.datenOrdner.isEmpty() || !DateiExistiert(p.datenOrdner + QStringLiteral("/log.me")))) {
         p.protokoll.ProtokollStatus = -1;
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Das Diagnoseprotokoll "log.txt". Eingeschaltet nur durch eine Datei "log.me"
-// im Programmordner, einmal beim Start geprüft.
+// Das Diagnoseprotokoll "log.txt" im Datenordner des Benutzers. Eingeschaltet
+// nur durch eine Datei "log.me" im Programm- oder im Datenordner, einmal beim
+// Start geprüft.
 #include <QString>
 #include <QtGlobal>
 

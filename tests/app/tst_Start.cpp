@@ -9,6 +9,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Zeichnet jeden Aufruf der Fenster auf; wirft, wo der Test es verlangt.
@@ -202,6 +204,53 @@ private slots:
             QVERIFY(QFile::exists(erwartet));
         }
         QVERIFY(o.aufrufe.contains(QStringLiteral("Ereignistimer")));
+    }
+
+    // Die Standard-Indexdatei entsteht im Datenordner des Benutzers, auch wenn
+    // der Programmordner beschreibbar ist; eine Indexdatei, die die
+    // Einstellungen schon nennen, bleibt, wo sie ist.
+    void standardIndexImDatenordner_data()
+    {
+        QTest::addColumn<QString>("benannt");  // relativ zum Programmordner; leer = keine
+        QTest::newRow("keine genannt: im Datenordner") << QString();
+        QTest::newRow("genannte im Programmordner bleibt") << QStringLiteral("tabulon.kdx");
+    }
+    void standardIndexImDatenordner()
+    {
+        QFETCH(QString, benannt);
+        TestUmgebung t;
+        t.p.datenOrdner = t.pfad(QStringLiteral("share/tabulon"));
+        if (!benannt.isEmpty())
+            vorher(t.p, [&](EinstellungenZustand& e) { e.strEinstellungenDateiname = t.pfad(benannt); });
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+
+        const QString erwartet = benannt.isEmpty() ? t.p.datenOrdner + QStringLiteral("/tabulon.kdx") : t.pfad(benannt);
+        QCOMPARE(t.p.einstellungen.strEinstellungenDateiname, erwartet);
+        QVERIFY(t.p.index.IndexGeladen);
+        QVERIFY(QFile::exists(erwartet));
+        QCOMPARE(QFile::exists(t.pfad(QStringLiteral("tabulon.kdx"))), !benannt.isEmpty());
+        if (benannt.isEmpty()) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(t.p.datenOrdner).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, 0700u);
+        }
+    }
+
+    void benutzerDatenOrdner_data()
+    {
+        QTest::addColumn<QString>("xdg");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("XDG_DATA_HOME gesetzt") << "/daten/anna/" << "/daten/anna/tabulon";
+        QTest::newRow("XDG_DATA_HOME leer") << "" << "/home/anna/.local/share/tabulon";
+        QTest::newRow("XDG_DATA_HOME relativ zählt nicht") << "daten" << "/home/anna/.local/share/tabulon";
+    }
+    void benutzerDatenOrdner()
+    {
+        QFETCH(QString, xdg);
+        QFETCH(QString, erwartet);
+        QCOMPARE(BenutzerDatenOrdner(xdg, QStringLiteral("/home/anna")), erwartet);
     }
 
     void fensterplatzUndFarben_data()

@@ -368,6 +368,19 @@ private slots:
         QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("3 Datei(en) hinzugefügt") });
     }
 
+    // Ein Zielordner in einer Schrift außerhalb von Windows-1252 ist gültig.
+    void zielordnerMitFremdenZeichen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("s/a.mp3"), Mp3("a"));
+        const QString ziel = u.pfad(QStringLiteral("Музыка – neu…"));
+        QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("s")), ziel), qint16(-1));
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(IndexPfadListe(u.p), QStringList{ziel + QStringLiteral("/a.mp3")});
+        QVERIFY(QFile::exists(ziel + QStringLiteral("/a.mp3")));
+    }
+
     void zielordnerMitStern()
     {
         TestUmgebung u;

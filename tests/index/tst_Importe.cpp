@@ -58,12 +58,19 @@ private slots:
         QTest::newRow("zwei Namen ohne Trenner") << "C:\\a.mp3C:\\b.wav" << QStringList{"C:\\a.mp3", "C:\\b.wav"};
         QTest::newRow("Punkt im Ordner und mehrere im Namen: der längste gilt")
             << "D:\\My.Music\\x.y.mp3 and more" << QStringList{"D:\\My.Music\\x.y.mp3"};
-        QTest::newRow("vierstellige Endung wird abgeschnitten") << "D:\\a.jpeg" << QStringList{"D:\\a.jpe"};
+        QTest::newRow("vierstellige Endung bleibt ganz") << "D:\\a.jpeg" << QStringList{"D:\\a.jpeg"};
+        QTest::newRow("kurze Endungen enden mit ihren Buchstaben")
+            << "C:\\a.gz\r\nC:\\b.ra" << QStringList{"C:\\a.gz", "C:\\b.ra"};
+        QTest::newRow("Zeichen außerhalb von Windows-1252")
+            << QStringLiteral("/m/C – D.flac\n/m/Музыка/…/песня.opus\n")
+            << QStringList{QStringLiteral("/m/C – D.flac"), QStringLiteral("/m/Музыка/…/песня.opus")};
+        QTest::newRow("angehängte Buchstaben: die Endung eines Dateityps gilt, sonst alle")
+            << "C:\\a.mp3Ab C:\\b.oggXy" << QStringList{"C:\\a.mp3", "C:\\b.oggXy"};
         QTest::newRow("Text ohne Laufwerk und ohne Pfad") << "Keine Namen hier. Wirklich." << QStringList{};
         QTest::newRow(":\\ am Textanfang ohne Laufwerksbuchstaben") << ":\\a.mp3" << QStringList{};
         QTest::newRow("Liste mit CR LF") << "C:\\a.mp3\r\nC:\\b.mp3\r\n" << QStringList{"C:\\a.mp3", "C:\\b.mp3"};
-        QTest::newRow("Satzpunkt vor dem nächsten Namen verlängert den Namen")
-            << "C:\\a.mp3\r\n.\r\nC:\\b.mp3" << QStringList{"C:\\a.mp3\r\n.\r\nC", "C:\\b.mp3"};
+        QTest::newRow("Satzpunkt vor dem nächsten Namen beendet keinen Namen")
+            << "C:\\a.mp3\r\n.\r\nC:\\b.mp3" << QStringList{"C:\\a.mp3", "C:\\b.mp3"};
         QTest::newRow("ungültiges Zeichen beendet die Verlängerung")
             << "C:\\a.mp3 <b.txt>" << QStringList{"C:\\a.mp3"};
         QTest::newRow("Text endet kurz nach dem Punkt") << "C:\\a.mp" << QStringList{"C:\\a.mp"};
@@ -87,10 +94,13 @@ private slots:
         QFETCH(QStringList, namen);
         qint64 letzter = 0;
         bool vorwärts = true;
-        const QStringList gefunden = DateinamenSuchen(text, [&](qint64 wert) {
-            vorwärts = vorwärts && wert >= letzter && wert <= text.size();
-            letzter = wert;
-        });
+        const QStringList gefunden = DateinamenSuchen(
+            text,
+            [&](qint64 wert) {
+                vorwärts = vorwärts && wert >= letzter && wert <= text.size();
+                letzter = wert;
+            },
+            {QStringLiteral("MP3"), QStringLiteral("wav"), QStringLiteral("jpg")});
         QCOMPARE(gefunden, namen);
         QVERIFY(vorwärts);
     }
@@ -198,6 +208,29 @@ private slots:
         QCOMPARE(u.p.ergebnisliste.rowCount(), 0);
     }
 
+    // Eine Playliste aus Windows, in UTF-8: Zeilen mit "\\" als Trenner (auch
+    // ab der Wurzel), Namen außerhalb von Windows-1252 und ein Kommentar mit
+    // einem Byte in Windows-1252, das nur seine eigene Zeile betrifft.
+    void playlistAusWindows()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("Listen/Музыка/C – D.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("Listen/Lieder/b….mp3"), "b");
+        // Gibt es die Zeile so, wie sie steht, gilt sie so: "\\" ist unter Linux ein Zeichen des Namens.
+        const QString c = u.datei(QStringLiteral("Listen/a\\b.mp3"), "c");
+        const QByteArray text = "#EXTM3U\r\n#EXTINF:1,Caf\xE9\r\n"
+                                + QStringLiteral("Музыка\\C – D.mp3\r\n\\Lieder\\b….mp3\r\na\\b.mp3\r\n").toUtf8();
+        const QString liste = u.datei(QStringLiteral("Listen/liste.m3u"), text);
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(PlaylistLesen(u.p, liste, true, true, true));
+
+        QCOMPARE(prüfliste.gezeigt.value(0), Zeilen({{a, true}, {b, true}, {c, true}}));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b, c}));
+    }
+
     void playlistFehlt()
     {
         TestUmgebung u;
@@ -227,6 +260,27 @@ private slots:
         QCOMPARE(prüfliste.gezeigt.value(0), Zeilen({{a, true}, {b, true}}));
         QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b}));
         QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    // Jede Zeile wird für sich dekodiert: UTF-8 mit Zeichen außerhalb von
+    // Windows-1252 neben einer Zeile in Windows-1252. Hängen Buchstaben an
+    // einer Endung, die kein Dateityp ist, gilt die Länge, die es als Datei gibt.
+    void dateiMitDateinamenJeZeile()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("Музыка/C – D.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("ä.mp3"), "b");
+        const QString c = u.datei(QStringLiteral("Lied.ogg"), "c");
+        const QByteArray inhalt = a.toUtf8() + "\r\n" + b.toUtf8().replace("\xC3\xA4", "\xE4") + "\r\n" + c.toUtf8() + "Qz";
+        const QString liste = u.datei(QStringLiteral("liste.txt"), inhalt);
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(DateiMitDateinamenLesen(u.p, liste, true, true, true, true));
+
+        QCOMPARE(prüfliste.gezeigt.value(0), Zeilen({{a, true}, {b, true}, {c, true}}));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b}));
     }
 
     void dateiMitDateinamenVorfragen_data()
@@ -434,6 +488,52 @@ private slots:
         QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b}));
         QVERIFY(ZwischenablageEinfügen(u.p, nullptr));
         QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("0 Datei(en) hinzugefügt"));
+    }
+
+    // Die Dateiliste der Zwischenablage bringt ganze Pfade: sie gelten, wie
+    // sie sind, auch mit Zeichen, die in freiem Text Namen begrenzen, und ohne Endung.
+    void zwischenablageGanzePfade()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("Лист \"1\" | ?.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("ohne Endung"), "b");
+        QMimeData daten;
+        daten.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(ZwischenablageEinfügen(u.p, &daten));
+
+        QCOMPARE(prüfliste.gezeigt.value(0), Zeilen({{a, true}, {b, true}}));
+        // Ohne Endung ist die Datei kein verwalteter Typ.
+        QCOMPARE(IndexPfadListe(u.p), QStringList{a});
+    }
+
+    void dateiliste_data()
+    {
+        QTest::addColumn<QByteArray>("liste");
+        QTest::addColumn<QStringList>("pfade");
+        QTest::newRow("lokal, auch localhost, in jeder Schrift")
+            << QByteArray("file:///m/a%20b.mp3\r\nfile://localhost/m/c.mp3\r\nfile:///m/%D0%9C.mp3\r\n")
+            << QStringList{"/m/a b.mp3", "/m/c.mp3", QStringLiteral("/m/М.mp3")};
+        QTest::newRow("fremder Rechner und andere Schemata nicht")
+            << QByteArray("file://rechner/m/d.mp3\r\nhttps://example.invalid/e.mp3\r\n") << QStringList{};
+        QTest::newRow("Schrägstriche am Anfang zählen einmal") << QByteArray("file:////m/h.mp3")
+                                                               << QStringList{"/m/h.mp3"};
+        QTest::newRow("NUL im Pfad nicht") << QByteArray("file:///m/e%00f.mp3\r\nfile:///m/g.mp3")
+                                           << QStringList{"/m/g.mp3"};
+    }
+    void dateiliste()
+    {
+        QFETCH(QByteArray, liste);
+        QFETCH(QStringList, pfade);
+        QMimeData daten;
+        daten.setData(QStringLiteral("text/uri-list"), liste);
+        QStringList gelesen;
+        for (const QString& p : DateilisteLesen(daten))
+            gelesen << p;
+        QCOMPARE(gelesen, pfade);
     }
 
     // Abgelegt: ein Ordner, zwei Dateien, eine Playliste (auch in

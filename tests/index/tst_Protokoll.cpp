@@ -96,6 +96,28 @@ private slots:
         QVERIFY(Inhalt(log).endsWith("Es folgen Aktionen...\r\nMain: Variablen vorbereiten 24.12.2003 10:00:00\r\n"));
     }
 
+    // "log.me" zählt neben dem Programm und im Datenordner; "log.txt" entsteht
+    // immer im Datenordner, auch wenn der Programmordner beschreibbar ist.
+    void protokollImDatenordner_data()
+    {
+        QTest::addColumn<bool>("schalterImDatenordner");
+        QTest::newRow("log.me neben dem Programm") << false;
+        QTest::newRow("log.me im Datenordner") << true;
+    }
+    void protokollImDatenordner()
+    {
+        QFETCH(bool, schalterImDatenordner);
+        TestUmgebung u;
+        u.p.datenOrdner = u.pfad(QStringLiteral("share/tabulon"));
+        u.datei(schalterImDatenordner ? QStringLiteral("share/tabulon/log.me") : QStringLiteral("log.me"));
+
+        ProtokollEinrichten(u.p);
+
+        QVERIFY(u.p.protokoll.ProtokollStatus > 0);
+        QVERIFY(Inhalt(u.p.datenOrdner + QStringLiteral("/log.txt")).contains("Es folgen Aktionen...\r\n"));
+        QVERIFY(!QFile::exists(u.pfad(QStringLiteral("log.txt"))));
+    }
+
     void zeilenAnhaengen_data()
     {
         QTest::addColumn<QString>("text");
