@@ -357,17 +357,22 @@ QString PfadBereinigen(const QString& text, qint16 pfadSchalter)
 
     QString ergebnis;
     ergebnis.reserve(text.size());
-    for (const QChar zeichen : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar zeichen = text[i];
         const char16_t c = zeichen.unicode();
         if (c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|')
             continue;
         if (pfadSchalter != -1 && (c == u'/' || c == u'\\' || c == u':'))
             continue;
-        // Erlaubt sind die Zeichen, die Windows-1252 unter den Codes 8 bis 10,
-        // 13, 32 bis 126, 145, 146 und 160 bis 255 führt; was sich dort nicht
-        // darstellen lässt, fällt weg (auch jede Hälfte eines Ersatzpaars).
-        const bool erlaubt = (c >= 8 && c <= 10) || c == 13 || (c >= 32 && c <= 126) || c == 0x2018
-            || c == 0x2019 || (c >= 160 && c <= 255);
+        // Weg fallen Steuerzeichen außer Rückschritt, Tab, LF und CR, DEL, die
+        // C1-Steuerzeichen und halbe Ersatzpaare. Jedes andere Zeichen darf in
+        // einem Linux-Namen stehen (die Systemkodierung ist UTF-8): Namen in
+        // jeder Schrift bleiben beim Kopieren und Verschieben, wie sie sind.
+        const bool steuerzeichen = (c < 32 && !(c >= 8 && c <= 10) && c != 13) || (c >= 0x7F && c <= 0x9F);
+        const bool halbesPaar = zeichen.isSurrogate()
+            && !(zeichen.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            && !(zeichen.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
+        const bool erlaubt = !steuerzeichen && !halbesPaar;
         if (erlaubt)
             ergebnis += zeichen;
     }

@@ -98,9 +98,12 @@ private slots:
         QTest::newRow("typografische einfache Anführungen bleiben")
             << QString("Rock ") + QChar(0x2018) + "n" + QChar(0x2019) + " Roll" << 0
             << QString("Rock ") + QChar(0x2018) + "n" + QChar(0x2019) + " Roll";
-        QTest::newRow("Euro, Gedankenstrich und doppelte Anführungen fallen weg")
-            << QString("5") + QChar(0x20ac) + QChar(0x2013) + QChar(0x201e) + "x" << 0 << "5x";
-        QTest::newRow("nicht in der Codeseite fällt weg") << "Łódź 東京 😀.mp3" << 0 << "ód  .mp3";
+        QTest::newRow("Euro, Gedankenstrich und doppelte Anführungen bleiben")
+            << QString("5") + QChar(0x20ac) + QChar(0x2013) + QChar(0x201e) + "x" << 0
+            << QString("5") + QChar(0x20ac) + QChar(0x2013) + QChar(0x201e) + "x";
+        QTest::newRow("jede Schrift bleibt") << "Łódź 東京 😀 Музыка.mp3" << 0 << "Łódź 東京 😀 Музыка.mp3";
+        QTest::newRow("halbe Ersatzpaare fallen weg")
+            << QString("a") + QChar(0xD83D) + "b" + QChar(0xDE00) + "c" << 0 << "abc";
     }
     void pfadBereinigen()
     {
