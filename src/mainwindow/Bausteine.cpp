@@ -27,6 +27,33 @@ LinkLabel::LinkLabel(const QString& text, QWidget* eltern, bool verweis) : QLabe
     }
 }
 
+void LinkLabel::Sperren(const QString& hinweis)
+{
+    grau_ = true;
+    setToolTip(hinweis);
+    setEnabled(false);
+    grauHalten();
+}
+
+void LinkLabel::grauHalten()
+{
+    // Die Farben der Verweise gelten für alle Zustände; gesperrt zählt hier das Grau.
+    const QColor grau = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    if (palette().color(QPalette::Disabled, QPalette::WindowText) == grau)
+        return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, grau);
+    setPalette(pal);
+}
+
+bool LinkLabel::event(QEvent* e)
+{
+    const bool erledigt = QLabel::event(e);
+    if (grau_ && e->type() == QEvent::PaletteChange)
+        grauHalten();
+    return erledigt;
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && beiKlick)

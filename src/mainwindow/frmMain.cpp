@@ -13,6 +13,7 @@
 #include "frmIndexBenutzerHinweis.h"
 #include "frmInfo.h"
 #include "frmMenues.h"
+#include "HauptfensterBefehle.h"
 #include "index/Importe.h"
 #include "index/Listenpflege.h"
 #include "index/Programm.h"
@@ -191,6 +192,7 @@ private:
 frmMain::frmMain(Programm& p)
     : anbindung(p.indexOptionen, p.ereignisse, this), p(p)
 {
+    HauptfensterBefehleEintragen(befehle, *this, p);
     anbindung.MedienInfosLesen = MedienLeserFürIndex(p);
     anbindung.DateiNichtVerfügbarPrüfen = [&p](qint32 eintrag) { return DateiNichtVerfügbarPrüfen(p, eintrag, true); };
     anbindung.NichtVerfügbarAlleÜberspringenLöschen = [&p] { p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0; };
@@ -341,8 +343,10 @@ frmMain::frmMain(Programm& p)
     for (int i = 0; i < zeichen.size(); ++i) {
         // Platz und Schrift ergeben sich aus der Höhe der Leiste (FensterAnordnen).
         auto* l = new LinkLabel(zeichen.mid(i, 1), fraSucheBuchstaben);
+        const QString name = QStringLiteral("cmdSucheBuchstabe(%1)").arg(i);
+        l->setObjectName(name);
         l->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
-        l->beiKlick = [this, i] { cmdSucheBuchstabe_Click(i); };
+        l->beiKlick = [this, name] { befehle.Ausführen(name); };
         cmdSucheBuchstabe.append(l);
     }
     cmdSucheBuchstabeEinstellen = verweis(QStringLiteral("cmdSucheBuchstabeEinstellen"), QStringLiteral("anp."),
@@ -409,7 +413,8 @@ frmMain::frmMain(Programm& p)
 
     // Verweise der Beschreibung und der Indexdatei
     lblIndexDatei->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
-    lblIndexDatei->beiKlick = [this] { lblIndexDatei_MouseUp(1); };
+    lblIndexDatei->setObjectName(QStringLiteral("lblIndexDatei"));
+    lblIndexDatei->beiKlick = [this] { befehle.Ausführen(QStringLiteral("lblIndexDatei")); };
     lblIndexDatei->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lblIndexDatei, &QWidget::customContextMenuRequested, this, [this] { lblIndexDatei_MouseUp(2); });
     lblIndexdateiUntertitel1->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
@@ -444,6 +449,7 @@ frmMain::frmMain(Programm& p)
     });
 
     menüs = std::make_unique<frmMenüs>(p, *this);
+    BefehleAnwenden();
     if (auto* qt = dynamic_cast<QtUi*>(&p.ui))
         fortschrittsFenster = [qt] { return qt->fortschrittsFenster(); };
 
@@ -476,34 +482,17 @@ LinkLabel* frmMain::verweis(const QString& name, const QString& text, QWidget* e
     l->setObjectName(name);
     l->setGeometry(links / 15, oben / 15, breite / 15, 15);
     l->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
-    l->beiKlick = [this, name, l] {
-        if (name == QLatin1String("cmdInfo"))
-            return cmdInfo_Click();
-        if (name == QLatin1String("cmdOptionen"))
-            return cmdOptionen_Click();
-        if (name == QLatin1String("cmdBeenden"))
-            return cmdBeenden_Click();
-        if (name == QLatin1String("cmdHilfe"))
-            return cmdHilfe_Click();
-        if (name == QStringLiteral("cmdListeAufräumen"))
-            return cmdListeAufräumen_Click();
-        if (name == QStringLiteral("cmdSucheLöschen"))
-            return cmdSucheLöschen_Click();
-        if (name == QStringLiteral("cmdSucheMehr"))
-            return cmdSucheMehr_Click();
-        if (name == QStringLiteral("cmdSucheBuchstabeEinstellen"))
-            return cmdSucheBuchstabeEinstellen_Click();
-        if (name == QStringLiteral("cmdSuchVorschlägeAnzeigen"))
-            return cmdSuchVorschlägeAnzeigen_Click();
-        if (name == QLatin1String("cmdIndexErstellen")) {
-            besucht(l);
-            return IndexHinzufügenZeigen(p, this, true);
-        }
-        besucht(l);
-        SpätereAktion(p, name + QStringLiteral("_Click"));
-    };
+    l->beiKlick = [this, name] { befehle.Ausführen(name); };
     verweise.insert(name, l);
     return l;
+}
+
+void frmMain::BefehleAnwenden()
+{
+    // LinkLabel trägt kein Q_OBJECT: findChildren kennt nur QLabel, die Art prüft dynamic_cast.
+    for (QLabel* q : fläche->findChildren<QLabel*>())
+        if (auto* l = dynamic_cast<LinkLabel*>(q); l && befehle.Bekannt(l->objectName()) && !befehle.Gebaut(l->objectName()))
+            l->Sperren(NochNichtVerfügbarHinweis());
 }
 
 void frmMain::besucht(QLabel* l)
@@ -804,11 +793,11 @@ void frmMain::cmdInfo_Click()
     info->exec();
 }
 
-void frmMain::cmdOptionen_Click()
+void frmMain::cmdIndexErstellen_Click()
 {
-    if (auto* l = verweise.value(QStringLiteral("cmdOptionen")))
+    if (auto* l = verweise.value(QStringLiteral("cmdIndexErstellen")))
         besucht(l);
-    SpätereAktion(p, QStringLiteral("cmdOptionen_Click"));
+    IndexHinzufügenZeigen(p, this, true);
 }
 
 void frmMain::cmdListeAufräumen_Click()
@@ -1292,12 +1281,6 @@ void frmMain::cmdSucheLöschen_Click()
     SucheLöschen(p, *suchfeld_);
 }
 
-void frmMain::cmdSucheMehr_Click()
-{
-    besucht(cmdSucheMehr);
-    SpätereAktion(p, QStringLiteral("cmdSucheMehr_Click"));
-}
-
 void frmMain::cmdSuchVorschlägeAnzeigen_Click()
 {
     besucht(cmdSuchVorschlägeAnzeigen);
@@ -1334,13 +1317,6 @@ void frmMain::SucheWiederholen()
 
 // --- Ereignisse der Ergebnisliste --------------------------------------------
 
-void frmMain::verweisKlicken(const QString& name)
-{
-    // Derselbe Weg wie ein Klick auf den Verweis, damit jede Taste dasselbe tut.
-    if (LinkLabel* l = verweise.value(name); l && l->beiKlick)
-        l->beiKlick();
-}
-
 void frmMain::lstSongs_DblClick()
 {
     AuswahlErmitteln(p, p.ergebnisliste);
@@ -1352,14 +1328,12 @@ void frmMain::lstSongs_DblClick()
     auto spielen = [&](bool anhängen, bool ausführen, bool mitLeeren) {
         if (abspielen)
             abspielen(h.AuswahlEinträge, anhängen, ausführen, mitLeeren, QString());
-        else
-            SpätereAktion(p, QStringLiteral("AbspielenMediaPlayer"));
     };
     switch (p.einstellungen.intEinstellungenBeiDoppelklick) {
     case 0:
     case 1: return spielen(false, false, leeren);
     case 2: return spielen(true, false, leeren);
-    case 3: return verweisKlicken(QStringLiteral("cmdMp3TagAnzeigen"));
+    case 3: befehle.Ausführen(QStringLiteral("cmdMp3TagAnzeigen")); return;
     default: return spielen(false, true, false);
     }
 }
@@ -1371,12 +1345,12 @@ bool frmMain::lstSongs_KeyDown(int tastencode, int umschalt)
     if (umschalt & UmschaltStrg) {
         leeren = true;
         erledigt = true;
+        // Die Befehle der Menüpunkte, auch wenn deren Menü gerade gesperrt ist.
         switch (tastencode) {
-        case 65: mnu_wählealle_Click(); break;
-        case 75: mnu_wählekeine_Click(); break;
-        case 85: mnu_wähleumkehren_Click(); break;
-        // Der Handler selbst: das Menü ist gesperrt, solange es nicht offen war.
-        case 67: menüs->mnu_song_zwischenablage_Click(); break;
+        case 65: befehle.Ausführen(QStringLiteral("mnu_wählealle")); break;
+        case 75: befehle.Ausführen(QStringLiteral("mnu_wählekeine")); break;
+        case 85: befehle.Ausführen(QStringLiteral("mnu_wähleumkehren")); break;
+        case 67: befehle.Ausführen(QStringLiteral("mnu_song_zwischenablage")); break;
         default: erledigt = tastencode == 80; break;
         }
     } else {
@@ -1385,7 +1359,7 @@ bool frmMain::lstSongs_KeyDown(int tastencode, int umschalt)
     if (tastencode == 46) {
         AuswahlErmitteln(p, p.ergebnisliste);
         AuswahlAnzeigen();
-        verweisKlicken(QStringLiteral("cmdDateiEntfernen"));
+        befehle.Ausführen(QStringLiteral("cmdDateiEntfernen"));
         erledigt = true;
     } else if (tastencode == 13) {
         AuswahlErmitteln(p, p.ergebnisliste);

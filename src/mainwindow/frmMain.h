@@ -1,6 +1,7 @@
 #pragma once
 // frmMain: das Hauptfenster mit seinen Bereichen, Verweisen, der
 // Ergebnisliste, dem Tray-Symbol und der Statusmeldung in der Titelleiste.
+#include "Befehle.h"
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
 #include "index/Start.h"
@@ -87,6 +88,8 @@ public:
     QListWidget* lstSuchVorschläge;
     LinkLabel* cmdSuchVorschlägeAnzeigen;
     QHash<QString, LinkLabel*> verweise;  // die Aufgabenverweise nach Namen ("cmdAutoDJ")
+    // Jeder Verweis, Menüpunkt und jede Taste der Liste: Handler oder die Marke "noch nicht gebaut".
+    Befehlstabelle befehle;
     QSystemTrayIcon* ctlTray = nullptr;
 
     QTimer tmrTimer1, tmrTimer2, tmrScrollUpdate, tmrEreignisse, tmrDragDropFehler;
@@ -119,8 +122,8 @@ public:
     void ctlTray_DblClick();
     void ctlTray_RightClick();
     void ProgrammZeigenUmschalten();
+    void cmdIndexErstellen_Click();
     void cmdInfo_Click();
-    void cmdOptionen_Click();
     void cmdListeAufräumen_Click();
     void cmdBeenden_Click();
     void cmdHilfe_Click();
@@ -155,7 +158,6 @@ public:
     void cmdSucheBuchstabe_Click(int index);
     void cmdSucheBuchstabeEinstellen_Click();
     void cmdSucheLöschen_Click();
-    void cmdSucheMehr_Click();
     void cmdSuchVorschlägeAnzeigen_Click();
     void lstSuchVorschläge_Click();
     // Sucht nach Feld (Index in cboSuche) und Text, wie die Menüsuchen es tun.
@@ -176,7 +178,7 @@ public:
     // Ob die Daten genau die eigene Auswahl sind (dann kein Ablegen).
     bool lstSongs_OLEDragOver(const QMimeData& daten);
     void lstSongs_OLEDragDrop(const QMimeData& daten);
-    // Abspielen, Anhängen und Ausführen kommen mit dem Player; bis dahin leer.
+    // Abspielen, Anhängen und Ausführen kommen mit dem Player; bis dahin tut der Doppelklick nichts.
     std::function<void(const Feld<qint32>& einträge, bool anhängen, bool ausführen, bool leeren,
                        const QString& programm)>
         abspielen;
@@ -247,7 +249,8 @@ private:
     // Überschrift und Ordnerzeile des Beschreibungsbereichs, nach Bereichsgröße und Schrift.
     void BeschreibungAnordnen();
 
-    void verweisKlicken(const QString& name);
+    // Sperrt die Verweise, deren Befehl noch nicht gebaut ist.
+    void BefehleAnwenden();
     void SuchfeldAnschließen();
 
     Programm& p;
