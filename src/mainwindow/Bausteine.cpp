@@ -63,8 +63,9 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
 
 void LinkLabel::enterEvent(QEnterEvent* e)
 {
+    // Ein gesperrter Befehl soll nicht wie ein Verweis unter der Maus reagieren.
     if (beiSchweben)
-        beiSchweben(this);
+        beiSchweben(grau_ ? nullptr : this);
     QLabel::enterEvent(e);
 }
 

@@ -9,6 +9,7 @@
 #include "support/TestUmgebung.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QSet>
 #include <QtTest>
@@ -172,6 +173,20 @@ private slots:
         QCOMPARE(offen->palette().color(QPalette::Disabled, QPalette::WindowText), grau);
         QVERIFY(gebaut->palette().color(QPalette::Disabled, QPalette::WindowText) != grau);
         QCOMPARE(offen->palette().color(QPalette::Active, QPalette::WindowText), FarbeAlsQColor(0x00C00000));
+    }
+
+    // Unter der Maus wechselt nur ein gebauter Verweis seine Unterstreichung.
+    void gesperrterVerweisReagiertNichtAufDieMaus()
+    {
+        TestUmgebung t;
+        frmMain f(t.p);
+        const bool ruhe = t.p.einstellungen.intEinstellungenFunktionenUnterstreichen == 1;
+        for (const auto& [name, gebaut] : {std::pair{"cmdAutoDJ", false}, std::pair{"cmdListeAufräumen", true}}) {
+            LinkLabel* l = f.verweise.value(QString::fromUtf8(name));
+            QEnterEvent betreten(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QApplication::sendEvent(l, &betreten);
+            QCOMPARE(l->font().underline(), gebaut ? !ruhe : ruhe);
+        }
     }
 
     // Die Liste der Marken: jede Ausbaustufe streicht hier, was sie baut.
