@@ -32,6 +32,7 @@ void LinkLabel::Sperren(const QString& hinweis)
     grau_ = true;
     setToolTip(hinweis);
     setEnabled(false);
+    setCursor(Qt::ArrowCursor);
     grauHalten();
 }
 
@@ -49,8 +50,11 @@ void LinkLabel::grauHalten()
 bool LinkLabel::event(QEvent* e)
 {
     const bool erledigt = QLabel::event(e);
+    // Das Aussehen setzt Farbe und Zeiger aller Verweise neu; ein gesperrter bleibt grau und ohne Hand.
     if (grau_ && e->type() == QEvent::PaletteChange)
         grauHalten();
+    else if (grau_ && e->type() == QEvent::CursorChange && cursor().shape() != Qt::ArrowCursor)
+        setCursor(Qt::ArrowCursor);
     return erledigt;
 }
 

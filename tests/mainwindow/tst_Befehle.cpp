@@ -159,7 +159,7 @@ private slots:
         }
     }
 
-    // Die Verweisfarben gelten für jeden Zustand; ein gesperrter Verweis muss trotzdem grau bleiben.
+    // Das Aussehen färbt alle Verweise und gibt ihnen die Hand; ein gesperrter bleibt grau und ohne Hand.
     void gesperrterVerweisBleibtGrau()
     {
         TestUmgebung t;
@@ -173,6 +173,8 @@ private slots:
         QCOMPARE(offen->palette().color(QPalette::Disabled, QPalette::WindowText), grau);
         QVERIFY(gebaut->palette().color(QPalette::Disabled, QPalette::WindowText) != grau);
         QCOMPARE(offen->palette().color(QPalette::Active, QPalette::WindowText), FarbeAlsQColor(0x00C00000));
+        QCOMPARE(offen->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(gebaut->cursor().shape(), Qt::PointingHandCursor);
     }
 
     // Unter der Maus wechselt nur ein gebauter Verweis seine Unterstreichung.
