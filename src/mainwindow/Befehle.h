@@ -3,7 +3,9 @@
 // Trays) und jede Taste der Ergebnisliste ist eine Zeile mit Namen und Handler.
 // Ein Befehl, dessen Teilsystem es noch nicht gibt, trägt statt des Handlers
 // die Marke "noch nicht gebaut": er wird gesperrt gezeigt, damit nichts, was
-// der Benutzer anklicken kann, stillschweigend nichts tut.
+// der Benutzer anklicken kann, stillschweigend nichts tut. Wann ein Menüpunkt
+// frei ist, rechnen die Regeln des Menüs (KontextMenüZustände, Menü "Laden");
+// die Marke sperrt darüber hinaus.
 #include <QHash>
 #include <QString>
 #include <QStringList>

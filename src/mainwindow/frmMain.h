@@ -1,6 +1,9 @@
 #pragma once
 // frmMain: das Hauptfenster mit seinen Bereichen, Verweisen, der
 // Ergebnisliste, dem Tray-Symbol und der Statusmeldung in der Titelleiste.
+// Jeder Bereich entsteht in seiner eigenen Datei (Titelbereich, Aufgabenverweise,
+// Suchbereich, Buchstabenleiste, Ergebnisbereich, Playerleiste, Traysymbol);
+// was Verweise, Menüpunkte und Tasten tun, steht in HauptfensterBefehle.
 #include "Befehle.h"
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
