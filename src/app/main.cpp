@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
             haupt.SystemEnde();
     });
 
-    if (!Main(p, haupt, haupt.anbindung))
+    if (!Main(p, haupt.startOberfläche(), haupt.anbindung))
         return 1;
     return QApplication::exec();
 }

@@ -7,7 +7,6 @@
 #include "index/Programm.h"
 #include "index/Systemhilfen.h"
 #include "mainwindow/Bausteine.h"
-#include "mainwindow/Nachbarn.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -177,8 +176,7 @@ frmIndexHinzufügen::frmIndexHinzufügen(Programm& p, QWidget* besitzer)
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
 
     KopierenZielordner = [this] { return this->p.einstellungen.strEinstellungenKopierenOrdner; };
-    KopierenEinstellungenZeigen = [this] { SpätereAktion(this->p, QStringLiteral("cmdKopierenEinstellen_Click")); };
-    KopierenAusführen = [this] { SpätereAktion(this->p, QStringLiteral("frmKopieren.cmdKopierenOk_Click")); };
+    // KopierenEinstellungenZeigen und KopierenAusführen bringen die Dateioperationen mit.
 }
 
 void frmIndexHinzufügen::GrößeFestlegen()

@@ -27,6 +27,37 @@ LinkLabel::LinkLabel(const QString& text, QWidget* eltern, bool verweis) : QLabe
     }
 }
 
+void LinkLabel::Sperren(const QString& hinweis)
+{
+    grau_ = true;
+    setToolTip(hinweis);
+    setEnabled(false);
+    setCursor(Qt::ArrowCursor);
+    grauHalten();
+}
+
+void LinkLabel::grauHalten()
+{
+    // Die Farben der Verweise gelten für alle Zustände; gesperrt zählt hier das Grau.
+    const QColor grau = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    if (palette().color(QPalette::Disabled, QPalette::WindowText) == grau)
+        return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, grau);
+    setPalette(pal);
+}
+
+bool LinkLabel::event(QEvent* e)
+{
+    const bool erledigt = QLabel::event(e);
+    // Das Aussehen setzt Farbe und Zeiger aller Verweise neu; ein gesperrter bleibt grau und ohne Hand.
+    if (grau_ && e->type() == QEvent::PaletteChange)
+        grauHalten();
+    else if (grau_ && e->type() == QEvent::CursorChange && cursor().shape() != Qt::ArrowCursor)
+        setCursor(Qt::ArrowCursor);
+    return erledigt;
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && beiKlick)
@@ -36,8 +67,9 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
 
 void LinkLabel::enterEvent(QEnterEvent* e)
 {
+    // Ein gesperrter Befehl soll nicht wie ein Verweis unter der Maus reagieren.
     if (beiSchweben)
-        beiSchweben(this);
+        beiSchweben(grau_ ? nullptr : this);
     QLabel::enterEvent(e);
 }
 

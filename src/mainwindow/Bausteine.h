@@ -18,11 +18,18 @@ public:
     QString Tag;
     std::function<void()> beiKlick;
     std::function<void(LinkLabel*)> beiSchweben;  // nullptr beim Verlassen
+    // Gesperrt und grau, mit hinweis als Tipp; das Grau übersteht spätere Farbwechsel.
+    void Sperren(const QString& hinweis);
 
 protected:
+    bool event(QEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+
+private:
+    void grauHalten();
+    bool grau_ = false;
 };
 
 // Die Fenster sind für eine schmalere Windows-Schrift entworfen; diese Helfer

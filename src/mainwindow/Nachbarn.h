@@ -13,7 +13,3 @@ inline void TerminePrüfen(Programm&, bool /*startModus*/, bool /*verpassteZeige
 // Ein Takt der 500-ms-Abfrage des Players (tmrScrollUpdate): Player, Statistik,
 // zeitgesteuertes Speichern. Kommt mit dem Player.
 inline void PlayerAbfrageTakt(Programm&) {}
-
-// Befehle (Verweise und Menüpunkte), deren Arbeit spätere Teilsysteme tun;
-// handler ist der Name des Befehls, etwa "cmdAutoDJ_Click".
-inline void SpätereAktion(Programm&, const QString& /*handler*/) {}

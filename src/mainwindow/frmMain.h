@@ -1,6 +1,10 @@
 #pragma once
 // frmMain: das Hauptfenster mit seinen Bereichen, Verweisen, der
 // Ergebnisliste, dem Tray-Symbol und der Statusmeldung in der Titelleiste.
+// Jeder Bereich entsteht in seiner eigenen Datei (Titelbereich, Aufgabenverweise,
+// Suchbereich, Buchstabenleiste, Ergebnisbereich, Playerleiste, Traysymbol);
+// was Verweise, Menüpunkte und Tasten tun, steht in HauptfensterBefehle.
+#include "Befehle.h"
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
 #include "index/Start.h"
@@ -34,7 +38,9 @@ class frmInfo;
 class frmMenüs;
 class frmSperre;
 
-class frmMain : public QMainWindow, public IndexFenster, public StartOberfläche, public SchließenOberfläche {
+// Die Schnittstellen für Laden, Start und Schließen bedienen kleine Anschlüsse
+// (HauptfensterAnschluesse), die an die gleichnamigen Methoden weitergeben.
+class frmMain : public QMainWindow {
 public:
     explicit frmMain(Programm& p);
     ~frmMain() override;
@@ -87,6 +93,8 @@ public:
     QListWidget* lstSuchVorschläge;
     LinkLabel* cmdSuchVorschlägeAnzeigen;
     QHash<QString, LinkLabel*> verweise;  // die Aufgabenverweise nach Namen ("cmdAutoDJ")
+    // Jeder Verweis, Menüpunkt und jede Taste der Liste: Handler oder die Marke "noch nicht gebaut".
+    Befehlstabelle befehle;
     QSystemTrayIcon* ctlTray = nullptr;
 
     QTimer tmrTimer1, tmrTimer2, tmrScrollUpdate, tmrEreignisse, tmrDragDropFehler;
@@ -119,8 +127,8 @@ public:
     void ctlTray_DblClick();
     void ctlTray_RightClick();
     void ProgrammZeigenUmschalten();
+    void cmdIndexErstellen_Click();
     void cmdInfo_Click();
-    void cmdOptionen_Click();
     void cmdListeAufräumen_Click();
     void cmdBeenden_Click();
     void cmdHilfe_Click();
@@ -128,7 +136,7 @@ public:
     void lblIndexDatei_MouseUp(int button);
     void TrayIconAnzeigenFenster(bool zeigen);
     void SperreAnzeigen();
-    bool TrayVorhanden() override;
+    bool TrayVorhanden();
     // Das Desktop-Ende (Abmelden, Herunterfahren) gilt wie Windows' Ende.
     void SystemEnde();
 
@@ -155,7 +163,6 @@ public:
     void cmdSucheBuchstabe_Click(int index);
     void cmdSucheBuchstabeEinstellen_Click();
     void cmdSucheLöschen_Click();
-    void cmdSucheMehr_Click();
     void cmdSuchVorschlägeAnzeigen_Click();
     void lstSuchVorschläge_Click();
     // Sucht nach Feld (Index in cboSuche) und Text, wie die Menüsuchen es tun.
@@ -176,58 +183,59 @@ public:
     // Ob die Daten genau die eigene Auswahl sind (dann kein Ablegen).
     bool lstSongs_OLEDragOver(const QMimeData& daten);
     void lstSongs_OLEDragDrop(const QMimeData& daten);
-    // Abspielen, Anhängen und Ausführen kommen mit dem Player; bis dahin leer.
+    // Abspielen, Anhängen und Ausführen kommen mit dem Player; bis dahin tut der Doppelklick nichts.
     std::function<void(const Feld<qint32>& einträge, bool anhängen, bool ausführen, bool leeren,
                        const QString& programm)>
         abspielen;
 
-    // --- IndexFenster
-    void IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn) override;
-    void ErgebnislisteLeeren() override;
-    void SucheErweitertAusblenden() override {}
-    void ListeAktualisieren() override;
-    void SpaltenAnpassen() override;
-    void SpaltenSpeichern() override;
-    bool FremderIndexHinweisZeigen(const QString& eigentümer) override;
+    // --- Laden (IndexFenster)
+    void IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn);
+    void ErgebnislisteLeeren();
+    void SucheErweitertAusblenden() {}
+    void ListeAktualisieren();
+    void SpaltenAnpassen();
+    void SpaltenSpeichern();
+    bool FremderIndexHinweisZeigen(const QString& eigentümer);
 
-    // --- StartOberfläche
-    void KomponentePrüfen(int probe) override;
-    void DesignAnwenden() override;
-    void PlayerEinstellen(qint16 balance, qint16 lautstärke) override;
-    void PlayerAbfrageStarten() override;
-    void TrayIconAnzeigen(bool zeigen) override { TrayIconAnzeigenFenster(zeigen); }
-    void FensterZentrieren() override;
-    void FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe) override;
-    void FensterMaximieren() override;
-    void MenüsLaden() override;
-    void BuchstabensucheAuswahl(int index) override;
-    void FensterZeigen() override;
-    void TrayBallon(const QString& titel, const QString& text, int art, int dauerMs) override;
-    void AuswahlAnzeigen() override;
-    void SucheVoreinstellen() override;
-    void InfoAufrollenZeigen() override;
-    void TippZeigen(qint32 nummer, const QString& text) override;
-    bool FensterSichtbarUndNichtMinimiert() override;
-    void SuchtextFokus() override;
-    void SperreZeigen() override { SperreAnzeigen(); }
-    void EreignisTimerStarten() override { tmrEreignisse.start(); }
+    // --- Start (StartOberfläche)
+    void KomponentePrüfen(int probe);
+    void DesignAnwenden();
+    void PlayerEinstellen(qint16 balance, qint16 lautstärke);
+    void PlayerAbfrageStarten();
+    void TrayIconAnzeigen(bool zeigen) { TrayIconAnzeigenFenster(zeigen); }
+    void FensterZentrieren();
+    void FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe);
+    void FensterMaximieren();
+    void MenüsLaden();
+    void BuchstabensucheAuswahl(int index);
+    void FensterZeigen();
+    void TrayBallon(const QString& titel, const QString& text, int art, int dauerMs);
+    void AuswahlAnzeigen();
+    void SucheVoreinstellen();
+    void InfoAufrollenZeigen();
+    void TippZeigen(qint32 nummer, const QString& text);
+    bool FensterSichtbarUndNichtMinimiert();
+    void SuchtextFokus();
+    void SperreZeigen() { SperreAnzeigen(); }
+    void EreignisTimerStarten() { tmrEreignisse.start(); }
 
-    // --- SchließenOberfläche
-    bool Sichtbar() override { return isVisible(); }
-    bool Minimiert() override { return isMinimized(); }
-    bool Maximiert() override { return isMaximized(); }
-    void BeendenDialogZeigen() override;
-    void Minimieren() override;
-    void InTrayVerstecken() override;
-    void NormalZeigen() override;
-    TwipsRechteck FensterPlatz() override;
-    qint16 BalanceWert() override;
-    qint16 LautstärkeWert() override;
-    void EreignisseVerarbeiten() override;
-    void MenüsBeenden() override {}
+    // --- Schließen (SchließenOberfläche)
+    bool Sichtbar() { return isVisible(); }
+    bool Minimiert() { return isMinimized(); }
+    bool Maximiert() { return isMaximized(); }
+    void BeendenDialogZeigen();
+    void Minimieren();
+    void InTrayVerstecken();
+    void NormalZeigen();
+    TwipsRechteck FensterPlatz();
+    qint16 BalanceWert();
+    qint16 LautstärkeWert();
+    void EreignisseVerarbeiten();
+    void MenüsBeenden() {}
 
     double dpi() const;
     bool beendet() const { return beendet_; }
+    StartOberfläche& startOberfläche() { return *start_; }
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* e) override;
@@ -247,10 +255,26 @@ private:
     // Überschrift und Ordnerzeile des Beschreibungsbereichs, nach Bereichsgröße und Schrift.
     void BeschreibungAnordnen();
 
-    void verweisKlicken(const QString& name);
+    // Sperrt die Verweise, deren Befehl noch nicht gebaut ist.
+    void BefehleAnwenden();
+    void AnschlüsseEinrichten();
+
+    // Die Bereiche, je in ihrer eigenen Datei gebaut.
+    void TitelBauen();
+    void AufgabenBauen();
+    void SuchbereichBauen();
+    void BeschreibungBauen();
+    void PlayerleisteBauen();
+    void BuchstabenleisteBauen();
+    void ErgebnislisteBauen();
+    void SuchVorschlägeBauen();
     void SuchfeldAnschließen();
+    void TrayBauen();
 
     Programm& p;
+    std::unique_ptr<IndexFenster> indexFenster_;
+    std::unique_ptr<StartOberfläche> start_;
+    std::unique_ptr<SchließenOberfläche> schließen_;
     std::unique_ptr<SuchfeldOberfläche> suchfeld_;
     ErgebnisTabelle* tabelle_ = nullptr;
     std::unique_ptr<SymbolBildliste> symbolQuelle_;

@@ -22,6 +22,7 @@ frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)
     for (const MenüPunkt& m : MenüTabelle()) {
         if (m.elternSchlüssel.isEmpty()) {
             auto* menü = new QMenu(m.text);
+            menü->setToolTipsVisible(true);
             hauptmenüs_.append(menü);
             menüs_.insert(m.schlüssel, menü);
             continue;
@@ -35,6 +36,7 @@ frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)
         QAction* aktion = nullptr;
         if (hatKinder) {
             QMenu* unter = eltern->addMenu(m.text);
+            unter->setToolTipsVisible(true);
             menüs_.insert(m.schlüssel, unter);
             aktion = unter->menuAction();
         } else if (m.text == QLatin1String("-")) {
@@ -44,11 +46,18 @@ frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)
             if (!m.tastenkürzel.isEmpty())
                 aktion->setShortcut(QKeySequence(m.tastenkürzel));
             aktion->setShortcutVisibleInContextMenu(true);
-            const QString schlüssel = m.schlüssel;
-            QObject::connect(aktion, &QAction::triggered, aktion, [this, schlüssel] { geklickt(schlüssel); });
+            // Überschriften (von vornherein gesperrt) sind keine Befehle.
+            if (m.aktiviert) {
+                const QString schlüssel = m.schlüssel;
+                QObject::connect(aktion, &QAction::triggered, aktion,
+                                 [this, schlüssel] { this->haupt.befehle.Ausführen(schlüssel); });
+                if (NochNichtGebaut(schlüssel))
+                    aktion->setToolTip(NochNichtVerfügbarHinweis());
+            }
         }
         aktion->setVisible(m.sichtbar);
-        aktion->setEnabled(m.aktiviert);
+        freigabe_.insert(m.schlüssel, m.aktiviert);
+        aktion->setEnabled(m.aktiviert && !NochNichtGebaut(m.schlüssel));
         if (m.häkchen) {
             aktion->setCheckable(true);
             aktion->setChecked(true);
@@ -100,7 +109,10 @@ bool frmMenüs::MenüSetzen(qint16 art, const QString& schlüssel, const QVarian
         a->setCheckable(true);
         a->setChecked(wert.toBool());
         return true;
-    case 3: a->setEnabled(wert.toBool()); return true;
+    case 3:
+        freigabe_.insert(schlüssel, wert.toBool());
+        a->setEnabled(wert.toBool() && !NochNichtGebaut(schlüssel));
+        return true;
     default: return false;
     }
 }
@@ -114,7 +126,7 @@ bool frmMenüs::MenüLesen(qint16 art, const QString& schlüssel, QVariant& wert
     case 1:
     case 4: wert = a->text(); return true;
     case 2: wert = a->isChecked(); return true;
-    case 3: wert = a->isEnabled(); return true;
+    case 3: wert = freigabe_.value(schlüssel, a->isEnabled()); return true;
     default: return false;
     }
 }
@@ -139,11 +151,6 @@ void frmMenüs::mnu_rechtsklick_sync_Click()
     if (!MenüLesen(2, QStringLiteral("mnu_rechtsklick_programmzeigen"), zu) || !zu.toBool())
         mnu_rechtsklick_programmzeigen_Click();
     haupt.cmdListeAufräumen_Click();
-}
-
-void frmMenüs::mnu_rechtsklick_optionen_Click()
-{
-    haupt.cmdOptionen_Click();
 }
 
 void frmMenüs::mnu_rechtsklick_infos_Click()
@@ -172,54 +179,7 @@ void frmMenüs::mnu_song_zwischenablage_Click()
     }
 }
 
-void frmMenüs::geklickt(const QString& schlüssel)
+bool frmMenüs::NochNichtGebaut(const QString& schlüssel) const
 {
-    if (schlüssel == QLatin1String("mnu_rechtsklick_programmzeigen"))
-        return mnu_rechtsklick_programmzeigen_Click();
-    if (schlüssel == QLatin1String("mnu_rechtsklick_sync"))
-        return mnu_rechtsklick_sync_Click();
-    if (schlüssel == QLatin1String("mnu_rechtsklick_optionen"))
-        return mnu_rechtsklick_optionen_Click();
-    if (schlüssel == QLatin1String("mnu_rechtsklick_infos"))
-        return mnu_rechtsklick_infos_Click();
-    if (schlüssel == QLatin1String("mnu_rechtsklick_ende"))
-        return mnu_rechtsklick_ende_Click();
-    if (schlüssel.startsWith(QLatin1String("mnu_Buchstabensuche_Auswahl("))) {
-        const int i = schlüssel.mid(28, schlüssel.size() - 29).toInt();
-        return mnu_Buchstabensuche_Auswahl_Click(i);
-    }
-    // Das Untermenü "Auswahl" wirkt auf die Ergebnisliste des Hauptfensters.
-    static const QHash<QString, void (frmMain::*)()> auswahl {
-        {QStringLiteral("mnu_wählealle"), &frmMain::mnu_wählealle_Click},
-        {QStringLiteral("mnu_wählekeine"), &frmMain::mnu_wählekeine_Click},
-        {QStringLiteral("mnu_wähleumkehren"), &frmMain::mnu_wähleumkehren_Click},
-        {QStringLiteral("mnu_wähleabhier"), &frmMain::mnu_wähleabhier_Click},
-        {QStringLiteral("mnu_wählebishier"), &frmMain::mnu_wählebishier_Click},
-        {QStringLiteral("mnu_wähle_Titel"), &frmMain::mnu_wähle_Titel_Click},
-        {QStringLiteral("mnu_wähle_Interpret"), &frmMain::mnu_wähle_Interpret_Click},
-        {QStringLiteral("mnu_wähle_Album"), &frmMain::mnu_wähle_Album_Click},
-        {QStringLiteral("mnu_wähle_Ordner"), &frmMain::mnu_wähle_Ordner_Click},
-    };
-    if (const auto it = auswahl.constFind(schlüssel); it != auswahl.constEnd())
-        return (haupt.*it.value())();
-    if (schlüssel.startsWith(QLatin1String("mnu_dateiladen_datei(")))
-        return mnu_dateiladen_datei_Click(schlüssel.mid(21, schlüssel.size() - 22).toInt());
-    if (schlüssel == QLatin1String("mnu_dateiladen_verwalten"))
-        return mnu_dateiladen_verwalten_Click();
-    if (schlüssel == QLatin1String("mnu_dateiladen_indexoptionen"))
-        return mnu_dateiladen_indexoptionen_Click();
-    if (schlüssel == QLatin1String("mnu_song_zwischenablage"))
-        return mnu_song_zwischenablage_Click();
-    if (schlüssel == QStringLiteral("mnu_kontext_zweinfügen"))
-        return ZwischenablageEinfügenAusführen(p);
-    if (schlüssel == QStringLiteral("mnu_kontext_indexhinzufügen"))
-        return IndexHinzufügenZeigen(p, &haupt, false);
-    // Die übrigen Befehle gehören den Teilsystemen, die sie ausführen.
-    QString handler = schlüssel;
-    const auto klammer = handler.indexOf(QLatin1Char('('));
-    if (klammer > 0)
-        handler = handler.left(klammer) + QStringLiteral("_Click") + handler.mid(klammer);
-    else
-        handler += QStringLiteral("_Click");
-    SpätereAktion(p, handler);
+    return haupt.befehle.Bekannt(schlüssel) && !haupt.befehle.Gebaut(schlüssel);
 }

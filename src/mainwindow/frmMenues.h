@@ -17,6 +17,8 @@ public:
     void MenüsLaden();
     void pSetIcon(const QString& iconKey, const QString& menuKey);
     qint32 plGetIconIndex(const QString& key) const;
+    // art 3 ist die Freigabe nach den Regeln des Menüs; ein Punkt, dessen Befehl
+    // noch nicht gebaut ist, bleibt trotzdem gesperrt.
     bool MenüSetzen(qint16 art, const QString& schlüssel, const QVariant& wert);
     bool MenüLesen(qint16 art, const QString& schlüssel, QVariant& wert) const;
     void KontextMenüsAnpassen(bool nurName);
@@ -26,7 +28,6 @@ public:
 
     void mnu_rechtsklick_programmzeigen_Click();
     void mnu_rechtsklick_sync_Click();
-    void mnu_rechtsklick_optionen_Click();
     void mnu_rechtsklick_infos_Click();
     void mnu_rechtsklick_ende_Click();
     void mnu_Buchstabensuche_Auswahl_Click(int index);
@@ -44,11 +45,12 @@ public:
     bool ctlPopMenu = false;
 
 private:
-    void geklickt(const QString& schlüssel);
+    bool NochNichtGebaut(const QString& schlüssel) const;
 
     Programm& p;
     frmMain& haupt;
     QHash<QString, QMenu*> menüs_;
     QHash<QString, QAction*> punkte_;
+    QHash<QString, bool> freigabe_;
     QList<QMenu*> hauptmenüs_;
 };

@@ -344,7 +344,7 @@ private slots:
         SperrePasswortSetzen(t.p.einstellungen, QStringLiteral("Geheim"));
         frmMain haupt(t.p);
         QWidget* w = ziel == QLatin1String("haupt")         ? static_cast<QWidget*>(&haupt)
-                     : ziel == QLatin1String("verweis")     ? haupt.verweise.value(QStringLiteral("cmdAutoDJ"))
+                     : ziel == QLatin1String("verweis")     ? haupt.verweise.value(QStringLiteral("cmdListeAufräumen"))
                      : ziel == QLatin1String("cboSuche")    ? haupt.cboSuche
                      : ziel == QLatin1String("txtSongname") ? static_cast<QWidget*>(haupt.txtSongname->lineEdit())
                                                             : static_cast<QWidget*>(haupt.lstSongs);

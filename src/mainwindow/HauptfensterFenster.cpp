@@ -1,0 +1,143 @@
+#include "frmMain.h"
+
+#include "frmBeenden.h"
+#include "frmHinweise.h"
+#include "frmIndexBenutzerHinweis.h"
+#include "frmInfo.h"
+#include "frmMenues.h"
+#include "index/Programm.h"
+#include "settings/Design.h"
+#include "settings/frmSperre.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTableView>
+
+// Was Start und Schließen vom Fenster brauchen: Platz, Zustand und die kleinen Dialoge.
+
+void frmMain::KomponentePrüfen(int probe)
+{
+    auto fehlt = [](const char* name) {
+        throw StartFehler{QStringLiteral("Das Steuerelement '%1' fehlt").arg(QString::fromUtf8(name)), 429};
+    };
+    switch (probe) {
+    case 1: if (!lstSongs || !lstSongs->model()) fehlt("lstSongs"); break;
+    case 2: if (ilsIndex.isEmpty()) fehlt("ilsIndex"); break;
+    case 3: if (!ctlTray) fehlt("ctlTray"); (void)ctlTray->isVisible(); break;
+    case 4: if (!menüs || !menüs->ctlPopMenu) fehlt("ctlPopMenu"); break;
+    case 5: if (!menüs || menüs->ilsSymboleBilder.isEmpty()) fehlt("ilsSymbole"); break;
+    default: break;
+    }
+}
+
+void frmMain::DesignAnwenden()
+{
+    ::DesignAnwenden(p, *this, fortschrittsFenster ? fortschrittsFenster() : nullptr);
+}
+
+void frmMain::FensterZentrieren()
+{
+    if (QScreen* s = screen()) {
+        QRect ziel = frameGeometry();
+        ziel.moveCenter(s->availableGeometry().center());
+        move(ziel.topLeft());
+    }
+}
+
+void frmMain::FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe)
+{
+    const double d = dpi();
+    move(TwipsZuPixel(links, d), TwipsZuPixel(oben, d));
+    resize(std::max(minimumWidth(), TwipsZuPixel(breite, d)), std::max(minimumHeight(), TwipsZuPixel(höhe, d)));
+}
+
+void frmMain::FensterMaximieren()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmMain::MenüsLaden()
+{
+    menüs->MenüsLaden();
+}
+
+void frmMain::FensterZeigen()
+{
+    if (windowState() & Qt::WindowMaximized)
+        showMaximized();
+    else
+        show();
+}
+
+void frmMain::InfoAufrollenZeigen()
+{
+    cmdInfo_Click();
+}
+
+void frmMain::TippZeigen(qint32 nummer, const QString&)
+{
+    if (!hinweise)
+        hinweise = new frmHinweise(p, this);
+    hinweise->TippSetzen(nummer);
+    hinweise->chkWiederZeigen->setChecked(true);
+    hinweise->exec();
+}
+
+bool frmMain::FensterSichtbarUndNichtMinimiert()
+{
+    return isVisible() && !isMinimized();
+}
+
+void frmMain::SperreAnzeigen()
+{
+    if (!sperre)
+        sperre = new frmSperre(p, this);
+    // Hinter der Sperre bleibt vom Index nichts zu sehen.
+    const bool inhalt = fläche->isVisible();
+    fläche->setVisible(false);
+    sperre->exec();
+    fläche->setVisible(inhalt || isVisible());
+}
+
+bool frmMain::FremderIndexHinweisZeigen(const QString& eigentümer)
+{
+    // Einmal gebaut und danach nur verborgen: das Häkchen bleibt, wie der Benutzer es ließ.
+    if (!benutzerHinweis)
+        benutzerHinweis = new frmIndexBenutzerHinweis(p, this);
+    return benutzerHinweis->Zeigen(eigentümer);
+}
+
+void frmMain::BeendenDialogZeigen()
+{
+    if (!beenden)
+        beenden = new frmBeenden(p, this);
+    beenden->chkImmer->setChecked(false);
+    beenden->exec();
+}
+
+void frmMain::Minimieren()
+{
+    show();
+    showMinimized();
+}
+
+void frmMain::NormalZeigen()
+{
+    show();
+    showNormal();
+}
+
+TwipsRechteck frmMain::FensterPlatz()
+{
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const double d = dpi();
+    return {PixelZuTwips(r.x(), d), PixelZuTwips(r.y(), d), PixelZuTwips(r.width(), d), PixelZuTwips(r.height(), d)};
+}
+
+void frmMain::EreignisseVerarbeiten()
+{
+    QApplication::processEvents();
+}

@@ -1,0 +1,176 @@
+#include "frmMain.h"
+#include "HauptfensterTeile.h"
+
+#include "Bausteine.h"
+#include "SuchfeldAnbindung.h"
+#include "Suchfeld.h"
+#include "index/Programm.h"
+#include "search/Ergebnisliste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+// Der Bereich "Index durchsuchen": Feldwahl, Suchtext, Verweise und Dateizähler.
+void frmMain::SuchbereichBauen()
+{
+    fraLinks4 = Rahmen(fraKnöpfeLinks);
+    AufgabenbereichBauen(fraLinks4, 1410, QStringLiteral(" Index durchsuchen"), [this] { imgBildXP2_Click(); },
+                         shpLinks4, shpSucheÜberschrift, lblSucheÜberschrift, imgBildXP2);
+    cboSuche = new QComboBox(fraLinks4);
+    cboSuche->addItems(SuchfeldNamen());
+    cboSuche->setMaxVisibleItems(24);
+    cboSuche->setGeometry(8, 360 / 15, 1950 / 15, 22);
+    txtSongname = new QComboBox(fraLinks4);
+    txtSongname->setEditable(true);
+    // Das Ergänzen besorgt das Suchfeld selbst, und Eingabe fügt nichts in die Liste ein.
+    txtSongname->setCompleter(nullptr);
+    txtSongname->setInsertPolicy(QComboBox::NoInsert);
+    txtSongname->setGeometry(8, 780 / 15, 1950 / 15, 22);
+    cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Löschen"), fraLinks4, 150, 1110, 950);
+    cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweiterte Suche"), fraLinks4, 1150, 1110, 850);
+    // Die breitere Schrift sprengt die beiden Felder: sie teilen sich ihre gemeinsame Strecke.
+    reiheSuche_ = {cmdSucheLöschen, cmdSucheMehr};
+    lblDateiAnzahl = new QLabel(fraLinks4);
+    lblDateiAnzahl->setTextFormat(Qt::PlainText);
+    // Zwei Zeilen unter den Verweisen: eine Spur kleiner, damit beide in den Bereich passen.
+    QFont zähler = lblDateiAnzahl->font();
+    zähler.setPointSizeF(6.5);
+    lblDateiAnzahl->setFont(zähler);
+    // Oben ausgerichtet und so hoch, dass die zweite Zeile über dem Rand des Bereichs endet.
+    lblDateiAnzahl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDateiAnzahl->setGeometry(8, 1275 / 15, 1950 / 15, 20);
+}
+
+// Die Vorschläge liegen über der Ergebnisliste: nach ihr bauen.
+void frmMain::SuchVorschlägeBauen()
+{
+    fraSuchVorschläge = Rahmen(fläche);
+    lblSuchVorschlägeÜberschrift = new QLabel(fraSuchVorschläge);
+    lblSuchVorschlägeÜberschrift->setTextFormat(Qt::PlainText);
+    lblSuchVorschlägeÜberschrift->move(3, 6);
+    lstSuchVorschläge = new QListWidget(fraSuchVorschläge);
+    // Der Verweis liegt auf dem Platz der Liste; die Liste deckt ihn zu, wenn sie sichtbar ist.
+    cmdSuchVorschlägeAnzeigen = verweis(QStringLiteral("cmdSuchVorschlägeAnzeigen"),
+                                        QStringLiteral("Klicken Sie hier, um Such-Vorschläge anzuzeigen"),
+                                        fraSuchVorschläge, 45, 360, 5505);
+    cmdSuchVorschlägeAnzeigen->lower();
+    fraSuchVorschläge->hide();
+}
+
+void frmMain::SuchfeldAnschließen()
+{
+    suchfeld_ = SuchfeldAnbindungFür(*this, p);
+    SuchZustand& s = p.suche;
+    s.oberfläche = suchfeld_.get();
+    s.SuchtextLesen = [this] { return txtSongname->currentText(); };
+    s.SuchfeldAktiv = [this] { return cboSuche->isEnabled(); };
+    s.SuchTimerStoppen = [this] { tmrListe.stop(); };
+    tmrListe.setSingleShot(true);
+    tmrListe.setInterval(600);
+    connect(&tmrListe, &QTimer::timeout, this, [this] { tmrListe_Timer(); });
+
+    connect(cboSuche, &QComboBox::currentIndexChanged, this, [this] { cboSuche_Click(); });
+    // Nur was der Benutzer ins Feld tippt, kommt als Änderung an; Texte aus
+    // dem Programm setzen das Suchfeld selbst in Gang.
+    connect(txtSongname->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { SuchtextGeändert(p, *suchfeld_, SuchtextAnlass::Getippt); });
+    connect(txtSongname, &QComboBox::activated, this, [this] { txtSongname_Click(); });
+    txtSongname->lineEdit()->installEventFilter(this);
+    cboSuche->installEventFilter(this);
+    connect(lstSuchVorschläge, &QListWidget::itemClicked, this, [this] { lstSuchVorschläge_Click(); });
+    for (QWidget* w : {static_cast<QWidget*>(fraSucheBuchstaben), static_cast<QWidget*>(fraSuchVorschläge)}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+void frmMain::cboSuche_Click()
+{
+    SuchfeldGewählt(p, *suchfeld_);
+}
+
+void frmMain::cboSuche_KeyDown(int tastencode, int umschalt)
+{
+    SperreUmschalten(p, true, tastencode, umschalt, [this] { SperreAnzeigen(); });
+}
+
+void frmMain::txtSongname_Change()
+{
+    SuchtextGeändert(p, *suchfeld_, SuchtextAnlass::Programm);
+}
+
+void frmMain::txtSongname_Click()
+{
+    txtSongname_Change();
+}
+
+void frmMain::txtSongname_KeyDown(int tastencode, int umschalt)
+{
+    SuchtextTaste(p, *suchfeld_, tastencode,
+                  [&] { SperreUmschalten(p, true, tastencode, umschalt, [this] { SperreAnzeigen(); }); });
+}
+
+void frmMain::tmrListe_Timer()
+{
+    Suchlauf(p, *suchfeld_);
+}
+
+void frmMain::cmdSucheLöschen_Click()
+{
+    besucht(cmdSucheLöschen);
+    SucheLöschen(p, *suchfeld_);
+}
+
+void frmMain::cmdSuchVorschlägeAnzeigen_Click()
+{
+    besucht(cmdSuchVorschlägeAnzeigen);
+    cmdSuchVorschlägeAnzeigen->hide();
+    // Klicks, die in diesem Moment ankommen, treffen ein gesperrtes Fenster.
+    setEnabled(false);
+    QApplication::processEvents();
+    setEnabled(true);
+    VorschlägeSuchen(p, *suchfeld_);
+}
+
+void frmMain::lstSuchVorschläge_Click()
+{
+    QListWidgetItem* gewählt = lstSuchVorschläge->currentItem();
+    if (!gewählt || !gewählt->isSelected())
+        return;
+    const QString wort = gewählt->text();
+    fraSuchVorschläge->hide();
+    setEnabled(false);
+    QApplication::processEvents();
+    setEnabled(true);
+    VorschlagGewählt(p, *suchfeld_, wort);
+}
+
+void frmMain::SucheStarten(int feldIndex, const QString& text)
+{
+    SucheVonAußen(p, *suchfeld_, feldIndex, text);
+}
+
+void frmMain::SucheWiederholen()
+{
+    ::SucheWiederholen(p, *suchfeld_);
+}
+
+void frmMain::SucheVoreinstellen()
+{
+    cboSuche->setCurrentIndex(0);
+}
+
+void frmMain::SuchtextFokus()
+{
+    if (txtSongname->isEnabled())
+        txtSongname->setFocus();
+}
+
+void frmMain::DateiAnzahlAnzeigen()
+{
+    lblDateiAnzahl->setText(DateiAnzahlText(p, p.ergebnisliste).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
