@@ -9,7 +9,7 @@
 
 #include "index/Dateisuche.h"
 #include "index/Hinzufuegen.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 
 #include <QCoreApplication>
 #include <QDir>

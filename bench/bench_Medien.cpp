@@ -6,7 +6,7 @@
 #include "MedienBaum.h"
 
 #include "formats/Medien.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -8,10 +8,10 @@
 #include "StilleUmgebung.h"
 #include "IndexGenerator.h"
 
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 #include "index/IndexLaden.h"
-#include "index/Programm.h"
-#include "mainwindow/Auswahl.h"
+#include "common/Programm.h"
+#include "search/Auswahl.h"
 #include "search/AutoComplete.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"

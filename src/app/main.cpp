@@ -1,11 +1,11 @@
 // tabulon: baut den Programmzustand, das Hauptfenster und startet das Programm.
-#include "index/Programm.h"
-#include "index/Start.h"
-#include "index/Systemhilfen.h"
+#include "common/Programm.h"
+#include "app/Start.h"
+#include "common/Systemhilfen.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/QtUi.h"
+#include "widgets/QtUi.h"
 #include "platform/System.h"
-#include "settings/Einstellungen.h"
+#include "common/Einstellungen.h"
 
 #include <QApplication>
 #include <QFont>

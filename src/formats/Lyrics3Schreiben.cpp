@@ -4,9 +4,9 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Medien.h"
 #include "formats/SicherSchreiben.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "tageditor/TagEditorZustand.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 
 #include <QFile>
 #include <QFileInfo>

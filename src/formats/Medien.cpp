@@ -9,8 +9,8 @@
 #include "formats/Mpeg.h"
 #include "formats/Wav.h"
 #include "index/Dateisuche.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 #include "platform/System.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // Der eine Weg, auf dem ein Eintrag aus seiner Mediendatei gefüllt wird:
 // die Dateiart aus Endung und Dateitypen, dann die Leser, die die Maske wählt.
 #include "cdonline/CDDatensatz.h"
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 #include "platform/Feld.h"
 
 #include <QString>

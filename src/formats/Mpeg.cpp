@@ -2,7 +2,7 @@
 
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 
 #include <QFile>
 

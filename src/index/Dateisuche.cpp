@@ -1,8 +1,8 @@
 #include "Dateisuche.h"
 
-#include "index/Fortschritt.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 #include "index/Wechselmedien.h"
 
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "Hinzufuegen.h"
 
-#include "fileops/DateiVerschieben.h"
+#include "common/DateiVerschieben.h"
 #include "formats/Medien.h"
 #include "index/Dateisuche.h"
-#include "index/Fortschritt.h"
-#include "index/Hilfen.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
 #include "index/Listenpflege.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "index/Wechselmedien.h"
-#include "mainwindow/Auswahl.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 
 #include <new>

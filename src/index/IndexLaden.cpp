@@ -1,11 +1,11 @@
 #include "IndexLaden.h"
 
-#include "index/Fortschritt.h"
-#include "index/Hilfen.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
 #include "index/Indexdatei.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
-#include "index/Systemhilfen.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
+#include "common/Systemhilfen.h"
 #include "platform/System.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 // die Arbeit (Warten auf ein unfertiges Speichern, Anlegen einer fehlenden
 // Datei, Kopfzeile, Zeilen, eingebaute Dateitypen, fehlende Datei-Informationen).
 #include "events/EreignisEintrag.h"
-#include "index/IndexEintrag.h"
-#include "index/IndexOptionen.h"
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
 
 #include <QDateTime>
 #include <QString>

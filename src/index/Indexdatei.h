@@ -6,7 +6,7 @@
 // "|", dann die Werte ohne Trenner hintereinander. Nur die Längen trennen die
 // Werte, darum dürfen "|" und "/" in Werten stehen. Längen zählen Zeichen.
 #include "events/EreignisEintrag.h"
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 #include "platform/Feld.h"
 
 #include <QByteArray>

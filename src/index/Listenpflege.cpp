@@ -1,11 +1,11 @@
 #include "Listenpflege.h"
 
-#include "index/Fortschritt.h"
+#include "common/Fortschritt.h"
 #include "index/Hinzufuegen.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "index/Wechselmedien.h"
-#include "mainwindow/Auswahl.h"
-#include "mainwindow/Suchfeld.h"
+#include "search/Auswahl.h"
+#include "search/Suchfeld.h"
 #include "search/Ergebnisliste.h"
 
 namespace {

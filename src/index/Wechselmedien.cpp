@@ -1,8 +1,8 @@
 #include "Wechselmedien.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 
 #include <QDir>
 #include <QFileInfo>

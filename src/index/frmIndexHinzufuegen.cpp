@@ -1,13 +1,13 @@
 #include "frmIndexHinzufuegen.h"
 
 #include "frmIndexHinzufuegenZusammenfassung.h"
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
-#include "mainwindow/Bausteine.h"
-#include "mainwindow/Nachbarn.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
+#include "widgets/Bausteine.h"
+#include "common/Nachbarn.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "frmIndexHinzufuegenZusammenfassung.h"
 
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 #include "index/Importe.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
-#include "mainwindow/Bausteine.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
+#include "widgets/Bausteine.h"
 
 #include <QCheckBox>
 #include <QClipboard>

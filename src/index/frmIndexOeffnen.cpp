@@ -1,8 +1,8 @@
 #include "frmIndexOeffnen.h"
 
 #include "index/IndexVerwaltung.h"
-#include "index/Programm.h"
-#include "mainwindow/Bausteine.h"
+#include "common/Programm.h"
+#include "widgets/Bausteine.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "frmIndexOptionen.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
-#include "mainwindow/Bausteine.h"
-#include "mainwindow/DateiSymbole.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
+#include "widgets/Bausteine.h"
+#include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 

@@ -1,6 +1,6 @@
 #include "AutoCompleteForm.h"
 
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "search/AutoComplete.h"
 
 #include <QComboBox>

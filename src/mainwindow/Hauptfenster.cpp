@@ -1,7 +1,7 @@
 #include "Hauptfenster.h"
 
 #include "index/IndexSpeichern.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 
 #include <QDebug>
 

@@ -1,10 +1,10 @@
 #include "ZuletztGeoeffnet.h"
 
-#include "Bausteine.h"
+#include "widgets/Bausteine.h"
 #include "frmMain.h"
 #include "frmMenues.h"
 #include "index/IndexVerwaltung.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "index/frmIndexOeffnen.h"
 #include "index/frmIndexOptionen.h"
 

@@ -1,9 +1,9 @@
 #include "frmInfo.h"
 
-#include "Bausteine.h"
+#include "widgets/Bausteine.h"
 #include "Hauptfenster.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 
 #include <QLabel>
 #include <QLinearGradient>

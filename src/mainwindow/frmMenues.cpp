@@ -2,11 +2,11 @@
 
 #include <QHash>
 
-#include "Bausteine.h"
+#include "widgets/Bausteine.h"
 #include "Hauptfenster.h"
-#include "Nachbarn.h"
+#include "common/Nachbarn.h"
 #include "frmMain.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "index/frmIndexHinzufuegen.h"
 
 frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)

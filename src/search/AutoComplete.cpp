@@ -2,8 +2,8 @@
 
 #include "Feldvokabular.h"
 #include "SuchZustand.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "Feldvokabular.h"
 
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "Spalten.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "AutoComplete.h"
 #include "Feldvokabular.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "Design.h"
 
-#include "DesignFarbe.h"
-#include "index/Programm.h"
-#include "mainwindow/Bausteine.h"
-#include "mainwindow/frmFortschritt.h"
+#include "common/DesignFarbe.h"
+#include "common/Programm.h"
+#include "widgets/Bausteine.h"
+#include "widgets/frmFortschritt.h"
 #include "mainwindow/frmInfo.h"
 #include "mainwindow/frmMain.h"
 

@@ -1,6 +1,6 @@
 #include "frmSperre.h"
 
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "mainwindow/Hauptfenster.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 // Der Programmstart über die Skript-Oberfläche: Schritte, Protokoll,
 // Befehlszeile, Fensterplatz, erster Start, Tray, Tipps, Sperre, Fehlerregel.
 #include "support/TestUmgebung.h"
-#include "index/Hilfen.h"
-#include "index/Start.h"
+#include "common/Hilfen.h"
+#include "app/Start.h"
 
 #include <QFile>
 #include <QtTest>

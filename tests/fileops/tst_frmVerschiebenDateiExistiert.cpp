@@ -1,6 +1,6 @@
 // Die Frage "Fehler beim Kopieren/Verschieben": jeder Knopf gibt seine Wahl,
 // Esc bricht ab, der Text bleibt ein Text.
-#include "fileops/frmVerschiebenDateiExistiert.h"
+#include "widgets/frmVerschiebenDateiExistiert.h"
 #include "support/FormBild.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "support/TestUmgebung.h"
-#include "tageditor/TagEditorZustand.h"
+#include "common/TagEditorZustand.h"
 
 #include <QDir>
 #include <QtTest>

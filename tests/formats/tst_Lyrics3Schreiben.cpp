@@ -6,7 +6,7 @@
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "support/TestUmgebung.h"
-#include "tageditor/TagEditorZustand.h"
+#include "common/TagEditorZustand.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Laden der Indexdatei: Anlegen einer fehlenden Datei, Kopfzeile, Kodierung,
 // Kapazität, das Warten auf ein unfertiges Speichern, der Eigentümer-Hinweis
 // und das Nachlesen fehlender Datei-Informationen.
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
 #include "support/Indexzeilen.h"

@@ -3,7 +3,7 @@
 #include "support/TestUmgebung.h"
 #include "index/Indexdatei.h"
 #include "support/Indexzeilen.h"
-#include "index/Konstanten.h"
+#include "common/Konstanten.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // Synchronisation mit den Sync-Ordnern.
 #include "formats/MedienBau.h"
 #include "index/Listenpflege.h"
-#include "mainwindow/Auswahl.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "search/Suche.h"

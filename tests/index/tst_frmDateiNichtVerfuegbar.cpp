@@ -2,7 +2,7 @@
 // Schließen von selbst, sobald das richtige Medium eingelegt ist.
 #include "index/Wechselmedien.h"
 #include "index/frmDateiNichtVerfuegbar.h"
-#include "mainwindow/Bausteine.h"
+#include "widgets/Bausteine.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
 

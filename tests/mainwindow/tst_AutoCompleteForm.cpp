@@ -1,6 +1,6 @@
 // Die Auswahllisten an Steuerelementen: füllen, Genre-Liste und Ergänzung im Suchfeld.
 #include "../search/SuchIndex.h"
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 #include "mainwindow/AutoCompleteForm.h"
 #include "support/TestUmgebung.h"
 

@@ -1,9 +1,9 @@
 // Die Fenster offscreen: Fortschritt (Stufenfarben, Abbrechen, geschachtelt),
 // Menüpunkte nach Schlüssel, Sperre, Beenden-Dialog, Tipps, Statuszeile.
-#include "mainwindow/Bausteine.h"
-#include "mainwindow/QtUi.h"
+#include "widgets/Bausteine.h"
+#include "widgets/QtUi.h"
 #include "mainwindow/frmBeenden.h"
-#include "mainwindow/frmFortschritt.h"
+#include "widgets/frmFortschritt.h"
 #include "mainwindow/frmHinweise.h"
 #include "mainwindow/frmMain.h"
 #include "search/Ergebnisliste.h"

@@ -2,11 +2,11 @@
 // BeiDoppelklick, die Tasten und der Abspiel-Umschalter, das Kontextmenü,
 // das Herausziehen der Auswahl als Dateiliste und das Ablegen auf der Liste.
 #include "formats/MedienBau.h"
-#include "mainwindow/Bausteine.h"
+#include "widgets/Bausteine.h"
 #include "mainwindow/Hauptfenster.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
-#include "mainwindow/Auswahl.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchIndex.h"
 #include "support/TestUmgebung.h"

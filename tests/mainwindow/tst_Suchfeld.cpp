@@ -3,8 +3,8 @@
 // Buchstabensuche, "Löschen", die Vorschläge, der Eingabetasten-Modus und das
 // Ergänzen nur des Getippten.
 #include "index/Listenpflege.h"
-#include "mainwindow/Bausteine.h"
-#include "mainwindow/Suchfeld.h"
+#include "widgets/Bausteine.h"
+#include "search/Suchfeld.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
 #include "search/Ergebnisliste.h"

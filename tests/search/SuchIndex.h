@@ -1,6 +1,6 @@
 #pragma once
 // Kleine Indexe im Speicher für die Tests der Suche und der Ergebnisliste.
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "search/Suche.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // Ein Programm für einen Test: feste Uhr, eigener temporärer Programmordner,
 // aufzeichnende Oberfläche und Shell. Tests teilen nie Zustand.
 #include "SkriptUi.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 
 #include <QTemporaryDir>
 

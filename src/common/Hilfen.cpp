@@ -1,4 +1,4 @@
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 
 #include "platform/DeutschesFormat.h"
 

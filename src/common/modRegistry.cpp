@@ -1,7 +1,7 @@
 #include "modRegistry.h"
 
 #include "platform/DeutschesFormat.h"
-#include "settings/Einstellungen.h"
+#include "common/Einstellungen.h"
 
 #include <QDir>
 #include <QDirIterator>

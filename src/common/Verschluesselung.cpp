@@ -1,6 +1,6 @@
 #include "Verschluesselung.h"
 
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #include "DateiSymbole.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 
 qint32 ZurDateiSymbolListeHinzufügen(Programm& p, const QString& pfad, bool ersterAufruf)
 {

@@ -1,7 +1,7 @@
 #include "Auswahl.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 #include "search/Ergebnisliste.h"
 
 QList<int> AusgewählteZeilen(const ErgebnisListe& liste)

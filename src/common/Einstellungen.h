@@ -11,9 +11,9 @@
 // und mit welchem Standard, sagt allein die Tabelle EinstellungenTabelle().
 #include "platform/Feld.h"
 #include "platform/Registry.h"
-#include "settings/FarbProfil.h"
-#include "settings/Verschluesselung.h"
-#include "settings/modRegistry.h"
+#include "common/FarbProfil.h"
+#include "common/Verschluesselung.h"
+#include "common/modRegistry.h"
 
 #include <QString>
 

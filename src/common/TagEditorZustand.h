@@ -1,7 +1,7 @@
 #pragma once
 // Was der Tag-Editor über die Datei weiß, die er zeigt. Die Schreiber und
 // Entferner der Tags nehmen Pfad und Eintrag über diese Positionen.
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 #include "platform/Feld.h"
 
 #include <functional>

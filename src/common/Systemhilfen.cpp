@@ -1,7 +1,7 @@
 #include "Systemhilfen.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/Laufwerke.h"
 #include "platform/System.h"

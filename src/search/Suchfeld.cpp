@@ -1,6 +1,6 @@
 #include "Suchfeld.h"
 
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "search/Ergebnisliste.h"
 #include "search/Suche.h"
 

@@ -1,7 +1,7 @@
 #include "QtUi.h"
 
 #include "frmFortschritt.h"
-#include "fileops/frmVerschiebenDateiExistiert.h"
+#include "widgets/frmVerschiebenDateiExistiert.h"
 
 #include <QApplication>
 #include <QColorDialog>

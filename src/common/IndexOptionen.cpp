@@ -1,8 +1,8 @@
 #include "IndexOptionen.h"
 
-#include "index/Hilfen.h"
-#include "index/Konstanten.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
 #include "platform/DeutschesFormat.h"
 
 #include <algorithm>

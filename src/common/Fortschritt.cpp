@@ -1,6 +1,6 @@
 #include "Fortschritt.h"
 
-#include "index/Programm.h"
+#include "common/Programm.h"
 
 void FortschrittZeigenStarten(
     Programm& p, qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text)

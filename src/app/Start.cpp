@@ -1,10 +1,10 @@
 #include "Start.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 #include "mainwindow/Hauptfenster.h"
-#include "mainwindow/Nachbarn.h"
+#include "common/Nachbarn.h"
 
 #include <exception>
 

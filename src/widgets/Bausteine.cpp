@@ -1,6 +1,6 @@
 #include "Bausteine.h"
 
-#include "settings/DesignFarbe.h"
+#include "common/DesignFarbe.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -1,7 +1,7 @@
 #include "frmFortschritt.h"
 
 #include "Bausteine.h"
-#include "Hauptfenster.h"
+#include "mainwindow/Hauptfenster.h"
 
 #include <QApplication>
 #include <QCloseEvent>

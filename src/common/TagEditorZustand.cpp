@@ -1,8 +1,8 @@
-#include "tageditor/TagEditorZustand.h"
+#include "common/TagEditorZustand.h"
 
 #include "formats/Medien.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 
 qint32 TagEditorEintragsnummer(const TagEditorZustand& editor, qint32 position)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // frmVerschiebenDateiExistiert: fragt, was mit einer Datei geschehen soll, deren
 // Ziel beim Kopieren oder Verschieben schon existiert.
-#include "mainwindow/KopfDialog.h"
+#include "widgets/KopfDialog.h"
 
 class frmVerschiebenDateiExistiert : public KopfDialog {
 public:

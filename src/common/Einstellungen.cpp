@@ -1,9 +1,9 @@
 #include "Einstellungen.h"
 
-#include "index/Hilfen.h"
-#include "index/Konstanten.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 
 namespace {
 

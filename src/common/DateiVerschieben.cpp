@@ -1,9 +1,9 @@
 #include "DateiVerschieben.h"
 
 #include "formats/SicherSchreiben.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/System.h"
 
