@@ -1,6 +1,5 @@
 #include "DateiVerschieben.h"
 
-#include "formats/SicherSchreiben.h"
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"

@@ -390,3 +390,19 @@ bool SperrePasswortPrüfen(const EinstellungenZustand& e, const QString& eingabe
         return eingabe.isEmpty();
     return KennwortHashPrüfen(e.strEinstellungenSperre, eingabe);
 }
+
+void SperreUmschalten(Programm& p, bool sperren, int tastenCode, int umschalt, const std::function<void()>& sperreZeigen)
+{
+    auto& e = p.einstellungen;
+    if (!sperren) {
+        e.intEinstellungenSperreAktiv = 0;
+        EinstellungenSpeichern(p);
+        return;
+    }
+    if (e.strEinstellungenSperre.isEmpty() || tastenCode != 80 || (umschalt & UmschaltStrg) == 0)
+        return;
+    e.intEinstellungenSperreAktiv = 1;
+    EinstellungenSpeichern(p);
+    if (sperreZeigen)
+        sperreZeigen();
+}

@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <span>
 #include <variant>
 
@@ -212,3 +213,9 @@ void EinstellungenDiensteEinrichten(EinstellungenZustand& e, const QString& tite
 void SperrePasswortSetzen(EinstellungenZustand& e, const QString& kennwort);
 // Passt die Eingabe zum gespeicherten Kennwort? Ohne Kennwort passt nur "".
 bool SperrePasswortPrüfen(const EinstellungenZustand& e, const QString& eingabe);
+
+// Strg+P sperrt (sperren = true, nur mit Kennwort), sonst wird entsperrt.
+// sperreZeigen zeigt frmSperre modal und kehrt nach dem richtigen Kennwort zurück.
+void SperreUmschalten(Programm& p, bool sperren, int tastenCode, int umschalt,
+                      const std::function<void()>& sperreZeigen);
+inline constexpr int UmschaltStrg = 2;

@@ -51,6 +51,14 @@ QStringList IndexOptionZeilen(const IndexOptionen& o);
 // kennt. Antwort: ob etwas angehängt wurde. Danach hat der Index eine Liste.
 bool StandardDateitypenErgänzen(IndexOptionen& o, const Konstanten& k);
 
+// Besteht die Datei die Frage an die Dateitypen schlüssel und flags (parallel
+// ab 1, wie DateitypSchlüssel und DateitypFlags)? Jeder Schalter ist nur mit
+// -1 an; nurVerwaltete: darf der Typ in den Index? Die anderen fragen, ob der
+// Typ eingetragen ist und (nur MPEG) weder anderes Audio noch Bild ist, (kein
+// Audio) kein Audio ist, (kein Bild) kein Bild ist. -1 = besteht, 0 = nicht.
+qint16 DateitypPrüfen(const Feld<QString>& schlüssel, const Feld<QString>& flags, const QString& pfad,
+    qint16 nurMpeg, qint16 keinAudio, qint16 keinBild, qint16 nurVerwaltete);
+
 // --- Übernehmen aus dem Dialog "Index-Optionen" ---------------------------
 
 // Was ein Doppelklick in der Ergebnisliste tut, als Wahl im Dialog.

@@ -29,9 +29,3 @@ class Programm;
 
 // Der Pfad der Datei an einer Position des Editors; leer, wenn es sie nicht gibt.
 QString TagEditorPfad(const Programm& p, const TagEditorZustand& editor, qint32 position);
-
-// Liest die Datei (Maske aus vier Zeichen, nicht "0000") neu in
-// TagEditorEintrag, ohne Zeilenumbrüche im Kommentar, ohne Größe, mit Medium;
-// fehlt die Datei, wird er die leere Vorlage mit allen drei Tag-Zuständen 0.
-// Dann zeigt der Editor ihn: -1. Eine kürzere Maske tut nichts: 0.
-qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString& pfad, const QString& maske);

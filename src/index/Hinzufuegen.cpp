@@ -3,6 +3,7 @@
 #include "common/DateiVerschieben.h"
 #include "formats/Medien.h"
 #include "index/Dateisuche.h"
+#include "index/IndexLaden.h"
 #include "common/Fortschritt.h"
 #include "common/Hilfen.h"
 #include "index/Listenpflege.h"

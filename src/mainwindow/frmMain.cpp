@@ -18,7 +18,7 @@
 #include "common/Systemhilfen.h"
 #include "search/Ergebnisliste.h"
 #include "search/Suche.h"
-#include "settings/Design.h"
+#include "mainwindow/HauptfensterDesign.h"
 #include "settings/frmSperre.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // Ergebnisliste, dem Tray-Symbol und der Statusmeldung in der Titelleiste.
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
-#include "app/Start.h"
+#include "mainwindow/StartOberflaeche.h"
 #include "platform/Feld.h"
 
 #include <QMainWindow>

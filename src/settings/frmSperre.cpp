@@ -1,7 +1,7 @@
 #include "frmSperre.h"
 
 #include "common/Programm.h"
-#include "mainwindow/Hauptfenster.h"
+#include "common/Einstellungen.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "frmFortschritt.h"
 
 #include "Bausteine.h"
-#include "mainwindow/Hauptfenster.h"
+#include "common/Fortschritt.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 // Prüfung der Verfügbarkeit mit dem Warte-Dialog und die gedachten
 // Track-Dateien einer Audio-CD.
 #include "formats/Medien.h"
+#include "index/IndexLaden.h"
 #include "index/Wechselmedien.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"

@@ -1,5 +1,6 @@
 // Die Fenster offscreen: Fortschritt (Stufenfarben, Abbrechen, geschachtelt),
 // Menüpunkte nach Schlüssel, Sperre, Beenden-Dialog, Tipps, Statuszeile.
+#include "common/Fortschritt.h"
 #include "widgets/Bausteine.h"
 #include "widgets/QtUi.h"
 #include "mainwindow/frmBeenden.h"

@@ -1,6 +1,7 @@
 // Die Logik des Hauptfensters ohne Fenster: Anordnung in Twips, Statusmeldung,
 // Fortschrittsstufen, Schließfolge, Beenden-Dialog, Kontextmenüs, Tipps, Sperre.
 #include "index/IndexSpeichern.h"
+#include "common/Fortschritt.h"
 #include "mainwindow/Hauptfenster.h"
 #include "support/TestUmgebung.h"
 
