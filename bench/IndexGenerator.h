@@ -5,8 +5,8 @@
 // auf Wechselmedien, Ereignisse und Optionen. Gleicher Startwert, gleiche Datei.
 #include "common/IndexEintrag.h"
 #include "common/IndexOptionen.h"
-#include "index/Indexdatei.h"
 #include "common/Konstanten.h"
+#include "index/Indexdatei.h"
 
 #include <QFile>
 #include <QRandomGenerator>

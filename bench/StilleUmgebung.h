@@ -3,9 +3,10 @@
 // Ja beantwortet, Meldungen auf stderr, nichts wird geöffnet oder gestartet.
 #include "common/Konstanten.h"
 #include "common/Programm.h"
+#include "common/Protokoll.h"
 #include "platform/Shell.h"
-#include "platform/UiPort.h"
 #include "platform/Uhr.h"
+#include "platform/UiPort.h"
 
 #include <cstdio>
 

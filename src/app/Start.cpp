@@ -1,10 +1,15 @@
 #include "Start.h"
 
+#include "common/Einstellungen.h"
+#include "common/FarbProfil.h"
+#include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "mainwindow/Hauptfenster.h"
-#include "common/Nachbarn.h"
+#include "platform/UiPort.h"
 
 #include <exception>
 

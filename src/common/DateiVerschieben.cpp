@@ -1,10 +1,13 @@
 #include "DateiVerschieben.h"
 
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
+#include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/System.h"
+#include "platform/UiPort.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -9,11 +9,11 @@
 // lng 32 Bit), "Einstellungen" und der Wertname. Ein-/Aus-Werte halten 1 oder
 // 0, wie ein Kontrollkästchen. Welche Werte es gibt, in welcher Reihenfolge
 // und mit welchem Standard, sagt allein die Tabelle EinstellungenTabelle().
-#include "platform/Feld.h"
-#include "platform/Registry.h"
 #include "common/FarbProfil.h"
 #include "common/Verschluesselung.h"
 #include "common/modRegistry.h"
+#include "platform/Feld.h"
+#include "platform/Registry.h"
 
 #include <QString>
 

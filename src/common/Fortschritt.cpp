@@ -1,6 +1,8 @@
 #include "Fortschritt.h"
 
+#include "common/Einstellungen.h"
 #include "common/Programm.h"
+#include "platform/UiPort.h"
 
 #include <algorithm>
 #include <cmath>

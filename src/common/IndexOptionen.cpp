@@ -1,9 +1,11 @@
 #include "IndexOptionen.h"
 
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "platform/DeutschesFormat.h"
+#include "platform/UiPort.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Die festen Tabellen des Programms: einmal beim Start gefüllt, danach nur gelesen.
 // Alle Felder zählen ab 1.
+#include "common/FarbProfil.h"
 #include "common/IndexEintrag.h"
 #include "platform/Feld.h"
-#include "common/FarbProfil.h"
 
 #include <QString>
 

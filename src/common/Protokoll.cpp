@@ -3,6 +3,7 @@
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "platform/System.h"
+#include "platform/UiPort.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,9 @@
 #include "common/Programm.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/Laufwerke.h"
+#include "platform/Shell.h"
 #include "platform/System.h"
+#include "platform/UiPort.h"
 
 #include <QFileInfo>
 #include <QUrl>

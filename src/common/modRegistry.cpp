@@ -1,7 +1,7 @@
 #include "modRegistry.h"
 
-#include "platform/DeutschesFormat.h"
 #include "common/Einstellungen.h"
+#include "platform/DeutschesFormat.h"
 
 #include <QDir>
 #include <QDirIterator>

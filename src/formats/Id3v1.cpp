@@ -1,7 +1,7 @@
 #include "Id3v1.h"
 
-#include "formats/Bytes.h"
 #include "common/Hilfen.h"
+#include "formats/Bytes.h"
 
 #include <QFile>
 

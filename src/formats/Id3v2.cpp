@@ -1,9 +1,9 @@
 #include "Id3v2.h"
 
-#include "formats/Bytes.h"
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "formats/Bytes.h"
 
 #include <QFile>
 

@@ -1,5 +1,11 @@
 #include "Medien.h"
 
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Asf.h"
 #include "formats/Bytes.h"
 #include "formats/CdTrack.h"
@@ -8,12 +14,6 @@
 #include "formats/Lyrics3.h"
 #include "formats/Mpeg.h"
 #include "formats/Wav.h"
-#include "common/Einstellungen.h"
-#include "common/Hilfen.h"
-#include "common/IndexOptionen.h"
-#include "common/Konstanten.h"
-#include "common/Programm.h"
-#include "common/TagEditorZustand.h"
 #include "platform/System.h"
 
 #include <QFile>

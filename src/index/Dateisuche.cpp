@@ -2,6 +2,7 @@
 
 #include "common/Fortschritt.h"
 #include "common/Hilfen.h"
+#include "common/IndexOptionen.h"
 #include "common/Programm.h"
 #include "index/Wechselmedien.h"
 

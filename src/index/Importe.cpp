@@ -1,16 +1,19 @@
 #include "index/Importe.h"
 
 #include "common/DateiVerschieben.h"
-#include "index/Dateisuche.h"
+#include "common/Einstellungen.h"
 #include "common/Fortschritt.h"
 #include "common/Hilfen.h"
+#include "common/IndexOptionen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
+#include "index/Dateisuche.h"
 #include "index/Hinzufuegen.h"
 #include "index/Indexdatei.h"
 #include "index/Listenpflege.h"
-#include "common/Programm.h"
-#include "common/Systemhilfen.h"
-#include "search/Auswahl.h"
 #include "platform/Laufwerke.h"
+#include "platform/UiPort.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 
 #include <QFile>

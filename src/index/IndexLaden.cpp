@@ -1,13 +1,16 @@
 #include "IndexLaden.h"
 
+#include "common/Einstellungen.h"
 #include "common/Fortschritt.h"
 #include "common/Hilfen.h"
-#include "index/Indexdatei.h"
-#include "index/Wechselmedien.h"
+#include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
+#include "index/Indexdatei.h"
+#include "index/Wechselmedien.h"
 #include "platform/System.h"
+#include "platform/UiPort.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,10 +3,10 @@
 // Dateiname und bringt das Hauptfenster auf den neuen Stand; DateiLaden tut
 // die Arbeit (Warten auf ein unfertiges Speichern, Anlegen einer fehlenden
 // Datei, Kopfzeile, Zeilen, eingebaute Dateitypen, fehlende Datei-Informationen).
-#include "events/EreignisEintrag.h"
-#include "formats/Medien.h"
 #include "common/IndexEintrag.h"
 #include "common/IndexOptionen.h"
+#include "events/EreignisEintrag.h"
+#include "formats/Medien.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,12 +1,15 @@
 #include "IndexSpeichern.h"
 
 #include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
 #include "common/Fortschritt.h"
 #include "common/Hilfen.h"
-#include "index/Indexdatei.h"
+#include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "index/Indexdatei.h"
 #include "platform/System.h"
+#include "platform/UiPort.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "IndexVerwaltung.h"
 
 #include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"

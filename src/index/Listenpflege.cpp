@@ -1,12 +1,16 @@
 #include "Listenpflege.h"
 
 #include "common/Fortschritt.h"
-#include "index/Hinzufuegen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/IndexOptionen.h"
 #include "common/Programm.h"
+#include "index/Hinzufuegen.h"
 #include "index/Wechselmedien.h"
+#include "platform/UiPort.h"
 #include "search/Auswahl.h"
-#include "search/Suchfeld.h"
 #include "search/Ergebnisliste.h"
+#include "search/SuchZustand.h"
+#include "search/Suchfeld.h"
 
 namespace {
 

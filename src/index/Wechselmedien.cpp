@@ -1,6 +1,8 @@
 #include "Wechselmedien.h"
 
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 

@@ -1,13 +1,17 @@
 #include "frmIndexHinzufuegen.h"
 
-#include "frmIndexHinzufuegenZusammenfassung.h"
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
-#include "index/Hinzufuegen.h"
-#include "index/Importe.h"
+#include "common/IndexOptionen.h"
+#include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "frmIndexHinzufuegenZusammenfassung.h"
+#include "index/Hinzufuegen.h"
+#include "index/Importe.h"
+#include "platform/UiPort.h"
 #include "widgets/Bausteine.h"
-#include "common/Nachbarn.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

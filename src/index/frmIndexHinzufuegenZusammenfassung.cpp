@@ -1,9 +1,11 @@
 #include "frmIndexHinzufuegenZusammenfassung.h"
 
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
-#include "index/Importe.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "index/Importe.h"
+#include "platform/UiPort.h"
 #include "widgets/Bausteine.h"
 
 #include <QCheckBox>

@@ -1,7 +1,8 @@
 #include "frmIndexOeffnen.h"
 
-#include "index/IndexVerwaltung.h"
+#include "common/Einstellungen.h"
 #include "common/Programm.h"
+#include "index/IndexVerwaltung.h"
 #include "widgets/Bausteine.h"
 
 #include <QApplication>

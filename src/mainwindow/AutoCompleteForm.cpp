@@ -2,6 +2,7 @@
 
 #include "common/Programm.h"
 #include "search/AutoComplete.h"
+#include "search/SuchZustand.h"
 
 #include <QComboBox>
 #include <QLineEdit>

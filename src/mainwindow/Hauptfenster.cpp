@@ -1,7 +1,10 @@
 #include "Hauptfenster.h"
 
-#include "index/IndexSpeichern.h"
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
 #include "common/Programm.h"
+#include "index/IndexSpeichern.h"
+#include "platform/UiPort.h"
 
 #include <QDebug>
 

@@ -2,12 +2,13 @@
 
 #include <QHash>
 
-#include "widgets/Bausteine.h"
 #include "Hauptfenster.h"
+#include "common/HauptfensterZustand.h"
 #include "common/Nachbarn.h"
-#include "frmMain.h"
 #include "common/Programm.h"
+#include "frmMain.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "widgets/Bausteine.h"
 
 frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)
 {

@@ -1,7 +1,10 @@
 #include "Auswahl.h"
 
+#include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
 #include "common/Programm.h"
+#include "platform/UiPort.h"
 #include "search/Ergebnisliste.h"
 
 QList<int> AusgewählteZeilen(const ErgebnisListe& liste)

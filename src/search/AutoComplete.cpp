@@ -2,7 +2,9 @@
 
 #include "Feldvokabular.h"
 #include "SuchZustand.h"
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
 #include "common/Programm.h"
 
 #include <QHash>

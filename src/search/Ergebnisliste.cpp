@@ -1,7 +1,10 @@
 #include "Ergebnisliste.h"
 
 #include "Feldvokabular.h"
+#include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "search/Auswahl.h"

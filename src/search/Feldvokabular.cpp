@@ -1,5 +1,8 @@
 #include "Feldvokabular.h"
 
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"

@@ -1,6 +1,9 @@
 #include "Spalten.h"
 
 #include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
 #include "common/Programm.h"
 
 #include <algorithm>

@@ -1,7 +1,12 @@
 #include "Suchfeld.h"
 
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/IndexEintrag.h"
 #include "common/Programm.h"
+#include "platform/UiPort.h"
 #include "search/Ergebnisliste.h"
+#include "search/SuchZustand.h"
 #include "search/Suche.h"
 
 namespace {

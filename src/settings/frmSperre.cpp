@@ -1,7 +1,8 @@
 #include "frmSperre.h"
 
-#include "common/Programm.h"
 #include "common/Einstellungen.h"
+#include "common/Programm.h"
+#include "platform/UiPort.h"
 
 #include <QCloseEvent>
 #include <QLabel>

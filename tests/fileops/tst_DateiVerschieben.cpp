@@ -1,6 +1,7 @@
 // Verschieben und Kopieren einer Datei, Pfade bereinigen, leere Ordner
 // entfernen, Dateizeiten.
 #include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"

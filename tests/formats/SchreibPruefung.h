@@ -1,5 +1,7 @@
 #pragma once
 #include "MedienBau.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
 // Hilfen der Tests, die Mediendateien schreiben: Schreiben mit begrenzter

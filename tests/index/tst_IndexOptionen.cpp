@@ -1,5 +1,6 @@
 // Die Optionen einer Indexdatei: Werte ohne Zeile, Lesen und Schreiben der
 // "#OPT:"-Zeilen, die eingebauten Dateitypen und das Übernehmen aus dem Dialog.
+#include "common/Einstellungen.h"
 #include "common/IndexOptionen.h"
 #include "common/Konstanten.h"
 #include "support/TestUmgebung.h"

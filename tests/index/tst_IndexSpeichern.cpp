@@ -1,6 +1,7 @@
 // Speichern der Indexdatei: Rundweg aller Felder, Optionen und Ereignisse, die
 // Frage nach einer neueren Datei, Sicherungskopien mit fester Uhr, Abbrechen
 // und Speichern, die mittendrin scheitern, ohne die alte Datei anzurühren.
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"

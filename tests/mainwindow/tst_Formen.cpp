@@ -1,17 +1,19 @@
 // Die Fenster offscreen: Fortschritt (Stufenfarben, Abbrechen, geschachtelt),
 // Menüpunkte nach Schlüssel, Sperre, Beenden-Dialog, Tipps, Statuszeile.
+#include "common/Einstellungen.h"
 #include "common/Fortschritt.h"
-#include "widgets/Bausteine.h"
-#include "widgets/QtUi.h"
+#include "common/HauptfensterZustand.h"
 #include "mainwindow/frmBeenden.h"
-#include "widgets/frmFortschritt.h"
 #include "mainwindow/frmHinweise.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMenues.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchIndex.h"
-#include "mainwindow/frmMenues.h"
 #include "settings/frmSperre.h"
 #include "support/TestUmgebung.h"
+#include "widgets/Bausteine.h"
+#include "widgets/QtUi.h"
+#include "widgets/frmFortschritt.h"
 
 #include <QCheckBox>
 #include <QLabel>

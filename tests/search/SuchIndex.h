@@ -1,5 +1,6 @@
 #pragma once
 // Kleine Indexe im Speicher für die Tests der Suche und der Ergebnisliste.
+#include "common/IndexEintrag.h"
 #include "common/Programm.h"
 #include "search/Suche.h"
 

@@ -1,8 +1,8 @@
 // Die Registrierung (Dateiform, atomares Schreiben, beschädigte Dateien) und
 // die Operationen darauf: Typregeln, einzelne Einstellungen, die Player-Suche.
-#include "platform/Registry.h"
 #include "common/Einstellungen.h"
 #include "common/modRegistry.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>
