@@ -3,10 +3,10 @@
 // Alben mit Umlauten, Pfade nach Interpret/Album, ID3v1 bei allen, ID3v2 bei
 // den meisten, Notizen mit "|", "/" und Zeilenumbrüchen bei wenigen, Einträge
 // auf Wechselmedien, Ereignisse und Optionen. Gleicher Startwert, gleiche Datei.
-#include "index/IndexEintrag.h"
-#include "index/IndexOptionen.h"
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
 #include "index/Indexdatei.h"
-#include "index/Konstanten.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,11 +1,12 @@
 #pragma once
 // Oberfläche und Shell für Benchmark-Programme: kein Fenster, jede Frage mit
 // Ja beantwortet, Meldungen auf stderr, nichts wird geöffnet oder gestartet.
-#include "index/Konstanten.h"
-#include "index/Programm.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 #include "platform/Shell.h"
-#include "platform/UiPort.h"
 #include "platform/Uhr.h"
+#include "platform/UiPort.h"
 
 #include <cstdio>
 

@@ -7,9 +7,11 @@
 #include "MedienBaum.h"
 #include "StilleUmgebung.h"
 
+#include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
+#include "common/Programm.h"
 #include "index/Dateisuche.h"
 #include "index/Hinzufuegen.h"
-#include "index/Programm.h"
 
 #include <QDir>
 #include <QElapsedTimer>

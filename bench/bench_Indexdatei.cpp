@@ -4,12 +4,13 @@
 //
 //   bench_Indexdatei [Anzahl ...]        erzeugt die Dateien und misst
 //   bench_Indexdatei --messen DATEI      misst eine vorhandene Datei
-#include "StilleUmgebung.h"
 #include "IndexGenerator.h"
+#include "StilleUmgebung.h"
 
+#include "common/Einstellungen.h"
+#include "common/Programm.h"
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
-#include "index/Programm.h"
 
 #include <QCoreApplication>
 #include <QDir>

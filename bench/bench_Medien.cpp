@@ -2,11 +2,11 @@
 // Sekunde und gelesene Bytes je Datei, nach Dateiart, mit warmem Cache.
 //
 //   bench_Medien [Dateien je Art] [Durchläufe]     (Vorgabe 250 und 5)
-#include "StilleUmgebung.h"
 #include "MedienBaum.h"
+#include "StilleUmgebung.h"
 
+#include "common/Programm.h"
 #include "formats/Medien.h"
-#include "index/Programm.h"
 
 #include <QElapsedTimer>
 #include <QFile>

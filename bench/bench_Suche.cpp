@@ -5,16 +5,19 @@
 //
 //   bench_Suche [Anzahl]             misst (Standard: 100000 Einträge)
 //   bench_Suche --schreiben DATEI N  schreibt nur eine Indexdatei mit N Einträgen
-#include "StilleUmgebung.h"
 #include "IndexGenerator.h"
+#include "StilleUmgebung.h"
 
-#include "index/Hilfen.h"
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
 #include "index/IndexLaden.h"
-#include "index/Programm.h"
-#include "mainwindow/Auswahl.h"
+#include "search/Auswahl.h"
 #include "search/AutoComplete.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
+#include "search/SuchZustand.h"
 #include "search/Suche.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // denselben Lesezuständen und dieselben Ereignisse.
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
-#include "index/Konstanten.h"
-#include "index/Programm.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
 #include "platform/Shell.h"
 #include "platform/Uhr.h"
 #include "platform/UiPort.h"

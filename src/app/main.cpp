@@ -1,11 +1,13 @@
 // tabulon: baut den Programmzustand, das Hauptfenster und startet das Programm.
-#include "index/Programm.h"
-#include "index/Start.h"
-#include "index/Systemhilfen.h"
+#include "app/Start.h"
+#include "common/Einstellungen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/QtUi.h"
+#include "platform/Shell.h"
 #include "platform/System.h"
-#include "settings/Einstellungen.h"
+#include "platform/Uhr.h"
+#include "widgets/QtUi.h"
 
 #include <QApplication>
 #include <QFont>

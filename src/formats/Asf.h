@@ -1,7 +1,7 @@
 #pragma once
 // Windows-Media-Dateien (".wma", ".wmf"): Dauer und Clip-Informationen aus dem
 // Kopf des Advanced Systems Format, ohne Abspielkomponente.
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "CdTrack.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Track-Dateien einer Audio-CD ("Track05.cda"): ihr Eintrag kommt aus dem
 // Datensatz der CD, nicht aus der Datei.
 #include "cdonline/CDDatensatz.h"
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 
 #include <QString>
 

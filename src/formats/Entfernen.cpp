@@ -1,12 +1,14 @@
 #include "formats/Entfernen.h"
 
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Bytes.h"
 #include "formats/Id3v1.h"
 #include "formats/Medien.h"
 #include "formats/SicherSchreiben.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "tageditor/TagEditorZustand.h"
+#include "platform/UiPort.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 // Der ID3v1-Block (ID3v1 und ID3v1.1): die letzten 128 Bytes einer MPEG-Audiodatei.
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

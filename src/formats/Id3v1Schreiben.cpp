@@ -1,11 +1,12 @@
 #include "formats/Id3v1Schreiben.h"
 
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Bytes.h"
 #include "formats/Id3v1.h"
 #include "formats/SicherSchreiben.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "tageditor/TagEditorZustand.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "Id3v2.h"
 
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 #include "formats/Bytes.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
 
 #include <QFile>
 

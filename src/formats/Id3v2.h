@@ -1,7 +1,7 @@
 #pragma once
 // ID3v2-Tags der Versionen 2.2, 2.3 und 2.4 lesen: achtzehn Frames in eigene
 // Glieder, die Bewertung aus POPM, alle übrigen Frames roh für den Schreiber.
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 #include "platform/System.h"
 
 #include <QByteArrayView>

@@ -1,13 +1,15 @@
 #include "formats/Id3v2Schreiben.h"
 
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Bytes.h"
 #include "formats/Entfernen.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
 #include "formats/SicherSchreiben.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "tageditor/TagEditorZustand.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "Lyrics3.h"
 
+#include "common/Hilfen.h"
 #include "formats/Bytes.h"
-#include "index/Hilfen.h"
 
 #include <QFile>
 

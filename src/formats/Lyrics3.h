@@ -1,7 +1,7 @@
 #pragma once
 // Lyrics3-Blöcke der Versionen 1 und 2 lesen: zwischen den Audiodaten und dem
 // ID3v1-Tag am Ende der Datei.
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 
 #include <QString>
 

@@ -1,12 +1,13 @@
 #include "formats/Lyrics3Schreiben.h"
 
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Entfernen.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Medien.h"
 #include "formats/SicherSchreiben.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "tageditor/TagEditorZustand.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,11 @@
 #include "Medien.h"
 
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Asf.h"
 #include "formats/Bytes.h"
 #include "formats/CdTrack.h"
@@ -8,9 +14,6 @@
 #include "formats/Lyrics3.h"
 #include "formats/Mpeg.h"
 #include "formats/Wav.h"
-#include "index/Dateisuche.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
 #include "platform/System.h"
 
 #include <QFile>
@@ -68,9 +71,9 @@ MedienLeseUmgebung MedienLeseUmgebungAus(Programm& p)
     umgebung.DateitypFlags = p.indexOptionen.DateitypFlags;
     umgebung.TAGsBytesSuchen = p.einstellungen.lngEinstellungenTAGsBytesSuchen;
     umgebung.CDDBVariousErsetzen = p.einstellungen.intEinstellungenCDDBVariousErsetzen == 1;
-    umgebung.MediumKennungLesen = [&p](const QString& datei) {
-        return MediumKennungLesen(p, LaufwerkVonPfad(p, datei), true);
-    };
+    // Die Kennung des Mediums kennt die Verwaltung der Wechselmedien, die über
+    // dem Medienleser liegt; sie trägt sich im Programm ein.
+    umgebung.MediumKennungLesen = p.MediumKennungVonPfad;
     return umgebung;
 }
 
@@ -92,7 +95,7 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintr
     kopie.Tag_Lyrics_Geladen = false;
     const bool audioDaten = maske[2] == QLatin1Char('1');
     // Die Tracks einer Audio-CD sind gedachte Dateien ihres Laufwerks.
-    const bool existiert = DateiOderTrackExistiert(p, pfad);
+    const bool existiert = umgebung.DateiVorhanden ? umgebung.DateiVorhanden(pfad) : DateiExistiert(pfad);
 
     if (DateitypPasst(pfad, umgebung, Typfrage::NurMpeg)) {
         kopie.Datei_Typ = 1;
@@ -137,11 +140,20 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintr
     return kopie;
 }
 
-MedienInfosLeser MedienLeserFürIndex(Programm& p)
+qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString& pfad, const QString& maske)
 {
-    return [&p](const QString& pfad, const IndexEintrag& eintrag, const QString& maske, qint16 kommentarUmbrüche,
-               const QString& größeSchalter, const QString& mediumSchalter) {
-        return MedienInfosLesen(p, pfad, eintrag, maske, kommentarUmbrüche != 0, größeSchalter == u"1",
-                                mediumSchalter == u"1", MedienLeseUmgebungAus(p));
-    };
+    if (maske.size() != 4)
+        return 0;
+    if (maske != u"0000") {
+        if (DateiExistiert(pfad)) {
+            editor.TagEditorEintrag = MedienInfosLesen(
+                p, pfad, editor.TagEditorEintrag, maske, false, false, true, MedienLeseUmgebungAus(p));
+        } else {
+            editor.TagEditorEintrag = p.konstanten.LeererEintrag;
+            editor.TagEditorEintrag.TAG_Gelesen = { 0, 0, 0 };
+        }
+    }
+    if (editor.FelderAnzeigen)
+        editor.FelderAnzeigen();
+    return -1;
 }

@@ -2,16 +2,15 @@
 // Der eine Weg, auf dem ein Eintrag aus seiner Mediendatei gefüllt wird:
 // die Dateiart aus Endung und Dateitypen, dann die Leser, die die Maske wählt.
 #include "cdonline/CDDatensatz.h"
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 #include "platform/Feld.h"
 
 #include <QString>
 
-#include "index/IndexLaden.h"
-
 #include <functional>
 
 class Programm;
+struct TagEditorZustand;
 
 // Was MedienInfosLesen von den anderen Teilen des Programms braucht. Die
 // Aufrufer füllen es aus dem Index, den Einstellungen und den CD-Funktionen.
@@ -31,6 +30,9 @@ struct MedienLeseUmgebung {
     // Liest die CD im Laufwerk (Ordner) in den aktuellen CD-Datensatz, ohne
     // Abfrage und ohne Anzeige, und gibt ihn zurück; ohne sie gilt eine leere CD.
     std::function<const CDDatensatz&(const QString& laufwerk)> CDDBStart;
+    // Gibt es die Datei? Die Track-Dateien einer Audio-CD kennt nur, wer ihr
+    // Laufwerk fragen kann; ohne sie zählen nur Dateien im Dateisystem.
+    std::function<bool(const QString& pfad)> DateiVorhanden;
 };
 
 // Die Umgebung aus dem Programm: die Dateitypen des offenen Index, die
@@ -50,8 +52,15 @@ QString MedienMaske(const QString& mp3TagLesen);
 IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintrag& eintrag, const QString& maske,
     bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium, const MedienLeseUmgebung& umgebung);
 
-// Der Medienleser in der Form, die das Laden der Indexdatei nachfragt: Maske,
-// Kommentar-Zeilenumbrüche (0 = entfernen) und die Schalter "1"/"0" für Größe
-// und Medium; die Umgebung kommt jedes Mal frisch aus dem Programm.
-MedienInfosLeser MedienLeserFürIndex(Programm& p);
+// Füllt einen Eintrag aus seiner Mediendatei, in der Form, die das Laden der
+// Indexdatei nachfragt: Pfad, Ausgangseintrag, Maske aus vier Zeichen,
+// Kommentar-Zeilenumbrüche, Schalter für Größe und Medium.
+using MedienInfosLeser = std::function<IndexEintrag(const QString& pfad, const IndexEintrag& eintrag,
+                                                    const QString& maske, qint16 kommentarUmbrüche,
+                                                    const QString& größeSchalter, const QString& mediumSchalter)>;
 
+// Liest die Datei (Maske aus vier Zeichen, nicht "0000") neu in
+// TagEditorEintrag, ohne Zeilenumbrüche im Kommentar, ohne Größe, mit Medium;
+// fehlt die Datei, wird er die leere Vorlage mit allen drei Tag-Zuständen 0.
+// Dann zeigt der Editor ihn: -1. Eine kürzere Maske tut nichts: 0.
+qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString& pfad, const QString& maske);

@@ -1,8 +1,8 @@
 #include "Mpeg.h"
 
+#include "common/Hilfen.h"
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
-#include "index/Hilfen.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Der Kopf des ersten MPEG-Audio-Frames (ISO/IEC 11172-3, 13818-3 und MPEG 2.5)
 // mit seinem VBR-Kopf ("Xing", "Info", "VBRI"): Bitrate, Frequenz, Dauer, Frames.
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -11,10 +11,6 @@
 // Der Name der Zwischendatei zu pfad.
 QString NeuPfad(const QString& pfad);
 
-// Schreibt inhalt ganz nach fd, auch wenn write() in Stücken schreibt oder
-// unterbrochen wird. false mit errno beim ersten Fehler.
-bool AllesSchreiben(int fd, QByteArrayView inhalt);
-
 // Die Meldungen der Tag-Schreiber, wenn ein Tag nicht gespeichert werden
 // konnte; tag ist "ID3v1", "ID3v2" oder "Lyrics". Zugriffsfehler (55, 67 bis
 // 70, 75) bekommen den Hinweis zu gesperrten Dateien.

@@ -1,6 +1,6 @@
 #pragma once
 // WAV-Dateien (RIFF WAVE): Frequenz, Kanäle, Sample-Breite und Dauer.
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 
 #include <QString>
 

@@ -1,8 +1,9 @@
 #include "Dateisuche.h"
 
-#include "index/Fortschritt.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
+#include "common/IndexOptionen.h"
+#include "common/Programm.h"
 #include "index/Wechselmedien.h"
 
 #include <QFile>
@@ -154,40 +155,4 @@ qint16 DateitypPrüfen(
 {
     const IndexOptionen& o = p.indexOptionen;
     return DateitypPrüfen(o.DateitypSchlüssel, o.DateitypFlags, pfad, nurMpeg, keinAudio, keinBild, nurVerwaltete);
-}
-
-qint16 DateitypPrüfen(const Feld<QString>& schlüssel, const Feld<QString>& flags, const QString& pfad, qint16 nurMpeg,
-    qint16 keinAudio, qint16 keinBild, qint16 nurVerwaltete)
-{
-    // Mit Punkt, wie "." + Schlüssel verglichen wird; leer ohne Endung.
-    const QString endung = DateiEndung(pfad);
-    bool alleÜbrigenVerwaltet = false;
-    for (qsizetype i = 1; i <= schlüssel.obergrenze(); ++i) {
-        const QString& eintrag = schlüssel[i];
-        const qsizetype gleich = eintrag.indexOf(QLatin1Char('='));
-        if (gleich < 0)
-            continue;
-        const QStringView typ = QStringView(eintrag).left(gleich);
-        // "*" steht nur für die Formate ohne eigenen Schlüssel, auch bei einer Datei "x.*".
-        const bool trifft = typ != u"*" && endung.size() == gleich + 1
-            && QStringView(endung).mid(1).compare(typ, Qt::CaseInsensitive) == 0;
-        if (!trifft) {
-            if (eintrag == u"*=1")
-                alleÜbrigenVerwaltet = true;
-            continue;
-        }
-        if (nurVerwaltete == -1 && eintrag.endsWith(QLatin1Char('0')))
-            return 0;
-        const QString typFlags = flags.gültig(i) ? flags[i] : QString();
-        const auto gesetzt = [&](int k) { return typFlags.size() > k && typFlags[k] == QLatin1Char('1'); };
-        const bool mpeg = gesetzt(0), audio = gesetzt(1), bild = gesetzt(2);
-        if (mpeg && keinAudio == -1)
-            return 0;
-        if (audio && ((!mpeg && nurMpeg == -1) || keinAudio == -1))
-            return 0;
-        if (bild && (keinBild == -1 || nurMpeg == -1))
-            return 0;
-        return -1;
-    }
-    return nurVerwaltete == -1 && alleÜbrigenVerwaltet ? -1 : 0;
 }

@@ -34,10 +34,7 @@ qint16 GefundeneDateiMerken(Programm& p, const QString& pfad, qint16 modus);
 // Schalter ist nur mit -1 an. Nur verwaltete: darf der Typ in den Index?
 // Die anderen fragen, ob der Typ eingetragen ist und (nur MPEG) weder anderes
 // Audio noch Bild ist, (kein Audio) kein Audio ist, (kein Bild) kein Bild ist.
-// Antwort -1 = besteht, 0 = besteht nicht.
+// Antwort -1 = besteht, 0 = besteht nicht. Dieselbe Frage an beliebige
+// Dateitypen steht bei den Index-Optionen.
 qint16 DateitypPrüfen(
     const Programm& p, const QString& pfad, qint16 nurMpeg, qint16 keinAudio, qint16 keinBild, qint16 nurVerwaltete);
-// Dieselbe Frage an die Dateitypen schlüssel und flags (parallel ab 1, wie
-// in den Index-Optionen) statt an die des offenen Index.
-qint16 DateitypPrüfen(const Feld<QString>& schlüssel, const Feld<QString>& flags, const QString& pfad,
-    qint16 nurMpeg, qint16 keinAudio, qint16 keinBild, qint16 nurVerwaltete);

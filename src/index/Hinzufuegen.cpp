@@ -1,16 +1,21 @@
 #include "Hinzufuegen.h"
 
-#include "fileops/DateiVerschieben.h"
+#include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "formats/Medien.h"
 #include "index/Dateisuche.h"
-#include "index/Fortschritt.h"
-#include "index/Hilfen.h"
+#include "index/IndexLaden.h"
 #include "index/Listenpflege.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
 #include "index/Wechselmedien.h"
-#include "mainwindow/Auswahl.h"
+#include "platform/UiPort.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
+#include "search/SuchZustand.h"
 
 #include <new>
 #include <utility>

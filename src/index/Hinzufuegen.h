@@ -2,7 +2,7 @@
 // Der eine Weg neuer Einträge in den Index: vormerken (prüfen und lesen),
 // dann in einem Schritt übernehmen. Dazu die zwei Eingänge "Ordner
 // hinzufügen" und "Dateien hinzufügen".
-#include "index/IndexEintrag.h"
+#include "common/IndexEintrag.h"
 #include "platform/Feld.h"
 
 #include <QString>

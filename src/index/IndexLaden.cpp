@@ -1,12 +1,16 @@
 #include "IndexLaden.h"
 
-#include "index/Fortschritt.h"
-#include "index/Hilfen.h"
+#include "common/Einstellungen.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
+#include "common/Systemhilfen.h"
 #include "index/Indexdatei.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
-#include "index/Systemhilfen.h"
+#include "index/Wechselmedien.h"
 #include "platform/System.h"
+#include "platform/UiPort.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -688,4 +692,18 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
 
     Protokoll(p, QStringLiteral("StandardDateiLaden: Ende "));
     return p.index.IndexGeladen;
+}
+
+MedienInfosLeser MedienLeserFürIndex(Programm& p)
+{
+    return [&p](const QString& pfad, const IndexEintrag& eintrag, const QString& maske, qint16 kommentarUmbrüche,
+               const QString& größeSchalter, const QString& mediumSchalter) {
+        MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
+        umgebung.MediumKennungLesen = [&p](const QString& datei) {
+            return MediumKennungLesen(p, LaufwerkVonPfad(p, datei), true);
+        };
+        umgebung.DateiVorhanden = [&p](const QString& datei) { return DateiOderTrackExistiert(p, datei); };
+        return MedienInfosLesen(p, pfad, eintrag, maske, kommentarUmbrüche != 0, größeSchalter == u"1",
+                                mediumSchalter == u"1", umgebung);
+    };
 }

@@ -3,9 +3,10 @@
 // Dateiname und bringt das Hauptfenster auf den neuen Stand; DateiLaden tut
 // die Arbeit (Warten auf ein unfertiges Speichern, Anlegen einer fehlenden
 // Datei, Kopfzeile, Zeilen, eingebaute Dateitypen, fehlende Datei-Informationen).
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
 #include "events/EreignisEintrag.h"
-#include "index/IndexEintrag.h"
-#include "index/IndexOptionen.h"
+#include "formats/Medien.h"
 
 #include <QDateTime>
 #include <QString>
@@ -36,11 +37,11 @@ public:
     virtual bool FremderIndexHinweisZeigen(const QString& eigentümer) = 0;
 };
 
-// Füllt einen Eintrag aus seiner Mediendatei: Pfad, Ausgangseintrag, Maske aus
-// vier Zeichen, Kommentar-Zeilenumbrüche, Schalter für Größe und Medium.
-using MedienInfosLeser = std::function<IndexEintrag(const QString& pfad, const IndexEintrag& eintrag,
-                                                    const QString& maske, qint16 kommentarUmbrüche,
-                                                    const QString& größeSchalter, const QString& mediumSchalter)>;
+// Der Medienleser für das Laden und Hinzufügen: Maske, Kommentar-Zeilenumbrüche
+// (0 = entfernen) und die Schalter "1"/"0" für Größe und Medium; die Umgebung
+// kommt jedes Mal frisch aus dem Programm, Medium und Track-Dateien einer
+// Audio-CD aus den Wechselmedien.
+MedienInfosLeser MedienLeserFürIndex(Programm& p);
 
 // Was zur offenen Indexdatei gehört außer den Einträgen, und die Anschlüsse an
 // Fenster und Medienleser. Die Einstellungen liest das Laden aus dem Programm.

@@ -1,12 +1,15 @@
 #include "IndexSpeichern.h"
 
-#include "fileops/DateiVerschieben.h"
-#include "index/Fortschritt.h"
-#include "index/Hilfen.h"
+#include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 #include "index/Indexdatei.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
 #include "platform/System.h"
+#include "platform/UiPort.h"
 
 #include <QDir>
 #include <QFile>

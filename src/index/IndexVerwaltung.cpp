@@ -1,10 +1,11 @@
 #include "IndexVerwaltung.h"
 
-#include "fileops/DateiVerschieben.h"
-#include "index/Hilfen.h"
-#include "index/Konstanten.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
+#include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "platform/System.h"
 
 #include <QDir>

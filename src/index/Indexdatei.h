@@ -5,8 +5,8 @@
 // Eine Zeile mit Längenliste: Schlüssel, die Längen L1/L2/…/Ln (leer für 0),
 // "|", dann die Werte ohne Trenner hintereinander. Nur die Längen trennen die
 // Werte, darum dürfen "|" und "/" in Werten stehen. Längen zählen Zeichen.
+#include "common/IndexEintrag.h"
 #include "events/EreignisEintrag.h"
-#include "index/IndexEintrag.h"
 #include "platform/Feld.h"
 
 #include <QByteArray>

@@ -1,12 +1,16 @@
 #include "Listenpflege.h"
 
-#include "index/Fortschritt.h"
+#include "common/Fortschritt.h"
+#include "common/HauptfensterZustand.h"
+#include "common/IndexOptionen.h"
+#include "common/Programm.h"
 #include "index/Hinzufuegen.h"
-#include "index/Programm.h"
 #include "index/Wechselmedien.h"
-#include "mainwindow/Auswahl.h"
-#include "mainwindow/Suchfeld.h"
+#include "platform/UiPort.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
+#include "search/SuchZustand.h"
+#include "search/Suchfeld.h"
 
 namespace {
 

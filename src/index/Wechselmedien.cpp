@@ -1,8 +1,10 @@
 #include "Wechselmedien.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "frmDateiNichtVerfuegbar.h"
 
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "index/Wechselmedien.h"
-#include "mainwindow/Bausteine.h"
+#include "widgets/Bausteine.h"
 
 #include <QApplication>
 #include <QLabel>

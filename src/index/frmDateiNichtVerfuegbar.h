@@ -1,7 +1,7 @@
 #pragma once
 // frmDateiNichtVerfügbar: bittet, das Medium einer Datei einzulegen, und sieht
 // alle 500 ms nach, ob sie da ist; dann schließt es sich von selbst.
-#include "mainwindow/KopfDialog.h"
+#include "widgets/KopfDialog.h"
 
 class Programm;
 class QLabel;

@@ -1,12 +1,19 @@
 #include "frmIndexHinzufuegen.h"
 
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
+#include "common/IndexOptionen.h"
+#include "common/Nachbarn.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "frmIndexHinzufuegenZusammenfassung.h"
-#include "index/Hilfen.h"
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
-#include "mainwindow/Bausteine.h"
+#include "common/Systemhilfen.h"
+#include "common/Programm.h"
+#include "platform/UiPort.h"
+#include "widgets/Bausteine.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -1,10 +1,12 @@
 #include "frmIndexHinzufuegenZusammenfassung.h"
 
-#include "index/Hilfen.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "index/Importe.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
-#include "mainwindow/Bausteine.h"
+#include "platform/UiPort.h"
+#include "widgets/Bausteine.h"
 
 #include <QCheckBox>
 #include <QClipboard>

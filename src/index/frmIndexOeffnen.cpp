@@ -1,8 +1,9 @@
 #include "frmIndexOeffnen.h"
 
+#include "common/Einstellungen.h"
+#include "common/Programm.h"
 #include "index/IndexVerwaltung.h"
-#include "index/Programm.h"
-#include "mainwindow/Bausteine.h"
+#include "widgets/Bausteine.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

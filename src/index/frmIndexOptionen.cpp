@@ -1,12 +1,13 @@
 #include "frmIndexOptionen.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
-#include "mainwindow/Bausteine.h"
-#include "mainwindow/DateiSymbole.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
+#include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
+#include "widgets/Bausteine.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "frmSicherungskopien.h"
 
-#include "index/Programm.h"
-#include "mainwindow/Bausteine.h"
+#include "common/Programm.h"
+#include "widgets/Bausteine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

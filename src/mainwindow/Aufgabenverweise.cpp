@@ -1,13 +1,15 @@
 #include "frmMain.h"
 #include "HauptfensterTeile.h"
 
-#include "Auswahl.h"
-#include "Bausteine.h"
+#include "search/Auswahl.h"
+#include "widgets/Bausteine.h"
 #include "frmInfo.h"
 #include "index/Listenpflege.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
 
 #include <QApplication>
 #include <QLabel>

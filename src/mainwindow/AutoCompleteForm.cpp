@@ -1,7 +1,8 @@
 #include "AutoCompleteForm.h"
 
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "search/AutoComplete.h"
+#include "search/SuchZustand.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "frmMain.h"
 #include "HauptfensterTeile.h"
 
-#include "Bausteine.h"
-#include "Suchfeld.h"
+#include "widgets/Bausteine.h"
+#include "search/Suchfeld.h"
 #include "frmMenues.h"
 
 #include <QCursor>

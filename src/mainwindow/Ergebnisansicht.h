@@ -2,7 +2,7 @@
 // Die Qt-Seite der Ergebnisliste: Symbole aus dem Symbolthema des Desktops,
 // das Zeichnen der Symbole in der Nummernspalte und der Abgleich der Spalten
 // (Breiten in Twips, Anzeigereihenfolge) zwischen Ansicht und Modell.
-#include "mainwindow/DateiSymbole.h"
+#include "search/DateiSymbole.h"
 #include "search/Spalten.h"
 
 #include <QIcon>

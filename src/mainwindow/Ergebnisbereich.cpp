@@ -1,15 +1,18 @@
 #include "frmMain.h"
 #include "HauptfensterTeile.h"
 
-#include "Auswahl.h"
-#include "Bausteine.h"
+#include "search/Auswahl.h"
+#include "widgets/Bausteine.h"
 #include "Ergebnisansicht.h"
 #include "frmMenues.h"
 #include "index/Importe.h"
 #include "index/Listenpflege.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "search/Ergebnisliste.h"
 #include "search/Suche.h"
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "platform/UiPort.h"
 
 #include <QHeaderView>
 #include <QMenu>

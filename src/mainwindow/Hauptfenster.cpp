@@ -1,7 +1,10 @@
 #include "Hauptfenster.h"
 
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Programm.h"
 #include "index/IndexSpeichern.h"
-#include "index/Programm.h"
+#include "platform/UiPort.h"
 
 #include <QDebug>
 
@@ -181,42 +184,6 @@ QString NormalerTitel(const Programm& p)
 {
     return p.anwendung.titel + QLatin1Char(' ') + QString::number(p.anwendung.major) + QLatin1Char('.')
            + QString::number(p.anwendung.minor) + QStringLiteral(" - ") + p.einstellungen.strEinstellungenDateiname;
-}
-
-// --- Fortschritt -----------------------------------------------------------
-
-int FortschrittStufe(double prozent)
-{
-    if (prozent > 95)
-        return 3;
-    if (prozent > 50)
-        return 2;
-    if (prozent > 5)
-        return 1;
-    return 0;
-}
-
-bool FortschrittMarkeErreicht(int stufe, int marke)
-{
-    return stufe > marke;
-}
-
-std::optional<qint32> FortschrittFüllung(double wert, qint64 gesamt, qint32 balkenHöhe, qint32 füllHöhe,
-                                         double* prozent, bool* fehler)
-{
-    if (fehler)
-        *fehler = gesamt == 0;
-    if (gesamt == 0)
-        return std::nullopt;
-    const double p = wert * (100.0 / static_cast<double>(gesamt));
-    if (prozent)
-        *prozent = p;
-    const double h = p * (balkenHöhe / 100.0);
-    // Mehr Schritte als angekündigt: der Balken bleibt voll, statt überzulaufen.
-    const qint32 ziel = static_cast<qint32>(std::lround(std::clamp(h, 0.0, static_cast<double>(balkenHöhe))));
-    if (füllHöhe + 10 < ziel)
-        return ziel;
-    return std::nullopt;
 }
 
 // --- Schließen -------------------------------------------------------------
@@ -533,22 +500,4 @@ InfoRollSchritt InfoAufrollen(qint32 höhe, qint32 volleHöhe)
     if (höhe + 100 > volleHöhe)
         return {volleHöhe, false};
     return {höhe + 100, true};
-}
-
-// --- Sperre ----------------------------------------------------------------
-
-void SperreUmschalten(Programm& p, bool sperren, int tastenCode, int umschalt, const std::function<void()>& sperreZeigen)
-{
-    auto& e = p.einstellungen;
-    if (!sperren) {
-        e.intEinstellungenSperreAktiv = 0;
-        EinstellungenSpeichern(p);
-        return;
-    }
-    if (e.strEinstellungenSperre.isEmpty() || tastenCode != 80 || (umschalt & UmschaltStrg) == 0)
-        return;
-    e.intEinstellungenSperreAktiv = 1;
-    EinstellungenSpeichern(p);
-    if (sperreZeigen)
-        sperreZeigen();
 }

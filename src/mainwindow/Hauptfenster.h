@@ -2,7 +2,7 @@
 // Die Logik des Hauptfensters, die kein Steuerelement berührt: Anordnung der
 // Bereiche in Twips, Statusmeldung in der Titelleiste, Fortschrittsstufen,
 // Schließen des Fensters, Beenden-Dialog, Menübaum und Kontextmenüs, Tipps,
-// Aufrollen des Info-Fensters, Sperre. Die Fenster rufen das und schreiben
+// Aufrollen des Info-Fensters. Die Fenster rufen das und schreiben
 // nur das Ergebnis in ihre Steuerelemente.
 #include "index/IndexLaden.h"
 
@@ -92,19 +92,6 @@ struct StatusTipper {
 // Titel, Version und die Indexdatei: "tabulon 2.0 - /pfad/tabulon.kdx".
 QString NormalerTitel(const Programm& p);
 
-// --- Fortschritt -----------------------------------------------------------
-inline constexpr quint32 FortschrittGrau = 0x808080;
-inline constexpr quint32 FortschrittGrün = 0x008000;
-
-// Die Stufe der Prozentmarken (0..3) zu einem Prozentwert.
-int FortschrittStufe(double prozent);
-// Ob die Marke 0 ("0%"), 1 ("50%") oder 2 ("100%") in dieser Stufe erreicht (grün, fett) ist.
-bool FortschrittMarkeErreicht(int stufe, int marke);
-// Die neue Höhe der Füllung, wenn sie um mehr als 10 Twips wächst; sonst
-// nullopt. Ohne Gesamtzahl (0) gibt es keinen Balken: nullopt und fehler.
-std::optional<qint32> FortschrittFüllung(double wert, qint64 gesamt, qint32 balkenHöhe, qint32 füllHöhe,
-                                         double* prozent, bool* fehler);
-
 // --- Schließen des Hauptfensters -------------------------------------------
 enum class Entladegrund { Schließfeld = 0, Programm = 1, SystemEnde = 2, Taskmanager = 3 };
 
@@ -174,10 +161,3 @@ struct InfoRollSchritt {
     bool weiter;
 };
 InfoRollSchritt InfoAufrollen(qint32 höhe, qint32 volleHöhe);
-
-// --- Sperre ----------------------------------------------------------------
-// Strg+P sperrt (sperren = true, nur mit Kennwort), sonst wird entsperrt.
-// sperreZeigen zeigt frmSperre modal und kehrt nach dem richtigen Kennwort zurück.
-void SperreUmschalten(Programm& p, bool sperren, int tastenCode, int umschalt,
-                      const std::function<void()>& sperreZeigen);
-inline constexpr int UmschaltStrg = 2;

@@ -3,7 +3,7 @@
 #include "Hauptfenster.h"
 #include "frmMain.h"
 #include "index/IndexLaden.h"
-#include "index/Start.h"
+#include "mainwindow/StartOberflaeche.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include "frmIndexBenutzerHinweis.h"
 #include "frmInfo.h"
 #include "frmMenues.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
 #include "settings/Design.h"
 #include "settings/frmSperre.h"
+#include "mainwindow/HauptfensterDesign.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "frmMain.h"
 #include "HauptfensterTeile.h"
 
-#include "Bausteine.h"
-#include "Nachbarn.h"
+#include "widgets/Bausteine.h"
+#include "common/Nachbarn.h"
 
 #include <QLabel>
 #include <QSlider>

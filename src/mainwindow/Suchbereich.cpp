@@ -1,11 +1,13 @@
 #include "frmMain.h"
 #include "HauptfensterTeile.h"
 
-#include "Bausteine.h"
+#include "widgets/Bausteine.h"
 #include "SuchfeldAnbindung.h"
-#include "Suchfeld.h"
-#include "index/Programm.h"
+#include "search/Suchfeld.h"
+#include "common/Programm.h"
 #include "search/Ergebnisliste.h"
+#include "common/Einstellungen.h"
+#include "search/SuchZustand.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "SuchfeldAnbindung.h"
 
 #include "AutoCompleteForm.h"
-#include "Bausteine.h"
+#include "widgets/Bausteine.h"
 #include "frmMain.h"
 #include "frmMenues.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Das Suchfeld des Hauptfensters, wie die Suchlogik es sieht.
-#include "Suchfeld.h"
+#include "search/Suchfeld.h"
 
 #include <memory>
 

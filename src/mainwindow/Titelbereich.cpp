@@ -1,9 +1,9 @@
 #include "frmMain.h"
 #include "HauptfensterTeile.h"
 
-#include "Bausteine.h"
-#include "Nachbarn.h"
-#include "index/Programm.h"
+#include "widgets/Bausteine.h"
+#include "common/Nachbarn.h"
+#include "common/Programm.h"
 
 #include <QLabel>
 

@@ -1,12 +1,12 @@
 #include "ZuletztGeoeffnet.h"
 
-#include "Bausteine.h"
+#include "common/Programm.h"
 #include "frmMain.h"
 #include "frmMenues.h"
 #include "index/IndexVerwaltung.h"
-#include "index/Programm.h"
 #include "index/frmIndexOeffnen.h"
 #include "index/frmIndexOptionen.h"
+#include "widgets/Bausteine.h"
 
 #include <QCursor>
 #include <QLabel>

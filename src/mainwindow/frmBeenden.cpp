@@ -1,8 +1,8 @@
 #include "frmBeenden.h"
 
-#include "Bausteine.h"
 #include "Hauptfenster.h"
-#include "index/Programm.h"
+#include "common/Programm.h"
+#include "widgets/Bausteine.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

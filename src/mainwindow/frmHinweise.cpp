@@ -1,8 +1,10 @@
 #include "frmHinweise.h"
 
-#include "Bausteine.h"
 #include "Hauptfenster.h"
-#include "index/Programm.h"
+#include "common/Einstellungen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "widgets/Bausteine.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,8 @@
 #include "frmIndexBenutzerHinweis.h"
 
-#include "Bausteine.h"
-#include "index/Programm.h"
+#include "widgets/Bausteine.h"
+#include "common/Programm.h"
+#include "common/Einstellungen.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // frmIndexBenutzerHinweis: sagt nach dem Laden, dass die Indexdatei einem
 // anderen Benutzer gehört; das Häkchen entscheidet, ob das wiederkommt.
-#include "KopfDialog.h"
+#include "widgets/KopfDialog.h"
 
 class Programm;
 class QCheckBox;

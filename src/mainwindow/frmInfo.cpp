@@ -1,9 +1,10 @@
 #include "frmInfo.h"
 
-#include "Bausteine.h"
 #include "Hauptfenster.h"
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
+#include "common/Einstellungen.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
+#include "widgets/Bausteine.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -7,7 +7,7 @@
 #include "Befehle.h"
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
-#include "index/Start.h"
+#include "mainwindow/StartOberflaeche.h"
 #include "platform/Feld.h"
 
 #include <QMainWindow>

@@ -4,13 +4,15 @@
 #include <QGuiApplication>
 #include <QHash>
 
-#include "Auswahl.h"
-#include "Bausteine.h"
+#include "search/Auswahl.h"
+#include "widgets/Bausteine.h"
 #include "Hauptfenster.h"
-#include "Nachbarn.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Nachbarn.h"
+#include "common/Programm.h"
 #include "frmMain.h"
-#include "index/Programm.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "widgets/Bausteine.h"
 
 frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)
 {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 QString FehlerBeschreibung(int nummer)
 {
@@ -134,4 +135,47 @@ std::optional<Speicherplatz> SpeicherplatzLesen(const QString& pfad)
 void DateigrößenSignalIgnorieren()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+namespace {
+
+// pread/pwrite dürfen weniger übertragen als verlangt und werden von Signalen
+// unterbrochen: so lange wiederholen, bis alles übertragen ist.
+template <class Zeiger, class Aufruf>
+bool AllesÜbertragen(Aufruf aufruf, int fd, Zeiger daten, qint64 anzahl, qint64 position)
+{
+    while (anzahl > 0) {
+        const ssize_t n = aufruf(fd, daten, size_t(anzahl), off_t(position));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        daten += n;
+        anzahl -= n;
+        position += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position)
+{
+    return AllesÜbertragen(::pwrite, fd, daten, anzahl, position);
+}
+
+bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position)
+{
+    return AllesÜbertragen(::pread, fd, daten, anzahl, position);
+}
+
+bool AllesSchreiben(int fd, QByteArrayView inhalt)
+{
+    const auto schreiben = [](int d, const char* daten, size_t anzahl, off_t) { return ::write(d, daten, anzahl); };
+    return AllesÜbertragen(schreiben, fd, inhalt.data(), inhalt.size(), 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Dateisystem- und Systemabfragen des Betriebssystems, und die Fehlernummern,
 // unter denen das Programm Fehler meldet.
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -45,3 +46,10 @@ struct Speicherplatz {
 // Größe und freier Platz des Dateisystems, das den Pfad enthält; nullopt, wenn
 // es nicht eingehängt oder nicht lesbar ist.
 std::optional<Speicherplatz> SpeicherplatzLesen(const QString& pfad);
+
+// Schreibt inhalt ganz nach fd, auch wenn write() in Stücken schreibt oder
+// unterbrochen wird. false mit errno beim ersten Fehler.
+bool AllesSchreiben(int fd, QByteArrayView inhalt);
+// Dasselbe mit pwrite/pread ab position, ohne die Dateiposition zu bewegen.
+bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position);
+bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position);

@@ -2,8 +2,10 @@
 
 #include "Feldvokabular.h"
 #include "SuchZustand.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/Programm.h"
 
 #include <QHash>
 #include <QSet>

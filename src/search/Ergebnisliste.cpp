@@ -1,11 +1,14 @@
 #include "Ergebnisliste.h"
 
 #include "Feldvokabular.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
-#include "index/Protokoll.h"
-#include "mainwindow/Auswahl.h"
-#include "mainwindow/DateiSymbole.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
+#include "search/Auswahl.h"
+#include "search/DateiSymbole.h"
 
 ErgebnisListe::ErgebnisListe(Programm& p) : auswahl(this), p_(p) {}
 

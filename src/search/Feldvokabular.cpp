@@ -1,7 +1,10 @@
 #include "Feldvokabular.h"
 
-#include "index/Programm.h"
-#include "index/Systemhilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
 
 #include <QHash>

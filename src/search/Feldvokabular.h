@@ -1,7 +1,7 @@
 #pragma once
 // Das Feldvokabular: der eine Leser der Werte eines Eintrags nach Feldnamen.
 // Anzeige, Suche, Sortierung, Export und Dateinamen-Muster lesen alle hier.
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 
 #include <QString>
 

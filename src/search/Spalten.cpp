@@ -1,7 +1,10 @@
 #include "Spalten.h"
 
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,10 +2,13 @@
 
 #include "AutoComplete.h"
 #include "Feldvokabular.h"
-#include "index/Hilfen.h"
-#include "index/Programm.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/Programm.h"
+#include "search/SuchZustand.h"
 
 #include <optional>
+#include <utility>
 
 
 bool SuchkriterienLeeren(qint32& anzahl, Feld<QString>& felder, Feld<QString>& begriffe, Feld<QString>& operationen)
@@ -189,13 +192,13 @@ public:
             if (e + 16 <= p_.index.IndexAnzahl) {
                 const IndexEintrag& n = p_.index.IndexEintrag[e + 16];
                 for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &p_.index.IndexPfade[e + 16]})
+                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &std::as_const(p_.index.IndexPfade)[e + 16]})
                     __builtin_prefetch(t);
             }
             if (e + 4 <= p_.index.IndexAnzahl) {
                 const IndexEintrag& n = p_.index.IndexEintrag[e + 4];
                 for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &p_.index.IndexPfade[e + 4]})
+                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &std::as_const(p_.index.IndexPfade)[e + 4]})
                     for (qsizetype k = 0; k < t->size(); k += 32)
                         __builtin_prefetch(t->constData() + k);
             }

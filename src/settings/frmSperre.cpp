@@ -1,7 +1,8 @@
 #include "frmSperre.h"
 
-#include "index/Programm.h"
-#include "mainwindow/Hauptfenster.h"
+#include "common/Einstellungen.h"
+#include "common/Programm.h"
+#include "platform/UiPort.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,8 +1,10 @@
 // Der Programmstart über die Skript-Oberfläche: Schritte, Protokoll,
 // Befehlszeile, Fensterplatz, erster Start, Tray, Tipps, Sperre, Fehlerregel.
+#include "app/Start.h"
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
 #include "support/TestUmgebung.h"
-#include "index/Hilfen.h"
-#include "index/Start.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,7 +1,8 @@
 // Verschieben und Kopieren einer Datei, Pfade bereinigen, leere Ordner
 // entfernen, Dateizeiten.
-#include "fileops/DateiVerschieben.h"
-#include "index/Hilfen.h"
+#include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 

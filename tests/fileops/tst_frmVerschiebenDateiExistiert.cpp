@@ -1,7 +1,7 @@
 // Die Frage "Fehler beim Kopieren/Verschieben": jeder Knopf gibt seine Wahl,
 // Esc bricht ab, der Text bleibt ein Text.
-#include "fileops/frmVerschiebenDateiExistiert.h"
 #include "support/FormBild.h"
+#include "widgets/frmVerschiebenDateiExistiert.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,9 @@
 #pragma once
 #include "MedienBau.h"
-#include "index/Programm.h"
-#include "tageditor/TagEditorZustand.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 // Hilfen der Tests, die Mediendateien schreiben: Schreiben mit begrenzter
 // Dateigröße (wie eine volle Platte) in einem eigenen Prozess, und mutagen als
 // unabhängiger Leser.

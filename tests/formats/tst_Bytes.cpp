@@ -1,5 +1,6 @@
 // Die Bytequelle der Formatleser: Grenzen, Vorräte, Lesefehler.
 #include "MedienBau.h"
+#include "common/Protokoll.h"
 #include "formats/Id3v2.h"
 #include "support/TestUmgebung.h"
 

@@ -1,4 +1,5 @@
 // Track-Dateien einer Audio-CD: der Eintrag aus dem CD-Datensatz.
+#include "common/Protokoll.h"
 #include "formats/CdTrack.h"
 #include "support/TestUmgebung.h"
 

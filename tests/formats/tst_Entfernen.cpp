@@ -1,12 +1,12 @@
 // Das Entfernen der Tags: genau die Bytes des Tags gehen, alles andere bleibt
 // Byte für Byte; Fehler lassen die Datei unberührt und werden gemeldet.
-#include "formats/Entfernen.h"
-#include "formats/SicherSchreiben.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
+#include "common/TagEditorZustand.h"
+#include "formats/Entfernen.h"
+#include "formats/SicherSchreiben.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
-#include "tageditor/TagEditorZustand.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,12 +1,12 @@
 // Der ID3v1-Schreiber: der Block Byte für Byte, das Ersetzen oder Anhängen,
 // die Meldungen, und dass Geschriebenes wieder so gelesen wird, auch von mutagen.
+#include "MedienBau.h"
+#include "SchreibPruefung.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Bytes.h"
 #include "formats/Id3v1.h"
 #include "formats/Id3v1Schreiben.h"
-#include "MedienBau.h"
-#include "SchreibPruefung.h"
 #include "support/TestUmgebung.h"
-#include "tageditor/TagEditorZustand.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

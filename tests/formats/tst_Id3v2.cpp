@@ -1,5 +1,6 @@
 // ID3v2-Tags 2.2 bis 2.4: finden, Größen, Frames, Texte, Rest, Padding, Fehler.
 #include "MedienBau.h"
+#include "common/Protokoll.h"
 #include "formats/Id3v2.h"
 #include "support/TestUmgebung.h"
 

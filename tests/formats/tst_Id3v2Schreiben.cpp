@@ -1,13 +1,14 @@
 // Der ID3v2.3-Schreiber: Köpfe und Frames Byte für Byte, an Ort und Stelle
 // oder neu geschrieben mit Padding, aufbewahrte Frames, und dass Geschriebenes
 // wieder so gelesen wird, auch von mutagen.
+#include "MedienBau.h"
+#include "SchreibPruefung.h"
+#include "common/Einstellungen.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
 #include "formats/SicherSchreiben.h"
-#include "MedienBau.h"
-#include "SchreibPruefung.h"
 #include "support/TestUmgebung.h"
-#include "tageditor/TagEditorZustand.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,12 +1,12 @@
 // Der Lyrics3-Schreiber: der Block Byte für Byte, sein Platz vor dem
 // ID3v1-Block oder am Ende, an Ort und Stelle oder über die Zwischendatei.
+#include "MedienBau.h"
+#include "SchreibPruefung.h"
+#include "common/TagEditorZustand.h"
 #include "formats/Lyrics3.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SicherSchreiben.h"
-#include "MedienBau.h"
-#include "SchreibPruefung.h"
 #include "support/TestUmgebung.h"
-#include "tageditor/TagEditorZustand.h"
 
 #include <QtTest>
 

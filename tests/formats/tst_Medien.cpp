@@ -1,5 +1,8 @@
 // MedienInfosLesen: Maske, Dateiart, die Leser jeder Art und die Felder der Datei.
 #include "MedienBau.h"
+#include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
+#include "common/Protokoll.h"
 #include "formats/Medien.h"
 #include "support/TestUmgebung.h"
 

@@ -1,4 +1,6 @@
 // Die Ordnersuche und die Prüfung der verwalteten Dateitypen.
+#include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
 #include "index/Dateisuche.h"
 #include "support/TestUmgebung.h"
 

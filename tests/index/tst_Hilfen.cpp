@@ -1,6 +1,6 @@
 // Die allgemeinen Hilfen: Texte, Pfade, Daten, Zahlen, Wahrheitswerte, Dateien,
 // Sortieren und Dateinamen-Vorlagen.
-#include "index/Hilfen.h"
+#include "common/Hilfen.h"
 
 #include <QDir>
 #include <QFile>

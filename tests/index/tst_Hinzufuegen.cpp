@@ -1,6 +1,10 @@
 // Hinzufügen von Ordnern und Dateien zum Index: Prüfen, Vormerken, Übernehmen.
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
 #include "formats/MedienBau.h"
 #include "index/Hinzufuegen.h"
+#include "search/Ergebnisliste.h"
+#include "search/SuchZustand.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"

@@ -1,7 +1,12 @@
 // Importe: Namenssuche in Texten, Playlisten, die Prüfliste mit ihrer
 // Korrektur, die Zwischenablage und abgelegte Dateien.
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/IndexOptionen.h"
+#include "index/Dateisuche.h"
 #include "index/Importe.h"
 #include "platform/Laufwerke.h"
+#include "search/Ergebnisliste.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 

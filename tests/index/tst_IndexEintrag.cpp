@@ -1,6 +1,6 @@
 // Eintrag, Vorlage LeererEintrag, TagDatenLeeren und die Kapazitätsregeln des Index.
-#include "index/IndexEintrag.h"
-#include "index/Konstanten.h"
+#include "common/IndexEintrag.h"
+#include "common/Konstanten.h"
 
 #include <QtTest>
 

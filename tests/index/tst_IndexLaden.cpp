@@ -1,7 +1,9 @@
 // Laden der Indexdatei: Anlegen einer fehlenden Datei, Kopfzeile, Kodierung,
 // Kapazität, das Warten auf ein unfertiges Speichern, der Eigentümer-Hinweis
 // und das Nachlesen fehlender Datei-Informationen.
-#include "index/Hilfen.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/Protokoll.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
 #include "support/Dateihilfen.h"

@@ -1,7 +1,8 @@
 // Die Optionen einer Indexdatei: Werte ohne Zeile, Lesen und Schreiben der
 // "#OPT:"-Zeilen, die eingebauten Dateitypen und das Übernehmen aus dem Dialog.
-#include "index/IndexOptionen.h"
-#include "index/Konstanten.h"
+#include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>

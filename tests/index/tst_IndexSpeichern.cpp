@@ -1,7 +1,8 @@
 // Speichern der Indexdatei: Rundweg aller Felder, Optionen und Ereignisse, die
 // Frage nach einer neueren Datei, Sicherungskopien mit fester Uhr, Abbrechen
 // und Speichern, die mittendrin scheitern, ohne die alte Datei anzurühren.
-#include "index/Hilfen.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"

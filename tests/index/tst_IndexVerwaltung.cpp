@@ -2,7 +2,8 @@
 // Fragen nach ungespeicherten Änderungen, eine Kopie speichern, die
 // Sicherungskopien auflisten, löschen und wiederherstellen, die Listen des
 // Dialogs "Index-Optionen" und das Menü der Indexdateien.
-#include "index/Hilfen.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "index/IndexVerwaltung.h"
 #include "index/Indexdatei.h"
 #include "support/Dateihilfen.h"

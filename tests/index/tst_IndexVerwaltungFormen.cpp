@@ -2,6 +2,7 @@
 // wiederherstellen" über die vorgegebene Oberfläche: was ein Klick in den
 // Steuerelementen bewirkt und was danach in der Indexdatei steht. Mit der
 // Umgebungsvariablen TABULON_FORMBILDER legt der Test Bilder der Dialoge dort ab.
+#include "common/Einstellungen.h"
 #include "index/IndexSpeichern.h"
 #include "index/frmIndexOeffnen.h"
 #include "index/frmIndexOptionen.h"

@@ -1,9 +1,9 @@
 // Das Format der Indexdatei: Kopfzeile, Kodierung, Zeilenumbrüche in Werten
 // und die Zeilen mit Längenliste für Einträge und Ereignisse.
-#include "support/TestUmgebung.h"
+#include "common/Konstanten.h"
 #include "index/Indexdatei.h"
 #include "support/Indexzeilen.h"
-#include "index/Konstanten.h"
+#include "support/TestUmgebung.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Die festen Tabellen: Anzahlen und die genauen Texte, auf die sich Dateien,
 // Meldungen und die Standardansicht verlassen.
-#include "index/Konstanten.h"
+#include "common/Konstanten.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,12 +1,16 @@
 // Einträge entfernen, die Liste danach nachführen, neue Zeilen wählen und die
 // Synchronisation mit den Sync-Ordnern.
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/IndexOptionen.h"
 #include "formats/MedienBau.h"
 #include "index/Listenpflege.h"
-#include "mainwindow/Auswahl.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
-#include "search/Suche.h"
 #include "search/SuchIndex.h"
+#include "search/SuchZustand.h"
+#include "search/Suche.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"

@@ -1,7 +1,7 @@
 // Das Diagnoseprotokoll: Schalter "log.me", Kopfzeilen, Anhängen, Fehler.
-#include "support/TestUmgebung.h"
-#include "index/Protokoll.h"
+#include "common/Protokoll.h"
 #include "platform/System.h"
+#include "support/TestUmgebung.h"
 
 #include <QDir>
 #include <QFile>

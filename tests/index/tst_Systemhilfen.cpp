@@ -1,5 +1,5 @@
 // Shell-, Laufwerks- und Systemhilfen.
-#include "index/Systemhilfen.h"
+#include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
 #include "support/TestUmgebung.h"
 

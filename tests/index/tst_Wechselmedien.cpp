@@ -2,7 +2,10 @@
 // (auch Audio-CD mit Disc-Kennung), Vergleich mit behaltenen Werten, die
 // Prüfung der Verfügbarkeit mit dem Warte-Dialog und die gedachten
 // Track-Dateien einer Audio-CD.
+#include "common/Einstellungen.h"
+#include "common/Protokoll.h"
 #include "formats/Medien.h"
+#include "index/IndexLaden.h"
 #include "index/Wechselmedien.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"

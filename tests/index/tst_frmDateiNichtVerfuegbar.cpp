@@ -1,10 +1,11 @@
 // Der Warte-Dialog offscreen: Aufbau und Texte, die drei Knöpfe, Esc, und das
 // Schließen von selbst, sobald das richtige Medium eingelegt ist.
+#include "common/Einstellungen.h"
 #include "index/Wechselmedien.h"
 #include "index/frmDateiNichtVerfuegbar.h"
-#include "mainwindow/Bausteine.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
+#include "widgets/Bausteine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

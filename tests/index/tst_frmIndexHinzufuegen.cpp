@@ -1,10 +1,12 @@
 // Der Dialog "Dateien hinzufügen/importieren" mit seinen fünf Wegen und die
 // Prüfliste "Dateinamen gefunden".
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMenues.h"
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
 #include "index/Importe.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "index/frmIndexHinzufuegenZusammenfassung.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMenues.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 

@@ -1,9 +1,11 @@
 // Die Auswahl der Ergebnisliste: Schnappschuss, Beschreibung, die Befehle des
 // Untermenüs "Auswahl" und der Zwischenspeicher der Dateisymbole.
 #include "../search/SuchIndex.h"
-#include "index/Hilfen.h"
-#include "mainwindow/Auswahl.h"
-#include "mainwindow/DateiSymbole.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
+#include "common/IndexOptionen.h"
+#include "search/Auswahl.h"
+#include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "support/TestUmgebung.h"

@@ -1,7 +1,9 @@
 // Die Auswahllisten an Steuerelementen: füllen, Genre-Liste und Ergänzung im Suchfeld.
 #include "../search/SuchIndex.h"
-#include "index/Hilfen.h"
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "mainwindow/AutoCompleteForm.h"
+#include "search/SuchZustand.h"
 #include "support/TestUmgebung.h"
 
 #include <QComboBox>

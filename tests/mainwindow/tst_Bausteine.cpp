@@ -1,9 +1,9 @@
 // Texte in entworfene Plätze einpassen: einzelne Beschriftungen, Reihen,
 // die Buchstabenleiste; dazu das Hauptfenster und der Tipp mit diesen Helfern.
-#include "mainwindow/Bausteine.h"
 #include "mainwindow/frmHinweise.h"
 #include "mainwindow/frmMain.h"
 #include "support/TestUmgebung.h"
+#include "widgets/Bausteine.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,13 @@
 // Die Befehlstabelle des Hauptfensters: jeder Menüpunkt und jeder Verweis hat
 // einen Handler oder die Marke "noch nicht gebaut", und was die Marke trägt,
 // ist gesperrt, grau und nennt den Grund.
-#include "mainwindow/Bausteine.h"
+#include "widgets/Bausteine.h"
 #include "mainwindow/Befehle.h"
 #include "mainwindow/Hauptfenster.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
 #include "support/TestUmgebung.h"
+#include "common/Einstellungen.h"
 
 #include <QApplication>
 #include <QEnterEvent>

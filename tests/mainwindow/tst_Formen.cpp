@@ -1,19 +1,23 @@
 // Die Fenster offscreen: Fortschritt (Stufenfarben, Abbrechen, geschachtelt),
 // Menüpunkte nach Schlüssel, Sperre, Beenden-Dialog, Tipps, Statuszeile.
-#include "mainwindow/Bausteine.h"
-#include "mainwindow/QtUi.h"
+#include "common/Einstellungen.h"
+#include "common/Fortschritt.h"
+#include "common/HauptfensterZustand.h"
 #include "mainwindow/frmBeenden.h"
-#include "mainwindow/frmFortschritt.h"
 #include "mainwindow/frmHinweise.h"
 #include "mainwindow/frmIndexBenutzerHinweis.h"
 #include "mainwindow/frmInfo.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMenues.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchIndex.h"
+#include "common/Einstellungen.h"
 #include "mainwindow/frmMenues.h"
-#include "settings/Einstellungen.h"
 #include "settings/frmSperre.h"
 #include "support/TestUmgebung.h"
+#include "widgets/Bausteine.h"
+#include "widgets/QtUi.h"
+#include "widgets/frmFortschritt.h"
 
 #include <QApplication>
 #include <QCheckBox>

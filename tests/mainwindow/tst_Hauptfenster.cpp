@@ -1,5 +1,8 @@
 // Die Logik des Hauptfensters ohne Fenster: Anordnung in Twips, Statusmeldung,
 // Fortschrittsstufen, Schließfolge, Beenden-Dialog, Kontextmenüs, Tipps, Sperre.
+#include "common/Einstellungen.h"
+#include "common/Fortschritt.h"
+#include "common/HauptfensterZustand.h"
 #include "index/IndexSpeichern.h"
 #include "mainwindow/Hauptfenster.h"
 #include "support/TestUmgebung.h"

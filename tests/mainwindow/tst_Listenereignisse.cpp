@@ -1,15 +1,17 @@
 // Die Ereignisse der Ergebnisliste offscreen: Doppelklick und Eingabe nach
 // BeiDoppelklick, die Tasten und der Abspiel-Umschalter, das Kontextmenü,
 // das Herausziehen der Auswahl als Dateiliste und das Ablegen auf der Liste.
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
 #include "formats/MedienBau.h"
-#include "mainwindow/Bausteine.h"
 #include "mainwindow/Hauptfenster.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
-#include "mainwindow/Auswahl.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchIndex.h"
 #include "support/TestUmgebung.h"
+#include "widgets/Bausteine.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

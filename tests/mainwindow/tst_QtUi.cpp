@@ -1,5 +1,5 @@
 // Die Qt-Seite der Oberflächen-Schnittstelle: Knöpfe, Antworten, Filter.
-#include "mainwindow/QtUi.h"
+#include "widgets/QtUi.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,14 +2,16 @@
 // wird von Hand ausgelöst), die Abfrage, die Treffer und die Liste; die
 // Buchstabensuche, "Löschen", die Vorschläge, der Eingabetasten-Modus und das
 // Ergänzen nur des Getippten.
+#include "common/Einstellungen.h"
 #include "index/Listenpflege.h"
-#include "mainwindow/Bausteine.h"
-#include "mainwindow/Suchfeld.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchIndex.h"
+#include "search/SuchZustand.h"
+#include "search/Suchfeld.h"
 #include "support/TestUmgebung.h"
+#include "widgets/Bausteine.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #pragma once
 // Kleine Indexe im Speicher für die Tests der Suche und der Ergebnisliste.
-#include "index/Programm.h"
+#include "common/IndexEintrag.h"
+#include "common/Programm.h"
 #include "search/Suche.h"
 
 #include <functional>

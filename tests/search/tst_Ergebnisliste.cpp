@@ -1,7 +1,9 @@
 // Die Ergebnisliste: Aufbau aus den Treffern, Wiederverwendung der Zeilen,
 // behaltene Auswahl, Neuzeichnen eines Bereichs und die Dateianzahl.
 #include "SuchIndex.h"
-#include "mainwindow/Auswahl.h"
+#include "common/HauptfensterZustand.h"
+#include "common/IndexOptionen.h"
+#include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "support/TestUmgebung.h"

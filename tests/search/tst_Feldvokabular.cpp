@@ -1,8 +1,9 @@
 // Das Feldvokabular: beide Wertformen, Wertarten, Rückgriff auf das andere Tag,
 // deutsche Zahlen und Daten, Muster und das Nutzerformat.
 #include "SuchIndex.h"
-#include "support/TestUmgebung.h"
+#include "common/IndexOptionen.h"
 #include "search/Feldvokabular.h"
+#include "support/TestUmgebung.h"
 
 #include <QtTest>
 

@@ -1,5 +1,6 @@
 // Der Layouttext der Spalten: Standard, Anpassen an vorhandene und neue
 // Spalten, Speichern und der Weg hin und zurück.
+#include "common/IndexOptionen.h"
 #include "search/Spalten.h"
 #include "support/TestUmgebung.h"
 

@@ -1,7 +1,9 @@
 // Suchkriterien, die Suchmaschine mit jedem Operationscode und Trefferbereich,
 // WortEnthalten, Vorschläge ähnlicher Wörter und die Werte für Auswahllisten.
 #include "SuchIndex.h"
+#include "common/Einstellungen.h"
 #include "search/AutoComplete.h"
+#include "search/SuchZustand.h"
 #include "search/Suche.h"
 #include "support/TestUmgebung.h"
 

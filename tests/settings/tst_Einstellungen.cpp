@@ -1,8 +1,9 @@
 // Der Einstellungsspeicher: Standards beim ersten Start, Speichern und Lesen
 // aller Werte und Listen, die Wahl der Wurzel über "Start", Zurücksetzen,
 // Reparaturen, falsche Typen, beschädigte Dateien und das Kennwort der Sperre.
-#include "index/Konstanten.h"
-#include "settings/Einstellungen.h"
+#include "common/Einstellungen.h"
+#include "common/Konstanten.h"
+#include "common/Protokoll.h"
 #include "support/TestUmgebung.h"
 
 #include <QFile>

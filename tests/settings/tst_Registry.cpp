@@ -1,8 +1,8 @@
 // Die Registrierung (Dateiform, atomares Schreiben, beschädigte Dateien) und
 // die Operationen darauf: Typregeln, einzelne Einstellungen, die Player-Suche.
+#include "common/Einstellungen.h"
+#include "common/modRegistry.h"
 #include "platform/Registry.h"
-#include "settings/Einstellungen.h"
-#include "settings/modRegistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Die Text-Verwürfelung und der Kennwort-Hash der Sperre.
-#include "settings/Verschluesselung.h"
+#include "common/Verschluesselung.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,7 +1,10 @@
 #pragma once
 // Was die Tests zum Hinzufügen und Importieren gemeinsam einrichten, und die
 // Pfade, die danach im Index stehen.
+#include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
 #include "platform/Feld.h"
+#include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "support/TestUmgebung.h"
 

@@ -1,4 +1,6 @@
 #include "TestUmgebung.h"
+#include "common/Konstanten.h"
+#include "platform/Uhr.h"
 
 #include <QDir>
 #include <QFile>

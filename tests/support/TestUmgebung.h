@@ -2,7 +2,10 @@
 // Ein Programm für einen Test: feste Uhr, eigener temporärer Programmordner,
 // aufzeichnende Oberfläche und Shell. Tests teilen nie Zustand.
 #include "SkriptUi.h"
-#include "index/Programm.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "platform/Shell.h"
+#include "platform/Uhr.h"
 
 #include <QTemporaryDir>
 

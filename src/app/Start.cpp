@@ -1,0 +1,287 @@
+#include "Start.h"
+
+#include "common/Einstellungen.h"
+#include "common/FarbProfil.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Nachbarn.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
+#include "mainwindow/Hauptfenster.h"
+#include "platform/UiPort.h"
+
+#include <exception>
+
+namespace {
+
+const QString Ratschlag = QStringLiteral(
+    "Stellen Sie sicher, dass das Programm durch das Setup korrekt installiert wurde.\n"
+    "Führen Sie dieses evtl. erneut aus oder installieren Sie die neueste Version dieser Software sowie die "
+    "'Mervalo Laufzeitdateien' von der Website.\n\n"
+    "Bitte wenden Sie sich an den Software-Autor, falls das Problem weiterhin besteht.");
+
+void Zeile(Programm& p, const QString& aktion)
+{
+    ProtokollSchreiben(p, QStringLiteral("Main: ") + aktion + QLatin1Char(' ') + JetztText(p.uhr), false);
+}
+
+StartFehler AlsFehler(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const StartFehler& f) {
+        return f;
+    } catch (const std::exception& f) {
+        return {QString::fromLocal8Bit(f.what()), 51};
+    } catch (...) {
+        return {QStringLiteral("Interner Fehler"), 51};
+    }
+}
+
+void StartFehlerMelden(Programm& p, const StartFehler& f)
+{
+    p.ui.Meldung(QStringLiteral("Das Programm konnte nicht vollständig geladen werden.\n") + f.beschreibung
+                     + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n") + Ratschlag,
+                 MeldungsSymbol::Kritisch, MeldungsKnöpfe::Ok);
+    ProtokollSchreiben(p, QStringLiteral("Main: Fehler - ") + f.beschreibung + QStringLiteral(" (")
+                              + QString::number(f.nummer) + QStringLiteral(") ") + JetztText(p.uhr), false);
+}
+
+// Eine Aktion unter der Startfehler-Regel. true, wenn sie gelang.
+template <class F>
+bool Aktion(Programm& p, F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        StartFehlerMelden(p, AlsFehler(std::current_exception()));
+        return false;
+    }
+}
+
+// Eine Bedingung unter der Regel: scheitert sie, läuft die Aktion, die sie
+// bewacht (wie nach einem Fehler in der Prüfung).
+template <class F>
+bool Bedingung(Programm& p, F&& f)
+{
+    bool wert = true;
+    Aktion(p, [&] { wert = f(); });
+    return wert;
+}
+
+void FarbenZurücksetzen(Programm& p)
+{
+    if (!p.konstanten.FarbProfile.gültig(1))
+        throw StartFehler{QStringLiteral("Index außerhalb des gültigen Bereichs"), 9};
+    const FarbProfil& profil = p.konstanten.FarbProfile[1];
+    for (const auto& d : EinstellungenTabelle()) {
+        if (std::holds_alternative<std::monostate>(d.profil))
+            continue;
+        const auto wert = std::visit(
+            [&](auto feld) -> qint64 {
+                if constexpr (std::is_same_v<decltype(feld), std::monostate>)
+                    return 0;
+                else
+                    return static_cast<qint64>(profil.*feld);
+            },
+            d.profil);
+        std::visit(
+            [&](auto var) {
+                using T = std::remove_reference_t<decltype(p.einstellungen.*var)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    p.einstellungen.*var = QString::number(wert);
+                else
+                    p.einstellungen.*var = static_cast<T>(wert);
+            },
+            d.variable);
+    }
+}
+
+}  // namespace
+
+QString StartVersionText(const Programm& p)
+{
+    return QString::number(p.anwendung.major) + QString::number(p.anwendung.minor);
+}
+
+std::optional<QString> BefehlszeileDateiname(const QString& c)
+{
+    if (c.isEmpty())
+        return std::nullopt;
+    if (c.front() != QLatin1Char('"'))
+        return c;
+    if (c.size() < 2)
+        throw StartFehler{QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"), 5};
+    return c.mid(1, c.size() - 2);
+}
+
+bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
+{
+    auto& e = p.einstellungen;
+    auto& h = p.hauptfenster;
+    bool ersterStart = false;
+
+    // 1. Protokoll: nur mit "log.me" im Programmordner.
+    p.index.IndexGeladen = false;
+    ProtokollEinrichten(p);
+
+    // 2.
+    Zeile(p, QStringLiteral("Variablen vorbereiten"));
+    Aktion(p, [&] {
+        h.AuswahlBeibehalten = true;
+        p.index.LetzteSpeicherZeit = JetztDatum(p.uhr);
+        h.PlayerTitelErkannt = false;
+    });
+
+    // 3. Komponenten: ein Fehler hier beendet das Programm.
+    const char* proben[] = {"Listen", "Bild-Felder", "Tray-Symbole", "Grafische Menüs", "Neue Bild-Felder"};
+    for (int i = 0; i < 5; ++i) {
+        Zeile(p, QStringLiteral("Steuerelemente prüfen - ") + QString::fromUtf8(proben[i]));
+        try {
+            o.KomponentePrüfen(i + 1);
+        } catch (...) {
+            const StartFehler f = AlsFehler(std::current_exception());
+            p.ui.Meldung(QStringLiteral("Das Programm konnte nicht vollständig geladen werden.\n"
+                                        "Eine Komponente fehlt oder ist beschädigt.\n\n")
+                             + Ratschlag,
+                         MeldungsSymbol::Kritisch, MeldungsKnöpfe::Ok);
+            ProtokollSchreiben(p, QStringLiteral("Main: Komponenten-Fehler - ") + f.beschreibung + QStringLiteral(" (")
+                                      + QString::number(f.nummer) + QStringLiteral(") ") + JetztText(p.uhr), false);
+            return false;
+        }
+    }
+
+    // 4.
+    Zeile(p, QStringLiteral("Einstellungen lesen"));
+    Aktion(p, [&] { KonstantenInitialisieren(p.konstanten); });
+    Aktion(p, [&] { EinstellungenLesen(p); });
+    Aktion(p, [&] { o.DesignAnwenden(); });
+
+    // 5. Ein Fehler beim Schneiden lässt Dateiname, wie er ist; geladen wird trotzdem.
+    Zeile(p, QStringLiteral("Parameter verarbeiten und Index laden"));
+    Aktion(p, [&] {
+        if (const auto name = BefehlszeileDateiname(p.anwendung.parameter))
+            e.strEinstellungenDateiname = *name;
+    });
+    Aktion(p, [&] { StandardDateiLaden(p, a, false); });
+
+    // 6.
+    Zeile(p, QStringLiteral("Audioplayer vorbereiten und einstellen"));
+    Aktion(p, [&] {
+        if (e.intEinstellungenWinampLautstärke > 255 || e.intEinstellungenWinampLautstärke < 0)
+            e.intEinstellungenWinampLautstärke = 128;
+        if (e.intEinstellungenWinampBalance < -128 || e.intEinstellungenWinampBalance > 128)
+            e.intEinstellungenWinampBalance = 0;
+    });
+    Aktion(p, [&] { o.PlayerEinstellen(e.intEinstellungenWinampBalance, e.intEinstellungenWinampLautstärke); });
+    Aktion(p, [&] { o.PlayerAbfrageStarten(); });
+
+    // Ein gesperrtes Programm zeigt nichts vom Index, bevor das Kennwort
+    // stimmt: weder das Fenster noch das Tray-Menü.
+    const auto gesperrt = [&] { return !e.strEinstellungenSperre.isEmpty() && e.intEinstellungenSperreAktiv == 1; };
+    if (gesperrt())
+        Aktion(p, [&] { o.SperreZeigen(); });
+
+    // 7.
+    Zeile(p, QStringLiteral("System-Symbol einrichten"));
+    Aktion(p, [&] { o.TrayIconAnzeigen(true); });
+    const QString v = StartVersionText(p);
+    const QString start = QString::number(e.intEinstellungenStart);
+    if (start != v) {
+        Aktion(p, [&] { o.FensterZentrieren(); });
+        // Eine neue Hauptversion bringt das Aussehen auf Farbprofil 1 zurück.
+        if (start.left(1) != QString::number(p.anwendung.major)) {
+            if (Aktion(p, [&] { FarbenZurücksetzen(p); }))
+                Aktion(p, [&] { o.DesignAnwenden(); });
+        }
+    } else if (e.lngEinstellungenFensterWidth != 0 && e.lngEinstellungenFensterHeight != 0) {
+        Aktion(p, [&] {
+            o.FensterPlatzieren(e.lngEinstellungenFensterLeft, e.lngEinstellungenFensterTop,
+                                e.lngEinstellungenFensterWidth, e.lngEinstellungenFensterHeight);
+        });
+    } else {
+        Aktion(p, [&] { o.FensterZentrieren(); });
+    }
+
+    // 8.
+    Zeile(p, QStringLiteral("Fenster anzeigen"));
+    if (Bedingung(p, [&] { return e.intEinstellungenFensterMax == 1; }))
+        Aktion(p, [&] { o.FensterMaximieren(); });
+    Aktion(p, [&] { o.MenüsLaden(); });
+    Aktion(p, [&] { o.BuchstabensucheAuswahl(0); });
+    if (e.intEinstellungenStartInTray == 1 && o.TrayVorhanden()) {
+        Aktion(p, [&] {
+            o.TrayBallon(QStringLiteral("Willkommen zurück zum ") + p.anwendung.titel,
+                         QStringLiteral("Über dieses kleine Startleisten-Symbol gelangen Sie zurück zum Programm."), 1,
+                         10000);
+        });
+    } else {
+        Aktion(p, [&] { o.FensterZeigen(); });
+    }
+
+    // 9.
+    Zeile(p, QStringLiteral("Fenster anpassen"));
+    Aktion(p, [&] { o.AuswahlAnzeigen(); });
+
+    // 10. Die Sperre hält den Suchtext-Handler an: keine Suche beim Voreinstellen.
+    Zeile(p, QStringLiteral("Suche einrichten"));
+    h.SuchtextSperre = true;
+    Aktion(p, [&] { o.SucheVoreinstellen(); });
+    h.SuchtextSperre = false;
+
+    // 11.
+    Zeile(p, QStringLiteral("Wilkommensfenster überprüfen/anzeigen"));
+    if (e.intEinstellungenStart < 1) {
+        Aktion(p, [&] { o.InfoAufrollenZeigen(); });
+        ersterStart = true;
+    }
+
+    // 12.
+    Zeile(p, QStringLiteral("Wilkommensbotschaft anzeigen"));
+    Aktion(p, [&] {
+        p.ui.StatusAnzeigen(p.index.IndexAnzahl > 0
+                                ? QStringLiteral("Willkommen! Bitte wählen Sie eine Datei oder suchen Sie")
+                                : QStringLiteral("Willkommen! Bitte fügen Sie Dateien zum Index hinzu"),
+                            500);
+    });
+
+    // 13.
+    Zeile(p, QStringLiteral("Tipps-Fenster überprüfen/anzeigen"));
+    if (e.intEinstellungenTippsAktueller != 0) {
+        Aktion(p, [&] {
+            const auto& tipps = p.konstanten.Tipps;
+            const qint32 n = NächsterStartTipp(e.intEinstellungenTippsAktueller, static_cast<qint32>(tipps.obergrenze()));
+            e.intEinstellungenTippsAktueller = static_cast<qint16>(n);
+            if (!tipps.gültig(n))
+                throw StartFehler{QStringLiteral("Index außerhalb des gültigen Bereichs"), 9};
+            o.TippZeigen(n, tipps[n]);
+        });
+    }
+    if (ersterStart) {
+        Aktion(p, [&] {
+            o.TrayBallon(QStringLiteral("Willkommen zum ") + p.anwendung.titel,
+                         QStringLiteral("Über dieses kleine Startleisten-Symbol können Sie auf wichtige Funktionen "
+                                        "zugreifen. Klicken Sie einfach einmal mit der rechten Maustaste darauf."),
+                         1, 10000);
+        });
+    }
+
+    // 14.
+    Zeile(p, QStringLiteral("Fenster prüfen/freigeben"));
+    Aktion(p, [&] { e.intEinstellungenStart = static_cast<qint16>(v.toInt()); });
+    if (Bedingung(p, [&] { return o.FensterSichtbarUndNichtMinimiert(); }))
+        Aktion(p, [&] { o.SuchtextFokus(); });
+    if (gesperrt())
+        Aktion(p, [&] { o.SperreZeigen(); });
+
+    // 15.
+    Zeile(p, QStringLiteral("Ereignisse prüfen"));
+    Aktion(p, [&] { TerminePrüfen(p, true, true); });
+    Aktion(p, [&] { o.EreignisTimerStarten(); });
+
+    // 16.
+    Zeile(p, QStringLiteral("Start abgeschlossen"));
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Der Programmstart (Main): Protokoll, Variablen, Komponentenprobe, Tabellen,
+// Einstellungen und Aussehen, Befehlszeile und Index, Player, Tray und
+// Fensterplatz, Anzeige, Begrüßung, Tipp, Sperre, Ereignisse. Jede Aktion
+// steht unter der Startfehler-Regel: ein Fehler wird gezeigt und protokolliert,
+// und der Start geht mit der nächsten Aktion weiter.
+#include "index/IndexLaden.h"
+#include "mainwindow/StartOberflaeche.h"
+
+#include <QString>
+
+#include <optional>
+
+class Programm;
+
+// Der Versionstext V: Haupt- und Nebenversion hintereinander ("20" für 2.0).
+QString StartVersionText(const Programm& p);
+
+// Der Dateiname aus der Befehlszeile: mit führendem Anführungszeichen ohne
+// das erste und das letzte Zeichen. nullopt: leere Befehlszeile. Wirft
+// StartFehler, wenn nichts zu schneiden ist (nur ein Anführungszeichen).
+std::optional<QString> BefehlszeileDateiname(const QString& befehlszeile);
+
+// Der Start. false, wenn eine Komponente fehlt: dann endet das Programm sofort.
+bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a);

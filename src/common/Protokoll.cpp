@@ -1,0 +1,103 @@
+#include "Protokoll.h"
+
+#include "common/Hilfen.h"
+#include "common/Programm.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+static QString LogPfad(const Programm& p)
+{
+    const QString ordner = p.schreibOrdner();
+    // Ohne Ordner wäre es "/log.txt" in der Wurzel des Systems.
+    return ordner.isEmpty() ? QString() : ordner + QStringLiteral("/log.txt");
+}
+
+static void FehlerMelden(Programm& p, int errnoWert, int ersatzNummer)
+{
+    Fehler fehler = FehlerAusErrno(errnoWert);
+    if (!fehler)
+        fehler = FehlerMitNummer(ersatzNummer);
+    p.ui.Meldung(QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n") + fehler.beschreibung
+                     + QStringLiteral(" (Fehler ") + QString::number(fehler.nummer) + QStringLiteral(")."),
+                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+}
+
+bool ProtokollSchreiben(Programm& p, const QString& text, bool init)
+{
+    const QString pfad = LogPfad(p);
+    if (pfad.isEmpty()) {
+        if (init)
+            FehlerMelden(p, 0, 76);
+        return false;
+    }
+    if (init) {
+        if (DateiExistiert(pfad)) {
+            errno = 0;
+            if (!DateiLöschen(pfad)) {
+                // Ohne errno der Löschung ist es am ehesten ein verweigerter Zugriff.
+                FehlerMelden(p, errno, 70);
+                return false;
+            }
+        }
+        p.protokoll.ProtokollStatus = 1;
+    }
+    if (p.protokoll.ProtokollStatus <= 0)
+        return false;
+
+    // Jede Zeile öffnet und schließt die Datei, damit sie nach jedem Aufruf
+    // vollständig auf der Platte steht, auch wenn das Programm danach abstürzt.
+    QFile datei(pfad);
+    errno = 0;
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (init)
+            FehlerMelden(p, errno, 75);
+        return false;
+    }
+    const QByteArray zeile = text.toUtf8() + QByteArrayLiteral("\r\n");
+    errno = 0;
+    const bool geschrieben = datei.write(zeile) == zeile.size();
+    const int schreibFehler = errno;
+    datei.close();
+    if (!geschrieben) {
+        if (init)
+            FehlerMelden(p, schreibFehler, 57);
+        return false;
+    }
+    return true;
+}
+
+void ProtokollEinrichten(Programm& p)
+{
+    // Der Schalter zählt neben dem Programm oder im Datenordner, wo auch das
+    // Protokoll entsteht (ein installiertes Programm liegt schreibgeschützt).
+    if (!DateiExistiert(p.programmOrdner + QStringLiteral("/log.me"))
+        && (p.datenOrdner.isEmpty() || !DateiExistiert(p.datenOrdner + QStringLiteral("/log.me")))) {
+        p.protokoll.ProtokollStatus = -1;
+        return;
+    }
+    p.ui.Meldung(QStringLiteral("Es wurde eine Datei mit dem Namen 'log.me' im Programm-Ordner gefunden.\n\n"
+                                "Programm-Aktionen werden nun in der Protokolldatei 'log.txt' im Programm-Ordner "
+                                "gespeichert.\nVersenden Sie diese Datei bei Fehlern zusammen mit einer "
+                                "Fehler-Beschreibung an den Programm-Autor."),
+                 MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+
+    const AnwendungsInfo& a = p.anwendung;
+    ProtokollSchreiben(p, a.titel + QStringLiteral("-Protokolldatei vom ") + JetztText(p.uhr) + QStringLiteral("\r\n"), true);
+    ProtokollSchreiben(p, QStringLiteral("Es folgen System-Informationen..."), false);
+    ProtokollSchreiben(p, QStringLiteral("Betriebssystem: ") + WindowsVersionLesen(), false);
+    ProtokollSchreiben(p, QStringLiteral("Anwendungs-Pfad: ") + p.programmOrdner, false);
+    ProtokollSchreiben(p, QStringLiteral("Anwendungs-Parameter: ") + a.parameter, false);
+    ProtokollSchreiben(p, QStringLiteral("Anwendungs-Version: %1.%2.%3").arg(a.major).arg(a.minor).arg(a.revision)
+                              + QStringLiteral("\r\n"),
+                       false);
+    ProtokollSchreiben(p, QStringLiteral("Es folgen Aktionen..."), false);
+}
+
+QString WindowsVersionLesen()
+{
+    return BetriebssystemText();
+}

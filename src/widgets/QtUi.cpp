@@ -1,0 +1,256 @@
+#include "QtUi.h"
+
+#include "frmFortschritt.h"
+#include "widgets/frmVerschiebenDateiExistiert.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
+
+QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel)) {}
+
+QtUi::~QtUi()
+{
+    delete fortschritt_;
+}
+
+QWidget* QtUi::dialogBesitzer() const
+{
+    // Über dem Dialog, der gerade offen ist (etwa "Zum Index hinzufügen"), sonst über dem Hauptfenster.
+    if (QWidget* offen = QApplication::activeModalWidget())
+        return offen;
+    return besitzer_;
+}
+
+QString QtUi::titel(const QString& eigenerTitel) const
+{
+    return eigenerTitel.isEmpty() ? programmTitel_ : eigenerTitel;
+}
+
+Antwort QtUi::Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
+                      const QString& eigenerTitel)
+{
+    QMessageBox box(dialogBesitzer());
+    box.setWindowTitle(titel(eigenerTitel));
+    // Texte aus Dateien und Tags sind Daten, kein HTML.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (symbol) {
+    case MeldungsSymbol::Keins: box.setIcon(QMessageBox::NoIcon); break;
+    case MeldungsSymbol::Kritisch: box.setIcon(QMessageBox::Critical); break;
+    case MeldungsSymbol::Frage: box.setIcon(QMessageBox::Question); break;
+    case MeldungsSymbol::Ausrufezeichen: box.setIcon(QMessageBox::Warning); break;
+    case MeldungsSymbol::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    struct Knopf {
+        QString text;
+        QMessageBox::ButtonRole rolle;
+        Antwort antwort;
+    };
+    QList<Knopf> liste;
+    switch (knöpfe) {
+    case MeldungsKnöpfe::Ok: liste = {{"OK", QMessageBox::AcceptRole, Antwort::Ok}}; break;
+    case MeldungsKnöpfe::OkAbbrechen:
+        liste = {{"OK", QMessageBox::AcceptRole, Antwort::Ok}, {"Abbrechen", QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
+    case MeldungsKnöpfe::AbbruchWiederholenIgnorieren:
+        liste = {{"Abbrechen", QMessageBox::RejectRole, Antwort::Abbruch},
+                 {"Wiederholen", QMessageBox::AcceptRole, Antwort::Wiederholen},
+                 {"Ignorieren", QMessageBox::DestructiveRole, Antwort::Ignorieren}};
+        break;
+    case MeldungsKnöpfe::JaNeinAbbrechen:
+        liste = {{"Ja", QMessageBox::YesRole, Antwort::Ja},
+                 {"Nein", QMessageBox::NoRole, Antwort::Nein},
+                 {"Abbrechen", QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
+    case MeldungsKnöpfe::JaNein:
+        liste = {{"Ja", QMessageBox::YesRole, Antwort::Ja}, {"Nein", QMessageBox::NoRole, Antwort::Nein}};
+        break;
+    case MeldungsKnöpfe::WiederholenAbbrechen:
+        liste = {{"Wiederholen", QMessageBox::AcceptRole, Antwort::Wiederholen},
+                 {"Abbrechen", QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
+    }
+    QList<QPushButton*> knöpfeQt;
+    for (const auto& k : liste)
+        knöpfeQt.append(box.addButton(k.text, k.rolle));
+    const int n = std::clamp(standardKnopf, 1, static_cast<int>(knöpfeQt.size())) - 1;
+    box.setDefaultButton(knöpfeQt[n]);
+    // Schließen ohne Knopf (Esc, Schließfeld) gilt als Abbrechen, sonst als letzter Knopf.
+    box.setEscapeButton(knöpfeQt.last());
+    box.exec();
+    const int gewählt = static_cast<int>(knöpfeQt.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+    return gewählt >= 0 ? liste[gewählt].antwort : liste.last().antwort;
+}
+
+std::optional<QString> QtUi::Eingabe(const QString& aufforderung, const QString& eigenerTitel, const QString& vorgabe)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogBesitzer(), titel(eigenerTitel), aufforderung, QLineEdit::Normal, vorgabe, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtFilter(const QString& filter)
+{
+    const QStringList teile = filter.split(QLatin1Char('|'));
+    QStringList filterListe;
+    for (int i = 0; i + 1 < teile.size(); i += 2) {
+        QString muster = teile[i + 1];
+        muster.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filterListe.append(QStringLiteral("%1 (%2)").arg(teile[i], muster));
+    }
+    return filterListe.join(QStringLiteral(";;"));
+}
+
+static QString gewählterFilter(const DateiDialogOptionen& o)
+{
+    const QStringList liste = QtFilter(o.filter).split(QStringLiteral(";;"));
+    const int i = o.filterIndex - 1;
+    return (i >= 0 && i < liste.size()) ? liste[i] : QString();
+}
+
+QStringList QtUi::DateiÖffnenDialog(const DateiDialogOptionen& o)
+{
+    QString filter = gewählterFilter(o);
+    const QString ordner = o.startOrdner.isEmpty() ? QDir::homePath() : o.startOrdner;
+    const QString start = o.dateiname.isEmpty() ? ordner : ordner + QLatin1Char('/') + o.dateiname;
+    if (o.mehrfachauswahl)
+        return QFileDialog::getOpenFileNames(dialogBesitzer(), titel(o.titel), start, QtFilter(o.filter), &filter);
+    const QString datei = QFileDialog::getOpenFileName(dialogBesitzer(), titel(o.titel), start, QtFilter(o.filter), &filter);
+    return datei.isEmpty() ? QStringList() : QStringList{datei};
+}
+
+std::optional<QString> QtUi::DateiSpeichernDialog(const DateiDialogOptionen& o)
+{
+    QString filter = gewählterFilter(o);
+    // Ein Name ohne Ordner landet im Persönlichen Ordner, nicht im Arbeitsordner des Prozesses.
+    const QString ordner = o.startOrdner.isEmpty() && !o.dateiname.startsWith(QLatin1Char('/')) ? QDir::homePath()
+                                                                                                 : o.startOrdner;
+    const QString start = ordner.isEmpty() ? o.dateiname : ordner + QLatin1Char('/') + o.dateiname;
+    QFileDialog::Options optionen;
+    if (!o.überschreibenFragen)
+        optionen |= QFileDialog::DontConfirmOverwrite;
+    const QString datei = QFileDialog::getSaveFileName(dialogBesitzer(), titel(o.titel), start, QtFilter(o.filter), &filter, optionen);
+    if (datei.isEmpty())
+        return std::nullopt;
+    return datei;
+}
+
+std::optional<QString> QtUi::OrdnerDialog(const QString& eigenerTitel, const QString& startOrdner)
+{
+    // Ohne Vorgabe beginnt die Auswahl im Persönlichen Ordner, nicht im Arbeitsordner des Prozesses.
+    const QString start = startOrdner.isEmpty() ? QDir::homePath() : startOrdner;
+    const QString ordner = QFileDialog::getExistingDirectory(dialogBesitzer(), titel(eigenerTitel), start);
+    if (ordner.isEmpty())
+        return std::nullopt;
+    return ordner;
+}
+
+std::optional<quint32> QtUi::FarbDialog(quint32 farbe)
+{
+    const QColor start(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
+    const QColor neu = QColorDialog::getColor(start, dialogBesitzer(), programmTitel_);
+    if (!neu.isValid())
+        return std::nullopt;
+    return static_cast<quint32>(neu.red()) | (static_cast<quint32>(neu.green()) << 8) | (static_cast<quint32>(neu.blue()) << 16);
+}
+
+std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
+{
+    QFont start(s.name);
+    start.setPointSizeF(s.größe > 0 ? s.größe : 8.25);
+    start.setBold(s.fett);
+    start.setItalic(s.kursiv);
+    start.setUnderline(s.unterstrichen);
+    start.setStrikeOut(s.durchgestrichen);
+    bool ok = false;
+    const QFont neu = QFontDialog::getFont(&ok, start, dialogBesitzer(), programmTitel_);
+    if (!ok)
+        return std::nullopt;
+    return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
+}
+
+qint16 QtUi::VerschiebenDateiExistiert(const QString& beschreibung)
+{
+    frmVerschiebenDateiExistiert dialog(dialogBesitzer());
+    return dialog.Fragen(beschreibung);
+}
+
+void QtUi::fortschrittEinrichten(std::function<bool()> startBildschirm, std::function<void()> hilfeÖffnen)
+{
+    startBildschirm_ = std::move(startBildschirm);
+    hilfeÖffnen_ = std::move(hilfeÖffnen);
+}
+
+frmFortschritt* QtUi::fortschrittsFenster()
+{
+    if (!fortschritt_) {
+        fortschritt_ = new frmFortschritt(besitzer_, programmTitel_);
+        fortschritt_->websiteÖffnen = [this] {
+            if (hilfeÖffnen_)
+                hilfeÖffnen_();
+        };
+    }
+    fortschritt_->StartBildschirm = !startBildschirm_ || startBildschirm_();
+    return fortschritt_;
+}
+
+void QtUi::FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text)
+{
+    frmFortschritt* f = fortschrittsFenster();
+    if (f->isVisible())
+        läufe_.push_back({f->gesamt, f->abbrechbarGewünscht, f->balkenGewünscht, f->prozessGewünscht,
+                          f->lblVorgang->text()});
+    f->FortschrittZeigenStarten(gesamt, abbrechbar, besitzer_, balken, vorgangsZeile, text);
+}
+
+bool QtUi::FortschrittZeigen(qint64 wert, const QString& vorgang)
+{
+    frmFortschritt* f = fortschrittsFenster();
+    const bool weiter = f->FortschrittZeigen(static_cast<double>(wert), vorgang, besitzer_);
+    if (!weiter)
+        läufe_.clear();  // abgebrochen: das Fenster ist zu, auch für äußere Vorgänge
+    return weiter;
+}
+
+void QtUi::FortschrittBeenden()
+{
+    frmFortschritt* f = fortschrittsFenster();
+    if (!läufe_.empty() && f->isVisible()) {
+        // Zurück zum äußeren Vorgang; sein Fenster und sein Besitzer bleiben, wie sie sind.
+        const Lauf l = läufe_.back();
+        läufe_.pop_back();
+        f->gesamt = l.gesamt;
+        f->abbrechbarGewünscht = l.abbrechbar;
+        f->balkenGewünscht = l.balken;
+        f->prozessGewünscht = l.prozess;
+        f->lblVorgang->setText(l.text);
+        return;
+    }
+    läufe_.clear();
+    f->FortschrittZeigenBeenden(besitzer_);
+}
+
+bool QtUi::FortschrittSichtbar() const
+{
+    return fortschritt_ && fortschritt_->isVisible();
+}
+
+void QtUi::StatusAnzeigen(const QString& text, int verzögerungMs)
+{
+    if (statusZiel_)
+        statusZiel_(text, verzögerungMs);
+}
+
+void QtUi::EreignisseVerarbeiten()
+{
+    QApplication::processEvents();
+}

@@ -1,0 +1,112 @@
+// Das Aussehen der Einstellungen im Hauptfenster und im Fortschrittsfenster:
+// jede Rolle bekommt ihre Einstellung, und keine Farbe landet bei der falschen.
+#include "common/Einstellungen.h"
+#include "mainwindow/HauptfensterDesign.h"
+#include "mainwindow/frmMain.h"
+#include "support/TestUmgebung.h"
+#include "widgets/Bausteine.h"
+#include "widgets/frmFortschritt.h"
+
+#include <QComboBox>
+#include <QTableView>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Jede Farbe anders, damit eine vertauschte Rolle auffällt.
+void FarbenSetzen(EinstellungenZustand& e)
+{
+    e.lngEinstellungenFarbeFunktionen = 0x000011;
+    e.lngEinstellungenFarbeFunktionenHintergrund = 0x000022;
+    e.lngEinstellungenFarbeListen = 0x000033;
+    e.lngEinstellungenFarbeListenHintergrund = 0x000044;
+    e.lngEinstellungenFarbeÜberschrift = 0x000055;
+    e.lngEinstellungenFarbeÜberschriftHintergrund = 0x000066;
+    e.lngEinstellungenFarbeBeschreibungen = 0x000077;
+    e.lngEinstellungenFarbeRahmen = 0x000088;
+    e.intEinstellungenFunktionenUnterstreichen = 1;
+    e.intEinstellungenListeFontBold = 1;
+}
+
+LinkLabel* ErsterVerweis(frmMain& h)
+{
+    for (QLabel* q : h.fläche->findChildren<QLabel*>())
+        if (auto* l = dynamic_cast<LinkLabel*>(q); l && l->Tag == QLatin1String("htmstyle"))
+            return l;
+    return nullptr;
+}
+
+using Farbquelle = std::function<QColor(frmMain&, frmFortschritt&)>;
+
+QColor Palette(QWidget* w, QPalette::ColorRole rolle)
+{
+    return w->palette().color(rolle);
+}
+
+}  // namespace
+
+class tst_Design : public QObject {
+    Q_OBJECT
+
+private slots:
+    void RollenBekommenIhreFarbe_data()
+    {
+        QTest::addColumn<Farbquelle>("ist");
+        QTest::addColumn<quint32>("soll");
+        const auto zeile = [](const char* name, Farbquelle f, quint32 soll) { QTest::newRow(name) << f << soll; };
+        zeile("Verweis im Hauptfenster", [](frmMain& h, frmFortschritt&) {
+            return Palette(ErsterVerweis(h), QPalette::WindowText); }, 0x000011);
+        zeile("Verweis im Fortschrittsfenster", [](frmMain&, frmFortschritt& f) {
+            return Palette(f.lblWebsite, QPalette::WindowText); }, 0x000011);
+        zeile("Aufgabenbereich", [](frmMain& h, frmFortschritt&) {
+            return Palette(h.fraLinks2, QPalette::Window); }, 0x000022);
+        zeile("Text der Ergebnisliste", [](frmMain& h, frmFortschritt&) {
+            return Palette(h.lstSongs, QPalette::Text); }, 0x000033);
+        zeile("Grund der Ergebnisliste", [](frmMain& h, frmFortschritt&) {
+            return Palette(h.lstSongs, QPalette::Base); }, 0x000044);
+        zeile("Grund der Suchvorschläge", [](frmMain& h, frmFortschritt&) {
+            return Palette(h.fraSuchVorschläge, QPalette::Window); }, 0x000044);
+        zeile("Überschrift", [](frmMain& h, frmFortschritt&) {
+            return Palette(h.lblSucheÜberschrift, QPalette::WindowText); }, 0x000055);
+        zeile("Überschrift der Vorschläge", [](frmMain& h, frmFortschritt&) {
+            return Palette(h.lblSuchVorschlägeÜberschrift, QPalette::WindowText); }, 0x000011);
+        zeile("Fläche der Überschrift", [](frmMain& h, frmFortschritt&) {
+            return h.shpSucheÜberschrift->farbe; }, 0x000066);
+        zeile("Beschreibung", [](frmMain& h, frmFortschritt&) {
+            return Palette(h.lblDateiAnzahl, QPalette::WindowText); }, 0x000077);
+        zeile("Rahmen", [](frmMain& h, frmFortschritt&) { return h.shpLinks1->farbe; }, 0x000088);
+        zeile("Bereich nur bei Auswahl", [](frmMain& h, frmFortschritt&) {
+            return Palette(h.fraNurBeiAusgewählt, QPalette::Window); }, 0x000088);
+    }
+
+    void RollenBekommenIhreFarbe()
+    {
+        QFETCH(Farbquelle, ist);
+        QFETCH(quint32, soll);
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        frmFortschritt fortschritt(nullptr, QStringLiteral("tabulon"));
+        FarbenSetzen(t.p.einstellungen);
+        DesignAnwenden(t.p, haupt, &fortschritt);
+        QCOMPARE(ist(haupt, fortschritt), FarbeAlsQColor(soll));
+    }
+
+    void VerweiseUndListenschrift()
+    {
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        FarbenSetzen(t.p.einstellungen);
+        DesignAnwenden(t.p, haupt);
+        LinkLabel* verweis = ErsterVerweis(haupt);
+        QVERIFY(verweis);
+        QVERIFY(verweis->font().underline());
+        QCOMPARE(verweis->cursor().shape(), haupt.verweisCursor.shape());
+        QCOMPARE(haupt.imgBildXP1->cursor().shape(), haupt.verweisCursor.shape());
+        QVERIFY(haupt.lstSongs->font().bold());
+    }
+};
+
+QTEST_MAIN(tst_Design)
+#include "tst_Design.moc"
