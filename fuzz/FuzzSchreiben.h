@@ -7,6 +7,7 @@
 // Bytes, nicht mit den Lesern des Programms.
 #include "SchreibPruefung.h"
 #include "formats/SicherSchreiben.h"
+#include "common/Einstellungen.h"
 #include "support/TestUmgebung.h"
 
 #include <QByteArray>
