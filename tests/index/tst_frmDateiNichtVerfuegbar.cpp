@@ -4,6 +4,7 @@
 #include "index/frmDateiNichtVerfuegbar.h"
 #include "mainwindow/Bausteine.h"
 #include "support/FalscheLaufwerke.h"
+#include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 
 #include <QApplication>
@@ -109,8 +110,7 @@ private slots:
             QCOMPARE(d->cmdÜberspringen->text(), QStringLiteral("Ü&berspringen"));
             QCOMPARE(d->cmdÜberspringenAlle->text(), QStringLiteral("&Alle überspringen"));
             QCOMPARE(d->cmdAbbrechen->text(), QStringLiteral("Vorgang &abbrechen"));
-            if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
-                d->grab().save(ziel + QStringLiteral("/DateiNichtVerfuegbar.png"));
+            FormBild(d, QStringLiteral("DateiNichtVerfuegbar"));
             // Erst ein falsches Medium, dann das richtige.
             m.einlegen(QStringLiteral("FOTOS"));
             QTimer::singleShot(700, d, [&m, d, &aktuellVorher] {
