@@ -43,12 +43,12 @@ void Abgebrochen(Programm& p)
 }
 
 // Nach einem Abbruch: was angenommen war, kommt in den Index und in die Liste.
-void NachAbbruch(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt)
+void NachAbbruch(Programm& p, bool liste, bool markieren, qint32 hinzugefügt)
 {
     DateiListeHinzuBeenden(p);
-    if (liste == -1 && hinzugefügt > 0) {
+    if (liste && hinzugefügt > 0) {
         ListeAktualisieren(p, 0);
-        if (markieren == -1)
+        if (markieren)
             NeueInListeMarkieren(p, hinzugefügt);
     }
     Abgebrochen(p);
@@ -73,10 +73,10 @@ bool PfadZulässig(QStringView pfad)
 
 // Die Ergebnisliste nach dem Hinzufügen. Zeigt sie den ganzen Index (leerer
 // Suchtext), kommen die neuen Zeilen einfach ans Ende, statt neu zu suchen.
-void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt)
+void ListeNachführen(Programm& p, bool liste, bool markieren, qint32 hinzugefügt)
 {
     ErgebnisListe& l = p.ergebnisliste;
-    if (liste == -1 && hinzugefügt > 0) {
+    if (liste && hinzugefügt > 0) {
         const QString suchtext = p.suche.SuchtextLesen ? p.suche.SuchtextLesen() : QString();
         const bool suchfeldAktiv = !p.suche.SuchfeldAktiv || p.suche.SuchfeldAktiv();
         if (suchtext.isEmpty() && suchfeldAktiv) {
@@ -90,7 +90,7 @@ void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzug
         } else {
             ListeAktualisieren(p, 0);
         }
-        if (markieren == -1)
+        if (markieren)
             NeueInListeMarkieren(p, hinzugefügt);
         if (l.dateiAnzahlAnzeigen)
             l.dateiAnzahlAnzeigen();
@@ -102,15 +102,15 @@ void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzug
 
 namespace {
 
-void Hinzugefügt(Programm& p, qint16 status, qint32 hinzugefügt)
+void Hinzugefügt(Programm& p, bool status, qint32 hinzugefügt)
 {
-    if (status == -1)
+    if (status)
         p.ui.StatusAnzeigen(QString::number(hinzugefügt) + QStringLiteral(" Datei(en) hinzugefügt"), 750);
 }
 
-qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
-    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen);
-qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren);
+qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
+    const QString& nichtBei);
+qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& s);
 
 } // namespace
 
@@ -175,12 +175,11 @@ void DateiListeHinzuBeenden(Programm& p)
     v.einträge = {};
 }
 
-qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
-    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen)
+qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
+    const QString& zielordner, const QString& nichtBei)
 {
     try {
-        return OrdnerHinzufügenAblauf(
-            p, ordner, status, unterordner, liste, zielordner, nichtBei, markieren, fortschrittLassen);
+        return OrdnerHinzufügenAblauf(p, ordner, schalter, zielordner, nichtBei);
     } catch (const std::bad_alloc&) {
         // Das Hauptfenster soll danach wieder bedienbar sein.
         FortschrittZeigenBeenden(p);
@@ -188,10 +187,10 @@ qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, qint16 status, qin
     }
 }
 
-qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren)
+qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& schalter)
 {
     try {
-        return DateiHinzufügenAblauf(p, pfade, liste, status, markieren);
+        return DateiHinzufügenAblauf(p, pfade, schalter);
     } catch (const std::bad_alloc&) {
         FortschrittZeigenBeenden(p);
         return 0;
@@ -200,8 +199,8 @@ qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, qint16 l
 
 namespace {
 
-qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
-    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen)
+qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
+    const QString& nichtBei)
 {
     const auto abbrechenOhneDateien = [&] {
         GefundeneDateiMerken(p, QString(), 1);
@@ -234,7 +233,7 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint
         return -1;
     }
 
-    if (DateienSuchenAPI(p, ordner, Feld<QString> { QString() }, unterordner, -1) == 0) {
+    if (DateienSuchenAPI(p, ordner, Feld<QString> { QString() }, s.unterordner ? 1 : 0, -1) == 0) {
         abbrechenOhneDateien();
         return 0;
     }
@@ -242,10 +241,10 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint
     qint32 hinzugefügt = 0;
     const auto abschließen = [&] {
         DateiListeHinzuBeenden(p);
-        if (fortschrittLassen != -1)
+        if (!s.fortschrittLassen)
             FortschrittZeigenBeenden(p);
-        ListeNachführen(p, liste, markieren, hinzugefügt);
-        Hinzugefügt(p, status, hinzugefügt);
+        ListeNachführen(p, s.listeNachführen, s.markieren, hinzugefügt);
+        Hinzugefügt(p, s.statusMeldung, hinzugefügt);
         return qint16(-1);
     };
 
@@ -281,7 +280,7 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint
         if (!ziel.isEmpty())
             vorgang = datei;
         if (!FortschrittZeigen(p, i, vorgang)) {
-            NachAbbruch(p, liste, markieren, hinzugefügt);
+            NachAbbruch(p, s.listeNachführen, s.markieren, hinzugefügt);
             return 0;
         }
         if (!ziel.isEmpty()) {
@@ -333,7 +332,7 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint
                 continue;
         }
         if (!FortschrittZeigen(p, i, datei)) {
-            NachAbbruch(p, liste, markieren, hinzugefügt);
+            NachAbbruch(p, s.listeNachführen, s.markieren, hinzugefügt);
             return 0;
         }
         if (DateienZumIndexHinzufügen(p, datei, 0, 0) == -1)
@@ -342,7 +341,7 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint
     return abschließen();
 }
 
-qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren)
+qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& s)
 {
     FortschrittZeigenStarten(p, pfade.obergrenze(), true, true, true, QStringLiteral("Füge Dateien hinzu"));
     HinzufügenVorbereiten(p);
@@ -350,7 +349,7 @@ qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 li
     qint32 hinzugefügt = 0;
     for (qsizetype i = 1; i <= pfade.obergrenze(); ++i) {
         if (!FortschrittZeigen(p, i, pfade[i])) {
-            NachAbbruch(p, liste, markieren, hinzugefügt);
+            NachAbbruch(p, s.listeNachführen, s.markieren, hinzugefügt);
             return 0;
         }
         if (DateienZumIndexHinzufügen(p, pfade[i], doppelte, 1) == -1)
@@ -358,8 +357,8 @@ qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 li
     }
     DateiListeHinzuBeenden(p);
     FortschrittZeigenBeenden(p);
-    ListeNachführen(p, liste, markieren, hinzugefügt);
-    Hinzugefügt(p, status, hinzugefügt);
+    ListeNachführen(p, s.listeNachführen, s.markieren, hinzugefügt);
+    Hinzugefügt(p, s.statusMeldung, hinzugefügt);
     return -1;
 }
 

@@ -78,6 +78,6 @@ public:
     CDDatenDialog CDDatenDialogZeigen;      // vor dem Hinzufügen einer Audio-CD; leer = bestätigt
     // Die letzte Antwort auf "Datei existiert bereits" (1 Umbenennen, 2 Ersetzen,
     // 3 Abbrechen, 4 Überspringen); der Text-Dialog der Termine legt seine hier ab.
-    qint16 VerschiebenWahl = 0;
+    DateiExistiertWahl VerschiebenWahl {}; // 0: noch nicht gefragt
     ImportZustand importe;           // Arbeitsliste und Prüfliste der Importe
 };
