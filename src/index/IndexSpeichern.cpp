@@ -1,4 +1,5 @@
 #include "IndexSpeichern.h"
+#include "common/Ergebnis.h"
 
 #include "fileops/DateiVerschieben.h"
 #include "index/Fortschritt.h"
@@ -45,52 +46,46 @@ Fehler FehlerVon(int errnoWert, int ersatz)
 // Kopiert quelle nach ziel über eine temporäre Datei (ein halbes Ziel gibt es
 // nie). Die Kopie bekommt als Änderungszeit die Zeit ihrer Entstehung nach der
 // Uhr des Programms: nach ihr richtet sich das Alter der Sicherungskopien.
-bool SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, Fehler& fehler)
+Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt)
 {
     QFile von(quelle);
     QSaveFile nach(ziel);
     errno = 0;
-    if (!von.open(QIODevice::ReadOnly)) {
-        fehler = FehlerVon(errno, 75);
-        return false;
-    }
+    if (!von.open(QIODevice::ReadOnly))
+        return FehlerVon(errno, 75);
     errno = 0;
-    if (!nach.open(QIODevice::WriteOnly)) {
-        fehler = FehlerVon(errno, 75);
-        return false;
-    }
+    if (!nach.open(QIODevice::WriteOnly))
+        return FehlerVon(errno, 75);
     QByteArray puffer;
     for (;;) {
         errno = 0;
         puffer = von.read(pufferGröße);
         if (von.error() != QFileDevice::NoError) {
-            fehler = FehlerVon(errno, 57);
+            const Fehler f = FehlerVon(errno, 57);
             nach.cancelWriting();
-            return false;
+            return f;
         }
         if (puffer.isEmpty())
             break;
         errno = 0;
         if (nach.write(puffer) != puffer.size()) {
-            fehler = FehlerVon(errno, 57);
+            const Fehler f = FehlerVon(errno, 57);
             nach.cancelWriting();
-            return false;
+            return f;
         }
     }
     // Erst alles hinaus, dann die Zeit: ein späteres Schreiben setzte sie neu.
     errno = 0;
     if (!nach.flush()) {
-        fehler = FehlerVon(errno, 57);
+        const Fehler f = FehlerVon(errno, 57);
         nach.cancelWriting();
-        return false;
+        return f;
     }
     nach.setFileTime(jetzt, QFileDevice::FileModificationTime);
     errno = 0;
-    if (!nach.commit()) {
-        fehler = FehlerVon(errno, 75);
-        return false;
-    }
-    return true;
+    if (!nach.commit())
+        return FehlerVon(errno, 75);
+    return {};
 }
 
 // Schreibt den Puffer und leert ihn; false bei einem Fehler (errno gesetzt).
@@ -210,7 +205,6 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
     }
     if (fällig) {
         const QString kopie = SicherungskopieName(pfad, jetzt);
-        Fehler fehler;
         if (DateiExistiert(kopie) && !DateiLöschen(kopie)) {
             p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
                              + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
@@ -218,10 +212,10 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
             // Ohne neue Kopie bleiben auch die alten: die Sicherung wird nie dünner.
             return;
         }
-        if (!SicherungKopieren(pfad, kopie, jetzt, fehler)) {
+        if (const Ergebnis kopiert = SicherungKopieren(pfad, kopie, jetzt); !kopiert) {
             p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
                              + QStringLiteral("' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\n")
-                             + KopierFehlerText(p, pfad, fehler),
+                             + KopierFehlerText(p, pfad, kopiert.fehler()),
                          MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
             return;
         }

@@ -138,16 +138,21 @@ bool KomponentenPrüfen(Programm& p, StartOberfläche& o)
     const char* proben[] = {"Listen", "Bild-Felder", "Tray-Symbole", "Grafische Menüs", "Neue Bild-Felder"};
     for (int i = 0; i < 5; ++i) {
         Zeile(p, QStringLiteral("Steuerelemente prüfen - ") + QString::fromUtf8(proben[i]));
+        Ergebnis geprüft;
         try {
-            o.KomponentePrüfen(i + 1);
+            geprüft = o.KomponentePrüfen(i + 1);
         } catch (...) {
             const StartFehler f = AlsFehler(std::current_exception());
+            geprüft = Ergebnis::Fehlschlag(f.nummer, f.beschreibung);
+        }
+        if (!geprüft) {
             p.ui.Meldung(QStringLiteral("Das Programm konnte nicht vollständig geladen werden.\n"
                                         "Eine Komponente fehlt oder ist beschädigt.\n\n")
                              + Ratschlag,
                          MeldungsSymbol::Kritisch, MeldungsKnöpfe::Ok);
-            ProtokollSchreiben(p, QStringLiteral("Main: Komponenten-Fehler - ") + f.beschreibung + QStringLiteral(" (")
-                                      + QString::number(f.nummer) + QStringLiteral(") ") + JetztText(p.uhr), false);
+            ProtokollSchreiben(p, QStringLiteral("Main: Komponenten-Fehler - ") + geprüft.meldung() + QStringLiteral(" (")
+                                      + QString::number(geprüft.nummer()) + QStringLiteral(") ") + JetztText(p.uhr),
+                               false);
             return false;
         }
     }

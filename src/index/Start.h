@@ -4,6 +4,7 @@
 // Fensterplatz, Anzeige, Begrüßung, Tipp, Sperre, Ereignisse. Jede Aktion
 // steht unter der Startfehler-Regel: ein Fehler wird gezeigt und protokolliert,
 // und der Start geht mit der nächsten Aktion weiter.
+#include "common/Ergebnis.h"
 #include "index/IndexLaden.h"
 
 #include <QString>
@@ -12,8 +13,8 @@
 
 class Programm;
 
-// Ein Fehler einer Startaktion, mit Beschreibung und Nummer. Die Seiten der
-// Oberfläche werfen ihn, wenn eine Aktion scheitert; Main fängt ihn.
+// Ein Fehler einer Startaktion, mit Beschreibung und Nummer. Main fängt ihn
+// um jede Aktion.
 struct StartFehler {
     QString beschreibung;
     qint32 nummer = 0;
@@ -24,8 +25,9 @@ struct StartFehler {
 class StartOberfläche {
 public:
     virtual ~StartOberfläche() = default;
-    // Schritt 3: Probe 1 lstSongs, 2 ilsIndex, 3 ctlTray, 4 ctlPopMenu, 5 ilsSymbole.
-    virtual void KomponentePrüfen(int probe) = 0;
+    // Probe 1 lstSongs, 2 ilsIndex, 3 ctlTray, 4 ctlPopMenu, 5 ilsSymbole;
+    // ein Fehlschlag beendet den Start.
+    virtual Ergebnis KomponentePrüfen(int probe) = 0;
     virtual void DesignAnwenden() = 0;
     virtual void PlayerEinstellen(qint16 balance, qint16 lautstärke) = 0;  // hscrlBalance, hscrlVolume
     virtual void PlayerAbfrageStarten() = 0;                               // tmrScrollUpdate

@@ -191,7 +191,7 @@ public:
     bool FremderIndexHinweisZeigen(const QString& eigentümer) override;
 
     // --- StartOberfläche
-    void KomponentePrüfen(int probe) override;
+    Ergebnis KomponentePrüfen(int probe) override;
     void DesignAnwenden() override;
     void PlayerEinstellen(qint16 balance, qint16 lautstärke) override;
     void PlayerAbfrageStarten() override;

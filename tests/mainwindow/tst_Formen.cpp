@@ -248,6 +248,17 @@ private slots:
         haupt.hide();
     }
 
+    // Der Start endet, wenn eine Probe scheitert: das fertige Hauptfenster besteht jede.
+    void komponentenVorhanden()
+    {
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        for (int probe = 1; probe <= 5; ++probe) {
+            const Ergebnis e = haupt.KomponentePrüfen(probe);
+            QVERIFY2(e, qPrintable(e.meldung()));
+        }
+    }
+
     void fremderIndexHinweis()
     {
         TestUmgebung t;
