@@ -6,6 +6,7 @@
 #include "index/Programm.h"
 #include "index/Protokoll.h"
 #include "index/Systemhilfen.h"
+#include "index/Wechselmedien.h"
 #include "platform/System.h"
 
 #include <QDir>
@@ -588,10 +589,11 @@ void DateiInfosNachlesen(Programm& p, IndexDateiAnbindung& a, bool altesFormat)
             FortschrittZeigenStarten(p, index.IndexAnzahl, true, true, true, QStringLiteral("Datei-Informationen lesen"));
         if (!FortschrittZeigen(p, i, index.IndexPfade[i]))
             break;
-        const qint16 verfügbar = a.DateiNichtVerfügbarPrüfen ? a.DateiNichtVerfügbarPrüfen(i) : 0;
-        if (verfügbar == 2)
+        const NichtVerfügbarAntwort verfügbar
+            = a.DateiNichtVerfügbarPrüfen ? a.DateiNichtVerfügbarPrüfen(i) : NichtVerfügbarAntwort::Weiter;
+        if (verfügbar == NichtVerfügbarAntwort::Abbrechen)
             break;
-        if (verfügbar == 1)
+        if (verfügbar == NichtVerfügbarAntwort::Überspringen)
             continue;
         index.IndexEintrag[i] = a.MedienInfosLesen(index.IndexPfade[i], index.IndexEintrag[i], maske, 0, s3, s3);
         index.IndexGeändert = true;

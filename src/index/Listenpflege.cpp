@@ -231,10 +231,10 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
                     abgebrochen = true;
                     break;
                 }
-                const qint16 antwort = DateiNichtVerfügbarPrüfen(p, c, false);
-                if (antwort == 2)
+                const NichtVerfügbarAntwort antwort = DateiNichtVerfügbarPrüfen(p, c, false);
+                if (antwort == NichtVerfügbarAntwort::Abbrechen)
                     abgebrochen = true;
-                else if (antwort == 0 && x.IndexPfade.gültig(c) && DateiFort(p, x.IndexPfade[c])) {
+                else if (antwort == NichtVerfügbarAntwort::Weiter && x.IndexPfade.gültig(c) && DateiFort(p, x.IndexPfade[c])) {
                     fort[c] = c;
                     ++gefunden;
                 }

@@ -120,7 +120,7 @@ private slots:
         });
         QElapsedTimer uhr;
         uhr.start();
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(0));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(0));
         QVERIFY2(uhr.elapsed() < 700 + 1500, qPrintable(QString::number(uhr.elapsed())));
         QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarWahl, qint16(0));
         QCOMPARE(titel, QStringLiteral("Datei nicht verfügbar"));
@@ -164,7 +164,7 @@ private slots:
             else
                 d->cmdÜberspringen->click();
         });
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(erwartet));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(erwartet));
         QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarWahl, qint16(wahl));
         QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarAlleÜberspringen, qint16(alle));
         frmDateiNichtVerfügbar* d = dynamic_cast<frmDateiNichtVerfügbar*>(m.haupt.findChild<QDialog*>());
@@ -179,7 +179,7 @@ private slots:
             erstes = d;
             d->cmdÜberspringen->click();
         });
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(1));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(1));
 
         // Ist ein anderes Fenster modal offen (etwa der Fortschritt), gehört
         // der Dialog diesem.
@@ -192,7 +192,7 @@ private slots:
                 besitzer = d->parentWidget();
                 d->cmdAbbrechen->click();
             });
-            QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(2));
+            QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(2));
             anderes.accept();
         });
         anderes.exec();
