@@ -13,8 +13,9 @@
 
 class Programm;
 
-// Ein Fehler einer Startaktion, mit Beschreibung und Nummer. Main fängt ihn
-// um jede Aktion.
+// Ein Fehler einer Startaktion, mit Beschreibung und Nummer. Eine Seite der
+// Oberfläche, deren Aktion scheitert, wirft ihn; Main fängt ihn um jede Aktion.
+// Nur die Komponentenprobe antwortet mit einem Ergebnis.
 struct StartFehler {
     QString beschreibung;
     qint32 nummer = 0;
