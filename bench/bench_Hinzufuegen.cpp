@@ -72,7 +72,7 @@ Messung OrdnerHinzufügen(Programm& p, const QString& wurzel, const QString& les
     QString ordner = wurzel;
     QElapsedTimer uhr;
     uhr.start();
-    EinfachOrdnerHinzufügen(p, ordner, 0, 1, 0, QString(), QString(), 0, 0);
+    EinfachOrdnerHinzufügen(p, ordner, { .unterordner = true });
     return { uhr.nsecsElapsed() / 1e9, p.index.IndexAnzahl - vorher };
 }
 

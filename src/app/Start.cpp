@@ -117,57 +117,75 @@ std::optional<QString> BefehlszeileDateiname(const QString& c)
     return c.mid(1, c.size() - 2);
 }
 
-bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
-{
-    auto& e = p.einstellungen;
-    auto& h = p.hauptfenster;
-    bool ersterStart = false;
+namespace {
 
-    // 1. Protokoll: nur mit "log.me" im Programmordner.
+// Das Protokoll schreibt nur mit "log.me" im Programmordner.
+void ProtokollBeginnen(Programm& p)
+{
     p.index.IndexGeladen = false;
     ProtokollEinrichten(p);
+}
 
-    // 2.
+void VariablenVorbereiten(Programm& p)
+{
+    auto& h = p.hauptfenster;
     Zeile(p, QStringLiteral("Variablen vorbereiten"));
     Aktion(p, [&] {
         h.AuswahlBeibehalten = true;
         p.index.LetzteSpeicherZeit = JetztDatum(p.uhr);
         h.PlayerTitelErkannt = false;
     });
+}
 
-    // 3. Komponenten: ein Fehler hier beendet das Programm.
+// Ein Fehler hier beendet das Programm: Antwort false.
+bool KomponentenPrüfen(Programm& p, StartOberfläche& o)
+{
     const char* proben[] = {"Listen", "Bild-Felder", "Tray-Symbole", "Grafische Menüs", "Neue Bild-Felder"};
     for (int i = 0; i < 5; ++i) {
         Zeile(p, QStringLiteral("Steuerelemente prüfen - ") + QString::fromUtf8(proben[i]));
+        Ergebnis geprüft;
         try {
-            o.KomponentePrüfen(i + 1);
+            geprüft = o.KomponentePrüfen(i + 1);
         } catch (...) {
             const StartFehler f = AlsFehler(std::current_exception());
+            geprüft = Ergebnis::Fehlschlag(f.nummer, f.beschreibung);
+        }
+        if (!geprüft) {
             p.ui.Meldung(QStringLiteral("Das Programm konnte nicht vollständig geladen werden.\n"
                                         "Eine Komponente fehlt oder ist beschädigt.\n\n")
                              + Ratschlag,
                          MeldungsSymbol::Kritisch, MeldungsKnöpfe::Ok);
-            ProtokollSchreiben(p, QStringLiteral("Main: Komponenten-Fehler - ") + f.beschreibung + QStringLiteral(" (")
-                                      + QString::number(f.nummer) + QStringLiteral(") ") + JetztText(p.uhr), false);
+            ProtokollSchreiben(p, QStringLiteral("Main: Komponenten-Fehler - ") + geprüft.meldung() + QStringLiteral(" (")
+                                      + QString::number(geprüft.nummer()) + QStringLiteral(") ") + JetztText(p.uhr),
+                               false);
             return false;
         }
     }
+    return true;
+}
 
-    // 4.
+void EinstellungenUndDesignLesen(Programm& p, StartOberfläche& o)
+{
     Zeile(p, QStringLiteral("Einstellungen lesen"));
     Aktion(p, [&] { KonstantenInitialisieren(p.konstanten); });
     Aktion(p, [&] { EinstellungenLesen(p); });
     Aktion(p, [&] { o.DesignAnwenden(); });
+}
 
-    // 5. Ein Fehler beim Schneiden lässt Dateiname, wie er ist; geladen wird trotzdem.
+// Ein Fehler beim Schneiden lässt Dateiname, wie er ist; geladen wird trotzdem.
+void ParameterUndIndexLaden(Programm& p, IndexDateiAnbindung& a)
+{
     Zeile(p, QStringLiteral("Parameter verarbeiten und Index laden"));
     Aktion(p, [&] {
         if (const auto name = BefehlszeileDateiname(p.anwendung.parameter))
-            e.strEinstellungenDateiname = *name;
+            p.einstellungen.strEinstellungenDateiname = *name;
     });
     Aktion(p, [&] { StandardDateiLaden(p, a, false); });
+}
 
-    // 6.
+void PlayerVorbereiten(Programm& p, StartOberfläche& o)
+{
+    auto& e = p.einstellungen;
     Zeile(p, QStringLiteral("Audioplayer vorbereiten und einstellen"));
     Aktion(p, [&] {
         if (e.intEinstellungenWinampLautstärke > 255 || e.intEinstellungenWinampLautstärke < 0)
@@ -177,19 +195,24 @@ bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
     });
     Aktion(p, [&] { o.PlayerEinstellen(e.intEinstellungenWinampBalance, e.intEinstellungenWinampLautstärke); });
     Aktion(p, [&] { o.PlayerAbfrageStarten(); });
+}
 
-    // Ein gesperrtes Programm zeigt nichts vom Index, bevor das Kennwort
-    // stimmt: weder das Fenster noch das Tray-Menü.
-    const auto gesperrt = [&] { return !e.strEinstellungenSperre.isEmpty() && e.intEinstellungenSperreAktiv == 1; };
-    if (gesperrt())
+// Ein gesperrtes Programm zeigt nichts vom Index, bevor das Kennwort
+// stimmt: weder das Fenster noch das Tray-Menü.
+void SperreZeigenWennGesperrt(Programm& p, StartOberfläche& o)
+{
+    const auto& e = p.einstellungen;
+    if (!e.strEinstellungenSperre.isEmpty() && e.intEinstellungenSperreAktiv == 1)
         Aktion(p, [&] { o.SperreZeigen(); });
+}
 
-    // 7.
+void TraySymbolUndFensterplatzEinrichten(Programm& p, StartOberfläche& o)
+{
+    auto& e = p.einstellungen;
     Zeile(p, QStringLiteral("System-Symbol einrichten"));
     Aktion(p, [&] { o.TrayIconAnzeigen(true); });
-    const QString v = StartVersionText(p);
     const QString start = QString::number(e.intEinstellungenStart);
-    if (start != v) {
+    if (start != StartVersionText(p)) {
         Aktion(p, [&] { o.FensterZentrieren(); });
         // Eine neue Hauptversion bringt das Aussehen auf Farbprofil 1 zurück.
         if (start.left(1) != QString::number(p.anwendung.major)) {
@@ -204,8 +227,11 @@ bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
     } else {
         Aktion(p, [&] { o.FensterZentrieren(); });
     }
+}
 
-    // 8.
+void FensterAnzeigen(Programm& p, StartOberfläche& o)
+{
+    const auto& e = p.einstellungen;
     Zeile(p, QStringLiteral("Fenster anzeigen"));
     if (Bedingung(p, [&] { return e.intEinstellungenFensterMax == 1; }))
         Aktion(p, [&] { o.FensterMaximieren(); });
@@ -220,25 +246,36 @@ bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
     } else {
         Aktion(p, [&] { o.FensterZeigen(); });
     }
+}
 
-    // 9.
+void FensterAnpassen(Programm& p, StartOberfläche& o)
+{
     Zeile(p, QStringLiteral("Fenster anpassen"));
     Aktion(p, [&] { o.AuswahlAnzeigen(); });
+}
 
-    // 10. Die Sperre hält den Suchtext-Handler an: keine Suche beim Voreinstellen.
+// Die Sperre hält den Suchtext-Handler an: keine Suche beim Voreinstellen.
+void SucheEinrichten(Programm& p, StartOberfläche& o)
+{
+    auto& h = p.hauptfenster;
     Zeile(p, QStringLiteral("Suche einrichten"));
     h.SuchtextSperre = true;
     Aktion(p, [&] { o.SucheVoreinstellen(); });
     h.SuchtextSperre = false;
+}
 
-    // 11.
+// Antwort true beim ersten Start des Programms.
+bool WillkommensfensterZeigen(Programm& p, StartOberfläche& o)
+{
     Zeile(p, QStringLiteral("Wilkommensfenster überprüfen/anzeigen"));
-    if (e.intEinstellungenStart < 1) {
-        Aktion(p, [&] { o.InfoAufrollenZeigen(); });
-        ersterStart = true;
-    }
+    if (p.einstellungen.intEinstellungenStart >= 1)
+        return false;
+    Aktion(p, [&] { o.InfoAufrollenZeigen(); });
+    return true;
+}
 
-    // 12.
+void WillkommensbotschaftZeigen(Programm& p)
+{
     Zeile(p, QStringLiteral("Wilkommensbotschaft anzeigen"));
     Aktion(p, [&] {
         p.ui.StatusAnzeigen(p.index.IndexAnzahl > 0
@@ -246,8 +283,11 @@ bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
                                 : QStringLiteral("Willkommen! Bitte fügen Sie Dateien zum Index hinzu"),
                             500);
     });
+}
 
-    // 13.
+void TippUndTrayHinweisZeigen(Programm& p, StartOberfläche& o, bool ersterStart)
+{
+    auto& e = p.einstellungen;
     Zeile(p, QStringLiteral("Tipps-Fenster überprüfen/anzeigen"));
     if (e.intEinstellungenTippsAktueller != 0) {
         Aktion(p, [&] {
@@ -267,21 +307,45 @@ bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
                          1, 10000);
         });
     }
+}
 
-    // 14.
+void FensterFreigeben(Programm& p, StartOberfläche& o)
+{
     Zeile(p, QStringLiteral("Fenster prüfen/freigeben"));
-    Aktion(p, [&] { e.intEinstellungenStart = static_cast<qint16>(v.toInt()); });
+    Aktion(p, [&] { p.einstellungen.intEinstellungenStart = static_cast<qint16>(StartVersionText(p).toInt()); });
     if (Bedingung(p, [&] { return o.FensterSichtbarUndNichtMinimiert(); }))
         Aktion(p, [&] { o.SuchtextFokus(); });
-    if (gesperrt())
-        Aktion(p, [&] { o.SperreZeigen(); });
+    SperreZeigenWennGesperrt(p, o);
+}
 
-    // 15.
+void EreignisseBeimStartPrüfen(Programm& p, StartOberfläche& o)
+{
     Zeile(p, QStringLiteral("Ereignisse prüfen"));
     Aktion(p, [&] { TerminePrüfen(p, true, true); });
     Aktion(p, [&] { o.EreignisTimerStarten(); });
+}
 
-    // 16.
+}  // namespace
+
+bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
+{
+    ProtokollBeginnen(p);
+    VariablenVorbereiten(p);
+    if (!KomponentenPrüfen(p, o))
+        return false;
+    EinstellungenUndDesignLesen(p, o);
+    ParameterUndIndexLaden(p, a);
+    PlayerVorbereiten(p, o);
+    SperreZeigenWennGesperrt(p, o);
+    TraySymbolUndFensterplatzEinrichten(p, o);
+    FensterAnzeigen(p, o);
+    FensterAnpassen(p, o);
+    SucheEinrichten(p, o);
+    const bool ersterStart = WillkommensfensterZeigen(p, o);
+    WillkommensbotschaftZeigen(p);
+    TippUndTrayHinweisZeigen(p, o, ersterStart);
+    FensterFreigeben(p, o);
+    EreignisseBeimStartPrüfen(p, o);
     Zeile(p, QStringLiteral("Start abgeschlossen"));
     return true;
 }

@@ -249,7 +249,7 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
                                  "gelöscht und durch die neue Datei ersetzt.");
             p.VerschiebenWahl = p.ui.VerschiebenDateiExistiert(beschreibung);
             switch (p.VerschiebenWahl) {
-            case 1:
+            case DateiExistiertWahl::Umbenennen:
                 ziel = FortlaufendenDateinamen(ziel, OhneEndung(DateinameVonPfad(ziel)) + QLatin1Char('-'),
                                                QStringLiteral("0"), QString());
                 if (ziel.isEmpty()) {
@@ -257,8 +257,8 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
                     return 0;
                 }
                 break;
-            case 2: ersetzen = true; break;
-            case 4: return 0;
+            case DateiExistiertWahl::Ersetzen: ersetzen = true; break;
+            case DateiExistiertWahl::Überspringen: return 0;
             default:
                 meldung = QStringLiteral("Die Datei '") + quelle
                     + QStringLiteral("' kann nicht verschoben oder umbenannt werden.\nDie Zieldatei existiert '") + ziel

@@ -29,6 +29,8 @@ struct WechselmedienZustand;
 struct GefundeneDateien;
 struct VorgemerkteDateien;
 struct ImportZustand;
+// Die Antwort auf "Datei existiert bereits" (platform/UiPort.h).
+enum class DateiExistiertWahl : qint16;
 
 struct AnwendungsInfo {
     QString titel = QStringLiteral(TABULON_TITEL);
@@ -93,6 +95,6 @@ public:
     std::function<bool(const QString& ordner)> CDDatenDialogZeigen;
     // Die letzte Antwort auf "Datei existiert bereits" (1 Umbenennen, 2 Ersetzen,
     // 3 Abbrechen, 4 Überspringen); der Text-Dialog der Termine legt seine hier ab.
-    qint16 VerschiebenWahl = 0;
+    DateiExistiertWahl VerschiebenWahl {}; // 0: noch nicht gefragt
     ImportZustand& importe;           // Arbeitsliste und Prüfliste der Importe
 };

@@ -48,12 +48,12 @@ void Abgebrochen(Programm& p)
 }
 
 // Nach einem Abbruch: was angenommen war, kommt in den Index und in die Liste.
-void NachAbbruch(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt)
+void NachAbbruch(Programm& p, bool liste, bool markieren, qint32 hinzugefügt)
 {
     DateiListeHinzuBeenden(p);
-    if (liste == -1 && hinzugefügt > 0) {
+    if (liste && hinzugefügt > 0) {
         ListeAktualisieren(p, 0);
-        if (markieren == -1)
+        if (markieren)
             NeueInListeMarkieren(p, hinzugefügt);
     }
     Abgebrochen(p);
@@ -78,10 +78,10 @@ bool PfadZulässig(QStringView pfad)
 
 // Die Ergebnisliste nach dem Hinzufügen. Zeigt sie den ganzen Index (leerer
 // Suchtext), kommen die neuen Zeilen einfach ans Ende, statt neu zu suchen.
-void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt)
+void ListeNachführen(Programm& p, bool liste, bool markieren, qint32 hinzugefügt)
 {
     ErgebnisListe& l = p.ergebnisliste;
-    if (liste == -1 && hinzugefügt > 0) {
+    if (liste && hinzugefügt > 0) {
         const QString suchtext = p.suche.SuchtextLesen ? p.suche.SuchtextLesen() : QString();
         const bool suchfeldAktiv = !p.suche.SuchfeldAktiv || p.suche.SuchfeldAktiv();
         if (suchtext.isEmpty() && suchfeldAktiv) {
@@ -95,7 +95,7 @@ void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzug
         } else {
             ListeAktualisieren(p, 0);
         }
-        if (markieren == -1)
+        if (markieren)
             NeueInListeMarkieren(p, hinzugefügt);
         if (l.dateiAnzahlAnzeigen)
             l.dateiAnzahlAnzeigen();
@@ -107,15 +107,15 @@ void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzug
 
 namespace {
 
-void Hinzugefügt(Programm& p, qint16 status, qint32 hinzugefügt)
+void Hinzugefügt(Programm& p, bool status, qint32 hinzugefügt)
 {
-    if (status == -1)
+    if (status)
         p.ui.StatusAnzeigen(QString::number(hinzugefügt) + QStringLiteral(" Datei(en) hinzugefügt"), 750);
 }
 
-qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
-    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen);
-qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren);
+qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
+    const QString& nichtBei);
+qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& s);
 
 } // namespace
 
@@ -180,12 +180,11 @@ void DateiListeHinzuBeenden(Programm& p)
     v.einträge = {};
 }
 
-qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
-    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen)
+qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
+    const QString& zielordner, const QString& nichtBei)
 {
     try {
-        return OrdnerHinzufügenAblauf(
-            p, ordner, status, unterordner, liste, zielordner, nichtBei, markieren, fortschrittLassen);
+        return OrdnerHinzufügenAblauf(p, ordner, schalter, zielordner, nichtBei);
     } catch (const std::bad_alloc&) {
         // Das Hauptfenster soll danach wieder bedienbar sein.
         FortschrittZeigenBeenden(p);
@@ -193,10 +192,10 @@ qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, qint16 status, qin
     }
 }
 
-qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren)
+qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& schalter)
 {
     try {
-        return DateiHinzufügenAblauf(p, pfade, liste, status, markieren);
+        return DateiHinzufügenAblauf(p, pfade, schalter);
     } catch (const std::bad_alloc&) {
         FortschrittZeigenBeenden(p);
         return 0;
@@ -205,20 +204,25 @@ qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, qint16 l
 
 namespace {
 
-qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
-    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen)
-{
-    const auto abbrechenOhneDateien = [&] {
-        GefundeneDateiMerken(p, QString(), 1);
-        FortschrittZeigenBeenden(p);
-        Abgebrochen(p);
-    };
+// Wie die Suche nach den Dateien eines Ordners ausging.
+enum class OrdnerSuche { Gefunden, Beendet, Abgebrochen };
 
+void OhneDateienAbbrechen(Programm& p)
+{
+    GefundeneDateiMerken(p, QString(), 1);
+    FortschrittZeigenBeenden(p);
+    Abgebrochen(p);
+}
+
+// Sucht die Dateien des Ordners nach p.gefundeneDateien. "Beendet": der
+// Ordner fehlt oder der CD-Dialog wurde abgebrochen, beides schon gemeldet.
+OrdnerSuche OrdnerDurchsuchen(Programm& p, QString& ordner, bool unterordner)
+{
     // Eine Audio-CD zeigt erst ihre CD-Daten.
     const bool audioCD = LaufwerkIstAudioCD(p, LaufwerkVonPfad(p, ordner)) != 0;
     if (audioCD && p.CDDatenDialogZeigen && !p.CDDatenDialogZeigen(ordner)) {
-        abbrechenOhneDateien();
-        return -1;
+        OhneDateienAbbrechen(p);
+        return OrdnerSuche::Beendet;
     }
 
     // Ohne Balken, solange die Zahl der Dateien nicht feststeht.
@@ -235,29 +239,136 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint
                 + QStringLiteral("Stellen sie sicher, dass sich dieser Ordner auf einem Datenträger befindet, auf den "
                                  "Zugriff möglich ist."),
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-        abbrechenOhneDateien();
-        return -1;
+        OhneDateienAbbrechen(p);
+        return OrdnerSuche::Beendet;
     }
 
-    if (DateienSuchenAPI(p, ordner, Feld<QString> { QString() }, unterordner, -1) == 0) {
-        abbrechenOhneDateien();
-        return 0;
+    if (DateienSuchenAPI(p, ordner, Feld<QString> { QString() }, unterordner ? 1 : 0, -1) == 0) {
+        OhneDateienAbbrechen(p);
+        return OrdnerSuche::Abgebrochen;
     }
+    return OrdnerSuche::Gefunden;
+}
 
-    qint32 hinzugefügt = 0;
-    const auto abschließen = [&] {
-        DateiListeHinzuBeenden(p);
-        if (fortschrittLassen != -1)
-            FortschrittZeigenBeenden(p);
-        ListeNachführen(p, liste, markieren, hinzugefügt);
-        Hinzugefügt(p, status, hinzugefügt);
-        return qint16(-1);
-    };
+qint16 HinzufügenAbschließen(Programm& p, const HinzufügenSchalter& s, qint32 hinzugefügt)
+{
+    DateiListeHinzuBeenden(p);
+    if (!s.fortschrittLassen)
+        FortschrittZeigenBeenden(p);
+    ListeNachführen(p, s.listeNachführen, s.markieren, hinzugefügt);
+    Hinzugefügt(p, s.statusMeldung, hinzugefügt);
+    return -1;
+}
 
+// Ein Durchgang über die gefundenen Dateien eines Ordners.
+struct OrdnerDurchgang {
+    const QString& ordner;
+    const QString& nichtBei;
+    QString ziel;
+    QString vorgang;
+    // Das Medium wird je Laufwerk einmal gelesen: dem der Dateien und, sobald
+    // eine verschoben ist, dem des Zielordners.
+    QString quellLaufwerk;
+    std::optional<QString> zielLaufwerk;
+    bool doppelteTesten;
+    qint32 hinzugefügt;
+};
+
+enum class Verschiebung { Verschoben, Geblieben, Beenden };
+
+// Verschiebt die Datei unter den Zielordner, mit ihrem Teil des Pfads unter
+// dem durchsuchten Ordner. "Beenden": der Durchgang hört hier auf.
+Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& datei)
+{
+    if (!PfadZulässig(d.ziel)) {
+        p.ui.Meldung(QStringLiteral("Beim Kopieren der Datei '") + datei
+                + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
+                + QStringLiteral("Der Zielordner-Name '") + d.ziel
+                + QStringLiteral("' enthält ungültige Zeichen.") + QStringLiteral("\n\n")
+                + QStringLiteral("Die Kopieren-Funktion wurde für diesen Ordner deaktiviert."),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        return Verschiebung::Beenden;
+    }
+    if (!d.ziel.endsWith(QLatin1Char('/')))
+        d.ziel += QLatin1Char('/');
+    // Der Teil unter dem durchsuchten Ordner: so entstehen seine Unterordner im Ziel neu.
+    const QString unten = datei.startsWith(d.ordner) ? datei.mid(d.ordner.size()) : DateinameVonPfad(datei);
+    QString neu = d.ziel + unten;
+    QString meldung;
+    if (DateiVerschieben(p, datei, neu, 1, meldung, 0) == -1) {
+        OrdnerLöschenFragen(p, PfadZurückgeben(datei));
+        datei = neu;
+        return Verschiebung::Verschoben;
+    }
+    if (!meldung.isEmpty()) {
+        const Antwort a = p.ui.Meldung(QStringLiteral("Beim Verschieben der Datei '") + datei
+                + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n') + meldung
+                + QStringLiteral("\n\n") + QStringLiteral("Möchten Sie mit weiteren Dateien im Ordner '")
+                + d.ordner + QStringLiteral("' fortfahren?"),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+        if (a != Antwort::Ja)
+            return Verschiebung::Beenden;
+    }
+    return Verschiebung::Geblieben;
+}
+
+// Das Medium des Zielordners wird erst gelesen, wenn eine Datei dort liegt.
+QString LaufwerkDerDatei(Programm& p, OrdnerDurchgang& d, bool verschoben)
+{
+    if (!verschoben)
+        return d.quellLaufwerk;
+    if (!d.zielLaufwerk) {
+        d.zielLaufwerk = LaufwerkVonPfad(p, d.ziel);
+        if (*d.zielLaufwerk != d.quellLaufwerk)
+            WechselmediumVergleichenStarten(p, *d.zielLaufwerk);
+    }
+    return *d.zielLaufwerk;
+}
+
+enum class DateiSchritt { Weiter, Abbrechen, Beenden };
+
+DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString datei, qint32 i)
+{
+    if (!d.nichtBei.isEmpty() && DateinameVonPfad(datei).contains(d.nichtBei, Qt::CaseInsensitive))
+        return DateiSchritt::Weiter;
+    if (DateitypPrüfen(p, datei, 0, 0, 0, -1) != -1)
+        return DateiSchritt::Weiter;
+    if (!d.ziel.isEmpty())
+        d.vorgang = datei;
+    if (!FortschrittZeigen(p, i, d.vorgang))
+        return DateiSchritt::Abbrechen;
+    bool verschoben = false;
+    if (!d.ziel.isEmpty()) {
+        const Verschiebung v = InZielordnerVerschieben(p, d, datei);
+        if (v == Verschiebung::Beenden)
+            return DateiSchritt::Beenden;
+        verschoben = v == Verschiebung::Verschoben;
+    } else if (!DateiExistiert(datei)) {
+        // Ein leerer Ordner ist nur möglich, wenn die Datei inzwischen
+        // fehlt; der Blick auf die Datei ist billiger als der in den Ordner.
+        OrdnerLöschenFragen(p, PfadZurückgeben(datei));
+    }
+    if (d.doppelteTesten && p.index.IndexAnzahl > 0 && SchonImIndex(p, datei, LaufwerkDerDatei(p, d, verschoben)))
+        return DateiSchritt::Weiter;
+    if (!FortschrittZeigen(p, i, datei))
+        return DateiSchritt::Abbrechen;
+    if (DateienZumIndexHinzufügen(p, datei, 0, 0) == -1)
+        ++d.hinzugefügt;
+    return DateiSchritt::Weiter;
+}
+
+qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
+    const QString& nichtBei)
+{
+    switch (OrdnerDurchsuchen(p, ordner, s.unterordner)) {
+    case OrdnerSuche::Beendet: return -1;
+    case OrdnerSuche::Abgebrochen: return 0;
+    case OrdnerSuche::Gefunden: break;
+    }
     if (p.gefundeneDateien.anzahl == 0) {
         if (!zielordner.isEmpty())
             OrdnerLöschenFragen(p, ordner);
-        return abschließen();
+        return HinzufügenAbschließen(p, s, 0);
     }
 
     Feld<QString> dateien = std::move(p.gefundeneDateien.liste);
@@ -267,87 +378,24 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, qint16 status, qint
     FortschrittZeigenBeenden(p);
     FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Füge gefundene Dateien hinzu"));
     HinzufügenVorbereiten(p);
-    QString vorgang = QStringLiteral("Dateien hinzufügen");
-    // Das Medium wird je Laufwerk einmal gelesen: dem der Dateien und, sobald
-    // eine verschoben ist, dem des Zielordners.
-    const QString quellLaufwerk = LaufwerkVonPfad(p, dateien.gültig(1) ? dateien[1] : ordner);
-    WechselmediumVergleichenStarten(p, quellLaufwerk);
-    QString ziel = zielordner;
-    std::optional<QString> zielLaufwerk;
-    const bool doppelteTesten = p.einstellungen.intEinstellungenHinzufügenKeineDoppelten == 1;
+    OrdnerDurchgang d { ordner, nichtBei, zielordner, QStringLiteral("Dateien hinzufügen"),
+        LaufwerkVonPfad(p, dateien.gültig(1) ? dateien[1] : ordner), std::nullopt,
+        p.einstellungen.intEinstellungenHinzufügenKeineDoppelten == 1, 0 };
+    WechselmediumVergleichenStarten(p, d.quellLaufwerk);
 
     for (qint32 i = 1; i <= anzahl; ++i) {
-        QString datei = dateien[i];
-        bool verschoben = false;
-        if (!nichtBei.isEmpty() && DateinameVonPfad(datei).contains(nichtBei, Qt::CaseInsensitive))
-            continue;
-        if (DateitypPrüfen(p, datei, 0, 0, 0, -1) != -1)
-            continue;
-        if (!ziel.isEmpty())
-            vorgang = datei;
-        if (!FortschrittZeigen(p, i, vorgang)) {
-            NachAbbruch(p, liste, markieren, hinzugefügt);
+        switch (GefundeneDateiHinzufügen(p, d, dateien[i], i)) {
+        case DateiSchritt::Weiter: break;
+        case DateiSchritt::Abbrechen:
+            NachAbbruch(p, s.listeNachführen, s.markieren, d.hinzugefügt);
             return 0;
+        case DateiSchritt::Beenden: return HinzufügenAbschließen(p, s, d.hinzugefügt);
         }
-        if (!ziel.isEmpty()) {
-            if (!PfadZulässig(ziel)) {
-                p.ui.Meldung(QStringLiteral("Beim Kopieren der Datei '") + datei
-                        + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
-                        + QStringLiteral("Der Zielordner-Name '") + ziel
-                        + QStringLiteral("' enthält ungültige Zeichen.") + QStringLiteral("\n\n")
-                        + QStringLiteral("Die Kopieren-Funktion wurde für diesen Ordner deaktiviert."),
-                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-                return abschließen();
-            }
-            if (!ziel.endsWith(QLatin1Char('/')))
-                ziel += QLatin1Char('/');
-            // Der Teil unter dem durchsuchten Ordner: so entstehen seine Unterordner im Ziel neu.
-            const QString unten = datei.startsWith(ordner) ? datei.mid(ordner.size()) : DateinameVonPfad(datei);
-            QString neu = ziel + unten;
-            QString meldung;
-            if (DateiVerschieben(p, datei, neu, 1, meldung, 0) == -1) {
-                OrdnerLöschenFragen(p, PfadZurückgeben(datei));
-                datei = neu;
-                verschoben = true;
-            } else if (!meldung.isEmpty()) {
-                const Antwort a = p.ui.Meldung(QStringLiteral("Beim Verschieben der Datei '") + datei
-                        + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n') + meldung
-                        + QStringLiteral("\n\n") + QStringLiteral("Möchten Sie mit weiteren Dateien im Ordner '")
-                        + ordner + QStringLiteral("' fortfahren?"),
-                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
-                if (a != Antwort::Ja)
-                    return abschließen();
-            }
-        } else if (!DateiExistiert(datei)) {
-            // Ein leerer Ordner ist nur möglich, wenn die Datei inzwischen
-            // fehlt; der Blick auf die Datei ist billiger als der in den Ordner.
-            OrdnerLöschenFragen(p, PfadZurückgeben(datei));
-        }
-        // Das Medium des Zielordners wird erst gelesen, wenn eine Datei dort liegt.
-        if (doppelteTesten && p.index.IndexAnzahl > 0) {
-            QString laufwerk = quellLaufwerk;
-            if (verschoben) {
-                if (!zielLaufwerk) {
-                    zielLaufwerk = LaufwerkVonPfad(p, ziel);
-                    if (*zielLaufwerk != quellLaufwerk)
-                        WechselmediumVergleichenStarten(p, *zielLaufwerk);
-                }
-                laufwerk = *zielLaufwerk;
-            }
-            if (SchonImIndex(p, datei, laufwerk))
-                continue;
-        }
-        if (!FortschrittZeigen(p, i, datei)) {
-            NachAbbruch(p, liste, markieren, hinzugefügt);
-            return 0;
-        }
-        if (DateienZumIndexHinzufügen(p, datei, 0, 0) == -1)
-            ++hinzugefügt;
     }
-    return abschließen();
+    return HinzufügenAbschließen(p, s, d.hinzugefügt);
 }
 
-qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren)
+qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& s)
 {
     FortschrittZeigenStarten(p, pfade.obergrenze(), true, true, true, QStringLiteral("Füge Dateien hinzu"));
     HinzufügenVorbereiten(p);
@@ -355,7 +403,7 @@ qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 li
     qint32 hinzugefügt = 0;
     for (qsizetype i = 1; i <= pfade.obergrenze(); ++i) {
         if (!FortschrittZeigen(p, i, pfade[i])) {
-            NachAbbruch(p, liste, markieren, hinzugefügt);
+            NachAbbruch(p, s.listeNachführen, s.markieren, hinzugefügt);
             return 0;
         }
         if (DateienZumIndexHinzufügen(p, pfade[i], doppelte, 1) == -1)
@@ -363,8 +411,8 @@ qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, qint16 li
     }
     DateiListeHinzuBeenden(p);
     FortschrittZeigenBeenden(p);
-    ListeNachführen(p, liste, markieren, hinzugefügt);
-    Hinzugefügt(p, status, hinzugefügt);
+    ListeNachführen(p, s.listeNachführen, s.markieren, hinzugefügt);
+    Hinzugefügt(p, s.statusMeldung, hinzugefügt);
     return -1;
 }
 

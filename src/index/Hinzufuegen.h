@@ -43,22 +43,27 @@ qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppe
 void DateiListeHinzuBeenden(Programm& p);
 
 // Die Ergebnisliste nach einem Durchgang mit hinzugefügt neuen Einträgen: mit
-// liste = -1 kommen sie ans Ende (leerer Suchtext) oder die Suche läuft neu;
-// mit markieren = -1 werden sie gewählt. Danach Anzahl und Auswahl neu.
-void ListeNachführen(Programm& p, qint16 liste, qint16 markieren, qint32 hinzugefügt);
+// liste kommen sie ans Ende (leerer Suchtext) oder die Suche läuft neu; mit
+// markieren werden sie gewählt. Danach Anzahl und Auswahl neu.
+void ListeNachführen(Programm& p, bool liste, bool markieren, qint32 hinzugefügt);
+
+// Was ein Hinzufügen-Durchgang außer dem Hinzufügen tut.
+struct HinzufügenSchalter {
+    bool statusMeldung = false;     // am Ende die Zahl in der Statuszeile
+    bool unterordner = false;       // Unterordner mit durchsuchen (nur Ordner)
+    bool listeNachführen = false;   // die Ergebnisliste nachführen
+    bool markieren = false;         // die neuen Zeilen wählen (nur mit listeNachführen)
+    bool fortschrittLassen = false; // das Fortschrittsfenster offen lassen (nur Ordner)
+};
 
 // Durchsucht den Ordner (er bekommt ein "/" am Ende) und fügt jede verwaltete
-// Datei hinzu, die der Index noch nicht hat. Schalter: status -1 Statusmeldung
-// am Ende; unterordner 1 mit Unterordnern; liste -1 Ergebnisliste nachführen;
-// markieren -1 die neuen Zeilen wählen (nur mit liste -1); fortschrittLassen
-// -1 das Fortschrittsfenster offen lassen. zielordner nicht leer: jede Datei
+// Datei hinzu, die der Index noch nicht hat. zielordner nicht leer: jede Datei
 // wird zuerst dorthin verschoben, mit ihren Unterordnern. nichtBei nicht leer:
 // Dateien, deren Name es enthält, bleiben weg.
 // Antwort -1 = zu Ende gelaufen (auch nach der Meldung über einen fehlenden
 // Ordner oder einem abgebrochenen CD-Dialog), 0 = abgebrochen.
-qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, qint16 status, qint16 unterordner, qint16 liste,
-    const QString& zielordner, const QString& nichtBei, qint16 markieren, qint16 fortschrittLassen);
+qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
+    const QString& zielordner = {}, const QString& nichtBei = {});
 
-// Fügt die Dateien (ab 1) hinzu. Schalter wie oben. Antwort -1 = zu Ende
-// gelaufen, 0 = abgebrochen.
-qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, qint16 liste, qint16 status, qint16 markieren);
+// Fügt die Dateien (ab 1) hinzu. Antwort -1 = zu Ende gelaufen, 0 = abgebrochen.
+qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& schalter);

@@ -504,17 +504,18 @@ void DragDropVerarbeiten(Programm& p, const Feld<QString>& pfade)
             PlaylistLesen(p, pfad, false, false, cbool2(e.intEinstellungenHinzufügenZusammenfassungZeigen));
         } else if (OrdnerExistiert(pfad)) {
             QString ordner = pfad;
-            EinfachOrdnerHinzufügen(p, ordner, -1, e.intEinstellungenHinzufügenUnterordner, 0, QString(), QString(), 0, 0);
+            EinfachOrdnerHinzufügen(p, ordner,
+                { .statusMeldung = true, .unterordner = e.intEinstellungenHinzufügenUnterordner == 1 });
         } else if (DateiExistiert(pfad)) {
             dateien.anhängen(pfad);
         }
     }
     if (!dateien.leer())
-        EinfachDateiHinzufügen(p, dateien, 0, 0, 0);
+        EinfachDateiHinzufügen(p, dateien, {});
 
     const qint32 hinzugefügt = p.index.IndexAnzahl - vorher;
     if (hinzugefügt > 0)
-        ListeNachführen(p, -1, -1, hinzugefügt);
+        ListeNachführen(p, true, true, hinzugefügt);
     p.ui.StatusAnzeigen(QString::number(hinzugefügt) + QStringLiteral(" Datei(en) hinzugefügt"), 750);
 }
 

@@ -8,6 +8,9 @@
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
 #include "index/Indexdatei.h"
+#include "common/Protokoll.h"
+#include "common/Systemhilfen.h"
+#include "common/Programm.h"
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
@@ -268,219 +271,208 @@ std::optional<QDateTime> DateiZeitLesen(const QString& pfad)
     return zeit;
 }
 
-bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
-                bool sofortErstellen)
+namespace {
+
+void FortschrittEnde(Programm& p, bool fortschrittBehalten)
 {
-    IndexZustand& index = p.index;
-    EinstellungenZustand& einst = p.einstellungen;
-    const QString name = DateinameVonPfad(pfad);
-    const QString temporär = pfad + QLatin1Char('~');
-    const auto fortschrittEnde = [&] {
-        if (!fortschrittBehalten)
-            p.ui.FortschrittBeenden();
-    };
+    if (!fortschrittBehalten)
+        p.ui.FortschrittBeenden();
+}
 
-    // 1.-2.
+void LadenVorbereiten(Programm& p, const QString& pfad)
+{
     Protokoll(p, QStringLiteral("DateiLaden: Bereite Laden vor - '") + pfad + QStringLiteral("' "));
-    einst.strEinstellungenDateiname = pfad;
-    index.IndexAnzahl = 0;
-    index.IndexGeändert = false;
+    p.einstellungen.strEinstellungenDateiname = pfad;
+    p.index.IndexAnzahl = 0;
+    p.index.IndexGeändert = false;
     Protokoll(p, QStringLiteral("DateiLaden: Lade Datei - '") + pfad + QStringLiteral("' "));
+}
 
-    // 3. Ein Speichern, das gerade schreibt, entfernt seine "~"-Datei gleich wieder.
-    // Gewartet wird nach der Monotonuhr: eine verstellte Systemuhr darf das
-    // Warten weder verlängern noch verkürzen.
-    if (DateiExistiert(temporär)) {
-        const bool fortschritt = FortschrittBeimLaden(einst);
-        if (fortschritt)
-            FortschrittZeigenStarten(p, 0, true, false, true,
-                                     QStringLiteral("Warte auf Verfügbarkeit von '") + name + QLatin1Char('\''));
-        QElapsedTimer warten;
-        warten.start();
-        while (DateiExistiert(temporär)) {
-            if (fortschritt && !FortschrittZeigen(p, 0, QString()))
-                break;
-            if (warten.elapsed() >= a.temporärWartezeitMs)
-                break;
-            p.ui.EreignisseVerarbeiten();
-            QThread::msleep(20);
-        }
+// Ein Speichern, das gerade schreibt, entfernt seine "~"-Datei gleich wieder.
+// Gewartet wird nach der Monotonuhr: eine verstellte Systemuhr darf das
+// Warten weder verlängern noch verkürzen.
+void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString& pfad, const QString& temporär)
+{
+    if (!DateiExistiert(temporär))
+        return;
+    const bool fortschritt = FortschrittBeimLaden(p.einstellungen);
+    if (fortschritt)
+        FortschrittZeigenStarten(p, 0, true, false, true,
+                                 QStringLiteral("Warte auf Verfügbarkeit von '") + DateinameVonPfad(pfad)
+                                     + QLatin1Char('\''));
+    QElapsedTimer warten;
+    warten.start();
+    while (DateiExistiert(temporär)) {
+        if (fortschritt && !FortschrittZeigen(p, 0, QString()))
+            break;
+        if (warten.elapsed() >= a.temporärWartezeitMs)
+            break;
+        p.ui.EreignisseVerarbeiten();
+        QThread::msleep(20);
     }
+}
 
-    // 4. Die "~"-Datei wird nie ungefragt gelöscht: nach einem gescheiterten
-    // letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten Stands.
-    if (DateiExistiert(temporär)) {
-        const auto wiederherstellen = [&] {
-            errno = 0;
-            if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
-                ZugriffsFehler(p, errno, 75);
-                fortschrittEnde();
-                return false;
-            }
-            Protokoll(p, QStringLiteral("DateiLaden: Temporäre Datei wiederhergestellt - '") + pfad + QStringLiteral("' "));
-            return true;
-        };
-        const QString wiederherstellenFrage =
-            QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
-        if (!DateiExistiert(pfad)) {
-            // Die Indexdatei fehlt, ihr letzter Stand liegt vielleicht nur noch in
-            // der "~"-Datei: nie still löschen, sondern anbieten, sie zurückzuholen.
-            const Antwort antwort = p.ui.Meldung(
-                QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '")
-                    + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
-                    + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
-                                     "nicht mittendrin unterbrochen wurde.\n\n")
-                    + wiederherstellenFrage,
-                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
-            if (antwort != Antwort::Ja) {
-                fortschrittEnde();
-                return false;
-            }
+// Die "~"-Datei wird nie ungefragt gelöscht: nach einem gescheiterten
+// letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten Stands.
+// Antwort false: nicht laden.
+bool TempDateiKlären(Programm& p, const QString& pfad, const QString& temporär, bool fortschrittBehalten)
+{
+    if (!DateiExistiert(temporär))
+        return true;
+    const auto wiederherstellen = [&] {
+        errno = 0;
+        if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
+            ZugriffsFehler(p, errno, 75);
+            FortschrittEnde(p, fortschrittBehalten);
+            return false;
+        }
+        Protokoll(p, QStringLiteral("DateiLaden: Temporäre Datei wiederhergestellt - '") + pfad + QStringLiteral("' "));
+        return true;
+    };
+    const QString wiederherstellenFrage =
+        QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
+    if (!DateiExistiert(pfad)) {
+        // Die Indexdatei fehlt, ihr letzter Stand liegt vielleicht nur noch in
+        // der "~"-Datei: nie still löschen, sondern anbieten, sie zurückzuholen.
+        const Antwort antwort = p.ui.Meldung(
+            QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '")
+                + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
+                + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
+                                 "nicht mittendrin unterbrochen wurde.\n\n")
+                + wiederherstellenFrage,
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+        if (antwort != Antwort::Ja) {
+            FortschrittEnde(p, fortschrittBehalten);
+            return false;
+        }
+        return wiederherstellen();
+    }
+    bool behalten = false;
+    if (TemporäreDateiVollständig(temporär) && !ÄlterAls(temporär, pfad)) {
+        const Antwort antwort = p.ui.Meldung(
+            QStringLiteral("Neben der Indexdatei '") + pfad + QStringLiteral("' liegt die vollständige temporäre Datei '")
+                + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die "
+                                            "Indexdatei und enthält wohl den zuletzt gespeicherten Stand.\n\n")
+                + wiederherstellenFrage,
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+        if (antwort == Antwort::Ja) {
             if (!wiederherstellen())
                 return false;
         } else {
-            bool behalten = false;
-            if (TemporäreDateiVollständig(temporär) && !ÄlterAls(temporär, pfad)) {
-                const Antwort antwort = p.ui.Meldung(
-                    QStringLiteral("Neben der Indexdatei '") + pfad + QStringLiteral("' liegt die vollständige temporäre Datei '")
-                        + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die "
-                                                    "Indexdatei und enthält wohl den zuletzt gespeicherten Stand.\n\n")
-                        + wiederherstellenFrage,
-                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
-                if (antwort == Antwort::Ja) {
-                    if (!wiederherstellen())
-                        return false;
-                } else {
-                    behalten = true;
-                }
-            }
-            if (DateiExistiert(temporär)) {
-                const Antwort antwort = p.ui.Meldung(
-                    p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
-                        + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
-                                         "Datenverlust könnte die Folge sein.\n\n")
-                        + QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?"),
-                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
-                if (antwort != Antwort::Ja) {
-                    fortschrittEnde();
-                    return false;
-                }
-                // Nur eine unvollständige oder ältere "~"-Datei geht: eine
-                // abgelehnte vollständige bleibt liegen.
-                if (!behalten && DateiExistiert(temporär))
-                    DateiLöschen(temporär);
-            }
+            behalten = true;
         }
     }
-
-    // 5.-6. Die Datei fehlt: anlegen, aber erst nach den Prüfungen.
-    if (!DateiExistiert(pfad)) {
-        Protokoll(p, QStringLiteral("DateiLaden: Indexdatei nicht gefunden "));
-        if (!sofortErstellen) {
-            const QString ordner = PfadZurückgeben(pfad);
-            if (OrdnerExistiert(ordner)) {
-                if (SicherungskopieVorhanden(ordner)) {
-                    einst.intEinstellungenBackupsSpeichern = 0;
-                    p.ui.Meldung(
-                        QStringLiteral("Die zu ladende Indexdatei '") + pfad
-                            + QStringLiteral("' wurde nicht gefunden, wohl aber mindestens eine Sicherungskopie.\n\n")
-                            + QStringLiteral("Wenn Sie diese wiederherstellen möchten, klicken Sie im Hauptfenster auf 'Optionen' "
-                                             "und dann auf 'Sicherheit' und dort auf 'Sicherungskopie wiederherstellen'. Aus "
-                                             "Sicherheitsgründen wurde die Funktion 'Automatisch Sicherungskopien anlegen' "
-                                             "deaktiviert.\n\n")
-                            + QStringLiteral("Die zu ladende Indexdatei wird jetzt neu erstellt."),
-                        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-                }
-            } else {
-                p.ui.Meldung(QStringLiteral("Die zu ladende Indexdatei '") + pfad
-                                 + QStringLiteral("' wurde nicht gefunden und kann nicht erstellt werden, da der Ordner '")
-                                 + ordner + QStringLiteral("' nicht existiert.\n\n")
-                                 + QStringLiteral("Bitte laden Sie eine Indexdatei über den Dialog 'Indexdateien verwalten'."),
-                             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-                return false;
-            }
-        }
-        // Nur neu anlegen, nie überschreiben: hat ein anderer die Datei
-        // inzwischen angelegt, wird sie gelesen.
-        QFile neu(pfad);
-        errno = 0;
-        if (neu.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const qint64 länge = qint64(std::strlen(IndexNeueDatei));
-            const bool geschrieben = neu.write(IndexNeueDatei, länge) == länge && neu.flush();
-            const int schreibFehler = errno;
-            neu.close();
-            if (!geschrieben) {
-                DateiLöschen(pfad);
-                ZugriffsFehler(p, schreibFehler, 75);
-                fortschrittEnde();
-                return false;
-            }
-        } else if (errno != EEXIST) {
-            ZugriffsFehler(p, errno, 75);
-            fortschrittEnde();
+    if (DateiExistiert(temporär)) {
+        const Antwort antwort = p.ui.Meldung(
+            p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
+                + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
+                                 "Datenverlust könnte die Folge sein.\n\n")
+                + QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?"),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+        if (antwort != Antwort::Ja) {
+            FortschrittEnde(p, fortschrittBehalten);
             return false;
         }
+        // Nur eine unvollständige oder ältere "~"-Datei geht: eine
+        // abgelehnte vollständige bleibt liegen.
+        if (!behalten && DateiExistiert(temporär))
+            DateiLöschen(temporär);
     }
+    return true;
+}
 
-    // 7. Die Datei wird zweimal der Reihe nach in Blöcken gelesen: zuerst für
-    // Kopfzeile, Kodierung und die Zahl der Einträge, dann für die Zeilen. So
-    // liegt nie die ganze Datei zusätzlich zum Index im Speicher. Ein Lesefehler
-    // ist ein Fehlschlag, nie ein leerer Index, den ein späteres Speichern über
-    // die Datei schriebe.
-    QFile datei(pfad);
-    errno = 0;
-    if (!datei.open(QIODevice::ReadOnly)) {
-        ZugriffsFehler(p, errno, 75);
-        fortschrittEnde();
-        return false;
-    }
-    const qint64 dateiLänge = datei.size();
-    const auto lesefehler = [&](int errnoWert) {
-        ZugriffsFehler(p, errnoWert, 57);
-        IndexLeeren(index);
-        fortschrittEnde();
-        return false;
-    };
-
-    QByteArray kopfBytes;
-    qint64 kopfAnfang = 0; // hinter einer Byte-Reihenfolge-Marke
-    qint64 körperAnfang = 0; // Byte nach der ersten Zeile und ihrem CR LF
-    qsizetype vorgezählt = 0;
-    bool dateiLeer = true;
-    const bool nurCrLf = NurCrLfZeilenenden(datei);
-    try {
-        ZeilenLeser leser(datei, 0, nurCrLf);
-        QByteArrayView bytes;
-        bool erste = true;
-        while (leser.nächsteZeile(bytes)) {
-            dateiLeer = false;
-            if (erste) {
-                // Eine Byte-Reihenfolge-Marke gehört nicht zur ersten Zeile.
-                if (bytes.startsWith("\xEF\xBB\xBF")) {
-                    bytes = bytes.sliced(3);
-                    kopfAnfang = 3;
-                }
-                kopfBytes = bytes.toByteArray();
-                körperAnfang = leser.position();
-                erste = false;
-            } else if (IstTagAnfang(bytes)) {
-                ++vorgezählt;
-            }
+// Die Datei fehlt: anlegen, aber erst nach den Prüfungen. Antwort false: nicht laden.
+bool FehlendeDateiAnlegen(Programm& p, const QString& pfad, bool sofortErstellen, bool fortschrittBehalten)
+{
+    if (DateiExistiert(pfad))
+        return true;
+    Protokoll(p, QStringLiteral("DateiLaden: Indexdatei nicht gefunden "));
+    if (!sofortErstellen) {
+        const QString ordner = PfadZurückgeben(pfad);
+        if (!OrdnerExistiert(ordner)) {
+            p.ui.Meldung(QStringLiteral("Die zu ladende Indexdatei '") + pfad
+                             + QStringLiteral("' wurde nicht gefunden und kann nicht erstellt werden, da der Ordner '")
+                             + ordner + QStringLiteral("' nicht existiert.\n\n")
+                             + QStringLiteral("Bitte laden Sie eine Indexdatei über den Dialog 'Indexdateien verwalten'."),
+                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            return false;
         }
-        if (leser.fehler())
-            return lesefehler(leser.fehlerNummer());
-    } catch (const std::bad_alloc&) {
-        return lesefehler(ENOMEM);
+        if (SicherungskopieVorhanden(ordner)) {
+            p.einstellungen.intEinstellungenBackupsSpeichern = 0;
+            p.ui.Meldung(
+                QStringLiteral("Die zu ladende Indexdatei '") + pfad
+                    + QStringLiteral("' wurde nicht gefunden, wohl aber mindestens eine Sicherungskopie.\n\n")
+                    + QStringLiteral("Wenn Sie diese wiederherstellen möchten, klicken Sie im Hauptfenster auf 'Optionen' "
+                                     "und dann auf 'Sicherheit' und dort auf 'Sicherungskopie wiederherstellen'. Aus "
+                                     "Sicherheitsgründen wurde die Funktion 'Automatisch Sicherungskopien anlegen' "
+                                     "deaktiviert.\n\n")
+                    + QStringLiteral("Die zu ladende Indexdatei wird jetzt neu erstellt."),
+                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        }
     }
-    ZeilenDekodierer dekodieren;
+    // Nur neu anlegen, nie überschreiben: hat ein anderer die Datei
+    // inzwischen angelegt, wird sie gelesen.
+    QFile neu(pfad);
+    errno = 0;
+    if (neu.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const qint64 länge = qint64(std::strlen(IndexNeueDatei));
+        const bool geschrieben = neu.write(IndexNeueDatei, länge) == länge && neu.flush();
+        const int schreibFehler = errno;
+        neu.close();
+        if (!geschrieben) {
+            DateiLöschen(pfad);
+            ZugriffsFehler(p, schreibFehler, 75);
+            FortschrittEnde(p, fortschrittBehalten);
+            return false;
+        }
+    } else if (errno != EEXIST) {
+        ZugriffsFehler(p, errno, 75);
+        FortschrittEnde(p, fortschrittBehalten);
+        return false;
+    }
+    return true;
+}
 
-    QString zeile1;
-    dekodieren(kopfBytes, zeile1);
-    if (dateiLeer) {
-        const Fehler f = FehlerMitNummer(62);
-        Protokoll(p, QStringLiteral("DateiLaden: Fehler - 62, ") + f.beschreibung + QLatin1Char(' '));
+// Was der erste Durchgang durch die Datei findet.
+struct Vorlauf {
+    QByteArray kopfBytes;
+    qint64 kopfAnfang = 0;   // hinter einer Byte-Reihenfolge-Marke
+    qint64 körperAnfang = 0; // Byte nach der ersten Zeile und ihrem CR LF
+    qsizetype vorgezählt = 0; // "#TAG:"-Zeilen
+    bool dateiLeer = true;
+    bool nurCrLf = false;
+};
+
+// Erster Durchgang: Kopfzeile, Zeilenenden und die Zahl der Einträge.
+// Antwort: 0 oder die Fehlernummer eines Lesefehlers.
+int KopfUndEinträgeVorlesen(QFile& datei, Vorlauf& v)
+{
+    v.nurCrLf = NurCrLfZeilenenden(datei);
+    ZeilenLeser leser(datei, 0, v.nurCrLf);
+    QByteArrayView bytes;
+    bool erste = true;
+    while (leser.nächsteZeile(bytes)) {
+        v.dateiLeer = false;
+        if (erste) {
+            // Eine Byte-Reihenfolge-Marke gehört nicht zur ersten Zeile.
+            if (bytes.startsWith("\xEF\xBB\xBF")) {
+                bytes = bytes.sliced(3);
+                v.kopfAnfang = 3;
+            }
+            v.kopfBytes = bytes.toByteArray();
+            v.körperAnfang = leser.position();
+            erste = false;
+        } else if (IstTagAnfang(bytes)) {
+            ++v.vorgezählt;
+        }
     }
-    const IndexKopf kopf = IndexKopfPrüfen(zeile1);
+    return leser.fehler() ? leser.fehlerNummer() : 0;
+}
+
+// Meldet ein neueres Format und fragt bei einem älteren oder ungültigen.
+// Antwort false: der Benutzer will die Datei nicht lesen.
+bool FormatPrüfen(Programm& p, const QString& pfad, const IndexKopf& kopf)
+{
     if (kopf.neueresFormat) {
         p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' liegt in einem neueren Datei-Format ('")
                          + kopf.formatNummer + QStringLiteral("') vor.\n")
@@ -499,91 +491,193 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
         if (antwort != Antwort::Ja)
             return false;
+        p.index.IndexGeändert = true;
+    }
+    return true;
+}
+
+QString LeseText(const IndexOptionen& o)
+{
+    return o.IndexEigentümer.isEmpty() ? QStringLiteral("Lese Indexdatei")
+                                       : QStringLiteral("Lese ") + o.IndexEigentümer + QStringLiteral("s Indexdatei");
+}
+
+// Das heutige Format: "#TAG:"-, "#OPT:"- und "#TERMIN:"-Zeilen.
+void ZeilenLesen(Programm& p, IndexDateiAnbindung& a, ZeilenLeser& leser, ZeilenDekodierer& dekodieren,
+                 IndexLadeZähler& zähler, qsizetype vorgezählt, bool fortschritt)
+{
+    IndexZustand& index = p.index;
+    // Ein Platz je "#TAG:"-Zeile von Anfang an: kein Umkopieren des
+    // ganzen Index beim Wachsen. Am Ende gilt dieselbe Kapazität.
+    if (vorgezählt > index.IndexPfade.obergrenze())
+        IndexFelderDimensionieren(index, qint32(std::min<qsizetype>(vorgezählt, 0x7FFFFFFF)), true);
+    TextSammlung sammlung;
+    QByteArrayView bytes;
+    QString zeile;
+    qint64 zeilenNummer = 1;
+    while (leser.nächsteZeile(bytes)) {
+        ++zeilenNummer;
+        if (fortschritt && zeilenNummer % 500 == 0)
+            FortschrittZeigen(p, leser.position(), LeseText(a.optionen));
+        dekodieren(bytes, zeile);
+        if (IstTagZeile(zeile)) {
+            const qint32 n = IndexLadenEintragAnfügen(index, zähler);
+            IndexEintrag& eintrag = index.IndexEintrag[n];
+            eintrag = p.konstanten.LeererEintrag;
+            index.IndexPfade[n].clear();
+            index.IndexTreffer[n] = 1;
+            TagZeileLesen(zeile, index.IndexPfade[n], eintrag, &sammlung);
+        } else if (IstOptionZeile(zeile)) {
+            ZeileDemaskieren(zeile);
+            IndexOptionZeileLesen(a.optionen, zeile);
+        } else if (IstTerminZeile(zeile)) {
+            const qint32 n = EreignisAnfügen(a.ereignisse);
+            TerminZeileLesen(zeile, a.ereignisse.Ereignisse[n]);
+        }
+    }
+}
+
+// Das alte Format: jede Zeile ab Zeile 2 ist ein Pfad. Eine Zeile endet an
+// CR LF, LF oder CR: Dateien, die ein anderes System oder ein Editor
+// umgeschrieben hat, verlieren sonst jeden Eintrag.
+void AlteZeilenLesen(Programm& p, ZeilenLeser& leser, ZeilenDekodierer& dekodieren, IndexLadeZähler& zähler)
+{
+    IndexZustand& index = p.index;
+    QByteArrayView bytes;
+    QString zeile;
+    bool ersteZeile = true;
+    while (leser.nächsteZeile(bytes)) {
+        qsizetype anfang = 0;
+        while (anfang <= bytes.size()) {
+            qsizetype ende = anfang;
+            while (ende < bytes.size() && bytes[ende] != '\r' && bytes[ende] != '\n')
+                ++ende;
+            const QByteArrayView teil = bytes.sliced(anfang, ende - anfang);
+            anfang = ende + 1;
+            if (ersteZeile) {
+                ersteZeile = false;
+                continue;
+            }
+            if (teil.isEmpty() || teil.startsWith("#TAG:"))
+                continue;
+            FortschrittZeigen(p, 0, QString());
+            dekodieren(teil, zeile);
+            const qint32 n = IndexLadenEintragAnfügen(index, zähler);
+            index.IndexEintrag[n] = IndexEintrag {};
+            index.IndexPfade[n] = zeile;
+            index.IndexTreffer[n] = 1;
+        }
+    }
+}
+
+// Fehlende Datei-Informationen aus den Mediendateien nachlesen.
+void DateiInfosNachlesen(Programm& p, IndexDateiAnbindung& a, bool altesFormat)
+{
+    IndexZustand& index = p.index;
+    const QString& lesen = p.einstellungen.strEinstellungenMp3TagLesen;
+    if (lesen == u"000" || !a.MedienInfosLesen)
+        return;
+    if (a.NichtVerfügbarAlleÜberspringenLöschen)
+        a.NichtVerfügbarAlleÜberspringenLöschen();
+    const QString s1 = lesen.mid(0, 1);
+    const QString s2 = lesen.mid(1, 1);
+    const QString s3 = lesen.mid(2, 1);
+    for (qint32 i = 1; i <= index.IndexAnzahl; ++i) {
+        const IndexEintrag& eintrag = index.IndexEintrag[i];
+        QString maske;
+        if (altesFormat && eintrag.TAG_Gelesen[0] == 0)
+            maske = s1 + s2 + s3 + s2;
+        else if (eintrag.Datei_HinzugefügtAm.isEmpty() || eintrag.Datei_Grösse == -1 || eintrag.Datei_Typ < 0)
+            maske = QStringLiteral("00") + s3 + QLatin1Char('0');
+        else
+            continue;
+        if (!p.ui.FortschrittSichtbar())
+            FortschrittZeigenStarten(p, index.IndexAnzahl, true, true, true, QStringLiteral("Datei-Informationen lesen"));
+        if (!FortschrittZeigen(p, i, index.IndexPfade[i]))
+            break;
+        const NichtVerfügbarAntwort verfügbar
+            = a.DateiNichtVerfügbarPrüfen ? a.DateiNichtVerfügbarPrüfen(i) : NichtVerfügbarAntwort::Weiter;
+        if (verfügbar == NichtVerfügbarAntwort::Abbrechen)
+            break;
+        if (verfügbar == NichtVerfügbarAntwort::Überspringen)
+            continue;
+        index.IndexEintrag[i] = a.MedienInfosLesen(index.IndexPfade[i], index.IndexEintrag[i], maske, 0, s3, s3);
         index.IndexGeändert = true;
     }
-    const bool altesFormat = kopf.version < 0;
+}
 
-    // 8.
-    IndexOptionenStandard(a.optionen, p.konstanten);
-    EreignisseZurücksetzen(a.ereignisse);
+} // namespace
 
-    // 9.
-    const bool fortschritt = FortschrittBeimLaden(einst);
-    if (fortschritt) {
-        FortschrittZeigenStarten(p, dateiLänge, false, true, true, QStringLiteral("Lade '") + name + QLatin1Char('\''));
-        FortschrittZeigen(p, 0, QStringLiteral("Lese Indexdatei"));
+bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
+                bool sofortErstellen)
+{
+    IndexZustand& index = p.index;
+    const QString temporär = pfad + QLatin1Char('~');
+
+    LadenVorbereiten(p, pfad);
+    TempDateiAbwarten(p, a, pfad, temporär);
+    if (!TempDateiKlären(p, pfad, temporär, fortschrittBehalten)
+        || !FehlendeDateiAnlegen(p, pfad, sofortErstellen, fortschrittBehalten))
+        return false;
+
+    // Die Datei wird zweimal der Reihe nach in Blöcken gelesen: zuerst für
+    // Kopfzeile, Kodierung und die Zahl der Einträge, dann für die Zeilen. So
+    // liegt nie die ganze Datei zusätzlich zum Index im Speicher. Ein Lesefehler
+    // ist ein Fehlschlag, nie ein leerer Index, den ein späteres Speichern über
+    // die Datei schriebe.
+    QFile datei(pfad);
+    errno = 0;
+    if (!datei.open(QIODevice::ReadOnly)) {
+        ZugriffsFehler(p, errno, 75);
+        FortschrittEnde(p, fortschrittBehalten);
+        return false;
     }
-    const auto leseText = [&] {
-        return a.optionen.IndexEigentümer.isEmpty()
-            ? QStringLiteral("Lese Indexdatei")
-            : QStringLiteral("Lese ") + a.optionen.IndexEigentümer + QStringLiteral("s Indexdatei");
+    const qint64 dateiLänge = datei.size();
+    const auto lesefehler = [&](int errnoWert) {
+        ZugriffsFehler(p, errnoWert, 57);
+        IndexLeeren(index);
+        FortschrittEnde(p, fortschrittBehalten);
+        return false;
     };
 
-    // 10.
+    Vorlauf vorlauf;
+    try {
+        if (const int fehler = KopfUndEinträgeVorlesen(datei, vorlauf))
+            return lesefehler(fehler);
+    } catch (const std::bad_alloc&) {
+        return lesefehler(ENOMEM);
+    }
+    ZeilenDekodierer dekodieren;
+    QString zeile1;
+    dekodieren(vorlauf.kopfBytes, zeile1);
+    if (vorlauf.dateiLeer) {
+        const Fehler f = FehlerMitNummer(62);
+        Protokoll(p, QStringLiteral("DateiLaden: Fehler - 62, ") + f.beschreibung + QLatin1Char(' '));
+    }
+    const IndexKopf kopf = IndexKopfPrüfen(zeile1);
+    if (!FormatPrüfen(p, pfad, kopf))
+        return false;
+    const bool altesFormat = kopf.version < 0;
+
+    IndexOptionenStandard(a.optionen, p.konstanten);
+    EreignisseZurücksetzen(a.ereignisse);
+    const bool fortschritt = FortschrittBeimLaden(p.einstellungen);
+    if (fortschritt) {
+        FortschrittZeigenStarten(p, dateiLänge, false, true, true,
+                                 QStringLiteral("Lade '") + DateinameVonPfad(pfad) + QLatin1Char('\''));
+        FortschrittZeigen(p, 0, QStringLiteral("Lese Indexdatei"));
+    }
+
     IndexLadeZähler zähler;
     IndexLadenBeginnen(index, zähler);
-
     try {
         // Das alte Format liest ab der ersten Zeile: dort endet eine Zeile auch an
         // LF oder CR allein, Zeile 1 ist dann vielleicht kürzer als bis zum CR LF.
-        ZeilenLeser leser(datei, altesFormat ? kopfAnfang : körperAnfang, nurCrLf);
-        QByteArrayView bytes;
-        QString zeile;
-        if (!altesFormat) {
-            // 11. Ein Platz je "#TAG:"-Zeile von Anfang an: kein Umkopieren des
-            // ganzen Index beim Wachsen. Am Ende gilt dieselbe Kapazität.
-            if (vorgezählt > index.IndexPfade.obergrenze())
-                IndexFelderDimensionieren(index, qint32(std::min<qsizetype>(vorgezählt, 0x7FFFFFFF)), true);
-            TextSammlung sammlung;
-            qint64 zeilenNummer = 1;
-            while (leser.nächsteZeile(bytes)) {
-                ++zeilenNummer;
-                if (fortschritt && zeilenNummer % 500 == 0)
-                    FortschrittZeigen(p, leser.position(), leseText());
-                dekodieren(bytes, zeile);
-                if (IstTagZeile(zeile)) {
-                    const qint32 n = IndexLadenEintragAnfügen(index, zähler);
-                    IndexEintrag& eintrag = index.IndexEintrag[n];
-                    eintrag = p.konstanten.LeererEintrag;
-                    index.IndexPfade[n].clear();
-                    index.IndexTreffer[n] = 1;
-                    TagZeileLesen(zeile, index.IndexPfade[n], eintrag, &sammlung);
-                } else if (IstOptionZeile(zeile)) {
-                    ZeileDemaskieren(zeile);
-                    IndexOptionZeileLesen(a.optionen, zeile);
-                } else if (IstTerminZeile(zeile)) {
-                    const qint32 n = EreignisAnfügen(a.ereignisse);
-                    TerminZeileLesen(zeile, a.ereignisse.Ereignisse[n]);
-                }
-            }
-        } else {
-            // 12. Das alte Format: jede Zeile ab Zeile 2 ist ein Pfad. Eine Zeile
-            // endet an CR LF, LF oder CR: Dateien, die ein anderes System oder
-            // ein Editor umgeschrieben hat, verlieren sonst jeden Eintrag.
-            bool ersteZeile = true;
-            while (leser.nächsteZeile(bytes)) {
-                qsizetype anfang = 0;
-                while (anfang <= bytes.size()) {
-                    qsizetype ende = anfang;
-                    while (ende < bytes.size() && bytes[ende] != '\r' && bytes[ende] != '\n')
-                        ++ende;
-                    const QByteArrayView teil = bytes.sliced(anfang, ende - anfang);
-                    anfang = ende + 1;
-                    if (ersteZeile) {
-                        ersteZeile = false;
-                        continue;
-                    }
-                    if (teil.isEmpty() || teil.startsWith("#TAG:"))
-                        continue;
-                    FortschrittZeigen(p, 0, QString());
-                    dekodieren(teil, zeile);
-                    const qint32 n = IndexLadenEintragAnfügen(index, zähler);
-                    index.IndexEintrag[n] = IndexEintrag {};
-                    index.IndexPfade[n] = zeile;
-                    index.IndexTreffer[n] = 1;
-                }
-            }
-        }
+        ZeilenLeser leser(datei, altesFormat ? vorlauf.kopfAnfang : vorlauf.körperAnfang, vorlauf.nurCrLf);
+        if (altesFormat)
+            AlteZeilenLesen(p, leser, dekodieren, zähler);
+        else
+            ZeilenLesen(p, a, leser, dekodieren, zähler, vorlauf.vorgezählt, fortschritt);
         if (leser.fehler())
             return lesefehler(leser.fehlerNummer());
     } catch (const std::bad_alloc&) {
@@ -591,54 +685,17 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
         return lesefehler(ENOMEM);
     }
     datei.close();
-
-    // 13.-14.
     if (fortschritt)
-        FortschrittZeigen(p, dateiLänge, leseText());
+        FortschrittZeigen(p, dateiLänge, LeseText(a.optionen));
 
-    // 15.-16.
     if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
         index.IndexDateiZeit = *zeit;
     IndexLadenAbschließen(index, zähler);
-
-    // 17.
     if (StandardDateitypenErgänzen(a.optionen, p.konstanten))
         index.IndexGeändert = true;
+    DateiInfosNachlesen(p, a, altesFormat);
 
-    // 18. Fehlende Datei-Informationen aus den Mediendateien nachlesen.
-    const QString& lesen = einst.strEinstellungenMp3TagLesen;
-    if (lesen != u"000" && a.MedienInfosLesen) {
-        if (a.NichtVerfügbarAlleÜberspringenLöschen)
-            a.NichtVerfügbarAlleÜberspringenLöschen();
-        const QString s1 = lesen.mid(0, 1);
-        const QString s2 = lesen.mid(1, 1);
-        const QString s3 = lesen.mid(2, 1);
-        for (qint32 i = 1; i <= index.IndexAnzahl; ++i) {
-            const IndexEintrag& eintrag = index.IndexEintrag[i];
-            QString maske;
-            if (altesFormat && eintrag.TAG_Gelesen[0] == 0)
-                maske = s1 + s2 + s3 + s2;
-            else if (eintrag.Datei_HinzugefügtAm.isEmpty() || eintrag.Datei_Grösse == -1 || eintrag.Datei_Typ < 0)
-                maske = QStringLiteral("00") + s3 + QLatin1Char('0');
-            else
-                continue;
-            if (!p.ui.FortschrittSichtbar())
-                FortschrittZeigenStarten(p, index.IndexAnzahl, true, true, true,
-                                         QStringLiteral("Datei-Informationen lesen"));
-            if (!FortschrittZeigen(p, i, index.IndexPfade[i]))
-                break;
-            const qint16 verfügbar = a.DateiNichtVerfügbarPrüfen ? a.DateiNichtVerfügbarPrüfen(i) : 0;
-            if (verfügbar == 2)
-                break;
-            if (verfügbar == 1)
-                continue;
-            index.IndexEintrag[i] = a.MedienInfosLesen(index.IndexPfade[i], index.IndexEintrag[i], maske, 0, s3, s3);
-            index.IndexGeändert = true;
-        }
-    }
-
-    // 19.-21.
-    fortschrittEnde();
+    FortschrittEnde(p, fortschrittBehalten);
     if (a.fenster)
         a.fenster->SpaltenAnpassen();
     Protokoll(p, QStringLiteral("DateiLaden: Datei geladen - '") + pfad + QStringLiteral("' "));

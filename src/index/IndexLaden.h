@@ -15,6 +15,7 @@
 #include <optional>
 
 class Programm;
+enum class NichtVerfügbarAntwort : qint16; // index/Wechselmedien.h
 
 // Was Laden und Speichern im Hauptfenster berühren. Das Hauptfenster setzt es
 // um; ohne Fenster (nullptr) bleibt es bei der Arbeit im Kern.
@@ -57,8 +58,8 @@ struct IndexDateiAnbindung {
 
     // Der Medienleser; solange er fehlt, liest das Laden keine Datei-Informationen nach.
     MedienInfosLeser MedienInfosLesen;
-    // Verfügbarkeit eines Eintrags: 0 lesen, 1 überspringen, 2 abbrechen. Ohne: 0.
-    std::function<qint16(qint32 eintrag)> DateiNichtVerfügbarPrüfen;
+    // Verfügbarkeit eines Eintrags. Ohne: Weiter.
+    std::function<NichtVerfügbarAntwort(qint32 eintrag)> DateiNichtVerfügbarPrüfen;
     // Vor einer Arbeit über viele Einträge: "alle überspringen" zurücknehmen.
     std::function<void()> NichtVerfügbarAlleÜberspringenLöschen;
     // Nach jedem Ladeversuch: der laufende Titel darf im neuen Index wieder zählen.

@@ -1,4 +1,5 @@
 #include "IndexSpeichern.h"
+#include "common/Ergebnis.h"
 
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
@@ -48,52 +49,46 @@ Fehler FehlerVon(int errnoWert, int ersatz)
 // Kopiert quelle nach ziel über eine temporäre Datei (ein halbes Ziel gibt es
 // nie). Die Kopie bekommt als Änderungszeit die Zeit ihrer Entstehung nach der
 // Uhr des Programms: nach ihr richtet sich das Alter der Sicherungskopien.
-bool SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, Fehler& fehler)
+Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt)
 {
     QFile von(quelle);
     QSaveFile nach(ziel);
     errno = 0;
-    if (!von.open(QIODevice::ReadOnly)) {
-        fehler = FehlerVon(errno, 75);
-        return false;
-    }
+    if (!von.open(QIODevice::ReadOnly))
+        return FehlerVon(errno, 75);
     errno = 0;
-    if (!nach.open(QIODevice::WriteOnly)) {
-        fehler = FehlerVon(errno, 75);
-        return false;
-    }
+    if (!nach.open(QIODevice::WriteOnly))
+        return FehlerVon(errno, 75);
     QByteArray puffer;
     for (;;) {
         errno = 0;
         puffer = von.read(pufferGröße);
         if (von.error() != QFileDevice::NoError) {
-            fehler = FehlerVon(errno, 57);
+            const Fehler f = FehlerVon(errno, 57);
             nach.cancelWriting();
-            return false;
+            return f;
         }
         if (puffer.isEmpty())
             break;
         errno = 0;
         if (nach.write(puffer) != puffer.size()) {
-            fehler = FehlerVon(errno, 57);
+            const Fehler f = FehlerVon(errno, 57);
             nach.cancelWriting();
-            return false;
+            return f;
         }
     }
     // Erst alles hinaus, dann die Zeit: ein späteres Schreiben setzte sie neu.
     errno = 0;
     if (!nach.flush()) {
-        fehler = FehlerVon(errno, 57);
+        const Fehler f = FehlerVon(errno, 57);
         nach.cancelWriting();
-        return false;
+        return f;
     }
     nach.setFileTime(jetzt, QFileDevice::FileModificationTime);
     errno = 0;
-    if (!nach.commit()) {
-        fehler = FehlerVon(errno, 75);
-        return false;
-    }
-    return true;
+    if (!nach.commit())
+        return FehlerVon(errno, 75);
+    return {};
 }
 
 // Schreibt den Puffer und leert ihn; false bei einem Fehler (errno gesetzt).
@@ -151,130 +146,141 @@ qint64 StundenwechselZwischen(const QDateTime& a, const QDateTime& b)
     return TageswechselZwischen(a, b) * 24 + (b.time().hour() - a.time().hour());
 }
 
-SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
+namespace {
+
+// Nach einem fehlgeschlagenen Laden ist der Index leer: er darf die Datei,
+// die nicht geladen werden konnte, nie überschreiben.
+bool LeererIndexSchütztDatei(Programm& p, const QString& pfad, bool aktuelleDatei)
 {
-    IndexZustand& index = p.index;
-    EinstellungenZustand& einst = p.einstellungen;
-    const QString temporär = pfad + QLatin1Char('~');
-    const bool aktuelleDatei = GleicheDatei(pfad, einst.strEinstellungenDateiname);
+    if (p.index.IndexGeladen || !aktuelleDatei || !DateiExistiert(pfad))
+        return false;
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Indexdatei geladen, '") + pfad
+                              + QStringLiteral("' bleibt unverändert ") + JetztText(p.uhr),
+                       false);
+    return true;
+}
 
-    // Nach einem fehlgeschlagenen Laden ist der Index leer: er darf die Datei,
-    // die nicht geladen werden konnte, nie überschreiben.
-    if (!index.IndexGeladen && aktuelleDatei && DateiExistiert(pfad)) {
-        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Indexdatei geladen, '") + pfad
-                                  + QStringLiteral("' bleibt unverändert ") + JetztText(p.uhr),
-                           false);
-        return SpeicherErgebnis::Abgebrochen;
-    }
+// Hat eine andere Instanz die Datei seit dem Laden geändert, entscheidet der Benutzer.
+bool FremdeÄnderungBestätigt(Programm& p, const QString& pfad)
+{
+    if (!DateiExistiert(pfad))
+        return true;
+    const IndexZustand& index = p.index;
+    const std::optional<QDateTime> zeit = DateiZeitLesen(pfad);
+    if (!zeit || (index.IndexDateiZeit.isValid() && index.IndexDateiZeit >= *zeit))
+        return true;
+    const Antwort antwort = p.ui.Meldung(
+        QStringLiteral("Die zu speichernde Indexdatei wurde zwischenzeitlich geändert. Das bedeutet, nachdem die "
+                       "Datei durch diese Instanz des ")
+            + p.anwendung.titel + QStringLiteral(" geöffnet wurde, wurden Änderungen vorgenommen.\n\n")
+            + QStringLiteral("Möchten Sie die Indexdatei trotzdem speichern?"),
+        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1);
+    return antwort == Antwort::Ja;
+}
 
-    // Die Meldung nach einem unerwarteten Fehler; die halb geschriebene
-    // "~"-Datei taugt zu nichts und verschwindet, die Indexdatei bleibt unberührt.
-    const auto unerwartet = [&](const Fehler& f) {
-        p.ui.FortschrittBeenden();
-        p.ui.Meldung(QStringLiteral("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n") + f.beschreibung
-                         + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
-                         + p.konstanten.DateiFehlerHinweis,
-                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Fehler - ") + f.beschreibung + QStringLiteral(" (Fehler ")
-                                  + QString::number(f.nummer) + QLatin1Char(')'),
-                           false);
-        return SpeicherErgebnis::Fehler;
-    };
-
-    // 2. Eine andere Instanz hat die Datei seit dem Laden geändert.
-    if (DateiExistiert(pfad)) {
-        const std::optional<QDateTime> zeit = DateiZeitLesen(pfad);
-        if (zeit && (!index.IndexDateiZeit.isValid() || index.IndexDateiZeit < *zeit)) {
-            const Antwort antwort = p.ui.Meldung(
-                QStringLiteral("Die zu speichernde Indexdatei wurde zwischenzeitlich geändert. Das bedeutet, nachdem die "
-                               "Datei durch diese Instanz des ")
-                    + p.anwendung.titel + QStringLiteral(" geöffnet wurde, wurden Änderungen vorgenommen.\n\n")
-                    + QStringLiteral("Möchten Sie die Indexdatei trotzdem speichern?"),
-                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1);
-            if (antwort != Antwort::Ja)
-                return SpeicherErgebnis::Abgebrochen;
+// Sicherungskopien im Ordner der aktuellen Indexdatei: eine neue, wenn sie
+// fällig ist, und die veralteten weg.
+void SicherungskopienPflegen(Programm& p, const QString& pfad)
+{
+    const EinstellungenZustand& einst = p.einstellungen;
+    const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
+    QStringList kopien;
+    const QDir dir(ordner.isEmpty() ? QStringLiteral("/") : ordner);
+    if (!ordner.isEmpty() && dir.exists()) {
+        for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            if (n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
+                kopien << dir.filePath(n);
         }
     }
-
-    // 3. Sicherungskopien im Ordner der aktuellen Indexdatei.
-    if (DateiExistiert(pfad) && einst.intEinstellungenBackupsSpeichern == 1) {
-        const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
-        QStringList kopien;
-        const QDir dir(ordner.isEmpty() ? QStringLiteral("/") : ordner);
-        if (!ordner.isEmpty() && dir.exists()) {
-            for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-                if (n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
-                    kopien << dir.filePath(n);
-            }
+    const QDateTime jetzt = JetztDatum(p.uhr);
+    bool fällig = true;
+    QStringList veraltet;
+    for (const QString& kopie : kopien) {
+        if (!EigeneSicherungskopie(pfad, kopie))
+            continue;
+        const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
+        if (!zeit)
+            continue;
+        if (TageswechselZwischen(*zeit, jetzt) > einst.intEinstellungenBackupsSpeichernKopienBehalten)
+            veraltet << kopie;
+        else if (StundenwechselZwischen(*zeit, jetzt) < einst.intEinstellungenBackupsSpeichernIntervall)
+            fällig = false;
+    }
+    if (fällig) {
+        const QString kopie = SicherungskopieName(pfad, jetzt);
+        if (DateiExistiert(kopie) && !DateiLöschen(kopie)) {
+            p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
+                             + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
+                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            // Ohne neue Kopie bleiben auch die alten: die Sicherung wird nie dünner.
+            return;
         }
-        const QDateTime jetzt = JetztDatum(p.uhr);
-        bool fällig = true;
-        QStringList veraltet;
-        for (const QString& kopie : kopien) {
-            if (!EigeneSicherungskopie(pfad, kopie))
-                continue;
-            const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
-            if (!zeit)
-                continue;
-            if (TageswechselZwischen(*zeit, jetzt) > einst.intEinstellungenBackupsSpeichernKopienBehalten)
-                veraltet << kopie;
-            else if (StundenwechselZwischen(*zeit, jetzt) < einst.intEinstellungenBackupsSpeichernIntervall)
-                fällig = false;
-        }
-        bool aufräumen = true;
-        if (fällig) {
-            const QString kopie = SicherungskopieName(pfad, jetzt);
-            Fehler fehler;
-            if (DateiExistiert(kopie) && !DateiLöschen(kopie)) {
-                p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
-                                 + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
-                             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-                aufräumen = false;
-            } else if (!SicherungKopieren(pfad, kopie, jetzt, fehler)) {
-                p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
-                                 + QStringLiteral("' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\n")
-                                 + KopierFehlerText(p, pfad, fehler),
-                             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-                aufräumen = false;
-            }
-        }
-        // Ohne neue Kopie bleiben auch die alten: die Sicherung wird nie dünner.
-        if (aufräumen) {
-            for (const QString& kopie : veraltet) {
-                if (!DateiLöschen(kopie))
-                    p.ui.Meldung(QStringLiteral("Das veraltete Backup der Indexdatei unter dem Namen '") + kopie
-                                     + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
-                                 MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
-            }
+        if (const Ergebnis kopiert = SicherungKopieren(pfad, kopie, jetzt); !kopiert) {
+            p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
+                             + QStringLiteral("' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\n")
+                             + KopierFehlerText(p, pfad, kopiert.fehler()),
+                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            return;
         }
     }
-
-    // 4.
-    if (DateiExistiert(temporär) && !DateiLöschen(temporär)) {
-        p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
-                         + QStringLiteral("' konnte nicht gespeichert werden, da die temporäre Datei '") + pfad
-                         + QStringLiteral("~' nicht überschrieben werden konnte."),
-                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-        return SpeicherErgebnis::Fehler;
+    for (const QString& kopie : veraltet) {
+        if (!DateiLöschen(kopie))
+            p.ui.Meldung(QStringLiteral("Das veraltete Backup der Indexdatei unter dem Namen '") + kopie
+                             + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
+                         MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
     }
+}
 
-    // 5.
+bool AlteTempDateiLöschen(Programm& p, const QString& pfad, const QString& temporär)
+{
+    if (!DateiExistiert(temporär) || DateiLöschen(temporär))
+        return true;
+    p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
+                     + QStringLiteral("' konnte nicht gespeichert werden, da die temporäre Datei '") + pfad
+                     + QStringLiteral("~' nicht überschrieben werden konnte."),
+                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    return false;
+}
+
+void SpeicherFortschrittStarten(Programm& p, const IndexDateiAnbindung& a, bool fortschritt)
+{
     const QString titel = a.optionen.IndexEigentümer.isEmpty()
         ? QStringLiteral("Speichere Indexdatei")
         : QStringLiteral("Speichere ") + a.optionen.IndexEigentümer + QStringLiteral("s Indexdatei");
-    if (fortschritt && einst.intEinstellungenStartBildschirm == 1)
-        p.ui.FortschrittStarten(index.IndexAnzahl, true, true, false, titel);
+    if (fortschritt && p.einstellungen.intEinstellungenStartBildschirm == 1)
+        p.ui.FortschrittStarten(p.index.IndexAnzahl, true, true, false, titel);
+}
 
-    // 6. Nur neu anlegen: eine "~"-Datei, die eben wieder auftaucht, gehört
+// Die Meldung nach einem unerwarteten Fehler; die Indexdatei bleibt unberührt.
+SpeicherErgebnis SpeicherFehlerMelden(Programm& p, const Fehler& f)
+{
+    p.ui.FortschrittBeenden();
+    p.ui.Meldung(QStringLiteral("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n") + f.beschreibung
+                     + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
+                     + p.konstanten.DateiFehlerHinweis,
+                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Fehler - ") + f.beschreibung + QStringLiteral(" (Fehler ")
+                              + QString::number(f.nummer) + QLatin1Char(')'),
+                       false);
+    return SpeicherErgebnis::Fehler;
+}
+
+// Schreibt den ganzen Index in die "~"-Datei und bringt ihn auf die Platte.
+// Scheitert das, verschwindet die halb geschriebene Datei wieder.
+SpeicherErgebnis TempDateiSchreiben(
+    Programm& p, IndexDateiAnbindung& a, const QString& pfad, const QString& temporär, bool fortschritt)
+{
+    const IndexZustand& index = p.index;
+    // Nur neu anlegen: eine "~"-Datei, die eben wieder auftaucht, gehört
     // einem anderen Speichervorgang.
     QFile datei(temporär);
     errno = 0;
     if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return unerwartet(FehlerVon(errno, 75));
+        return SpeicherFehlerMelden(p, FehlerVon(errno, 75));
     const auto abbruch = [&](const Fehler& f) {
         datei.close();
         DateiLöschen(temporär);
-        return unerwartet(f);
+        return SpeicherFehlerMelden(p, f);
     };
     // Die Rechte der alten Datei gelten von Anfang an, nicht erst nach dem Schreiben.
     if (DateiExistiert(pfad))
@@ -321,32 +327,62 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         return abbruch(FehlerMitNummer(7));
     }
 
-    // 7. Erst wenn alles auf der Platte steht, darf die neue Datei die alte ersetzen.
+    // Erst wenn alles auf der Platte steht, darf die neue Datei die alte ersetzen.
     errno = 0;
     if (!datei.flush() || ::fsync(datei.handle()) != 0)
         return abbruch(FehlerVon(errno, 57));
     datei.close();
     if (fortschritt)
         p.ui.FortschrittBeenden();
+    return SpeicherErgebnis::Gespeichert;
+}
 
-    // 8. Umbenennen ersetzt die alte Datei in einem Schritt; sie wird nie vorher
-    // gelöscht. Scheitert es, bleibt die alte Datei und die neue liegt in "~".
+// Umbenennen ersetzt die alte Datei in einem Schritt; sie wird nie vorher
+// gelöscht. Scheitert es, bleibt die alte Datei und die neue liegt in "~".
+bool TempDateiEinsetzen(Programm& p, const QString& temporär, const QString& pfad)
+{
     errno = 0;
     if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
         p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
                          + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben "
                                           "werden konnte."),
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-        return SpeicherErgebnis::Fehler;
+        return false;
     }
     OrdnerSichern(PfadZurückgeben(pfad));
+    return true;
+}
 
-    // 9. Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
-    if (aktuelleDatei) {
-        index.LetzteSpeicherZeit = JetztDatum(p.uhr);
-        if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
-            index.IndexDateiZeit = *zeit;
-        index.IndexGeändert = false;
-    }
+void GespeichertVermerken(Programm& p, const QString& pfad)
+{
+    IndexZustand& index = p.index;
+    index.LetzteSpeicherZeit = JetztDatum(p.uhr);
+    if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
+        index.IndexDateiZeit = *zeit;
+    index.IndexGeändert = false;
+}
+
+} // namespace
+
+SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
+{
+    const QString temporär = pfad + QLatin1Char('~');
+    const bool aktuelleDatei = GleicheDatei(pfad, p.einstellungen.strEinstellungenDateiname);
+
+    if (LeererIndexSchütztDatei(p, pfad, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
+        return SpeicherErgebnis::Abgebrochen;
+    if (DateiExistiert(pfad) && p.einstellungen.intEinstellungenBackupsSpeichern == 1)
+        SicherungskopienPflegen(p, pfad);
+    if (!AlteTempDateiLöschen(p, pfad, temporär))
+        return SpeicherErgebnis::Fehler;
+    SpeicherFortschrittStarten(p, a, fortschritt);
+    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt);
+        e != SpeicherErgebnis::Gespeichert)
+        return e;
+    if (!TempDateiEinsetzen(p, temporär, pfad))
+        return SpeicherErgebnis::Fehler;
+    // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
+    if (aktuelleDatei)
+        GespeichertVermerken(p, pfad);
     return SpeicherErgebnis::Gespeichert;
 }

@@ -529,14 +529,13 @@ void DateiLadenFeldgrößenLesen(QStringView zeile, qsizetype start, qsizetype p
     }
 }
 
-void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexEintrag& e, TextSammlung* sammlung)
+namespace {
+
+// Felder 2 bis 8: der ID3v1-Tag.
+void Id3v1FeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung* sammlung)
 {
     auto& v1 = e.TAG_Gelesen[0];
-    auto& v2 = e.TAG_Gelesen[1];
     switch (feld) {
-    case 1:
-        pfad = wert.toString();
-        break;
     case 2:
         ID3v1Gelesen(v1, wert);
         e.Tag_ID3v1_Album = Text(wert, sammlung);
@@ -573,6 +572,15 @@ void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexE
         ID3v1Gelesen(v1, wert);
         e.Tag_ID3v1_Jahr = Text(wert, sammlung);
         break;
+    default:
+        break;
+    }
+}
+
+// Felder 9 bis 20, 42 und 43: die Datei und ihr MPEG-Kopf.
+void DateiFeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung* sammlung)
+{
+    switch (feld) {
     case 9:
         ZahlSetzen(e.Datei_Grösse, wert);
         break;
@@ -614,6 +622,22 @@ void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexE
         if (IstDatum(wert))
             e.Datei_AngefordertGespieltAm = wert.toString();
         break;
+    case 42:
+        e.Datei_BenutzerDaten = wert.toString();
+        break;
+    case 43:
+        ZahlSetzen(e.Datei_Qualität, wert);
+        break;
+    default:
+        break;
+    }
+}
+
+// Felder 21 bis 41: der ID3v2-Tag.
+void Id3v2FeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung* sammlung)
+{
+    auto& v2 = e.TAG_Gelesen[1];
+    switch (feld) {
     case 21:
         v2 = 1;
         e.Tag_ID3v2_PCNT = Text(wert, sammlung);
@@ -708,15 +732,23 @@ void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexE
             v2 = 1;
         }
         break;
-    case 42:
-        e.Datei_BenutzerDaten = wert.toString();
-        break;
-    case 43:
-        ZahlSetzen(e.Datei_Qualität, wert);
-        break;
     default:
         break;
     }
+}
+
+} // namespace
+
+void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexEintrag& e, TextSammlung* sammlung)
+{
+    if (feld == 1)
+        pfad = wert.toString();
+    else if (feld >= 2 && feld <= 8)
+        Id3v1FeldLesen(wert, feld, e, sammlung);
+    else if (feld >= 21 && feld <= 41)
+        Id3v2FeldLesen(wert, feld, e, sammlung);
+    else
+        DateiFeldLesen(wert, feld, e, sammlung);
 }
 
 void DateiLadenVerarbeiten2(QStringView wert, qint32 feld, EreignisEintrag& t)

@@ -213,9 +213,9 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
         QString ordner = o.SyncOrdner[i];
         if (ordner.trimmed().isEmpty())
             continue;
-        const qint16 unter = o.SyncUnterordner.gültig(i) ? o.SyncUnterordner[i] : 0;
+        const bool unter = o.SyncUnterordner.gültig(i) && o.SyncUnterordner[i] == 1;
         const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
-        if (EinfachOrdnerHinzufügen(p, ordner, 0, unter, 0, ziel, o.SyncNichtBei, -1, 0) == 0) {
+        if (EinfachOrdnerHinzufügen(p, ordner, { .unterordner = unter, .markieren = true }, ziel, o.SyncNichtBei) == 0) {
             abgebrochen = true;
             break;
         }
@@ -235,10 +235,10 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
                     abgebrochen = true;
                     break;
                 }
-                const qint16 antwort = DateiNichtVerfügbarPrüfen(p, c, false);
-                if (antwort == 2)
+                const NichtVerfügbarAntwort antwort = DateiNichtVerfügbarPrüfen(p, c, false);
+                if (antwort == NichtVerfügbarAntwort::Abbrechen)
                     abgebrochen = true;
-                else if (antwort == 0 && x.IndexPfade.gültig(c) && DateiFort(p, x.IndexPfade[c])) {
+                else if (antwort == NichtVerfügbarAntwort::Weiter && x.IndexPfade.gültig(c) && DateiFort(p, x.IndexPfade[c])) {
                     fort[c] = c;
                     ++gefunden;
                 }
@@ -269,7 +269,7 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
             liste.dateiAnzahlAnzeigen();
         AuswahlFertig(p, liste);
     } else if (hinzugefügt > 0) {
-        ListeNachführen(p, -1, -1, hinzugefügt);
+        ListeNachführen(p, true, true, hinzugefügt);
     } else if (liste.auswahlAnzeigen) {
         liste.auswahlAnzeigen();
     }

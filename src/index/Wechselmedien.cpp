@@ -219,13 +219,14 @@ QString NichtVerfügbarText(const QString& pfad, const QString& laufwerk, const 
     return text;
 }
 
-qint16 DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel)
+NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel)
 {
+    using enum NichtVerfügbarAntwort;
     WechselmedienZustand& w = p.wechselmedien;
     const IndexZustand& index = p.index;
     if (eintrag < 1 || eintrag > index.IndexAnzahl || !index.IndexPfade.gültig(eintrag)
         || !index.IndexEintrag.gültig(eintrag))
-        return 2;
+        return Abbrechen;
     const QString pfad = index.IndexPfade[eintrag];
     const QString kennung = index.IndexEintrag[eintrag].Datei_Wechselmedium;
     const QString laufwerk = LaufwerkVonPfad(p, pfad);
@@ -235,20 +236,20 @@ qint16 DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspring
     const bool vorhanden = DateiOderTrackExistiert(p, pfad);
     const bool richtigesMedium = WechselmediumVergleichen(p, laufwerk, kennung, gefunden) == -1;
     if ((vorhanden && richtigesMedium) || p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht == 1)
-        return 0;
-    const qint16 ohneFrage = überspringenWennNichtWechsel ? 1 : 0;
+        return Weiter;
+    const NichtVerfügbarAntwort ohneFrage = überspringenWennNichtWechsel ? Überspringen : Weiter;
     // Ein Pfad, den kein Laufwerk hält, hat nichts, das man einlegen könnte.
     if (laufwerk.isEmpty())
         return ohneFrage;
     if (IstWechselmedium(p, laufwerk) != 1)
         return ohneFrage;
     if (p.einstellungen.intEinstellungenNichtVerfügbarFragen == 0 || w.NichtVerfügbarAlleÜberspringen == -1)
-        return 1;
+        return Überspringen;
 
     // Während der Dialog wartet, laufen Zeitgeber weiter; eine Prüfung aus
     // ihnen darf die Datei, auf die er wartet, nicht austauschen.
     if (w.WarteDialogOffen || !w.WarteDialog)
-        return 2;
+        return Abbrechen;
     w.NichtVerfügbarPfad = pfad;
     w.NichtVerfügbarKennung = kennung;
     // Ein Dialog, der ohne Antwort endet, bricht ab.
@@ -256,16 +257,17 @@ qint16 DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspring
     w.WarteDialogOffen = true;
     w.WarteDialog(NichtVerfügbarText(pfad, laufwerk, kennung));
     w.WarteDialogOffen = false;
+    // Die Wahl im Dialog: 0 gefunden, 1 überspringen, 3 alle überspringen, sonst abbrechen.
     switch (w.NichtVerfügbarWahl) {
     case 0:
-        return 0;
+        return Weiter;
     case 1:
-        return 1;
+        return Überspringen;
     case 3:
         w.NichtVerfügbarAlleÜberspringen = -1;
-        return 1;
+        return Überspringen;
     default:
-        return 2;
+        return Abbrechen;
     }
 }
 

@@ -78,8 +78,9 @@ QString MediumKennungLesen(Programm& p, const QString& laufwerk, bool mitDiscId)
 void WechselmediumVergleichenStarten(Programm& p, const QString& laufwerk);
 // -1, wenn das Laufwerk das erwartete Medium hält; gefunden: seine Kennung.
 qint16 WechselmediumVergleichen(Programm& p, const QString& laufwerk, const QString& erwartet, QString& gefunden);
-// 0 weiter, 1 diesen Eintrag überspringen, 2 den Vorgang abbrechen.
-qint16 DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel);
+// Ob ein Vorgang einen Eintrag bearbeitet, dessen Datei vielleicht nicht da ist.
+enum class NichtVerfügbarAntwort : qint16 { Weiter = 0, Überspringen = 1, Abbrechen = 2 };
+NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel);
 
 // Der Text für lblText des Warte-Dialogs.
 QString NichtVerfügbarText(const QString& pfad, const QString& laufwerk, const QString& kennung);

@@ -250,8 +250,10 @@ void frmIndexHinzufügen::cmdOrdnerHinzufügen_Click()
     if (ordner.isEmpty() || ordner == QString(QChar(0)))
         return;
     cmdOk_Click();
-    const qint16 ergebnis = EinfachOrdnerHinzufügen(p, ordner, -1, p.einstellungen.intEinstellungenHinzufügenUnterordner,
-                                                    -1, QString(), QString(), -1, 0);
+    HinzufügenSchalter schalter;
+    schalter.statusMeldung = schalter.listeNachführen = schalter.markieren = true;
+    schalter.unterordner = p.einstellungen.intEinstellungenHinzufügenUnterordner == 1;
+    const qint16 ergebnis = EinfachOrdnerHinzufügen(p, ordner, schalter);
     NachHinzufügen(vorher, ergebnis == -1);
     HauptfensterFokus();
 }
@@ -290,7 +292,7 @@ void frmIndexHinzufügen::cmdDateienHinzufügen_Click()
     for (const QString& pfad : gewählt)
         pfade.anhängen(pfad);
     p.hauptfenster.AuswahlBeibehalten = false;
-    const qint16 ergebnis = EinfachDateiHinzufügen(p, pfade, -1, -1, -1);
+    const qint16 ergebnis = EinfachDateiHinzufügen(p, pfade, { .statusMeldung = true, .listeNachführen = true, .markieren = true });
     p.hauptfenster.AuswahlBeibehalten = true;
     NachHinzufügen(vorher, ergebnis == -1);
     HauptfensterFokus();

@@ -62,14 +62,30 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
     setModal(true);
     DialogGrundSetzen(this);
 
-    // Kopf
+    KopfBauen();
+    SeitenknöpfeBauen();
+    SeiteSynchronisationBauen();
+    SeiteDateitypenBauen();
+    SeiteDateiListeBauen();
+    SeiteWeiteresBauen();
+    FensterAnordnen();
+    HandlerVerbinden();
+    optOptionen[0]->setChecked(true);
+    optOptionen_Click(0);
+}
+
+void frmIndexOptionen::KopfBauen()
+{
     Image1 = new QLabel(this);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     Label3 = DialogÜberschrift(QStringLiteral("index-optionen"), this);
     Label4 = Fliesstext(
         QStringLiteral("Diese Optionen gelten für die Indexdatei und werden auch darin gespeichert."), this);
+}
 
-    // Seitenknöpfe und Seiten
+// Je Seite ein Knopf oben und ein Rahmen, der übereinander liegt.
+void frmIndexOptionen::SeitenknöpfeBauen()
+{
     const QStringList seiten {QStringLiteral("Synchronisation"), QStringLiteral("Dateitypen"),
                               QStringLiteral("Datei-Liste"), QStringLiteral("Weiteres")};
     auto* seitenGruppe = new QButtonGroup(this);
@@ -86,8 +102,10 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
         fraOptionen[i]->setFrameShape(QFrame::StyledPanel);
         connect(optOptionen[i], &QPushButton::clicked, this, [this, i] { optOptionen_Click(i); });
     }
+}
 
-    // Seite 0: Synchronisation
+void frmIndexOptionen::SeiteSynchronisationBauen()
+{
     QFrame* s0 = fraOptionen[0];
     Label10 = Abschnitt(QStringLiteral("Synchronisation/Automatik"), s0);
     Label13 = Hinweis(QStringLiteral("Hinweis: Die Sychronisation fügt automatisch alle Dateien, deren Verwaltung "
@@ -143,8 +161,10 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
         sp.setRetainSizeWhenHidden(true);
         w->setSizePolicy(sp);
     }
+}
 
-    // Seite 1: Dateitypen
+void frmIndexOptionen::SeiteDateitypenBauen()
+{
     QFrame* s1 = fraOptionen[1];
     Label5 = Abschnitt(QStringLiteral("Folgende Dateitypen verwalten"), s1);
     Label8 = Hinweis(QStringLiteral("Hinweis: Die markierten Dateiformate werden verwaltet, d.h. Dateien der gewählten "
@@ -193,8 +213,10 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
         sp.setRetainSizeWhenHidden(true);
         fraDateitypenÄndern->setSizePolicy(sp);
     }
+}
 
-    // Seite 2: Datei-Liste
+void frmIndexOptionen::SeiteDateiListeBauen()
+{
     QFrame* s2 = fraOptionen[2];
     Label11 = Abschnitt(QStringLiteral("Doppelklick in Datei-Liste bewirkt"), s2);
     optDoppelklickMediaPlayer = new QRadioButton(QStringLiteral("Abspielen mit Audio-Player"), s2);
@@ -263,8 +285,10 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
         l->addLayout(mitte, 1);
         l->addWidget(Label19);
     }
+}
 
-    // Seite 3: Weiteres
+void frmIndexOptionen::SeiteWeiteresBauen()
+{
     QFrame* s3 = fraOptionen[3];
     Label21 = Abschnitt(QStringLiteral("Indexdateien mit meinem Namen versehen (z.B. zum Tauschen)"), s3);
     Label22 = Fliesstext(
@@ -277,7 +301,11 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
         l->addWidget(txtIndexBenutzer);
         l->addStretch();
     }
+}
 
+// Ok und Abbrechen, dann Kopf, Seitenknöpfe und Seiten im ganzen Fenster.
+void frmIndexOptionen::FensterAnordnen()
+{
     cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     cmdOk->setDefault(true);
     cmdAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
@@ -285,7 +313,6 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
                            cmdDateitypenHinzufügen, cmdDateitypenEntfernen})
         k->setAutoDefault(false);
 
-    // Gesamtanordnung
     auto* reiter = new QHBoxLayout;
     reiter->setSpacing(2);
     for (QPushButton* k : optOptionen)
@@ -302,8 +329,10 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
     alles->addLayout(stapel, 1);
     alles->addLayout(KnopfReiheRechts({cmdOk, cmdAbbrechen}, 90));
     setFixedSize(680, 570);
+}
 
-    // Handler
+void frmIndexOptionen::HandlerVerbinden()
+{
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
     connect(cmdSyncOrdnerHinzufügen, &QPushButton::clicked, this, [this] { cmdSyncOrdnerHinzufügen_Click(); });
@@ -318,9 +347,6 @@ frmIndexOptionen::frmIndexOptionen(Programm& p, IndexDateiAnbindung& a, QWidget*
     connect(cmdDateitypenEntfernen, &QPushButton::clicked, this, [this] { cmdDateitypenEntfernen_Click(); });
     connect(lstDateitypen, &QListWidget::itemSelectionChanged, this, [this] { lstDateitypen_Click(); });
     connect(txtDateitypEndung, &QLineEdit::textChanged, this, [this] { txtDateitypEndung_Change(); });
-
-    optOptionen[0]->setChecked(true);
-    optOptionen_Click(0);
 }
 
 bool frmIndexOptionen::IndexOptionenAnzeigen()

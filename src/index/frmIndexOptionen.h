@@ -113,6 +113,16 @@ public:
     static constexpr int BreiteRolle = Qt::UserRole;         // lstSpalten: Breite in Twips
 
 private:
+    // Der Aufbau, in der Reihenfolge der Tab-Folge.
+    void KopfBauen();
+    void SeitenknöpfeBauen();
+    void SeiteSynchronisationBauen();
+    void SeiteDateitypenBauen();
+    void SeiteDateiListeBauen();
+    void SeiteWeiteresBauen();
+    void FensterAnordnen();
+    void HandlerVerbinden();
+
     // Der Ordner aus dem Ordnerdialog; leer bei Abbruch.
     QString OrdnerFragen();
     qsizetype GewählterSyncOrdner() const;

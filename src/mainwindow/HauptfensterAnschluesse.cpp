@@ -28,7 +28,7 @@ private:
 class StartAnschluss final : public StartOberfläche {
 public:
     explicit StartAnschluss(frmMain& f) : f(f) {}
-    void KomponentePrüfen(int probe) override { f.KomponentePrüfen(probe); }
+    Ergebnis KomponentePrüfen(int probe) override { return f.KomponentePrüfen(probe); }
     void DesignAnwenden() override { f.DesignAnwenden(); }
     void PlayerEinstellen(qint16 balance, qint16 lautstärke) override { f.PlayerEinstellen(balance, lautstärke); }
     void PlayerAbfrageStarten() override { f.PlayerAbfrageStarten(); }

@@ -19,19 +19,21 @@
 
 // Was Start und Schließen vom Fenster brauchen: Platz, Zustand und die kleinen Dialoge.
 
-void frmMain::KomponentePrüfen(int probe)
+Ergebnis frmMain::KomponentePrüfen(int probe)
 {
-    auto fehlt = [](const char* name) {
-        throw StartFehler{QStringLiteral("Das Steuerelement '%1' fehlt").arg(QString::fromUtf8(name)), 429};
-    };
+    bool da = true;
+    const char* name = "";
     switch (probe) {
-    case 1: if (!lstSongs || !lstSongs->model()) fehlt("lstSongs"); break;
-    case 2: if (ilsIndex.isEmpty()) fehlt("ilsIndex"); break;
-    case 3: if (!ctlTray) fehlt("ctlTray"); (void)ctlTray->isVisible(); break;
-    case 4: if (!menüs || !menüs->ctlPopMenu) fehlt("ctlPopMenu"); break;
-    case 5: if (!menüs || menüs->ilsSymboleBilder.isEmpty()) fehlt("ilsSymbole"); break;
+    case 1: da = lstSongs && lstSongs->model(); name = "lstSongs"; break;
+    case 2: da = !ilsIndex.isEmpty(); name = "ilsIndex"; break;
+    case 3: da = ctlTray != nullptr; name = "ctlTray"; break;
+    case 4: da = menüs && menüs->ctlPopMenu; name = "ctlPopMenu"; break;
+    case 5: da = menüs && !menüs->ilsSymboleBilder.isEmpty(); name = "ilsSymbole"; break;
     default: break;
     }
+    if (da)
+        return {};
+    return Ergebnis::Fehlschlag(429, QStringLiteral("Das Steuerelement '%1' fehlt").arg(QString::fromUtf8(name)));
 }
 
 void frmMain::DesignAnwenden()

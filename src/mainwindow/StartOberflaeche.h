@@ -1,10 +1,13 @@
 #pragma once
 // Was der Programmstart (app/Start) vom Hauptfenster braucht. Das Fenster setzt
 // es um; der Start liegt darüber und führt es nur über diese Schnittstelle.
+#include "common/Ergebnis.h"
+
 #include <QString>
 
-// Ein Fehler einer Startaktion, mit Beschreibung und Nummer. Die Seiten der
-// Oberfläche werfen ihn, wenn eine Aktion scheitert; Main fängt ihn.
+// Ein Fehler einer Startaktion, mit Beschreibung und Nummer. Eine Seite der
+// Oberfläche, deren Aktion scheitert, wirft ihn; Main fängt ihn um jede Aktion.
+// Nur die Komponentenprobe antwortet mit einem Ergebnis.
 struct StartFehler {
     QString beschreibung;
     qint32 nummer = 0;
@@ -15,8 +18,9 @@ struct StartFehler {
 class StartOberfläche {
 public:
     virtual ~StartOberfläche() = default;
-    // Schritt 3: Probe 1 lstSongs, 2 ilsIndex, 3 ctlTray, 4 ctlPopMenu, 5 ilsSymbole.
-    virtual void KomponentePrüfen(int probe) = 0;
+    // Probe 1 lstSongs, 2 ilsIndex, 3 ctlTray, 4 ctlPopMenu, 5 ilsSymbole;
+    // ein Fehlschlag beendet den Start.
+    virtual Ergebnis KomponentePrüfen(int probe) = 0;
     virtual void DesignAnwenden() = 0;
     virtual void PlayerEinstellen(qint16 balance, qint16 lautstärke) = 0;  // hscrlBalance, hscrlVolume
     virtual void PlayerAbfrageStarten() = 0;                               // tmrScrollUpdate

@@ -198,7 +198,7 @@ public:
     bool FremderIndexHinweisZeigen(const QString& eigentümer);
 
     // --- Start (StartOberfläche)
-    void KomponentePrüfen(int probe);
+    Ergebnis KomponentePrüfen(int probe);
     void DesignAnwenden();
     void PlayerEinstellen(qint16 balance, qint16 lautstärke);
     void PlayerAbfrageStarten();

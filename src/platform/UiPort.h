@@ -15,6 +15,9 @@ enum class MeldungsKnöpfe { Ok, OkAbbrechen, AbbruchWiederholenIgnorieren, JaNe
 // Die Antworten tragen die Nummern, mit denen der Entwurf sie vergleicht.
 enum class Antwort { Ok = 1, Abbrechen = 2, Abbruch = 3, Wiederholen = 4, Ignorieren = 5, Ja = 6, Nein = 7 };
 
+// Was mit einer Datei geschehen soll, deren Ziel schon existiert.
+enum class DateiExistiertWahl : qint16 { Umbenennen = 1, Ersetzen, Abbrechen, Überspringen };
+
 struct Schrift {
     QString name;
     double größe = 8.25;
@@ -57,13 +60,12 @@ public:
     virtual std::optional<Schrift> SchriftDialog(const Schrift& schrift) = 0;
 
     // Das Fenster frmVerschiebenDateiExistiert mit diesem Beschreibungstext,
-    // modal über dem Hauptfenster. Antwort: 1 Umbenennen, 2 Ersetzen,
-    // 3 Abbrechen, 4 Überspringen. Ohne eigenes Fenster gilt Abbrechen: so wird
+    // modal über dem Hauptfenster. Ohne eigenes Fenster gilt Abbrechen: so wird
     // nie ungefragt eine Datei ersetzt.
-    virtual qint16 VerschiebenDateiExistiert(const QString& beschreibung)
+    virtual DateiExistiertWahl VerschiebenDateiExistiert(const QString& beschreibung)
     {
         (void)beschreibung;
-        return 3;
+        return DateiExistiertWahl::Abbrechen;
     }
 
     // Fortschrittsfenster. FortschrittZeigen antwortet false, sobald der Benutzer

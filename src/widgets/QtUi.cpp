@@ -178,7 +178,7 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
     return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
 }
 
-qint16 QtUi::VerschiebenDateiExistiert(const QString& beschreibung)
+DateiExistiertWahl QtUi::VerschiebenDateiExistiert(const QString& beschreibung)
 {
     frmVerschiebenDateiExistiert dialog(dialogBesitzer());
     return dialog.Fragen(beschreibung);

@@ -29,17 +29,17 @@ frmVerschiebenDateiExistiert::frmVerschiebenDateiExistiert(QWidget* besitzer)
     connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
 }
 
-qint16 frmVerschiebenDateiExistiert::Fragen(const QString& beschreibung)
+DateiExistiertWahl frmVerschiebenDateiExistiert::Fragen(const QString& beschreibung)
 {
     lblBeschreibung->setText(beschreibung);
-    wahl_ = 3;
+    wahl_ = DateiExistiertWahl::Abbrechen;
     cmdUmbenennen->setFocus();
     exec();
     return wahl_;
 }
 
-void frmVerschiebenDateiExistiert::Beenden(qint16 wahl)
+void frmVerschiebenDateiExistiert::Beenden(DateiExistiertWahl wahl)
 {
     wahl_ = wahl;
-    done(wahl);
+    done(int(wahl));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // frmVerschiebenDateiExistiert: fragt, was mit einer Datei geschehen soll, deren
 // Ziel beim Kopieren oder Verschieben schon existiert.
+#include "platform/UiPort.h"
 #include "widgets/KopfDialog.h"
 
 class frmVerschiebenDateiExistiert : public KopfDialog {
@@ -8,13 +9,12 @@ public:
     explicit frmVerschiebenDateiExistiert(QWidget* besitzer);
 
     // Zeigt den Text in lblBeschreibung und wartet modal auf einen Knopf.
-    // Antwort wie VerschiebenWahl: 1 Umbenennen, 2 Ersetzen, 3 Abbrechen, 4 Überspringen.
-    qint16 Fragen(const QString& beschreibung);
+    DateiExistiertWahl Fragen(const QString& beschreibung);
 
-    void cmdUmbenennen_Click() { Beenden(1); }
-    void cmdErsetzen_Click() { Beenden(2); }
-    void cmdAbbrechen_Click() { Beenden(3); }
-    void cmdÜberspringen_Click() { Beenden(4); }
+    void cmdUmbenennen_Click() { Beenden(DateiExistiertWahl::Umbenennen); }
+    void cmdErsetzen_Click() { Beenden(DateiExistiertWahl::Ersetzen); }
+    void cmdAbbrechen_Click() { Beenden(DateiExistiertWahl::Abbrechen); }
+    void cmdÜberspringen_Click() { Beenden(DateiExistiertWahl::Überspringen); }
 
     QLabel* lblBeschreibung;
     QPushButton* cmdUmbenennen;
@@ -27,6 +27,6 @@ protected:
     void reject() override { cmdAbbrechen_Click(); }
 
 private:
-    void Beenden(qint16 wahl);
-    qint16 wahl_ = 3;
+    void Beenden(DateiExistiertWahl wahl);
+    DateiExistiertWahl wahl_ = DateiExistiertWahl::Abbrechen;
 };

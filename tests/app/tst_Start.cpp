@@ -23,7 +23,13 @@ public:
     std::map<QString, StartFehler> fehler;
     bool sichtbar = true;
 
-    void KomponentePrüfen(int probe) override { rufe(QStringLiteral("Probe%1").arg(probe)); }
+    Ergebnis KomponentePrüfen(int probe) override
+    {
+        const QString name = QStringLiteral("Probe%1").arg(probe);
+        aufrufe << name;
+        const auto f = fehler.find(name);
+        return f == fehler.end() ? Ergebnis() : Ergebnis::Fehlschlag(f->second.nummer, f->second.beschreibung);
+    }
     void DesignAnwenden() override { rufe(QStringLiteral("DesignAnwenden")); }
     void PlayerEinstellen(qint16 b, qint16 l) override { rufe(QStringLiteral("Player %1 %2").arg(b).arg(l)); }
     void PlayerAbfrageStarten() override { rufe(QStringLiteral("PlayerAbfrage")); }

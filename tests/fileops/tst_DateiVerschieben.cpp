@@ -309,7 +309,7 @@ private slots:
         ZeitSetzen(vorhanden, zielZeit);
         u.datei("b/Lied-0.mp3", "null");
         for (const int a : antworten)
-            u.ui.verschiebenAntworten.push_back(static_cast<qint16>(a));
+            u.ui.verschiebenAntworten.push_back(DateiExistiertWahl(a));
 
         QString ziel = vorhanden;
         QString meldung;
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(u.ui.verschiebenBeschreibungen.size(), antworten.size());
         QCOMPARE(u.ui.unerwarteteFragen, 0);
         if (!antworten.isEmpty())
-            QCOMPARE(u.p.VerschiebenWahl, qint16(antworten.last()));
+            QCOMPARE(u.p.VerschiebenWahl, DateiExistiertWahl(antworten.last()));
         QCOMPARE(ziel, u.pfad("b/" + zielName));
         QCOMPARE(Lesen(vorhanden), zielInhalt);
         QCOMPARE(QFileInfo::exists(quelle), quelleBleibt);
@@ -338,7 +338,7 @@ private slots:
         const QString quelle = u.datei("a/Lied.mp3", QByteArray(1234, 'q'));
         QString ziel = u.datei("b/Lied.mp3", "12");
         QString meldung;
-        u.ui.verschiebenAntworten = {4};
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Überspringen};
         QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 0, meldung, 0), qint16(0));
         QCOMPARE(u.ui.verschiebenBeschreibungen,
                  QStringList{"Die Datei '" + quelle + "' (1.234 Bytes groß) kann nicht umbenannt werden.\nDie Zieldatei '"
@@ -419,7 +419,7 @@ private slots:
         u.datei("a/lied.mp3", "Andere");
         QString zurück = u.pfad("a/lied.mp3");
         QString nach = u.pfad("a/Lied.mp3");
-        u.ui.verschiebenAntworten = {4};
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Überspringen};
         QCOMPARE(DateiVerschieben(u.p, zurück, nach, 1, meldung, 0), qint16(0));
         QCOMPARE(Lesen(nach), QByteArray("Musik"));
         QCOMPARE(Lesen(zurück), QByteArray("Andere"));

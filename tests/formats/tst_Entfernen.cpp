@@ -63,7 +63,7 @@ QString Name(Art art)
 
 Q_DECLARE_METATYPE(Art)
 
-class EntfernenTest : public QObject {
+class tst_Entfernen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -351,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EntfernenTest)
+QTEST_GUILESS_MAIN(tst_Entfernen)
 #include "tst_Entfernen.moc"

@@ -50,7 +50,7 @@ QByteArray Audio(qint64 länge)
 
 Q_DECLARE_METATYPE(ID3v1Datensatz)
 
-class Id3v1SchreibenTest : public QObject {
+class tst_Id3v1Schreiben : public QObject {
     Q_OBJECT
 
 private slots:
@@ -243,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Id3v1SchreibenTest)
+QTEST_GUILESS_MAIN(tst_Id3v1Schreiben)
 #include "tst_Id3v1Schreiben.moc"

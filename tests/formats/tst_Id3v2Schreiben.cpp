@@ -72,7 +72,7 @@ struct Aufbau {
 
 Q_DECLARE_METATYPE(IndexEintrag)
 
-class Id3v2SchreibenTest : public QObject {
+class tst_Id3v2Schreiben : public QObject {
     Q_OBJECT
 
 private slots:
@@ -309,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Id3v2SchreibenTest)
+QTEST_GUILESS_MAIN(tst_Id3v2Schreiben)
 #include "tst_Id3v2Schreiben.moc"

@@ -48,7 +48,7 @@ struct Aufbau {
 
 } // namespace
 
-class Lyrics3SchreibenTest : public QObject {
+class tst_Lyrics3Schreiben : public QObject {
     Q_OBJECT
 
 private slots:
@@ -175,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Lyrics3SchreibenTest)
+QTEST_GUILESS_MAIN(tst_Lyrics3Schreiben)
 #include "tst_Lyrics3Schreiben.moc"

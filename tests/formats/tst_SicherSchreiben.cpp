@@ -11,7 +11,7 @@
 
 using namespace schreiben;
 
-class SicherSchreibenTest : public QObject {
+class tst_SicherSchreiben : public QObject {
     Q_OBJECT
 
 private slots:
@@ -107,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SicherSchreibenTest)
+QTEST_GUILESS_MAIN(tst_SicherSchreiben)
 #include "tst_SicherSchreiben.moc"

@@ -23,6 +23,10 @@ QByteArray Mp3(const QByteArray& titel)
     return bau::Mpeg(0xFFFB9044, 4180) + bau::Id3v1(titel, "Interpret", "Album", "2003", "", 17);
 }
 
+// Wie aus dem Hinzufügen-Dialog: mit Unterordnern, Meldung und neuen Zeilen gewählt.
+constexpr HinzufügenSchalter AllesZeigen { .statusMeldung = true, .unterordner = true, .listeNachführen = true,
+                                           .markieren = true };
+
 void Einrichten(TestUmgebung& u)
 {
     HinzufügenEinrichten(u, QStringLiteral("101"));
@@ -31,7 +35,7 @@ void Einrichten(TestUmgebung& u)
 qint16 OrdnerHinzufügen(TestUmgebung& u, const QString& ordner, const QString& ziel = {}, const QString& nichtBei = {})
 {
     QString o = ordner;
-    return EinfachOrdnerHinzufügen(u.p, o, -1, 1, -1, ziel, nichtBei, -1, 0);
+    return EinfachOrdnerHinzufügen(u.p, o, AllesZeigen, ziel, nichtBei);
 }
 
 } // namespace
@@ -52,7 +56,7 @@ private slots:
         const QString c = u.datei(QStringLiteral("m/u/v/c.mp3"), Mp3("Drittes"));
 
         QString ordner = u.pfad(QStringLiteral("m"));
-        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, -1, 1, -1, QString(), QString(), -1, 0), qint16(-1));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
         QCOMPARE(ordner, u.pfad(QStringLiteral("m/")));
 
         QCOMPARE(IndexPfadListe(u.p), (QStringList { a, b, c }));
@@ -94,7 +98,7 @@ private slots:
         Einrichten(u);
         u.p.einstellungen.strEinstellungenMp3TagLesen = einstellung;
         const QString a = u.datei(QStringLiteral("lied.mp3"), Mp3("Ein Titel"));
-        QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ a }), -1, -1, -1), qint16(-1));
+        QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ a }), AllesZeigen), qint16(-1));
         QCOMPARE(u.p.index.IndexAnzahl, 1);
         const IndexEintrag& e = u.p.index.IndexEintrag[1];
         QCOMPARE(e.Tag_ID3v1_Titel, titel);
@@ -109,7 +113,7 @@ private slots:
         TestUmgebung u;
         Einrichten(u);
         QString ordner = u.pfad(QStringLiteral("fehlt"));
-        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, -1, 1, -1, QString(), QString(), -1, 0), qint16(-1));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
         QCOMPARE(u.ui.meldungen.size(), 1);
         const AufgezeichneteMeldung& m = u.ui.meldungen[0];
         QCOMPARE(m.text,
@@ -188,7 +192,7 @@ private slots:
         if (ordner)
             QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("d"))), qint16(-1));
         else
-            QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ lied }), -1, -1, -1), qint16(-1));
+            QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ lied }), AllesZeigen), qint16(-1));
         QCOMPARE(u.p.index.IndexAnzahl, 1 + hinzugefuegt);
         // Der Eintrag im Index bleibt, wie er war.
         QCOMPARE(u.p.index.IndexPfade[1], u.pfad(QStringLiteral("d/")) + imIndex);
@@ -262,7 +266,7 @@ private slots:
         };
 
         QString ordner = QStringLiteral("/dev/sr0");
-        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, -1, 1, -1, QString(), QString(), -1, 0), qint16(-1));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
         QCOMPARE(gefragt, QStringList { QStringLiteral("/dev/sr0") });
         QVERIFY(u.ui.meldungen.isEmpty());
         if (!bestaetigt) {
@@ -292,7 +296,7 @@ private slots:
         u.datei(QStringLiteral("o/a.mp3"), Mp3("a"));
         u.datei(QStringLiteral("o/u/b.mp3"), Mp3("b"));
         QString ordner = u.pfad(QStringLiteral("o"));
-        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, 0, 1, 0, QString(), QString(), -1, -1), qint16(-1));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, { .unterordner = true, .markieren = true, .fortschrittLassen = true }), qint16(-1));
         QCOMPARE(u.p.index.IndexAnzahl, 2);
         QVERIFY(u.ui.statusMeldungen.isEmpty());
         QVERIFY(u.p.ergebnisliste.Zeilen().isEmpty());
@@ -310,7 +314,7 @@ private slots:
         // Dieselbe Datei zweimal in einem Durchgang: der Test auf Doppelte sieht nur den Index.
         const Feld<QString> liste
             = FeldAus({ a, u.pfad(QStringLiteral("fehlt.mp3")), bild, u.pfad(QStringLiteral("ordner.mp3")), a });
-        QCOMPARE(EinfachDateiHinzufügen(u.p, liste, -1, -1, -1), qint16(-1));
+        QCOMPARE(EinfachDateiHinzufügen(u.p, liste, AllesZeigen), qint16(-1));
         QCOMPARE(IndexPfadListe(u.p), (QStringList { a, a }));
         QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("2 Datei(en) hinzugefügt") });
         QCOMPARE(u.ui.fortschrittWerte, (QList<qint64> { 1, 2, 3, 4, 5 }));
@@ -333,7 +337,7 @@ private slots:
                 dateien << u.datei(QStringLiteral("c/lied%1.mp3").arg(i), Mp3("x"));
             u.ui.abbrechenNach = abbrechenNach;
             return ordner ? OrdnerHinzufügen(u, u.pfad(QStringLiteral("c")))
-                          : EinfachDateiHinzufügen(u.p, FeldAus(dateien), -1, -1, -1);
+                          : EinfachDateiHinzufügen(u.p, FeldAus(dateien), AllesZeigen);
         };
         TestUmgebung ganz;
         QCOMPARE(lauf(ganz, -1), qint16(-1));
@@ -426,7 +430,7 @@ private slots:
         const QString ziel = u.datei(QStringLiteral("ziel"), "keine Ordner");
         u.ui.antworten = { Antwort(antwort), Antwort(antwort) };
         QString ordner = u.pfad(QStringLiteral("v"));
-        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, -1, 1, -1, ziel, QString(), -1, 0), qint16(-1));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen, ziel), qint16(-1));
         QCOMPARE(u.ui.meldungen.size(), fragen);
         QCOMPARE(u.ui.unerwarteteFragen, 0);
         const AufgezeichneteMeldung& m = u.ui.meldungen[0];
@@ -521,7 +525,7 @@ private slots:
         u.p.suche.SuchtextLesen = [&] { return suchtext; };
         u.p.suche.SuchfeldAktiv = [&] { return suchfeldAktiv; };
         const QString a = u.datei(QStringLiteral("neu.mp3"), Mp3("a"));
-        QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ a }), -1, -1, -1), qint16(-1));
+        QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ a }), AllesZeigen), qint16(-1));
         QCOMPARE(u.p.index.IndexAnzahl, 3);
         const QList<qint32> zeilen = u.p.ergebnisliste.Zeilen();
         if (angehaengt)

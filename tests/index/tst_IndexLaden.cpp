@@ -6,6 +6,7 @@
 #include "common/Protokoll.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
+#include "index/Wechselmedien.h"
 #include "support/Dateihilfen.h"
 #include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
@@ -620,7 +621,9 @@ private slots:
         };
         a.a.NichtVerfügbarAlleÜberspringenLöschen = [&] { ++zurückgesetzt; };
         if (!verfügbar.isEmpty())
-            a.a.DateiNichtVerfügbarPrüfen = [&](qint32) { return verfügbar.isEmpty() ? qint16(0) : verfügbar.takeFirst(); };
+            a.a.DateiNichtVerfügbarPrüfen = [&](qint32) {
+                return NichtVerfügbarAntwort(verfügbar.isEmpty() ? qint16(0) : verfügbar.takeFirst());
+            };
 
         QVERIFY(a.laden(a.u.datei("n.kdx", inhalt)));
         QCOMPARE(gelesen, aufrufe);

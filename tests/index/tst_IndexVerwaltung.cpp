@@ -57,7 +57,7 @@ const QString Q3 = QStringLiteral("Sie haben den Speicher-Vorgang abgebrochen.\n
 Q_DECLARE_METATYPE(WechselErgebnis)
 Q_DECLARE_METATYPE(WiederherstellenErgebnis)
 
-class TestIndexVerwaltung : public QObject {
+class tst_IndexVerwaltung : public QObject {
     Q_OBJECT
 
 private slots:
@@ -83,7 +83,7 @@ private slots:
 // Stör: "" nichts; "kaputt" das Speichern scheitert (die "~"-Datei ist ein
 // Ordner); "neuer" die Datei auf der Platte ist neuer als beim Laden und der
 // Benutzer bricht das Speichern ab.
-void TestIndexVerwaltung::wechseln_data()
+void tst_IndexVerwaltung::wechseln_data()
 {
     QTest::addColumn<bool>("geändert");
     QTest::addColumn<int>("automatisch");
@@ -113,7 +113,7 @@ void TestIndexVerwaltung::wechseln_data()
         << QStringList{Q1, QStringLiteral("*"), Q3} << A << false;
 }
 
-void TestIndexVerwaltung::wechseln()
+void tst_IndexVerwaltung::wechseln()
 {
     QFETCH(bool, geändert);
     QFETCH(int, automatisch);
@@ -158,7 +158,7 @@ void TestIndexVerwaltung::wechseln()
     }
 }
 
-void TestIndexVerwaltung::wechselnOhneWahl()
+void tst_IndexVerwaltung::wechselnOhneWahl()
 {
     Aufbau b;
     b.geladenUndGeändert();
@@ -175,7 +175,7 @@ void TestIndexVerwaltung::wechselnOhneWahl()
     QCOMPARE(b.einst.strEinstellungenDateiname, frisch);
 }
 
-void TestIndexVerwaltung::kopieSpeichern_data()
+void tst_IndexVerwaltung::kopieSpeichern_data()
 {
     QTest::addColumn<bool>("vorhanden");
     QTest::addColumn<QList<Antwort>>("antworten");
@@ -186,7 +186,7 @@ void TestIndexVerwaltung::kopieSpeichern_data()
     QTest::newRow("bestehende Datei: Nein lässt sie") << true << QList<Antwort>{Antwort::Nein} << false;
 }
 
-void TestIndexVerwaltung::kopieSpeichern()
+void tst_IndexVerwaltung::kopieSpeichern()
 {
     QFETCH(bool, vorhanden);
     QFETCH(QList<Antwort>, antworten);
@@ -225,7 +225,7 @@ void TestIndexVerwaltung::kopieSpeichern()
     QCOMPARE(b.u.p.index.IndexDateiZeit, dateiZeit);
 }
 
-void TestIndexVerwaltung::sicherungskopienListe()
+void tst_IndexVerwaltung::sicherungskopienListe()
 {
     Aufbau b;
     const QString kopie = b.u.datei(QStringLiteral("alt.kdx - Backup vom 23.12.2003 09-00-00.bak"), "k");
@@ -261,7 +261,7 @@ void TestIndexVerwaltung::sicherungskopienListe()
                                                                    "Datei-Endung '.bak' im Ordner der Indexdatei gefunden.")});
 }
 
-void TestIndexVerwaltung::alleLoeschen_data()
+void tst_IndexVerwaltung::alleLoeschen_data()
 {
     QTest::addColumn<Antwort>("antwort");
     QTest::addColumn<QStringList>("bleiben");
@@ -275,7 +275,7 @@ void TestIndexVerwaltung::alleLoeschen_data()
                                 << QStringLiteral("alt.kdx - Backup vom 02.12.2003 10-00-00.BAK"));
 }
 
-void TestIndexVerwaltung::alleLoeschen()
+void tst_IndexVerwaltung::alleLoeschen()
 {
     QFETCH(Antwort, antwort);
     QFETCH(QStringList, bleiben);
@@ -299,7 +299,7 @@ void TestIndexVerwaltung::alleLoeschen()
 
 // Fall: "erfolg", "verschieben scheitert", "ersetzen scheitert" (an der Stelle
 // der Indexdatei steht ein Ordner), "ohne aktuelle Datei", "kopie fehlt", "nein".
-void TestIndexVerwaltung::wiederherstellen_data()
+void tst_IndexVerwaltung::wiederherstellen_data()
 {
     QTest::addColumn<QString>("fall");
     QTest::addColumn<WiederherstellenErgebnis>("ergebnis");
@@ -315,7 +315,7 @@ void TestIndexVerwaltung::wiederherstellen_data()
     QTest::newRow("Nein: nichts geschieht") << "nein" << WiederherstellenErgebnis::Abgelehnt << true;
 }
 
-void TestIndexVerwaltung::wiederherstellen()
+void tst_IndexVerwaltung::wiederherstellen()
 {
     QFETCH(QString, fall);
     QFETCH(WiederherstellenErgebnis, ergebnis);
@@ -383,7 +383,7 @@ void TestIndexVerwaltung::wiederherstellen()
         QCOMPARE(texte.size(), 1);
 }
 
-void TestIndexVerwaltung::dateitypenEingebaut_data()
+void tst_IndexVerwaltung::dateitypenEingebaut_data()
 {
     QTest::addColumn<QStringList>("schlüssel");
     QTest::addColumn<QStringList>("texte");
@@ -414,7 +414,7 @@ void TestIndexVerwaltung::dateitypenEingebaut_data()
     QTest::newRow("hinter den eingebauten Zeilen eigen") << lang << langTexte << langEingebaut << langAngehakt;
 }
 
-void TestIndexVerwaltung::dateitypenEingebaut()
+void tst_IndexVerwaltung::dateitypenEingebaut()
 {
     QFETCH(QStringList, schlüssel);
     QFETCH(QStringList, texte);
@@ -438,7 +438,7 @@ void TestIndexVerwaltung::dateitypenEingebaut()
     QVERIFY(DateitypenZeilen(IndexOptionen {}, b.u.p.konstanten).isEmpty());
 }
 
-void TestIndexVerwaltung::flagsZiehenMit()
+void tst_IndexVerwaltung::flagsZiehenMit()
 {
     // Drei Typen; der mittlere wird entfernt, ein neuer hängt an, die
     // Reihenfolge der übrigen dreht sich: jede Zeile behält ihre eigenen Flags.
@@ -456,7 +456,7 @@ void TestIndexVerwaltung::flagsZiehenMit()
     QCOMPARE(o.DateitypFlags, (Feld<QString>{QStringLiteral("000"), QStringLiteral("000"), QStringLiteral("000")}));
 }
 
-void TestIndexVerwaltung::syncArbeitskopie()
+void tst_IndexVerwaltung::syncArbeitskopie()
 {
     IndexOptionen o;
     SyncArbeitskopie k = SyncArbeitskopie::Aus(o);
@@ -483,7 +483,7 @@ void TestIndexVerwaltung::syncArbeitskopie()
     QCOMPARE(k.ordner.obergrenze(), 1);
 }
 
-void TestIndexVerwaltung::indexdateiMenue_data()
+void tst_IndexVerwaltung::indexdateiMenue_data()
 {
     QTest::addColumn<int>("anzahl");
     QTest::newRow("12 Dateien: die ersten 10") << 12;
@@ -491,7 +491,7 @@ void TestIndexVerwaltung::indexdateiMenue_data()
     QTest::newRow("keine Datei") << 0;
 }
 
-void TestIndexVerwaltung::indexdateiMenue()
+void tst_IndexVerwaltung::indexdateiMenue()
 {
     QFETCH(int, anzahl);
     QStringList gefunden;
@@ -505,7 +505,7 @@ void TestIndexVerwaltung::indexdateiMenue()
     }
 }
 
-void TestIndexVerwaltung::indexdateienSuchen()
+void tst_IndexVerwaltung::indexdateienSuchen()
 {
     Aufbau b;
     b.u.datei(QStringLiteral("MUSIK.KDX"));
@@ -523,5 +523,5 @@ void TestIndexVerwaltung::indexdateienSuchen()
     QCOMPARE(KdxEndungErgänzen(QStringLiteral("/m.d/neu")), QStringLiteral("/m.d/neu.kdx"));
 }
 
-QTEST_MAIN(TestIndexVerwaltung)
+QTEST_MAIN(tst_IndexVerwaltung)
 #include "tst_IndexVerwaltung.moc"

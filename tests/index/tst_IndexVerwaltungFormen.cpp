@@ -61,11 +61,6 @@ QStringList OptZeilen(const QString& pfad)
     return zeilen;
 }
 
-void Bild(QWidget* w, const QString& name)
-{
-    FormBild(w, name);
-}
-
 QListWidgetItem* Zeile(QListWidget* liste, const QString& text)
 {
     const auto treffer = liste->findItems(text, Qt::MatchExactly);
@@ -74,7 +69,7 @@ QListWidgetItem* Zeile(QListWidget* liste, const QString& text)
 
 } // namespace
 
-class TestIndexVerwaltungFormen : public QObject {
+class tst_IndexVerwaltungFormen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -88,13 +83,13 @@ private slots:
     void ladenMenue();
 };
 
-void TestIndexVerwaltungFormen::oeffnenNeueDatei()
+void tst_IndexVerwaltungFormen::oeffnenNeueDatei()
 {
     Aufbau b;
     b.laden();
     frmIndexÖffnen f(b.u.p, b.a, nullptr);
     f.Füllen({b.pfad});
-    Bild(&f, QStringLiteral("frmIndexOeffnen"));
+    FormBild(&f, QStringLiteral("frmIndexOeffnen"));
 
     // Ein Name ohne Endung bekommt ".kdx"; die neue Datei wird angelegt und geladen.
     b.u.ui.speichernAntworten = {b.u.pfad(QStringLiteral("neu"))};
@@ -116,7 +111,7 @@ void TestIndexVerwaltungFormen::oeffnenNeueDatei()
     QVERIFY(f.isVisible());
 }
 
-void TestIndexVerwaltungFormen::oeffnenFuellenUndVorgabe()
+void tst_IndexVerwaltungFormen::oeffnenFuellenUndVorgabe()
 {
     Aufbau b;
     const QString andere = b.u.datei(QStringLiteral("andere.kdx"), "#TAG:kx102\r\n#OPT:EIGENTUEMER=Bert\r\n");
@@ -147,7 +142,7 @@ void TestIndexVerwaltungFormen::oeffnenFuellenUndVorgabe()
     QVERIFY(f.cmdSpeichern->isEnabled());
 }
 
-void TestIndexVerwaltungFormen::optionenOhneIndex()
+void tst_IndexVerwaltungFormen::optionenOhneIndex()
 {
     Aufbau b;
     frmIndexOptionen f(b.u.p, b.a, nullptr);
@@ -156,7 +151,7 @@ void TestIndexVerwaltungFormen::optionenOhneIndex()
                                                                 "Sie eine Indexdatei, um diese Funktion zu nutzen.")});
 }
 
-void TestIndexVerwaltungFormen::optionenPruefen_data()
+void tst_IndexVerwaltungFormen::optionenPruefen_data()
 {
     QTest::addColumn<QString>("lücke");
     QTest::addColumn<QString>("meldung");
@@ -168,7 +163,7 @@ void TestIndexVerwaltungFormen::optionenPruefen_data()
         << "endung" << "Bitte geben Sie in jedes Feld in der Liste 'Dateitypen verwalten' eine Datei-Endung ein.";
 }
 
-void TestIndexVerwaltungFormen::optionenPruefen()
+void tst_IndexVerwaltungFormen::optionenPruefen()
 {
     QFETCH(QString, lücke);
     QFETCH(QString, meldung);
@@ -197,7 +192,7 @@ void TestIndexVerwaltungFormen::optionenPruefen()
     QVERIFY(!b.u.p.index.IndexGeändert);
 }
 
-void TestIndexVerwaltungFormen::optionenInDerDatei()
+void tst_IndexVerwaltungFormen::optionenInDerDatei()
 {
     Aufbau b;
     b.laden();
@@ -219,7 +214,7 @@ void TestIndexVerwaltungFormen::optionenInDerDatei()
     f.show();
     for (int seite = 0; seite < 4; ++seite) {
         f.optOptionen_Click(seite);
-        Bild(&f, QStringLiteral("frmIndexOptionen-%1").arg(seite));
+        FormBild(&f, QStringLiteral("frmIndexOptionen-%1").arg(seite));
     }
     f.optOptionen_Click(1);
 
@@ -235,7 +230,7 @@ void TestIndexVerwaltungFormen::optionenInDerDatei()
     f.lstDateitypen->setCurrentItem(Zeile(f.lstDateitypen, QStringLiteral("zwei")));
     QVERIFY(f.chkDateitypAudio->isChecked());
     QVERIFY(!f.chkDateitypMpegAudio->isChecked());
-    Bild(&f, QStringLiteral("frmIndexOptionen-1-Typ"));
+    FormBild(&f, QStringLiteral("frmIndexOptionen-1-Typ"));
     f.cmdDateitypenHinzufügen_Click();
     QCOMPARE(f.txtDateitypEndung->text(), QStringLiteral("(Neuer Dateityp)"));
     f.txtDateitypEndung->setText(QStringLiteral("neu"));
@@ -246,7 +241,7 @@ void TestIndexVerwaltungFormen::optionenInDerDatei()
     f.cmdSyncOrdnerHinzufügen_Click();
     f.chkSyncUnterordner->click();
     f.optOptionen_Click(0);
-    Bild(&f, QStringLiteral("frmIndexOptionen-0-Ordner"));
+    FormBild(&f, QStringLiteral("frmIndexOptionen-0-Ordner"));
     f.cmdSyncOrdnerHinzufügen_Click();
     b.u.ui.antworten = {Antwort::Ja};
     f.cmdSyncOrdnerEntfernen_Click();
@@ -277,7 +272,7 @@ void TestIndexVerwaltungFormen::optionenInDerDatei()
     QCOMPARE(zeilen.filter(QStringLiteral("#OPT:VERWALTEN=")).size(), int(n) + 2);
 }
 
-void TestIndexVerwaltungFormen::sicherungskopienDialog()
+void tst_IndexVerwaltungFormen::sicherungskopienDialog()
 {
     Aufbau b;
     b.laden();
@@ -287,7 +282,7 @@ void TestIndexVerwaltungFormen::sicherungskopienDialog()
     frmSicherungskopien f(b.u.p, b.a, nullptr);
     f.SicherungskopienSuchen();
     QCOMPARE(f.lstListe->count(), 2);
-    Bild(&f, QStringLiteral("frmSicherungskopien"));
+    FormBild(&f, QStringLiteral("frmSicherungskopien"));
 
     f.lstListe->clearSelection();
     f.cmdOk_Click();
@@ -306,7 +301,7 @@ void TestIndexVerwaltungFormen::sicherungskopienDialog()
     QVERIFY(QFile::exists(fremde));
 }
 
-void TestIndexVerwaltungFormen::ladenMenue()
+void tst_IndexVerwaltungFormen::ladenMenue()
 {
     Aufbau b;
     const QString mitUnd = b.u.datei(QStringLiteral("a&b.kdx"), "#TAG:kx102\r\n#OPT:EIGENTUEMER=Und\r\n");
@@ -368,5 +363,5 @@ void TestIndexVerwaltungFormen::ladenMenue()
     QVERIFY(b.u.ui.meldungsTexte().first().startsWith(QStringLiteral("Es ist zur Zeit keine Indexdatei geladen.")));
 }
 
-QTEST_MAIN(TestIndexVerwaltungFormen)
+QTEST_MAIN(tst_IndexVerwaltungFormen)
 #include "tst_IndexVerwaltungFormen.moc"

@@ -391,7 +391,7 @@ private slots:
         if (dialogAntwort >= 0)
             m.dialogAntworten.push_back(qint16(dialogAntwort));
 
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, überspringen), qint16(erwartet));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, überspringen), NichtVerfügbarAntwort(erwartet));
         QCOMPARE(m.dialogTexte.size(), dialogAntwort >= 0 ? 1 : 0);
         QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarAlleÜberspringen, qint16(alleDanach));
         if (dialogAntwort >= 0) {
@@ -412,9 +412,9 @@ private slots:
             m.u.p.index.IndexEintrag[i].Datei_Wechselmedium = QStringLiteral("ALT");
         }
         m.dialogAntworten.push_back(3);
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, false), qint16(1));
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 2, false), qint16(1));
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 3, false), qint16(1));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, false), NichtVerfügbarAntwort(1));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 2, false), NichtVerfügbarAntwort(1));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 3, false), NichtVerfügbarAntwort(1));
         QCOMPARE(m.dialogTexte.size(), 1);
     }
 
@@ -422,11 +422,11 @@ private slots:
     {
         Umgebung m;
         m.eintrag(m.leer() + QStringLiteral("/a.mp3"), QStringLiteral("ALT"));
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 0, true), qint16(2));
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 2, true), qint16(2));
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, -5, true), qint16(2));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 0, true), NichtVerfügbarAntwort(2));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 2, true), NichtVerfügbarAntwort(2));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, -5, true), NichtVerfügbarAntwort(2));
         m.u.p.wechselmedien.WarteDialog = nullptr;
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(2));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(2));
     }
 
     void pruefungWaehrendDesWartens()
@@ -435,7 +435,7 @@ private slots:
         // und lässt die Datei, auf die der Dialog wartet, stehen.
         Umgebung m;
         m.eintrag(m.leer() + QStringLiteral("/a.mp3"), QStringLiteral("ALT"));
-        qint16 innen = -1;
+        std::optional<NichtVerfügbarAntwort> innen;
         QString pfadInnen;
         m.u.p.wechselmedien.WarteDialog = [&](const QString&) {
             m.u.p.index.IndexPfade[1] = m.leer() + QStringLiteral("/b.mp3");
@@ -443,8 +443,8 @@ private slots:
             pfadInnen = m.u.p.wechselmedien.NichtVerfügbarPfad;
             m.u.p.wechselmedien.NichtVerfügbarWahl = 1;
         };
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(1));
-        QCOMPARE(innen, qint16(2));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(1));
+        QCOMPARE(innen, std::optional(NichtVerfügbarAntwort::Abbrechen));
         QCOMPARE(pfadInnen, m.leer() + QStringLiteral("/a.mp3"));
         QVERIFY(!m.u.p.wechselmedien.WarteDialogOffen);
     }

@@ -4,6 +4,7 @@
 #include "index/Wechselmedien.h"
 #include "index/frmDateiNichtVerfuegbar.h"
 #include "support/FalscheLaufwerke.h"
+#include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 #include "widgets/Bausteine.h"
 
@@ -110,8 +111,7 @@ private slots:
             QCOMPARE(d->cmdÜberspringen->text(), QStringLiteral("Ü&berspringen"));
             QCOMPARE(d->cmdÜberspringenAlle->text(), QStringLiteral("&Alle überspringen"));
             QCOMPARE(d->cmdAbbrechen->text(), QStringLiteral("Vorgang &abbrechen"));
-            if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
-                d->grab().save(ziel + QStringLiteral("/DateiNichtVerfuegbar.png"));
+            FormBild(d, QStringLiteral("DateiNichtVerfuegbar"));
             // Erst ein falsches Medium, dann das richtige.
             m.einlegen(QStringLiteral("FOTOS"));
             QTimer::singleShot(700, d, [&m, d, &aktuellVorher] {
@@ -121,7 +121,7 @@ private slots:
         });
         QElapsedTimer uhr;
         uhr.start();
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(0));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(0));
         QVERIFY2(uhr.elapsed() < 700 + 1500, qPrintable(QString::number(uhr.elapsed())));
         QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarWahl, qint16(0));
         QCOMPARE(titel, QStringLiteral("Datei nicht verfügbar"));
@@ -165,7 +165,7 @@ private slots:
             else
                 d->cmdÜberspringen->click();
         });
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(erwartet));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(erwartet));
         QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarWahl, qint16(wahl));
         QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarAlleÜberspringen, qint16(alle));
         frmDateiNichtVerfügbar* d = dynamic_cast<frmDateiNichtVerfügbar*>(m.haupt.findChild<QDialog*>());
@@ -180,7 +180,7 @@ private slots:
             erstes = d;
             d->cmdÜberspringen->click();
         });
-        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(1));
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(1));
 
         // Ist ein anderes Fenster modal offen (etwa der Fortschritt), gehört
         // der Dialog diesem.
@@ -193,7 +193,7 @@ private slots:
                 besitzer = d->parentWidget();
                 d->cmdAbbrechen->click();
             });
-            QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), qint16(2));
+            QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(2));
             anderes.accept();
         });
         anderes.exec();

@@ -7,6 +7,7 @@
 #include "index/frmIndexHinzufuegenZusammenfassung.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
+#include "support/FormBild.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -50,12 +51,6 @@ struct Aufbau {
     }
 };
 
-void Bild(QWidget* w, const QString& name)
-{
-    if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
-        w->grab().save(ziel + QLatin1Char('/') + name);
-}
-
 // Drückt, sobald das modale Fenster offen ist, einen Knopf (nach wahl).
 void Gleich(std::function<void()> wahl)
 {
@@ -83,9 +78,9 @@ private slots:
         QCOMPARE(&IndexHinzufügenFenster(a.u.p, &a.haupt), a.f);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        Bild(&f, QStringLiteral("frmIndexHinzufuegen.png"));
+        FormBild(&f, QStringLiteral("frmIndexHinzufuegen"));
         f.optVerschieben[1]->setChecked(true);
-        Bild(&f, QStringLiteral("frmIndexHinzufuegen_kopieren.png"));
+        FormBild(&f, QStringLiteral("frmIndexHinzufuegen_kopieren"));
         // Alle Beschreibungen passen ganz in ihren Platz.
         for (QLabel* l : {f.lblInfosAnzahl, f.lblInfosGrößen, f.lblInfosSpieldauer, f.Label7, f.Label10, f.Label2}) {
             QVERIFY2(l->height() >= l->heightForWidth(l->width()),
@@ -373,7 +368,7 @@ private slots:
             QCOMPARE(f.lstFelder->topLevelItem(0)->text(0), u.pfad("a.mp3"));
             QCOMPARE(f.lstFelder->topLevelItem(0)->text(1), QStringLiteral("Nein"));
             QVERIFY(f.lblFortschritt->isHidden());
-            Bild(&f, QStringLiteral("frmIndexHinzufuegenZusammenfassung.png"));
+            FormBild(&f, QStringLiteral("frmIndexHinzufuegenZusammenfassung"));
             f.chkZusammenfassungZeigen->setChecked(wiederZeigen);
             QTest::mouseClick(ok ? f.cmdOk : f.cmdAbbrechen, Qt::LeftButton);
         });

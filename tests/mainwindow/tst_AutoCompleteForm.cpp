@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-class TestAutoCompleteForm : public QObject {
+class tst_AutoCompleteForm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -94,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAutoCompleteForm)
+QTEST_MAIN(tst_AutoCompleteForm)
 #include "tst_AutoCompleteForm.moc"

@@ -14,6 +14,7 @@
 #include "common/Einstellungen.h"
 #include "mainwindow/frmMenues.h"
 #include "settings/frmSperre.h"
+#include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 #include "widgets/Bausteine.h"
 #include "widgets/QtUi.h"
@@ -67,8 +68,7 @@ private slots:
         QVERIFY(ui.FortschrittZeigen(150, QStringLiteral("-")));
         QCOMPARE(f->lblProzess->text(), QStringLiteral("Datei 11"));  // "-" lässt die Zeile stehen
         QVERIFY(f->lblFortschritt[1]->font().bold() && !f->lblFortschritt[2]->font().bold());
-        if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
-            f->grab().save(ziel + QStringLiteral("/fortschritt.png"));
+        FormBild(f, QStringLiteral("fortschritt"));
 
         // Ein zweiter Vorgang mittendrin beendet den ersten nicht.
         ui.FortschrittStarten(10, false, true, false, QStringLiteral("Speichern"));
@@ -186,8 +186,7 @@ private slots:
     {
         TestUmgebung t;
         frmBeenden b(t.p, nullptr);
-        if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
-            b.grab().save(ziel + QStringLiteral("/beenden.png"));
+        FormBild(&b, QStringLiteral("beenden"));
         QVERIFY(b.cmdMinimieren->isDefault());
         b.chkImmer->setChecked(true);
         b.cmdTray_Click();
@@ -249,9 +248,19 @@ private slots:
         // Wo der Bereich breit genug ist, steht der ganze Ordner da.
         if (haupt.fraLinks6->width() > 600)
             QVERIFY(QFontMetrics(ordner->font()).horizontalAdvance(ordner->text()) <= ordner->width());
-        if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
-            haupt.fraLinks6->grab().save(ziel + QStringLiteral("/beschreibung-%1-%2.png").arg(größe.width()).arg(punkte));
+        FormBild(haupt.fraLinks6, QStringLiteral("beschreibung-%1-%2").arg(größe.width()).arg(punkte));
         haupt.hide();
+    }
+
+    // Der Start endet, wenn eine Probe scheitert: das fertige Hauptfenster besteht jede.
+    void komponentenVorhanden()
+    {
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        for (int probe = 1; probe <= 5; ++probe) {
+            const Ergebnis e = haupt.KomponentePrüfen(probe);
+            QVERIFY2(e, qPrintable(e.meldung()));
+        }
     }
 
     void fremderIndexHinweis()
@@ -276,8 +285,7 @@ private slots:
             QVERIFY(h->lblInfo2->y() > h->lblInfo1->geometry().bottom());
             QVERIFY(h->lblInfo2->geometry().bottom() < h->chkWiederZeigen->y());
             QVERIFY(h->lblInfo2->height() >= h->lblInfo2->heightForWidth(h->lblInfo2->width()));
-            if (const QString ziel = qEnvironmentVariable("TABULON_BILDER"); !ziel.isEmpty())
-                h->grab().save(ziel + QStringLiteral("/fremderindex.png"));
+            FormBild(h, QStringLiteral("fremderindex"));
             h->chkWiederZeigen->setChecked(false);
             h->cmdOk->click();
         });

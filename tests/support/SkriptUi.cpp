@@ -81,10 +81,10 @@ std::optional<Schrift> SkriptUi::SchriftDialog(const Schrift&)
     return nimm<std::optional<Schrift>>(schriftAntworten, std::nullopt, unerwarteteFragen);
 }
 
-qint16 SkriptUi::VerschiebenDateiExistiert(const QString& beschreibung)
+DateiExistiertWahl SkriptUi::VerschiebenDateiExistiert(const QString& beschreibung)
 {
     verschiebenBeschreibungen.append(beschreibung);
-    return nimm<qint16>(verschiebenAntworten, 3, unerwarteteFragen);
+    return nimm<DateiExistiertWahl>(verschiebenAntworten, DateiExistiertWahl::Abbrechen, unerwarteteFragen);
 }
 
 void SkriptUi::FortschrittStarten(qint64, bool, bool, bool, const QString&)

@@ -32,7 +32,7 @@ public:
     std::deque<std::optional<quint32>> farbAntworten;
     std::deque<std::optional<Schrift>> schriftAntworten;
     // Antworten des Fensters "Datei existiert bereits" (1 bis 4); ohne Antwort 3.
-    std::deque<qint16> verschiebenAntworten;
+    std::deque<DateiExistiertWahl> verschiebenAntworten;
     QStringList verschiebenBeschreibungen;
     // Nach so vielen FortschrittZeigen-Aufrufen bricht der "Benutzer" ab; -1 nie.
     int abbrechenNach = -1;
@@ -54,7 +54,7 @@ public:
     std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;
     std::optional<quint32> FarbDialog(quint32 farbe) override;
     std::optional<Schrift> SchriftDialog(const Schrift& schrift) override;
-    qint16 VerschiebenDateiExistiert(const QString& beschreibung) override;
+    DateiExistiertWahl VerschiebenDateiExistiert(const QString& beschreibung) override;
     void FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text) override;
     bool FortschrittZeigen(qint64 wert, const QString& vorgang) override;
     void FortschrittBeenden() override;

@@ -1,5 +1,5 @@
 // Das Protokoll von RuvoSetup: Schalter, Hinweis und Kopfzeilen.
-#include "RuvoSetup.h"
+#include "updater/RuvoSetup.h"
 
 #include <QFile>
 #include <QTemporaryDir>
