@@ -71,6 +71,22 @@ frmIndexHinzufügen::frmIndexHinzufügen(Programm& p, QWidget* besitzer)
     setModal(true);
     DialogGrundSetzen(this);
 
+    KopfBauen();
+    QLayout* wahl = WahlBauen();
+    QLayout* wege = WegeBauen();
+    cmdOk = new QPushButton(QStringLiteral("&Schließen"), this);
+    cmdOk->setAutoDefault(false);
+
+    Anordnen(wahl, wege);
+    HandlerVerbinden();
+
+    KopierenZielordner = [this] { return this->p.einstellungen.strEinstellungenKopierenOrdner; };
+    // KopierenEinstellungenZeigen und KopierenAusführen bringen die Dateioperationen mit.
+}
+
+// Symbol, Überschrift, Hinweise und die Frage "Was möchten Sie tun?".
+void frmIndexHinzufügen::KopfBauen()
+{
     Image1 = new QLabel(this);
     Image1->setPixmap(SymbolFür(QStringLiteral("hinzufügen")).pixmap(32, 32));
     Image1->setFixedSize(32, 32);
@@ -83,12 +99,30 @@ frmIndexHinzufügen::frmIndexHinzufügen(Programm& p, QWidget* besitzer)
     Label2->setWordWrap(true);
     Label12 = new QLabel(QStringLiteral("Was möchten Sie tun?"), this);
     Label12->setFont(Tahoma(6.75, true));
+}
+
+// Lassen oder kopieren/verschieben, mit dem Knopf für die Einstellungen.
+QLayout* frmIndexHinzufügen::WahlBauen()
+{
     optVerschieben[0] = new QRadioButton(QStringLiteral("Dateien an ihrem Ort lassen"), this);
     optVerschieben[1] = new QRadioButton(QStringLiteral("Dateien kopieren/verschieben"), this);
     optVerschieben[0]->setChecked(true);
     cmdKopierenEinstellen = new QPushButton(QStringLiteral("Einstellungen..."), this);
     cmdKopierenEinstellen->hide();
 
+    auto* wahl = new QGridLayout;
+    wahl->setContentsMargins(8, 0, 0, 0);
+    wahl->setVerticalSpacing(2);
+    wahl->addWidget(optVerschieben[0], 0, 0);
+    wahl->addWidget(optVerschieben[1], 1, 0);
+    wahl->addWidget(cmdKopierenEinstellen, 1, 1);
+    wahl->setColumnStretch(2, 1);
+    return wahl;
+}
+
+// Die fünf Wege, Dateien hinzuzufügen: je ein Knopf mit Titel und Beschreibung.
+QLayout* frmIndexHinzufügen::WegeBauen()
+{
     const Weg ordner = WegBauen(
         this, QStringLiteral("cmdOrdnerHinzufügen"), style()->standardIcon(QStyle::SP_DirIcon),
         QStringLiteral("Ordner oder Laufwerk hinzufügen"),
@@ -134,16 +168,6 @@ frmIndexHinzufügen::frmIndexHinzufügen(Programm& p, QWidget* besitzer)
     Label9 = ablage.titel;
     Label10 = ablage.beschreibung;
 
-    cmdOk = new QPushButton(QStringLiteral("&Schließen"), this);
-    cmdOk->setAutoDefault(false);
-
-    auto* wahl = new QGridLayout;
-    wahl->setContentsMargins(8, 0, 0, 0);
-    wahl->setVerticalSpacing(2);
-    wahl->addWidget(optVerschieben[0], 0, 0);
-    wahl->addWidget(optVerschieben[1], 1, 0);
-    wahl->addWidget(cmdKopierenEinstellen, 1, 1);
-    wahl->setColumnStretch(2, 1);
     auto* wege = new QVBoxLayout;
     wege->setSpacing(8);
     for (const Weg& w : {ordner, dateien, playliste, brenner, ablage}) {
@@ -158,6 +182,11 @@ frmIndexHinzufügen::frmIndexHinzufügen(Programm& p, QWidget* besitzer)
         zeile->addLayout(texte, 1);
         wege->addLayout(zeile);
     }
+    return wege;
+}
+
+void frmIndexHinzufügen::Anordnen(QLayout* wahl, QLayout* wege)
+{
     auto* alles = new QVBoxLayout(this);
     alles->addLayout(KopfReihe(Image1, Label3, Label4, true));
     alles->addWidget(Label2);
@@ -171,6 +200,10 @@ frmIndexHinzufügen::frmIndexHinzufügen(Programm& p, QWidget* besitzer)
     alles->addLayout(KnopfReiheRechts({cmdOk}));
     GrößeFestlegen();
 
+}
+
+void frmIndexHinzufügen::HandlerVerbinden()
+{
     connect(optVerschieben[0], &QRadioButton::toggled, this, [this](bool an) {
         if (an)
             optVerschieben_Click(0);
@@ -181,9 +214,6 @@ frmIndexHinzufügen::frmIndexHinzufügen(Programm& p, QWidget* besitzer)
     });
     connect(cmdKopierenEinstellen, &QPushButton::clicked, this, [this] { cmdKopierenEinstellen_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-
-    KopierenZielordner = [this] { return this->p.einstellungen.strEinstellungenKopierenOrdner; };
-    // KopierenEinstellungenZeigen und KopierenAusführen bringen die Dateioperationen mit.
 }
 
 void frmIndexHinzufügen::GrößeFestlegen()

@@ -13,6 +13,8 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
+class QLayout;
+
 class frmIndexHinzufügen : public QDialog {
 public:
     frmIndexHinzufügen(Programm& p, QWidget* besitzer);
@@ -65,6 +67,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;  // kein Schließfeld
 
 private:
+    void KopfBauen();
+    QLayout* WahlBauen();
+    QLayout* WegeBauen();
+    void Anordnen(QLayout* wahl, QLayout* wege);
+    void HandlerVerbinden();
     void GrößeFestlegen();
     // Nach einem Weg: kopieren oder verschieben, wenn gewählt und der Index wuchs.
     void NachHinzufügen(qint32 vorher, bool zuEnde);
