@@ -416,8 +416,13 @@ frmIndexHinzufügen& IndexHinzufügenFenster(Programm& p, QWidget* hauptfenster)
 void IndexHinzufügenZeigen(Programm& p, QWidget* hauptfenster, bool voreinstellen)
 {
     frmIndexHinzufügen& f = IndexHinzufügenFenster(p, hauptfenster);
-    if (voreinstellen)
-        f.optVerschieben[p.einstellungen.intEinstellungenHinzufügenKopieren == 1 ? 1 : 0]->setChecked(true);
+    // Kopieren und Verschieben bringen die Dateioperationen mit; bis dahin
+    // ist die Wahl gesperrt, statt nach dem Hinzufügen nichts zu tun.
+    const bool kopierenDa = bool(f.KopierenAusführen);
+    f.optVerschieben[1]->setEnabled(kopierenDa);
+    f.optVerschieben[1]->setToolTip(kopierenDa ? QString() : QStringLiteral("Noch nicht verfügbar"));
+    if (voreinstellen || !kopierenDa)
+        f.optVerschieben[kopierenDa && p.einstellungen.intEinstellungenHinzufügenKopieren == 1 ? 1 : 0]->setChecked(true);
     f.exec();
 }
 

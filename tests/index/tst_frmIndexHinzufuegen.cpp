@@ -342,6 +342,27 @@ private slots:
         QCOMPARE(a.u.p.einstellungen.intEinstellungenHinzufügenKopieren, gewählt);
     }
 
+    // Ohne die Dateioperationen ist "kopieren/verschieben" gesperrt und nicht
+    // gewählt, auch wenn die Einstellung es verlangt: sonst täte die Wahl nichts.
+    void kopierenOhneDateioperationenGesperrt()
+    {
+        Aufbau a;
+        a.f->KopierenAusführen = nullptr;
+        a.f->KopierenEinstellungenZeigen = nullptr;
+        a.f->optVerschieben[1]->setChecked(true);
+        a.u.p.einstellungen.intEinstellungenHinzufügenKopieren = 1;
+        bool geprüft = false;
+        Gleich([&] {
+            geprüft = true;
+            QVERIFY(!a.f->optVerschieben[1]->isEnabled());
+            QCOMPARE(a.f->optVerschieben[1]->toolTip(), QStringLiteral("Noch nicht verfügbar"));
+            QVERIFY(a.f->optVerschieben[0]->isChecked());
+            a.f->cmdOk_Click();
+        });
+        IndexHinzufügenZeigen(a.u.p, &a.haupt, true);
+        QVERIFY(geprüft);
+    }
+
     // Die Prüfliste: Inhalt, Knöpfe, Kästchen, Zwischenablage und Korrektur.
     void pruefliste_data()
     {
