@@ -454,6 +454,27 @@ private slots:
         QVERIFY(w.t.ui.meldungen.isEmpty());
     }
 
+    // Abbrechen im Fortschrittsfenster: was schon gelesen ist, bleibt gelesen; der Rest bleibt, wie er war.
+    void infosNeuLesenAbbrechen()
+    {
+        TestUmgebung vorlage;
+        const QString eins = vorlage.datei("1.mp3", bau::Id3v1("Neu1", "", "", "", "", 1));
+        const QString zwei = vorlage.datei("2.mp3", bau::Id3v1("Neu2", "", "", "", "", 1));
+        Fenster w({[](IndexEintrag& e) { Lied(e, "Alt1", "", ""); }, [](IndexEintrag& e) { Lied(e, "Alt2", "", ""); }},
+                  {eins, zwei});
+        w.t.p.einstellungen.strEinstellungenMp3TagLesen = "100";
+        for (qint32 e = 1; e <= 2; ++e)
+            w.t.p.index.IndexEintrag[e].Datei_Wechselmedium =
+                MediumKennungLesen(w.t.p, LaufwerkVonPfad(w.t.p, w.t.p.index.IndexPfade[e]), true);
+        w.t.ui.abbrechenNach = 1;
+        w.wählen({0, 1});
+        w.menüPunkt("mnu_kontext_infoslesen");
+        QCOMPARE(w.t.p.index.IndexEintrag[1].Tag_ID3v1_Titel, QStringLiteral("Neu1"));
+        QCOMPARE(w.t.p.index.IndexEintrag[2].Tag_ID3v1_Titel, QStringLiteral("Alt2"));
+        QCOMPARE(w.t.ui.fortschrittBeendet, 1);
+        QVERIFY(w.t.p.index.IndexGeändert);
+    }
+
     // "Listenelemente wählen" und "Index-Felder ändern" klappen ihr Menü auch ohne Auswahl auf.
     void verweisKlapptMenueAuf_data()
     {
