@@ -523,6 +523,12 @@ private slots:
         w.f->lblIndexDateiUntertitel2->beiKlick();
         QCOMPARE(w.t.shell.geöffnet.size(), 1);
         QVERIFY(w.t.ui.meldungen.isEmpty());
+        // Ein Ordner, den es nicht (mehr) gibt: gesagt, nicht stillschweigend übergangen.
+        w.wählen({2});
+        w.f->AuswahlAnzeigen();
+        w.f->lblIndexDateiUntertitel2->beiKlick();
+        QCOMPARE(w.t.shell.geöffnet.size(), 1);
+        QCOMPARE(w.t.ui.meldungsTexte(), QStringList{"Der Ordner '/anderswo' konnte nicht geöffnet werden."});
     }
 
     // Die Liste der Marken: jede Ausbaustufe streicht hier, was sie baut.
