@@ -4,6 +4,8 @@
 #include "common/HauptfensterZustand.h"
 #include "common/IndexOptionen.h"
 #include "common/Programm.h"
+#include "common/Einstellungen.h"
+#include "formats/Medien.h"
 #include "index/Hinzufuegen.h"
 #include "index/Wechselmedien.h"
 #include "platform/UiPort.h"
@@ -169,6 +171,54 @@ void NeueInListeMarkieren(Programm& p, qint32 anzahl)
         if (liste.zurAuswahlRollen)
             liste.zurAuswahlRollen();
     }
+}
+
+void DateiInfosNeuLesen(Programm& p)
+{
+    const HauptfensterZustand& h = p.hauptfenster;
+    const qint32 anzahl = h.AuswahlAnzahl;
+    if (anzahl < 1)
+        return;
+    // Eine Kopie: das Fortschrittsfenster lässt Ereignisse zu, die die Auswahl ändern können.
+    const Feld<qint32> einträge = h.AuswahlEinträge;
+    FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Lese Dateien"));
+    const QString maske = MedienMaske(p.einstellungen.strEinstellungenMp3TagLesen);
+    const bool dateiInfo = p.einstellungen.strEinstellungenMp3TagLesen.mid(2, 1) == QLatin1String("1");
+    IndexZustand& index = p.index;
+    for (qint32 k = 1; k <= anzahl && einträge.gültig(k); ++k) {
+        const qint32 e = einträge[k];
+        if (e < 1 || e > index.IndexAnzahl || !index.IndexPfade.gültig(e) || !index.IndexEintrag.gültig(e))
+            continue;
+        if (!FortschrittZeigen(p, k, index.IndexPfade[e]))
+            break;
+        const qint16 verfügbar = DateiNichtVerfügbarPrüfen(p, e, true);
+        if (verfügbar == 1)
+            continue;
+        if (verfügbar == 2)
+            break;
+        index.IndexGeändert = true;
+        index.IndexEintrag[e] = MedienInfosLesen(p, index.IndexPfade[e], index.IndexEintrag[e], maske, false, dateiInfo,
+                                                 dateiInfo, MedienLeseUmgebungAus(p));
+    }
+    FortschrittZeigenBeenden(p);
+    if (p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
+        ListeZeilenAktualisieren(p, p.ergebnisliste, einträge[1], einträge[std::min<qsizetype>(anzahl, einträge.obergrenze())]);
+    else
+        ListeAktualisieren(p, 0);
+}
+
+void QualitätSetzen(Programm& p, qint32 index)
+{
+    const HauptfensterZustand& h = p.hauptfenster;
+    if (h.AuswahlAnzahl < 1 || index < 1 || index > 10)
+        return;
+    IndexZustand& x = p.index;
+    for (qint32 k = 1; k <= h.AuswahlAnzahl && h.AuswahlEinträge.gültig(k); ++k) {
+        const qint32 e = h.AuswahlEinträge[k];
+        if (e >= 1 && e <= x.IndexAnzahl && x.IndexEintrag.gültig(e))
+            x.IndexEintrag[e].Datei_Qualität = qint16(11 - index);
+    }
+    x.IndexGeändert = true;
 }
 
 namespace {

@@ -29,6 +29,17 @@ void ListeAktualisieren(Programm& p, qint16 modus);
 // unterste davon ins Bild.
 void NeueInListeMarkieren(Programm& p, qint32 anzahl);
 
+// "Datei-Infos neu lesen": liest die Medieninformationen der gewählten
+// Einträge neu in ihre Einträge, mit Fortschrittsfenster. Ein Eintrag, dessen
+// Datei nicht zu erreichen ist, bleibt wie er ist; Abbrechen behält, was schon
+// gelesen ist. Danach die Zeilen neu (SucheNichtBeiTAGEditor = 1) oder die
+// Suche neu.
+void DateiInfosNeuLesen(Programm& p);
+
+// "Index-Feld 'Qualität' ändern", Punkt index 1..10: die gewählten Einträge
+// bekommen 11 - index (Punkt "10" ist index 1). Die Liste bleibt, wie sie ist.
+void QualitätSetzen(Programm& p, qint32 index);
+
 // "Index synchronisieren": fügt die neuen Dateien der Sync-Ordner hinzu und
 // entfernt (mit SyncEntfernen = 1) die Einträge, deren Dateien fort sind; ein
 // Eintrag, dessen Medium übersprungen wurde oder dessen Laufwerk nicht zu

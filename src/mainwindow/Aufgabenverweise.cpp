@@ -7,12 +7,16 @@
 #include "index/Listenpflege.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "index/frmIndexEntfernen.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "frmMenues.h"
+#include "platform/UiPort.h"
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -137,6 +141,7 @@ void frmMain::BeschreibungBauen()
     titelPunkte_ = titel.pointSizeF();
     lblIndexDateiUntertitel2 = verweis(QStringLiteral("lblIndexDateiUntertitel2"), QString(), fraLinks6, 150, 360, 6000);
     lblIndexdateiUntertitel1->beiSchweben = [this](LinkLabel* w) { LinkHervorheben(w); };
+    lblIndexdateiUntertitel1->beiKlick = [this] { befehle.Ausführen(QStringLiteral("lblIndexdateiUntertitel1")); };
 }
 
 LinkLabel* frmMain::verweis(const QString& name, const QString& text, QWidget* eltern, int links, int oben, int breite)
@@ -290,4 +295,63 @@ void frmMain::cmdHilfe_Click()
     if (auto* l = verweise.value(QStringLiteral("cmdHilfe")))
         besucht(l);
     HilfeAnzeigen(p, QString());
+}
+
+void frmMain::cmdAuswählen_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdAuswählen")))
+        besucht(l);
+    menüs->KontextMenüsAnpassen(false);
+    if (QMenu* m = menüs->Menü(QStringLiteral("mnu_wähle")))
+        m->popup(QCursor::pos());
+}
+
+void frmMain::cmdFelderÄndernStatisch_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdFelderÄndernStatisch")))
+        besucht(l);
+    if (QMenu* m = menüs->Menü(QStringLiteral("mnu_kontext_indexfelder")))
+        m->popup(QCursor::pos());
+}
+
+void frmMain::cmdDateiEntfernen_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdDateiEntfernen")))
+        besucht(l);
+    if (p.hauptfenster.AuswahlAnzahl < 1)
+        return;
+    if (!indexEntfernen)
+        indexEntfernen = new frmIndexEntfernen(this);
+    const bool entfernen = indexEntfernen->Fragen();
+    // Klicks aus der Zwischenzeit gehen an das gesperrte Fenster und verfallen.
+    setEnabled(false);
+    QApplication::processEvents();
+    setEnabled(true);
+    // Nur aus dem Index: die Mediendateien bleiben, wo sie sind.
+    // Eine Kopie: das Entfernen setzt die Auswahl zurück, während es die Nummern liest.
+    if (entfernen)
+        DateienEntfernenStarten(p, Feld<qint32>(p.hauptfenster.AuswahlEinträge));
+}
+
+void frmMain::lblIndexdateiUntertitel1_Click()
+{
+    if (p.hauptfenster.AuswahlAnzahl < 1)
+        return;
+    besucht(lblIndexdateiUntertitel1);
+    AuswahlErmitteln(p, p.ergebnisliste);
+    menüs->KontextMenüsAnpassen(false);
+    if (QMenu* m = menüs->Menü(QStringLiteral("mnu_kontext")))
+        m->popup(QCursor::pos());
+}
+
+void frmMain::lblIndexDateiUntertitel2_Click()
+{
+    const QString ordner = lblIndexDateiUntertitel2->text();
+    if (ordner.isEmpty())
+        return;
+    besucht(lblIndexDateiUntertitel2);
+    // Der Ordner öffnet in der Dateiverwaltung des Desktops.
+    if (ProgrammStarten(p, ordner, QString()) <= 32)
+        p.ui.Meldung(QStringLiteral("Der Ordner '") + ordner + QStringLiteral("' konnte nicht geöffnet werden."),
+                     MeldungsSymbol::Ausrufezeichen);
 }

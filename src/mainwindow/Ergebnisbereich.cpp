@@ -251,6 +251,11 @@ QMimeData* frmMain::lstSongs_OLEStartDrag()
         return nullptr;
     AuswahlErmitteln(p, p.ergebnisliste);
     AuswahlAnzeigen();
+    return AuswahlDateiliste();
+}
+
+QMimeData* frmMain::AuswahlDateiliste()
+{
     const HauptfensterZustand& h = p.hauptfenster;
     QList<QUrl> dateien;
     for (qint32 k = 1; k <= h.AuswahlAnzahl && h.AuswahlEinträge.gültig(k); ++k) {

@@ -17,6 +17,11 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdInfo"), [&f] { f.cmdInfo_Click(); });
     t.Eintragen(QStringLiteral("cmdHilfe"), [&f] { f.cmdHilfe_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDatei"), [&f] { f.lblIndexDatei_MouseUp(1); });
+    t.Eintragen(QStringLiteral("cmdAuswählen"), [&f] { f.cmdAuswählen_Click(); });
+    t.Eintragen(QStringLiteral("cmdFelderÄndernStatisch"), [&f] { f.cmdFelderÄndernStatisch_Click(); });
+    t.Eintragen(QStringLiteral("cmdDateiEntfernen"), [&f] { f.cmdDateiEntfernen_Click(); });
+    t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
+    t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
     // Suchbereich und Buchstabenleiste
     t.Eintragen(QStringLiteral("cmdSucheLöschen"), [&f] { f.cmdSucheLöschen_Click(); });
@@ -34,6 +39,18 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_kontext_indexhinzufügen"), [&f, &p] { IndexHinzufügenZeigen(p, &f, false); });
     t.Eintragen(QStringLiteral("mnu_kontext_zweinfügen"), [&p] { ZwischenablageEinfügenAusführen(p); });
     t.Eintragen(QStringLiteral("mnu_song_zwischenablage"), [menüs] { menüs().mnu_song_zwischenablage_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_indexentfernen"), [menüs] { menüs().mnu_kontext_indexentfernen_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_zwkopieren"), [menüs] { menüs().mnu_kontext_zwkopieren_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_infoslesen"), [menüs] { menüs().mnu_kontext_infoslesen_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_qualität_ändern"),
+                Befehlstabelle::Handler([menüs](int i) { menüs().mnu_kontext_indexfelder_qualität_ändern_Click(i); }));
+
+    // Untermenü "Suche"
+    t.Eintragen(QStringLiteral("mnu_song_allesongsmittitel"), [menüs] { menüs().mnu_song_allesongsmittitel_Click(); });
+    t.Eintragen(QStringLiteral("mnu_song_allesongsvoninterpret"),
+                [menüs] { menüs().mnu_song_allesongsvoninterpret_Click(); });
+    t.Eintragen(QStringLiteral("mnu_song_allesongsvonalbum"), [menüs] { menüs().mnu_song_allesongsvonalbum_Click(); });
+    t.Eintragen(QStringLiteral("mnu_song_allesongsimordner"), [menüs] { menüs().mnu_song_allesongsimordner_Click(); });
 
     // Untermenü "Auswahl"; Strg+A, Strg+K und Strg+U kommen unter denselben Namen.
     t.Eintragen(QStringLiteral("mnu_wählealle"), [&f] { f.mnu_wählealle_Click(); });
@@ -60,22 +77,19 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     // ihre Namen und trägt oben ihre Handler ein.
     t.NochNichtGebaut({
         // Aktionen
-        "cmdAuswählen", "cmdAutoDJ", "cmdAudioplayerStarten", "cmdTermine", "cmdIndexStatistik",
+        "cmdAutoDJ", "cmdAudioplayerStarten", "cmdTermine", "cmdIndexStatistik",
         // nur bei gewählten Dateien
         "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdMp3TagAnzeigen",
-        "cmdFelderÄndernStatisch", "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
-        "cmdDateiEntfernen", "cmdIndexVerwaltung", "cmdExportieren",
-        // untere Leiste, Beschreibung, Suche
-        "cmdOptionen", "lblIndexDateiUntertitel2", "cmdSucheMehr",
+        "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdDateienLöschen", "cmdIndexVerwaltung", "cmdExportieren",
+        // untere Leiste, Suche
+        "cmdOptionen", "cmdSucheMehr",
         // Tray-Menü
         "mnu_rechtsklick_optionen",
         // Dateimenü
-        "mnu_kontext_indexentfernen", "mnu_kontext_zwausschneiden", "mnu_kontext_zwkopieren", "mnu_kontext_kopieren",
-        "mnu_kontext_umbenennen", "mnu_kontext_löschen", "mnu_kontext_abspielen", "mnu_kontext_playlist",
-        "mnu_kontext_ausführen", "mnu_kontext_ausführenmit", "mnu_kontext_infos", "mnu_kontext_infoslesen",
-        "mnu_kontext_indexfelder_ändern", "mnu_kontext_indexfelder_qualität_ändern", "mnu_kontext_export",
-        // Suchmenü
-        "mnu_song_allesongsmittitel", "mnu_song_allesongsvoninterpret", "mnu_song_allesongsvonalbum",
-        "mnu_song_allesongsimordner", "mnu_song_mitdiesemnamen", "mnu_song_InfosInternet",
+        "mnu_kontext_zwausschneiden", "mnu_kontext_kopieren", "mnu_kontext_umbenennen", "mnu_kontext_löschen",
+        "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
+        "mnu_kontext_infos", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
+        // Suchmenü: der Titel des Players und die Internet-Suche
+        "mnu_song_mitdiesemnamen", "mnu_song_InfosInternet",
     });
 }

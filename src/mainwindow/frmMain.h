@@ -34,6 +34,7 @@ class frmBeenden;
 class frmFortschritt;
 class frmHinweise;
 class frmIndexBenutzerHinweis;
+class frmIndexEntfernen;
 class frmInfo;
 class frmMenüs;
 class frmSperre;
@@ -106,6 +107,7 @@ public:
     QPointer<frmBeenden> beenden;
     QPointer<frmSperre> sperre;
     QPointer<frmIndexBenutzerHinweis> benutzerHinweis;
+    QPointer<frmIndexEntfernen> indexEntfernen;
     // Das Fortschrittsfenster der Oberfläche (angelegt, wenn es fehlt), damit das Aussehen es erreicht.
     std::function<frmFortschritt*()> fortschrittsFenster;
 
@@ -132,6 +134,13 @@ public:
     void cmdListeAufräumen_Click();
     void cmdBeenden_Click();
     void cmdHilfe_Click();
+    void cmdAuswählen_Click();
+    void cmdFelderÄndernStatisch_Click();
+    // "Aus Index entfernen" (auch Entf und das Kontextmenü): fragt, dann nur aus dem Index.
+    void cmdDateiEntfernen_Click();
+    // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
+    void lblIndexdateiUntertitel1_Click();
+    void lblIndexDateiUntertitel2_Click();
     // Klick auf den Namen der Indexdatei: 2 = rechte Taste (Menü "Laden"), sonst der Dialog.
     void lblIndexDatei_MouseUp(int button);
     void TrayIconAnzeigenFenster(bool zeigen);
@@ -180,6 +189,8 @@ public:
     void tmrDragDropFehler_Timer();
     // Die gewählten Dateien als Dateiliste (text/uri-list); nullptr bei Ziehsperre oder ohne Auswahl.
     QMimeData* lstSongs_OLEStartDrag();
+    // Die gewählten Dateien als Dateiliste (text/uri-list); nullptr ohne Auswahl.
+    QMimeData* AuswahlDateiliste();
     // Ob die Daten genau die eigene Auswahl sind (dann kein Ablegen).
     bool lstSongs_OLEDragOver(const QMimeData& daten);
     void lstSongs_OLEDragDrop(const QMimeData& daten);

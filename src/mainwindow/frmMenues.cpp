@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMimeData>
 
 #include "search/Auswahl.h"
 #include "widgets/Bausteine.h"
@@ -12,6 +13,7 @@
 #include "common/Programm.h"
 #include "frmMain.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "index/Listenpflege.h"
 #include "widgets/Bausteine.h"
 
 frmMenüs::frmMenüs(Programm& p, frmMain& haupt) : p(p), haupt(haupt)
@@ -179,6 +181,61 @@ void frmMenüs::mnu_song_zwischenablage_Click()
         ablage->clear();
         ablage->setText(*text);
     }
+}
+
+void frmMenüs::mnu_kontext_indexentfernen_Click()
+{
+    haupt.cmdDateiEntfernen_Click();
+}
+
+void frmMenüs::mnu_kontext_zwkopieren_Click()
+{
+    if (p.hauptfenster.AuswahlAnzahl < 1)
+        return;
+    if (QMimeData* daten = haupt.AuswahlDateiliste())
+        QGuiApplication::clipboard()->setMimeData(daten);
+}
+
+void frmMenüs::mnu_kontext_infoslesen_Click()
+{
+    DateiInfosNeuLesen(p);
+    haupt.activateWindow();
+}
+
+void frmMenüs::mnu_kontext_indexfelder_qualität_ändern_Click(int index)
+{
+    QualitätSetzen(p, index);
+}
+
+namespace {
+
+// Die Positionen in cboSuche, die die Suchmenüs wählen.
+constexpr int FeldInterpret = 1, FeldAlbum = 2, FeldTitel = 3, FeldPfad = 15;
+
+}  // namespace
+
+void frmMenüs::mnu_song_allesongsmittitel_Click()
+{
+    if (const std::optional<QString> text = SuchtextDerAuswahl(p, GleichesFeld::Titel))
+        haupt.SucheStarten(FeldTitel, *text);
+}
+
+void frmMenüs::mnu_song_allesongsvoninterpret_Click()
+{
+    if (const std::optional<QString> text = SuchtextDerAuswahl(p, GleichesFeld::Interpret))
+        haupt.SucheStarten(FeldInterpret, *text);
+}
+
+void frmMenüs::mnu_song_allesongsvonalbum_Click()
+{
+    if (const std::optional<QString> text = SuchtextDerAuswahl(p, GleichesFeld::Album))
+        haupt.SucheStarten(FeldAlbum, *text);
+}
+
+void frmMenüs::mnu_song_allesongsimordner_Click()
+{
+    if (const std::optional<QString> text = SuchtextDerAuswahl(p, GleichesFeld::Ordner))
+        haupt.SucheStarten(FeldPfad, *text);
 }
 
 bool frmMenüs::NochNichtGebaut(const QString& schlüssel) const

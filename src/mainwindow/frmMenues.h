@@ -37,6 +37,16 @@ public:
     void mnu_dateiladen_indexoptionen_Click();
     // Die vollen Pfade der Auswahl in die Zwischenablage (auch Strg+C der Ergebnisliste).
     void mnu_song_zwischenablage_Click();
+    void mnu_kontext_indexentfernen_Click();
+    // Die gewählten Dateien als Dateiliste in die Zwischenablage; die Einträge bleiben.
+    void mnu_kontext_zwkopieren_Click();
+    void mnu_kontext_infoslesen_Click();
+    void mnu_kontext_indexfelder_qualität_ändern_Click(int index);
+    // Die Suchen des Untermenüs "Suche": Feld und Text aus der einen gewählten Datei.
+    void mnu_song_allesongsmittitel_Click();
+    void mnu_song_allesongsvoninterpret_Click();
+    void mnu_song_allesongsvonalbum_Click();
+    void mnu_song_allesongsimordner_Click();
 
     // Die Bildliste ilsSymbole: Schlüssel in Bildreihenfolge.
     QStringList ilsSymbole;

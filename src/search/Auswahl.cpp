@@ -155,6 +155,32 @@ void BisHierAuswählen(Programm& p, ErgebnisListe& liste)
     Fertig(p, liste);
 }
 
+QString GleicherWert(const Programm& p, qint32 e, GleichesFeld feld)
+{
+    if (!p.index.IndexEintrag.gültig(e))
+        return {};
+    const IndexEintrag& x = p.index.IndexEintrag[e];
+    // Jeder Eintrag nach seinem eigenen Zustand: mit ID3v1-Tag dessen Feld, sonst das aus ID3v2.
+    const bool v1 = x.TAG_Gelesen[0] == 1;
+    switch (feld) {
+    case GleichesFeld::Titel: return v1 ? x.Tag_ID3v1_Titel : x.Tag_ID3v2_TIT2;
+    case GleichesFeld::Interpret: return v1 ? x.Tag_ID3v1_Interpret : x.Tag_ID3v2_TPE1;
+    case GleichesFeld::Album: return v1 ? x.Tag_ID3v1_Album : x.Tag_ID3v2_TALB;
+    case GleichesFeld::Ordner: return OrdnerVon(p, e);
+    }
+    return {};
+}
+
+std::optional<QString> SuchtextDerAuswahl(Programm& p, GleichesFeld feld)
+{
+    const HauptfensterZustand& h = p.hauptfenster;
+    if (h.AuswahlAnzahl != 1) {
+        p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
+        return std::nullopt;
+    }
+    return GleicherWert(p, h.AuswahlEinträge[1], feld);
+}
+
 void GleicheAuswählen(Programm& p, ErgebnisListe& liste, GleichesFeld feld)
 {
     const HauptfensterZustand& h = p.hauptfenster;
@@ -162,19 +188,7 @@ void GleicheAuswählen(Programm& p, ErgebnisListe& liste, GleichesFeld feld)
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
         return;
     }
-    const auto wert = [&](qint32 e) -> QString {
-        if (!p.index.IndexEintrag.gültig(e))
-            return {};
-        const IndexEintrag& x = p.index.IndexEintrag[e];
-        const bool v1 = x.TAG_Gelesen[0] == 1;
-        switch (feld) {
-        case GleichesFeld::Titel: return v1 ? x.Tag_ID3v1_Titel : x.Tag_ID3v2_TIT2;
-        case GleichesFeld::Interpret: return v1 ? x.Tag_ID3v1_Interpret : x.Tag_ID3v2_TPE1;
-        case GleichesFeld::Album: return v1 ? x.Tag_ID3v1_Album : x.Tag_ID3v2_TALB;
-        case GleichesFeld::Ordner: return OrdnerVon(p, e);
-        }
-        return {};
-    };
+    const auto wert = [&](qint32 e) { return GleicherWert(p, e, feld); };
     const QString schlüssel = wert(h.AuswahlEinträge[1]);
     QList<int> z;
     for (int i = 0; i < liste.rowCount(); ++i)

@@ -37,6 +37,11 @@ void BisHierAuswählen(Programm& p, ErgebnisListe& liste);
 enum class GleichesFeld { Titel, Interpret, Album, Ordner };
 // Ohne genau eine gewählte Datei: "Bitte wählen Sie eine Datei." und keine Änderung.
 void GleicheAuswählen(Programm& p, ErgebnisListe& liste, GleichesFeld feld);
+// Der Wert, nach dem "Wähle alle ..." und "Suche allles ..." vergleichen bzw. suchen.
+QString GleicherWert(const Programm& p, qint32 e, GleichesFeld feld);
+// Der Suchtext der Suchmenüs aus der einen gewählten Datei; ohne genau eine:
+// "Bitte wählen Sie eine Datei." und nullopt.
+std::optional<QString> SuchtextDerAuswahl(Programm& p, GleichesFeld feld);
 
 // "Dateinamen kopieren": die vollen Pfade der gewählten Dateien in ihrer
 // Reihenfolge, durch CR LF getrennt. Ohne Auswahl: "Bitte wählen Sie eine
