@@ -191,10 +191,10 @@ void DateiInfosNeuLesen(Programm& p)
             continue;
         if (!FortschrittZeigen(p, k, index.IndexPfade[e]))
             break;
-        const qint16 verfügbar = DateiNichtVerfügbarPrüfen(p, e, true);
-        if (verfügbar == 1)
+        const NichtVerfügbarAntwort verfügbar = DateiNichtVerfügbarPrüfen(p, e, true);
+        if (verfügbar == NichtVerfügbarAntwort::Überspringen)
             continue;
-        if (verfügbar == 2)
+        if (verfügbar == NichtVerfügbarAntwort::Abbrechen)
             break;
         index.IndexGeändert = true;
         index.IndexEintrag[e] = MedienInfosLesen(p, index.IndexPfade[e], index.IndexEintrag[e], maske, false, dateiInfo,
