@@ -14,10 +14,11 @@
 
 namespace {
 
-// Die Zeichen 0x80-0x9F von Windows-1252; 0 = dort nicht belegt.
+// Die Zeichen der Bytes 0x80-0x9F in Windows-1252; die fünf unbelegten Bytes
+// stehen wie unter Windows für die gleichnamigen Steuerzeichen.
 constexpr char16_t windows1252Oben[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // Der Code eines Zeichens in Windows-1252; 63 ("?") für Zeichen außerhalb.
@@ -29,9 +30,6 @@ int Windows1252Code(char32_t zeichen)
         if (windows1252Oben[i] == zeichen)
             return 0x80 + i;
     }
-    // Die fünf unbelegten Bytes stehen für die gleichnamigen Steuerzeichen.
-    if (zeichen == 0x81 || zeichen == 0x8D || zeichen == 0x8F || zeichen == 0x90 || zeichen == 0x9D)
-        return int(zeichen);
     return 63;
 }
 
@@ -490,4 +488,15 @@ QString DateinamenFormatieren(const QString& vorlage, qint32 eintrag, const Feld
     } catch (...) {
         return {};
     }
+}
+
+QString Windows1252ZuText(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* ziel = reinterpret_cast<char16_t*>(text.data());
+    for (const char c : bytes) {
+        const auto b = static_cast<quint8>(c);
+        *ziel++ = b >= 0x80 && b < 0xA0 ? windows1252Oben[b - 0x80] : char16_t(b);
+    }
+    return text;
 }

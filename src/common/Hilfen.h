@@ -8,6 +8,7 @@
 #include "platform/Feld.h"
 #include "platform/Uhr.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -68,3 +69,8 @@ void ListeSortieren(Feld<QString>& texte, Feld<qint16>& nummern, qint32 erster, 
 // den das Feldvokabular nicht kennt.
 using FeldLeser = std::function<std::optional<QString>(const QString& name, qint32 eintrag)>;
 QString DateinamenFormatieren(const QString& vorlage, qint32 eintrag, const FeldLeser& feldWert);
+
+// Ein-Byte-Text (Tags, Dateien des alten Programms) als Windows-1252. Die fünf
+// Bytes, die dort nichts bedeuten, werden wie unter Windows zu den
+// gleichnamigen Steuerzeichen, so dass jedes Byte genau ein Zeichen ergibt.
+QString Windows1252ZuText(QByteArrayView bytes);

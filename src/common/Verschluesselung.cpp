@@ -32,16 +32,12 @@ qint32 Stelle(QChar symbol)
     return 0;
 }
 
-// Windows-1252 von 0x80 bis 0x9F; die fünf unbelegten Bytes stehen für die
-// gleichnamigen Steuerzeichen.
-constexpr std::array<char16_t, 32> windows1252Oben = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
-
 QChar ZeichenAusCode(qint32 code)
 {
-    if (code >= 0x80 && code <= 0x9F)
-        return QChar(windows1252Oben[std::size_t(code - 0x80)]);
+    if (code >= 0x80 && code <= 0x9F) {
+        const char byte = char(code);
+        return Windows1252ZuText(QByteArrayView(&byte, 1)).at(0);
+    }
     return QChar(char16_t(code));
 }
 

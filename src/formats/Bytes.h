@@ -48,10 +48,6 @@ private:
 // gezielte Ausschnitte); bei einem Fehler dessen Nummer und Beschreibung.
 bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler);
 
-// Ein-Byte-Text der Tags (ID3v1, ID3v2 Kodierung 0, Lyrics3) als Windows-1252.
-// Die fünf Bytes, die dort nichts bedeuten, werden wie unter Windows zu den
-// gleichnamigen Steuerzeichen, so dass jedes Byte genau ein Zeichen ergibt.
-QString Windows1252ZuText(QByteArrayView bytes);
 
 // Rohe Bytes in einem Text: ein Zeichen je Byte, Code = Byte (Latin-1). So
 // halten Glieder wie Tag_ID3v2_Rest Bytes, die ein Schreiber unverändert

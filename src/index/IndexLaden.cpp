@@ -217,7 +217,7 @@ public:
     void operator()(QByteArrayView bytes, QString& ziel)
     {
         if (!IstUtf8(bytes)) {
-            ziel = Windows1252Text(bytes);
+            ziel = Windows1252ZuText(bytes);
             return;
         }
         ziel.resize(bytes.size());

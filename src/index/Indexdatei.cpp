@@ -1,5 +1,6 @@
 #include "Indexdatei.h"
 
+#include "common/Hilfen.h"
 #include "platform/DeutschesFormat.h"
 
 #include <QStringEncoder>
@@ -11,13 +12,6 @@
 #include <limits>
 
 namespace {
-
-// Die Zeichen der Bytes 0x80-0x9F in Windows-1252; die fünf unbelegten Bytes
-// stehen für die gleichnamigen Steuerzeichen.
-constexpr char16_t windows1252Oben[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 bool IstSurrogat(char16_t c)
 {
@@ -299,20 +293,9 @@ bool IstUtf8(QByteArrayView bytes)
     return true;
 }
 
-QString Windows1252Text(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* ziel = reinterpret_cast<char16_t*>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        ziel[i] = (c >= 0x80 && c <= 0x9F) ? windows1252Oben[c - 0x80] : char16_t(c);
-    }
-    return text;
-}
-
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8)
 {
-    return utf8 ? QString::fromUtf8(bytes) : Windows1252Text(bytes);
+    return utf8 ? QString::fromUtf8(bytes) : Windows1252ZuText(bytes);
 }
 
 void Utf8Anhängen(QByteArray& ziel, QStringView text)
@@ -328,8 +311,14 @@ std::optional<quint8> ZeichenByte(char32_t zeichen)
 {
     if (zeichen <= 0xFF)
         return quint8(zeichen);
+    static const QString oben = [] {
+        QByteArray bytes(32, '\0');
+        for (int i = 0; i < 32; ++i)
+            bytes[i] = char(0x80 + i);
+        return Windows1252ZuText(bytes);
+    }();
     for (int i = 0; i < 32; ++i) {
-        if (windows1252Oben[i] == zeichen)
+        if (oben[i].unicode() == zeichen)
             return quint8(0x80 + i);
     }
     return std::nullopt;

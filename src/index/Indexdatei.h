@@ -40,7 +40,6 @@ IndexKopf IndexKopfPrüfen(QStringView zeile1);
 // nur seine Zeile.
 
 bool IstUtf8(QByteArrayView bytes);
-QString Windows1252Text(QByteArrayView bytes);
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8);
 // Hängt den Text als UTF-8 an (ohne Zeilenende).
 void Utf8Anhängen(QByteArray& ziel, QStringView text);

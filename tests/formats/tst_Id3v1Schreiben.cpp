@@ -6,6 +6,7 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v1.h"
 #include "formats/Id3v1Schreiben.h"
+#include "common/Hilfen.h"
 #include "support/TestUmgebung.h"
 
 #include <QJsonDocument>

@@ -2,6 +2,7 @@
 // und die Zeilen mit Längenliste für Einträge und Ereignisse.
 #include "common/Konstanten.h"
 #include "index/Indexdatei.h"
+#include "common/Hilfen.h"
 #include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
 
@@ -227,7 +228,7 @@ private slots:
     void windows1252()
     {
         const QByteArray bytes("\x80\xE4\xF6\xFC\xDF\x9F\x81\x8A", 8);
-        QCOMPARE(Windows1252Text(bytes), QString::fromUtf16(u"€äöüßŸ\u0081Š"));
+        QCOMPARE(Windows1252ZuText(bytes), QString::fromUtf16(u"€äöüßŸ\u0081Š"));
         // Rückwärts: die Bytes, die Genre und Bewertung meinen.
         QCOMPARE(ZeichenByte(U'€'), std::optional<quint8>(0x80));
         QCOMPARE(ZeichenByte(U'\u0080'), std::optional<quint8>(0x80));
