@@ -3,6 +3,9 @@
 // mit ID3v1, ID3v2.2/2.3/2.4 verschiedener Größe (auch mit großem Bild),
 // Lyrics3, Xing-Köpfen und WAV. Die Audiodaten sind Löcher einer dünn
 // besetzten Datei: die Dateien haben echte Längen, belegen aber kaum Platz.
+// Vor den Tags am Ende stehen wie in echten Dateien einige ganze Frames: wer
+// den letzten Frame sucht (TagLib für die Dauer ohne VBR-Kopf), findet ihn
+// dort und läuft nicht rückwärts durch die Löcher.
 #include "../tests/formats/MedienBau.h"
 
 #include <QDir>
@@ -37,15 +40,19 @@ inline QList<Art> Arten()
     const QByteArray cbr = Mpeg(0xFFFB9044, 417 + 4); // 128 kbit/s, 44100 Hz
     const QByteArray xing = MitXing(Mpeg(0xFFFB9064, 417 + 4), 36, "Xing", 0x0F, 9000);
     const QByteArray xingMono2 = MitXing(Mpeg(0xFFF384C4, 192 + 4), 13, "Xing", 0x01, 9000);
+    const auto schluss = [](quint32 kopf) { return Mpeg(kopf, 3 * FrameLänge(kopf)); };
+    const QByteArray cbrEnde = schluss(0xFFFB9044), xingEnde = schluss(0xFFFB9064), mono2Ende = schluss(0xFFF384C4);
     constexpr qint64 mb4 = 4'000'000;
     return {
-        { "mp3: ID3v2.3 klein, ID3v1", ".mp3", Id3v2(3, texte, 1024) + cbr, mb4, id3v1 },
-        { "mp3: ID3v2.3 mit 300-KB-Bild, Xing", ".mp3", Id3v2(3, texte + bild, 2048) + xing, mb4 + 300 * 1024, id3v1 },
-        { "mp3: ID3v2.4 mit 500-KB-Bild, Xing", ".mp3", Id3v2(4, texte24 + bild24, 0) + xing, mb4 + 500 * 1024, {} },
-        { "mp3: ID3v2.2, ID3v1", ".mp3", Id3v2(2, texte22, 256) + cbr, mb4, id3v1 },
-        { "mp3: ID3v2.3, Lyrics3, ID3v1", ".mp3", Id3v2(3, texte, 512) + cbr, mb4, lyrics + id3v1 },
-        { "mp3: MPEG-2 mono, Xing", ".mp3", Id3v2(3, texte, 512) + xingMono2, 2'000'000, {} },
-        { "mp3: ohne Tags", ".mp3", cbr, mb4, {} },
+        { "mp3: ID3v2.3 klein, ID3v1", ".mp3", Id3v2(3, texte, 1024) + cbr, mb4, cbrEnde + id3v1 },
+        { "mp3: ID3v2.3 mit 300-KB-Bild, Xing", ".mp3", Id3v2(3, texte + bild, 2048) + xing, mb4 + 300 * 1024,
+            xingEnde + id3v1 },
+        { "mp3: ID3v2.4 mit 500-KB-Bild, Xing", ".mp3", Id3v2(4, texte24 + bild24, 0) + xing, mb4 + 500 * 1024,
+            xingEnde },
+        { "mp3: ID3v2.2, ID3v1", ".mp3", Id3v2(2, texte22, 256) + cbr, mb4, cbrEnde + id3v1 },
+        { "mp3: ID3v2.3, Lyrics3, ID3v1", ".mp3", Id3v2(3, texte, 512) + cbr, mb4, cbrEnde + lyrics + id3v1 },
+        { "mp3: MPEG-2 mono, Xing", ".mp3", Id3v2(3, texte, 512) + xingMono2, 2'000'000, mono2Ende },
+        { "mp3: ohne Tags", ".mp3", cbr, mb4, cbrEnde },
         { "wav: 16 Bit Stereo", ".wav", Wav(2, 44100, 16, 0), 10'000'000, {} },
     };
 }

@@ -1,7 +1,11 @@
-// MedienInfosLesen über einen Baum synthetischer Mediendateien: Dateien je
-// Sekunde und gelesene Bytes je Datei, nach Dateiart, mit warmem Cache.
+// MedienInfosLesen über einen Baum synthetischer Mediendateien, neben TagLib
+// auf denselben Dateien: µs je Datei für beide und ihr Verhältnis, nach
+// Dateiart und insgesamt, für die Masken 1010 (Vorgabe) und 1111, mit warmem
+// Cache. Je Art laufen beide abwechselnd; gezeigt wird der Median der Durchläufe.
 //
-//   bench_Medien [Dateien je Art] [Durchläufe]     (Vorgabe 250 und 5)
+//   bench_Medien [Dateien je Art] [Durchläufe] [Maske] [Art]   (Vorgabe 250, 7, beide Masken, alle Arten)
+//
+// Maske und Art (ein Teil ihres Namens) schränken die Messung ein, etwa für perf.
 #include "MedienBaum.h"
 #include "StilleUmgebung.h"
 
@@ -12,7 +16,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifdef BENCH_MIT_TAGLIB
+#include <taglib/audioproperties.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+#endif
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -29,12 +42,64 @@ qint64 GeleseneBytes()
     return -1;
 }
 
+#ifdef BENCH_MIT_TAGLIB
+// TagLib liest, was unser Leser mit Maske 1010 liest: die Tags (bei MP3 das
+// ID3v2-Tag am Anfang, ID3v1 und APE am Ende; bei WAV seine Tag-Blöcke) und
+// die Audio-Eigenschaften aus dem ersten Frame mit seinem VBR-Kopf (Fast).
+// Abgeholt werden die Textfelder und Eigenschaften, die unser Leser in den
+// Eintrag schreibt. Größe und Änderungsdatum der Datei, die unser Leser
+// zusätzlich holt, fragt TagLib nicht ab.
+qint64 MitTagLibLesen(const QByteArray& pfad)
+{
+    const TagLib::FileRef f(pfad.constData(), true, TagLib::AudioProperties::Fast);
+    qint64 summe = 0;
+    if (const TagLib::Tag* tag = f.tag())
+        summe += tag->title().size() + tag->artist().size() + tag->album().size() + tag->comment().size()
+            + tag->genre().size() + tag->year() + tag->track();
+    if (const TagLib::AudioProperties* a = f.audioProperties())
+        summe += a->lengthInMilliseconds() + a->bitrate() + a->sampleRate() + a->channels();
+    return summe;
+}
+#endif
+
+struct Messung {
+    double µsJeDatei = 0;
+    qint64 bytesJeDatei = 0;
+};
+
+// Ein Durchlauf wärmt den Cache, dann der Median aus durchläufe Durchläufen.
+// Die Prüfsumme hält den Übersetzer davon ab, das Lesen wegzulassen.
+Messung Messen(const QStringList& pfade, int durchläufe, const std::function<qint64(const QString&)>& lesen)
+{
+    qint64 prüfsumme = 0;
+    for (const QString& pfad : pfade)
+        prüfsumme += lesen(pfad);
+    std::vector<qint64> zeiten;
+    const qint64 bytesVorher = GeleseneBytes();
+    for (int d = 0; d < durchläufe; ++d) {
+        QElapsedTimer uhr;
+        uhr.start();
+        for (const QString& pfad : pfade)
+            prüfsumme += lesen(pfad);
+        zeiten.push_back(uhr.nsecsElapsed());
+    }
+    const qint64 bytes = GeleseneBytes() - bytesVorher;
+    std::sort(zeiten.begin(), zeiten.end());
+    const qint64 dateien = std::max<qint64>(pfade.size(), 1);
+    if (prüfsumme == -1)
+        std::printf("?");
+    return { zeiten[zeiten.size() / 2] / 1000.0 / dateien, bytes / (dateien * durchläufe) };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int jeArt = argc > 1 ? std::max(1, atoi(argv[1])) : 250;
-    const int durchläufe = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int durchläufe = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+    const QStringList masken = argc > 3 ? QStringList { QString::fromLocal8Bit(argv[3]) }
+                                        : QStringList { QStringLiteral("1010"), QStringLiteral("1111") };
+    const QString artFilter = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
 
     QTemporaryDir ordner;
     StillesProgramm still(ordner.path());
@@ -45,36 +110,38 @@ int main(int argc, char** argv)
 
     const QList<medienbaum::Art> arten = medienbaum::Arten();
     const QList<QStringList> pfade = medienbaum::Erzeugen(ordner.path(), jeArt);
-    std::printf("%d Dateien je Art, %d Durchläufe, warmer Cache\n\n", jeArt, durchläufe);
+    std::printf("%d Dateien je Art, Median aus %d Durchläufen, warmer Cache\n\n", jeArt, durchläufe);
 
-    for (const QString& maske : { QStringLiteral("1111"), QStringLiteral("1010") }) {
-        std::printf(
-            "Maske %s\n%-40s %10s %12s %14s\n", qPrintable(maske), "Art", "µs/Datei", "Dateien/s", "Bytes/Datei");
-        qint64 alleNs = 0, alleBytes = 0, alleDateien = 0;
+    for (const QString& maske : masken) {
+        std::printf("Maske %s\n%-40s %10s %12s %8s %12s %12s\n", qPrintable(maske), "Art", "µs/Datei", "TagLib µs",
+            "Anteil", "Bytes/Datei", "TagLib Bytes");
+        double alleUns = 0, alleTagLib = 0;
+        qint64 alleDateien = 0;
         for (int a = 0; a < arten.size(); ++a) {
-            // Ein Durchlauf wärmt den Cache, dann wird gemessen.
-            for (const QString& pfad : pfade[a])
-                MedienInfosLesen(p, pfad, p.konstanten.LeererEintrag, maske, false, true, true, umgebung);
-            const qint64 bytesVorher = GeleseneBytes();
-            QElapsedTimer uhrzeit;
-            uhrzeit.start();
-            qint64 prüfsumme = 0;
-            for (int d = 0; d < durchläufe; ++d)
-                for (const QString& pfad : pfade[a])
-                    prüfsumme
-                        += MedienInfosLesen(p, pfad, p.konstanten.LeererEintrag, maske, false, true, true, umgebung)
-                               .Header_Dauer;
-            const qint64 ns = uhrzeit.nsecsElapsed();
-            const qint64 bytes = GeleseneBytes() - bytesVorher;
-            const qint64 dateien = qint64(pfade[a].size()) * durchläufe;
-            std::printf("%-40s %10.1f %12.0f %14lld%s\n", qPrintable(arten[a].name), ns / 1000.0 / dateien,
-                dateien * 1e9 / ns, bytes / dateien, prüfsumme < 0 ? " ?" : "");
-            alleNs += ns;
-            alleBytes += bytes;
+            if (!arten[a].name.contains(artFilter))
+                continue;
+            const Messung uns = Messen(pfade[a], durchläufe, [&](const QString& pfad) {
+                return qint64(
+                    MedienInfosLesen(p, pfad, p.konstanten.LeererEintrag, maske, false, true, true, umgebung)
+                        .Header_Dauer);
+            });
+            Messung tagLib;
+#ifdef BENCH_MIT_TAGLIB
+            tagLib = Messen(pfade[a], durchläufe,
+                [](const QString& pfad) { return MitTagLibLesen(QFile::encodeName(pfad)); });
+#endif
+            const qint64 dateien = pfade[a].size();
+            alleUns += uns.µsJeDatei * dateien;
+            alleTagLib += tagLib.µsJeDatei * dateien;
             alleDateien += dateien;
+            std::printf("%-40s %10.1f %12.1f %8.2f %12lld %12lld\n", qPrintable(arten[a].name), uns.µsJeDatei,
+                tagLib.µsJeDatei, tagLib.µsJeDatei > 0 ? uns.µsJeDatei / tagLib.µsJeDatei : 0.0,
+                uns.bytesJeDatei, tagLib.bytesJeDatei);
         }
-        std::printf("%-40s %10.1f %12.0f %14lld\n\n", "alle", alleNs / 1000.0 / alleDateien, alleDateien * 1e9 / alleNs,
-            alleBytes / alleDateien);
+        alleDateien = std::max<qint64>(alleDateien, 1);
+        std::printf("%-40s %10.1f %12.1f %8.2f\n\n", "alle", alleUns / alleDateien, alleTagLib / alleDateien,
+            alleTagLib > 0 ? alleUns / alleTagLib : 0.0);
     }
+    std::printf("Anteil: unsere Zeit je Datei geteilt durch die von TagLib.\n");
     return 0;
 }

@@ -3,9 +3,10 @@
 # Weitere Pakete als Argumente (scripts/fuzz.sh braucht clang).
 set -euo pipefail
 
+# libtag1-dev (TagLib) nur für den Vergleich in bench/bench_Medien, nie für das Programm.
 pakete=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev ccache xvfb xauth
         fonts-dejavu-core xdg-utils lame sox python3-mutagen libdiscid-dev pkg-config
-        qt6-translations-l10n "$@")
+        qt6-translations-l10n libtag1-dev "$@")
 
 fehlend=()
 for p in "${pakete[@]}"; do

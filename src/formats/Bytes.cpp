@@ -1,6 +1,9 @@
 #include "Bytes.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,8 +15,14 @@ constexpr qint64 schwanzVorrat = 512;
 } // namespace
 
 Bytequelle::Bytequelle(QIODevice& gerät)
-    : gerät_(gerät)
+    : gerät_(&gerät)
     , größe_(std::max<qint64>(gerät.size(), 0))
+{
+}
+
+Bytequelle::Bytequelle(int fd, qint64 größe)
+    : fd_(fd)
+    , größe_(std::max<qint64>(größe, 0))
 {
 }
 
@@ -22,31 +31,77 @@ QByteArray Bytequelle::ausVorrat(const QByteArray& vorrat, qint64 vorratPosition
     return vorrat.mid(position - vorratPosition, anzahl);
 }
 
-QByteArray Bytequelle::roh(qint64 position, qint64 anzahl)
+std::optional<QByteArray> Bytequelle::versuchen(qint64 position, qint64 anzahl, Fehler& fehler)
 {
-    if (fehler_ || !gerät_.seek(position)) {
-        if (!fehler_)
-            fehler_ = FehlerMitNummer(57);
-        return {};
-    }
+    const auto fehlerAusErrno = [&] {
+        fehler = FehlerAusErrno(errno);
+        if (!fehler)
+            fehler = FehlerMitNummer(57);
+    };
     QByteArray daten(anzahl, Qt::Uninitialized);
     qint64 gefüllt = 0;
-    while (gefüllt < anzahl) {
-        errno = 0;
-        const qint64 n = gerät_.read(daten.data() + gefüllt, anzahl - gefüllt);
-        if (n < 0) {
-            fehler_ = FehlerAusErrno(errno);
-            if (!fehler_)
-                fehler_ = FehlerMitNummer(57);
-            return {};
+    if (fd_ >= 0) {
+        while (gefüllt < anzahl) {
+            const ssize_t n = ::pread(fd_, daten.data() + gefüllt, size_t(anzahl - gefüllt), position + gefüllt);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                fehlerAusErrno();
+                return std::nullopt;
+            }
+            if (n == 0)
+                break; // Die Datei ist kürzer geworden, seit ihre Größe genommen wurde.
+            gefüllt += n;
         }
-        if (n == 0)
-            break; // Die Datei ist kürzer geworden, seit ihre Größe genommen wurde.
-        gefüllt += n;
+    } else {
+        if (!gerät_->seek(position)) {
+            fehler = FehlerMitNummer(57);
+            return std::nullopt;
+        }
+        while (gefüllt < anzahl) {
+            errno = 0;
+            const qint64 n = gerät_->read(daten.data() + gefüllt, anzahl - gefüllt);
+            if (n < 0) {
+                fehlerAusErrno();
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
+            gefüllt += n;
+        }
     }
     gelesen_ += gefüllt;
     daten.truncate(gefüllt);
     return daten;
+}
+
+QByteArray Bytequelle::roh(qint64 position, qint64 anzahl)
+{
+    if (fehler_)
+        return {};
+    Fehler fehler;
+    std::optional<QByteArray> daten = versuchen(position, anzahl, fehler);
+    if (!daten) {
+        fehler_ = fehler;
+        return {};
+    }
+    return std::move(*daten);
+}
+
+std::optional<QByteArray> Bytequelle::amStück(qint64 position, qint64 anzahl)
+{
+    if (position < 0 || anzahl <= 0 || position >= größe_ || fehler_)
+        return QByteArray();
+    anzahl = std::min(anzahl, größe_ - position);
+    if (position + anzahl <= kopf_.size())
+        return ausVorrat(kopf_, 0, position, anzahl);
+    Fehler fehler;
+    std::optional<QByteArray> daten = versuchen(position, anzahl, fehler);
+    if (!daten)
+        return std::nullopt;
+    letztes_ = std::move(*daten);
+    letztesPosition_ = position;
+    return letztes_;
 }
 
 QByteArray Bytequelle::lesen(qint64 position, qint64 anzahl)
@@ -83,6 +138,31 @@ QByteArray Bytequelle::ende(qint64 anzahl)
         }
     }
     return ausVorrat(schwanz_, schwanzPosition_, größe_ - anzahl, anzahl);
+}
+
+LeseDatei::LeseDatei(const QString& pfad)
+{
+    errno = 0;
+    fd_ = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat stand {};
+    if (fd_ >= 0 && ::fstat(fd_, &stand) == 0 && !S_ISDIR(stand.st_mode)) {
+        größe_ = std::max<qint64>(stand.st_size, 0);
+        // Die Leser holen gezielte Stücke; ein Vorauslesen dahinter wäre verschwendet.
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
+        return;
+    }
+    fehler_ = fd_ >= 0 ? Fehler() : FehlerAusErrno(errno);
+    if (!fehler_)
+        fehler_ = FehlerMitNummer(75);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+LeseDatei::~LeseDatei()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cmath>
+#include <optional>
 
 // Liest Ausschnitte einer geöffneten Datei (oder eines Puffers). Jede Position
 // und Länge wird gegen die Größe geprüft: gelesen wird nie vor den Anfang oder
@@ -18,6 +19,9 @@
 class Bytequelle {
 public:
     explicit Bytequelle(QIODevice& gerät);
+    // Über eine zum Lesen geöffnete Datei (LeseDatei): pread ohne Dateiposition
+    // und ohne die Abfragen eines QFile.
+    Bytequelle(int fd, qint64 größe);
 
     qint64 größe() const { return größe_; }
     // Bis zu anzahl Bytes ab position (0-basiert); weniger am Ende der Datei,
@@ -25,6 +29,11 @@ public:
     QByteArray lesen(qint64 position, qint64 anzahl);
     // Die letzten anzahl Bytes (weniger bei einer kürzeren Datei).
     QByteArray ende(qint64 anzahl);
+    // Bis zu anzahl Bytes ab position wie lesen(), aber mit einem einzigen
+    // Lesen; sie bleiben Vorrat für jedes spätere Lesen darin. nullopt bei
+    // einem Lesefehler, der hier nicht vermerkt wird: wer dann weiterkommen
+    // will, liest in Stücken mit lesen().
+    std::optional<QByteArray> amStück(qint64 position, qint64 anzahl);
     const Fehler& fehler() const { return fehler_; }
     // Alle Bytes, die von der Datei gelesen wurden (für Messungen).
     qint64 gelesen() const { return gelesen_; }
@@ -32,8 +41,11 @@ public:
 private:
     QByteArray ausVorrat(const QByteArray& vorrat, qint64 vorratPosition, qint64 position, qint64 anzahl) const;
     QByteArray roh(qint64 position, qint64 anzahl);
+    // Liest, ohne einen Fehler zu vermerken; er kommt in fehler zurück.
+    std::optional<QByteArray> versuchen(qint64 position, qint64 anzahl, Fehler& fehler);
 
-    QIODevice& gerät_;
+    QIODevice* gerät_ = nullptr;
+    int fd_ = -1;
     qint64 größe_ = 0;
     qint64 gelesen_ = 0;
     Fehler fehler_;
@@ -42,6 +54,28 @@ private:
     qint64 schwanzPosition_ = 0;
     QByteArray letztes_;
     qint64 letztesPosition_ = 0;
+};
+
+// Eine Datei, nur zum Lesen geöffnet, mit ihrer Größe: open und fstat, ohne
+// die Puffer und Abfragen eines QFile. Ein Ordner lässt sich nicht öffnen
+// (wie bei QFile). Schließt sich am Ende ihres Bereichs.
+class LeseDatei {
+public:
+    explicit LeseDatei(const QString& pfad);
+    ~LeseDatei();
+    LeseDatei(const LeseDatei&) = delete;
+    LeseDatei& operator=(const LeseDatei&) = delete;
+
+    bool offen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    qint64 größe() const { return größe_; }
+    // Warum sie sich nicht öffnen ließ.
+    const Fehler& fehler() const { return fehler_; }
+
+private:
+    int fd_ = -1;
+    qint64 größe_ = 0;
+    Fehler fehler_;
 };
 
 // Öffnet eine Datei ungepuffert zum Lesen (die Leser holen ohnehin nur kleine,

@@ -249,6 +249,24 @@ void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 
     }
 }
 
+// Das erste "ID3" in bytes ab ab, 0-basiert; -1 ohne Treffer. Gesucht wird
+// das seltene "I" mit memchr, nicht Byte für Byte.
+qint64 Id3Finden(QByteArrayView bytes, qint64 ab)
+{
+    const char* const anfang = bytes.data();
+    const char* const ende = anfang + bytes.size();
+    const char* zeiger = anfang + std::min<qint64>(std::max<qint64>(ab, 0), bytes.size());
+    while (ende - zeiger >= 3) {
+        zeiger = static_cast<const char*>(std::memchr(zeiger, 'I', size_t(ende - zeiger - 2)));
+        if (!zeiger)
+            return -1;
+        if (zeiger[1] == 'D' && zeiger[2] == '3')
+            return zeiger - anfang;
+        ++zeiger;
+    }
+    return -1;
+}
+
 void Protokollieren(Programm& p, const Fehler& fehler)
 {
     ProtokollSchreiben(p,
@@ -306,21 +324,36 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
     const qint64 länge = quelle.größe();
     const qint64 n = suchBytes <= 0 || suchBytes >= länge ? länge : suchBytes;
 
-    // Das erste "ID3" in den ersten n Bytes; stückweise, damit ein Tag am
-    // Dateianfang nicht das ganze Suchfenster kostet. Das erste Stück ist der
-    // Kopf, den die Quelle ohnehin vorrätig hat.
-    qint64 p = -1; // 0-basiert
-    qint64 stück = 4096 - 2;
-    for (qint64 anfang = 0; anfang < n && p < 0; anfang += stück, stück = 16384) {
-        const QByteArray b = quelle.lesen(anfang, std::min(stück + 2, n - anfang));
-        if (quelle.fehler()) {
-            fehler = quelle.fehler();
-            return false;
+    // Das erste "ID3" in den ersten n Bytes. Meist steht es am Anfang: im
+    // Kopf, den die Quelle ohnehin vorrätig hat. Sonst wird das ganze
+    // Suchfenster mit einem Lesen geholt und auf einmal durchsucht; nur wenn
+    // dieses Lesen scheitert, geht es stückweise weiter, damit ein Lesefehler
+    // hinter dem Tag es nicht verdeckt.
+    const qint64 kopfStück = std::min<qint64>(4096, n);
+    const QByteArray anfangsStück = quelle.lesen(0, kopfStück);
+    if (quelle.fehler()) {
+        fehler = quelle.fehler();
+        return false;
+    }
+    qint64 p = Id3Finden(anfangsStück, 0); // 0-basiert
+    if (p < 0 && n > kopfStück) {
+        // Ein Treffer über die Grenze des Kopfes hinweg beginnt in seinen letzten zwei Bytes.
+        const qint64 weiter = kopfStück - 2;
+        if (const std::optional<QByteArray> fenster = quelle.amStück(weiter, n - weiter)) {
+            if (const qint64 i = Id3Finden(*fenster, 0); i >= 0)
+                p = weiter + i;
+        } else {
+            qint64 stück = 16384;
+            for (qint64 anfang = weiter; anfang < n && p < 0; anfang += stück) {
+                const QByteArray b = quelle.lesen(anfang, std::min(stück + 2, n - anfang));
+                if (quelle.fehler()) {
+                    fehler = quelle.fehler();
+                    return false;
+                }
+                if (const qint64 i = Id3Finden(b, 0); i >= 0)
+                    p = anfang + i;
+            }
         }
-        const auto* treffer = static_cast<const char*>(memmem(b.constData(), size_t(b.size()), "ID3", 3));
-        const qsizetype i = treffer ? treffer - b.constData() : -1;
-        if (i >= 0)
-            p = anfang + i;
     }
     if (p < 0)
         return true;

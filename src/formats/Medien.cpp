@@ -18,6 +18,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 namespace {
 
 // Die drei Fragen an die Dateitypen, die die Dateiart entscheiden; ob ein Typ
@@ -38,11 +40,12 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
     bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
 {
     const auto an = [&](int i) { return maske[i] == QLatin1Char('1'); };
-    QFile datei(pfad);
-    Fehler fehler;
-    if (existiert && DateiZumLesenÖffnen(datei, fehler)) {
+    std::optional<LeseDatei> datei;
+    if (existiert)
+        datei.emplace(pfad);
+    if (datei && datei->offen()) {
         // Einmal geöffnet für alle Leser; Anfang und Ende der Datei liest die Quelle nur einmal.
-        Bytequelle quelle(datei);
+        Bytequelle quelle(datei->fd(), datei->größe());
         if (an(0))
             Mp3TAGLesenV1(eintrag, Mp3tagLesenStr(quelle), kommentarZeilenumbrücheBehalten);
         if (an(1))
@@ -50,7 +53,7 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
         if (an(3))
             Mp3TAGLesenLyrics(quelle, eintrag);
         if (an(2))
-            eintrag = Mp3HeaderLesen(quelle, eintrag);
+            eintrag = Mp3HeaderLesen(quelle, std::move(eintrag));
     } else {
         // Fehlt die Datei oder lässt sie sich nicht öffnen, tut jeder Leser, was er allein täte.
         if (an(0))
@@ -94,8 +97,12 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintr
     kopie.Tag_ID3v2_Geladen = false;
     kopie.Tag_Lyrics_Geladen = false;
     const bool audioDaten = maske[2] == QLatin1Char('1');
+    // Eine Abfrage für Art, Größe und Änderungszeit statt je einer. Ein
+    // Pfad mit "/" am Ende ist nie eine Datei: stat nennt ihn einen Ordner oder scheitert.
+    const std::optional<DateiStand> stand = DateiStandLesen(pfad);
+    const bool istDatei = stand && stand->istDatei;
     // Die Tracks einer Audio-CD sind gedachte Dateien ihres Laufwerks.
-    const bool existiert = umgebung.DateiVorhanden ? umgebung.DateiVorhanden(pfad) : DateiExistiert(pfad);
+    const bool existiert = umgebung.DateiVorhanden ? umgebung.DateiVorhanden(pfad) : istDatei;
 
     if (DateitypPasst(pfad, umgebung, Typfrage::NurMpeg)) {
         kopie.Datei_Typ = 1;
@@ -129,13 +136,15 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintr
     }
 
     if (mitGröße)
-        kopie.Datei_Grösse = existiert ? DateiGröße(pfad) : -1;
+        kopie.Datei_Grösse = existiert ? (istDatei ? stand->größe : 0) : -1;
     if (mitMedium && umgebung.MediumKennungLesen && existiert)
         kopie.Datei_Wechselmedium = umgebung.MediumKennungLesen(pfad);
     if (kopie.Datei_HinzugefügtAm.isEmpty()) {
-        const std::optional<QDateTime> geändert = DateiÄnderungszeit(pfad);
-        kopie.Datei_HinzugefügtAm = DatumFormatieren(
-            geändert && geändert->isValid() ? *geändert : JetztDatum(p.uhr), QStringLiteral("dd.mm.yyyy"));
+        // Das Änderungsdatum gilt für alles, was es gibt, auch einen Ordner.
+        const QDate geändert = stand ? OrtsDatum(stand->geändert) : QDate();
+        // Nur das Datum zählt: als UTC gebaut, damit keine Zeitzone es verschiebt.
+        const QDateTime zeit = geändert.isValid() ? QDateTime(geändert, QTime(0, 0), Qt::UTC) : JetztDatum(p.uhr);
+        kopie.Datei_HinzugefügtAm = DatumFormatieren(zeit, QStringLiteral("dd.mm.yyyy"));
     }
     return kopie;
 }

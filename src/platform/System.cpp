@@ -1,11 +1,14 @@
 #include "System.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QSysInfo>
 
 #include <cerrno>
+#include <ctime>
+#include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -120,6 +123,25 @@ std::optional<QDateTime> DateiÄnderungszeit(const QString& pfad)
     if (!zeit.isValid())
         return std::nullopt;
     return zeit.toLocalTime();
+}
+
+std::optional<DateiStand> DateiStandLesen(const QString& pfad)
+{
+    if (pfad.isEmpty())
+        return std::nullopt;
+    struct stat stand {};
+    if (::stat(QFile::encodeName(pfad).constData(), &stand) != 0)
+        return std::nullopt;
+    return DateiStand { S_ISREG(stand.st_mode), qint64(stand.st_size), qint64(stand.st_mtime) };
+}
+
+QDate OrtsDatum(qint64 sekunden)
+{
+    const time_t zeit = time_t(sekunden);
+    struct tm teile {};
+    if (!::localtime_r(&zeit, &teile))
+        return {};
+    return QDate(teile.tm_year + 1900, teile.tm_mon + 1, teile.tm_mday);
 }
 
 std::optional<Speicherplatz> SpeicherplatzLesen(const QString& pfad)

@@ -39,6 +39,18 @@ bool IstDatei(const QString& pfad);
 // Letzte Änderung als Ortszeit; nullopt, wenn die Datei nicht lesbar ist.
 std::optional<QDateTime> DateiÄnderungszeit(const QString& pfad);
 
+// Art, Größe und Änderungszeit eines Pfades aus einer einzigen Abfrage (ein
+// Verweis zählt als sein Ziel); nullopt, wenn es ihn nicht gibt. Für Leser,
+// die alle drei brauchen und die Datei nicht dreimal fragen wollen.
+struct DateiStand {
+    bool istDatei = false; // eine gewöhnliche Datei, kein Ordner, Gerät oder Pipe
+    qint64 größe = 0;
+    qint64 geändert = 0; // Sekunden seit 1970 (UTC)
+};
+std::optional<DateiStand> DateiStandLesen(const QString& pfad);
+// Das Datum in Ortszeit zu Sekunden seit 1970 (UTC); ungültig, wenn das System es nicht weiß.
+QDate OrtsDatum(qint64 sekunden);
+
 struct Speicherplatz {
     quint64 gesamt = 0;
     quint64 frei = 0;
