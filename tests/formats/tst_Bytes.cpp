@@ -72,6 +72,78 @@ private slots:
         QVERIFY(!q.fehler());
     }
 
+    void dateiQuelleLiestWieDerPuffer()
+    {
+        TestUmgebung u;
+        const QByteArray daten = Muster(20000);
+        LeseDatei datei(u.datei("a.mp3", daten));
+        QVERIFY(datei.offen());
+        QCOMPARE(datei.größe(), qint64(daten.size()));
+        Bytequelle q(datei.fd(), datei.größe());
+        const QList<QPair<qint64, qint64>> fälle { { 0, 10 }, { 4090, 10 }, { 100, 5000 }, { 19990, 100 }, { -5, 10 },
+            { 20000, 1 }, { 15000, 4000 }, { 0, 20000 } };
+        QCOMPARE(q.ende(10), daten.right(10));
+        for (const auto& [position, anzahl] : fälle)
+            QCOMPARE(q.lesen(position, anzahl), position < 0 ? QByteArray() : daten.mid(position, anzahl));
+        QCOMPARE(q.amStück(3000, 50000), std::optional(daten.mid(3000)));
+        QVERIFY(!q.fehler());
+    }
+
+    void lesedateiOeffnetNurDateien_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("nummer");
+        QTest::newRow("fehlt") << "fehlt.mp3" << 53;
+        QTest::newRow("Ordner") << "ordner" << 75;
+    }
+    void lesedateiOeffnetNurDateien()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, nummer);
+        TestUmgebung u;
+        QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("ordner"))));
+        LeseDatei datei(u.pfad(name));
+        QVERIFY(!datei.offen());
+        QCOMPARE(datei.fehler().nummer, nummer);
+    }
+
+    void stueckKommtMitEinemLesen()
+    {
+        const QByteArray daten = Muster(120000);
+        QByteArray kopie = daten;
+        QBuffer puffer(&kopie);
+        puffer.open(QIODevice::ReadOnly);
+        Bytequelle q(puffer);
+        QCOMPARE(q.amStück(4000, 100000), std::optional(daten.mid(4000, 100000)));
+        QCOMPARE(q.gelesen(), qint64(100000));
+        // Was darin liegt, kommt aus dem Vorrat.
+        QCOMPARE(q.lesen(50000, 2000), daten.mid(50000, 2000));
+        QCOMPARE(q.lesen(103990, 10), daten.mid(103990, 10));
+        QCOMPARE(q.gelesen(), qint64(100000));
+    }
+
+    void lesefehlerImStueckWirdNichtVermerkt()
+    {
+        DefektesGerät gerät(Muster(30000), 25000);
+        Bytequelle q(gerät);
+        QCOMPARE(q.amStück(4000, 100000), std::nullopt);
+        QVERIFY(!q.fehler());
+        QCOMPARE(q.lesen(4000, 100).size(), 100);
+    }
+
+    void lesefehlerHinterDemTagVerdecktEsNicht()
+    {
+        // Das Suchfenster lässt sich nicht in einem Stück lesen, das Tag davor aber schon.
+        DefektesGerät gerät(QByteArray(5000, '\0') + Id3v2(3, Text23("TIT2", "Titel")) + QByteArray(30000, '\0'), 25000);
+        Bytequelle q(gerät);
+        IndexEintrag e;
+        Fehler fehler;
+        QVERIFY(Mp3TAGLesenV2(q, e, 102400, fehler));
+        QVERIFY(!fehler);
+        QCOMPARE(e.Tag_ID3v2_Position, 5001);
+        QCOMPARE(e.Tag_ID3v2_TIT2, QStringLiteral("Titel"));
+    }
+
     void lesefehlerBleibtVermerkt()
     {
         DefektesGerät gerät(Muster(10000), 6000);

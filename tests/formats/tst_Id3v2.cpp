@@ -101,6 +101,16 @@ private slots:
                                        << 102400 << true << 1 << "2.4.0" << 1 << 32;
         QTest::newRow("2.3: Flag 0x10 ist kein Fuß") << Id3v2(3, Text23("TIT2", "T"), 0, 0x10) + QByteArray(10, 'a')
                                                    << 102400 << true << 1 << "2.3.0" << 1 << 22;
+        // Hinter dem ersten Stück von 4096 Bytes wird das übrige Fenster auf einmal durchsucht.
+        QTest::newRow("ID3 über die Grenze des ersten Stücks")
+            << QByteArray(4094, '\0') + tag << 102400 << true << 1 << "2.3.0" << 4095 << int(tag.size());
+        QTest::newRow("ID3 endet mit dem Suchfenster")
+            << QByteArray(49997, '\0') + tag << 50000 << true << 1 << "2.3.0" << 49998 << int(tag.size());
+        QTest::newRow("ID3 ragt über das Suchfenster")
+            << QByteArray(49998, '\0') + tag << 50000 << true << 2 << "" << -1 << -1;
+        QTest::newRow("viele I, ID und D3 vor dem Tag")
+            << QByteArray(6000, 'I') + "IDxD3I3ID" + QByteArray(3000, 'D') + tag << 102400 << true << 1 << "2.3.0"
+            << 9010 << int(tag.size());
         QTest::newRow("Version 2.2 Revision 1") << "ID3\x02\x01" + Id3v2(2, Frame22("TT2", QByteArray("\0T", 2))).mid(5)
                                                 << 102400 << true << 1 << "2.2.1" << 1 << 18;
     }
