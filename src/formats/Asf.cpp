@@ -107,13 +107,14 @@ IndexEintrag AudioInfosLesen(Bytequelle& quelle, IndexEintrag eintrag, bool clip
 
 IndexEintrag AudioInfosLesen(const QString& pfad, const IndexEintrag& eintrag, bool clipInfos)
 {
-    QFile datei(pfad);
-    Fehler fehler;
-    if (!DateiExistiert(pfad) || !DateiZumLesenÖffnen(datei, fehler)) {
+    std::optional<LeseDatei> datei;
+    if (DateiExistiert(pfad))
+        datei.emplace(pfad);
+    if (!datei || !datei->offen()) {
         IndexEintrag kopie = eintrag;
         kopie.TAG_Gelesen = { 2, 2, 2 };
         return kopie;
     }
-    Bytequelle quelle(datei);
+    Bytequelle quelle(datei->fd(), datei->größe());
     return AudioInfosLesen(quelle, eintrag, clipInfos);
 }

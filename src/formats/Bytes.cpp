@@ -142,11 +142,13 @@ QByteArray Bytequelle::ende(qint64 anzahl)
 
 LeseDatei::LeseDatei(const QString& pfad)
 {
+    // O_NONBLOCK: eine Pipe unter dem Namen hielte das Öffnen sonst auf; eine Datei liest sich gleich.
     errno = 0;
-    fd_ = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat stand {};
     if (fd_ >= 0 && ::fstat(fd_, &stand) == 0 && !S_ISDIR(stand.st_mode)) {
         größe_ = std::max<qint64>(stand.st_size, 0);
+        istDatei_ = S_ISREG(stand.st_mode);
         // Die Leser holen gezielte Stücke; ein Vorauslesen dahinter wäre verschwendet.
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
         return;

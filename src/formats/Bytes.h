@@ -69,12 +69,15 @@ public:
     bool offen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     qint64 größe() const { return größe_; }
+    // Eine gewöhnliche Datei (kein Gerät, keine Pipe).
+    bool istDatei() const { return istDatei_; }
     // Warum sie sich nicht öffnen ließ.
     const Fehler& fehler() const { return fehler_; }
 
 private:
     int fd_ = -1;
     qint64 größe_ = 0;
+    bool istDatei_ = false;
     Fehler fehler_;
 };
 

@@ -78,15 +78,16 @@ IndexEintrag WAVHeaderLesen(Bytequelle& quelle, IndexEintrag eintrag, bool& fehl
 
 IndexEintrag WAVHeaderLesen(const QString& pfad, const IndexEintrag& eintrag, bool& fehlgeschlagen)
 {
-    QFile datei(pfad);
-    Fehler fehler;
-    if (DateiGröße(pfad) < mindestLänge || !DateiZumLesenÖffnen(datei, fehler)) {
+    LeseDatei datei(pfad);
+    // Die Größe einer Datei; ein Gerät oder eine Pipe zählt wie eine leere Datei.
+    const qint64 größe = !datei.offen() ? DateiGröße(pfad) : datei.istDatei() ? datei.größe() : 0;
+    if (!datei.offen() || größe < mindestLänge) {
         // Nur eine Datei, die lang genug ist, aber nicht zu öffnen, ist fehlgeschlagen.
         IndexEintrag kopie = eintrag;
         kopie.TAG_Gelesen = { 2, 2, 2 };
-        fehlgeschlagen = DateiGröße(pfad) >= mindestLänge;
+        fehlgeschlagen = größe >= mindestLänge;
         return kopie;
     }
-    Bytequelle quelle(datei);
+    Bytequelle quelle(datei.fd(), datei.größe());
     return WAVHeaderLesen(quelle, eintrag, fehlgeschlagen);
 }

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace bau;
 
 namespace {
@@ -97,6 +99,12 @@ private slots:
         QCOMPARE(WAVHeaderLesen(datei.fileName(), Vorbelegt(), fehl), erwartet);
         QVERIFY(!fehl);
         QCOMPARE(WAVHeaderLesen(ordner.filePath("fehlt.wav"), Vorbelegt(), fehl), erwartet);
+        QVERIFY(!fehl);
+        // Eine Pipe unter dem Namen zählt wie eine leere Datei und hält das Lesen nicht auf.
+        const QByteArray pipe = QFile::encodeName(ordner.filePath("pipe.wav"));
+        QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
+        fehl = true;
+        QCOMPARE(WAVHeaderLesen(QFile::decodeName(pipe), Vorbelegt(), fehl), erwartet);
         QVERIFY(!fehl);
     }
 };
