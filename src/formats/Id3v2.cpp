@@ -249,8 +249,8 @@ void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 
     }
 }
 
-// Das erste "ID3" in bytes ab ab, 0-basiert; -1 ohne Treffer. Gesucht wird
-// das seltene "I" mit memchr, nicht Byte für Byte.
+// Das erste "ID3" in bytes ab ab, 0-basiert; -1 ohne Treffer. Jedes "I"
+// findet memchr in großen Schritten; erst dort wird "D3" verglichen.
 qint64 Id3Finden(QByteArrayView bytes, qint64 ab)
 {
     const char* const anfang = bytes.data();
