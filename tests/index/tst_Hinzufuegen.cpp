@@ -3,6 +3,7 @@
 #include "common/HauptfensterZustand.h"
 #include "formats/MedienBau.h"
 #include "index/Hinzufuegen.h"
+#include "index/Listenpflege.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
 #include "support/FalscheLaufwerke.h"
@@ -238,6 +239,73 @@ private slots:
         QCOMPARE(u.p.index.IndexAnzahl, 1 + hinzugefuegt);
         if (hinzugefuegt)
             QCOMPARE(u.p.index.IndexEintrag[2].Datei_Wechselmedium, neueKennung);
+    }
+
+    // Der Test auf Doppelte sieht den Index, wie er gerade ist: was ein
+    // früherer Durchgang übernommen hat, zählt; was seither entfernt,
+    // umbenannt, umsortiert oder einem anderen Medium zugeordnet wurde, zählt
+    // nach seinem neuen Stand. Steht der Pfad mehrmals im Index, genügt ein
+    // Eintrag vom selben Medium.
+    void doppelteNachAenderung_data()
+    {
+        QTest::addColumn<int>("weg"); // 0 Ordner, 1 Dateiliste, 2 einzeln vormerken und übernehmen
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<int>("erstesMal");
+        QTest::addColumn<int>("zweitesMal");
+        const char* wege[] = { "Ordner", "Dateien", "einzeln" };
+        for (int weg = 0; weg < 3; ++weg) {
+            QTest::addRow("%s: übernommen, danach doppelt", wege[weg]) << weg << "keine" << 1 << 0;
+            QTest::addRow("%s: entfernter Eintrag zählt nicht mehr", wege[weg]) << weg << "entfernen" << 0 << 1;
+            QTest::addRow("%s: umbenannter Eintrag zählt nicht mehr", wege[weg]) << weg << "umbenennen" << 0 << 1;
+            QTest::addRow("%s: umsortiert, weiter doppelt", wege[weg]) << weg << "umsortieren" << 0 << 0;
+            QTest::addRow("%s: Eintrag jetzt auf anderem Medium", wege[weg]) << weg << "medium" << 0 << 1;
+            QTest::addRow("%s: zweimal im Index, einmal vom selben Medium", wege[weg]) << weg << "zweimal" << 0 << 0;
+        }
+    }
+    void doppelteNachAenderung()
+    {
+        QFETCH(int, weg);
+        QFETCH(QString, aenderung);
+        QFETCH(int, erstesMal);
+        QFETCH(int, zweitesMal);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString lied = u.datei(QStringLiteral("d/lied.mp3"), Mp3("x"));
+        ImIndex(u.p, u.pfad(QStringLiteral("alt.mp3")));
+        if (aenderung == u"zweimal")
+            ImIndex(u.p, lied, QStringLiteral("STICK-B"));
+        if (erstesMal == 0)
+            ImIndex(u.p, lied);
+        const auto hinzufügen = [&] {
+            const qint32 vorher = u.p.index.IndexAnzahl;
+            if (weg == 0) {
+                QString o = u.pfad(QStringLiteral("d"));
+                EinfachOrdnerHinzufügen(u.p, o, {});
+            } else if (weg == 1) {
+                EinfachDateiHinzufügen(u.p, FeldAus({ lied }), {});
+            } else {
+                DateienZumIndexHinzufügen(u.p, lied, 1, 1);
+                DateiListeHinzuBeenden(u.p);
+            }
+            return u.p.index.IndexAnzahl - vorher;
+        };
+        if (weg == 2)
+            HinzufügenVorbereiten(u.p);
+        QCOMPARE(hinzufügen(), erstesMal);
+
+        IndexZustand& x = u.p.index;
+        const qint32 letzter = x.IndexAnzahl;
+        if (aenderung == u"entfernen") {
+            DateienEntfernenStarten(u.p, Feld<qint32> { letzter });
+        } else if (aenderung == u"umbenennen") {
+            x.IndexPfade[letzter] = lied + QStringLiteral(".alt");
+        } else if (aenderung == u"umsortieren") {
+            x.IndexPfade.tauschen(1, letzter);
+            x.IndexEintrag.tauschen(1, letzter);
+        } else if (aenderung == u"medium") {
+            x.IndexEintrag[letzter].Datei_Wechselmedium = QStringLiteral("STICK-C");
+        }
+        QCOMPARE(hinzufügen(), zweitesMal);
     }
 
     // Eine Audio-CD hat kein Dateisystem: ihre Titel sind die Dateien ihres
