@@ -245,32 +245,49 @@ private slots:
     // früherer Durchgang übernommen hat, zählt; was seither entfernt,
     // umbenannt, umsortiert oder einem anderen Medium zugeordnet wurde, zählt
     // nach seinem neuen Stand. Steht der Pfad mehrmals im Index, genügt ein
-    // Eintrag vom selben Medium.
+    // Eintrag vom selben Medium. Mit vielen Dateien vor ihr im Durchgang wird
+    // die Datei anders nachgeschlagen als mit wenigen; beides muss gleich ausgehen.
     void doppelteNachAenderung_data()
     {
         QTest::addColumn<int>("weg"); // 0 Ordner, 1 Dateiliste, 2 einzeln vormerken und übernehmen
+        QTest::addColumn<int>("davor"); // Dateien, die vorher geprüft werden (alle schon im Index)
         QTest::addColumn<QString>("aenderung");
         QTest::addColumn<int>("erstesMal");
         QTest::addColumn<int>("zweitesMal");
         const char* wege[] = { "Ordner", "Dateien", "einzeln" };
-        for (int weg = 0; weg < 3; ++weg) {
-            QTest::addRow("%s: übernommen, danach doppelt", wege[weg]) << weg << "keine" << 1 << 0;
-            QTest::addRow("%s: entfernter Eintrag zählt nicht mehr", wege[weg]) << weg << "entfernen" << 0 << 1;
-            QTest::addRow("%s: umbenannter Eintrag zählt nicht mehr", wege[weg]) << weg << "umbenennen" << 0 << 1;
-            QTest::addRow("%s: umsortiert, weiter doppelt", wege[weg]) << weg << "umsortieren" << 0 << 0;
-            QTest::addRow("%s: Eintrag jetzt auf anderem Medium", wege[weg]) << weg << "medium" << 0 << 1;
-            QTest::addRow("%s: zweimal im Index, einmal vom selben Medium", wege[weg]) << weg << "zweimal" << 0 << 0;
+        for (const int davor : { 0, 100 }) {
+            for (int weg = 0; weg < 3; ++weg) {
+                const QByteArray vor = QByteArray(wege[weg]) + ", " + QByteArray::number(davor) + " davor: ";
+                QTest::addRow("%sübernommen, danach doppelt", vor.constData()) << weg << davor << "keine" << 1 << 0;
+                QTest::addRow("%sentfernter Eintrag zählt nicht mehr", vor.constData())
+                    << weg << davor << "entfernen" << 0 << 1;
+                QTest::addRow("%sumbenannter Eintrag zählt nicht mehr", vor.constData())
+                    << weg << davor << "umbenennen" << 0 << 1;
+                QTest::addRow("%sumsortiert, weiter doppelt", vor.constData()) << weg << davor << "umsortieren" << 0 << 0;
+                QTest::addRow("%sEintrag jetzt auf anderem Medium", vor.constData()) << weg << davor << "medium" << 0 << 1;
+                QTest::addRow("%szweimal im Index, einmal vom selben Medium", vor.constData())
+                    << weg << davor << "zweimal" << 0 << 0;
+            }
         }
     }
     void doppelteNachAenderung()
     {
         QFETCH(int, weg);
+        QFETCH(int, davor);
         QFETCH(QString, aenderung);
         QFETCH(int, erstesMal);
         QFETCH(int, zweitesMal);
         TestUmgebung u;
         Einrichten(u);
-        const QString lied = u.datei(QStringLiteral("d/lied.mp3"), Mp3("x"));
+        u.p.einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("000");
+        // Die Dateien eines Ordners kommen vor denen seiner Unterordner.
+        QStringList dateien;
+        for (int i = 0; i < davor; ++i) {
+            dateien << u.datei(QStringLiteral("d/vorher%1.mp3").arg(i), Mp3("v"));
+            ImIndex(u.p, dateien.last());
+        }
+        const QString lied = u.datei(QStringLiteral("d/u/lied.mp3"), Mp3("x"));
+        dateien << lied;
         ImIndex(u.p, u.pfad(QStringLiteral("alt.mp3")));
         if (aenderung == u"zweimal")
             ImIndex(u.p, lied, QStringLiteral("STICK-B"));
@@ -280,11 +297,12 @@ private slots:
             const qint32 vorher = u.p.index.IndexAnzahl;
             if (weg == 0) {
                 QString o = u.pfad(QStringLiteral("d"));
-                EinfachOrdnerHinzufügen(u.p, o, {});
+                EinfachOrdnerHinzufügen(u.p, o, { .unterordner = true });
             } else if (weg == 1) {
-                EinfachDateiHinzufügen(u.p, FeldAus({ lied }), {});
+                EinfachDateiHinzufügen(u.p, FeldAus(dateien), {});
             } else {
-                DateienZumIndexHinzufügen(u.p, lied, 1, 1);
+                for (const QString& d : std::as_const(dateien))
+                    DateienZumIndexHinzufügen(u.p, d, 1, 1);
                 DateiListeHinzuBeenden(u.p);
             }
             return u.p.index.IndexAnzahl - vorher;
