@@ -11,6 +11,7 @@
 #include "StilleUmgebung.h"
 
 #include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "common/IndexOptionen.h"
 #include "common/Programm.h"
 #include "formats/Medien.h"
@@ -234,10 +235,22 @@ int main(int argc, char** argv)
     Zeile("Hinzufügen mit Lesen, Maske \"101\" (Median aus 3)", Median(hinzu), dateien);
     Zeile("nur das Lesen derselben Dateien (Median aus 3)", Median(lesen), dateien);
     std::printf("Verhältnis Hinzufügen / Lesen allein: %.2f\n\n", Median(hinzu).sekunden / Median(lesen).sekunden);
+    {
+        // Was das erneute Hinzufügen je Datei mindestens braucht: den Blick,
+        // ob die gefundene Datei noch da ist.
+        QElapsedTimer t;
+        t.start();
+        qint32 da = 0;
+        for (const QString& pfad : baum)
+            da += DateiExistiert(pfad) ? 1 : 0;
+        Zeile("nur der Blick auf jede Datei (DateiExistiert)", { t.nsecsElapsed() / 1e9, 0 }, dateien);
+        if (da != baum.obergrenze())
+            std::printf("(%d von %d Dateien fehlen)\n", qint32(baum.obergrenze()) - da, qint32(baum.obergrenze()));
+    }
 
     // Alles schon in einem großen Index: der Test auf Doppelte je Datei darf
-    // nicht mit dem Index wachsen. Die erste Prüfung eines Durchgangs baut,
-    // was die folgenden brauchen; sie steht für sich.
+    // nicht mit dem Index wachsen. Ein Durchgang baut einmal eine Tabelle der
+    // Pfade (nach einigen Prüfungen ohne sie); ihr Bau steht für sich.
     QElapsedTimer bau;
     bau.start();
     GroßerIndex(p, baum, großerIndex);
@@ -248,8 +261,12 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         DateienZumIndexHinzufügen(p, baum[baum.obergrenze()], 1, 0);
-        std::printf("%-52s %9.3f s\n", "erste Prüfung eines Durchgangs (großer Index)", t.nsecsElapsed() / 1e9);
+        std::printf("%-52s %9.3f s\n", "eine Prüfung ohne Tabelle (großer Index)", t.nsecsElapsed() / 1e9);
         DateiListeHinzuBeenden(p);
+        IndexPfadTabelle tabelle;
+        t.restart();
+        tabelle.Bereitstellen(p.index);
+        std::printf("%-52s %9.3f s\n", "Bau der Pfadtabelle (großer Index)", t.nsecsElapsed() / 1e9);
     }
     Zeile("erneut hinzufügen, alles doppelt (großer Index)", OrdnerHinzufügen(p, wurzel, QStringLiteral("101")), dateien);
     return 0;

@@ -48,7 +48,7 @@ bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
         return WechselmediumVergleichen(p, laufwerk, x.IndexEintrag[i].Datei_Wechselmedium, gefunden) == -1;
     };
     IndexPfadTabelle& tabelle = p.vorgemerkteDateien.indexPfade;
-    if (tabelle.Bereitstellen(x))
+    if (tabelle.Nutzen(x))
         return tabelle.Finden(x, pfad, vomSelbenMedium);
     // Ohne Tabelle: Eintrag für Eintrag.
     const qint32 bis = TabellenEinträge(x);
@@ -141,30 +141,35 @@ bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
     if (!plätze.empty() && anzahl == x.IndexAnzahl && pfadGrenze == x.IndexPfade.obergrenze()
         && eintragGrenze == x.IndexEintrag.obergrenze())
         return true;
-    // Ein Durchgang über den Index kostet etwa ein Hundertstel des Baus: wer
-    // nur wenige Dateien prüft, kommt ohne Tabelle schneller zum Ziel.
-    constexpr qint32 ohneTabelleHöchstens = 64;
-    if (plätze.empty() && ohneTabelle < ohneTabelleHöchstens) {
-        ++ohneTabelle;
-        return false;
-    }
     Verwerfen();
-    const qint32 bis = TabellenEinträge(x);
+    const qint32 bis = std::max<qint32>(TabellenEinträge(x), 0);
     // Höchstens halb voll: die Suche nach einem Pfad endet nach wenigen Plätzen.
     size_t größe = 16;
-    while (größe < 2 * size_t(std::max<qint32>(bis, 0)))
+    while (größe < 2 * size_t(bis))
         größe *= 2;
+    std::vector<size_t> streuwerte;
     try {
         plätze.assign(größe, 0);
+        streuwerte.resize(size_t(bis) + 1);
     } catch (const std::bad_alloc&) {
         Verwerfen();
         return false;
+    }
+    // Texte und Plätze liegen verstreut im Speicher: was einige Schritte
+    // später gebraucht wird, wird vorab angefordert.
+    constexpr qint32 voraus = 8;
+    for (qint32 i = 1; i <= bis; ++i) {
+        if (i + voraus <= bis)
+            __builtin_prefetch(x.IndexPfade[i + voraus].constData());
+        streuwerte[size_t(i)] = Streuwert(x.IndexPfade[i]);
     }
     const size_t maske = größe - 1;
     // Der Reihe nach eingefügt, liegen gleiche Pfade in der Reihenfolge des
     // Index hintereinander auf dem Suchweg.
     for (qint32 i = 1; i <= bis; ++i) {
-        const size_t streu = Streuwert(x.IndexPfade[i]);
+        if (i + voraus <= bis)
+            __builtin_prefetch(&plätze[streuwerte[size_t(i + voraus)] & maske]);
+        const size_t streu = streuwerte[size_t(i)];
         size_t platz = streu & maske;
         while (plätze[platz] != 0)
             platz = (platz + 1) & maske;
@@ -174,6 +179,18 @@ bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
     pfadGrenze = x.IndexPfade.obergrenze();
     eintragGrenze = x.IndexEintrag.obergrenze();
     return true;
+}
+
+bool IndexPfadTabelle::Nutzen(const IndexZustand& x)
+{
+    // Ein Durchgang über den Index kostet etwa ein Fünfzehntel des Baus: wer
+    // nur wenige Dateien prüft, kommt ohne Tabelle schneller zum Ziel.
+    constexpr qint32 ohneTabelleHöchstens = 16;
+    if (plätze.empty() && ohneTabelle < ohneTabelleHöchstens) {
+        ++ohneTabelle;
+        return false;
+    }
+    return Bereitstellen(x);
 }
 
 bool IndexPfadTabelle::Finden(
@@ -212,7 +229,9 @@ qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppe
 {
     try {
         // Die Titel einer Audio-CD sind gedachte Dateien ohne Dateisystem.
-        if (!DateiOderTrackExistiert(p, pfad) || OrdnerExistiert(pfad))
+        // Eine gewöhnliche Datei ist kein Ordner: nur sonst braucht es den
+        // zweiten Blick.
+        if (!DateiExistiert(pfad) && (!AudioCDTrackExistiert(p, pfad) || OrdnerExistiert(pfad)))
             return 0;
         if (typ == 1 && DateitypPrüfen(p, pfad, 0, 0, 0, -1) != -1)
             return 0;

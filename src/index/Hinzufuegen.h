@@ -18,10 +18,12 @@ class Programm;
 class IndexPfadTabelle {
 public:
     // Baut die Tabelle für den Index, wenn sie fehlt oder der Index seither
-    // eine andere Anzahl oder andere Grenzen hat. false: noch nicht (die
-    // ersten Prüfungen gehen Eintrag für Eintrag schneller, als der Bau
-    // kostet) oder kein Speicher dafür.
+    // eine andere Anzahl oder andere Grenzen hat. false: kein Speicher dafür.
     bool Bereitstellen(const IndexZustand& x);
+    // Wie Bereitstellen, aber erst, wenn es sich lohnt: die ersten Prüfungen
+    // nach dem Verwerfen gehen Eintrag für Eintrag schneller, als der Bau
+    // kostet. false: (noch) ohne Tabelle prüfen.
+    bool Nutzen(const IndexZustand& x);
     // Die Nummern der Einträge mit genau diesem Pfad, aufsteigend; gefunden
     // ruft sie der Reihe nach auf, bis es true antwortet.
     bool Finden(const IndexZustand& x, const QString& pfad, const std::function<bool(qint32)>& gefunden) const;
