@@ -464,12 +464,14 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
 qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
     const QString& nichtBei)
 {
-    const LaufwerkeEinmalLesen laufwerke(p);
     switch (OrdnerDurchsuchen(p, ordner, s.unterordner)) {
     case OrdnerSuche::Beendet: return -1;
     case OrdnerSuche::Abgebrochen: return 0;
     case OrdnerSuche::Gefunden: break;
     }
+    // Erst nach dem CD-Daten-Dialog: solange er offen ist, kann ein anderes
+    // Medium kommen.
+    const LaufwerkeEinmalLesen laufwerke(p);
     if (p.gefundeneDateien.anzahl == 0) {
         if (!zielordner.isEmpty())
             OrdnerLöschenFragen(p, ordner);
