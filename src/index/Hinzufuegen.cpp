@@ -231,7 +231,7 @@ qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppe
         // Die Titel einer Audio-CD sind gedachte Dateien ohne Dateisystem.
         // Eine gewöhnliche Datei ist kein Ordner: nur sonst braucht es den
         // zweiten Blick.
-        if (!DateiExistiert(pfad) && (!AudioCDTrackExistiert(p, pfad) || OrdnerExistiert(pfad)))
+        if (!DateiExistiertImDurchgang(p, pfad) && (!AudioCDTrackExistiert(p, pfad) || OrdnerExistiert(pfad)))
             return 0;
         if (typ == 1 && DateitypPrüfen(p, pfad, 0, 0, 0, -1) != -1)
             return 0;

@@ -83,6 +83,21 @@ LaufwerkInfo Einordnen(WechselmedienZustand& w, const QString& pfad)
     return info;
 }
 
+// Die Einhängung einer gewöhnlichen Datei (keine Verknüpfung, kein Ordner,
+// kein Gerät); nullopt sonst oder wenn das System sie nicht nennt.
+std::optional<quint64> GewöhnlicheDatei(const QString& pfad)
+{
+    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
+    const QStringView name = QStringView(pfad).mid(trenner + 1);
+    if (name.isEmpty() || name == u"." || name == u".." || pfad.contains(QChar(0)))
+        return std::nullopt;
+    struct statx st { };
+    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &st) != 0
+        || (st.stx_mask & (STATX_TYPE | STATX_MNT_ID)) != (STATX_TYPE | STATX_MNT_ID) || !S_ISREG(st.stx_mode))
+        return std::nullopt;
+    return st.stx_mnt_id;
+}
+
 // Das Laufwerk einer Datei im Durchgang. Es gilt für jede Datei desselben
 // Ordnertexts, die keine Verknüpfung ist (die führte anderswohin) und auf
 // derselben Einhängung liegt (sonst ist sie selbst eingehängt). Nur wo erst
@@ -90,22 +105,20 @@ LaufwerkInfo Einordnen(WechselmedienZustand& w, const QString& pfad)
 // Laufwerk am Namen: dort wird nichts gemerkt.
 QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QString& pfad)
 {
-    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
-    const QStringView name = QStringView(pfad).mid(trenner + 1);
-    struct statx st { };
-    const bool gewöhnlich = !name.isEmpty() && name != u"." && name != u".."
-        && ::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &st)
-            == 0
-        && (st.stx_mask & (STATX_TYPE | STATX_MNT_ID)) == (STATX_TYPE | STATX_MNT_ID) && S_ISREG(st.stx_mode);
-    if (!gewöhnlich)
+    std::optional<quint64> einhängung;
+    if (puffer.zuletztGesehen && puffer.zuletztGesehen->pfad == pfad)
+        einhängung = puffer.zuletztGesehen->einhängung;
+    else
+        einhängung = GewöhnlicheDatei(pfad);
+    if (!einhängung)
         return w.laufwerke->Einordnen(pfad).laufwerk;
-    const QString ordner = pfad.left(trenner);
+    const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')));
     if (const auto gemerkt = puffer.ordner.constFind(ordner);
-        gemerkt != puffer.ordner.cend() && gemerkt->einhängung == st.stx_mnt_id)
+        gemerkt != puffer.ordner.cend() && gemerkt->einhängung == *einhängung)
         return gemerkt->laufwerk;
     const QString laufwerk = w.laufwerke->Einordnen(pfad).laufwerk;
     if (WechselmediumPlatz(ordner + QStringLiteral("/x")) == WechselmediumPlatz(ordner))
-        puffer.ordner.insert(ordner, { st.stx_mnt_id, laufwerk });
+        puffer.ordner.insert(ordner, { *einhängung, laufwerk });
     return laufwerk;
 }
 
@@ -139,6 +152,20 @@ QString LaufwerkVonPfad(Programm& p, const QString& pfad)
     if (w.puffer)
         return DateiLaufwerk(w, *w.puffer, pfad);
     return w.laufwerke->Einordnen(pfad).laufwerk;
+}
+
+bool DateiExistiertImDurchgang(Programm& p, const QString& pfad)
+{
+    WechselmedienZustand& w = p.wechselmedien;
+    if (!w.puffer || pfad.endsWith(QLatin1Char('/')))
+        return DateiExistiert(pfad);
+    // Eine gewöhnliche Datei besteht die Frage schon; alles andere (auch
+    // eine Verknüpfung auf eine Datei) fragt wie sonst.
+    const std::optional<quint64> einhängung = GewöhnlicheDatei(pfad);
+    if (!einhängung)
+        return DateiExistiert(pfad);
+    w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, *einhängung };
+    return true;
 }
 
 qint16 IstWechselmedium(Programm& p, const QString& wurzel)

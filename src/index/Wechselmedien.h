@@ -49,6 +49,12 @@ struct LaufwerkPuffer {
         QString laufwerk;
     };
     QHash<QString, Ordner> ordner;
+    // Die Datei, die DateiExistiertImDurchgang zuletzt gewöhnlich fand.
+    struct Gesehen {
+        QString pfad;
+        quint64 einhängung = 0;
+    };
+    std::optional<Gesehen> zuletztGesehen;
 };
 
 struct WechselmedienZustand {
@@ -92,6 +98,10 @@ private:
 // Das Laufwerk eines Pfades; "" für einen Pfad, den kein Laufwerk hält
 // (leer, relativ). Für eine Track-Datei einer Audio-CD ihr Gerät.
 QString LaufwerkVonPfad(Programm& p, const QString& pfad);
+
+// DateiExistiert für eine Datei, nach deren Laufwerk gleich gefragt wird: im
+// Durchgang merkt sich der eine Blick auf sie, was LaufwerkVonPfad braucht.
+bool DateiExistiertImDurchgang(Programm& p, const QString& pfad);
 
 // 1 = Wechselmedium (Wechsellaufwerk, CD-ROM; Netzlaufwerk nach der
 // Einstellung NichtVerfügbarNetzwerkIstWechselmedium), sonst 0.

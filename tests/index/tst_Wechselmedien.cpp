@@ -3,6 +3,7 @@
 // Prüfung der Verfügbarkeit mit dem Warte-Dialog und die gedachten
 // Track-Dateien einer Audio-CD.
 #include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "common/Protokoll.h"
 #include "formats/Medien.h"
 #include "index/IndexLaden.h"
@@ -215,8 +216,15 @@ private slots:
         const auto voll = [&](const QString& name) { return name.startsWith(u'/') ? name : u.pfad(name); };
         const QString einzelnVorher = LaufwerkVonPfad(u.p, voll(vorher));
         const QString einzelnZiel = LaufwerkVonPfad(u.p, voll(ziel));
+        const bool daVorher = DateiExistiert(voll(vorher));
+        const bool daZiel = DateiExistiert(voll(ziel));
         const LaufwerkeEinmalLesen durchgang(u.p);
         QCOMPARE(LaufwerkVonPfad(u.p, voll(vorher)), einzelnVorher);
+        QCOMPARE(LaufwerkVonPfad(u.p, voll(ziel)), einzelnZiel);
+        // Dasselbe, wenn der Blick auf die Datei vorausgeht.
+        QCOMPARE(DateiExistiertImDurchgang(u.p, voll(vorher)), daVorher);
+        QCOMPARE(LaufwerkVonPfad(u.p, voll(vorher)), einzelnVorher);
+        QCOMPARE(DateiExistiertImDurchgang(u.p, voll(ziel)), daZiel);
         QCOMPARE(LaufwerkVonPfad(u.p, voll(ziel)), einzelnZiel);
     }
 
