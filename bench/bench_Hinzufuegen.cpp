@@ -1,15 +1,20 @@
 // Einen Ordnerbaum synthetischer MP3-Dateien zu einem leeren Index hinzufügen:
 // Dateien je Sekunde vom ersten Schritt der Suche bis zur Übernahme, mit der
-// Standard-Lesemaske und ohne Lesen; dazu Suche und Übernahme allein und das
-// erneute Hinzufügen (jede Datei schon im Index, Test auf Doppelte).
+// Standard-Lesemaske und ohne Lesen; dazu Suche und Übernahme allein, das
+// Lesen allein auf denselben Dateien (und das Verhältnis) und das erneute
+// Hinzufügen (jede Datei schon im Index, Test auf Doppelte), auch gegen einen
+// Index mit einer Million Einträgen.
 //
-//   bench_Hinzufuegen [Dateien] [Dateien je Ordner]     (Vorgabe 10000 und 100)
+//   bench_Hinzufuegen [Dateien] [Dateien je Ordner] [Einträge des großen Index]
+//                                                   (Vorgabe 10000, 100 und 1000000)
 #include "MedienBaum.h"
 #include "StilleUmgebung.h"
 
 #include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "common/IndexOptionen.h"
 #include "common/Programm.h"
+#include "formats/Medien.h"
 #include "index/Dateisuche.h"
 #include "index/Hinzufuegen.h"
 
@@ -18,8 +23,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -82,12 +89,78 @@ void Zeile(const char* was, const Messung& m, qint32 dateien)
         m.sekunden * 1e6 / dateien, m.anzahl);
 }
 
+// Die Dateien des Baums in der Reihenfolge der Ordnersuche.
+Feld<QString> BaumDateien(Programm& p, const QString& wurzel)
+{
+    QString o = wurzel;
+    GefundeneDateiMerken(p, QString(), 1);
+    DateienSuchenAPI(p, o, Feld<QString> { QString() }, 1, 0);
+    Feld<QString> dateien(p.gefundeneDateien.anzahl);
+    for (qint32 i = 1; i <= p.gefundeneDateien.anzahl; ++i)
+        dateien[i] = p.gefundeneDateien.liste[i];
+    GefundeneDateiMerken(p, QString(), 1);
+    return dateien;
+}
+
+// Der Medienleser allein auf denselben Dateien, mit der Maske und den
+// Datei-Informationen, die das Hinzufügen aus der Einstellung lesen nimmt;
+// ohne die Kennung des Mediums, die das Hinzufügen je Datei dazu erfragt.
+Messung NurLesen(Programm& p, const Feld<QString>& dateien, const QString& lesen)
+{
+    MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
+    umgebung.MediumKennungLesen = nullptr;
+    const QString maske = MedienMaske(lesen);
+    const bool dateiInfo = lesen.size() >= 3 && lesen[2] == u'1';
+    qint32 gelesen = 0;
+    QElapsedTimer uhr;
+    uhr.start();
+    for (const QString& pfad : dateien) {
+        const IndexEintrag e
+            = MedienInfosLesen(p, pfad, p.konstanten.LeererEintrag, maske, false, dateiInfo, dateiInfo, umgebung);
+        gelesen += e.Datei_Typ == 1 ? 1 : 0;
+    }
+    return { uhr.nsecsElapsed() / 1e9, gelesen };
+}
+
+Messung Median(std::vector<Messung> m)
+{
+    std::sort(m.begin(), m.end(), [](const Messung& a, const Messung& b) { return a.sekunden < b.sekunden; });
+    return m[m.size() / 2];
+}
+
+// Ein Index mit anzahl Einträgen im Speicher, zwischen denen die Dateien des
+// Baums verstreut stehen: jede ist darin schon enthalten.
+void GroßerIndex(Programm& p, const Feld<QString>& dateien, qint32 anzahl)
+{
+    anzahl = std::max<qint32>(anzahl, qint32(dateien.obergrenze()));
+    IndexZustand& x = p.index;
+    x.IndexAnzahl = 0;
+    IndexFelderDimensionieren(x, anzahl, false);
+    const qint32 abstand = std::max<qint32>(1, anzahl / std::max<qint32>(1, qint32(dateien.obergrenze())));
+    qint32 nächste = 1;
+    for (qint32 i = 1; i <= anzahl; ++i) {
+        if (i % abstand == 0 && nächste <= dateien.obergrenze())
+            x.IndexPfade[i] = dateien[nächste++];
+        else
+            x.IndexPfade[i] = QStringLiteral("/srv/Sammlung/Interpret %1/Album %2/%3 - Lied.mp3")
+                                  .arg(i / 1000)
+                                  .arg(i / 10)
+                                  .arg(i % 10 + 1, 3, 10, QLatin1Char('0'));
+    }
+    // Was nicht mehr zwischen die anderen passte, kommt ans Ende.
+    for (qint32 i = anzahl; nächste <= dateien.obergrenze(); --i)
+        x.IndexPfade[i] = dateien[nächste++];
+    x.IndexAnzahl = anzahl;
+    x.IndexGeändert = false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int dateien = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const int jeOrdner = argc > 2 ? std::max(1, atoi(argv[2])) : 100;
+    const int großerIndex = argc > 3 ? std::max(1, atoi(argv[3])) : 1000000;
 
     QTemporaryDir ordner;
     StillesProgramm still(ordner.path());
@@ -148,5 +221,53 @@ int main(int argc, char** argv)
     IndexLeeren(p);
     OrdnerHinzufügen(p, wurzel, QStringLiteral("000"));
     Zeile("erneut hinzufügen, alles doppelt (Index voll)", OrdnerHinzufügen(p, wurzel, QStringLiteral("101")), dateien);
+
+    // Hinzufügen mit Lesen gegen das Lesen allein auf denselben Dateien, je
+    // dreimal im Wechsel; verglichen werden die Mediane.
+    const Feld<QString> baum = BaumDateien(p, wurzel);
+    std::vector<Messung> hinzu, lesen;
+    for (int r = 0; r < 3; ++r) {
+        IndexLeeren(p);
+        hinzu.push_back(OrdnerHinzufügen(p, wurzel, QStringLiteral("101")));
+        lesen.push_back(NurLesen(p, baum, QStringLiteral("101")));
+    }
+    std::printf("\n");
+    Zeile("Hinzufügen mit Lesen, Maske \"101\" (Median aus 3)", Median(hinzu), dateien);
+    Zeile("nur das Lesen derselben Dateien (Median aus 3)", Median(lesen), dateien);
+    std::printf("Verhältnis Hinzufügen / Lesen allein: %.2f\n\n", Median(hinzu).sekunden / Median(lesen).sekunden);
+    {
+        // Was das erneute Hinzufügen je Datei mindestens braucht: den Blick,
+        // ob die gefundene Datei noch da ist.
+        QElapsedTimer t;
+        t.start();
+        qint32 da = 0;
+        for (const QString& pfad : baum)
+            da += DateiExistiert(pfad) ? 1 : 0;
+        Zeile("nur der Blick auf jede Datei (DateiExistiert)", { t.nsecsElapsed() / 1e9, 0 }, dateien);
+        if (da != baum.obergrenze())
+            std::printf("(%d von %d Dateien fehlen)\n", qint32(baum.obergrenze()) - da, qint32(baum.obergrenze()));
+    }
+
+    // Alles schon in einem großen Index: der Test auf Doppelte je Datei darf
+    // nicht mit dem Index wachsen. Ein Durchgang baut einmal eine Tabelle der
+    // Pfade (nach einigen Prüfungen ohne sie); ihr Bau steht für sich.
+    QElapsedTimer bau;
+    bau.start();
+    GroßerIndex(p, baum, großerIndex);
+    std::printf("Index mit %d Einträgen im Speicher in %.1f s gebaut\n", p.index.IndexAnzahl, bau.nsecsElapsed() / 1e9);
+    {
+        p.einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("101");
+        HinzufügenVorbereiten(p);
+        QElapsedTimer t;
+        t.start();
+        DateienZumIndexHinzufügen(p, baum[baum.obergrenze()], 1, 0);
+        std::printf("%-52s %9.3f s\n", "eine Prüfung ohne Tabelle (großer Index)", t.nsecsElapsed() / 1e9);
+        DateiListeHinzuBeenden(p);
+        IndexPfadTabelle tabelle;
+        t.restart();
+        tabelle.Bereitstellen(p.index);
+        std::printf("%-52s %9.3f s\n", "Bau der Pfadtabelle (großer Index)", t.nsecsElapsed() / 1e9);
+    }
+    Zeile("erneut hinzufügen, alles doppelt (großer Index)", OrdnerHinzufügen(p, wurzel, QStringLiteral("101")), dateien);
     return 0;
 }

@@ -367,8 +367,8 @@ bool DateiExistiert(const QString& pfad)
     // Geräte und Pipes auch nicht, denn wer eine Datei findet, liest sie. Ein
     // Verweis zählt, wenn sein Ziel eine Datei ist. Platzhalter wie "*" sind
     // hier gewöhnliche Zeichen des Namens.
-    const QFileInfo info(pfad);
-    return info.exists() && info.isFile();
+    // isFile ist schon falsch, wenn es nichts gibt: ein Blick statt zwei.
+    return QFileInfo(pfad).isFile();
 }
 
 bool DateiLöschen(const QString& pfad)

@@ -24,19 +24,36 @@ namespace {
 
 const QString abgebrochenText = QStringLiteral("Hinzufügen abgebrochen");
 
+// Die Einträge, die die Tabelle halten kann: nicht mehr, als Anzahl und
+// beide Felder hergeben.
+qint32 TabellenEinträge(const IndexZustand& x)
+{
+    return std::min<qint32>(x.IndexAnzahl, qint32(std::min(x.IndexPfade.obergrenze(), x.IndexEintrag.obergrenze())));
+}
+
+size_t Streuwert(const QString& pfad)
+{
+    return qHash(QStringView(pfad), size_t(0));
+}
+
 // Hat der Index die Datei schon? Gleich ist nur derselbe Pfad (Linux
 // unterscheidet Groß- und Kleinschreibung) auf demselben Medium; das Medium
 // des Laufwerks ist vorher mit WechselmediumVergleichenStarten gelesen.
+// Einträge mit dem Pfad werden in der Reihenfolge des Index gefragt.
 bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
 {
     const IndexZustand& x = p.index;
-    const qint32 bis
-        = std::min<qint32>(x.IndexAnzahl, qint32(std::min(x.IndexPfade.obergrenze(), x.IndexEintrag.obergrenze())));
-    for (qint32 i = 1; i <= bis; ++i) {
-        if (x.IndexPfade[i] != pfad)
-            continue;
+    const auto vomSelbenMedium = [&](qint32 i) {
         QString gefunden;
-        if (WechselmediumVergleichen(p, laufwerk, x.IndexEintrag[i].Datei_Wechselmedium, gefunden) == -1)
+        return WechselmediumVergleichen(p, laufwerk, x.IndexEintrag[i].Datei_Wechselmedium, gefunden) == -1;
+    };
+    IndexPfadTabelle& tabelle = p.vorgemerkteDateien.indexPfade;
+    if (tabelle.Nutzen(x))
+        return tabelle.Finden(x, pfad, vomSelbenMedium);
+    // Ohne Tabelle: Eintrag für Eintrag.
+    const qint32 bis = TabellenEinträge(x);
+    for (qint32 i = 1; i <= bis; ++i) {
+        if (x.IndexPfade[i] == pfad && vomSelbenMedium(i))
             return true;
     }
     return false;
@@ -119,16 +136,102 @@ qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const Hin
 
 } // namespace
 
+bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
+{
+    if (!plätze.empty() && anzahl == x.IndexAnzahl && pfadGrenze == x.IndexPfade.obergrenze()
+        && eintragGrenze == x.IndexEintrag.obergrenze())
+        return true;
+    Verwerfen();
+    const qint32 bis = std::max<qint32>(TabellenEinträge(x), 0);
+    // Höchstens halb voll: die Suche nach einem Pfad endet nach wenigen Plätzen.
+    size_t größe = 16;
+    while (größe < 2 * size_t(bis))
+        größe *= 2;
+    std::vector<size_t> streuwerte;
+    try {
+        plätze.assign(größe, 0);
+        streuwerte.resize(size_t(bis) + 1);
+    } catch (const std::bad_alloc&) {
+        Verwerfen();
+        return false;
+    }
+    // Texte und Plätze liegen verstreut im Speicher: was einige Schritte
+    // später gebraucht wird, wird vorab angefordert.
+    constexpr qint32 voraus = 8;
+    for (qint32 i = 1; i <= bis; ++i) {
+        if (i + voraus <= bis)
+            __builtin_prefetch(x.IndexPfade[i + voraus].constData());
+        streuwerte[size_t(i)] = Streuwert(x.IndexPfade[i]);
+    }
+    const size_t maske = größe - 1;
+    // Der Reihe nach eingefügt, liegen gleiche Pfade in der Reihenfolge des
+    // Index hintereinander auf dem Suchweg.
+    for (qint32 i = 1; i <= bis; ++i) {
+        if (i + voraus <= bis)
+            __builtin_prefetch(&plätze[streuwerte[size_t(i + voraus)] & maske]);
+        const size_t streu = streuwerte[size_t(i)];
+        size_t platz = streu & maske;
+        while (plätze[platz] != 0)
+            platz = (platz + 1) & maske;
+        plätze[platz] = (quint64(quint32(streu >> 32)) << 32) | quint32(i);
+    }
+    anzahl = x.IndexAnzahl;
+    pfadGrenze = x.IndexPfade.obergrenze();
+    eintragGrenze = x.IndexEintrag.obergrenze();
+    return true;
+}
+
+bool IndexPfadTabelle::Nutzen(const IndexZustand& x)
+{
+    // Ein Durchgang über den Index kostet etwa ein Fünfzehntel des Baus: wer
+    // nur wenige Dateien prüft, kommt ohne Tabelle schneller zum Ziel.
+    constexpr qint32 ohneTabelleHöchstens = 16;
+    if (plätze.empty() && ohneTabelle < ohneTabelleHöchstens) {
+        ++ohneTabelle;
+        return false;
+    }
+    return Bereitstellen(x);
+}
+
+bool IndexPfadTabelle::Finden(
+    const IndexZustand& x, const QString& pfad, const std::function<bool(qint32)>& gefunden) const
+{
+    if (plätze.empty())
+        return false;
+    const size_t maske = plätze.size() - 1;
+    const size_t streu = Streuwert(pfad);
+    const quint32 oben = quint32(streu >> 32);
+    for (size_t platz = streu & maske; plätze[platz] != 0; platz = (platz + 1) & maske) {
+        const quint64 wert = plätze[platz];
+        const qint32 i = qint32(quint32(wert));
+        if (quint32(wert >> 32) == oben && i <= TabellenEinträge(x) && x.IndexPfade[i] == pfad && gefunden(i))
+            return true;
+    }
+    return false;
+}
+
+void IndexPfadTabelle::Verwerfen()
+{
+    plätze = {};
+    ohneTabelle = 0;
+    anzahl = -1;
+    pfadGrenze = -1;
+    eintragGrenze = -1;
+}
+
 void HinzufügenVorbereiten(Programm& p)
 {
     p.vorgemerkteDateien.anzahl = 0;
+    p.vorgemerkteDateien.indexPfade.Verwerfen();
 }
 
 qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ)
 {
     try {
         // Die Titel einer Audio-CD sind gedachte Dateien ohne Dateisystem.
-        if (!DateiOderTrackExistiert(p, pfad) || OrdnerExistiert(pfad))
+        // Eine gewöhnliche Datei ist kein Ordner: nur sonst braucht es den
+        // zweiten Blick.
+        if (!DateiExistiertImDurchgang(p, pfad) && (!AudioCDTrackExistiert(p, pfad) || OrdnerExistiert(pfad)))
             return 0;
         if (typ == 1 && DateitypPrüfen(p, pfad, 0, 0, 0, -1) != -1)
             return 0;
@@ -178,6 +281,7 @@ void DateiListeHinzuBeenden(Programm& p)
     }
     v.pfade = {};
     v.einträge = {};
+    v.indexPfade.Verwerfen();
 }
 
 qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
@@ -365,6 +469,9 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSc
     case OrdnerSuche::Abgebrochen: return 0;
     case OrdnerSuche::Gefunden: break;
     }
+    // Erst nach dem CD-Daten-Dialog: solange er offen ist, kann ein anderes
+    // Medium kommen.
+    const LaufwerkeEinmalLesen laufwerke(p);
     if (p.gefundeneDateien.anzahl == 0) {
         if (!zielordner.isEmpty())
             OrdnerLöschenFragen(p, ordner);
@@ -397,6 +504,7 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSc
 
 qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& s)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     FortschrittZeigenStarten(p, pfade.obergrenze(), true, true, true, QStringLiteral("Füge Dateien hinzu"));
     HinzufügenVorbereiten(p);
     const qint16 doppelte = p.einstellungen.intEinstellungenHinzufügenKeineDoppelten;

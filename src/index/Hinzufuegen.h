@@ -8,17 +8,48 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class Programm;
+
+// Die Pfade des Index als Streutabelle, damit der Test auf Doppelte nicht
+// jeden Eintrag ansieht. Sie hält nur Eintragsnummern; verglichen wird der
+// Pfad im Index selbst, genau wie ohne sie.
+class IndexPfadTabelle {
+public:
+    // Baut die Tabelle für den Index, wenn sie fehlt oder der Index seither
+    // eine andere Anzahl oder andere Grenzen hat. false: kein Speicher dafür.
+    bool Bereitstellen(const IndexZustand& x);
+    // Wie Bereitstellen, aber erst, wenn es sich lohnt: die ersten Prüfungen
+    // nach dem Verwerfen gehen Eintrag für Eintrag schneller, als der Bau
+    // kostet. false: (noch) ohne Tabelle prüfen.
+    bool Nutzen(const IndexZustand& x);
+    // Die Nummern der Einträge mit genau diesem Pfad, aufsteigend; gefunden
+    // ruft sie der Reihe nach auf, bis es true antwortet.
+    bool Finden(const IndexZustand& x, const QString& pfad, const std::function<bool(qint32)>& gefunden) const;
+    void Verwerfen();
+
+private:
+    // Je Platz die oberen 32 Bit des Streuwerts und die Eintragsnummer; 0 = frei.
+    std::vector<quint64> plätze;
+    qint32 anzahl = -1;
+    qsizetype pfadGrenze = -1;
+    qsizetype eintragGrenze = -1;
+    qint32 ohneTabelle = 0; // Prüfungen, seit sie verworfen wurde
+};
 
 // Die vorgemerkten Dateien eines Durchgangs: Pfade und gelesene Einträge
 // parallel ab 1, in der Reihenfolge, in der sie angenommen wurden. Das
 // Übernehmen gibt die Felder frei, lässt aber die Anzahl stehen; jeder
 // Durchgang beginnt deshalb mit HinzufügenVorbereiten.
+// indexPfade lebt von der ersten Prüfung auf Doppelte bis zum Übernehmen
+// oder dem Beginn des nächsten Durchgangs: so prüft sie nie gegen einen
+// älteren Index als den, der gerade gilt.
 struct VorgemerkteDateien {
     Feld<QString> pfade;
     Feld<IndexEintrag> einträge;
     qint32 anzahl = 0;
+    IndexPfadTabelle indexPfade;
 };
 
 // Der CD-Daten-Dialog, der vor dem Hinzufügen einer Audio-CD erscheint.

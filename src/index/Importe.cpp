@@ -11,6 +11,7 @@
 #include "index/Hinzufuegen.h"
 #include "index/Indexdatei.h"
 #include "index/Listenpflege.h"
+#include "index/Wechselmedien.h"
 #include "platform/Laufwerke.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
@@ -261,6 +262,7 @@ bool ImportAbschließen(Programm& p, qint32 vorher, bool listeAktualisieren, boo
         hinzufügen = !(tag && *tag == 0);
     }
     if (hinzufügen) {
+        const LaufwerkeEinmalLesen laufwerke(p);
         FortschrittZeigenStarten(p, zeilen.size(), true, true, true, QStringLiteral("Datei lesen..."));
         for (qsizetype i = 0; i < zeilen.size(); ++i) {
             // Die Prüfliste kann die Namen korrigiert haben: es zählt ihr Text.

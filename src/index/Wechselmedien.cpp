@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 class SystemLaufwerke final : public LaufwerkDienst {
@@ -68,6 +71,57 @@ QString TrackName(int nummer)
     return QStringLiteral("Track%1.cda").arg(nummer, 2, 10, QLatin1Char('0'));
 }
 
+// Fragt das Laufwerk nach einem Laufwerkstext; im Durchgang einmal je Text.
+LaufwerkInfo Einordnen(WechselmedienZustand& w, const QString& pfad)
+{
+    if (!w.puffer)
+        return w.laufwerke->Einordnen(pfad);
+    if (const auto gemerkt = w.puffer->einordnung.constFind(pfad); gemerkt != w.puffer->einordnung.cend())
+        return *gemerkt;
+    LaufwerkInfo info = w.laufwerke->Einordnen(pfad);
+    w.puffer->einordnung.insert(pfad, info);
+    return info;
+}
+
+// Die Einhängung einer gewöhnlichen Datei (keine Verknüpfung, kein Ordner,
+// kein Gerät); nullopt sonst oder wenn das System sie nicht nennt.
+std::optional<quint64> GewöhnlicheDatei(const QString& pfad)
+{
+    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
+    const QStringView name = QStringView(pfad).mid(trenner + 1);
+    if (name.isEmpty() || name == u"." || name == u".." || pfad.contains(QChar(0)))
+        return std::nullopt;
+    struct statx st { };
+    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &st) != 0
+        || (st.stx_mask & (STATX_TYPE | STATX_MNT_ID)) != (STATX_TYPE | STATX_MNT_ID) || !S_ISREG(st.stx_mode))
+        return std::nullopt;
+    return st.stx_mnt_id;
+}
+
+// Das Laufwerk einer Datei im Durchgang. Es gilt für jede Datei desselben
+// Ordnertexts, die keine Verknüpfung ist (die führte anderswohin) und auf
+// derselben Einhängung liegt (sonst ist sie selbst eingehängt). Nur wo erst
+// der Dateiname den Platz eines Mediums bildet ("/mnt/<name>"), hängt das
+// Laufwerk am Namen: dort wird nichts gemerkt.
+QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QString& pfad)
+{
+    std::optional<quint64> einhängung;
+    if (puffer.zuletztGesehen && puffer.zuletztGesehen->pfad == pfad)
+        einhängung = puffer.zuletztGesehen->einhängung;
+    else
+        einhängung = GewöhnlicheDatei(pfad);
+    if (!einhängung)
+        return w.laufwerke->Einordnen(pfad).laufwerk;
+    const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')));
+    if (const auto gemerkt = puffer.ordner.constFind(ordner);
+        gemerkt != puffer.ordner.cend() && gemerkt->einhängung == *einhängung)
+        return gemerkt->laufwerk;
+    const QString laufwerk = w.laufwerke->Einordnen(pfad).laufwerk;
+    if (WechselmediumPlatz(ordner + QStringLiteral("/x")) == WechselmediumPlatz(ordner))
+        puffer.ordner.insert(ordner, { *einhängung, laufwerk });
+    return laufwerk;
+}
+
 } // namespace
 
 LaufwerkDienst& EchteLaufwerke()
@@ -76,13 +130,42 @@ LaufwerkDienst& EchteLaufwerke()
     return laufwerke;
 }
 
+LaufwerkeEinmalLesen::LaufwerkeEinmalLesen(Programm& p) : w(p.wechselmedien), eigener(!w.puffer)
+{
+    if (eigener)
+        w.puffer.emplace();
+}
+
+LaufwerkeEinmalLesen::~LaufwerkeEinmalLesen()
+{
+    if (eigener)
+        w.puffer.reset();
+}
+
 QString LaufwerkVonPfad(Programm& p, const QString& pfad)
 {
     if (!pfad.startsWith(QLatin1Char('/')))
         return {};
     if (const QString gerät = AudioCDGerät(QDir::cleanPath(pfad)); !gerät.isEmpty())
         return gerät;
-    return p.wechselmedien.laufwerke->Einordnen(pfad).laufwerk;
+    WechselmedienZustand& w = p.wechselmedien;
+    if (w.puffer)
+        return DateiLaufwerk(w, *w.puffer, pfad);
+    return w.laufwerke->Einordnen(pfad).laufwerk;
+}
+
+bool DateiExistiertImDurchgang(Programm& p, const QString& pfad)
+{
+    WechselmedienZustand& w = p.wechselmedien;
+    if (!w.puffer || pfad.endsWith(QLatin1Char('/')))
+        return DateiExistiert(pfad);
+    // Eine gewöhnliche Datei besteht die Frage schon; alles andere (auch
+    // eine Verknüpfung auf eine Datei) fragt wie sonst.
+    const std::optional<quint64> einhängung = GewöhnlicheDatei(pfad);
+    if (!einhängung)
+        return DateiExistiert(pfad);
+    w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, *einhängung };
+    return true;
 }
 
 qint16 IstWechselmedium(Programm& p, const QString& wurzel)
@@ -119,7 +202,7 @@ qint16 LaufwerkTyp(Programm& p, const QString& wurzel)
         return 1;
     if (const QString gerät = AudioCDGerät(w); !gerät.isEmpty())
         return p.wechselmedien.cdGerät->Vorhanden(gerät) ? 5 : 1;
-    const LaufwerkInfo info = p.wechselmedien.laufwerke->Einordnen(w);
+    const LaufwerkInfo info = Einordnen(p.wechselmedien, w);
     if (info.laufwerk.isEmpty())
         return 1;
     if (info.optisch)
@@ -140,7 +223,7 @@ qint16 LaufwerkBereit(Programm& p, const QString& laufwerk)
         return 0;
     if (const QString gerät = AudioCDGerät(w); !gerät.isEmpty())
         return AudioTracks(p, gerät) ? -1 : 0;
-    const LaufwerkInfo info = p.wechselmedien.laufwerke->Einordnen(w);
+    const LaufwerkInfo info = Einordnen(p.wechselmedien, w);
     return info.eingehängt && info.bereit ? -1 : 0;
 }
 
@@ -164,7 +247,7 @@ QString MediumKennungLesen(Programm& p, const QString& laufwerk, bool mitDiscId)
     // Eine Audio-CD hat kein Dateisystem und damit keine Bezeichnung.
     const QString w = Wurzel(laufwerk);
     if (!w.isEmpty() && AudioCDGerät(w).isEmpty())
-        kennung = TextBereinigen(p.wechselmedien.laufwerke->Einordnen(w).bezeichnung, true);
+        kennung = TextBereinigen(Einordnen(p.wechselmedien, w).bezeichnung, true);
     if (mitDiscId && LaufwerkIstAudioCD(p, laufwerk) == -1)
         kennung += QLatin1Char(' ') + p.wechselmedien.LetzteCDKennung;
     return kennung;

@@ -13,6 +13,7 @@
 #include "cdonline/Ccd.h"
 #include "platform/Laufwerke.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -35,6 +36,27 @@ public:
 // Die Laufwerke des laufenden Systems (QStorageInfo und /sys).
 LaufwerkDienst& EchteLaufwerke();
 
+// Was die Laufwerke während eines Durchgangs über viele Dateien geantwortet
+// haben: die Einhängetabelle wird so einmal je Durchgang gelesen statt je
+// Datei. Ein Medium, das währenddessen kommt oder geht, sieht erst der nächste.
+struct LaufwerkPuffer {
+    // Antworten je Laufwerkstext, wie gefragt.
+    QHash<QString, LaufwerkInfo> einordnung;
+    // Das Laufwerk der gewöhnlichen Dateien eines Ordnertexts und die
+    // Einhängung, auf der sie lagen.
+    struct Ordner {
+        quint64 einhängung = 0;
+        QString laufwerk;
+    };
+    QHash<QString, Ordner> ordner;
+    // Die Datei, die DateiExistiertImDurchgang zuletzt gewöhnlich fand.
+    struct Gesehen {
+        QString pfad;
+        quint64 einhängung = 0;
+    };
+    std::optional<Gesehen> zuletztGesehen;
+};
+
 struct WechselmedienZustand {
     QString LetztesLaufwerk;
     QString LetzteMediumKennung;
@@ -51,6 +73,7 @@ struct WechselmedienZustand {
     std::optional<qint16> IstWechselmediumNetzwerk;
 
     LaufwerkDienst* laufwerke = &EchteLaufwerke();
+    std::optional<LaufwerkPuffer> puffer;  // nur während eines Durchgangs
     CdGerät* cdGerät = &EchtesCdGerät();
     // Zeigt den Warte-Dialog mit diesem Text modal und kehrt zurück, wenn er
     // sich schließt; seine Antwort steht dann in NichtVerfügbarWahl. Die
@@ -59,9 +82,26 @@ struct WechselmedienZustand {
     bool WarteDialogOffen = false;  // er wartet gerade (modal, mit laufendem Zeitgeber)
 };
 
+// Hält den LaufwerkPuffer, solange es lebt; ineinander gilt der äußere.
+class LaufwerkeEinmalLesen {
+public:
+    explicit LaufwerkeEinmalLesen(Programm& p);
+    ~LaufwerkeEinmalLesen();
+    LaufwerkeEinmalLesen(const LaufwerkeEinmalLesen&) = delete;
+    LaufwerkeEinmalLesen& operator=(const LaufwerkeEinmalLesen&) = delete;
+
+private:
+    WechselmedienZustand& w;
+    bool eigener;
+};
+
 // Das Laufwerk eines Pfades; "" für einen Pfad, den kein Laufwerk hält
 // (leer, relativ). Für eine Track-Datei einer Audio-CD ihr Gerät.
 QString LaufwerkVonPfad(Programm& p, const QString& pfad);
+
+// DateiExistiert für eine Datei, nach deren Laufwerk gleich gefragt wird: im
+// Durchgang merkt sich der eine Blick auf sie, was LaufwerkVonPfad braucht.
+bool DateiExistiertImDurchgang(Programm& p, const QString& pfad);
 
 // 1 = Wechselmedium (Wechsellaufwerk, CD-ROM; Netzlaufwerk nach der
 // Einstellung NichtVerfügbarNetzwerkIstWechselmedium), sonst 0.

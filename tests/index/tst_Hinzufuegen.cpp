@@ -3,6 +3,7 @@
 #include "common/HauptfensterZustand.h"
 #include "formats/MedienBau.h"
 #include "index/Hinzufuegen.h"
+#include "index/Listenpflege.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
 #include "support/FalscheLaufwerke.h"
@@ -238,6 +239,91 @@ private slots:
         QCOMPARE(u.p.index.IndexAnzahl, 1 + hinzugefuegt);
         if (hinzugefuegt)
             QCOMPARE(u.p.index.IndexEintrag[2].Datei_Wechselmedium, neueKennung);
+    }
+
+    // Der Test auf Doppelte sieht den Index, wie er gerade ist: was ein
+    // früherer Durchgang übernommen hat, zählt; was seither entfernt,
+    // umbenannt, umsortiert oder einem anderen Medium zugeordnet wurde, zählt
+    // nach seinem neuen Stand. Steht der Pfad mehrmals im Index, genügt ein
+    // Eintrag vom selben Medium. Mit vielen Dateien vor ihr im Durchgang wird
+    // die Datei anders nachgeschlagen als mit wenigen; beides muss gleich ausgehen.
+    void doppelteNachAenderung_data()
+    {
+        QTest::addColumn<int>("weg"); // 0 Ordner, 1 Dateiliste, 2 einzeln vormerken und übernehmen
+        QTest::addColumn<int>("davor"); // Dateien, die vorher geprüft werden (alle schon im Index)
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<int>("erstesMal");
+        QTest::addColumn<int>("zweitesMal");
+        const char* wege[] = { "Ordner", "Dateien", "einzeln" };
+        for (const int davor : { 0, 100 }) {
+            for (int weg = 0; weg < 3; ++weg) {
+                const QByteArray vor = QByteArray(wege[weg]) + ", " + QByteArray::number(davor) + " davor: ";
+                QTest::addRow("%sübernommen, danach doppelt", vor.constData()) << weg << davor << "keine" << 1 << 0;
+                QTest::addRow("%sentfernter Eintrag zählt nicht mehr", vor.constData())
+                    << weg << davor << "entfernen" << 0 << 1;
+                QTest::addRow("%sumbenannter Eintrag zählt nicht mehr", vor.constData())
+                    << weg << davor << "umbenennen" << 0 << 1;
+                QTest::addRow("%sumsortiert, weiter doppelt", vor.constData()) << weg << davor << "umsortieren" << 0 << 0;
+                QTest::addRow("%sEintrag jetzt auf anderem Medium", vor.constData()) << weg << davor << "medium" << 0 << 1;
+                QTest::addRow("%szweimal im Index, einmal vom selben Medium", vor.constData())
+                    << weg << davor << "zweimal" << 0 << 0;
+            }
+        }
+    }
+    void doppelteNachAenderung()
+    {
+        QFETCH(int, weg);
+        QFETCH(int, davor);
+        QFETCH(QString, aenderung);
+        QFETCH(int, erstesMal);
+        QFETCH(int, zweitesMal);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("000");
+        // Die Dateien eines Ordners kommen vor denen seiner Unterordner.
+        QStringList dateien;
+        for (int i = 0; i < davor; ++i) {
+            dateien << u.datei(QStringLiteral("d/vorher%1.mp3").arg(i), Mp3("v"));
+            ImIndex(u.p, dateien.last());
+        }
+        const QString lied = u.datei(QStringLiteral("d/u/lied.mp3"), Mp3("x"));
+        dateien << lied;
+        ImIndex(u.p, u.pfad(QStringLiteral("alt.mp3")));
+        if (aenderung == u"zweimal")
+            ImIndex(u.p, lied, QStringLiteral("STICK-B"));
+        if (erstesMal == 0)
+            ImIndex(u.p, lied);
+        const auto hinzufügen = [&] {
+            const qint32 vorher = u.p.index.IndexAnzahl;
+            if (weg == 0) {
+                QString o = u.pfad(QStringLiteral("d"));
+                EinfachOrdnerHinzufügen(u.p, o, { .unterordner = true });
+            } else if (weg == 1) {
+                EinfachDateiHinzufügen(u.p, FeldAus(dateien), {});
+            } else {
+                for (const QString& d : std::as_const(dateien))
+                    DateienZumIndexHinzufügen(u.p, d, 1, 1);
+                DateiListeHinzuBeenden(u.p);
+            }
+            return u.p.index.IndexAnzahl - vorher;
+        };
+        if (weg == 2)
+            HinzufügenVorbereiten(u.p);
+        QCOMPARE(hinzufügen(), erstesMal);
+
+        IndexZustand& x = u.p.index;
+        const qint32 letzter = x.IndexAnzahl;
+        if (aenderung == u"entfernen") {
+            DateienEntfernenStarten(u.p, Feld<qint32> { letzter });
+        } else if (aenderung == u"umbenennen") {
+            x.IndexPfade[letzter] = lied + QStringLiteral(".alt");
+        } else if (aenderung == u"umsortieren") {
+            x.IndexPfade.tauschen(1, letzter);
+            x.IndexEintrag.tauschen(1, letzter);
+        } else if (aenderung == u"medium") {
+            x.IndexEintrag[letzter].Datei_Wechselmedium = QStringLiteral("STICK-C");
+        }
+        QCOMPARE(hinzufügen(), zweitesMal);
     }
 
     // Eine Audio-CD hat kein Dateisystem: ihre Titel sind die Dateien ihres

@@ -3,6 +3,7 @@
 // Prüfung der Verfügbarkeit mit dem Warte-Dialog und die gedachten
 // Track-Dateien einer Audio-CD.
 #include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "common/Protokoll.h"
 #include "formats/Medien.h"
 #include "index/IndexLaden.h"
@@ -186,6 +187,67 @@ private slots:
         QVERIFY(QList<qint16>({2, 3, 4, 5}).contains(LaufwerkTyp(u.p, laufwerk)));
         QCOMPARE(LaufwerkIstAudioCD(u.p, laufwerk), qint16(0));
         QCOMPARE(LaufwerkTyp(u.p, QStringLiteral("/dev/sr99")), qint16(1));
+    }
+
+    // Ein Durchgang merkt sich das Laufwerk der Dateien eines Ordners; was
+    // er antwortet, muss dem entsprechen, was das System je Datei sagt, auch
+    // für Verweise auf ein anderes Laufwerk (hier /proc).
+    void laufwerkImDurchgang_data()
+    {
+        QTest::addColumn<QString>("vorher");
+        QTest::addColumn<QString>("ziel");
+        QTest::newRow("zweite Datei im selben Ordner") << "d/a.mp3" << "d/b.mp3";
+        QTest::newRow("Verweis in ein anderes Laufwerk") << "d/a.mp3" << "d/verweis.mp3";
+        QTest::newRow("Datei nach einem Verweis") << "d/verweis.mp3" << "d/a.mp3";
+        QTest::newRow("Datei im Unterordner") << "d/a.mp3" << "d/u/c.mp3";
+        QTest::newRow("fehlende Datei") << "d/a.mp3" << "d/fehlt.mp3";
+        QTest::newRow("Datei eines anderen Laufwerks") << "d/a.mp3" << "/proc/version";
+        QTest::newRow("Ordner") << "d/a.mp3" << "d/u";
+    }
+    void laufwerkImDurchgang()
+    {
+        QFETCH(QString, vorher);
+        QFETCH(QString, ziel);
+        TestUmgebung u;
+        u.datei(QStringLiteral("d/a.mp3"));
+        u.datei(QStringLiteral("d/b.mp3"));
+        u.datei(QStringLiteral("d/u/c.mp3"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/version"), u.pfad(QStringLiteral("d/verweis.mp3"))));
+        const auto voll = [&](const QString& name) { return name.startsWith(u'/') ? name : u.pfad(name); };
+        const QString einzelnVorher = LaufwerkVonPfad(u.p, voll(vorher));
+        const QString einzelnZiel = LaufwerkVonPfad(u.p, voll(ziel));
+        const bool daVorher = DateiExistiert(voll(vorher));
+        const bool daZiel = DateiExistiert(voll(ziel));
+        const LaufwerkeEinmalLesen durchgang(u.p);
+        QCOMPARE(LaufwerkVonPfad(u.p, voll(vorher)), einzelnVorher);
+        QCOMPARE(LaufwerkVonPfad(u.p, voll(ziel)), einzelnZiel);
+        // Dasselbe, wenn der Blick auf die Datei vorausgeht.
+        QCOMPARE(DateiExistiertImDurchgang(u.p, voll(vorher)), daVorher);
+        QCOMPARE(LaufwerkVonPfad(u.p, voll(vorher)), einzelnVorher);
+        QCOMPARE(DateiExistiertImDurchgang(u.p, voll(ziel)), daZiel);
+        QCOMPARE(LaufwerkVonPfad(u.p, voll(ziel)), einzelnZiel);
+    }
+
+    // Im Durchgang wird das Laufwerk der Dateien eines Ordners einmal
+    // gefragt; danach wieder je Frage, damit ein neues Medium zählt.
+    void laufwerkImDurchgangEinmalGefragt()
+    {
+        Umgebung m;
+        QStringList dateien;
+        for (const char* name : { "Musik/a.mp3", "Musik/b.mp3", "Musik/c.mp3" })
+            dateien << m.u.datei(QStringLiteral("stick/") + QLatin1String(name));
+        {
+            const LaufwerkeEinmalLesen durchgang(m.u.p);
+            const int vorher = m.lw.anfragen;
+            for (const QString& d : std::as_const(dateien))
+                QCOMPARE(LaufwerkVonPfad(m.u.p, d), m.stick());
+            QCOMPARE(m.lw.anfragen, vorher + 1);
+            QCOMPARE(MediumKennungLesen(m.u.p, m.stick(), false), QStringLiteral("MUSIK"));
+            QCOMPARE(MediumKennungLesen(m.u.p, m.stick(), false), QStringLiteral("MUSIK"));
+            QCOMPARE(m.lw.anfragen, vorher + 2);  // Art und Bezeichnung aus einer Antwort
+        }
+        m.lw.finden(m.stick())->bezeichnung = QStringLiteral("ANDERER");
+        QCOMPARE(MediumKennungLesen(m.u.p, m.stick(), false), QStringLiteral("ANDERER"));
     }
 
     void unlesbaresLaufwerkIstNichtBereit()
