@@ -180,7 +180,14 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, Verarbeiten&& verarbei
         return;
     const QStringView längen = zeile.mid(start, strich - start);
     const QStringView werte = zeile.mid(strich + 1);
-    const bool mitSurrogaten = std::any_of(werte.begin(), werte.end(), [](QChar c) { return IstSurrogat(c.unicode()); });
+    // Ein Blick über die Werte: ohne Ersatzzeichen zählt jede UTF-16-Einheit
+    // als Zeichen, ohne CR braucht kein Wert das Demaskieren.
+    bool mitSurrogaten = false;
+    bool mitCr = false;
+    for (const QChar c : werte) {
+        mitSurrogaten |= IstSurrogat(c.unicode());
+        mitCr |= c == QLatin1Char('\r');
+    }
 
     qsizetype position = 0;
     qint32 feld = 0;
@@ -188,16 +195,19 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, Verarbeiten&& verarbei
     // Ohne Längen kein Feld: ein leerer Längentext ist eine leere Liste.
     if (längen.isEmpty())
         return;
+    const QChar* l = längen.data();
     for (;;) {
-        const qsizetype trenner = längen.indexOf(QLatin1Char('/'), teilAnfang);
-        const qsizetype teilEnde = trenner < 0 ? längen.size() : trenner;
+        qsizetype teilEnde = teilAnfang;
+        while (teilEnde < längen.size() && l[teilEnde] != u'/')
+            ++teilEnde;
+        const qsizetype trenner = teilEnde < längen.size() ? teilEnde : -1;
         if (feld < std::numeric_limits<qint32>::max())
             ++feld;
         const qint64 länge = LängeLesen(längen.mid(teilAnfang, teilEnde - teilAnfang));
         if (länge > 0) {
             const qsizetype ende = ZeichenVorrücken(werte, position, länge, mitSurrogaten);
             const QStringView wert = werte.mid(position, ende - position);
-            if (BrauchtMaske(wert)) {
+            if (mitCr && BrauchtMaske(wert)) {
                 QString demaskiert = wert.toString();
                 WertDemaskieren(demaskiert);
                 verarbeiten(feld, QStringView(demaskiert));
@@ -239,24 +249,39 @@ IndexKopf IndexKopfPrüfen(QStringView zeile1)
 
 // --- Zeichenkodierung -------------------------------------------------------
 
-bool IstUtf8(QByteArrayView bytes)
+namespace {
+
+// Prüft UTF-8 und schreibt, wenn ziel nicht null ist, zugleich die UTF-16-
+// Einheiten dorthin (höchstens so viele wie Bytes); liefert ihre Zahl, -1 für
+// ungültiges UTF-8. Ein Durchgang für Prüfen und Dekodieren.
+template <bool schreiben>
+qsizetype Utf8Durchgehen(QByteArrayView bytes, char16_t* ziel)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
+    qsizetype o = 0;
     while (i < n) {
         // Acht ASCII-Bytes auf einmal.
         if (i + 8 <= n) {
             quint64 acht;
             std::memcpy(&acht, b + i, 8);
             if ((acht & 0x8080808080808080ULL) == 0) {
+                if constexpr (schreiben) {
+                    for (int k = 0; k < 8; ++k)
+                        ziel[o + k] = char16_t(b[i + k]);
+                }
                 i += 8;
+                o += 8;
                 continue;
             }
         }
         const unsigned char c = b[i];
         if (c < 0x80) {
+            if constexpr (schreiben)
+                ziel[o] = char16_t(c);
             ++i;
+            ++o;
             continue;
         }
         qsizetype folge;
@@ -275,22 +300,50 @@ bool IstUtf8(QByteArrayView bytes)
             wert = c & 0x07;
             mindestens = 0x10000;
         } else {
-            return false;
+            return -1;
         }
         if (i + folge >= n)
-            return false;
+            return -1;
         for (qsizetype k = 1; k <= folge; ++k) {
             const unsigned char f = b[i + k];
             if ((f & 0xC0) != 0x80)
-                return false;
+                return -1;
             wert = (wert << 6) | (f & 0x3F);
         }
         // Überlange Formen, Ersatzzeichen und Werte jenseits von Unicode sind kein UTF-8.
         if (wert < mindestens || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF))
-            return false;
+            return -1;
+        if (wert >= 0x10000) {
+            if constexpr (schreiben) {
+                ziel[o] = QChar::highSurrogate(wert);
+                ziel[o + 1] = QChar::lowSurrogate(wert);
+            }
+            o += 2;
+        } else {
+            if constexpr (schreiben)
+                ziel[o] = char16_t(wert);
+            ++o;
+        }
         i += folge + 1;
     }
-    return true;
+    return o;
+}
+
+} // namespace
+
+bool IstUtf8(QByteArrayView bytes)
+{
+    return Utf8Durchgehen<false>(bytes, nullptr) >= 0;
+}
+
+void ZeileDekodieren(QByteArrayView bytes, QString& ziel)
+{
+    ziel.resize(bytes.size());
+    const qsizetype länge = Utf8Durchgehen<true>(bytes, reinterpret_cast<char16_t*>(ziel.data()));
+    if (länge >= 0)
+        ziel.resize(länge);
+    else
+        ziel = Windows1252ZuText(bytes);
 }
 
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8)

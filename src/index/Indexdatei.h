@@ -40,6 +40,8 @@ IndexKopf IndexKopfPrüfen(QStringView zeile1);
 // nur seine Zeile.
 
 bool IstUtf8(QByteArrayView bytes);
+// Eine Zeile nach dieser Regel in einem Durchgang; ziel wird wiederverwendet.
+void ZeileDekodieren(QByteArrayView bytes, QString& ziel);
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8);
 // Hängt den Text als UTF-8 an (ohne Zeilenende).
 void Utf8Anhängen(QByteArray& ziel, QStringView text);

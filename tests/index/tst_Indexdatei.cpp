@@ -6,6 +6,7 @@
 #include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
 
+#include <QStringDecoder>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(IndexEintrag)
@@ -217,12 +218,32 @@ private slots:
         QTest::newRow("überlange Form") << QByteArray("\xC0\x80") << false;
         QTest::newRow("Ersatzzeichen") << QByteArray("\xED\xA0\x80") << false;
         QTest::newRow("jenseits von Unicode") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("leer") << QByteArray() << true;
+        QTest::newRow("Byte-Reihenfolge-Marke vorn") << QByteArray("\xEF\xBB\xBF#TAG:kx102") << true;
+        QTest::newRow("Umlaut hinter acht ASCII-Bytes") << QByteArray("abcdefghij\xC3\xA4k") << true;
+        QTest::newRow("Fremdbyte hinter acht ASCII-Bytes") << QByteArray("abcdefghij\xE4k") << false;
     }
     void utf8Erkennen()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, utf8);
         QCOMPARE(IstUtf8(bytes), utf8);
+    }
+
+    // Prüfen und Dekodieren in einem Durchgang geben, was Prüfen und danach ein
+    // Dekodierer (UTF-8 mit Marke) bzw. Windows-1252 gäben, auch in einem Puffer,
+    // der vorher Längeres hielt.
+    void zeileDekodieren_data() { utf8Erkennen_data(); }
+    void zeileDekodieren()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QStringDecoder dekodierer(QStringDecoder::Utf8,
+                                  QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QString erwartet = utf8 ? QString(dekodierer(bytes)) : Windows1252ZuText(bytes);
+        QString ziel = QStringLiteral("ein längerer Text aus einer vorigen Zeile, ganz ohne Bezug");
+        ZeileDekodieren(bytes, ziel);
+        QCOMPARE(ziel, erwartet);
     }
 
     void windows1252()
