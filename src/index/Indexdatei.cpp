@@ -142,24 +142,37 @@ void LängenUndWerteAnhängen(QString& ziel, const QStringView* werte, qsizetype
     // Längen zählen die Werte so, wie sie geschrieben werden: maskiert.
     std::array<QString, 43> kopien;
     std::array<QStringView, 43> sauber;
+    std::array<qsizetype, 43> längen;
     anzahl = std::min<qsizetype>(anzahl, qsizetype(sauber.size()));
+    qsizetype gesamt = 0;
     for (qsizetype i = 0; i < anzahl; ++i) {
         QStringView w = werte[i];
         QString& kopie = kopien[std::size_t(i)];
-        if (std::any_of(w.begin(), w.end(), [](QChar c) { return IstSurrogat(c.unicode()); })) {
+        // Ein Blick je Wert für beides; das Bereinigen ändert kein CR.
+        bool surrogat = false;
+        bool cr = false;
+        for (const QChar c : w) {
+            surrogat |= IstSurrogat(c.unicode());
+            cr |= c == QLatin1Char('\r');
+        }
+        if (surrogat) {
             kopie = OhneHalbeZeichen(w);
             w = kopie;
         }
-        if (BrauchtMaske(w)) {
+        if (cr && BrauchtMaske(w)) {
             kopie = WertMaskieren(w);
             w = kopie;
         }
         sauber[std::size_t(i)] = w;
+        // Ohne Ersatzzeichen ist jede UTF-16-Einheit ein Zeichen.
+        längen[std::size_t(i)] = surrogat ? ZeichenAnzahl(w) : w.size();
+        gesamt += w.size();
     }
+    ziel.reserve(ziel.size() + anzahl * 5 + gesamt + 1);
     for (qsizetype i = 0; i < anzahl; ++i) {
         if (i > 0)
             ziel += QLatin1Char('/');
-        const qsizetype n = ZeichenAnzahl(sauber[std::size_t(i)]);
+        const qsizetype n = längen[std::size_t(i)];
         if (n > 0)
             ziel += Dezimal(n).sicht();
     }
