@@ -5,6 +5,10 @@
 
 #include <QStringEncoder>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -275,6 +279,22 @@ qsizetype Utf8Durchgehen(QByteArrayView bytes, char16_t* ziel)
     qsizetype i = 0;
     qsizetype o = 0;
     while (i < n) {
+#ifdef __SSE2__
+        // Sechzehn ASCII-Bytes auf einmal, zu UTF-16 verbreitert.
+        if (i + 16 <= n) {
+            const __m128i sechzehn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            if (_mm_movemask_epi8(sechzehn) == 0) {
+                if constexpr (schreiben) {
+                    const __m128i null = _mm_setzero_si128();
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + o), _mm_unpacklo_epi8(sechzehn, null));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + o + 8), _mm_unpackhi_epi8(sechzehn, null));
+                }
+                i += 16;
+                o += 16;
+                continue;
+            }
+        }
+#endif
         // Acht ASCII-Bytes auf einmal.
         if (i + 8 <= n) {
             quint64 acht;

@@ -222,6 +222,9 @@ private slots:
         QTest::newRow("Byte-Reihenfolge-Marke vorn") << QByteArray("\xEF\xBB\xBF#TAG:kx102") << true;
         QTest::newRow("Umlaut hinter acht ASCII-Bytes") << QByteArray("abcdefghij\xC3\xA4k") << true;
         QTest::newRow("Fremdbyte hinter acht ASCII-Bytes") << QByteArray("abcdefghij\xE4k") << false;
+        QTest::newRow("Umlaute zwischen langen ASCII-Stücken")
+            << QByteArray("/home/anna/Musik/M\xC3\xBCller - Lieder aus der Gro\xC3\x9F" "stadt/01 - Ende.mp3") << true;
+        QTest::newRow("Fremdbyte hinter sechzehn ASCII-Bytes") << QByteArray("/home/anna/Musik/M\xFCller/Lied.mp3") << false;
     }
     void utf8Erkennen()
     {
