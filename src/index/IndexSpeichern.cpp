@@ -344,14 +344,11 @@ private:
 
     void kodieren(Block& b) const
     {
-        QString zeile;
-        b.bytes.reserve(qsizetype(b.letzter - b.erster + 1) * 400);
+        b.bytes.reserve(qsizetype(b.letzter - b.erster + 1) * 512);
         b.bytes.append("\r\n", 2);
         for (qint32 i = b.erster; i <= b.letzter; ++i) {
-            zeile.resize(0);
-            TagZeileSchreiben(zeile, index_.IndexPfade.gültig(i) ? QStringView(index_.IndexPfade[i]) : QStringView(),
+            TagZeileSchreiben(b.bytes, index_.IndexPfade.gültig(i) ? QStringView(index_.IndexPfade[i]) : QStringView(),
                               index_.IndexEintrag[i]);
-            Utf8Anhängen(b.bytes, zeile);
             b.bytes.append("\r\n", 2);
         }
     }

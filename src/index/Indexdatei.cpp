@@ -140,49 +140,112 @@ QString OhneHalbeZeichen(QStringView text)
     return sauber;
 }
 
+// Die Werte einer Zeile, wie sie in die Datei gehen. Nur Werte mit
+// Ersatzzeichen oder CR brauchen eine bereinigte Kopie. Die Längen zählen die
+// Werte so, wie sie geschrieben werden: maskiert.
+struct SaubereWerte {
+    std::array<QString, 43> kopien;
+    std::array<QStringView, 43> sicht;
+    std::array<qsizetype, 43> längen;
+    qsizetype anzahl = 0;
+    qsizetype einheiten = 0; // UTF-16-Einheiten aller Werte
+
+    SaubereWerte(const QStringView* werte, qsizetype n)
+    {
+        anzahl = std::min<qsizetype>(n, qsizetype(sicht.size()));
+        for (qsizetype i = 0; i < anzahl; ++i) {
+            QStringView w = werte[i];
+            QString& kopie = kopien[std::size_t(i)];
+            // Ein Blick je Wert für beides; das Bereinigen ändert kein CR.
+            bool surrogat = false;
+            bool cr = false;
+            for (const QChar c : w) {
+                surrogat |= IstSurrogat(c.unicode());
+                cr |= c == QLatin1Char('\r');
+            }
+            if (surrogat) {
+                kopie = OhneHalbeZeichen(w);
+                w = kopie;
+            }
+            if (cr && BrauchtMaske(w)) {
+                kopie = WertMaskieren(w);
+                w = kopie;
+            }
+            sicht[std::size_t(i)] = w;
+            // Ohne Ersatzzeichen ist jede UTF-16-Einheit ein Zeichen.
+            längen[std::size_t(i)] = surrogat ? ZeichenAnzahl(w) : w.size();
+            einheiten += w.size();
+        }
+    }
+};
+
 void LängenUndWerteAnhängen(QString& ziel, const QStringView* werte, qsizetype anzahl)
 {
-    // Nur Werte mit Ersatzzeichen oder CR brauchen eine bereinigte Kopie. Die
-    // Längen zählen die Werte so, wie sie geschrieben werden: maskiert.
-    std::array<QString, 43> kopien;
-    std::array<QStringView, 43> sauber;
-    std::array<qsizetype, 43> längen;
-    anzahl = std::min<qsizetype>(anzahl, qsizetype(sauber.size()));
-    qsizetype gesamt = 0;
-    for (qsizetype i = 0; i < anzahl; ++i) {
-        QStringView w = werte[i];
-        QString& kopie = kopien[std::size_t(i)];
-        // Ein Blick je Wert für beides; das Bereinigen ändert kein CR.
-        bool surrogat = false;
-        bool cr = false;
-        for (const QChar c : w) {
-            surrogat |= IstSurrogat(c.unicode());
-            cr |= c == QLatin1Char('\r');
-        }
-        if (surrogat) {
-            kopie = OhneHalbeZeichen(w);
-            w = kopie;
-        }
-        if (cr && BrauchtMaske(w)) {
-            kopie = WertMaskieren(w);
-            w = kopie;
-        }
-        sauber[std::size_t(i)] = w;
-        // Ohne Ersatzzeichen ist jede UTF-16-Einheit ein Zeichen.
-        längen[std::size_t(i)] = surrogat ? ZeichenAnzahl(w) : w.size();
-        gesamt += w.size();
-    }
-    ziel.reserve(ziel.size() + anzahl * 5 + gesamt + 1);
-    for (qsizetype i = 0; i < anzahl; ++i) {
+    const SaubereWerte s(werte, anzahl);
+    ziel.reserve(ziel.size() + s.anzahl * 5 + s.einheiten + 1);
+    for (qsizetype i = 0; i < s.anzahl; ++i) {
         if (i > 0)
             ziel += QLatin1Char('/');
-        const qsizetype n = längen[std::size_t(i)];
+        const qsizetype n = s.längen[std::size_t(i)];
         if (n > 0)
             ziel += Dezimal(n).sicht();
     }
     ziel += QLatin1Char('|');
-    for (qsizetype i = 0; i < anzahl; ++i)
-        ziel += sauber[std::size_t(i)];
+    for (qsizetype i = 0; i < s.anzahl; ++i)
+        ziel += s.sicht[std::size_t(i)];
+}
+
+// Schreibt text als UTF-8 nach z; text hält keine halben Ersatzzeichen mehr.
+char* Utf8Schreiben(char* z, QStringView text)
+{
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t u = c[i];
+        if (u < 0x80) {
+            *z++ = char(u);
+        } else if (u < 0x800) {
+            *z++ = char(0xC0 | (u >> 6));
+            *z++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
+            const char32_t v = QChar::surrogateToUcs4(char16_t(u), c[i + 1]);
+            ++i;
+            *z++ = char(0xF0 | (v >> 18));
+            *z++ = char(0x80 | ((v >> 12) & 0x3F));
+            *z++ = char(0x80 | ((v >> 6) & 0x3F));
+            *z++ = char(0x80 | (v & 0x3F));
+        } else {
+            *z++ = char(0xE0 | (u >> 12));
+            *z++ = char(0x80 | ((u >> 6) & 0x3F));
+            *z++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return z;
+}
+
+// Dasselbe gleich in UTF-8: dieselben Bytes, als würde die Zeile als Text
+// gebaut und dann kodiert, aber ohne den Umweg.
+void LängenUndWerteAnhängenUtf8(QByteArray& ziel, const QStringView* werte, qsizetype anzahl)
+{
+    const SaubereWerte s(werte, anzahl);
+    const qsizetype alt = ziel.size();
+    // Höchstens 20 Ziffern und ein "/" je Länge, drei Bytes je UTF-16-Einheit.
+    const qsizetype höchstens = alt + s.anzahl * 21 + 1 + s.einheiten * 3;
+    if (höchstens > ziel.capacity())
+        ziel.reserve(std::max(höchstens, ziel.capacity() * 2));
+    ziel.resize(höchstens);
+    char* z = ziel.data() + alt;
+    for (qsizetype i = 0; i < s.anzahl; ++i) {
+        if (i > 0)
+            *z++ = '/';
+        const qsizetype n = s.längen[std::size_t(i)];
+        if (n > 0)
+            z = std::to_chars(z, z + 20, n).ptr;
+    }
+    *z++ = '|';
+    for (qsizetype i = 0; i < s.anzahl; ++i)
+        z = Utf8Schreiben(z, s.sicht[std::size_t(i)]);
+    ziel.resize(z - ziel.constData());
 }
 
 // Geht die Werte einer Zeile mit Längenliste durch und ruft verarbeiten(feld,
@@ -888,7 +951,11 @@ void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis)
     FelderDurchgehen(zeile, 8, [&](qint32 feld, QStringView wert) { DateiLadenVerarbeiten2(wert, feld, ereignis); });
 }
 
-void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
+namespace {
+
+// Die Werte der Zeile eines Eintrags; schreiben(werte, anzahl) hängt sie an.
+template <class Schreiben>
+void TagZeileWerte(QStringView pfad, const IndexEintrag& e, Schreiben&& schreiben)
 {
     // Der Genre-Code des einen Zeichens; ein Zeichen ohne Byte wird "?" (63),
     // wie bei der Umwandlung in eine Codepage.
@@ -965,13 +1032,30 @@ void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
         e.Datei_BenutzerDaten,
         qualität.sicht(),
     };
-    ziel += u"#TAG:";
     // Die langen Zeilen, sobald eines der Felder 21 bis 43 etwas hält: auch der
     // ID3v2-Kommentar (er setzt keinen Zustand) und eine negative Bewertung
     // gingen in 20 Feldern verloren.
     const bool lang = id3v2 || e.Datei_Qualität != 0
         || std::any_of(werte + 20, werte + 42, [](QStringView w) { return !w.isEmpty(); });
-    LängenUndWerteAnhängen(ziel, werte, lang ? 43 : 20);
+    schreiben(werte, lang ? 43 : 20);
+}
+
+} // namespace
+
+void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
+{
+    TagZeileWerte(pfad, e, [&](const QStringView* werte, qsizetype anzahl) {
+        ziel += u"#TAG:";
+        LängenUndWerteAnhängen(ziel, werte, anzahl);
+    });
+}
+
+void TagZeileSchreiben(QByteArray& ziel, QStringView pfad, const IndexEintrag& e)
+{
+    TagZeileWerte(pfad, e, [&](const QStringView* werte, qsizetype anzahl) {
+        ziel.append("#TAG:", 5);
+        LängenUndWerteAnhängenUtf8(ziel, werte, anzahl);
+    });
 }
 
 void TerminZeileSchreiben(QString& ziel, const EreignisEintrag& t)

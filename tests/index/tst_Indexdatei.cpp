@@ -531,6 +531,32 @@ private slots:
         QCOMPARE(Glieder(gelesen), Glieder(erwartet));
     }
 
+    // Die Zeile gleich als UTF-8 gibt genau die Bytes der Zeile als Text, in
+    // UTF-8 kodiert, und hängt an, was schon im Puffer steht.
+    void tagZeileUtf8_data()
+    {
+        tagZeileRundweg_data();
+        IndexEintrag e = Start();
+        e.Tag_ID3v1_Album = QStringLiteral("a") + QChar(0xD83D);
+        e.Tag_ID3v1_Interpret = QString(QChar(0xDE00)) + QStringLiteral("b");
+        e.Tag_ID3v1_Titel = QStringLiteral("\U0001F3B5 Ünter € \u20AC\r");
+        e.Tag_ID3v1_Genre = QString(QChar(0x20AC));
+        e.Datei_BenutzerDaten = QStringLiteral("x\r\u200B\ny\r");
+        QTest::newRow("halbe Ersatzzeichen, Vierbyte-Zeichen, CR") << e << 43;
+    }
+    void tagZeileUtf8()
+    {
+        QFETCH(IndexEintrag, eintrag);
+        const QString pfad = QStringLiteral("/home/anna/Musik/Mey|Reinhard/01 - Über/den Wolken.mp3");
+        QString zeile;
+        TagZeileSchreiben(zeile, pfad, eintrag);
+        QByteArray erwartet("vorher\r\n");
+        Utf8Anhängen(erwartet, zeile);
+        QByteArray ist("vorher\r\n");
+        TagZeileSchreiben(ist, pfad, eintrag);
+        QCOMPARE(ist, erwartet);
+    }
+
     void halbeZeichenVerschiebenNichts()
     {
         // Zwei halbe Ersatzzeichen an der Grenze zweier Werte dürfen in der Datei
