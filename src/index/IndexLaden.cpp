@@ -28,6 +28,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -557,6 +558,20 @@ int ThreadAnzahl(std::size_t blöcke)
     return int(std::min<std::size_t>(blöcke, std::size_t(kerne)));
 }
 
+// Startet bis zu anzahl Threads; lässt das System keinen mehr zu, bleibt es bei
+// denen, die laufen, und der Rest der Arbeit bei ihnen oder dem Aufrufer.
+template <class Arbeit>
+void ThreadsStarten(std::vector<std::thread>& helfer, int anzahl, const Arbeit& arbeit)
+{
+    // Vorher Platz: ein Wachsen, das scheitert, ließe laufende Threads ohne join zurück.
+    helfer.reserve(helfer.size() + std::size_t(std::max(anzahl, 0)));
+    try {
+        for (int t = 0; t < anzahl; ++t)
+            helfer.emplace_back(arbeit);
+    } catch (const std::system_error&) {
+    }
+}
+
 // Führt arbeit(i) für i = 0 … anzahl-1 auf threads Threads aus, der aufrufende
 // Thread macht mit. Eine Ausnahme hält die übrigen an und kommt beim Aufrufer an.
 template <class Arbeit>
@@ -578,8 +593,7 @@ void ParallelAusführen(std::size_t anzahl, int threads, Arbeit&& arbeit)
         }
     };
     std::vector<std::thread> helfer;
-    for (int t = 1; t < threads; ++t)
-        helfer.emplace_back(schleife);
+    ThreadsStarten(helfer, threads - 1, schleife);
     schleife();
     for (std::thread& h : helfer)
         h.join();
@@ -609,10 +623,9 @@ struct NeueFelder {
 // Ob eine Zeile ein Eintrag ist, entscheiden ihre Bytes wie beim Zählen;
 // "#TAG:" ist in UTF-8 und Windows-1252 dieselbe Bytefolge.
 void BlockLesen(QByteArrayView datei, bool nurCrLf, bool fortschritt, const IndexEintrag& leer, NeueFelder& felder,
-                LadeBlock& b)
+                TextSammlung& sammlung, LadeBlock& b)
 {
     ZeilenDekodierer dekodieren;
-    TextSammlung sammlung;
     Zeilen zeilen(datei.sliced(b.anfang, b.ende - b.anfang), nurCrLf);
     QByteArrayView bytes;
     QString zeile;
@@ -671,8 +684,10 @@ void ZeilenLesen(Programm& p, IndexDateiAnbindung& a, DateiPuffer& puffer, qsize
     std::condition_variable gemeldet;
     const auto arbeiten = [&] {
         try {
+            // Gleiche Texte teilen sich den Speicher über alle Blöcke eines Threads.
+            TextSammlung sammlung;
             for (std::size_t i = nächster++; i < blöcke.size() && !abbruch; i = nächster++) {
-                BlockLesen(datei, nurCrLf, fortschritt, leer, felder, blöcke[i]);
+                BlockLesen(datei, nurCrLf, fortschritt, leer, felder, sammlung, blöcke[i]);
                 puffer.freigeben(blöcke[i].anfang, blöcke[i].ende);
                 const std::lock_guard<std::mutex> sperre(schutz);
                 blöcke[i].fertig = true;
@@ -693,12 +708,10 @@ void ZeilenLesen(Programm& p, IndexDateiAnbindung& a, DateiPuffer& puffer, qsize
         for (std::thread& h : helfer)
             h.join();
     });
-    if (threads > 1) {
-        for (int t = 0; t < threads; ++t)
-            helfer.emplace_back(arbeiten);
-    } else {
+    if (threads > 1)
+        ThreadsStarten(helfer, threads, arbeiten);
+    if (helfer.empty())
         arbeiten();
-    }
 
     for (LadeBlock& b : blöcke) {
         {

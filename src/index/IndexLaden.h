@@ -71,7 +71,7 @@ struct IndexDateiAnbindung {
     // Laden und Speichern verteilen die Arbeit in Blöcken auf mehrere Threads:
     // so viele Bytes der Datei bzw. Einträge je Block.
     qsizetype ladeBlockBytes = 1 << 20;
-    qint32 speicherBlockEinträge = 2048;
+    qint32 speicherBlockEinträge = 1024;
 };
 
 // Lädt die Datei der Einstellung Dateiname (leer: "tabulon.kdx" im

@@ -24,6 +24,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -272,9 +273,13 @@ public:
         threads_ = blöcke_.size() <= 1 ? 1 : int(std::min<std::size_t>(blöcke_.size(), std::clamp(std::thread::hardware_concurrency(), 2U, 8U)));
         vorlauf_ = std::size_t(wellen_ ? threads_ : 2 * threads_);
         erlaubt_ = std::min(blöcke_.size(), vorlauf_);
-        if (threads_ > 1) {
-            for (int t = 0; t < threads_; ++t)
+        // Lässt das System keinen Thread mehr zu, kodieren die laufenden
+        // (oder, ohne jeden, holen()) den Rest.
+        helfer_.reserve(std::size_t(threads_));
+        try {
+            for (int t = 0; threads_ > 1 && t < threads_; ++t)
                 helfer_.emplace_back([this] { arbeiten(); });
+        } catch (const std::system_error&) {
         }
     }
     EintragsKodierer(const EintragsKodierer&) = delete;
