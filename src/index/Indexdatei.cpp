@@ -140,6 +140,36 @@ QString OhneHalbeZeichen(QStringView text)
     return sauber;
 }
 
+// Ob text Ersatzzeichen (auch halbe) bzw. ein CR enthält.
+void ErsatzUndCrSuchen(QStringView text, bool& surrogat, bool& cr)
+{
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Acht Einheiten auf einmal: c - 0xD800 < 0x800 ohne Vorzeichen, verglichen
+    // mit Vorzeichen nach Kippen des höchsten Bits.
+    __m128i ersatz = _mm_setzero_si128();
+    __m128i wagenrücklauf = _mm_setzero_si128();
+    const __m128i basis = _mm_set1_epi16(short(0xD800));
+    const __m128i kippen = _mm_set1_epi16(short(0x8000));
+    const __m128i grenze = _mm_set1_epi16(short(0x0800 ^ 0x8000));
+    const __m128i crWert = _mm_set1_epi16(short('\r'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+        const __m128i d = _mm_xor_si128(_mm_sub_epi16(x, basis), kippen);
+        ersatz = _mm_or_si128(ersatz, _mm_cmplt_epi16(d, grenze));
+        wagenrücklauf = _mm_or_si128(wagenrücklauf, _mm_cmpeq_epi16(x, crWert));
+    }
+    surrogat = _mm_movemask_epi8(ersatz) != 0;
+    cr = _mm_movemask_epi8(wagenrücklauf) != 0;
+#endif
+    for (; i < n; ++i) {
+        surrogat |= IstSurrogat(c[i]);
+        cr |= c[i] == u'\r';
+    }
+}
+
 // Die Werte einer Zeile, wie sie in die Datei gehen. Nur Werte mit
 // Ersatzzeichen oder CR brauchen eine bereinigte Kopie. Die Längen zählen die
 // Werte so, wie sie geschrieben werden: maskiert.
@@ -159,10 +189,7 @@ struct SaubereWerte {
             // Ein Blick je Wert für beides; das Bereinigen ändert kein CR.
             bool surrogat = false;
             bool cr = false;
-            for (const QChar c : w) {
-                surrogat |= IstSurrogat(c.unicode());
-                cr |= c == QLatin1Char('\r');
-            }
+            ErsatzUndCrSuchen(w, surrogat, cr);
             if (surrogat) {
                 kopie = OhneHalbeZeichen(w);
                 w = kopie;
@@ -201,6 +228,19 @@ char* Utf8Schreiben(char* z, QStringView text)
     const char16_t* c = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        // Acht ASCII-Einheiten auf einmal zu Bytes.
+        if (i + 8 <= n) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            const __m128i hoch = _mm_and_si128(x, _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(hoch, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(z), _mm_packus_epi16(x, x));
+                z += 8;
+                i += 7;
+                continue;
+            }
+        }
+#endif
         const char32_t u = c[i];
         if (u < 0x80) {
             *z++ = char(u);

@@ -543,6 +543,16 @@ private slots:
         e.Tag_ID3v1_Genre = QString(QChar(0x20AC));
         e.Datei_BenutzerDaten = QStringLiteral("x\r\u200B\ny\r");
         QTest::newRow("halbe Ersatzzeichen, Vierbyte-Zeichen, CR") << e << 43;
+        // Lange Werte: Ersatzzeichen und CR an jeder Stelle eines Achterblocks.
+        for (int stelle = 0; stelle < 9; ++stelle) {
+            e = Start();
+            e.Tag_ID3v1_Titel = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+            e.Tag_ID3v1_Titel.insert(stelle + 8, QChar(0xDBFF));
+            e.Tag_ID3v2_TIT2 = QStringLiteral("ABCDEFGHIJKLMNOP\u00E4QRS\U0001F3B5TUVWXYZabcdefgh");
+            e.Tag_ID3v2_TIT2.insert(stelle, QStringLiteral("\r\n"));
+            e.TAG_Gelesen[1] = 1;
+            QTest::newRow(qPrintable(QStringLiteral("lange Werte, Stelle %1").arg(stelle))) << e << 43;
+        }
     }
     void tagZeileUtf8()
     {
