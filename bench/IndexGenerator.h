@@ -216,9 +216,9 @@ inline bool IndexDateiErzeugen(const QString& pfad, qint32 anzahl, quint32 saat 
                     e.Datei_BenutzerDaten = g.chance(50) ? g.worte(2, 6) + " | Seite A/B" : g.worte(2, 5) + "\r\n" + g.worte(2, 5);
                 if (g.chance(10))
                     e.Datei_Qualität = qint16(g.zahl(1, 10));
-                text.resize(0);
-                TagZeileSchreiben(text, pfad, e);
-                zeile(text);
+                // Gleich als UTF-8: dieselben Bytes, ohne den Umweg über Text.
+                TagZeileSchreiben(puffer, pfad, e);
+                zeile(QStringView());
                 ++geschrieben;
             }
         }

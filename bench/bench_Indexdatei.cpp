@@ -1,9 +1,11 @@
-// Laden und Speichern einer Indexdatei mit 10.000 und 100.000 Einträgen: Zeit
-// und höchster Speicherbedarf. Jede Messung läuft in einem eigenen Prozess,
-// damit der Speicher der vorigen nicht mitzählt.
+// Laden und Speichern einer Indexdatei mit 10.000, 100.000 und 1.000.000
+// Einträgen: Zeit und höchster Speicherbedarf, auch im Verhältnis zur Datei.
+// Jede Messung läuft in einem eigenen Prozess, damit der Speicher der vorigen
+// nicht mitzählt.
 //
 //   bench_Indexdatei [Anzahl ...]        erzeugt die Dateien und misst
 //   bench_Indexdatei --messen DATEI      misst eine vorhandene Datei
+//   bench_Indexdatei --erzeugen DATEI N  erzeugt nur die Datei
 #include "IndexGenerator.h"
 #include "StilleUmgebung.h"
 
@@ -84,12 +86,14 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == u"--messen")
         return Messen(args[1]);
+    if (args.size() == 3 && args[0] == u"--erzeugen")
+        return indexgenerator::IndexDateiErzeugen(args[1], args[2].toInt()) ? 0 : 1;
 
     QList<qint32> anzahlen;
     for (const QString& a : args)
         anzahlen << a.toInt();
     if (anzahlen.isEmpty())
-        anzahlen = { 10'000, 100'000 };
+        anzahlen = { 10'000, 100'000, 1'000'000 };
 
     QTemporaryDir ordner;
     int fehler = 0;

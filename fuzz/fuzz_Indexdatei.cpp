@@ -1,5 +1,7 @@
 // Indexdatei: Laden, Speichern und wieder Laden gibt dieselben Einträge mit
-// denselben Lesezuständen und dieselben Ereignisse.
+// denselben Lesezuständen und dieselben Ereignisse. Das erste Laden und das
+// Speichern teilen die Arbeit in winzige Blöcke auf mehrere Threads, das
+// zweite Laden liest in einem Block: so prüft der Rundweg auch das Teilen.
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
 #include "common/Konstanten.h"
@@ -118,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
         return 0;
 
     Umgebung eins(ordner.path());
+    eins.a.ladeBlockBytes = 61;
+    eins.a.speicherBlockEinträge = 2;
     if (!eins.laden(pfadA))
         return 0;
     QFile::remove(pfadB);

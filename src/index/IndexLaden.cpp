@@ -8,9 +8,6 @@
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
 #include "index/Indexdatei.h"
-#include "common/Protokoll.h"
-#include "common/Systemhilfen.h"
-#include "common/Programm.h"
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
@@ -19,13 +16,24 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <QScopeGuard>
 #include <QThread>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <limits>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,11 +109,9 @@ qsizetype ZeilenendeSuchen(QByteArrayView text, qsizetype position, bool nurCrLf
 // darf ein einzelnes CR oder LF in einer Zeile stehen. Eine Datei, deren erstes
 // Zeilenende kein CR LF ist, hat ein anderes System oder ein Editor
 // umgeschrieben: ihre Zeilen enden an LF oder CR allein.
-bool NurCrLfZeilenenden(QFile& datei)
+bool NurCrLfZeilenenden(QByteArrayView datei)
 {
-    if (!datei.seek(0))
-        return true;
-    const QByteArray anfang = datei.read(1 << 16);
+    const QByteArrayView anfang = datei.first(std::min<qsizetype>(datei.size(), 1 << 16));
     for (qsizetype k = 0; k < anfang.size(); ++k) {
         if (anfang[k] == '\n')
             return false;
@@ -122,111 +128,113 @@ bool IstTagAnfang(QByteArrayView z)
         && z[4] == ':';
 }
 
-// Liest eine Datei in Blöcken und gibt sie Zeile für Zeile heraus; eine Zeile
-// endet am CR LF (oder, ohne nurCrLf, auch an LF oder CR allein). Der letzten
-// Zeile darf ihr Zeilenende fehlen, ein einzelnes CR an ihrem Ende fällt weg.
-class ZeilenLeser {
+// Die ganze Datei in einem eigenen Speicherbereich: ein Lesen statt zweier
+// Durchgänge. Was verarbeitet ist, geht seitenweise an das System zurück,
+// damit Datei und Index nicht lange zugleich im Speicher liegen.
+class DateiPuffer {
 public:
-    ZeilenLeser(QFile& datei, qint64 anfang, bool nurCrLf) : datei_(datei), position_(anfang), nurCrLf_(nurCrLf)
+    DateiPuffer() = default;
+    DateiPuffer(const DateiPuffer&) = delete;
+    DateiPuffer& operator=(const DateiPuffer&) = delete;
+    ~DateiPuffer()
     {
-        if (!datei_.seek(anfang))
-            fehlerNummer_ = errno ? errno : EIO;
+        if (daten_)
+            ::munmap(daten_, std::size_t(kapazität_));
     }
-    // Die nächste Zeile ohne ihr Zeilenende; gilt bis zum nächsten Aufruf.
-    bool nächsteZeile(QByteArrayView& zeile)
+
+    // Liest vom Anfang bis zum Ende, auch über die Größe beim Öffnen hinaus
+    // (Dateien unter /proc melden 0). Antwort: 0 oder die Fehlernummer.
+    int lesen(QFile& datei)
     {
-        if (fehlerNummer_ != 0)
-            return false;
+        errno = 0;
+        if (!datei.seek(0))
+            return errno ? errno : EIO;
+        if (!reservieren(std::max<qint64>(datei.size(), 0) + 1))
+            return ENOMEM;
         for (;;) {
-            const QByteArrayView rest(puffer_.constData() + anfang_, puffer_.size() - anfang_);
-            qsizetype länge = 0;
-            const qsizetype ende = ZeilenendeSuchen(rest, std::max<qsizetype>(gesucht_ - 1, 0), nurCrLf_, länge);
-            if (ende >= 0) {
-                zeile = rest.first(ende);
-                weiter(ende + länge);
-                return true;
-            }
-            gesucht_ = rest.size();
-            if (dateiEnde_) {
-                if (rest.isEmpty())
-                    return false;
-                zeile = rest;
-                if (zeile.endsWith('\r'))
-                    zeile.chop(1);
-                weiter(rest.size());
-                return true;
-            }
-            nachladen();
-            if (fehlerNummer_ != 0)
-                return false;
+            if (größe_ == kapazität_ && !reservieren(kapazität_ * 2))
+                return ENOMEM;
+            errno = 0;
+            const qint64 gelesen = datei.read(daten_ + größe_, kapazität_ - größe_);
+            if (gelesen < 0)
+                return errno ? errno : EIO;
+            if (gelesen == 0)
+                return 0;
+            größe_ += qsizetype(gelesen);
         }
     }
-    // Die Stelle in der Datei hinter der zuletzt gelieferten Zeile.
-    qint64 position() const { return position_; }
-    bool fehler() const { return fehlerNummer_ != 0; }
-    int fehlerNummer() const { return fehlerNummer_; }
+    QByteArrayView bytes() const { return QByteArrayView(daten_, größe_); }
+    // Gibt die ganzen Seiten in [von, bis) zurück; niemand liest sie mehr.
+    void freigeben(qsizetype von, qsizetype bis)
+    {
+        const qsizetype seite = qsizetype(::sysconf(_SC_PAGESIZE));
+        const qsizetype a = (von + seite - 1) / seite * seite;
+        const qsizetype b = bis / seite * seite;
+        if (daten_ && b > a)
+            ::madvise(daten_ + a, std::size_t(b - a), MADV_DONTNEED);
+    }
 
 private:
-    static constexpr qint64 blockGröße = 1 << 20;
-
-    void weiter(qsizetype bytes)
+    bool reservieren(qint64 mindestens)
     {
-        anfang_ += bytes;
-        position_ += bytes;
-        gesucht_ = 0;
+        const qint64 seite = ::sysconf(_SC_PAGESIZE);
+        const qint64 neu = std::max<qint64>((mindestens + seite - 1) / seite * seite, seite);
+        if (neu > std::numeric_limits<qsizetype>::max() / 2)
+            return false;
+        void* ort = daten_ ? ::mremap(daten_, std::size_t(kapazität_), std::size_t(neu), MREMAP_MAYMOVE)
+                           : ::mmap(nullptr, std::size_t(neu), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (ort == MAP_FAILED)
+            return false;
+        daten_ = static_cast<char*>(ort);
+        kapazität_ = qsizetype(neu);
+        return true;
     }
-    void nachladen()
+
+    char* daten_ = nullptr;
+    qsizetype größe_ = 0;
+    qsizetype kapazität_ = 0;
+};
+
+// Gibt Zeile für Zeile heraus, wie sie in einer Datei stehen, die am Ende von
+// text endet: eine Zeile endet am CR LF (oder, ohne nurCrLf, auch an LF oder
+// CR allein). Der letzten Zeile darf ihr Zeilenende fehlen, ein einzelnes CR
+// an ihrem Ende fällt weg.
+class Zeilen {
+public:
+    Zeilen(QByteArrayView text, bool nurCrLf) : text_(text), nurCrLf_(nurCrLf) {}
+    bool nächste(QByteArrayView& zeile)
     {
-        // Das Unverbrauchte nach vorn, dann einen Block dahinter.
-        puffer_.remove(0, anfang_);
-        anfang_ = 0;
-        const qsizetype alt = puffer_.size();
-        puffer_.resize(alt + blockGröße);
-        errno = 0;
-        const qint64 gelesen = datei_.read(puffer_.data() + alt, blockGröße);
-        if (gelesen < 0) {
-            fehlerNummer_ = errno ? errno : EIO;
-            puffer_.resize(alt);
-            return;
+        if (position_ >= text_.size())
+            return false;
+        const QByteArrayView rest = text_.sliced(position_);
+        qsizetype länge = 0;
+        const qsizetype ende = ZeilenendeSuchen(rest, 0, nurCrLf_, länge);
+        if (ende >= 0) {
+            zeile = rest.first(ende);
+            position_ += ende + länge;
+            return true;
         }
-        puffer_.resize(alt + gelesen);
-        if (gelesen == 0)
-            dateiEnde_ = true;
+        zeile = rest;
+        if (zeile.endsWith('\r'))
+            zeile.chop(1);
+        position_ = text_.size();
+        return true;
     }
+    // Die Stelle in text hinter der zuletzt gelieferten Zeile.
+    qsizetype position() const { return position_; }
 
-    QFile& datei_;
-    QByteArray puffer_;
-    qsizetype anfang_ = 0; // erstes unverbrauchtes Byte im Puffer
-    qsizetype gesucht_ = 0; // so weit ist der Rest ohne Zeilenende durchsucht
-    qint64 position_;
+private:
+    QByteArrayView text_;
+    qsizetype position_ = 0;
     bool nurCrLf_;
-    bool dateiEnde_ = false;
-    int fehlerNummer_ = 0;
 };
 
 // Dekodiert eine Zeile in einen wiederverwendeten Puffer. Die Kodierung gilt
 // je Zeile: gültiges UTF-8 ist UTF-8, jede andere Zeile Windows-1252. Ein
 // einzelnes fremdes Byte verdirbt so nur seine eigene Zeile, und eine Datei
 // des alten Programms (ganz in Windows-1252) liest sich wie immer.
-class ZeilenDekodierer {
-public:
-    ZeilenDekodierer()
-        : dekodierer_(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
-    {
-    }
-    void operator()(QByteArrayView bytes, QString& ziel)
-    {
-        if (!IstUtf8(bytes)) {
-            ziel = Windows1252ZuText(bytes);
-            return;
-        }
-        ziel.resize(bytes.size());
-        QChar* ende = dekodierer_.appendToBuffer(ziel.data(), bytes);
-        ziel.resize(ende - ziel.constData());
-    }
-
-private:
-    QStringDecoder dekodierer_;
+struct ZeilenDekodierer {
+    void operator()(QByteArrayView bytes, QString& ziel) const { ZeileDekodieren(bytes, ziel); }
 };
 
 // Ob eine "~"-Datei ein ganzes Speichern hält: sie beginnt mit der Kopfzeile
@@ -433,40 +441,30 @@ bool FehlendeDateiAnlegen(Programm& p, const QString& pfad, bool sofortErstellen
     return true;
 }
 
-// Was der erste Durchgang durch die Datei findet.
-struct Vorlauf {
-    QByteArray kopfBytes;
-    qint64 kopfAnfang = 0;   // hinter einer Byte-Reihenfolge-Marke
-    qint64 körperAnfang = 0; // Byte nach der ersten Zeile und ihrem CR LF
-    qsizetype vorgezählt = 0; // "#TAG:"-Zeilen
+// Was die erste Zeile sagt.
+struct Kopf {
+    QByteArray bytes;
+    qsizetype kopfAnfang = 0;   // hinter einer Byte-Reihenfolge-Marke
+    qsizetype körperAnfang = 0; // Byte nach der ersten Zeile und ihrem Zeilenende
     bool dateiLeer = true;
-    bool nurCrLf = false;
 };
 
-// Erster Durchgang: Kopfzeile, Zeilenenden und die Zahl der Einträge.
-// Antwort: 0 oder die Fehlernummer eines Lesefehlers.
-int KopfUndEinträgeVorlesen(QFile& datei, Vorlauf& v)
+Kopf KopfLesen(QByteArrayView datei, bool nurCrLf)
 {
-    v.nurCrLf = NurCrLfZeilenenden(datei);
-    ZeilenLeser leser(datei, 0, v.nurCrLf);
+    Kopf k;
+    Zeilen zeilen(datei, nurCrLf);
     QByteArrayView bytes;
-    bool erste = true;
-    while (leser.nächsteZeile(bytes)) {
-        v.dateiLeer = false;
-        if (erste) {
-            // Eine Byte-Reihenfolge-Marke gehört nicht zur ersten Zeile.
-            if (bytes.startsWith("\xEF\xBB\xBF")) {
-                bytes = bytes.sliced(3);
-                v.kopfAnfang = 3;
-            }
-            v.kopfBytes = bytes.toByteArray();
-            v.körperAnfang = leser.position();
-            erste = false;
-        } else if (IstTagAnfang(bytes)) {
-            ++v.vorgezählt;
-        }
+    if (!zeilen.nächste(bytes))
+        return k;
+    k.dateiLeer = false;
+    // Eine Byte-Reihenfolge-Marke gehört nicht zur ersten Zeile.
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+        k.kopfAnfang = 3;
     }
-    return leser.fehler() ? leser.fehlerNummer() : 0;
+    k.bytes = bytes.toByteArray();
+    k.körperAnfang = zeilen.position();
+    return k;
 }
 
 // Meldet ein neueres Format und fragt bei einem älteren oder ungültigen.
@@ -502,51 +500,268 @@ QString LeseText(const IndexOptionen& o)
                                        : QStringLiteral("Lese ") + o.IndexEigentümer + QStringLiteral("s Indexdatei");
 }
 
-// Das heutige Format: "#TAG:"-, "#OPT:"- und "#TERMIN:"-Zeilen.
-void ZeilenLesen(Programm& p, IndexDateiAnbindung& a, ZeilenLeser& leser, ZeilenDekodierer& dekodieren,
-                 IndexLadeZähler& zähler, qsizetype vorgezählt, bool fortschritt)
+// --- Das heutige Format auf mehreren Kernen ----------------------------------
+// Der Körper der Datei wird an Zeilenenden in Blöcke geteilt. Ein erster
+// Durchgang zählt je Block Zeilen und Einträge; so hat jeder Eintrag seinen
+// Platz, bevor er gelesen ist, und die Felder entstehen einmal in der
+// richtigen Größe. Dann liest jeder Thread ganze Blöcke in die Plätze ihrer
+// Einträge. "#OPT:"- und "#TERMIN:"-Zeilen und die Fortschrittsanzeige
+// wirken auf Programm und Fenster: die hält jeder Block in Dateireihenfolge
+// fest, und der aufrufende Thread spielt sie Block für Block nach, genau wie
+// ein Lesen Zeile für Zeile sie ausführte.
+
+struct LadeBlock {
+    qsizetype anfang = 0; // Bytes in der Datei
+    qsizetype ende = 0;
+    qint64 ersteZeile = 0;   // Zeilen des Körpers vor dem Block
+    qint32 ersterEintrag = 0; // Einträge vor dem Block
+    qint64 zeilen = 0;
+    qint64 einträge = 0;
+
+    // Was der aufrufende Thread nachspielt, in Dateireihenfolge.
+    enum class Art : quint8 { Fortschritt, Option, Termin };
+    struct Nachtrag {
+        Art art;
+        qsizetype position = 0; // Fortschritt: die Stelle hinter der Zeile
+        QString zeile;
+    };
+    std::vector<Nachtrag> nachträge;
+    bool fertig = false;
+};
+
+std::vector<LadeBlock> BlöckeTeilen(QByteArrayView datei, qsizetype anfang, bool nurCrLf, qsizetype blockBytes)
 {
-    IndexZustand& index = p.index;
-    // Ein Platz je "#TAG:"-Zeile von Anfang an: kein Umkopieren des
-    // ganzen Index beim Wachsen. Am Ende gilt dieselbe Kapazität.
-    if (vorgezählt > index.IndexPfade.obergrenze())
-        IndexFelderDimensionieren(index, qint32(std::min<qsizetype>(vorgezählt, 0x7FFFFFFF)), true);
-    TextSammlung sammlung;
+    std::vector<LadeBlock> blöcke;
+    const qsizetype schritt = std::max<qsizetype>(blockBytes, 1);
+    qsizetype position = anfang;
+    while (position < datei.size()) {
+        LadeBlock b;
+        b.anfang = position;
+        b.ende = datei.size();
+        if (datei.size() - position > schritt) {
+            qsizetype länge = 0;
+            const qsizetype zeilenende = ZeilenendeSuchen(datei, position + schritt, nurCrLf, länge);
+            if (zeilenende >= 0)
+                b.ende = zeilenende + länge;
+        }
+        position = b.ende;
+        blöcke.push_back(std::move(b));
+    }
+    return blöcke;
+}
+
+int ThreadAnzahl(std::size_t blöcke)
+{
+    if (blöcke <= 1)
+        return 1;
+    const int kerne = int(std::clamp(std::thread::hardware_concurrency(), 2U, 8U));
+    return int(std::min<std::size_t>(blöcke, std::size_t(kerne)));
+}
+
+// Startet bis zu anzahl Threads; lässt das System keinen mehr zu, bleibt es bei
+// denen, die laufen, und der Rest der Arbeit bei ihnen oder dem Aufrufer.
+template <class Arbeit>
+void ThreadsStarten(std::vector<std::thread>& helfer, int anzahl, const Arbeit& arbeit)
+{
+    // Vorher Platz: ein Wachsen, das scheitert, ließe laufende Threads ohne join zurück.
+    helfer.reserve(helfer.size() + std::size_t(std::max(anzahl, 0)));
+    try {
+        for (int t = 0; t < anzahl; ++t)
+            helfer.emplace_back(arbeit);
+    } catch (const std::system_error&) {
+    }
+}
+
+// Führt arbeit(i) für i = 0 … anzahl-1 auf threads Threads aus, der aufrufende
+// Thread macht mit. Eine Ausnahme hält die übrigen an und kommt beim Aufrufer an.
+template <class Arbeit>
+void ParallelAusführen(std::size_t anzahl, int threads, Arbeit&& arbeit)
+{
+    std::atomic<std::size_t> nächster { 0 };
+    std::atomic<bool> abbruch { false };
+    std::exception_ptr fehler;
+    std::mutex schutz;
+    const auto schleife = [&] {
+        try {
+            for (std::size_t i = nächster++; i < anzahl && !abbruch; i = nächster++)
+                arbeit(i);
+        } catch (...) {
+            const std::lock_guard<std::mutex> sperre(schutz);
+            if (!fehler)
+                fehler = std::current_exception();
+            abbruch = true;
+        }
+    };
+    std::vector<std::thread> helfer;
+    ThreadsStarten(helfer, threads - 1, schleife);
+    schleife();
+    for (std::thread& h : helfer)
+        h.join();
+    if (fehler)
+        std::rethrow_exception(fehler);
+}
+
+void BlockZählen(QByteArrayView datei, bool nurCrLf, LadeBlock& b)
+{
+    Zeilen zeilen(datei.sliced(b.anfang, b.ende - b.anfang), nurCrLf);
+    QByteArrayView bytes;
+    while (zeilen.nächste(bytes)) {
+        ++b.zeilen;
+        if (IstTagAnfang(bytes))
+            ++b.einträge;
+    }
+}
+
+// Die Felder des neuen Index, bis sie fertig sind nur für die Lese-Threads da.
+struct NeueFelder {
+    Feld<QString> pfade;
+    Feld<IndexEintrag> einträge;
+    Feld<qint16> treffer;
+};
+
+// Liest einen Block: Einträge in ihre Plätze, alles andere in die Nachträge.
+// Ob eine Zeile ein Eintrag ist, entscheiden ihre Bytes wie beim Zählen;
+// "#TAG:" ist in UTF-8 und Windows-1252 dieselbe Bytefolge.
+void BlockLesen(QByteArrayView datei, bool nurCrLf, bool fortschritt, const IndexEintrag& leer, NeueFelder& felder,
+                TextSammlung& sammlung, LadeBlock& b)
+{
+    ZeilenDekodierer dekodieren;
+    Zeilen zeilen(datei.sliced(b.anfang, b.ende - b.anfang), nurCrLf);
     QByteArrayView bytes;
     QString zeile;
-    qint64 zeilenNummer = 1;
-    while (leser.nächsteZeile(bytes)) {
+    qint64 zeilenNummer = 1 + b.ersteZeile;
+    qint32 n = b.ersterEintrag;
+    while (zeilen.nächste(bytes)) {
         ++zeilenNummer;
         if (fortschritt && zeilenNummer % 500 == 0)
-            FortschrittZeigen(p, leser.position(), LeseText(a.optionen));
+            b.nachträge.push_back({ LadeBlock::Art::Fortschritt, b.anfang + zeilen.position(), QString() });
         dekodieren(bytes, zeile);
-        if (IstTagZeile(zeile)) {
-            const qint32 n = IndexLadenEintragAnfügen(index, zähler);
-            IndexEintrag& eintrag = index.IndexEintrag[n];
-            eintrag = p.konstanten.LeererEintrag;
-            index.IndexPfade[n].clear();
-            index.IndexTreffer[n] = 1;
-            TagZeileLesen(zeile, index.IndexPfade[n], eintrag, &sammlung);
+        if (IstTagAnfang(bytes)) {
+            ++n;
+            IndexEintrag& eintrag = felder.einträge[n];
+            eintrag = leer;
+            felder.treffer[n] = 1;
+            TagZeileLesen(zeile, felder.pfade[n], eintrag, &sammlung);
         } else if (IstOptionZeile(zeile)) {
             ZeileDemaskieren(zeile);
-            IndexOptionZeileLesen(a.optionen, zeile);
+            b.nachträge.push_back({ LadeBlock::Art::Option, 0, zeile });
         } else if (IstTerminZeile(zeile)) {
-            const qint32 n = EreignisAnfügen(a.ereignisse);
-            TerminZeileLesen(zeile, a.ereignisse.Ereignisse[n]);
+            b.nachträge.push_back({ LadeBlock::Art::Termin, 0, zeile });
         }
     }
+}
+
+// Das heutige Format: "#TAG:"-, "#OPT:"- und "#TERMIN:"-Zeilen ab anfang.
+void ZeilenLesen(Programm& p, IndexDateiAnbindung& a, DateiPuffer& puffer, qsizetype anfang, bool nurCrLf,
+                 IndexLadeZähler& zähler, bool fortschritt)
+{
+    const QByteArrayView datei = puffer.bytes();
+    std::vector<LadeBlock> blöcke = BlöckeTeilen(datei, anfang, nurCrLf, a.ladeBlockBytes);
+    const int threads = ThreadAnzahl(blöcke.size());
+    ParallelAusführen(blöcke.size(), threads, [&](std::size_t i) { BlockZählen(datei, nurCrLf, blöcke[i]); });
+    qint64 zeilen = 0;
+    qint64 einträge = 0;
+    for (LadeBlock& b : blöcke) {
+        b.ersteZeile = zeilen;
+        b.ersterEintrag = qint32(einträge);
+        zeilen += b.zeilen;
+        einträge += b.einträge;
+    }
+    // Mehr Einträge, als ein Feld fassen kann, hätten auch wachsend keinen Platz.
+    if (einträge > std::numeric_limits<qint32>::max())
+        throw std::bad_alloc();
+
+    // Die neuen Felder entstehen neben dem Index: solange das Fenster beim
+    // Fortschritt Ereignisse verarbeitet, sieht es nur den leeren Index des
+    // Ladebeginns, nie einen Platz, in den gerade ein Thread schreibt.
+    NeueFelder felder { Feld<QString>(einträge), Feld<IndexEintrag>(einträge), Feld<qint16>(einträge) };
+    const IndexEintrag& leer = p.konstanten.LeererEintrag;
+
+    std::atomic<std::size_t> nächster { 0 };
+    std::atomic<bool> abbruch { false };
+    std::exception_ptr fehler;
+    std::mutex schutz;
+    std::condition_variable gemeldet;
+    const auto arbeiten = [&] {
+        try {
+            // Gleiche Texte teilen sich den Speicher über alle Blöcke eines Threads.
+            TextSammlung sammlung;
+            for (std::size_t i = nächster++; i < blöcke.size() && !abbruch; i = nächster++) {
+                BlockLesen(datei, nurCrLf, fortschritt, leer, felder, sammlung, blöcke[i]);
+                puffer.freigeben(blöcke[i].anfang, blöcke[i].ende);
+                const std::lock_guard<std::mutex> sperre(schutz);
+                blöcke[i].fertig = true;
+                gemeldet.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> sperre(schutz);
+            if (!fehler)
+                fehler = std::current_exception();
+            abbruch = true;
+            gemeldet.notify_all();
+        }
+    };
+    // Wer vorzeitig geht (auch mit einer Ausnahme), hält die Threads an und wartet auf sie.
+    std::vector<std::thread> helfer;
+    const auto beenden = qScopeGuard([&] {
+        abbruch = true;
+        for (std::thread& h : helfer)
+            h.join();
+    });
+    if (threads > 1)
+        ThreadsStarten(helfer, threads, arbeiten);
+    if (helfer.empty())
+        arbeiten();
+
+    for (LadeBlock& b : blöcke) {
+        {
+            std::unique_lock<std::mutex> sperre(schutz);
+            gemeldet.wait(sperre, [&] { return b.fertig || fehler; });
+            if (fehler)
+                break;
+        }
+        for (LadeBlock::Nachtrag& n : b.nachträge) {
+            switch (n.art) {
+            case LadeBlock::Art::Fortschritt:
+                FortschrittZeigen(p, n.position, LeseText(a.optionen));
+                break;
+            case LadeBlock::Art::Option:
+                IndexOptionZeileLesen(a.optionen, n.zeile);
+                break;
+            case LadeBlock::Art::Termin: {
+                const qint32 t = EreignisAnfügen(a.ereignisse);
+                TerminZeileLesen(n.zeile, a.ereignisse.Ereignisse[t]);
+                break;
+            }
+            }
+        }
+        std::vector<LadeBlock::Nachtrag>().swap(b.nachträge);
+    }
+    for (std::thread& h : helfer)
+        h.join();
+    helfer.clear();
+    if (fehler)
+        std::rethrow_exception(fehler);
+
+    // Ein Index ohne Einträge behält die leeren Plätze des Ladebeginns.
+    if (einträge > 0) {
+        p.index.IndexPfade = std::move(felder.pfade);
+        p.index.IndexEintrag = std::move(felder.einträge);
+        p.index.IndexTreffer = std::move(felder.treffer);
+    }
+    zähler.anzahl = qint32(einträge);
 }
 
 // Das alte Format: jede Zeile ab Zeile 2 ist ein Pfad. Eine Zeile endet an
 // CR LF, LF oder CR: Dateien, die ein anderes System oder ein Editor
 // umgeschrieben hat, verlieren sonst jeden Eintrag.
-void AlteZeilenLesen(Programm& p, ZeilenLeser& leser, ZeilenDekodierer& dekodieren, IndexLadeZähler& zähler)
+void AlteZeilenLesen(Programm& p, Zeilen& leser, ZeilenDekodierer& dekodieren, IndexLadeZähler& zähler)
 {
     IndexZustand& index = p.index;
     QByteArrayView bytes;
     QString zeile;
     bool ersteZeile = true;
-    while (leser.nächsteZeile(bytes)) {
+    while (leser.nächste(bytes)) {
         qsizetype anfang = 0;
         while (anfang <= bytes.size()) {
             qsizetype ende = anfang;
@@ -620,11 +835,9 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
         || !FehlendeDateiAnlegen(p, pfad, sofortErstellen, fortschrittBehalten))
         return false;
 
-    // Die Datei wird zweimal der Reihe nach in Blöcken gelesen: zuerst für
-    // Kopfzeile, Kodierung und die Zahl der Einträge, dann für die Zeilen. So
-    // liegt nie die ganze Datei zusätzlich zum Index im Speicher. Ein Lesefehler
-    // ist ein Fehlschlag, nie ein leerer Index, den ein späteres Speichern über
-    // die Datei schriebe.
+    // Die Datei wird einmal ganz gelesen; Kopfzeile, Zählen und Zeilen gehen
+    // dann über den Speicher. Ein Lesefehler ist ein Fehlschlag, nie ein leerer
+    // Index, den ein späteres Speichern über die Datei schriebe.
     QFile datei(pfad);
     errno = 0;
     if (!datei.open(QIODevice::ReadOnly)) {
@@ -640,17 +853,21 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
         return false;
     };
 
-    Vorlauf vorlauf;
+    DateiPuffer puffer;
+    if (const int fehler = puffer.lesen(datei))
+        return lesefehler(fehler);
+    datei.close();
+    const bool nurCrLf = NurCrLfZeilenenden(puffer.bytes());
+    Kopf kopfZeile;
     try {
-        if (const int fehler = KopfUndEinträgeVorlesen(datei, vorlauf))
-            return lesefehler(fehler);
+        kopfZeile = KopfLesen(puffer.bytes(), nurCrLf);
     } catch (const std::bad_alloc&) {
         return lesefehler(ENOMEM);
     }
     ZeilenDekodierer dekodieren;
     QString zeile1;
-    dekodieren(vorlauf.kopfBytes, zeile1);
-    if (vorlauf.dateiLeer) {
+    dekodieren(kopfZeile.bytes, zeile1);
+    if (kopfZeile.dateiLeer) {
         const Fehler f = FehlerMitNummer(62);
         Protokoll(p, QStringLiteral("DateiLaden: Fehler - 62, ") + f.beschreibung + QLatin1Char(' '));
     }
@@ -671,20 +888,18 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     IndexLadeZähler zähler;
     IndexLadenBeginnen(index, zähler);
     try {
-        // Das alte Format liest ab der ersten Zeile: dort endet eine Zeile auch an
-        // LF oder CR allein, Zeile 1 ist dann vielleicht kürzer als bis zum CR LF.
-        ZeilenLeser leser(datei, altesFormat ? vorlauf.kopfAnfang : vorlauf.körperAnfang, vorlauf.nurCrLf);
-        if (altesFormat)
+        if (altesFormat) {
+            // Das alte Format liest ab der ersten Zeile: dort endet eine Zeile auch an
+            // LF oder CR allein, Zeile 1 ist dann vielleicht kürzer als bis zum CR LF.
+            Zeilen leser(puffer.bytes().sliced(kopfZeile.kopfAnfang), nurCrLf);
             AlteZeilenLesen(p, leser, dekodieren, zähler);
-        else
-            ZeilenLesen(p, a, leser, dekodieren, zähler, vorlauf.vorgezählt, fortschritt);
-        if (leser.fehler())
-            return lesefehler(leser.fehlerNummer());
+        } else {
+            ZeilenLesen(p, a, puffer, kopfZeile.körperAnfang, nurCrLf, zähler, fortschritt);
+        }
     } catch (const std::bad_alloc&) {
         // Ein halb gelesener Index darf nie als geladen gelten.
         return lesefehler(ENOMEM);
     }
-    datei.close();
     if (fortschritt)
         FortschrittZeigen(p, dateiLänge, LeseText(a.optionen));
 

@@ -67,6 +67,11 @@ struct IndexDateiAnbindung {
 
     // So lange wartet das Laden, bis ein unfertiges Speichern seine "~"-Datei entfernt.
     int temporärWartezeitMs = 5000;
+
+    // Laden und Speichern verteilen die Arbeit in Blöcken auf mehrere Threads:
+    // so viele Bytes der Datei bzw. Einträge je Block.
+    qsizetype ladeBlockBytes = 1 << 20;
+    qint32 speicherBlockEinträge = 1024;
 };
 
 // Lädt die Datei der Einstellung Dateiname (leer: "tabulon.kdx" im

@@ -17,10 +17,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
-#include <fcntl.h>
+#include <exception>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -89,21 +97,6 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
     if (!nach.commit())
         return FehlerVon(errno, 75);
     return {};
-}
-
-// Schreibt den Puffer und leert ihn; false bei einem Fehler (errno gesetzt).
-// Bis zum Schluss bleibt das CR LF der letzten Zeile im Puffer: eine "~"-Datei,
-// deren Schreiben abbrach, endet so nie auf CR LF, und das Laden erkennt eine
-// vollständige daran, dass sie es tut.
-bool PufferSchreiben(QFile& datei, QByteArray& puffer, bool zumSchluss)
-{
-    const qsizetype n = puffer.size() - (zumSchluss ? 0 : std::min<qsizetype>(2, puffer.size()));
-    if (n <= 0)
-        return true;
-    errno = 0;
-    const bool ok = datei.write(puffer.constData(), n) == n;
-    puffer.remove(0, n);
-    return ok;
 }
 
 // Der Ordner nimmt die Umbenennung erst mit seinem eigenen fsync sicher auf.
@@ -265,6 +258,163 @@ SpeicherErgebnis SpeicherFehlerMelden(Programm& p, const Fehler& f)
     return SpeicherErgebnis::Fehler;
 }
 
+// Die Zeilen der Einträge entstehen blockweise auf mehreren Threads; der
+// aufrufende Thread schreibt die Blöcke der Reihe nach. Mit Fortschrittsfenster
+// arbeiten die Threads in Wellen: das Fenster verarbeitet Ereignisse nur, wenn
+// keiner von ihnen gerade einen Eintrag liest.
+class EintragsKodierer {
+public:
+    EintragsKodierer(const IndexZustand& index, qint32 anzahl, qint32 blockEinträge, bool wellen)
+        : index_(index), wellen_(wellen)
+    {
+        const qint32 schritt = std::max<qint32>(blockEinträge, 1);
+        for (qint32 erster = 1; erster <= anzahl; erster += std::min<qint32>(schritt, anzahl - erster + 1))
+            blöcke_.push_back(Block { erster, qint32(std::min<qint64>(qint64(erster) + schritt - 1, anzahl)), {}, false });
+        threads_ = blöcke_.size() <= 1 ? 1 : int(std::min<std::size_t>(blöcke_.size(), std::clamp(std::thread::hardware_concurrency(), 2U, 8U)));
+        vorlauf_ = std::size_t(wellen_ ? threads_ : 2 * threads_);
+        erlaubt_ = std::min(blöcke_.size(), vorlauf_);
+        // Lässt das System keinen Thread mehr zu, kodieren die laufenden
+        // (oder, ohne jeden, holen()) den Rest.
+        helfer_.reserve(std::size_t(threads_));
+        try {
+            for (int t = 0; threads_ > 1 && t < threads_; ++t)
+                helfer_.emplace_back([this] { arbeiten(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    EintragsKodierer(const EintragsKodierer&) = delete;
+    EintragsKodierer& operator=(const EintragsKodierer&) = delete;
+    ~EintragsKodierer()
+    {
+        {
+            const std::lock_guard<std::mutex> sperre(schutz_);
+            abbruch_ = true;
+        }
+        gemeldet_.notify_all();
+        for (std::thread& h : helfer_)
+            h.join();
+    }
+
+    std::size_t anzahl() const { return blöcke_.size(); }
+    qint32 erster(std::size_t k) const { return blöcke_[k].erster; }
+    qint32 letzter(std::size_t k) const { return blöcke_[k].letzter; }
+
+    // Wartet auf Block k (mit Wellen: auf seine ganze Welle). Seine Bytes
+    // beginnen mit zwei freien Bytes für das CR LF des vorigen Blocks.
+    // Eine Ausnahme eines Threads kommt hier an.
+    QByteArray& holen(std::size_t k)
+    {
+        if (helfer_.empty()) {
+            kodieren(blöcke_[k]);
+            return blöcke_[k].bytes;
+        }
+        const std::size_t bis = wellen_ ? std::min(blöcke_.size(), k / vorlauf_ * vorlauf_ + vorlauf_) : k + 1;
+        std::unique_lock<std::mutex> sperre(schutz_);
+        gemeldet_.wait(sperre, [&] {
+            if (fehler_)
+                return true;
+            for (std::size_t i = k; i < bis; ++i) {
+                if (!blöcke_[i].fertig)
+                    return false;
+            }
+            return true;
+        });
+        if (fehler_)
+            std::rethrow_exception(fehler_);
+        return blöcke_[k].bytes;
+    }
+    // Block k ist geschrieben: sein Speicher geht, der nächste darf beginnen.
+    void geschrieben(std::size_t k)
+    {
+        QByteArray().swap(blöcke_[k].bytes);
+        if (helfer_.empty())
+            return;
+        const bool weiter = !wellen_ || (k + 1) % vorlauf_ == 0;
+        if (!weiter)
+            return;
+        {
+            const std::lock_guard<std::mutex> sperre(schutz_);
+            erlaubt_ = std::min(blöcke_.size(), k + 1 + vorlauf_);
+        }
+        gemeldet_.notify_all();
+    }
+
+private:
+    struct Block {
+        qint32 erster = 0;
+        qint32 letzter = 0;
+        QByteArray bytes;
+        bool fertig = false;
+    };
+
+    void kodieren(Block& b) const
+    {
+        b.bytes.reserve(qsizetype(b.letzter - b.erster + 1) * 512);
+        b.bytes.append("\r\n", 2);
+        for (qint32 i = b.erster; i <= b.letzter; ++i) {
+            TagZeileSchreiben(b.bytes, index_.IndexPfade.gültig(i) ? QStringView(index_.IndexPfade[i]) : QStringView(),
+                              index_.IndexEintrag[i]);
+            b.bytes.append("\r\n", 2);
+        }
+    }
+
+    void arbeiten()
+    {
+        for (;;) {
+            std::size_t k;
+            {
+                std::unique_lock<std::mutex> sperre(schutz_);
+                gemeldet_.wait(sperre, [&] { return abbruch_ || nächster_ >= blöcke_.size() || nächster_ < erlaubt_; });
+                if (abbruch_ || nächster_ >= blöcke_.size())
+                    return;
+                k = nächster_++;
+            }
+            try {
+                kodieren(blöcke_[k]);
+            } catch (...) {
+                const std::lock_guard<std::mutex> sperre(schutz_);
+                if (!fehler_)
+                    fehler_ = std::current_exception();
+                abbruch_ = true;
+                gemeldet_.notify_all();
+                return;
+            }
+            {
+                const std::lock_guard<std::mutex> sperre(schutz_);
+                blöcke_[k].fertig = true;
+            }
+            gemeldet_.notify_all();
+        }
+    }
+
+    const IndexZustand& index_;
+    const bool wellen_;
+    std::vector<Block> blöcke_;
+    int threads_ = 1;
+    std::size_t vorlauf_ = 1;
+    std::mutex schutz_;
+    std::condition_variable gemeldet_;
+    std::size_t nächster_ = 0;
+    std::size_t erlaubt_ = 0;
+    bool abbruch_ = false;
+    std::exception_ptr fehler_;
+    std::vector<std::thread> helfer_;
+};
+
+// Schreibt bytes ab von, bis auf die letzten zwei: die bleiben in zurück.
+// Bis zum Schluss bleibt so das CR LF der letzten Zeile ungeschrieben: eine
+// "~"-Datei, deren Schreiben abbrach, endet nie auf CR LF, und das Laden
+// erkennt eine vollständige daran, dass sie es tut. false bei einem Fehler (errno gesetzt).
+bool OhneLetzteZweiSchreiben(QFile& datei, const QByteArray& bytes, qsizetype von, QByteArray& zurück)
+{
+    const qsizetype n = bytes.size() - von - 2;
+    zurück = bytes.right(2);
+    if (n <= 0)
+        return true;
+    errno = 0;
+    return datei.write(bytes.constData() + von, n) == n;
+}
+
 // Schreibt den ganzen Index in die "~"-Datei und bringt ihn auf die Platte.
 // Scheitert das, verschwindet die halb geschriebene Datei wieder.
 SpeicherErgebnis TempDateiSchreiben(
@@ -291,7 +441,6 @@ SpeicherErgebnis TempDateiSchreiben(
             a.fenster->SpaltenSpeichern();
 
         QByteArray puffer;
-        puffer.reserve(pufferGröße + (64 << 10));
         QString zeile;
         const auto zeileAnhängen = [&](QStringView text) {
             Utf8Anhängen(puffer, text);
@@ -307,21 +456,32 @@ SpeicherErgebnis TempDateiSchreiben(
             TerminZeileSchreiben(zeile, a.ereignisse.Ereignisse[i]);
             zeileAnhängen(zeile);
         }
+        QByteArray zurück;
+        if (!OhneLetzteZweiSchreiben(datei, puffer, 0, zurück))
+            return abbruch(FehlerVon(errno, 57));
+        QByteArray().swap(puffer);
+
         const qint32 anzahl = qint32(std::min<qsizetype>(index.IndexAnzahl, index.IndexEintrag.obergrenze()));
-        for (qint32 i = 1; i <= anzahl; ++i) {
-            if (fortschritt && !FortschrittZeigen(p, i, QString())) {
-                p.ui.FortschrittBeenden();
-                datei.close();
-                DateiLöschen(temporär);
-                return SpeicherErgebnis::Abgebrochen;
+        EintragsKodierer kodierer(index, anzahl, a.speicherBlockEinträge, fortschritt);
+        for (std::size_t k = 0; k < kodierer.anzahl(); ++k) {
+            QByteArray& bytes = kodierer.holen(k);
+            for (qint32 i = kodierer.erster(k); fortschritt && i <= kodierer.letzter(k); ++i) {
+                if (!FortschrittZeigen(p, i, QString())) {
+                    p.ui.FortschrittBeenden();
+                    datei.close();
+                    DateiLöschen(temporär);
+                    return SpeicherErgebnis::Abgebrochen;
+                }
             }
-            zeile.resize(0);
-            TagZeileSchreiben(zeile, index.IndexPfade.gültig(i) ? index.IndexPfade[i] : QString(), index.IndexEintrag[i]);
-            zeileAnhängen(zeile);
-            if (puffer.size() >= pufferGröße && !PufferSchreiben(datei, puffer, false))
+            // Die zwei freien Bytes am Anfang nehmen das CR LF des vorigen Blocks auf.
+            bytes[0] = zurück[0];
+            bytes[1] = zurück[1];
+            if (!OhneLetzteZweiSchreiben(datei, bytes, 0, zurück))
                 return abbruch(FehlerVon(errno, 57));
+            kodierer.geschrieben(k);
         }
-        if (!PufferSchreiben(datei, puffer, true))
+        errno = 0;
+        if (datei.write(zurück) != zurück.size())
             return abbruch(FehlerVon(errno, 57));
     } catch (const std::bad_alloc&) {
         return abbruch(FehlerMitNummer(7));

@@ -5,6 +5,10 @@
 
 #include <QStringEncoder>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -136,36 +140,152 @@ QString OhneHalbeZeichen(QStringView text)
     return sauber;
 }
 
+// Ob text Ersatzzeichen (auch halbe) bzw. ein CR enthält.
+void ErsatzUndCrSuchen(QStringView text, bool& surrogat, bool& cr)
+{
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Acht Einheiten auf einmal: c - 0xD800 < 0x800 ohne Vorzeichen, verglichen
+    // mit Vorzeichen nach Kippen des höchsten Bits.
+    __m128i ersatz = _mm_setzero_si128();
+    __m128i wagenrücklauf = _mm_setzero_si128();
+    const __m128i basis = _mm_set1_epi16(short(0xD800));
+    const __m128i kippen = _mm_set1_epi16(short(0x8000));
+    const __m128i grenze = _mm_set1_epi16(short(0x0800 ^ 0x8000));
+    const __m128i crWert = _mm_set1_epi16(short('\r'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+        const __m128i d = _mm_xor_si128(_mm_sub_epi16(x, basis), kippen);
+        ersatz = _mm_or_si128(ersatz, _mm_cmplt_epi16(d, grenze));
+        wagenrücklauf = _mm_or_si128(wagenrücklauf, _mm_cmpeq_epi16(x, crWert));
+    }
+    surrogat = _mm_movemask_epi8(ersatz) != 0;
+    cr = _mm_movemask_epi8(wagenrücklauf) != 0;
+#endif
+    for (; i < n; ++i) {
+        surrogat |= IstSurrogat(c[i]);
+        cr |= c[i] == u'\r';
+    }
+}
+
+// Die Werte einer Zeile, wie sie in die Datei gehen. Nur Werte mit
+// Ersatzzeichen oder CR brauchen eine bereinigte Kopie. Die Längen zählen die
+// Werte so, wie sie geschrieben werden: maskiert.
+struct SaubereWerte {
+    std::array<QString, 43> kopien;
+    std::array<QStringView, 43> sicht;
+    std::array<qsizetype, 43> längen;
+    qsizetype anzahl = 0;
+    qsizetype einheiten = 0; // UTF-16-Einheiten aller Werte
+
+    SaubereWerte(const QStringView* werte, qsizetype n)
+    {
+        anzahl = std::min<qsizetype>(n, qsizetype(sicht.size()));
+        for (qsizetype i = 0; i < anzahl; ++i) {
+            QStringView w = werte[i];
+            QString& kopie = kopien[std::size_t(i)];
+            // Ein Blick je Wert für beides; das Bereinigen ändert kein CR.
+            bool surrogat = false;
+            bool cr = false;
+            ErsatzUndCrSuchen(w, surrogat, cr);
+            if (surrogat) {
+                kopie = OhneHalbeZeichen(w);
+                w = kopie;
+            }
+            if (cr && BrauchtMaske(w)) {
+                kopie = WertMaskieren(w);
+                w = kopie;
+            }
+            sicht[std::size_t(i)] = w;
+            // Ohne Ersatzzeichen ist jede UTF-16-Einheit ein Zeichen.
+            längen[std::size_t(i)] = surrogat ? ZeichenAnzahl(w) : w.size();
+            einheiten += w.size();
+        }
+    }
+};
+
 void LängenUndWerteAnhängen(QString& ziel, const QStringView* werte, qsizetype anzahl)
 {
-    // Nur Werte mit Ersatzzeichen oder CR brauchen eine bereinigte Kopie. Die
-    // Längen zählen die Werte so, wie sie geschrieben werden: maskiert.
-    std::array<QString, 43> kopien;
-    std::array<QStringView, 43> sauber;
-    anzahl = std::min<qsizetype>(anzahl, qsizetype(sauber.size()));
-    for (qsizetype i = 0; i < anzahl; ++i) {
-        QStringView w = werte[i];
-        QString& kopie = kopien[std::size_t(i)];
-        if (std::any_of(w.begin(), w.end(), [](QChar c) { return IstSurrogat(c.unicode()); })) {
-            kopie = OhneHalbeZeichen(w);
-            w = kopie;
-        }
-        if (BrauchtMaske(w)) {
-            kopie = WertMaskieren(w);
-            w = kopie;
-        }
-        sauber[std::size_t(i)] = w;
-    }
-    for (qsizetype i = 0; i < anzahl; ++i) {
+    const SaubereWerte s(werte, anzahl);
+    ziel.reserve(ziel.size() + s.anzahl * 5 + s.einheiten + 1);
+    for (qsizetype i = 0; i < s.anzahl; ++i) {
         if (i > 0)
             ziel += QLatin1Char('/');
-        const qsizetype n = ZeichenAnzahl(sauber[std::size_t(i)]);
+        const qsizetype n = s.längen[std::size_t(i)];
         if (n > 0)
             ziel += Dezimal(n).sicht();
     }
     ziel += QLatin1Char('|');
-    for (qsizetype i = 0; i < anzahl; ++i)
-        ziel += sauber[std::size_t(i)];
+    for (qsizetype i = 0; i < s.anzahl; ++i)
+        ziel += s.sicht[std::size_t(i)];
+}
+
+// Schreibt text als UTF-8 nach z; text hält keine halben Ersatzzeichen mehr.
+char* Utf8Schreiben(char* z, QStringView text)
+{
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        // Acht ASCII-Einheiten auf einmal zu Bytes.
+        if (i + 8 <= n) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            const __m128i hoch = _mm_and_si128(x, _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(hoch, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(z), _mm_packus_epi16(x, x));
+                z += 8;
+                i += 7;
+                continue;
+            }
+        }
+#endif
+        const char32_t u = c[i];
+        if (u < 0x80) {
+            *z++ = char(u);
+        } else if (u < 0x800) {
+            *z++ = char(0xC0 | (u >> 6));
+            *z++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
+            const char32_t v = QChar::surrogateToUcs4(char16_t(u), c[i + 1]);
+            ++i;
+            *z++ = char(0xF0 | (v >> 18));
+            *z++ = char(0x80 | ((v >> 12) & 0x3F));
+            *z++ = char(0x80 | ((v >> 6) & 0x3F));
+            *z++ = char(0x80 | (v & 0x3F));
+        } else {
+            *z++ = char(0xE0 | (u >> 12));
+            *z++ = char(0x80 | ((u >> 6) & 0x3F));
+            *z++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return z;
+}
+
+// Dasselbe gleich in UTF-8: dieselben Bytes, als würde die Zeile als Text
+// gebaut und dann kodiert, aber ohne den Umweg.
+void LängenUndWerteAnhängenUtf8(QByteArray& ziel, const QStringView* werte, qsizetype anzahl)
+{
+    const SaubereWerte s(werte, anzahl);
+    const qsizetype alt = ziel.size();
+    // Höchstens 20 Ziffern und ein "/" je Länge, drei Bytes je UTF-16-Einheit.
+    const qsizetype höchstens = alt + s.anzahl * 21 + 1 + s.einheiten * 3;
+    if (höchstens > ziel.capacity())
+        ziel.reserve(std::max(höchstens, ziel.capacity() * 2));
+    ziel.resize(höchstens);
+    char* z = ziel.data() + alt;
+    for (qsizetype i = 0; i < s.anzahl; ++i) {
+        if (i > 0)
+            *z++ = '/';
+        const qsizetype n = s.längen[std::size_t(i)];
+        if (n > 0)
+            z = std::to_chars(z, z + 20, n).ptr;
+    }
+    *z++ = '|';
+    for (qsizetype i = 0; i < s.anzahl; ++i)
+        z = Utf8Schreiben(z, s.sicht[std::size_t(i)]);
+    ziel.resize(z - ziel.constData());
 }
 
 // Geht die Werte einer Zeile mit Längenliste durch und ruft verarbeiten(feld,
@@ -180,7 +300,14 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, Verarbeiten&& verarbei
         return;
     const QStringView längen = zeile.mid(start, strich - start);
     const QStringView werte = zeile.mid(strich + 1);
-    const bool mitSurrogaten = std::any_of(werte.begin(), werte.end(), [](QChar c) { return IstSurrogat(c.unicode()); });
+    // Ein Blick über die Werte: ohne Ersatzzeichen zählt jede UTF-16-Einheit
+    // als Zeichen, ohne CR braucht kein Wert das Demaskieren.
+    bool mitSurrogaten = false;
+    bool mitCr = false;
+    for (const QChar c : werte) {
+        mitSurrogaten |= IstSurrogat(c.unicode());
+        mitCr |= c == QLatin1Char('\r');
+    }
 
     qsizetype position = 0;
     qint32 feld = 0;
@@ -188,16 +315,19 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, Verarbeiten&& verarbei
     // Ohne Längen kein Feld: ein leerer Längentext ist eine leere Liste.
     if (längen.isEmpty())
         return;
+    const QChar* l = längen.data();
     for (;;) {
-        const qsizetype trenner = längen.indexOf(QLatin1Char('/'), teilAnfang);
-        const qsizetype teilEnde = trenner < 0 ? längen.size() : trenner;
+        qsizetype teilEnde = teilAnfang;
+        while (teilEnde < längen.size() && l[teilEnde] != u'/')
+            ++teilEnde;
+        const qsizetype trenner = teilEnde < längen.size() ? teilEnde : -1;
         if (feld < std::numeric_limits<qint32>::max())
             ++feld;
         const qint64 länge = LängeLesen(längen.mid(teilAnfang, teilEnde - teilAnfang));
         if (länge > 0) {
             const qsizetype ende = ZeichenVorrücken(werte, position, länge, mitSurrogaten);
             const QStringView wert = werte.mid(position, ende - position);
-            if (BrauchtMaske(wert)) {
+            if (mitCr && BrauchtMaske(wert)) {
                 QString demaskiert = wert.toString();
                 WertDemaskieren(demaskiert);
                 verarbeiten(feld, QStringView(demaskiert));
@@ -239,24 +369,55 @@ IndexKopf IndexKopfPrüfen(QStringView zeile1)
 
 // --- Zeichenkodierung -------------------------------------------------------
 
-bool IstUtf8(QByteArrayView bytes)
+namespace {
+
+// Prüft UTF-8 und schreibt, wenn ziel nicht null ist, zugleich die UTF-16-
+// Einheiten dorthin (höchstens so viele wie Bytes); liefert ihre Zahl, -1 für
+// ungültiges UTF-8. Ein Durchgang für Prüfen und Dekodieren.
+template <bool schreiben>
+qsizetype Utf8Durchgehen(QByteArrayView bytes, char16_t* ziel)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
+    qsizetype o = 0;
     while (i < n) {
+#ifdef __SSE2__
+        // Sechzehn ASCII-Bytes auf einmal, zu UTF-16 verbreitert.
+        if (i + 16 <= n) {
+            const __m128i sechzehn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            if (_mm_movemask_epi8(sechzehn) == 0) {
+                if constexpr (schreiben) {
+                    const __m128i null = _mm_setzero_si128();
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + o), _mm_unpacklo_epi8(sechzehn, null));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + o + 8), _mm_unpackhi_epi8(sechzehn, null));
+                }
+                i += 16;
+                o += 16;
+                continue;
+            }
+        }
+#endif
         // Acht ASCII-Bytes auf einmal.
         if (i + 8 <= n) {
             quint64 acht;
             std::memcpy(&acht, b + i, 8);
             if ((acht & 0x8080808080808080ULL) == 0) {
+                if constexpr (schreiben) {
+                    for (int k = 0; k < 8; ++k)
+                        ziel[o + k] = char16_t(b[i + k]);
+                }
                 i += 8;
+                o += 8;
                 continue;
             }
         }
         const unsigned char c = b[i];
         if (c < 0x80) {
+            if constexpr (schreiben)
+                ziel[o] = char16_t(c);
             ++i;
+            ++o;
             continue;
         }
         qsizetype folge;
@@ -275,22 +436,50 @@ bool IstUtf8(QByteArrayView bytes)
             wert = c & 0x07;
             mindestens = 0x10000;
         } else {
-            return false;
+            return -1;
         }
         if (i + folge >= n)
-            return false;
+            return -1;
         for (qsizetype k = 1; k <= folge; ++k) {
             const unsigned char f = b[i + k];
             if ((f & 0xC0) != 0x80)
-                return false;
+                return -1;
             wert = (wert << 6) | (f & 0x3F);
         }
         // Überlange Formen, Ersatzzeichen und Werte jenseits von Unicode sind kein UTF-8.
         if (wert < mindestens || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF))
-            return false;
+            return -1;
+        if (wert >= 0x10000) {
+            if constexpr (schreiben) {
+                ziel[o] = QChar::highSurrogate(wert);
+                ziel[o + 1] = QChar::lowSurrogate(wert);
+            }
+            o += 2;
+        } else {
+            if constexpr (schreiben)
+                ziel[o] = char16_t(wert);
+            ++o;
+        }
         i += folge + 1;
     }
-    return true;
+    return o;
+}
+
+} // namespace
+
+bool IstUtf8(QByteArrayView bytes)
+{
+    return Utf8Durchgehen<false>(bytes, nullptr) >= 0;
+}
+
+void ZeileDekodieren(QByteArrayView bytes, QString& ziel)
+{
+    ziel.resize(bytes.size());
+    const qsizetype länge = Utf8Durchgehen<true>(bytes, reinterpret_cast<char16_t*>(ziel.data()));
+    if (länge >= 0)
+        ziel.resize(länge);
+    else
+        ziel = Windows1252ZuText(bytes);
 }
 
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8)
@@ -802,7 +991,11 @@ void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis)
     FelderDurchgehen(zeile, 8, [&](qint32 feld, QStringView wert) { DateiLadenVerarbeiten2(wert, feld, ereignis); });
 }
 
-void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
+namespace {
+
+// Die Werte der Zeile eines Eintrags; schreiben(werte, anzahl) hängt sie an.
+template <class Schreiben>
+void TagZeileWerte(QStringView pfad, const IndexEintrag& e, Schreiben&& schreiben)
 {
     // Der Genre-Code des einen Zeichens; ein Zeichen ohne Byte wird "?" (63),
     // wie bei der Umwandlung in eine Codepage.
@@ -879,13 +1072,30 @@ void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
         e.Datei_BenutzerDaten,
         qualität.sicht(),
     };
-    ziel += u"#TAG:";
     // Die langen Zeilen, sobald eines der Felder 21 bis 43 etwas hält: auch der
     // ID3v2-Kommentar (er setzt keinen Zustand) und eine negative Bewertung
     // gingen in 20 Feldern verloren.
     const bool lang = id3v2 || e.Datei_Qualität != 0
         || std::any_of(werte + 20, werte + 42, [](QStringView w) { return !w.isEmpty(); });
-    LängenUndWerteAnhängen(ziel, werte, lang ? 43 : 20);
+    schreiben(werte, lang ? 43 : 20);
+}
+
+} // namespace
+
+void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& e)
+{
+    TagZeileWerte(pfad, e, [&](const QStringView* werte, qsizetype anzahl) {
+        ziel += u"#TAG:";
+        LängenUndWerteAnhängen(ziel, werte, anzahl);
+    });
+}
+
+void TagZeileSchreiben(QByteArray& ziel, QStringView pfad, const IndexEintrag& e)
+{
+    TagZeileWerte(pfad, e, [&](const QStringView* werte, qsizetype anzahl) {
+        ziel.append("#TAG:", 5);
+        LängenUndWerteAnhängenUtf8(ziel, werte, anzahl);
+    });
 }
 
 void TerminZeileSchreiben(QString& ziel, const EreignisEintrag& t)

@@ -40,6 +40,8 @@ IndexKopf IndexKopfPrüfen(QStringView zeile1);
 // nur seine Zeile.
 
 bool IstUtf8(QByteArrayView bytes);
+// Eine Zeile nach dieser Regel in einem Durchgang; ziel wird wiederverwendet.
+void ZeileDekodieren(QByteArrayView bytes, QString& ziel);
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8);
 // Hängt den Text als UTF-8 an (ohne Zeilenende).
 void Utf8Anhängen(QByteArray& ziel, QStringView text);
@@ -129,6 +131,8 @@ void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis);
 // maskiert, ohne Zeilenende.
 // 43 Felder, wenn der Eintrag Notizen, eine Bewertung oder ein ID3v2-Tag hat, sonst 20.
 void TagZeileSchreiben(QString& ziel, QStringView pfad, const IndexEintrag& eintrag);
+// Dieselbe Zeile gleich als UTF-8, wie sie in der Datei steht.
+void TagZeileSchreiben(QByteArray& ziel, QStringView pfad, const IndexEintrag& eintrag);
 void TerminZeileSchreiben(QString& ziel, const EreignisEintrag& ereignis);
 
 // Schlüssel am Zeilenanfang, ohne Rücksicht auf Groß- und Kleinschreibung.

@@ -382,6 +382,89 @@ private slots:
         QCOMPARE(a.u.p.index.IndexEintrag[2].Tag_ID3v1_Interpret, QStringLiteral("Interpret"));
     }
 
+    // Viele kleine Blöcke auf mehreren Threads lesen dasselbe wie ein einziger:
+    // Einträge an ihren Plätzen, Optionen und Ereignisse in Dateireihenfolge,
+    // dieselben Fortschrittswerte; Zeilen in Windows-1252, mit Zeichen außerhalb
+    // der BMP, CR in Werten und beschädigte Zeilen je für sich.
+    void mehrereBloecke_data()
+    {
+        QTest::addColumn<QByteArray>("zeilenende");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF allein") << QByteArray("\n");
+        QTest::newRow("CR allein") << QByteArray("\r");
+    }
+    void mehrereBloecke()
+    {
+        QFETCH(QByteArray, zeilenende);
+        Aufbau muster;
+        IndexOptionen o;
+        IndexOptionenStandard(o, muster.u.p.konstanten);
+        o.IndexEigentümer = QStringLiteral("Anna");
+        o.SpaltenGitter = 1;
+        QStringList optionen = IndexOptionZeilen(o);
+        const qsizetype optionenAnzahl = optionen.size();
+
+        QByteArray inhalt = "#TAG:kx102" + zeilenende;
+        const auto zeile = [&](const QByteArray& z) { inhalt += z + zeilenende; };
+        for (int i = 1; i <= 1500; ++i) {
+            if (i % 40 == 1 && !optionen.isEmpty()) {
+                QString z = optionen.takeFirst();
+                ZeileMaskieren(z);
+                zeile(z.toUtf8());
+            }
+            if (i % 250 == 0) {
+                EreignisEintrag t;
+                t.strBeschreibung = QStringLiteral("Termin %1").arg(i);
+                QString z;
+                TerminZeileSchreiben(z, t);
+                zeile(z.toUtf8());
+            }
+            const QString album = QStringLiteral("Album %1 – Käthe").arg(i / 12);
+            if (i % 97 == 0)
+                zeile("#TAG:9/5|/m/\xE4.mp3K\xF6nig");
+            else if (i % 101 == 0)
+                zeile("#TAG:x/7/|kaputt");
+            else if (i % 89 == 0)
+                zeile("#tag:7|/m/" + QByteArray::number(i));
+            else
+                zeile(TagZeile(QStringLiteral("/m/%1.mp3").arg(i),
+                               { { 2, album }, { 3, QStringLiteral("Jörg %1").arg(i / 50) },
+                                 { 6, QStringLiteral("Titel \U0001D11E %1").arg(i) }, { 9, "100" }, { 16, "01.01.2003" },
+                                 { 17, "1" }, { 22, album }, { 42, i % 7 == 0 ? "Seite A\rB" : "" } })
+                          .toUtf8());
+        }
+
+        const auto laden = [&](Aufbau& a, qsizetype blockBytes) {
+            a.einstellungen.intEinstellungenStartBildschirm = 1;
+            a.a.ladeBlockBytes = blockBytes;
+            return a.laden(a.u.datei("b.kdx", inhalt));
+        };
+        Aufbau eins;
+        QVERIFY(laden(eins, qsizetype(1) << 40));
+        Aufbau viele;
+        QVERIFY(laden(viele, 700));
+
+        const IndexZustand& e = eins.u.p.index;
+        const IndexZustand& v = viele.u.p.index;
+        QVERIFY(e.IndexAnzahl > 1400);
+        QCOMPARE(v.IndexAnzahl, e.IndexAnzahl);
+        QCOMPARE(v.IndexEintrag.obergrenze(), e.IndexEintrag.obergrenze());
+        for (qint32 i = 1; i <= e.IndexAnzahl; ++i) {
+            QCOMPARE(v.IndexPfade[i], e.IndexPfade[i]);
+            QVERIFY2(v.IndexEintrag[i] == e.IndexEintrag[i], qPrintable(e.IndexPfade[i]));
+            QCOMPARE(v.IndexTreffer[i], e.IndexTreffer[i]);
+        }
+        QCOMPARE(viele.optionen.IndexEigentümer, QStringLiteral("Anna"));
+        QCOMPARE(IndexOptionZeilen(viele.optionen), IndexOptionZeilen(eins.optionen));
+        QVERIFY(optionen.size() < optionenAnzahl);
+        QCOMPARE(eins.ereignisse.EreignisAnzahl, 6);
+        QCOMPARE(viele.ereignisse.EreignisAnzahl, 6);
+        for (qint32 i = 1; i <= 6; ++i)
+            QCOMPARE(viele.ereignisse.Ereignisse[i], eins.ereignisse.Ereignisse[i]);
+        QVERIFY(eins.u.ui.fortschrittWerte.size() > 4);
+        QCOMPARE(viele.u.ui.fortschrittWerte, eins.u.ui.fortschrittWerte);
+    }
+
     // --- Die "~"-Datei eines unfertigen Speicherns ------------------------------
 
     void temporaereDateiVerschwindet()

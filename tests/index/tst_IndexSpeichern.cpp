@@ -141,6 +141,55 @@ class tst_IndexSpeichern : public QObject {
     Q_OBJECT
 
 private slots:
+    // Blöcke auf mehreren Threads schreiben Byte für Byte dieselbe Datei wie ein
+    // einziger Block, mit Fortschrittsfenster (in Wellen) dieselben Werte 1 … n.
+    void mehrereBloecke_data()
+    {
+        QTest::addColumn<qint32>("blockEinträge");
+        QTest::addColumn<bool>("fortschritt");
+        QTest::newRow("Blöcke zu 7") << 7 << false;
+        QTest::newRow("Blöcke zu 7 mit Fortschritt") << 7 << true;
+        QTest::newRow("Blöcke zu 1000 mit Fortschritt") << 1000 << true;
+    }
+    void mehrereBloecke()
+    {
+        QFETCH(qint32, blockEinträge);
+        QFETCH(bool, fortschritt);
+        const auto füllen = [](Aufbau& a) {
+            a.einträge(2500);
+            for (qint32 i = 1; i <= 2500; i += 3)
+                a.u.p.index.IndexEintrag[i] = VollerEintrag(a.u.p.konstanten);
+            a.u.p.index.IndexEintrag[77].Datei_BenutzerDaten = QStringLiteral("Zeile\r\nzwei \U0001F3B5");
+        };
+        Aufbau eins;
+        füllen(eins);
+        eins.a.speicherBlockEinträge = std::numeric_limits<qint32>::max();
+        QCOMPARE(eins.speichern(), SpeicherErgebnis::Gespeichert);
+        Aufbau viele;
+        füllen(viele);
+        viele.a.speicherBlockEinträge = blockEinträge;
+        viele.einstellungen.intEinstellungenStartBildschirm = fortschritt ? 1 : 0;
+        QCOMPARE(viele.speichern(fortschritt), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(Lesen(viele.pfad), Lesen(eins.pfad));
+        QVERIFY(Lesen(viele.pfad).endsWith("\r\n"));
+        QList<qint64> erwartet;
+        for (qint64 i = 1; fortschritt && i <= 2500; ++i)
+            erwartet << i;
+        QCOMPARE(viele.u.ui.fortschrittWerte, erwartet);
+        if (!fortschritt)
+            return;
+
+        // Abbrechen mitten in einem späteren Block: die alte Datei bleibt, kein "~".
+        const QByteArray alt = Lesen(viele.pfad);
+        viele.u.p.index.IndexDateiZeit = *DateiZeitLesen(viele.pfad);
+        viele.u.ui.fortschrittWerte.clear();
+        viele.u.ui.abbrechenNach = 1500;
+        QCOMPARE(viele.speichern(true), SpeicherErgebnis::Abgebrochen);
+        QCOMPARE(viele.u.ui.fortschrittWerte.size(), 1501);
+        QCOMPARE(Lesen(viele.pfad), alt);
+        QVERIFY(!DateiExistiert(viele.pfad + "~"));
+    }
+
     void initTestCase()
     {
         // Wie beim Start des Programms: ein Schreiben über die Dateigrößengrenze

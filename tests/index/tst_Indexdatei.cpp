@@ -6,6 +6,7 @@
 #include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
 
+#include <QStringDecoder>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(IndexEintrag)
@@ -217,12 +218,35 @@ private slots:
         QTest::newRow("überlange Form") << QByteArray("\xC0\x80") << false;
         QTest::newRow("Ersatzzeichen") << QByteArray("\xED\xA0\x80") << false;
         QTest::newRow("jenseits von Unicode") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("leer") << QByteArray() << true;
+        QTest::newRow("Byte-Reihenfolge-Marke vorn") << QByteArray("\xEF\xBB\xBF#TAG:kx102") << true;
+        QTest::newRow("Umlaut hinter acht ASCII-Bytes") << QByteArray("abcdefghij\xC3\xA4k") << true;
+        QTest::newRow("Fremdbyte hinter acht ASCII-Bytes") << QByteArray("abcdefghij\xE4k") << false;
+        QTest::newRow("Umlaute zwischen langen ASCII-Stücken")
+            << QByteArray("/home/anna/Musik/M\xC3\xBCller - Lieder aus der Gro\xC3\x9F" "stadt/01 - Ende.mp3") << true;
+        QTest::newRow("Fremdbyte hinter sechzehn ASCII-Bytes") << QByteArray("/home/anna/Musik/M\xFCller/Lied.mp3") << false;
     }
     void utf8Erkennen()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, utf8);
         QCOMPARE(IstUtf8(bytes), utf8);
+    }
+
+    // Prüfen und Dekodieren in einem Durchgang geben, was Prüfen und danach ein
+    // Dekodierer (UTF-8 mit Marke) bzw. Windows-1252 gäben, auch in einem Puffer,
+    // der vorher Längeres hielt.
+    void zeileDekodieren_data() { utf8Erkennen_data(); }
+    void zeileDekodieren()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QStringDecoder dekodierer(QStringDecoder::Utf8,
+                                  QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QString erwartet = utf8 ? QString(dekodierer(bytes)) : Windows1252ZuText(bytes);
+        QString ziel = QStringLiteral("ein längerer Text aus einer vorigen Zeile, ganz ohne Bezug");
+        ZeileDekodieren(bytes, ziel);
+        QCOMPARE(ziel, erwartet);
     }
 
     void windows1252()
@@ -505,6 +529,42 @@ private slots:
         if (erwartet.TAG_Gelesen[1] == 3)
             erwartet.TAG_Gelesen[1] = 1;
         QCOMPARE(Glieder(gelesen), Glieder(erwartet));
+    }
+
+    // Die Zeile gleich als UTF-8 gibt genau die Bytes der Zeile als Text, in
+    // UTF-8 kodiert, und hängt an, was schon im Puffer steht.
+    void tagZeileUtf8_data()
+    {
+        tagZeileRundweg_data();
+        IndexEintrag e = Start();
+        e.Tag_ID3v1_Album = QStringLiteral("a") + QChar(0xD83D);
+        e.Tag_ID3v1_Interpret = QString(QChar(0xDE00)) + QStringLiteral("b");
+        e.Tag_ID3v1_Titel = QStringLiteral("\U0001F3B5 Ünter € \u20AC\r");
+        e.Tag_ID3v1_Genre = QString(QChar(0x20AC));
+        e.Datei_BenutzerDaten = QStringLiteral("x\r\u200B\ny\r");
+        QTest::newRow("halbe Ersatzzeichen, Vierbyte-Zeichen, CR") << e << 43;
+        // Lange Werte: Ersatzzeichen und CR an jeder Stelle eines Achterblocks.
+        for (int stelle = 0; stelle < 9; ++stelle) {
+            e = Start();
+            e.Tag_ID3v1_Titel = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+            e.Tag_ID3v1_Titel.insert(stelle + 8, QChar(0xDBFF));
+            e.Tag_ID3v2_TIT2 = QStringLiteral("ABCDEFGHIJKLMNOP\u00E4QRS\U0001F3B5TUVWXYZabcdefgh");
+            e.Tag_ID3v2_TIT2.insert(stelle, QStringLiteral("\r\n"));
+            e.TAG_Gelesen[1] = 1;
+            QTest::newRow(qPrintable(QStringLiteral("lange Werte, Stelle %1").arg(stelle))) << e << 43;
+        }
+    }
+    void tagZeileUtf8()
+    {
+        QFETCH(IndexEintrag, eintrag);
+        const QString pfad = QStringLiteral("/home/anna/Musik/Mey|Reinhard/01 - Über/den Wolken.mp3");
+        QString zeile;
+        TagZeileSchreiben(zeile, pfad, eintrag);
+        QByteArray erwartet("vorher\r\n");
+        Utf8Anhängen(erwartet, zeile);
+        QByteArray ist("vorher\r\n");
+        TagZeileSchreiben(ist, pfad, eintrag);
+        QCOMPARE(ist, erwartet);
     }
 
     void halbeZeichenVerschiebenNichts()
