@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -519,7 +520,16 @@ private:
         for (qsizetype block = 0; block < größe; block += 16) {
             const int n = int(std::min<qsizetype>(16, größe - block));
             quint32 trenner = 0, erstes = 0, hoch = 0;
-            Masken(z + block, n, trenner, erstes, hoch);
+            if (n < 16 && größe >= 16) {
+                // Der Rest eines langen Teils: die letzten 16 Zeichen, die Bits
+                // der schon gesehenen fallen heraus.
+                Masken(z + größe - 16, 16, trenner, erstes, hoch);
+                trenner >>= 16 - n;
+                erstes >>= 16 - n;
+                hoch >>= 16 - n;
+            } else {
+                Masken(z + block, n, trenner, erstes, hoch);
+            }
             // Zeichen ab 256 einzeln: ihre Faltung steht in keiner Tabelle.
             for (quint32 m = hoch; m != 0; m &= m - 1)
                 if (Art(z[block + std::countr_zero(m)]) & Erstes)
@@ -553,6 +563,17 @@ private:
     void Masken(const char16_t* z, int n, quint32& trenner, quint32& erstes, quint32& hoch) const
     {
 #if defined(__SSE2__)
+        if (n < 16 && erstesLatin1_.size() <= 4) {
+            // Ein kurzer Rest in einen Puffer: nie über das Ende des Texts lesen.
+            char16_t puffer[16] = {};
+            std::memcpy(puffer, z, std::size_t(n) * sizeof(char16_t));
+            Masken(puffer, 16, trenner, erstes, hoch);
+            const quint32 maske = (quint32(1) << n) - 1;
+            trenner &= maske;
+            erstes &= maske;
+            hoch &= maske;
+            return;
+        }
         if (n == 16 && erstesLatin1_.size() <= 4) {
             const auto bits = [](__m128i a, __m128i b) {
                 return quint32(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
@@ -576,17 +597,14 @@ private:
             return;
         }
 #endif
+        // Ohne Sprünge: welches Bit fällt, ist bei Text nicht vorherzusagen.
         for (int i = 0; i < n; ++i) {
             const char16_t c = z[i];
-            if (c >= 256) {
-                hoch |= quint32(1) << i;
-                continue;
-            }
-            const std::uint8_t k = art_[c];
-            if (k & Trenner)
-                trenner |= quint32(1) << i;
-            if (k & Erstes)
-                erstes |= quint32(1) << i;
+            const quint32 h = c >= 256 ? 1u : 0u;
+            const quint32 k = h ? 0u : art_[c & 0xFF];
+            hoch |= h << i;
+            trenner |= (k & Trenner) << i;
+            erstes |= ((k & Erstes) >> 1) << i;
         }
     }
 
