@@ -2,6 +2,7 @@
 
 #include "Feldvokabular.h"
 #include "SuchZustand.h"
+#include "common/Arbeitsteilung.h"
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
@@ -49,18 +50,11 @@ inline char16_t Falten(char16_t c)
     return char16_t(QChar::toCaseFolded(char32_t(c)));
 }
 
-// Hängt t ohne Groß- und Kleinschreibung an aus, Zeichen für Zeichen wie
-// QString::toCaseFolded (Ersatzpaare als ein Zeichen), aber ohne neuen Speicher
-// je Text. Die Faltung ändert die Länge nicht: geschrieben wird direkt in den
-// Speicher statt Zeichen für Zeichen mit append.
-void FaltenAnhängen(QStringView t, QString& aus)
+// Schreibt t ohne Groß- und Kleinschreibung nach z (t.size() Zeichen), Zeichen
+// für Zeichen wie QString::toCaseFolded (Ersatzpaare als ein Zeichen).
+void FaltenNach(QStringView t, char16_t* z)
 {
     const qsizetype n = t.size();
-    const qsizetype alt = aus.size();
-    if (aus.capacity() < alt + n)
-        aus.reserve(std::max(2 * aus.capacity(), alt + n));
-    aus.resize(alt + n);
-    char16_t* z = reinterpret_cast<char16_t*>(aus.data()) + alt;
     const char16_t* q = t.utf16();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c(q[i]);
@@ -73,6 +67,20 @@ void FaltenAnhängen(QStringView t, QString& aus)
             z[i] = Falten(q[i]);
         }
     }
+}
+
+// Hängt t ohne Groß- und Kleinschreibung an aus, Zeichen für Zeichen wie
+// QString::toCaseFolded (Ersatzpaare als ein Zeichen), aber ohne neuen Speicher
+// je Text. Die Faltung ändert die Länge nicht: geschrieben wird direkt in den
+// Speicher statt Zeichen für Zeichen mit append.
+void FaltenAnhängen(QStringView t, QString& aus)
+{
+    const qsizetype n = t.size();
+    const qsizetype alt = aus.size();
+    if (aus.capacity() < alt + n)
+        aus.reserve(std::max(2 * aus.capacity(), alt + n));
+    aus.resize(alt + n);
+    FaltenNach(t, reinterpret_cast<char16_t*>(aus.data()) + alt);
 }
 
 // Verschiedene Texte ohne Rücksicht auf Groß- und Kleinschreibung: die
@@ -139,85 +147,265 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Ein Wert beim Sammeln der Auswahlliste, der in seinem Block zum ersten Mal
+// vorkommt: wo sein gefalteter Schlüssel im Text des Blocks liegt.
+struct Fund {
+    qsizetype anfang;
+    qsizetype länge;
+    std::size_t hash;
+};
+
+struct Sammelblock {
+    QString schlüssel;          // die gefalteten Schlüssel hintereinander
+    std::vector<Fund> funde;    // in der Folge der Einträge
+    QStringList werte;          // je Fund sein Wert
+    std::vector<quint8> zuerst; // je Fund: sein Schlüssel kommt hier zum ersten Mal im ganzen Index vor
+};
+
+// Eine Menge von Schlüsseln, die in den Texten der Blöcke liegen bleiben: die
+// Tabelle hält nur Text, Anfang und Länge (der Text darf noch wachsen).
+class Sichtmenge {
+public:
+    explicit Sichtmenge(qsizetype erwartet)
+    {
+        std::size_t n = 64;
+        while (n < std::size_t(erwartet) * 2)
+            n *= 2;
+        plätze_.assign(n, Platz{});
+    }
+
+    // true, wenn der Schlüssel text[anfang, anfang + länge) neu war (und nun dazugehört).
+    bool einfügen(const QString& text, qsizetype anfang, qsizetype länge, std::size_t hash)
+    {
+        const QStringView k = QStringView(text).sliced(anfang, länge);
+        const std::size_t maske = plätze_.size() - 1;
+        for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
+            Platz& p = plätze_[i];
+            if (!p.text) {
+                p = Platz{&text, anfang, länge, hash};
+                if (++anzahl_ * 2 > plätze_.size())
+                    wachsen();
+                return true;
+            }
+            if (p.hash == hash && p.länge == länge && QStringView(*p.text).sliced(p.anfang, p.länge) == k)
+                return false;
+        }
+    }
+
+private:
+    struct Platz {
+        const QString* text = nullptr;
+        qsizetype anfang = 0;
+        qsizetype länge = 0;
+        std::size_t hash = 0;
+    };
+    void wachsen()
+    {
+        std::vector<Platz> alt(plätze_.size() * 2);
+        alt.swap(plätze_);
+        const std::size_t maske = plätze_.size() - 1;
+        for (const Platz& p : alt) {
+            if (!p.text)
+                continue;
+            std::size_t i = p.hash & maske;
+            while (plätze_[i].text)
+                i = (i + 1) & maske;
+            plätze_[i] = p;
+        }
+    }
+    std::vector<Platz> plätze_;
+    std::size_t anzahl_ = 0;
+};
+
+// Die Blöcke der Auswahlliste: klein genug, dass sich das Sammeln verteilt;
+// kleinere Indexe sammeln in einem Stück.
+constexpr qint32 SammelBlockGröße = 8192;
+constexpr qint32 SammelnGeteilt = 5000;
+
+// Der Wert wie in der Auswahlliste: bis zum ersten Nullzeichen, wenn er auf eines endet.
+QStringView OhneNullRest(QStringView v)
+{
+    if (!v.isEmpty() && v.back() == QChar(0))
+        v = v.first(v.indexOf(QChar(0)));
+    return v;
+}
+
+}  // namespace
+
 QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füllen, const QString& feld2)
 {
     QStringList werte;
     if (füllen == 0 || p.index.IndexAnzahl < 1 || feld1.isEmpty() || feld1 == QLatin1String("(Standardsuche)"))
         return werte;
-    // Eine Menge statt "jeder mit jedem": 100.000 Werte bleiben schnell.
-    FallloseMenge gesehen(feld2.isEmpty() ? p.index.IndexAnzahl : 2 * qsizetype(p.index.IndexAnzahl));
-    const Feldcode code1 = FeldcodeErmitteln(feld1);
-    const Feldcode code2 = FeldcodeErmitteln(feld2);
-    QString wert;
-    int art = 0;
-    const auto nehmen = [&](qint32 e, Feldcode code, const QString& feld) {
-        if (!IndexFeldZurückgeben(p, e, code, feld, Anzeigeform, 0, wert, art) || wert.isEmpty())
-            return;
-        QStringView v(wert);
-        if (v.back() == QChar(0))
-            v = v.first(v.indexOf(QChar(0)));
-        if (v.isEmpty() || !gesehen.einfügen(v))
-            return;
-        // Ohne Abschneiden teilt der Wert den Speicher des Index.
-        werte.append(v.size() == wert.size() ? wert : v.toString());
-    };
-    for (qint32 e = 1; e <= p.index.IndexAnzahl; ++e) {
-        // Ein Eintrag ist fast 1 KB groß und das Feld liegt irgendwo darin: den
-        // ganzen Eintrag acht voraus holen, sonst wartet jeder Wert auf den Speicher.
-        if (e + 8 <= p.index.IndexAnzahl && p.index.IndexEintrag.gültig(e + 8)) {
-            const char* x = reinterpret_cast<const char*>(&p.index.IndexEintrag[e + 8]);
-            for (std::size_t k = 0; k < sizeof(IndexEintrag); k += 64)
-                __builtin_prefetch(x + k);
+    const IndexZustand& index = p.index;
+    const QString* felder[] = {&feld1, &feld2};
+    const Feldcode codes[] = {FeldcodeErmitteln(feld1), FeldcodeErmitteln(feld2)};
+    const qint32 feldAnzahl = feld2.isEmpty() ? 1 : 2;
+    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(1, index.IndexAnzahl, SammelBlockGröße, SammelnGeteilt);
+    std::vector<Sammelblock> blöcke(bereiche.size());
+
+    // Erst sammelt jeder Block seine verschiedenen Werte, mit gefalteten
+    // Schlüsseln; den Wert selbst holt er nur für einen im Block neuen Schlüssel.
+    BlöckeAusführen(int(bereiche.size()), [&](int b) {
+        Sammelblock& block = blöcke[std::size_t(b)];
+        const Eintragsbereich bereich = bereiche[std::size_t(b)];
+        const qsizetype größe = qsizetype(bereich.bis - bereich.von + 1) * feldAnzahl;
+        Sichtmenge gesehen(größe);
+        block.schlüssel.reserve(größe * 16);
+        QString wert;
+        int art = 0;
+        for (qint32 e = bereich.von; e <= bereich.bis; ++e) {
+            if (!index.IndexPfade.gültig(e) || !index.IndexEintrag.gültig(e))
+                continue;
+            // Ein Eintrag ist fast 1 KB groß und das Feld liegt irgendwo darin: den
+            // ganzen Eintrag acht voraus holen, sonst wartet jeder Wert auf den Speicher.
+            if (e + 8 <= index.IndexAnzahl && index.IndexEintrag.gültig(e + 8)) {
+                const char* x = reinterpret_cast<const char*>(&index.IndexEintrag[e + 8]);
+                for (std::size_t k = 0; k < sizeof(IndexEintrag); k += 64)
+                    __builtin_prefetch(x + k);
+            }
+            for (qint32 f = 0; f < feldAnzahl; ++f) {
+                const auto ansicht = IndexFeldAnsicht(index.IndexEintrag[e], codes[f]);
+                if (!ansicht && !IndexFeldZurückgeben(p, e, codes[f], *felder[f], Anzeigeform, 0, wert, art))
+                    continue;
+                const QStringView v = OhneNullRest(ansicht ? *ansicht : QStringView(wert));
+                if (v.isEmpty())
+                    continue;
+                const qsizetype anfang = block.schlüssel.size();
+                FaltenAnhängen(v, block.schlüssel);
+                const QStringView k = QStringView(block.schlüssel).sliced(anfang);
+                const std::size_t hash = qHash(k);
+                // Die Schlüssel bleiben im Text des Blocks; wächst er, zeigen die
+                // Sichten der Menge ins Alte. Daher misst die Menge nur Anfang und Länge.
+                if (!gesehen.einfügen(block.schlüssel, anfang, k.size(), hash)) {
+                    block.schlüssel.truncate(anfang);
+                    continue;
+                }
+                if (ansicht)
+                    IndexFeldZurückgeben(p, e, codes[f], *felder[f], Anzeigeform, 0, wert, art);
+                // Ohne Abschneiden teilt der Wert den Speicher des Index.
+                block.werte.append(v.size() == wert.size() ? wert : v.toString());
+                block.funde.push_back({anfang, k.size(), hash});
+            }
         }
-        nehmen(e, code1, feld1);
-        if (!feld2.isEmpty())
-            nehmen(e, code2, feld2);
-    }
+        block.zuerst.assign(block.funde.size(), 0);
+    });
+
+    // Dann entscheidet je ein Teil der Schlüssel (nach Streuwert geteilt) in der
+    // Folge der Blöcke, welcher Fund im ganzen Index zuerst kommt: jeder Teil
+    // hat seine eigene Menge, jeder Fund gehört genau einem Teil.
+    qsizetype gesamt = 0;
+    for (const Sammelblock& block : blöcke)
+        gesamt += qsizetype(block.funde.size());
+    const int teile = blöcke.size() > 1 ? ArbeitsBreite() : 1;
+    BlöckeAusführen(teile, [&](int teil) {
+        Sichtmenge gesehen(gesamt / teile + 1);
+        for (Sammelblock& block : blöcke)
+            for (std::size_t i = 0; i < block.funde.size(); ++i) {
+                const Fund& f = block.funde[i];
+                if (int(f.hash % std::size_t(teile)) == teil
+                    && gesehen.einfügen(block.schlüssel, f.anfang, f.länge, f.hash))
+                    block.zuerst[i] = 1;
+            }
+    });
+
+    qsizetype anzahl = 0;
+    for (const Sammelblock& block : blöcke)
+        for (const quint8 z : block.zuerst)
+            anzahl += z;
+    werte.reserve(anzahl);
+    for (Sammelblock& block : blöcke)
+        for (std::size_t i = 0; i < block.funde.size(); ++i)
+            if (block.zuerst[i])
+                werte.append(std::move(block.werte[qsizetype(i)]));
     return werte;
 }
 
 void AutoCompleteSortieren(QStringList& werte)
 {
-    // Die gefalteten Schlüssel einmal vorweg in einen Text, sortiert werden nur Nummern.
+    // Die gefalteten Schlüssel einmal vorweg in einen Text; sortiert werden
+    // kleine Sätze aus den ersten 16 Zeichen und der Nummer, die meisten
+    // Vergleiche entscheiden so, ohne den Text anzusehen (Titel beginnen oft
+    // mit denselben zwei Wörtern).
     const qsizetype n = werte.size();
-    QString schlüssel;
-    qsizetype gesamt = 0;
-    for (const QString& w : werte)
-        gesamt += w.size();
-    schlüssel.reserve(gesamt);
     std::vector<qsizetype> anfang(std::size_t(n) + 1);
-    for (qsizetype i = 0; i < n; ++i) {
-        // Die Werte liegen verstreut auf dem Heap: die acht voraus vorab holen.
-        if (i + 8 < n)
-            __builtin_prefetch(werte.at(i + 8).constData());
-        anfang[std::size_t(i)] = schlüssel.size();
-        FaltenAnhängen(werte.at(i), schlüssel);
-    }
-    anfang[std::size_t(n)] = schlüssel.size();
+    for (qsizetype i = 0; i < n; ++i)
+        anfang[std::size_t(i) + 1] = anfang[std::size_t(i)] + werte.at(i).size();
+    QString schlüssel(anfang[std::size_t(n)], Qt::Uninitialized);
+    char16_t* ziel = reinterpret_cast<char16_t*>(schlüssel.data());
+    constexpr qsizetype VornTeile = 4;
+    struct Satz {
+        quint64 vorn[VornTeile];   // die ersten 16 Zeichen, mit 0 aufgefüllt
+        qsizetype nr;
+    };
+    std::vector<Satz> sätze(static_cast<std::size_t>(n));
+    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(0, qint32(n) - 1, SammelBlockGröße, SammelnGeteilt);
+    BlöckeAusführen(int(bereiche.size()), [&](int b) {
+        const Eintragsbereich bereich = bereiche[std::size_t(b)];
+        for (qint32 i = bereich.von; i <= bereich.bis; ++i) {
+            // Die Werte liegen verstreut auf dem Heap: die acht voraus vorab holen.
+            if (i + 8 <= bereich.bis)
+                __builtin_prefetch(werte.at(i + 8).constData());
+            const QStringView w = werte.at(i);
+            const char16_t* k = ziel + anfang[std::size_t(i)];
+            FaltenNach(w, const_cast<char16_t*>(k));
+            Satz& s = sätze[std::size_t(i)];
+            for (qsizetype h = 0; h < VornTeile; ++h) {
+                quint64 z = 0;
+                for (qsizetype j = 4 * h; j < 4 * h + 4; ++j)
+                    z = (z << 16) | (j < w.size() ? k[j] : 0u);
+                s.vorn[h] = z;
+            }
+            s.nr = i;
+        }
+    });
     const QStringView k(schlüssel);
     const auto sicht = [&](qsizetype i) {
         return k.sliced(anfang[std::size_t(i)], anfang[std::size_t(i) + 1] - anfang[std::size_t(i)]);
     };
-    std::vector<qsizetype> folge(static_cast<std::size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        folge[std::size_t(i)] = i;
-    // Die ersten vier Zeichen als Zahl entscheiden die meisten Vergleiche ohne Aufruf.
-    std::vector<quint64> vorn(static_cast<std::size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const QStringView v = sicht(i);
-        quint64 z = 0;
-        for (qsizetype j = 0; j < 4; ++j)
-            z = (z << 16) | (j < v.size() ? v[j].unicode() : 0u);
-        vorn[std::size_t(i)] = z;
-    }
-    std::stable_sort(folge.begin(), folge.end(), [&](qsizetype a, qsizetype b) {
-        const quint64 va = vorn[std::size_t(a)], vb = vorn[std::size_t(b)];
-        return va != vb ? va < vb : sicht(a) < sicht(b);
+    // Ohne Rücksicht auf Groß- und Kleinschreibung, bei Gleichstand die alte
+    // Folge: eine volle Ordnung, jedes Sortieren kommt zur selben Folge.
+    const auto vor = [&](const Satz& a, const Satz& b) {
+        for (qsizetype h = 0; h < VornTeile; ++h)
+            if (a.vorn[h] != b.vorn[h])
+                return a.vorn[h] < b.vorn[h];
+        // Die ersten 16 Zeichen sind gleich (oder beide kürzer und gleich).
+        const QStringView x = sicht(a.nr), y = sicht(b.nr);
+        const qsizetype schon = std::min<qsizetype>({4 * VornTeile, x.size(), y.size()});
+        const int c = x.sliced(schon).compare(y.sliced(schon));
+        return c != 0 ? c < 0 : a.nr < b.nr;
+    };
+    // Jeder Block für sich sortiert, dann paarweise zusammengeführt.
+    std::vector<std::pair<qsizetype, qsizetype>> läufe;
+    for (const Eintragsbereich& b : bereiche)
+        läufe.push_back({b.von, qsizetype(b.bis) + 1});
+    BlöckeAusführen(int(läufe.size()), [&](int b) {
+        std::sort(sätze.begin() + läufe[std::size_t(b)].first, sätze.begin() + läufe[std::size_t(b)].second, vor);
     });
+    std::vector<Satz> puffer(sätze.size());
+    while (läufe.size() > 1) {
+        std::vector<std::pair<qsizetype, qsizetype>> neu;
+        for (std::size_t i = 0; i < läufe.size(); i += 2)
+            neu.push_back({läufe[i].first, i + 1 < läufe.size() ? läufe[i + 1].second : läufe[i].second});
+        BlöckeAusführen(int(neu.size()), [&](int b) {
+            const std::size_t i = std::size_t(b) * 2;
+            const auto von = sätze.begin() + läufe[i].first;
+            if (i + 1 >= läufe.size()) {
+                std::copy(von, sätze.begin() + läufe[i].second, puffer.begin() + läufe[i].first);
+                return;
+            }
+            std::merge(von, sätze.begin() + läufe[i].second, sätze.begin() + läufe[i + 1].first,
+                       sätze.begin() + läufe[i + 1].second, puffer.begin() + läufe[i].first, vor);
+        });
+        sätze.swap(puffer);
+        läufe = std::move(neu);
+    }
     QStringList sortiert;
     sortiert.reserve(n);
-    for (qsizetype i : folge)
-        sortiert.append(std::move(werte[i]));
+    for (const Satz& s : sätze)
+        sortiert.append(std::move(werte[s.nr]));
     werte = std::move(sortiert);
 }
 

@@ -330,11 +330,21 @@ private slots:
         const QStringList soll = EinfacheWerte(u.p, feld1, feld2);
         QStringList ist = AutoCompleteWerte(u.p, feld1, 1, feld2);
         QCOMPARE(ist, soll);
-        QStringList sollSortiert = soll;
-        std::stable_sort(sollSortiert.begin(), sollSortiert.end(),
-                         [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+        const auto sortiert = [](QStringList l) {
+            std::stable_sort(l.begin(), l.end(),
+                             [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+            return l;
+        };
         AutoCompleteSortieren(ist);
-        QCOMPARE(ist, sollSortiert);
+        QCOMPARE(ist, sortiert(soll));
+        // Gleiche ohne Rücksicht auf die Schreibung, über die Blöcke verstreut:
+        // sie bleiben in ihrer alten Folge.
+        QStringList gemischt = soll;
+        for (const QString& w : soll)
+            gemischt << (gemischt.size() % 3 == 0 ? w.toUpper() : w.toLower());
+        QStringList gemischtSortiert = gemischt;
+        AutoCompleteSortieren(gemischtSortiert);
+        QCOMPARE(gemischtSortiert, sortiert(gemischt));
     }
 
     // Der Sucher ohne Rücksicht auf Groß- und Kleinschreibung gegen QString::contains.
