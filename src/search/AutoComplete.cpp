@@ -341,26 +341,6 @@ void AutoCompleteSortieren(QStringList& werte)
         qsizetype nr;
     };
     std::vector<Satz> sätze(static_cast<std::size_t>(n));
-    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(0, qint32(n) - 1, SammelBlockGröße, SammelnGeteilt);
-    BlöckeAusführen(int(bereiche.size()), [&](int b) {
-        const Eintragsbereich bereich = bereiche[std::size_t(b)];
-        for (qint32 i = bereich.von; i <= bereich.bis; ++i) {
-            // Die Werte liegen verstreut auf dem Heap: die acht voraus vorab holen.
-            if (i + 8 <= bereich.bis)
-                __builtin_prefetch(werte.at(i + 8).constData());
-            const QStringView w = werte.at(i);
-            const char16_t* k = ziel + anfang[std::size_t(i)];
-            FaltenNach(w, const_cast<char16_t*>(k));
-            Satz& s = sätze[std::size_t(i)];
-            for (qsizetype h = 0; h < VornTeile; ++h) {
-                quint64 z = 0;
-                for (qsizetype j = 4 * h; j < 4 * h + 4; ++j)
-                    z = (z << 16) | (j < w.size() ? k[j] : 0u);
-                s.vorn[h] = z;
-            }
-            s.nr = i;
-        }
-    });
     const QStringView k(schlüssel);
     const auto sicht = [&](qsizetype i) {
         return k.sliced(anfang[std::size_t(i)], anfang[std::size_t(i) + 1] - anfang[std::size_t(i)]);
@@ -377,35 +357,61 @@ void AutoCompleteSortieren(QStringList& werte)
         const int c = x.sliced(schon).compare(y.sliced(schon));
         return c != 0 ? c < 0 : a.nr < b.nr;
     };
-    // Jeder Block für sich sortiert, dann paarweise zusammengeführt.
-    std::vector<std::pair<qsizetype, qsizetype>> läufe;
-    for (const Eintragsbereich& b : bereiche)
-        läufe.push_back({b.von, qsizetype(b.bis) + 1});
-    BlöckeAusführen(int(läufe.size()), [&](int b) {
-        std::sort(sätze.begin() + läufe[std::size_t(b)].first, sätze.begin() + läufe[std::size_t(b)].second, vor);
-    });
-    std::vector<Satz> puffer(sätze.size());
-    while (läufe.size() > 1) {
-        std::vector<std::pair<qsizetype, qsizetype>> neu;
-        for (std::size_t i = 0; i < läufe.size(); i += 2)
-            neu.push_back({läufe[i].first, i + 1 < läufe.size() ? läufe[i + 1].second : läufe[i].second});
-        BlöckeAusführen(int(neu.size()), [&](int b) {
-            const std::size_t i = std::size_t(b) * 2;
-            const auto von = sätze.begin() + läufe[i].first;
-            if (i + 1 >= läufe.size()) {
-                std::copy(von, sätze.begin() + läufe[i].second, puffer.begin() + läufe[i].first);
-                return;
+    // Erst faltet jeder Block seine Werte.
+    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(0, qint32(n) - 1, SammelBlockGröße, SammelnGeteilt);
+    BlöckeAusführen(int(bereiche.size()), [&](int b) {
+        const Eintragsbereich bereich = bereiche[std::size_t(b)];
+        for (qint32 i = bereich.von; i <= bereich.bis; ++i) {
+            // Die Werte liegen verstreut auf dem Heap: die acht voraus vorab holen.
+            if (i + 8 <= bereich.bis)
+                __builtin_prefetch(werte.at(i + 8).constData());
+            const QStringView w = werte.at(i);
+            char16_t* z = ziel + anfang[std::size_t(i)];
+            FaltenNach(w, z);
+            Satz& s = sätze[std::size_t(i)];
+            for (qsizetype h = 0; h < VornTeile; ++h) {
+                quint64 v = 0;
+                for (qsizetype j = 4 * h; j < 4 * h + 4; ++j)
+                    v = (v << 16) | (j < w.size() ? z[j] : 0u);
+                s.vorn[h] = v;
             }
-            std::merge(von, sätze.begin() + läufe[i].second, sätze.begin() + läufe[i + 1].first,
-                       sätze.begin() + läufe[i + 1].second, puffer.begin() + läufe[i].first, vor);
-        });
-        sätze.swap(puffer);
-        läufe = std::move(neu);
+            s.nr = i;
+        }
+    });
+    // Dann Fächer nach Grenzen aus einer Stichprobe: jedes Fach sortiert sich
+    // für sich, hintereinander ergeben sie die ganze Folge. So gibt es kein
+    // Zusammenführen, das nur ein Thread machen könnte.
+    const int fächer = bereiche.size() > 1 ? 2 * ArbeitsBreite() : 1;
+    std::vector<Satz> grenzen;
+    if (fächer > 1) {
+        std::vector<Satz> probe;
+        const qsizetype schritt = std::max<qsizetype>(1, n / (32 * fächer));
+        for (qsizetype i = 0; i < n; i += schritt)
+            probe.push_back(sätze[std::size_t(i)]);
+        std::sort(probe.begin(), probe.end(), vor);
+        for (int f = 1; f < fächer; ++f)
+            grenzen.push_back(probe[probe.size() * std::size_t(f) / std::size_t(fächer)]);
     }
+    std::vector<quint16> fach(std::size_t(n), 0);
+    if (fächer > 1)
+        BlöckeAusführen(int(bereiche.size()), [&](int b) {
+            for (qint32 i = bereiche[std::size_t(b)].von; i <= bereiche[std::size_t(b)].bis; ++i)
+                fach[std::size_t(i)] =
+                    quint16(std::upper_bound(grenzen.begin(), grenzen.end(), sätze[std::size_t(i)], vor) - grenzen.begin());
+        });
+    std::vector<std::vector<Satz>> inhalt(static_cast<std::size_t>(fächer));
+    BlöckeAusführen(fächer, [&](int f) {
+        std::vector<Satz>& v = inhalt[std::size_t(f)];
+        for (qsizetype i = 0; i < n; ++i)
+            if (fach[std::size_t(i)] == f)
+                v.push_back(sätze[std::size_t(i)]);
+        std::sort(v.begin(), v.end(), vor);
+    });
     QStringList sortiert;
     sortiert.reserve(n);
-    for (const Satz& s : sätze)
-        sortiert.append(std::move(werte[s.nr]));
+    for (const std::vector<Satz>& v : inhalt)
+        for (const Satz& s : v)
+            sortiert.append(std::move(werte[s.nr]));
     werte = std::move(sortiert);
 }
 

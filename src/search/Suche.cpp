@@ -163,20 +163,24 @@ public:
                                          &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &index.IndexPfade[e + 16]})
                     __builtin_prefetch(t);
             }
-            if (e + 4 <= index.IndexAnzahl) {
-                const IndexEintrag& n = index.IndexEintrag[e + 4];
-                for (const QStringView t : {Ansicht(n.Tag_ID3v2_TPE1), Ansicht(n.Tag_ID3v2_TIT2),
-                                            Ansicht(n.Tag_ID3v2_TALB), Ansicht(n.Tag_ID3v1_Interpret),
-                                            Ansicht(n.Tag_ID3v1_Titel), Ansicht(n.Tag_ID3v1_Album),
-                                            Ansicht(index.IndexPfade[e + 4])})
-                    for (qsizetype k = 0; k < t.size(); k += 32)
-                        __builtin_prefetch(t.utf16() + k);
-            }
             // Ist ein ID3v1-Text derselbe Speicher wie sein ID3v2-Zwilling (das
-            // Laden teilt gleiche Texte), ist er schon geprüft.
+            // Laden teilt gleiche Texte), ist er schon geholt und geprüft.
             const auto selbeDaten = [](QStringView a, QStringView b) {
                 return a.utf16() == b.utf16() && a.size() == b.size();
             };
+            if (e + 4 <= index.IndexAnzahl) {
+                const IndexEintrag& n = index.IndexEintrag[e + 4];
+                const QStringView voraus[] = {Ansicht(n.Tag_ID3v2_TPE1), Ansicht(n.Tag_ID3v2_TIT2),
+                                              Ansicht(n.Tag_ID3v2_TALB), Ansicht(n.Tag_ID3v1_Interpret),
+                                              Ansicht(n.Tag_ID3v1_Titel), Ansicht(n.Tag_ID3v1_Album),
+                                              Ansicht(index.IndexPfade[e + 4])};
+                for (std::size_t t = 0; t < std::size(voraus); ++t) {
+                    if (t >= 3 && t < 6 && selbeDaten(voraus[t], voraus[t - 3]))
+                        continue;
+                    for (qsizetype k = 0; k < voraus[t].size(); k += 32)
+                        __builtin_prefetch(voraus[t].utf16() + k);
+                }
+            }
             const bool doppelt[] = {false, false, false, selbeDaten(teile[3], teile[0]),
                                     selbeDaten(teile[4], teile[1]), selbeDaten(teile[5], teile[2]), false};
             for (qsizetype w = 0; w < wörter.size(); ++w) {
@@ -220,7 +224,7 @@ struct Blockergebnis {
 
 // Ein Block ist groß genug, dass sich das Verteilen lohnt, und klein genug,
 // dass sich die Blöcke auf einer belegten Maschine gleichmäßig verteilen.
-constexpr qint32 BlockGröße = 4096;
+constexpr qint32 BlockGröße = 2048;
 // Kleinere Indexe laufen in einem Stück im aufrufenden Thread.
 constexpr qint32 MindestensGeteilt = 5000;
 

@@ -347,6 +347,23 @@ private slots:
         QCOMPARE(gemischtSortiert, sortiert(gemischt));
     }
 
+    // Eine lange Liste mit vielen Gleichen in anderer Schreibung und gleichen
+    // Anfängen: sortiert wie ein stabiles Sortieren nach gefalteten Texten.
+    void sortierenWieStabilesSortieren()
+    {
+        Zufall z(4);
+        QStringList werte;
+        for (int i = 0; i < 30000; ++i) {
+            const QString t = z.text(1, 5);
+            werte << (z.chance(30) ? t.toUpper() : z.chance(30) ? t.toLower() : t);
+        }
+        QStringList soll = werte;
+        std::stable_sort(soll.begin(), soll.end(),
+                         [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+        AutoCompleteSortieren(werte);
+        QCOMPARE(werte, soll);
+    }
+
     // Der Sucher ohne Rücksicht auf Groß- und Kleinschreibung gegen QString::contains.
     void ohneFallSucher_data()
     {
