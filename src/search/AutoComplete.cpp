@@ -311,52 +311,96 @@ QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füll
             }
     });
 
-    qsizetype anzahl = 0;
-    for (const Sammelblock& block : blöcke)
-        for (const quint8 z : block.zuerst)
-            anzahl += z;
-    werte.reserve(anzahl);
-    for (Sammelblock& block : blöcke)
+    // Zuletzt schiebt jeder Block seine ersten Werte an ihren Platz.
+    std::vector<qsizetype> blockAnfang(blöcke.size() + 1, 0);
+    for (std::size_t b = 0; b < blöcke.size(); ++b)
+        blockAnfang[b + 1] = blockAnfang[b] + std::count(blöcke[b].zuerst.begin(), blöcke[b].zuerst.end(), quint8(1));
+    werte.resize(blockAnfang.back());
+    QString* ziel = werte.data();
+    BlöckeAusführen(int(blöcke.size()), [&](int b) {
+        Sammelblock& block = blöcke[std::size_t(b)];
+        qsizetype j = blockAnfang[std::size_t(b)];
         for (std::size_t i = 0; i < block.funde.size(); ++i)
             if (block.zuerst[i])
-                werte.append(std::move(block.werte[qsizetype(i)]));
+                ziel[j++] = std::move(block.werte[qsizetype(i)]);
+        // Die übrigen Kopien hier freigeben, nicht nacheinander im Aufrufer.
+        block = Sammelblock();
+    });
     return werte;
 }
+
+namespace {
+
+// Ein Wert beim Sortieren: 16 gefaltete Zeichen ab der Tiefe, bis zu der alle
+// Werte seiner Gruppe gleich sind, als Zahlen (hinter dem Ende 0).
+struct Satz {
+    static constexpr qsizetype Teile = 4;
+    quint64 vorn[Teile];
+    const char16_t* text;   // gefaltet
+    qsizetype länge;
+    qsizetype nr;           // die alte Stelle: bei Gleichstand die alte Folge
+};
+
+void SatzFüllen(Satz& s, qsizetype tiefe)
+{
+    for (qsizetype h = 0; h < Satz::Teile; ++h) {
+        quint64 v = 0;
+        for (qsizetype j = tiefe + 4 * h; j < tiefe + 4 * h + 4; ++j)
+            v = (v << 16) | (j < s.länge ? s.text[j] : 0u);
+        s.vorn[h] = v;
+    }
+}
+
+bool VornKleiner(const Satz& a, const Satz& b)
+{
+    for (qsizetype h = 0; h < Satz::Teile; ++h)
+        if (a.vorn[h] != b.vorn[h])
+            return a.vorn[h] < b.vorn[h];
+    return false;
+}
+
+// Sortiert Sätze, die bis tiefe gleich sind, wie Texte (ein Anfang vor dem
+// längeren Text), Gleiche nach alter Stelle. Nur Gruppen mit denselben 16
+// Zeichen gehen eine Stufe tiefer: jeder Text wird in Stücken gelesen, nicht
+// bei jedem Vergleich neu.
+void SätzeSortieren(Satz* a, Satz* e, qsizetype tiefe)
+{
+    std::sort(a, e, VornKleiner);
+    for (Satz* r = a; r != e;) {
+        Satz* q = r + 1;
+        while (q != e && !VornKleiner(*r, *q))
+            ++q;
+        if (q - r > 1) {
+            // Wer hier endet, ist ein Anfang der übrigen (deren Zeichen sind 0 wie
+            // die Auffüllung): erst die kürzeren, Gleiche nach alter Stelle.
+            Satz* mitte = std::partition(r, q, [&](const Satz& s) { return s.länge <= tiefe + 4 * Satz::Teile; });
+            std::sort(r, mitte, [](const Satz& x, const Satz& y) {
+                return x.länge != y.länge ? x.länge < y.länge : x.nr < y.nr;
+            });
+            if (q - mitte > 1) {
+                for (Satz* s = mitte; s != q; ++s)
+                    SatzFüllen(*s, tiefe + 4 * Satz::Teile);
+                SätzeSortieren(mitte, q, tiefe + 4 * Satz::Teile);
+            }
+        }
+        r = q;
+    }
+}
+
+}  // namespace
 
 void AutoCompleteSortieren(QStringList& werte)
 {
     // Die gefalteten Schlüssel einmal vorweg in einen Text; sortiert werden
-    // kleine Sätze aus den ersten 16 Zeichen und der Nummer, die meisten
-    // Vergleiche entscheiden so, ohne den Text anzusehen (Titel beginnen oft
-    // mit denselben zwei Wörtern).
+    // kleine Sätze aus je 16 Zeichen, die meisten Vergleiche entscheiden so,
+    // ohne den Text anzusehen.
     const qsizetype n = werte.size();
     std::vector<qsizetype> anfang(std::size_t(n) + 1);
     for (qsizetype i = 0; i < n; ++i)
         anfang[std::size_t(i) + 1] = anfang[std::size_t(i)] + werte.at(i).size();
     QString schlüssel(anfang[std::size_t(n)], Qt::Uninitialized);
     char16_t* ziel = reinterpret_cast<char16_t*>(schlüssel.data());
-    constexpr qsizetype VornTeile = 4;
-    struct Satz {
-        quint64 vorn[VornTeile];   // die ersten 16 Zeichen, mit 0 aufgefüllt
-        qsizetype nr;
-    };
     std::vector<Satz> sätze(static_cast<std::size_t>(n));
-    const QStringView k(schlüssel);
-    const auto sicht = [&](qsizetype i) {
-        return k.sliced(anfang[std::size_t(i)], anfang[std::size_t(i) + 1] - anfang[std::size_t(i)]);
-    };
-    // Ohne Rücksicht auf Groß- und Kleinschreibung, bei Gleichstand die alte
-    // Folge: eine volle Ordnung, jedes Sortieren kommt zur selben Folge.
-    const auto vor = [&](const Satz& a, const Satz& b) {
-        for (qsizetype h = 0; h < VornTeile; ++h)
-            if (a.vorn[h] != b.vorn[h])
-                return a.vorn[h] < b.vorn[h];
-        // Die ersten 16 Zeichen sind gleich (oder beide kürzer und gleich).
-        const QStringView x = sicht(a.nr), y = sicht(b.nr);
-        const qsizetype schon = std::min<qsizetype>({4 * VornTeile, x.size(), y.size()});
-        const int c = x.sliced(schon).compare(y.sliced(schon));
-        return c != 0 ? c < 0 : a.nr < b.nr;
-    };
     // Erst faltet jeder Block seine Werte.
     const std::vector<Eintragsbereich> bereiche = BereicheTeilen(0, qint32(n) - 1, SammelBlockGröße, SammelnGeteilt);
     BlöckeAusführen(int(bereiche.size()), [&](int b) {
@@ -369,18 +413,15 @@ void AutoCompleteSortieren(QStringList& werte)
             char16_t* z = ziel + anfang[std::size_t(i)];
             FaltenNach(w, z);
             Satz& s = sätze[std::size_t(i)];
-            for (qsizetype h = 0; h < VornTeile; ++h) {
-                quint64 v = 0;
-                for (qsizetype j = 4 * h; j < 4 * h + 4; ++j)
-                    v = (v << 16) | (j < w.size() ? z[j] : 0u);
-                s.vorn[h] = v;
-            }
+            s.text = z;
+            s.länge = w.size();
             s.nr = i;
+            SatzFüllen(s, 0);
         }
     });
-    // Dann Fächer nach Grenzen aus einer Stichprobe: jedes Fach sortiert sich
-    // für sich, hintereinander ergeben sie die ganze Folge. So gibt es kein
-    // Zusammenführen, das nur ein Thread machen könnte.
+    // Dann Fächer nach den ersten 16 Zeichen, Grenzen aus einer Stichprobe:
+    // jedes Fach sortiert sich für sich, hintereinander ergeben sie die ganze
+    // Folge. Gleiche Anfänge liegen im selben Fach.
     const int fächer = bereiche.size() > 1 ? 2 * ArbeitsBreite() : 1;
     std::vector<Satz> grenzen;
     if (fächer > 1) {
@@ -388,7 +429,7 @@ void AutoCompleteSortieren(QStringList& werte)
         const qsizetype schritt = std::max<qsizetype>(1, n / (32 * fächer));
         for (qsizetype i = 0; i < n; i += schritt)
             probe.push_back(sätze[std::size_t(i)]);
-        std::sort(probe.begin(), probe.end(), vor);
+        std::sort(probe.begin(), probe.end(), VornKleiner);
         for (int f = 1; f < fächer; ++f)
             grenzen.push_back(probe[probe.size() * std::size_t(f) / std::size_t(fächer)]);
     }
@@ -396,8 +437,8 @@ void AutoCompleteSortieren(QStringList& werte)
     if (fächer > 1)
         BlöckeAusführen(int(bereiche.size()), [&](int b) {
             for (qint32 i = bereiche[std::size_t(b)].von; i <= bereiche[std::size_t(b)].bis; ++i)
-                fach[std::size_t(i)] =
-                    quint16(std::upper_bound(grenzen.begin(), grenzen.end(), sätze[std::size_t(i)], vor) - grenzen.begin());
+                fach[std::size_t(i)] = quint16(
+                    std::upper_bound(grenzen.begin(), grenzen.end(), sätze[std::size_t(i)], VornKleiner) - grenzen.begin());
         });
     std::vector<std::vector<Satz>> inhalt(static_cast<std::size_t>(fächer));
     BlöckeAusführen(fächer, [&](int f) {
@@ -405,13 +446,20 @@ void AutoCompleteSortieren(QStringList& werte)
         for (qsizetype i = 0; i < n; ++i)
             if (fach[std::size_t(i)] == f)
                 v.push_back(sätze[std::size_t(i)]);
-        std::sort(v.begin(), v.end(), vor);
+        SätzeSortieren(v.data(), v.data() + v.size(), 0);
     });
-    QStringList sortiert;
-    sortiert.reserve(n);
-    for (const std::vector<Satz>& v : inhalt)
-        for (const Satz& s : v)
-            sortiert.append(std::move(werte[s.nr]));
+    // Jedes Fach schiebt seine Werte an seinen Platz in der neuen Liste.
+    std::vector<qsizetype> fachAnfang(inhalt.size() + 1, 0);
+    for (std::size_t f = 0; f < inhalt.size(); ++f)
+        fachAnfang[f + 1] = fachAnfang[f] + qsizetype(inhalt[f].size());
+    QStringList sortiert(n);
+    QString* quelle = werte.data();
+    QString* neu = sortiert.data();
+    BlöckeAusführen(fächer, [&](int f) {
+        qsizetype i = fachAnfang[std::size_t(f)];
+        for (const Satz& s : inhalt[std::size_t(f)])
+            neu[i++] = std::move(quelle[s.nr]);
+    });
     werte = std::move(sortiert);
 }
 

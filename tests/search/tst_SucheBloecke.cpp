@@ -356,6 +356,9 @@ private slots:
         for (int i = 0; i < 30000; ++i) {
             const QString t = z.text(1, 5);
             werte << (z.chance(30) ? t.toUpper() : z.chance(30) ? t.toLower() : t);
+            // Nullzeichen sind Zeichen: "ab" vor "ab\0" vor "ab\0x".
+            if (z.chance(5))
+                werte << t + QChar(0) << t + QChar(0) + QStringLiteral("x") << t.left(2);
         }
         QStringList soll = werte;
         std::stable_sort(soll.begin(), soll.end(),
