@@ -162,6 +162,7 @@ struct Sammelblock {
     std::vector<Fund> funde;    // in der Folge der Einträge
     QStringList werte;          // je Fund sein Wert
     std::vector<quint8> zuerst; // je Fund: sein Schlüssel kommt hier zum ersten Mal im ganzen Index vor
+    std::vector<std::vector<qint32>> jeTeil;  // die Funde je Teil der Streuwerte
 };
 
 // Eine Menge von Schlüsseln, die in den Texten der Blöcke liegen bleiben: die
@@ -245,6 +246,7 @@ QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füll
     const qint32 feldAnzahl = feld2.isEmpty() ? 1 : 2;
     const std::vector<Eintragsbereich> bereiche = BereicheTeilen(1, index.IndexAnzahl, SammelBlockGröße, SammelnGeteilt);
     std::vector<Sammelblock> blöcke(bereiche.size());
+    const int teile = blöcke.size() > 1 ? ArbeitsBreite() : 1;
 
     // Erst sammelt jeder Block seine verschiedenen Werte, mit gefalteten
     // Schlüsseln; den Wert selbst holt er nur für einen im Block neuen Schlüssel.
@@ -291,23 +293,24 @@ QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füll
             }
         }
         block.zuerst.assign(block.funde.size(), 0);
+        block.jeTeil.resize(std::size_t(teile));
+        for (std::size_t i = 0; i < block.funde.size(); ++i)
+            block.jeTeil[block.funde[i].hash % std::size_t(teile)].push_back(qint32(i));
     });
 
     // Dann entscheidet je ein Teil der Schlüssel (nach Streuwert geteilt) in der
     // Folge der Blöcke, welcher Fund im ganzen Index zuerst kommt: jeder Teil
     // hat seine eigene Menge, jeder Fund gehört genau einem Teil.
-    qsizetype gesamt = 0;
-    for (const Sammelblock& block : blöcke)
-        gesamt += qsizetype(block.funde.size());
-    const int teile = blöcke.size() > 1 ? ArbeitsBreite() : 1;
     BlöckeAusführen(teile, [&](int teil) {
-        Sichtmenge gesehen(gesamt / teile + 1);
+        qsizetype größe = 0;
+        for (const Sammelblock& block : blöcke)
+            größe += qsizetype(block.jeTeil[std::size_t(teil)].size());
+        Sichtmenge gesehen(größe);
         for (Sammelblock& block : blöcke)
-            for (std::size_t i = 0; i < block.funde.size(); ++i) {
-                const Fund& f = block.funde[i];
-                if (int(f.hash % std::size_t(teile)) == teil
-                    && gesehen.einfügen(block.schlüssel, f.anfang, f.länge, f.hash))
-                    block.zuerst[i] = 1;
+            for (const qint32 i : block.jeTeil[std::size_t(teil)]) {
+                const Fund& f = block.funde[std::size_t(i)];
+                if (gesehen.einfügen(block.schlüssel, f.anfang, f.länge, f.hash))
+                    block.zuerst[std::size_t(i)] = 1;
             }
     });
 
