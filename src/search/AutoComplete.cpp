@@ -279,8 +279,8 @@ QStringList AutoCompleteWerte(const Programm& p, const QString& feld1, int füll
                 FaltenAnhängen(v, block.schlüssel);
                 const QStringView k = QStringView(block.schlüssel).sliced(anfang);
                 const std::size_t hash = qHash(k);
-                // Die Schlüssel bleiben im Text des Blocks; wächst er, zeigen die
-                // Sichten der Menge ins Alte. Daher misst die Menge nur Anfang und Länge.
+                // Die Menge merkt sich Text, Anfang und Länge statt einer Sicht:
+                // der Text wächst noch und zieht dabei um.
                 if (!gesehen.einfügen(block.schlüssel, anfang, k.size(), hash)) {
                     block.schlüssel.truncate(anfang);
                     continue;

@@ -159,9 +159,9 @@ public:
             // in großen Einträgen: die Zeiger 16 Einträge voraus, die Texte 4 voraus holen.
             if (e + 16 <= index.IndexAnzahl) {
                 const IndexEintrag& n = index.IndexEintrag[e + 16];
-                for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &index.IndexPfade[e + 16]})
-                    __builtin_prefetch(t);
+                const auto holen = [](const auto&... glieder) { (__builtin_prefetch(&glieder), ...); };
+                holen(n.Tag_ID3v2_TPE1, n.Tag_ID3v2_TIT2, n.Tag_ID3v2_TALB, n.Tag_ID3v1_Interpret, n.Tag_ID3v1_Titel,
+                      n.Tag_ID3v1_Album, index.IndexPfade[e + 16]);
             }
             // Ist ein ID3v1-Text derselbe Speicher wie sein ID3v2-Zwilling (das
             // Laden teilt gleiche Texte), ist er schon geholt und geprüft.
