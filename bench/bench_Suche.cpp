@@ -3,8 +3,10 @@
 // mit allen Treffern, die Werte für die Auswahlliste "Titel" und "Alle
 // auswählen". Jede Messung läuft fünfmal; gedruckt wird der Median in ms.
 //
-//   bench_Suche [Anzahl]             misst (Standard: 100000 Einträge)
-//   bench_Suche --schreiben DATEI N  schreibt nur eine Indexdatei mit N Einträgen
+//   bench_Suche [--nur TEXT] [Anzahl …]  misst je Anzahl (Standard: 100000 und
+//                                        1000000 Einträge); mit --nur nur die
+//                                        Messungen, deren Name TEXT enthält
+//   bench_Suche --schreiben DATEI N      schreibt nur eine Indexdatei mit N Einträgen
 #include "IndexGenerator.h"
 #include "StilleUmgebung.h"
 
@@ -63,20 +65,13 @@ qint32 Treffer(const Programm& p)
     return n;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Misst alle Zeilen auf einem erzeugten Index mit anzahl Einträgen; false, wenn er nicht entsteht.
+bool IndexMessen(qint32 anzahl, const QString& nur)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() >= 4 && args[1] == QLatin1String("--schreiben"))
-        return indexgenerator::IndexDateiErzeugen(args[2], args[3].toInt()) ? 0 : 1;
-    const qint32 anzahl = args.size() >= 2 ? args[1].toInt() : 100000;
-
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath(QStringLiteral("bench.kdx"));
     if (!indexgenerator::IndexDateiErzeugen(pfad, anzahl))
-        return 1;
+        return false;
     StilleUi ui;
     SystemUhr uhr;
     NullShell shell;
@@ -85,7 +80,7 @@ int main(int argc, char** argv)
     p.einstellungen.intEinstellungenStartBildschirm = 0;
     IndexDateiAnbindung a(p.indexOptionen, p.ereignisse);
     if (!DateiLaden(p, a, pfad, false, false))
-        return 1;
+        return false;
     SpaltenAnsicht spalten;
     bool geändert = false;
     SpaltenAnpassen(p, spalten, geändert);
@@ -94,51 +89,93 @@ int main(int argc, char** argv)
     std::printf("Index: %d Einträge, %d Spalten\n", p.index.IndexAnzahl, p.ergebnisliste.columnCount());
 
     const auto suchen = [&] { AktuelleSucheDurchführen(p); };
-    const auto zeile = [&](const char* was, double ms) {
-        std::printf("%-52s %8.2f ms  (%d Treffer)\n", was, ms, Treffer(p));
+    const auto gewählt = [&](const QString& was) { return nur.isEmpty() || was.contains(nur); };
+    const auto zeile = [&](const QString& was, double ms) {
+        std::printf("%-52s %8.2f ms  (%d Treffer)\n", qPrintable(was), ms, Treffer(p));
+        std::fflush(stdout);
+    };
+    const auto messen = [&](const QString& was, const std::function<void()>& vorbereiten,
+                            const std::function<void()>& arbeit) {
+        if (gewählt(was))
+            zeile(was, Messen(vorbereiten, arbeit));
     };
 
     Abfrage(p, {{{QString(), QStringLiteral("der"), QStringLiteral("000")}}});
-    zeile("Standardsuche, häufiges Wort \"der\"", Messen({}, suchen));
+    messen(QStringLiteral("Standardsuche, häufiges Wort \"der\""), {}, suchen);
 
     const QString selten = p.index.IndexEintrag[anzahl * 7 / 9].Tag_ID3v1_Interpret;
     Abfrage(p, {{{QString(), selten, QStringLiteral("000")}}});
-    zeile(qPrintable(QStringLiteral("Standardsuche, seltener Text \"%1\"").arg(selten)), Messen({}, suchen));
+    messen(QStringLiteral("Standardsuche, seltener Text \"%1\"").arg(selten), {}, suchen);
 
     Abfrage(p, {{{QString(), QStringLiteral("Wolkenkratzer"), QStringLiteral("000")}}});
-    zeile("Standardsuche ohne Treffer, mit Vorschlägen", Messen({}, suchen));
+    messen(QStringLiteral("Standardsuche ohne Treffer, mit Vorschlägen"), {}, suchen);
 
     Abfrage(p, {{{QStringLiteral("Interpret"), QStringLiteral("müller"), QStringLiteral("000")}},
                 {{QStringLiteral("Genre-ID3v2"), QStringLiteral("rock"), QStringLiteral("004")}},
                 {{QStringLiteral("Jahr"), QStringLiteral("19"), QStringLiteral("002")}}});
-    zeile("Drei Kriterien (Interpret, Genre-ID3v2, Jahr)", Messen({}, suchen));
+    messen(QStringLiteral("Drei Kriterien (Interpret, Genre-ID3v2, Jahr)"), {}, suchen);
 
     // Alle Einträge als Treffer in eine leere Liste, dann die Zellen eines Bildschirms.
     Abfrage(p, {});
     AktuelleSucheDurchführen(p);
-    zeile("Ergebnisliste mit allen Treffern füllen", Messen([&] { p.ergebnisliste.Leeren(); }, [&] {
-              ListeErstellen(p, p.ergebnisliste, true);
-              for (int z = 0; z < 40; ++z)
-                  for (int c = 0; c < p.ergebnisliste.columnCount(); ++c)
-                      (void)p.ergebnisliste.Zelltext(z, c);
-          }));
-    zeile("Ergebnisliste neu aufbauen (Zeilen wiederverwendet)", Messen({}, [&] {
-              ListeErstellen(p, p.ergebnisliste, true);
-          }));
+    messen(QStringLiteral("Ergebnisliste mit allen Treffern füllen"), [&] { p.ergebnisliste.Leeren(); }, [&] {
+        ListeErstellen(p, p.ergebnisliste, true);
+        for (int z = 0; z < 40; ++z)
+            for (int c = 0; c < p.ergebnisliste.columnCount(); ++c)
+                (void)p.ergebnisliste.Zelltext(z, c);
+    });
+    messen(QStringLiteral("Ergebnisliste neu aufbauen (Zeilen wiederverwendet)"), {}, [&] {
+        ListeErstellen(p, p.ergebnisliste, true);
+    });
 
     qsizetype werte = 0;
-    zeile("AutoCompleteFüllen \"Titel\": Werte sammeln", Messen({}, [&] {
-              werte = AutoCompleteWerte(p, QStringLiteral("Titel"), 1, QString()).size();
-          }));
+    messen(QStringLiteral("AutoCompleteFüllen \"Titel\": Werte sammeln"), {}, [&] {
+        werte = AutoCompleteWerte(p, QStringLiteral("Titel"), 1, QString()).size();
+    });
     QStringList titel;
-    zeile("AutoCompleteFüllen \"Titel\": Werte sortieren",
-          Messen([&] { titel = AutoCompleteWerte(p, QStringLiteral("Titel"), 1, QString()); },
-                 [&] { AutoCompleteSortieren(titel); }));
-    std::printf("    (%lld verschiedene Titel)\n", qlonglong(werte));
+    messen(QStringLiteral("AutoCompleteFüllen \"Titel\": Werte sortieren"),
+           [&] { titel = AutoCompleteWerte(p, QStringLiteral("Titel"), 1, QString()); },
+           [&] { AutoCompleteSortieren(titel); });
+    messen(QStringLiteral("AutoCompleteFüllen \"Titel\": sammeln und sortieren"), {}, [&] {
+        titel = AutoCompleteWerte(p, QStringLiteral("Titel"), 1, QString());
+        AutoCompleteSortieren(titel);
+        werte = titel.size();
+    });
+    if (werte > 0)
+        std::printf("    (%lld verschiedene Titel)\n", qlonglong(werte));
 
-    zeile("Alle auswählen", Messen([&] { KeineAuswählen(p, p.ergebnisliste); }, [&] {
-              AlleAuswählen(p, p.ergebnisliste);
-          }));
-    std::printf("    (AuswahlAnzahl %d)\n", p.hauptfenster.AuswahlAnzahl);
+    if (gewählt(QStringLiteral("Alle auswählen"))) {
+        messen(QStringLiteral("Alle auswählen"), [&] { KeineAuswählen(p, p.ergebnisliste); }, [&] {
+            AlleAuswählen(p, p.ergebnisliste);
+        });
+        std::printf("    (AuswahlAnzahl %d)\n", p.hauptfenster.AuswahlAnzahl);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.size() >= 3 && args[0] == QLatin1String("--schreiben"))
+        return indexgenerator::IndexDateiErzeugen(args[1], args[2].toInt()) ? 0 : 1;
+    QString nur;
+    if (args.size() >= 2 && args[0] == QLatin1String("--nur")) {
+        nur = args[1];
+        args.remove(0, 2);
+    }
+    QList<qint32> anzahlen;
+    for (const QString& a : std::as_const(args))
+        anzahlen << a.toInt();
+    if (anzahlen.isEmpty())
+        anzahlen = {100000, 1000000};
+    for (const qint32 anzahl : std::as_const(anzahlen)) {
+        if (!IndexMessen(anzahl, nur))
+            return 1;
+        std::printf("\n");
+    }
     return 0;
 }

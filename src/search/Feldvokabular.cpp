@@ -1,5 +1,6 @@
 #include "Feldvokabular.h"
 
+#include "Textansicht.h"
 #include "common/IndexEintrag.h"
 #include "common/IndexOptionen.h"
 #include "common/Konstanten.h"
@@ -350,6 +351,28 @@ bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, Feldcode code, con
         return false;
     }
     return true;
+}
+
+std::optional<QStringView> IndexFeldAnsicht(const IndexEintrag& e, Feldcode code)
+{
+    // Wie PaarLesen in der Anzeigeform ohne Rückgriff: das Feld des eigenen
+    // Tags, wenn es gelesen wurde, sonst leer.
+    const auto tag = [&](int teil, const QString& text) -> QStringView {
+        return Vorhanden(e, teil) ? Ansicht(text) : QStringView();
+    };
+    switch (code) {
+    case Feldcode::Interpret: return tag(0, e.Tag_ID3v1_Interpret);
+    case Feldcode::InterpretV2: return tag(1, e.Tag_ID3v2_TPE1);
+    case Feldcode::Titel: return tag(0, e.Tag_ID3v1_Titel);
+    case Feldcode::TitelV2: return tag(1, e.Tag_ID3v2_TIT2);
+    case Feldcode::Album: return tag(0, e.Tag_ID3v1_Album);
+    case Feldcode::AlbumV2: return tag(1, e.Tag_ID3v2_TALB);
+    case Feldcode::Kommentar: return tag(0, e.Tag_ID3v1_Kommentar);
+    case Feldcode::KommentarV2: return tag(1, e.Tag_ID3v2_COMM);
+    case Feldcode::Jahr: return tag(0, e.Tag_ID3v1_Jahr);
+    case Feldcode::JahrV2: return tag(1, e.Tag_ID3v2_TYER);
+    default: return std::nullopt;
+    }
 }
 
 bool StandardsucheText(const Programm& p, qint32 eintrag, QString& puffer)

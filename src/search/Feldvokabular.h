@@ -4,8 +4,12 @@
 #include "common/Hilfen.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 class Programm;
+struct IndexEintrag;
 
 // Wertform
 inline constexpr int Sortierform = 0;
@@ -36,6 +40,11 @@ bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, const QString& fel
 // Dasselbe mit einem schon ermittelten Feldcode (die Suche ermittelt ihn einmal je Kriterium).
 bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, Feldcode code, const QString& feldName, int form,
                           int fallback, QString& wert, int& wertart);
+
+// Der Wert eines Tag-Felds in der Anzeigeform ohne Rückgriff als Sicht auf den
+// gespeicherten Text, ohne Kopie: was IndexFeldZurückgeben dafür liefert.
+// nullopt für Felder, deren Wert erst entsteht (Track, Genre, Pfadteile, Zahlen …).
+std::optional<QStringView> IndexFeldAnsicht(const IndexEintrag& e, Feldcode code);
 
 // Der Text der "(Standardsuche)": die sechs Tag-Felder und der Pfad, durch Leerzeichen
 // getrennt, in puffer (dessen Speicher bleibt). false bei ungültiger Nummer.

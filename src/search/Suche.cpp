@@ -2,11 +2,15 @@
 
 #include "AutoComplete.h"
 #include "Feldvokabular.h"
+#include "OhneFallSucher.h"
+#include "Textansicht.h"
+#include "common/Arbeitsteilung.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "common/Programm.h"
 #include "search/SuchZustand.h"
 
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -134,44 +138,6 @@ bool OrtPasst(const Kriterium& k, const QString& wert)
     }
 }
 
-// Sucht ein Wort ohne Rücksicht auf Groß- und Kleinschreibung, Zeichen für
-// Zeichen gefaltet wie QString::compare(…, Qt::CaseInsensitive); ASCII ohne Tabelle.
-class OhneFallSucher {
-public:
-    explicit OhneFallSucher(const QString& wort) : wort_(wort.toCaseFolded()) {}
-
-    static char16_t Falten(char16_t z)
-    {
-        if (z < 128)
-            return (z >= 'A' && z <= 'Z') ? char16_t(z + 32) : z;
-        return QChar::toCaseFolded(z);
-    }
-
-    bool in(QStringView text) const
-    {
-        const qsizetype m = wort_.size();
-        if (m == 0)
-            return true;
-        const char16_t* w = reinterpret_cast<const char16_t*>(wort_.utf16());
-        const char16_t* t = text.utf16();
-        const qsizetype n = text.size();
-        const char16_t erstes = w[0];
-        for (qsizetype i = 0; i + m <= n; ++i) {
-            if (Falten(t[i]) != erstes)
-                continue;
-            qsizetype j = 1;
-            while (j < m && Falten(t[i + j]) == w[j])
-                ++j;
-            if (j == m)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    QString wort_;
-};
-
 class Durchgang {
 public:
     Durchgang(const Programm& p, const Kriterium& k) : p_(p), k_(k) {}
@@ -184,29 +150,44 @@ public:
         // enthält keines: ein Vorkommen liegt ganz in einem Teil. So braucht der
         // Vortest den verbundenen Text nicht.
         if (k_.code == Feldcode::Standardsuche && k_.wo != u'1' && k_.wo != u'2' && k_.wo != u'3' && k_.wo != u'4') {
-            const QString* teile[] = {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,
-                                      &x.Tag_ID3v1_Interpret, &x.Tag_ID3v1_Titel, &x.Tag_ID3v1_Album,
-                                      &p_.index.IndexPfade[e]};
+            const IndexZustand& index = p_.index;
+            const QStringView teile[] = {Ansicht(x.Tag_ID3v2_TPE1), Ansicht(x.Tag_ID3v2_TIT2),
+                                         Ansicht(x.Tag_ID3v2_TALB), Ansicht(x.Tag_ID3v1_Interpret),
+                                         Ansicht(x.Tag_ID3v1_Titel), Ansicht(x.Tag_ID3v1_Album),
+                                         Ansicht(index.IndexPfade[e])};
             // Die Texte liegen verstreut auf dem Heap, und schon ihre Zeiger stehen
             // in großen Einträgen: die Zeiger 16 Einträge voraus, die Texte 4 voraus holen.
-            if (e + 16 <= p_.index.IndexAnzahl) {
-                const IndexEintrag& n = p_.index.IndexEintrag[e + 16];
-                for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &std::as_const(p_.index.IndexPfade)[e + 16]})
-                    __builtin_prefetch(t);
+            if (e + 16 <= index.IndexAnzahl) {
+                const IndexEintrag& n = index.IndexEintrag[e + 16];
+                const auto holen = [](const auto&... glieder) { (__builtin_prefetch(&glieder), ...); };
+                holen(n.Tag_ID3v2_TPE1, n.Tag_ID3v2_TIT2, n.Tag_ID3v2_TALB, n.Tag_ID3v1_Interpret, n.Tag_ID3v1_Titel,
+                      n.Tag_ID3v1_Album, index.IndexPfade[e + 16]);
             }
-            if (e + 4 <= p_.index.IndexAnzahl) {
-                const IndexEintrag& n = p_.index.IndexEintrag[e + 4];
-                for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &std::as_const(p_.index.IndexPfade)[e + 4]})
-                    for (qsizetype k = 0; k < t->size(); k += 32)
-                        __builtin_prefetch(t->constData() + k);
+            // Ist ein ID3v1-Text derselbe Speicher wie sein ID3v2-Zwilling (das
+            // Laden teilt gleiche Texte), ist er schon geholt und geprüft.
+            const auto selbeDaten = [](QStringView a, QStringView b) {
+                return a.utf16() == b.utf16() && a.size() == b.size();
+            };
+            if (e + 4 <= index.IndexAnzahl) {
+                const IndexEintrag& n = index.IndexEintrag[e + 4];
+                const QStringView voraus[] = {Ansicht(n.Tag_ID3v2_TPE1), Ansicht(n.Tag_ID3v2_TIT2),
+                                              Ansicht(n.Tag_ID3v2_TALB), Ansicht(n.Tag_ID3v1_Interpret),
+                                              Ansicht(n.Tag_ID3v1_Titel), Ansicht(n.Tag_ID3v1_Album),
+                                              Ansicht(index.IndexPfade[e + 4])};
+                for (std::size_t t = 0; t < std::size(voraus); ++t) {
+                    if (t >= 3 && t < 6 && selbeDaten(voraus[t], voraus[t - 3]))
+                        continue;
+                    for (qsizetype k = 0; k < voraus[t].size(); k += 32)
+                        __builtin_prefetch(voraus[t].utf16() + k);
+                }
             }
+            const bool doppelt[] = {false, false, false, selbeDaten(teile[3], teile[0]),
+                                    selbeDaten(teile[4], teile[1]), selbeDaten(teile[5], teile[2]), false};
             for (qsizetype w = 0; w < wörter.size(); ++w) {
                 if (wörter[w].isEmpty())
                     return true;
-                for (const QString* t : teile)
-                    if (ohneFall[w].in(*t))
+                for (std::size_t t = 0; t < std::size(teile); ++t)
+                    if (!doppelt[t] && ohneFall[w].in(teile[t]))
                         return true;
             }
             return false;
@@ -232,6 +213,20 @@ private:
     const Kriterium& k_;
     QString wert_;
 };
+
+// Was ein Block eines Durchgangs findet: sein erster und letzter Treffer und,
+// solange er keinen hat, die Einträge, die der Vortest der Vorschläge durchließ.
+struct Blockergebnis {
+    qint32 erster = 0;
+    qint32 letzter = 0;
+    QList<qint32> kandidaten;
+};
+
+// Ein Block ist groß genug, dass sich das Verteilen lohnt, und klein genug,
+// dass sich die Blöcke auf einer belegten Maschine gleichmäßig verteilen.
+constexpr qint32 BlockGröße = 2048;
+// Kleinere Indexe laufen in einem Stück im aufrufenden Thread.
+constexpr qint32 MindestensGeteilt = 5000;
 
 }  // namespace
 
@@ -282,7 +277,6 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                     for (const QString& w : alleWörter)
                         durchgänge.append(QStringList{w});
 
-                Durchgang d(p, k);
                 bool ersterDurchgang = true;
                 for (const QStringList& wörter : std::as_const(durchgänge)) {
                     QList<OhneFallSucher> matcher;
@@ -292,28 +286,54 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                     // ein gelöschter Schalter wird nie wieder angesehen.
                     const qint32 von = std::max<qint32>(erster, 1);
                     const qint32 bis = std::min<qint32>(letzter, indexAnzahl);
-                    qint32 neuErster = 0, neuLetzter = 0;
                     // Solange der erste Durchgang über den ganzen Index noch
                     // keinen Treffer hat, macht er den Vortest der Vorschläge
                     // gleich mit: die Texte sind dann schon im Cache.
                     const bool mitVortest = vortest && i == 1 && ersterDurchgang && von == 1 && bis == indexAnzahl;
-                    for (qint32 e = von; e <= bis; ++e) {
-                        if (schalter[e] <= 0) {
-                            if (mitVortest && neuErster == 0 && vortest->kannÄhneln(e))
-                                kandidaten.append(e);
+                    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(von, bis, BlockGröße, MindestensGeteilt);
+                    std::vector<Blockergebnis> ergebnisse(bereiche.size());
+                    // Vorschläge gibt es nur ohne jeden Treffer: hat ein Block
+                    // einen, brauchen die anderen keinen Vortest mehr.
+                    std::atomic<bool> trefferGesehen = false;
+                    BlöckeAusführen(int(bereiche.size()), [&](int b) {
+                        Durchgang d(p, k);
+                        Blockergebnis& r = ergebnisse[std::size_t(b)];
+                        const auto vormerken = [&](qint32 e) {
+                            if (mitVortest && r.erster == 0 && !trefferGesehen.load(std::memory_order_relaxed)
+                                && vortest->kannÄhneln(e))
+                                r.kandidaten.append(e);
+                        };
+                        for (qint32 e = bereiche[std::size_t(b)].von; e <= bereiche[std::size_t(b)].bis; ++e) {
+                            if (schalter[e] <= 0) {
+                                vormerken(e);
+                                continue;
+                            }
+                            const bool passt = d.passt(e, matcher, wörter);
+                            const bool bleibt = k.mussNicht ? !passt : passt;
+                            schalter[e] = bleibt ? 1 : 0;
+                            if (bleibt) {
+                                if (r.erster == 0) {
+                                    r.erster = e;
+                                    trefferGesehen.store(true, std::memory_order_relaxed);
+                                }
+                                r.letzter = e;
+                            } else {
+                                vormerken(e);
+                            }
+                        }
+                    });
+                    // Zusammenfügen in der Folge der Einträge.
+                    qint32 neuErster = 0, neuLetzter = 0;
+                    for (const Blockergebnis& r : ergebnisse) {
+                        if (r.erster == 0)
                             continue;
-                        }
-                        const bool passt = d.passt(e, matcher, wörter);
-                        const bool bleibt = k.mussNicht ? !passt : passt;
-                        schalter[e] = bleibt ? 1 : 0;
-                        if (bleibt) {
-                            if (neuErster == 0)
-                                neuErster = e;
-                            neuLetzter = e;
-                        } else if (mitVortest && neuErster == 0 && vortest->kannÄhneln(e)) {
-                            kandidaten.append(e);
-                        }
+                        if (neuErster == 0)
+                            neuErster = r.erster;
+                        neuLetzter = r.letzter;
                     }
+                    if (mitVortest && neuErster == 0)
+                        for (const Blockergebnis& r : ergebnisse)
+                            kandidaten.append(r.kandidaten);
                     if (mitVortest)
                         kandidatenVollständig = neuErster == 0;
                     ersterDurchgang = false;

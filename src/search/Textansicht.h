@@ -1,0 +1,10 @@
+#pragma once
+// Der eine Zugang der Schleifen über den ganzen Index zu den Texten eines
+// Eintrags: eine Sicht ohne Kopie und ohne Zählerstand.
+#include <QString>
+#include <QStringView>
+
+inline QStringView Ansicht(const QString& t)
+{
+    return QStringView(t);
+}
