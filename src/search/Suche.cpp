@@ -184,29 +184,31 @@ public:
         // enthält keines: ein Vorkommen liegt ganz in einem Teil. So braucht der
         // Vortest den verbundenen Text nicht.
         if (k_.code == Feldcode::Standardsuche && k_.wo != u'1' && k_.wo != u'2' && k_.wo != u'3' && k_.wo != u'4') {
-            const QString* teile[] = {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,
-                                      &x.Tag_ID3v1_Interpret, &x.Tag_ID3v1_Titel, &x.Tag_ID3v1_Album,
-                                      &p_.index.IndexPfade[e]};
+            const QStringView teile[] = {x.Tag_ID3v2_TPE1, x.Tag_ID3v2_TIT2, x.Tag_ID3v2_TALB,
+                                         x.Tag_ID3v1_Interpret, x.Tag_ID3v1_Titel, x.Tag_ID3v1_Album,
+                                         p_.index.IndexPfade[e]};
             // Die Texte liegen verstreut auf dem Heap, und schon ihre Zeiger stehen
             // in großen Einträgen: die Zeiger 16 Einträge voraus, die Texte 4 voraus holen.
             if (e + 16 <= p_.index.IndexAnzahl) {
                 const IndexEintrag& n = p_.index.IndexEintrag[e + 16];
-                for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &std::as_const(p_.index.IndexPfade)[e + 16]})
+                for (const void* t : std::initializer_list<const void*> {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2,
+                         &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret, &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album,
+                         &std::as_const(p_.index.IndexPfade)[e + 16]})
                     __builtin_prefetch(t);
             }
             if (e + 4 <= p_.index.IndexAnzahl) {
                 const IndexEintrag& n = p_.index.IndexEintrag[e + 4];
-                for (const QString* t : {&n.Tag_ID3v2_TPE1, &n.Tag_ID3v2_TIT2, &n.Tag_ID3v2_TALB, &n.Tag_ID3v1_Interpret,
-                                         &n.Tag_ID3v1_Titel, &n.Tag_ID3v1_Album, &std::as_const(p_.index.IndexPfade)[e + 4]})
-                    for (qsizetype k = 0; k < t->size(); k += 32)
-                        __builtin_prefetch(t->constData() + k);
+                for (const QStringView t : {QStringView(n.Tag_ID3v2_TPE1), QStringView(n.Tag_ID3v2_TIT2),
+                         QStringView(n.Tag_ID3v2_TALB), QStringView(n.Tag_ID3v1_Interpret), QStringView(n.Tag_ID3v1_Titel),
+                         QStringView(n.Tag_ID3v1_Album), QStringView(std::as_const(p_.index.IndexPfade)[e + 4])})
+                    for (qsizetype k = 0; k < t.size(); k += 32)
+                        __builtin_prefetch(t.data() + k);
             }
             for (qsizetype w = 0; w < wörter.size(); ++w) {
                 if (wörter[w].isEmpty())
                     return true;
-                for (const QString* t : teile)
-                    if (ohneFall[w].in(*t))
+                for (const QStringView t : teile)
+                    if (ohneFall[w].in(t))
                         return true;
             }
             return false;
