@@ -24,7 +24,8 @@ IndexText& IndexText::operator+=(QStringView text)
     const QStringView bisher = ansicht();
     Daten* d = NeuerBlock(bisher.size() + text.size());
     char16_t* zeichen = Zeichen(d);
-    std::memcpy(zeichen, bisher.utf16(), std::size_t(bisher.size()) * sizeof(char16_t));
+    if (!bisher.isEmpty())
+        std::memcpy(zeichen, bisher.utf16(), std::size_t(bisher.size()) * sizeof(char16_t));
     std::memcpy(zeichen + bisher.size(), text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
     zeichen[bisher.size() + text.size()] = u'\0';
     Freigeben(std::exchange(d_, d));
