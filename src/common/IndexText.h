@@ -73,10 +73,7 @@ public:
 private:
     using Daten = QTypedArrayData<char16_t>;
 
-    static char16_t* Zeichen(Daten* d) noexcept
-    {
-        return Daten::dataStart(d, alignof(Daten::AlignmentDummy));
-    }
+    static char16_t* Zeichen(Daten* d) noexcept { return Daten::dataStart(d, alignof(Daten::AlignmentDummy)); }
     static void Freigeben(Daten* d) noexcept
     {
         if (d && !d->deref())

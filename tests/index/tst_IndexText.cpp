@@ -64,7 +64,8 @@ private slots:
         QTest::newRow("Block mit Vorrat wird kopiert") << Quelle::BlockMitVorrat << "Schäfer" << false;
         QTest::newRow("Rohdaten ohne Block werden kopiert") << Quelle::Rohdaten << "Schäfer" << false;
         QTest::newRow("Ausschnitt wird kopiert, ohne Nachbarn") << Quelle::Ausschnitt << "Schäfer" << false;
-        QTest::newRow("Nullzeichen im Text zählt mit") << Quelle::GenauerBlock << QStringView(u"a\0b", 3).toString() << true;
+        QTest::newRow("Nullzeichen im Text zählt mit")
+            << Quelle::GenauerBlock << QStringView(u"a\0b", 3).toString() << true;
         QTest::newRow("Ersatzzeichenpaar") << Quelle::BlockMitVorrat << QStringView(u"\U0001F3B5x").toString() << false;
         QTest::newRow("leer") << Quelle::GenauerBlock << "" << false;
     }
