@@ -199,7 +199,7 @@ inline bool IndexDateiErzeugen(const QString& pfad, qint32 anzahl, quint32 saat 
                     if (g.chance(30))
                         e.Tag_ID3v2_TSSE = QStringLiteral("-b %1 -q 2").arg(e.Header_Bitrate);
                     if (g.chance(20))
-                        e.Tag_ID3v2_COMM = e.Tag_ID3v1_Kommentar.isEmpty() ? g.worte(2, 6) : e.Tag_ID3v1_Kommentar;
+                        e.Tag_ID3v2_COMM = e.Tag_ID3v1_Kommentar.isEmpty() ? g.worte(2, 6) : QString(e.Tag_ID3v1_Kommentar);
                     if (g.chance(40))
                         e.Tag_ID3v2_TLEN = QString::number(e.Header_Dauer * 1000);
                     if (g.chance(20))

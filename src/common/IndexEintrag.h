@@ -1,5 +1,6 @@
 #pragma once
 // Der Eintrag einer Mediendatei und der Index im Speicher.
+#include "common/IndexText.h"
 #include "platform/Feld.h"
 
 #include <QDateTime>
@@ -12,74 +13,81 @@
 // ein Dimensionieren ohne Bewahren liefert, und ausdrücklich nicht LeererEintrag.
 // "Feld n": die Feldnummer des Glieds in einer "#TAG:"-Zeile der Indexdatei.
 struct IndexEintrag {
-    QString Tag_ID3v1_Kennung; // "TAG", wenn ein ID3v1-Block gelesen wurde
-    QString Tag_ID3v1_Titel; // Feld 6
-    QString Tag_ID3v1_Interpret; // Feld 3
-    QString Tag_ID3v1_Album; // Feld 2
-    QString Tag_ID3v1_Jahr; // Feld 8
-    QString Tag_ID3v1_Kommentar; // Feld 4
-    QString Tag_ID3v1_Track; // Feld 7
+    // Die Texte zuerst, dann die Zahlen nach Breite: so liegt kein Glied mit
+    // Füllbytes zwischen zwei anderen, und der Eintrag bleibt klein genug, dass
+    // ein großer Index vor allem aus seinen Texten besteht.
+    IndexText Tag_ID3v1_Kennung; // "TAG", wenn ein ID3v1-Block gelesen wurde
+    IndexText Tag_ID3v1_Titel; // Feld 6
+    IndexText Tag_ID3v1_Interpret; // Feld 3
+    IndexText Tag_ID3v1_Album; // Feld 2
+    IndexText Tag_ID3v1_Jahr; // Feld 8
+    IndexText Tag_ID3v1_Kommentar; // Feld 4
+    IndexText Tag_ID3v1_Track; // Feld 7
     // Ein Zeichen, dessen Code der Genre-Code ist (255 = kein Genre); leer = nicht gesetzt; Feld 5
-    QString Tag_ID3v1_Genre;
-    bool Tag_ID3v1_Geladen = false; // zuletzt aus einer MPEG-Audiodatei gefüllt
+    IndexText Tag_ID3v1_Genre;
+    IndexText Datei_Wechselmedium; // MediumKennung; leer = festes Laufwerk; Feld 10
+    IndexText Datei_HinzugefügtAm; // "dd.mm.yyyy"; Feld 16
+    IndexText Datei_AngefordertGespieltAm; // "dd.mm.yyyy hh:nn:ss"; leer = nie; Feld 20
+    IndexText Datei_BenutzerDaten; // Feld 42
+    IndexText Header_Emphasis;
+    IndexText Header_Mode; // Feld 18
+    IndexText Tag_ID3v2_Version; // "2.x.y"; leer = kein ID3v2-Tag; Feld 37
+    IndexText Tag_ID3v2_Rest; // Frames ohne eigenes Glied, roh, in Tag-Reihenfolge
+    IndexText Tag_ID3v2_PCNT; // Feld 21
+    IndexText Tag_ID3v2_TRCK; // Feld 38
+    IndexText Tag_ID3v2_TENC; // Feld 24
+    IndexText Tag_ID3v2_WXXX; // Feld 31
+    IndexText Tag_ID3v2_TCOP; // Feld 23
+    IndexText Tag_ID3v2_TOPE; // Feld 39
+    IndexText Tag_ID3v2_TCOM; // Feld 34
+    IndexText Tag_ID3v2_TCON; // Feld 25
+    IndexText Tag_ID3v2_COMM; // Feld 29
+    IndexText Tag_ID3v2_TYER; // Feld 28
+    IndexText Tag_ID3v2_TALB; // Feld 22
+    IndexText Tag_ID3v2_TPE1; // Feld 27
+    IndexText Tag_ID3v2_TIT2; // Feld 40
+    IndexText Tag_ID3v2_TLAN; // Feld 35
+    IndexText Tag_ID3v2_TLEN; // Feld 30
+    IndexText Tag_ID3v2_TMED; // Feld 32
+    IndexText Tag_ID3v2_TPUB; // Feld 26
+    IndexText Tag_ID3v2_TSSE; // Feld 33
+    IndexText Tag_Lyrics_Text;
+    IndexText Tag_Lyrics_Rest; // Felder außer "LYR", "IND", "CRC", roh
+
     // 64 Bit: Dateien über 2 GiB gibt es. -1 = nicht ermittelt; Feld 9
     qint64 Datei_Grösse = 0;
-    QString Datei_Wechselmedium; // MediumKennung; leer = festes Laufwerk; Feld 10
-    QString Datei_HinzugefügtAm; // "dd.mm.yyyy"; Feld 16
-    qint16 Datei_Typ = 0; // 1 MPEG, 2 WMA/WMF, 3 WAV, 4 Bild, 5 CD-Track, 0 sonst; Feld 17
+
     qint32 Datei_AngefordertAnzahl = 0; // Feld 19
-    QString Datei_AngefordertGespieltAm; // "dd.mm.yyyy hh:nn:ss"; leer = nie; Feld 20
-    QString Datei_BenutzerDaten; // Feld 42
-    qint16 Datei_Qualität = 0; // 1 bis 10; 0 = keine; Feld 43
     qint32 Header_Bitrate = 0; // Feld 11
     qint32 Header_Frequenz = 0; // Feld 13
     qint32 Header_Dauer = 0; // Sekunden; Feld 12
-    qint16 Header_Version = 0; // 1, 2, 25 (= 2.5)
-    qint16 Header_Layer = 0;
-    bool Header_VBR = false; // Feld 15
-    bool Header_Original = false;
-    QString Header_Emphasis;
-    bool Header_Copyright = false;
-    QString Header_Mode; // Feld 18
-    bool Header_Private = false;
-    bool Header_Padding = false;
-    bool Header_CRC = false;
     qint32 Header_Frames = 0; // Feld 14
     qint32 Header_Position = 0; // Bytes vor dem ersten Frame-Sync
-    // Lesezustand von ID3v1 (0), ID3v2 (1), Lyrics3 (2): 0 noch nicht gelesen,
-    // 1 vorhanden, 2 keiner oder geleert, 3 von AutoTAG gefüllt.
-    std::array<quint8, 3> TAG_Gelesen {};
-    QString Tag_ID3v2_Version; // "2.x.y"; leer = kein ID3v2-Tag; Feld 37
     qint32 Tag_ID3v2_TAGGröße = 0; // mit Kopf (und Fuß); -1 = kein Tag; Feld 36
     qint32 Tag_ID3v2_Position = 0; // 1-basiert; -1 = kein Tag
     qint32 Tag_ID3v2_PaddingPosition = 0; // Tag-Bytes vor dem Padding; 0 = keins
-    bool Tag_ID3v2_Geladen = false;
-    QString Tag_ID3v2_Rest; // Frames ohne eigenes Glied, roh, in Tag-Reihenfolge
-    QString Tag_ID3v2_PCNT; // Feld 21
-    QString Tag_ID3v2_TRCK; // Feld 38
-    QString Tag_ID3v2_TENC; // Feld 24
-    QString Tag_ID3v2_WXXX; // Feld 31
-    QString Tag_ID3v2_TCOP; // Feld 23
-    QString Tag_ID3v2_TOPE; // Feld 39
-    QString Tag_ID3v2_TCOM; // Feld 34
-    QString Tag_ID3v2_TCON; // Feld 25
-    QString Tag_ID3v2_COMM; // Feld 29
-    QString Tag_ID3v2_TYER; // Feld 28
-    QString Tag_ID3v2_TALB; // Feld 22
-    QString Tag_ID3v2_TPE1; // Feld 27
-    QString Tag_ID3v2_TIT2; // Feld 40
-    QString Tag_ID3v2_TLAN; // Feld 35
-    QString Tag_ID3v2_TLEN; // Feld 30
-    QString Tag_ID3v2_TMED; // Feld 32
-    QString Tag_ID3v2_TPUB; // Feld 26
-    QString Tag_ID3v2_TSSE; // Feld 33
-    quint8 Tag_ID3v2_Qualität = 0; // POPM-Bewertung; 128 = keine; Feld 41
-    qint16 Tag_Lyrics_Version = 0; // 1 oder 2; 0 = keins
     qint32 Tag_Lyrics_Größe = 0; // von "LYRICSBEGIN" bis zur Endmarke
     qint32 Tag_Lyrics_Position = 0; // 1-basiert, Position von "LYRICSBEGIN"
+
+    qint16 Datei_Typ = 0; // 1 MPEG, 2 WMA/WMF, 3 WAV, 4 Bild, 5 CD-Track, 0 sonst; Feld 17
+    qint16 Datei_Qualität = 0; // 1 bis 10; 0 = keine; Feld 43
+    qint16 Header_Version = 0; // 1, 2, 25 (= 2.5)
+    qint16 Header_Layer = 0;
+    qint16 Tag_Lyrics_Version = 0; // 1 oder 2; 0 = keins
+
+    // Lesezustand von ID3v1 (0), ID3v2 (1), Lyrics3 (2): 0 noch nicht gelesen,
+    // 1 vorhanden, 2 keiner oder geleert, 3 von AutoTAG gefüllt.
+    std::array<quint8, 3> TAG_Gelesen {};
+    quint8 Tag_ID3v2_Qualität = 0; // POPM-Bewertung; 128 = keine; Feld 41
+    bool Tag_ID3v1_Geladen = false; // zuletzt aus einer MPEG-Audiodatei gefüllt
+    bool Tag_ID3v2_Geladen = false;
     bool Tag_Lyrics_Geladen = false;
-    QString Tag_Lyrics_Text;
-    QString Tag_Lyrics_Rest; // Felder außer "LYR", "IND", "CRC", roh
+    bool Header_VBR = false; // Feld 15
+    bool Header_Original = false;
+    bool Header_Copyright = false;
+    bool Header_Private = false;
+    bool Header_Padding = false;
+    bool Header_CRC = false;
 
     bool operator==(const IndexEintrag&) const = default;
 };

@@ -77,12 +77,13 @@ IndexEintrag CDInfosLesen(
     if (variousErsetzen
         && (TextGleich(eintrag.Tag_ID3v1_Interpret, QStringLiteral("Various"))
             || TextGleich(eintrag.Tag_ID3v1_Interpret, QStringLiteral("Various Artists")))) {
-        qsizetype trenner = eintrag.Tag_ID3v1_Titel.indexOf(QStringLiteral(" / "));
+        const QString titel = eintrag.Tag_ID3v1_Titel;
+        qsizetype trenner = titel.indexOf(QStringLiteral(" / "));
         if (trenner < 0)
-            trenner = eintrag.Tag_ID3v1_Titel.indexOf(QStringLiteral(" - "));
+            trenner = titel.indexOf(QStringLiteral(" - "));
         if (trenner >= 0) {
-            eintrag.Tag_ID3v1_Interpret = eintrag.Tag_ID3v1_Titel.left(trenner);
-            eintrag.Tag_ID3v1_Titel = eintrag.Tag_ID3v1_Titel.mid(trenner + 3);
+            eintrag.Tag_ID3v1_Interpret = titel.left(trenner);
+            eintrag.Tag_ID3v1_Titel = titel.mid(trenner + 3);
         }
     }
     return eintrag;

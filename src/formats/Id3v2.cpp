@@ -22,7 +22,7 @@ constexpr quint8 flagFuß = 0x10;
 // Die Frames mit eigenem Glied. POPM (Bewertung) behandelt der Leser eigens.
 struct Zuordnung {
     const char* kennung;
-    QString IndexEintrag::*glied;
+    IndexText IndexEintrag::*glied;
 };
 
 const Zuordnung zuordnungV23[] = {
@@ -63,7 +63,7 @@ const Zuordnung zuordnungV22[] = {
     { "TSS", &IndexEintrag::Tag_ID3v2_TSSE },
 };
 
-template <std::size_t N> QString IndexEintrag::*GliedZu(const Zuordnung (&tabelle)[N], QByteArrayView kennung)
+template <std::size_t N> IndexText IndexEintrag::*GliedZu(const Zuordnung (&tabelle)[N], QByteArrayView kennung)
 {
     for (const Zuordnung& z : tabelle)
         if (kennung == z.kennung)
@@ -197,9 +197,11 @@ std::optional<QByteArray> FrameInhalt(QByteArrayView inhalt, int version, quint8
 }
 
 // Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
-// vor dem aktuellen Frame.
+// vor dem aktuellen Frame. Die Frames ohne eigenes Glied wachsen in rest, einem
+// QString mit Vorrat: der Eintrag hält nur genau passende Texte, und Frame für
+// Frame dort angehängt hieße jedes Mal alles kopieren.
 void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
-    QString& datum)
+    QString& datum, QString& rest)
 {
     const bool v22 = version == 2;
     const qsizetype kopfLänge = v22 ? 6 : 10;
@@ -207,7 +209,7 @@ void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 
     qsizetype pos = 0;
     while (frames.size() - pos > kopfLänge && !frames.sliced(pos).startsWith("3DI")) {
         const QByteArrayView kennung = frames.sliced(pos, kennungLänge);
-        QString IndexEintrag::*glied = v22 ? GliedZu(zuordnungV22, kennung) : GliedZu(zuordnungV23, kennung);
+        IndexText IndexEintrag::*glied = v22 ? GliedZu(zuordnungV22, kennung) : GliedZu(zuordnungV23, kennung);
         const bool popm = !v22 && kennung == "POPM";
         if (!glied && !popm && kennung.count(kennung[0]) == kennungLänge) {
             eintrag.Tag_ID3v2_PaddingPosition = a; // Padding, meist Nullbytes
@@ -240,9 +242,9 @@ void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 
             }
         } else if (Byte(kennung, 0) >= 'A' && Byte(kennung, 0) <= 'z') {
             if (v22)
-                eintrag.Tag_ID3v2_Rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
+                rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
             else
-                eintrag.Tag_ID3v2_Rest += RohText(frames.sliced(pos, kopfLänge + größe));
+                rest += RohText(frames.sliced(pos, kopfLänge + größe));
         }
         a += qint32(kopfLänge + größe);
         pos += kopfLänge + größe;
@@ -404,8 +406,10 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
             return false;
     }
     QString datum;
+    QString rest = eintrag.Tag_ID3v2_Rest;
     FramesLesen(QByteArrayView(inhalt).sliced(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame),
-        eintrag, datum);
+        eintrag, datum, rest);
+    eintrag.Tag_ID3v2_Rest = rest;
     if (eintrag.Tag_ID3v2_TYER.isEmpty() && datum.size() >= 4) {
         const QString jahr = datum.left(4);
         if (std::all_of(jahr.begin(), jahr.end(), [](QChar z) { return z >= u'0' && z <= u'9'; }))

@@ -240,7 +240,7 @@ QByteArray AlsV23(QByteArrayView kennung, quint8 status, quint8 format, QByteArr
 QByteArray AufbewahrteFrames(const IndexEintrag& e)
 {
     const QByteArray rest = e.Tag_ID3v2_Rest.toLatin1();
-    if (!e.Tag_ID3v2_Version.startsWith(QStringLiteral("2.4")))
+    if (!e.Tag_ID3v2_Version.ansicht().startsWith(u"2.4"))
         return rest;
     QByteArray ergebnis;
     QByteArray tagUndZeit;

@@ -30,7 +30,9 @@ std::optional<qint32> Ziffern(QByteArrayView text)
 }
 
 // Die Felder eines Blocks der Version 2: Kennung (3), Länge (5 Ziffern), Wert.
-bool FelderLesen(QByteArrayView felder, IndexEintrag& eintrag)
+// Die übrigen Felder wachsen in rest, einem QString mit Vorrat: der Eintrag
+// hält nur genau passende Texte, Feld für Feld angehängt hieße alles kopieren.
+bool FelderLesen(QByteArrayView felder, IndexEintrag& eintrag, QString& rest)
 {
     qsizetype s = 0;
     // Ein Feldkopf hat 8 Zeichen; auch ein Text aus einem Zeichen ist ein Feld.
@@ -43,10 +45,18 @@ bool FelderLesen(QByteArrayView felder, IndexEintrag& eintrag)
         if (kennung == "LYR")
             eintrag.Tag_Lyrics_Text = Windows1252ZuText(wert);
         else if (kennung != "IND" && kennung != "CRC")
-            eintrag.Tag_Lyrics_Rest += RohText(felder.sliced(s, 8 + *länge));
+            rest += RohText(felder.sliced(s, 8 + *länge));
         s += 8 + *länge;
     }
     return true;
+}
+
+bool FelderLesen(QByteArrayView felder, IndexEintrag& eintrag)
+{
+    QString rest = eintrag.Tag_Lyrics_Rest;
+    const bool gelesen = FelderLesen(felder, eintrag, rest);
+    eintrag.Tag_Lyrics_Rest = rest;
+    return gelesen;
 }
 
 void LyricsLeeren(IndexEintrag& eintrag)

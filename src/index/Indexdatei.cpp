@@ -93,13 +93,13 @@ void ID3v1Gelesen(quint8& zustand, QStringView wert)
         zustand = 1;
 }
 
-QString Text(QStringView wert, TextSammlung* sammlung)
+IndexText Text(QStringView wert, TextSammlung* sammlung)
 {
-    return sammlung ? sammlung->text(wert) : wert.toString();
+    return sammlung ? sammlung->text(wert) : IndexText(wert);
 }
 
 // Das ID3v2-Glied teilt sich den Speicher mit dem ID3v1-Glied, wenn beide gleich sind.
-QString TextWie(QStringView wert, const QString& gleicherKandidat, TextSammlung* sammlung)
+IndexText TextWie(QStringView wert, const IndexText& gleicherKandidat, TextSammlung* sammlung)
 {
     if (!gleicherKandidat.isEmpty() && wert == gleicherKandidat)
         return gleicherKandidat;
@@ -663,7 +663,7 @@ bool IstDatum(QStringView text)
     return DatumZeitLesen(text.toString()).has_value();
 }
 
-QString TextSammlung::text(QStringView wert)
+IndexText TextSammlung::text(QStringView wert)
 {
     if (wert.isEmpty())
         return {};
@@ -672,7 +672,7 @@ QString TextSammlung::text(QStringView wert)
     const auto gefunden = texte_.find(wert);
     if (gefunden != texte_.end())
         return *gefunden;
-    return *texte_.insert(wert.toString()).first;
+    return *texte_.insert(IndexText(wert)).first;
 }
 
 // --- Zeilen mit Längenliste ---------------------------------------------------

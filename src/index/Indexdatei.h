@@ -91,7 +91,7 @@ bool IstDatum(QStringView text);
 // Datumsangaben wiederholen sich über viele Einträge.
 class TextSammlung {
 public:
-    QString text(QStringView wert);
+    IndexText text(QStringView wert);
 
 private:
     struct Streuung {
@@ -102,7 +102,7 @@ private:
         using is_transparent = void;
         bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
     };
-    std::unordered_set<QString, Streuung, Gleich> texte_;
+    std::unordered_set<IndexText, Streuung, Gleich> texte_;
 };
 
 // --- Zeilen mit Längenliste ---------------------------------------------------

@@ -645,14 +645,14 @@ public:
     // einem Zeichen gleich s[0] beginnt; der wird ab dort genau geprüft, über
     // die Grenzen der Teile hinweg.
     template <std::size_t N>
-    bool kannÄhneln(const std::array<const QString*, N>& teile) const
+    bool kannÄhneln(const std::array<QStringView, N>& teile) const
     {
         if (roh_.isEmpty() || sGefaltet_.isEmpty())
             return false;
         // Steht am Rand ein anderer Weißraum als ' ', entscheidet prüfen selbst
         // (vorsichtig: der Vortest sagt dann nur "vielleicht").
         for (std::size_t n = 0; n < N; ++n) {
-            const QStringView t = QStringView(*teile[n]);
+            const QStringView t = teile[n];
             const qsizetype i = std::find_if(t.begin(), t.end(), [](QChar c) { return c != u' '; }) - t.begin();
             if (i < t.size()) {
                 if (t[i].isSpace())
@@ -661,7 +661,7 @@ public:
             }
         }
         for (std::size_t n = N; n-- > 0;) {
-            const QStringView t = QStringView(*teile[n]);
+            const QStringView t = teile[n];
             qsizetype i = t.size() - 1;
             while (i >= 0 && t[i] == u' ')
                 --i;
@@ -756,9 +756,9 @@ private:
     // die gesetzten Bits. Ein Lauf Zeichen für Zeichen kostete mehr als die
     // Suche selbst.
     template <std::size_t N>
-    bool teilKannÄhneln(const std::array<const QString*, N>& teile, std::size_t nr) const
+    bool teilKannÄhneln(const std::array<QStringView, N>& teile, std::size_t nr) const
     {
-        const QStringView teil(*teile[nr]);
+        const QStringView teil = teile[nr];
         const char16_t* z = teil.utf16();
         const qsizetype größe = teil.size();
         qsizetype wortAnfang = 0;
@@ -858,7 +858,7 @@ private:
     // Zeichen steht. Über das Ende des ganzen Texts hinaus gibt es keinen
     // Beinahe-Treffer mehr (BeinaheTreffer bricht dort ab): false.
     template <std::size_t N>
-    bool BeinaheAb(const std::array<const QString*, N>& teile, std::size_t nr, qsizetype start) const
+    bool BeinaheAb(const std::array<QStringView, N>& teile, std::size_t nr, qsizetype start) const
     {
         const QStringView s(sGefaltet_);
         std::size_t teil = nr;
@@ -866,9 +866,9 @@ private:
         // Das Zeichen an Stelle j von teil, zwischen zwei Teilen ' '; false hinter dem Ende.
         const auto zeichen = [&](QChar& c) {
             for (;;) {
-                const qsizetype größe = teile[teil]->size();
+                const qsizetype größe = teile[teil].size();
                 if (j < größe) {
-                    c = teile[teil]->at(j);
+                    c = teile[teil].at(j);
                     return true;
                 }
                 if (teil + 1 >= N)
@@ -969,14 +969,26 @@ namespace {
 
 // Die Teile der Standardsuche in der Folge von StandardsucheText; nullopt für
 // einen Eintrag ohne Daten (StandardsucheText gäbe "", und "" ähnelt nichts).
-std::optional<std::array<const QString*, 7>> StandardsucheTeile(const IndexZustand& index, qint32 e)
+std::optional<std::array<QStringView, 7>> StandardsucheTeile(const IndexZustand& index, qint32 e)
 {
     if (e < 1 || e > index.IndexAnzahl || !index.IndexEintrag.gültig(e) || !index.IndexPfade.gültig(e))
         return std::nullopt;
     const IndexEintrag& x = index.IndexEintrag[e];
-    return std::array<const QString*, 7> {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,
-                                          &x.Tag_ID3v1_Interpret, &x.Tag_ID3v1_Titel, &x.Tag_ID3v1_Album,
-                                          &index.IndexPfade[e]};
+    return std::array<QStringView, 7> {x.Tag_ID3v2_TPE1, x.Tag_ID3v2_TIT2, x.Tag_ID3v2_TALB,
+                                       x.Tag_ID3v1_Interpret, x.Tag_ID3v1_Titel, x.Tag_ID3v1_Album,
+                                       index.IndexPfade[e]};
+}
+
+// Die Glieder, die StandardsucheTeile liest, vorab in den Cache, ohne auf sie zu warten.
+void StandardsucheTeileVorab(const IndexZustand& index, qint32 e)
+{
+    if (e < 1 || e > index.IndexAnzahl || !index.IndexEintrag.gültig(e) || !index.IndexPfade.gültig(e))
+        return;
+    const IndexEintrag& x = index.IndexEintrag[e];
+    for (const void* t : std::initializer_list<const void*> {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,
+                                                             &x.Tag_ID3v1_Interpret, &x.Tag_ID3v1_Titel,
+                                                             &x.Tag_ID3v1_Album, &index.IndexPfade[e]})
+        __builtin_prefetch(t);
 }
 
 }  // namespace
@@ -1020,13 +1032,11 @@ void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suc
             if (!vorgeprüft) {
                 // Der Vortest ist schneller als der Speicher: die Einträge 16 voraus
                 // und die Texte des vierten (verstreut auf dem Heap) vorab holen.
-                if (const auto n = StandardsucheTeile(index, e + 16))
-                    for (const QString* t : *n)
-                        __builtin_prefetch(t);
+                StandardsucheTeileVorab(index, e + 16);
                 if (const auto n = StandardsucheTeile(index, e + 4))
-                    for (const QString* t : *n)
-                        for (qsizetype k = 0; k < t->size(); k += 32)
-                            __builtin_prefetch(t->constData() + k);
+                    for (const QStringView t : *n)
+                        for (qsizetype k = 0; k < t.size(); k += 32)
+                            __builtin_prefetch(t.data() + k);
                 const auto x = StandardsucheTeile(index, e);
                 if (!x)
                     continue;

@@ -383,18 +383,18 @@ bool StandardsucheText(const Programm& p, qint32 eintrag, QString& puffer)
         return false;
     }
     const IndexEintrag& e = index.IndexEintrag[eintrag];
-    const QString* teile[] = {&e.Tag_ID3v2_TPE1, &e.Tag_ID3v2_TIT2, &e.Tag_ID3v2_TALB, &e.Tag_ID3v1_Interpret,
-                              &e.Tag_ID3v1_Titel, &e.Tag_ID3v1_Album, &index.IndexPfade[eintrag]};
+    const QStringView teile[] = {e.Tag_ID3v2_TPE1, e.Tag_ID3v2_TIT2, e.Tag_ID3v2_TALB, e.Tag_ID3v1_Interpret,
+                                 e.Tag_ID3v1_Titel, e.Tag_ID3v1_Album, index.IndexPfade[eintrag]};
     qsizetype länge = 6;
-    for (const QString* t : teile)
-        länge += t->size();
+    for (const QStringView t : teile)
+        länge += t.size();
     // resize(0) behält den Speicher: beim Durchlauf über alle Einträge wird er selten neu geholt.
     puffer.resize(0);
     puffer.reserve(länge);
-    for (const QString* t : teile) {
-        if (t != teile[0])
+    for (const QStringView& t : teile) {
+        if (&t != &teile[0])
             puffer.append(QLatin1Char(' '));
-        puffer.append(*t);
+        puffer.append(t);
     }
     return true;
 }

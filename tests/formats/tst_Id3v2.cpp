@@ -25,9 +25,9 @@ Ergebnis Lesen(const QByteArray& datei, qint32 suchBytes = 102400)
     return r;
 }
 
-QString IndexEintrag::*Glied(const QString& name)
+IndexText IndexEintrag::*Glied(const QString& name)
 {
-    static const QHash<QString, QString IndexEintrag::*> glieder { { "TIT2", &IndexEintrag::Tag_ID3v2_TIT2 },
+    static const QHash<QString, IndexText IndexEintrag::*> glieder { { "TIT2", &IndexEintrag::Tag_ID3v2_TIT2 },
         { "TPE1", &IndexEintrag::Tag_ID3v2_TPE1 }, { "TALB", &IndexEintrag::Tag_ID3v2_TALB },
         { "COMM", &IndexEintrag::Tag_ID3v2_COMM }, { "WXXX", &IndexEintrag::Tag_ID3v2_WXXX },
         { "PCNT", &IndexEintrag::Tag_ID3v2_PCNT }, { "TCON", &IndexEintrag::Tag_ID3v2_TCON },

@@ -152,7 +152,7 @@ private slots:
             erwartet.Tag_ID3v1_Track = erwartet.Tag_ID3v1_Genre = QString();
         } else if (teil == 2) {
             erwartet.TAG_Gelesen[1] = 2;
-            for (QString* text : { &erwartet.Tag_ID3v2_Version, &erwartet.Tag_ID3v2_Rest, &erwartet.Tag_ID3v2_PCNT,
+            for (IndexText* text : { &erwartet.Tag_ID3v2_Version, &erwartet.Tag_ID3v2_Rest, &erwartet.Tag_ID3v2_PCNT,
                      &erwartet.Tag_ID3v2_TRCK, &erwartet.Tag_ID3v2_TENC, &erwartet.Tag_ID3v2_WXXX,
                      &erwartet.Tag_ID3v2_TCOP, &erwartet.Tag_ID3v2_TOPE, &erwartet.Tag_ID3v2_TCOM,
                      &erwartet.Tag_ID3v2_TCON, &erwartet.Tag_ID3v2_COMM, &erwartet.Tag_ID3v2_TYER,

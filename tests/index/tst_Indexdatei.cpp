@@ -546,10 +546,12 @@ private slots:
         // Lange Werte: Ersatzzeichen und CR an jeder Stelle eines Achterblocks.
         for (int stelle = 0; stelle < 9; ++stelle) {
             e = Start();
-            e.Tag_ID3v1_Titel = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-            e.Tag_ID3v1_Titel.insert(stelle + 8, QChar(0xDBFF));
-            e.Tag_ID3v2_TIT2 = QStringLiteral("ABCDEFGHIJKLMNOP\u00E4QRS\U0001F3B5TUVWXYZabcdefgh");
-            e.Tag_ID3v2_TIT2.insert(stelle, QStringLiteral("\r\n"));
+            QString titel = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+            titel.insert(stelle + 8, QChar(0xDBFF));
+            e.Tag_ID3v1_Titel = titel;
+            QString titel2 = QStringLiteral("ABCDEFGHIJKLMNOP\u00E4QRS\U0001F3B5TUVWXYZabcdefgh");
+            titel2.insert(stelle, QStringLiteral("\r\n"));
+            e.Tag_ID3v2_TIT2 = titel2;
             e.TAG_Gelesen[1] = 1;
             QTest::newRow(qPrintable(QStringLiteral("lange Werte, Stelle %1").arg(stelle))) << e << 43;
         }

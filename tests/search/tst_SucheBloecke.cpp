@@ -83,12 +83,12 @@ void IndexFüllen(Programm& p, Zufall& z, int anzahl)
             e.Tag_ID3v1_Track = QString::number(z.zahl(0, 12));
             e.Tag_ID3v1_Genre = QString(QChar(char16_t(z.zahl(0, 20))));
             // Wie nach dem Laden teilt ein gleicher ID3v2-Text oft den Speicher des ID3v1-Texts.
-            e.Tag_ID3v2_TPE1 = z.chance(50) ? e.Tag_ID3v1_Interpret : z.text(0, 3);
-            e.Tag_ID3v2_TIT2 = z.chance(40) ? e.Tag_ID3v1_Titel : z.text(0, 4);
-            e.Tag_ID3v2_TALB = z.chance(50) ? e.Tag_ID3v1_Album : z.text(0, 3);
+            e.Tag_ID3v2_TPE1 = z.chance(50) ? e.Tag_ID3v1_Interpret : IndexText(z.text(0, 3));
+            e.Tag_ID3v2_TIT2 = z.chance(40) ? e.Tag_ID3v1_Titel : IndexText(z.text(0, 4));
+            e.Tag_ID3v2_TALB = z.chance(50) ? e.Tag_ID3v1_Album : IndexText(z.text(0, 3));
             e.Tag_ID3v2_TCON = z.chance(50) ? QStringLiteral("(17)Rock") : z.text(0, 1);
             if (z.chance(3))
-                e.Tag_ID3v1_Titel += QChar(0);
+                e.Tag_ID3v1_Titel += QStringView(u"\0", 1);
         });
     }
 }
