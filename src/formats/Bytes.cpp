@@ -38,7 +38,17 @@ std::optional<QByteArray> Bytequelle::versuchen(qint64 position, qint64 anzahl, 
         if (!fehler)
             fehler = FehlerMitNummer(57);
     };
-    QByteArray daten(anzahl, Qt::Uninitialized);
+    // Große Stücke (das Suchfenster nach einem Tag) kommen in einen Puffer je
+    // Thread, der bleibt: frischer Speicher kostet bei jedem Lesen neue Seiten
+    // vom System. Hält noch jemand das vorige Stück, bekommt dieses eigenen Speicher.
+    thread_local QByteArray großerPuffer;
+    const bool mitPuffer = anzahl >= 16384 && anzahl <= (1 << 20) && (großerPuffer.isNull() || großerPuffer.isDetached());
+    QByteArray eigene;
+    if (mitPuffer)
+        großerPuffer.resize(anzahl);
+    else
+        eigene = QByteArray(anzahl, Qt::Uninitialized);
+    QByteArray& daten = mitPuffer ? großerPuffer : eigene;
     qint64 gefüllt = 0;
     if (fd_ >= 0) {
         while (gefüllt < anzahl) {
