@@ -1,5 +1,6 @@
 #include "IndexLaden.h"
 
+#include "common/Arbeitsteilung.h"
 #include "common/Einstellungen.h"
 #include "common/Fortschritt.h"
 #include "common/Hilfen.h"
@@ -550,12 +551,13 @@ std::vector<LadeBlock> BlöckeTeilen(QByteArrayView datei, qsizetype anfang, boo
     return blöcke;
 }
 
+// Wie viele Threads einen Block lesen: so viele, wie die gemeinsame Gruppe
+// breit ist, höchstens einer je Block, und bei mehreren Blöcken mindestens zwei.
 int ThreadAnzahl(std::size_t blöcke)
 {
     if (blöcke <= 1)
         return 1;
-    const int kerne = int(std::clamp(std::thread::hardware_concurrency(), 2U, 8U));
-    return int(std::min<std::size_t>(blöcke, std::size_t(kerne)));
+    return int(std::min<std::size_t>(blöcke, std::size_t(std::max(ArbeitsBreite(), 2))));
 }
 
 // Startet bis zu anzahl Threads; lässt das System keinen mehr zu, bleibt es bei
@@ -570,35 +572,6 @@ void ThreadsStarten(std::vector<std::thread>& helfer, int anzahl, const Arbeit& 
             helfer.emplace_back(arbeit);
     } catch (const std::system_error&) {
     }
-}
-
-// Führt arbeit(i) für i = 0 … anzahl-1 auf threads Threads aus, der aufrufende
-// Thread macht mit. Eine Ausnahme hält die übrigen an und kommt beim Aufrufer an.
-template <class Arbeit>
-void ParallelAusführen(std::size_t anzahl, int threads, Arbeit&& arbeit)
-{
-    std::atomic<std::size_t> nächster { 0 };
-    std::atomic<bool> abbruch { false };
-    std::exception_ptr fehler;
-    std::mutex schutz;
-    const auto schleife = [&] {
-        try {
-            for (std::size_t i = nächster++; i < anzahl && !abbruch; i = nächster++)
-                arbeit(i);
-        } catch (...) {
-            const std::lock_guard<std::mutex> sperre(schutz);
-            if (!fehler)
-                fehler = std::current_exception();
-            abbruch = true;
-        }
-    };
-    std::vector<std::thread> helfer;
-    ThreadsStarten(helfer, threads - 1, schleife);
-    schleife();
-    for (std::thread& h : helfer)
-        h.join();
-    if (fehler)
-        std::rethrow_exception(fehler);
 }
 
 void BlockZählen(QByteArrayView datei, bool nurCrLf, LadeBlock& b)
@@ -658,7 +631,7 @@ void ZeilenLesen(Programm& p, IndexDateiAnbindung& a, DateiPuffer& puffer, qsize
     const QByteArrayView datei = puffer.bytes();
     std::vector<LadeBlock> blöcke = BlöckeTeilen(datei, anfang, nurCrLf, a.ladeBlockBytes);
     const int threads = ThreadAnzahl(blöcke.size());
-    ParallelAusführen(blöcke.size(), threads, [&](std::size_t i) { BlockZählen(datei, nurCrLf, blöcke[i]); });
+    BlöckeAusführen(int(blöcke.size()), [&](int i) { BlockZählen(datei, nurCrLf, blöcke[std::size_t(i)]); });
     qint64 zeilen = 0;
     qint64 einträge = 0;
     for (LadeBlock& b : blöcke) {

@@ -1,6 +1,7 @@
 #include "IndexSpeichern.h"
-#include "common/Ergebnis.h"
 
+#include "common/Arbeitsteilung.h"
+#include "common/Ergebnis.h"
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
 #include "common/Fortschritt.h"
@@ -270,7 +271,7 @@ public:
         const qint32 schritt = std::max<qint32>(blockEinträge, 1);
         for (qint32 erster = 1; erster <= anzahl; erster += std::min<qint32>(schritt, anzahl - erster + 1))
             blöcke_.push_back(Block { erster, qint32(std::min<qint64>(qint64(erster) + schritt - 1, anzahl)), {}, false });
-        threads_ = blöcke_.size() <= 1 ? 1 : int(std::min<std::size_t>(blöcke_.size(), std::clamp(std::thread::hardware_concurrency(), 2U, 8U)));
+        threads_ = blöcke_.size() <= 1 ? 1 : int(std::min<std::size_t>(blöcke_.size(), std::size_t(std::max(ArbeitsBreite(), 2))));
         vorlauf_ = std::size_t(wellen_ ? threads_ : 2 * threads_);
         erlaubt_ = std::min(blöcke_.size(), vorlauf_);
         // Lässt das System keinen Thread mehr zu, kodieren die laufenden
