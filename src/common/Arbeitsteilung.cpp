@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 std::vector<Eintragsbereich> BereicheTeilen(qint32 von, qint32 bis, qint32 blockgröße, qint32 mindestens)
@@ -28,9 +29,15 @@ public:
     Gruppe()
     {
         // Mehr als acht Threads bringen einem Lauf über den Speicher kaum noch etwas.
+        // Lässt das System weniger Threads zu, arbeitet die Gruppe mit denen,
+        // die laufen; ohne einen arbeitet der Aufrufer allein.
         const unsigned kerne = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-        for (unsigned i = 1; i < kerne; ++i)
-            threads_.emplace_back([this] { warten(); });
+        threads_.reserve(kerne);
+        try {
+            for (unsigned i = 1; i < kerne; ++i)
+                threads_.emplace_back([this] { warten(); });
+        } catch (const std::system_error&) {
+        }
     }
 
     ~Gruppe()
