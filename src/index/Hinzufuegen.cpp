@@ -262,8 +262,11 @@ qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, 
         VorgemerkteDateien& v = p.vorgemerkteDateien;
         const qint32 neu = v.anzahl + 1;
         if (v.anzahl == 0 || neu > v.pfade.obergrenze() || neu > v.einträge.obergrenze()) {
-            // Der erste eines Durchgangs bekommt 1000 Plätze, danach wächst es um 1000.
-            const qsizetype plätze = v.anzahl == 0 ? std::max<qsizetype>(1000, neu) : qsizetype(neu) + 1000;
+            // Der erste eines Durchgangs bekommt 1000 Plätze, danach wächst es
+            // um das, was es hat (mindestens 1000): bei vielen Dateien wird so
+            // nicht immer wieder alles Vorgemerkte umgezogen.
+            const qsizetype plätze
+                = v.anzahl == 0 ? std::max<qsizetype>(1000, neu) : qsizetype(neu) + std::max<qsizetype>(1000, neu);
             v.pfade.dimensionieren(plätze, v.anzahl > 0);
             v.einträge.dimensionieren(plätze, v.anzahl > 0);
         }
