@@ -225,13 +225,18 @@ void HinzufügenVorbereiten(Programm& p)
     p.vorgemerkteDateien.indexPfade.Verwerfen();
 }
 
-qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ)
+namespace {
+
+// DateienZumIndexHinzufügen; schonGefunden: der Aufrufer hat die Datei eben
+// mit DateiExistiertImDurchgang gefunden.
+qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, bool schonGefunden)
 {
     try {
         // Die Titel einer Audio-CD sind gedachte Dateien ohne Dateisystem.
         // Eine gewöhnliche Datei ist kein Ordner: nur sonst braucht es den
         // zweiten Blick.
-        if (!DateiExistiertImDurchgang(p, pfad) && (!AudioCDTrackExistiert(p, pfad) || OrdnerExistiert(pfad)))
+        const bool datei = schonGefunden || DateiExistiertImDurchgang(p, pfad);
+        if (!datei && (!AudioCDTrackExistiert(p, pfad) || OrdnerExistiert(pfad)))
             return 0;
         if (typ == 1 && DateitypPrüfen(p, pfad, 0, 0, 0, -1) != -1)
             return 0;
@@ -242,16 +247,26 @@ qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppe
                 return 0;
         }
 
+        // Wie MedienLeserFürIndex, nur dass die Datei, die eben als Datei
+        // gefunden wurde, nicht noch einmal gesucht wird.
         const QString& lesen = p.einstellungen.strEinstellungenMp3TagLesen;
-        const QString dateiInfo = lesen.size() >= 3 ? QString(lesen[2]) : QStringLiteral("0");
-        IndexEintrag eintrag
-            = MedienLeserFürIndex(p)(pfad, p.konstanten.LeererEintrag, MedienMaske(lesen), 0, dateiInfo, dateiInfo);
+        const bool dateiInfo = lesen.size() >= 3 && lesen[2] == u'1';
+        MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
+        umgebung.MediumKennungLesen
+            = [&p](const QString& d) { return MediumKennungLesen(p, LaufwerkVonPfad(p, d), true); };
+        umgebung.DateiVorhanden
+            = [&p, &pfad, datei](const QString& d) { return (datei && d == pfad) || DateiOderTrackExistiert(p, d); };
+        IndexEintrag eintrag = MedienInfosLesen(
+            p, pfad, p.konstanten.LeererEintrag, MedienMaske(lesen), false, dateiInfo, dateiInfo, umgebung);
 
         VorgemerkteDateien& v = p.vorgemerkteDateien;
         const qint32 neu = v.anzahl + 1;
         if (v.anzahl == 0 || neu > v.pfade.obergrenze() || neu > v.einträge.obergrenze()) {
-            // Der erste eines Durchgangs bekommt 1000 Plätze, danach wächst es um 1000.
-            const qsizetype plätze = v.anzahl == 0 ? std::max<qsizetype>(1000, neu) : qsizetype(neu) + 1000;
+            // Der erste eines Durchgangs bekommt 1000 Plätze, danach wächst es
+            // um das, was es hat (mindestens 1000): bei vielen Dateien wird so
+            // nicht immer wieder alles Vorgemerkte umgezogen.
+            const qsizetype plätze
+                = v.anzahl == 0 ? std::max<qsizetype>(1000, neu) : qsizetype(neu) + std::max<qsizetype>(1000, neu);
             v.pfade.dimensionieren(plätze, v.anzahl > 0);
             v.einträge.dimensionieren(plätze, v.anzahl > 0);
         }
@@ -262,6 +277,13 @@ qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppe
     } catch (const std::bad_alloc&) {
         return 0;
     }
+}
+
+} // namespace
+
+qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ)
+{
+    return Vormerken(p, pfad, doppelte, typ, false);
 }
 
 void DateiListeHinzuBeenden(Programm& p)
@@ -442,12 +464,15 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
     if (!FortschrittZeigen(p, i, d.vorgang))
         return DateiSchritt::Abbrechen;
     bool verschoben = false;
+    bool gefunden = false;
     if (!d.ziel.isEmpty()) {
         const Verschiebung v = InZielordnerVerschieben(p, d, datei);
         if (v == Verschiebung::Beenden)
             return DateiSchritt::Beenden;
         verschoben = v == Verschiebung::Verschoben;
-    } else if (!DateiExistiert(datei)) {
+    } else if (DateiExistiertImDurchgang(p, datei)) {
+        gefunden = true;
+    } else {
         // Ein leerer Ordner ist nur möglich, wenn die Datei inzwischen
         // fehlt; der Blick auf die Datei ist billiger als der in den Ordner.
         OrdnerLöschenFragen(p, PfadZurückgeben(datei));
@@ -456,7 +481,8 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
         return DateiSchritt::Weiter;
     if (!FortschrittZeigen(p, i, datei))
         return DateiSchritt::Abbrechen;
-    if (DateienZumIndexHinzufügen(p, datei, 0, 0) == -1)
+    // Der Blick von eben gilt auch für das Vormerken.
+    if (Vormerken(p, datei, 0, 0, gefunden) == -1)
         ++d.hinzugefügt;
     return DateiSchritt::Weiter;
 }

@@ -109,6 +109,37 @@ private slots:
         QCOMPARE(e.Datei_HinzugefügtAm, QFileInfo(a).lastModified().toString(QStringLiteral("dd.MM.yyyy")));
     }
 
+    // Eine Verknüpfung auf eine Datei zählt als Datei, mit deren Größe; eine
+    // ins Leere nicht, ebenso ein Ordner mit der Endung.
+    void verknuepfungen_data()
+    {
+        QTest::addColumn<bool>("ganzerOrdner");
+        QTest::newRow("Ordner") << true;
+        QTest::newRow("Dateiliste") << false;
+    }
+    void verknuepfungen()
+    {
+        QFETCH(bool, ganzerOrdner);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("m/a.mp3"), Mp3("Erstes Lied"));
+        const QString b = u.pfad(QStringLiteral("m/b.mp3"));
+        const QString c = u.pfad(QStringLiteral("m/c.mp3"));
+        const QString d = u.pfad(QStringLiteral("m/d.mp3"));
+        QVERIFY(QFile::link(a, b));
+        QVERIFY(QFile::link(u.pfad(QStringLiteral("m/fehlt.mp3")), c));
+        QVERIFY(QDir().mkpath(d));
+        if (ganzerOrdner)
+            QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("m"))), qint16(-1));
+        else
+            QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ a, b, c, d }), AllesZeigen), qint16(-1));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList { a, b }));
+        for (qint32 i = 1; i <= 2; ++i) {
+            QCOMPARE(u.p.index.IndexEintrag[i].Datei_Grösse, QFileInfo(a).size());
+            QCOMPARE(u.p.index.IndexEintrag[i].Tag_ID3v1_Titel, QStringLiteral("Erstes Lied"));
+        }
+    }
+
     void fehlenderOrdner()
     {
         TestUmgebung u;
