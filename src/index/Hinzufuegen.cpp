@@ -251,11 +251,10 @@ qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, 
         // gefunden wurde, nicht noch einmal gesucht wird.
         const QString& lesen = p.einstellungen.strEinstellungenMp3TagLesen;
         const bool dateiInfo = lesen.size() >= 3 && lesen[2] == u'1';
-        MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
-        umgebung.MediumKennungLesen
-            = [&p](const QString& d) { return MediumKennungLesen(p, LaufwerkVonPfad(p, d), true); };
-        umgebung.DateiVorhanden
-            = [&p, &pfad, datei](const QString& d) { return (datei && d == pfad) || DateiOderTrackExistiert(p, d); };
+        MedienLeseUmgebung umgebung = MedienUmgebungFürIndex(p);
+        umgebung.DateiVorhanden = [&p, &pfad, datei](const QString& d) {
+            return (datei && d == pfad) || DateiOderTrackExistiert(p, d);
+        };
         IndexEintrag eintrag = MedienInfosLesen(
             p, pfad, p.konstanten.LeererEintrag, MedienMaske(lesen), false, dateiInfo, dateiInfo, umgebung);
 

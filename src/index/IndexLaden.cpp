@@ -939,16 +939,20 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
     return p.index.IndexGeladen;
 }
 
+MedienLeseUmgebung MedienUmgebungFürIndex(Programm& p)
+{
+    MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
+    umgebung.MediumKennungLesen
+        = [&p](const QString& datei) { return MediumKennungLesen(p, LaufwerkVonPfad(p, datei), true); };
+    umgebung.DateiVorhanden = [&p](const QString& datei) { return DateiOderTrackExistiert(p, datei); };
+    return umgebung;
+}
+
 MedienInfosLeser MedienLeserFürIndex(Programm& p)
 {
     return [&p](const QString& pfad, const IndexEintrag& eintrag, const QString& maske, qint16 kommentarUmbrüche,
                const QString& größeSchalter, const QString& mediumSchalter) {
-        MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
-        umgebung.MediumKennungLesen = [&p](const QString& datei) {
-            return MediumKennungLesen(p, LaufwerkVonPfad(p, datei), true);
-        };
-        umgebung.DateiVorhanden = [&p](const QString& datei) { return DateiOderTrackExistiert(p, datei); };
         return MedienInfosLesen(p, pfad, eintrag, maske, kommentarUmbrüche != 0, größeSchalter == u"1",
-                                mediumSchalter == u"1", umgebung);
+                                mediumSchalter == u"1", MedienUmgebungFürIndex(p));
     };
 }

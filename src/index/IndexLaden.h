@@ -43,6 +43,9 @@ public:
 // kommt jedes Mal frisch aus dem Programm, Medium und Track-Dateien einer
 // Audio-CD aus den Wechselmedien.
 MedienInfosLeser MedienLeserFürIndex(Programm& p);
+// Die Umgebung, mit der MedienLeserFürIndex liest: Medium-Kennung über das
+// Laufwerk der Datei, Dateien und CD-Titel über DateiOderTrackExistiert.
+MedienLeseUmgebung MedienUmgebungFürIndex(Programm& p);
 
 // Was zur offenen Indexdatei gehört außer den Einträgen, und die Anschlüsse an
 // Fenster und Medienleser. Die Einstellungen liest das Laden aus dem Programm.
