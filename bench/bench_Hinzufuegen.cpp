@@ -220,7 +220,11 @@ int main(int argc, char** argv)
     // (ein Durchgang über den ganzen Index je Datei).
     IndexLeeren(p);
     OrdnerHinzufügen(p, wurzel, QStringLiteral("000"));
-    Zeile("erneut hinzufügen, alles doppelt (Index voll)", OrdnerHinzufügen(p, wurzel, QStringLiteral("101")), dateien);
+    Zeile("erneut hinzufügen, alles doppelt, erster Lauf", OrdnerHinzufügen(p, wurzel, QStringLiteral("101")), dateien);
+    std::vector<Messung> doppelt;
+    for (int i = 0; i < 3; ++i)
+        doppelt.push_back(OrdnerHinzufügen(p, wurzel, QStringLiteral("101")));
+    Zeile("erneut hinzufügen, alles doppelt (Median aus 3)", Median(doppelt), dateien);
 
     // Hinzufügen mit Lesen gegen das Lesen allein auf denselben Dateien, je
     // dreimal im Wechsel; verglichen werden die Mediane.
