@@ -32,12 +32,7 @@ public:
         // Lässt das System weniger Threads zu, arbeitet die Gruppe mit denen,
         // die laufen; ohne einen arbeitet der Aufrufer allein.
         const unsigned kerne = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-        threads_.reserve(kerne);
-        try {
-            for (unsigned i = 1; i < kerne; ++i)
-                threads_.emplace_back([this] { warten(); });
-        } catch (const std::system_error&) {
-        }
+        ThreadsStarten(threads_, int(kerne) - 1, [this] { warten(); });
     }
 
     ~Gruppe()
@@ -153,6 +148,24 @@ Gruppe& DieGruppe()
 }
 
 }  // namespace
+
+int ThreadsFürBlöcke(std::size_t blöcke)
+{
+    if (blöcke <= 1)
+        return 1;
+    return int(std::min<std::size_t>(blöcke, std::size_t(std::max(ArbeitsBreite(), 2))));
+}
+
+void ThreadsStarten(std::vector<std::thread>& helfer, int anzahl, const std::function<void()>& arbeit)
+{
+    // Vorher Platz: ein Wachsen, das scheitert, ließe laufende Threads ohne join zurück.
+    helfer.reserve(helfer.size() + std::size_t(std::max(anzahl, 0)));
+    try {
+        for (int t = 0; t < anzahl; ++t)
+            helfer.emplace_back(arbeit);
+    } catch (const std::system_error&) {
+    }
+}
 
 int ArbeitsBreite()
 {

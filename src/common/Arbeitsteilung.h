@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 // Ein Bereich von Eintragsnummern, beide Grenzen eingeschlossen.
@@ -28,3 +29,14 @@ int ArbeitsBreite();
 // selbst verteilt), laufen die Blöcke der Reihe nach im Aufrufer. Die erste
 // Ausnahme eines Blocks kommt nach dem Ende aller Blöcke im Aufrufer wieder an.
 void BlöckeAusführen(int blöcke, const std::function<void(int)>& arbeit);
+
+// Für Arbeit mit eigenen Threads neben der Gruppe (Laden und Speichern, die
+// nebenher der Reihe nach verarbeiten): wie viele Threads blöcke Blöcke
+// bearbeiten – so viele, wie die Gruppe breit ist, höchstens einer je Block,
+// bei mehreren Blöcken mindestens zwei.
+int ThreadsFürBlöcke(std::size_t blöcke);
+
+// Startet bis zu anzahl Threads mit arbeit; lässt das System keinen mehr zu,
+// bleibt es bei denen, die laufen, und der Rest der Arbeit bei ihnen oder dem
+// Aufrufer.
+void ThreadsStarten(std::vector<std::thread>& helfer, int anzahl, const std::function<void()>& arbeit);

@@ -29,7 +29,6 @@
 #include <limits>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -551,29 +550,6 @@ std::vector<LadeBlock> BlöckeTeilen(QByteArrayView datei, qsizetype anfang, boo
     return blöcke;
 }
 
-// Wie viele Threads einen Block lesen: so viele, wie die gemeinsame Gruppe
-// breit ist, höchstens einer je Block, und bei mehreren Blöcken mindestens zwei.
-int ThreadAnzahl(std::size_t blöcke)
-{
-    if (blöcke <= 1)
-        return 1;
-    return int(std::min<std::size_t>(blöcke, std::size_t(std::max(ArbeitsBreite(), 2))));
-}
-
-// Startet bis zu anzahl Threads; lässt das System keinen mehr zu, bleibt es bei
-// denen, die laufen, und der Rest der Arbeit bei ihnen oder dem Aufrufer.
-template <class Arbeit>
-void ThreadsStarten(std::vector<std::thread>& helfer, int anzahl, const Arbeit& arbeit)
-{
-    // Vorher Platz: ein Wachsen, das scheitert, ließe laufende Threads ohne join zurück.
-    helfer.reserve(helfer.size() + std::size_t(std::max(anzahl, 0)));
-    try {
-        for (int t = 0; t < anzahl; ++t)
-            helfer.emplace_back(arbeit);
-    } catch (const std::system_error&) {
-    }
-}
-
 void BlockZählen(QByteArrayView datei, bool nurCrLf, LadeBlock& b)
 {
     Zeilen zeilen(datei.sliced(b.anfang, b.ende - b.anfang), nurCrLf);
@@ -630,7 +606,7 @@ void ZeilenLesen(Programm& p, IndexDateiAnbindung& a, DateiPuffer& puffer, qsize
 {
     const QByteArrayView datei = puffer.bytes();
     std::vector<LadeBlock> blöcke = BlöckeTeilen(datei, anfang, nurCrLf, a.ladeBlockBytes);
-    const int threads = ThreadAnzahl(blöcke.size());
+    const int threads = ThreadsFürBlöcke(blöcke.size());
     BlöckeAusführen(int(blöcke.size()), [&](int i) { BlockZählen(datei, nurCrLf, blöcke[std::size_t(i)]); });
     qint64 zeilen = 0;
     qint64 einträge = 0;

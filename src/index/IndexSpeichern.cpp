@@ -25,7 +25,6 @@
 #include <exception>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -271,17 +270,13 @@ public:
         const qint32 schritt = std::max<qint32>(blockEinträge, 1);
         for (qint32 erster = 1; erster <= anzahl; erster += std::min<qint32>(schritt, anzahl - erster + 1))
             blöcke_.push_back(Block { erster, qint32(std::min<qint64>(qint64(erster) + schritt - 1, anzahl)), {}, false });
-        threads_ = blöcke_.size() <= 1 ? 1 : int(std::min<std::size_t>(blöcke_.size(), std::size_t(std::max(ArbeitsBreite(), 2))));
+        threads_ = ThreadsFürBlöcke(blöcke_.size());
         vorlauf_ = std::size_t(wellen_ ? threads_ : 2 * threads_);
         erlaubt_ = std::min(blöcke_.size(), vorlauf_);
         // Lässt das System keinen Thread mehr zu, kodieren die laufenden
         // (oder, ohne jeden, holen()) den Rest.
-        helfer_.reserve(std::size_t(threads_));
-        try {
-            for (int t = 0; threads_ > 1 && t < threads_; ++t)
-                helfer_.emplace_back([this] { arbeiten(); });
-        } catch (const std::system_error&) {
-        }
+        if (threads_ > 1)
+            ThreadsStarten(helfer_, threads_, [this] { arbeiten(); });
     }
     EintragsKodierer(const EintragsKodierer&) = delete;
     EintragsKodierer& operator=(const EintragsKodierer&) = delete;

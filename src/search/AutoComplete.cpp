@@ -1,6 +1,7 @@
 #include "AutoComplete.h"
 
 #include "Feldvokabular.h"
+#include "OhneFallSucher.h"
 #include "SuchZustand.h"
 #include "common/Arbeitsteilung.h"
 #include "common/Einstellungen.h"
@@ -36,18 +37,10 @@ QStringView OhneRandLeerzeichen(QStringView t)
     return t;
 }
 
-// Ein Zeichen ohne Groß- und Kleinschreibung; Latin-1 (mit den Umlauten) aus einer Tabelle.
+// Ein Zeichen ohne Groß- und Kleinschreibung, aus der Tabelle des Suchers.
 inline char16_t Falten(char16_t c)
 {
-    static const auto latin1 = [] {
-        std::array<char16_t, 256> t {};
-        for (char16_t i = 0; i < 256; ++i)
-            t[i] = char16_t(QChar::toCaseFolded(char32_t(i)));
-        return t;
-    }();
-    if (c < 256)
-        return latin1[c];
-    return char16_t(QChar::toCaseFolded(char32_t(c)));
+    return OhneFallSucher::Falten(c);
 }
 
 // Schreibt t ohne Groß- und Kleinschreibung nach z (t.size() Zeichen), Zeichen
