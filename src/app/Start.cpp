@@ -8,6 +8,7 @@
 #include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "events/Termine.h"
 #include "mainwindow/Hauptfenster.h"
 #include "platform/UiPort.h"
 
@@ -321,7 +322,7 @@ void FensterFreigeben(Programm& p, StartOberfläche& o)
 void EreignisseBeimStartPrüfen(Programm& p, StartOberfläche& o)
 {
     Zeile(p, QStringLiteral("Ereignisse prüfen"));
-    Aktion(p, [&] { TerminePrüfen(p, true, true); });
+    Aktion(p, [&] { TerminePrüfen(p, true, true); }); // still, geschützt
     Aktion(p, [&] { o.EreignisTimerStarten(); });
 }
 

@@ -27,12 +27,17 @@ struct EreignisEintrag {
     bool operator==(const EreignisEintrag&) const = default;
 };
 
+class TerminFenster;
+
 struct EreignisZustand {
     // Element 1 gibt es immer; ohne Ereignisse ist es leer.
     Feld<EreignisEintrag> Ereignisse { EreignisEintrag {} };
     qint32 EreignisAnzahl = 0;
     // Solange die Verwaltung offen ist oder eine Prüfung läuft.
     bool EreignisVerwaltungOffen = false;
+    // Die Fenster der Fälligkeitsprüfung (Benachrichtigung, verpasste
+    // Ereignisse); das Hauptfenster trägt sie ein. Ohne sie wird nur still geprüft.
+    TerminFenster* fenster = nullptr;
 };
 
 // Vor dem Lesen einer Indexdatei: ein leeres Element, Anzahl 0.

@@ -13,6 +13,7 @@
 #include "platform/UiPort.h"
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
+#include "events/TerminFormen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -242,6 +243,13 @@ void frmMain::AuswahlAnzeigen()
     fraNurBeiAusgewählt->setVisible(b.aktionen);
     AktionsbereichAnpassen(layout, b.aktionen);
     FensterAnordnen();
+}
+
+void frmMain::cmdTermine_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdTermine")))
+        besucht(l);
+    termine->VerwaltungÖffnen();
 }
 
 void frmMain::cmdInfo_Click()

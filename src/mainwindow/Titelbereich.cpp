@@ -4,6 +4,7 @@
 #include "widgets/Bausteine.h"
 #include "common/Nachbarn.h"
 #include "common/Programm.h"
+#include "events/Termine.h"
 
 #include <QLabel>
 
@@ -94,6 +95,6 @@ void frmMain::tmrTimer1_Timer()
 void frmMain::tmrEreignisse_Timer()
 {
     tmrEreignisse.stop();
-    TerminePrüfen(p, false, false);
+    TerminePrüfen(p, false, true); // melden, geschützt
     tmrEreignisse.start();
 }

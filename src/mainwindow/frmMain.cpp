@@ -13,6 +13,7 @@
 #include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "events/TerminFormen.h"
 #include "formats/Medien.h"
 #include "frmBeenden.h"
 #include "frmHinweise.h"
@@ -69,6 +70,9 @@ frmMain::frmMain(Programm& p)
     anbindung.DateiNichtVerfügbarPrüfen = [&p](qint32 eintrag) { return DateiNichtVerfügbarPrüfen(p, eintrag, true); };
     anbindung.NichtVerfügbarAlleÜberspringenLöschen = [&p] { p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0; };
     DateiNichtVerfügbarEinrichten(p, this);
+    termine = std::make_unique<TerminFormen>(p, this);
+    termine->verwaltungVerweis = [this] { cmdTermine_Click(); };
+    p.ereignisse.fenster = termine.get();
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);
@@ -117,6 +121,7 @@ frmMain::~frmMain()
 {
     // Das Programm lebt länger als das Fenster: seine Anschlüsse an das Suchfeld lösen.
     tmrListe.stop();
+    p.ereignisse.fenster = nullptr;
     p.suche.oberfläche = nullptr;
     p.suche.SuchtextLesen = nullptr;
     p.suche.SuchfeldAktiv = nullptr;

@@ -30,6 +30,7 @@ class QTableView;
 class ErgebnisTabelle;
 class SuchfeldOberfläche;
 class SymbolBildliste;
+class TerminFormen;
 class frmBeenden;
 class frmFortschritt;
 class frmHinweise;
@@ -102,6 +103,7 @@ public:
     QTimer tmrListe;  // der verzögerte Suchlauf, einmalig
 
     std::unique_ptr<frmMenüs> menüs;
+    std::unique_ptr<TerminFormen> termine;  // Verwaltung und Meldungen der Ereignisse
     QPointer<frmInfo> info;
     QPointer<frmHinweise> hinweise;
     QPointer<frmBeenden> beenden;
@@ -138,6 +140,8 @@ public:
     void cmdFelderÄndernStatisch_Click();
     // "Aus Index entfernen" (auch Entf und das Kontextmenü): fragt, dann nur aus dem Index.
     void cmdDateiEntfernen_Click();
+    // "Ereignisse verwalten" (auch aus dem Fenster der verpassten Ereignisse).
+    void cmdTermine_Click();
     // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
     void lblIndexdateiUntertitel1_Click();
     void lblIndexDateiUntertitel2_Click();
