@@ -46,9 +46,13 @@ QTreeWidget* EreignisListeBauen(QWidget* eltern, const QStringList& spalten)
     liste->setAllColumnsShowFocus(true);
     liste->setSelectionMode(QAbstractItemView::SingleSelection);
     liste->header()->setStretchLastSection(false);
-    liste->setColumnWidth(0, 150);
-    for (int i = 1; i < liste->columnCount(); ++i)
-        liste->setColumnWidth(i, 120);
+    // Zeiten ganz lesbar; Texte bekommen etwas mehr Platz als eine Zeit.
+    const int zeit = liste->fontMetrics().horizontalAdvance(QStringLiteral("88.88.8888 88:88:88")) + 18;
+    for (int i = 0; i < liste->columnCount(); ++i) {
+        const QString titel = spalten[i];
+        const bool istZeit = titel == u"Termin" || titel == u"Erinnern" || titel == u"Angelegt am";
+        liste->setColumnWidth(i, istZeit ? zeit : i == 0 ? zeit + 30 : zeit - 10);
+    }
     return liste;
 }
 

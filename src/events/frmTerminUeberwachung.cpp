@@ -82,7 +82,7 @@ void frmTerminÜberwachung::FensterAnordnen()
     alles->addWidget(lstEreignisse, 1);
     alles->addLayout(knöpfe);
     alles->addLayout(KnopfReiheRechts({cmdOk, cmdAbbrechen}, 90));
-    setFixedSize(720, 430);
+    setFixedSize(820, 440);
 }
 
 void frmTerminÜberwachung::HandlerVerbinden()

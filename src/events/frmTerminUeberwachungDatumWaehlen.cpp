@@ -47,9 +47,12 @@ void frmTerminÜberwachungDatumWählen::KopfzeileBauen()
 {
     cmdMonatZurück = new QPushButton(QStringLiteral("<"), this);
     cboMonat = new QComboBox(this);
+    cboMonat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboMonat->setMinimumContentsLength(12);
     cboJahr = new QComboBox(this);
     cboJahr->setEditable(true);
     cboJahr->setInsertPolicy(QComboBox::NoInsert);
+    cboJahr->setMinimumContentsLength(5);
     cmdMonatWeiter = new QPushButton(QStringLiteral(">"), this);
     for (QPushButton* k : {cmdMonatZurück, cmdMonatWeiter}) {
         k->setFixedWidth(28);
@@ -107,7 +110,7 @@ void frmTerminÜberwachungDatumWählen::FensterAnordnen()
     alles->addWidget(fraTag);
     alles->addWidget(txtDatum);
     alles->addLayout(KnopfReiheRechts({cmdOk, cmdAbbrechen}, 80));
-    setFixedSize(sizeHint());
+    setFixedSize(alles->totalSizeHint());
 }
 
 void frmTerminÜberwachungDatumWählen::HandlerVerbinden()

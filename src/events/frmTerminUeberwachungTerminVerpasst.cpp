@@ -41,7 +41,7 @@ frmTerminÜberwachungTerminVerpasst::frmTerminÜberwachungTerminVerpasst(QWidget
     alles->addWidget(lblListe);
     alles->addWidget(lstEreignisse, 1);
     alles->addLayout(knöpfe);
-    setFixedSize(640, 340);
+    setFixedSize(760, 340);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdÄndern, &QPushButton::clicked, this, [this] { cmdÄndern_Click(); });
