@@ -3,7 +3,11 @@
 #include "Befehle.h"
 #include "frmMain.h"
 #include "frmMenues.h"
+#include "cdonline/frmInternet.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Programm.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "search/Auswahl.h"
 
 void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
 {
@@ -52,6 +56,12 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
                 [menüs] { menüs().mnu_song_allesongsvoninterpret_Click(); });
     t.Eintragen(QStringLiteral("mnu_song_allesongsvonalbum"), [menüs] { menüs().mnu_song_allesongsvonalbum_Click(); });
     t.Eintragen(QStringLiteral("mnu_song_allesongsimordner"), [menüs] { menüs().mnu_song_allesongsimordner_Click(); });
+    // "Suche im Internet..." für den ersten gewählten Eintrag.
+    t.Eintragen(QStringLiteral("mnu_song_InfosInternet"), [&f, &p] {
+        AuswahlErmitteln(p, p.ergebnisliste);
+        if (p.hauptfenster.AuswahlAnzahl > 0)
+            InternetSucheZeigen(p, p.hauptfenster.AuswahlEinträge[1], &f);
+    });
 
     // Untermenü "Auswahl"; Strg+A, Strg+K und Strg+U kommen unter denselben Namen.
     t.Eintragen(QStringLiteral("mnu_wählealle"), [&f] { f.mnu_wählealle_Click(); });
@@ -91,6 +101,6 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
         "mnu_kontext_infos", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
         // Suchmenü: der Titel des Players und die Internet-Suche
-        "mnu_song_mitdiesemnamen", "mnu_song_InfosInternet",
+        "mnu_song_mitdiesemnamen",
     });
 }

@@ -1,5 +1,6 @@
 #include "HauptfensterDesign.h"
 
+#include "cdonline/frmInternet.h"
 #include "common/DesignFarbe.h"
 #include "common/Einstellungen.h"
 #include "common/Programm.h"
@@ -10,6 +11,7 @@
 #include "widgets/frmFortschritt.h"
 
 #include <QComboBox>
+#include <QToolButton>
 #include <QListWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -34,6 +36,11 @@ void DesignAnwenden(Programm& p, frmMain& h, frmFortschritt* fortschritt)
         fortschritt->besuchtFarbe = FarbeAlsQColor(quint32(p.einstellungen.lngEinstellungenFarbeFunktionenBesucht));
     }
     z.nurVerweisCursor = {h.imgBildXP1, h.imgBildXP2};
+    // Die Internet-Suche: ihr Verweis "Kontakt" und ihre Partnerknöpfe.
+    frmInternet& internet = InternetFenster(p, &h);
+    z.verweise << internet.lblwebsite;
+    for (QWidget* k : std::as_const(internet.imgPartner))
+        z.nurVerweisCursor << k;
     z.hintergründe = {h.fläche, h.fraKnöpfeLinks, h.fraLinks1, h.fraLinks2, h.fraLinks3,
                       h.fraLinks4, h.fraLinks5, h.fraLinks6, h.fraSucheBuchstaben};
     z.listen = {h.lstSongs, h.txtSongname, h.cboSuche, h.lstSuchVorschläge};
