@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace ruvo {
 
 QString Anwendungstitel()
@@ -71,6 +74,127 @@ bool ProtokollEinrichten(Protokoll& protokoll, const QString& programmOrdner, co
     protokoll.ProtokollSchreiben(QStringLiteral("Anwendungs-Version: %1.%2.%3\r\n").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision), false);
     protokoll.ProtokollSchreiben(QStringLiteral("Es folgen Aktionen..."), false);
     return protokoll.an();
+}
+
+}  // namespace ruvo
+
+namespace ruvo {
+
+namespace {
+
+const QString Fehlertext = QStringLiteral(
+    "Die Aktualisierung konnte aufgrund eines Fehlers nicht durchgeführt werden.\n\n"
+    "Bitte verwenden Sie immer die neueste Version dieser Software.\n"
+    "Wenden Sie sich an den Software-Autor, wenn das Problem weiterhin besteht.");
+
+QString Befehl(const QString& befehlszeile)
+{
+    QString text = befehlszeile;
+    if (!text.isEmpty() && text.front() == QLatin1Char('"')) {
+        text.remove(0, 1);
+        text.chop(1);
+    }
+    return text;
+}
+
+// Dieselbe Datei, auch über "." oder einen Verweis erreicht.
+bool Identisch(const QString& quelle, const QString& ziel)
+{
+    if (quelle == ziel)
+        return true;
+    const QString a = QFileInfo(quelle).canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(ziel).canonicalFilePath();
+}
+
+// Die neue Datei soll ausführbar sein wie die alte; ohne alte darf lesen
+// heißt ausführen dürfen.
+void RechteÜbernehmen(const QString& quelle, const QString& ziel)
+{
+    QFileDevice::Permissions rechte;
+    if (QFileInfo(ziel).isFile()) {
+        rechte = QFile::permissions(ziel);
+    } else {
+        rechte = QFile::permissions(quelle);
+        if (rechte & QFileDevice::ReadOwner)
+            rechte |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+        if (rechte & QFileDevice::ReadGroup)
+            rechte |= QFileDevice::ExeGroup;
+        if (rechte & QFileDevice::ReadOther)
+            rechte |= QFileDevice::ExeOther;
+    }
+    QFile::setPermissions(quelle, rechte | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+}  // namespace
+
+std::pair<int, QString> FehlerBeschreibung(int errnoWert)
+{
+    switch (errnoWert) {
+    case ENOENT: return {53, QStringLiteral("Datei nicht gefunden")};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return {70, QStringLiteral("Zugriff verweigert")};
+    case EXDEV: return {74, QStringLiteral("Umbenennen auf einen anderen Datenträger nicht möglich")};
+    case ENOSPC: return {61, QStringLiteral("Datenträger voll")};
+    default: return {75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei")};
+    }
+}
+
+bool Umbenennen(const QString& quelle, const QString& ziel, int& fehlerNummer)
+{
+    if (::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0)
+        return true;
+    fehlerNummer = errno;
+    return false;
+}
+
+int Ausführen(Lauf& lauf)
+{
+    Protokoll protokoll(lauf.programmOrdner);
+    ProtokollEinrichten(protokoll, lauf.programmOrdner, lauf.befehlszeile, lauf.jetzt, lauf.hinweis);
+    const auto abbruch = [&](const QString& zeile) {
+        protokoll.ProtokollSchreiben(QStringLiteral("Main: ") + zeile, false);
+        lauf.fehler(Fehlertext);
+        return 1;
+    };
+
+    if (lauf.statusZeigen)
+        lauf.statusZeigen();
+
+    const QString quelle = Befehl(lauf.befehlszeile);
+    const QString ordner = PfadZurückgeben(quelle);
+    if (ordner.isEmpty())
+        return abbruch(QStringLiteral("Fehler/Abbruch - Update nicht erfolgreich - 'Command' ist leer"));
+    const QString ziel = ordner + QLatin1Char('/') + QString::fromUtf16(ProgrammName);
+
+    if (DateiExistiert(ziel)) {
+        if (!DateiExistiert(quelle))
+            return abbruch(QStringLiteral("Fehler/Abbruch - Zu installierende Datei existiert nicht"));
+        if (Identisch(quelle, ziel))
+            return abbruch(QStringLiteral("Fehler/Abbruch - Quelle und Ziel sind identisch"));
+    } else {
+        protokoll.ProtokollSchreiben(QStringLiteral("Main: Hinweis - Zu prüfende Datei existiert nicht"), false);
+    }
+    if (!DateiExistiert(quelle))
+        return abbruch(QStringLiteral("Update nicht erfolgreich"));
+    // Ein Verweis würde selbst zum Programm: nur eine gewöhnliche Datei.
+    if (QFileInfo(quelle).isSymLink())
+        return abbruch(QStringLiteral("Fehler/Abbruch - Zu installierende Datei ist keine gewöhnliche Datei"));
+
+    // Kein Löschen vorher: das Umbenennen ersetzt die alte Datei in einem
+    // Schritt, und scheitert es, bleibt sie, wie sie war.
+    RechteÜbernehmen(quelle, ziel);
+    int nummer = 0;
+    if (!lauf.umbenennen(quelle, ziel, nummer)) {
+        const auto [fehler, beschreibung] = FehlerBeschreibung(nummer);
+        lauf.warnung(QStringLiteral("Es ist ein Fehler beim Installieren der Aktualisierung aufgetreten.\n") + beschreibung
+                     + QStringLiteral(" (Fehler ") + QString::number(fehler) + QStringLiteral(")."));
+        lauf.fehler(Fehlertext);
+        return 1;
+    }
+    protokoll.ProtokollSchreiben(QStringLiteral("Main: Update erfolgreich"), false);
+    return 0;
 }
 
 }  // namespace ruvo

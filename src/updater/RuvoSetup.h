@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace ruvo {
 
@@ -36,5 +37,33 @@ private:
 // über meldung, dann die Kopfzeilen. Liefert, ob das Protokoll läuft.
 bool ProtokollEinrichten(Protokoll& protokoll, const QString& programmOrdner, const QString& parameter,
                          const QDateTime& jetzt, const std::function<void(const QString&)>& meldung);
+
+// Was ein Lauf von außen braucht; das Programm füllt es mit seinen Fenstern,
+// Tests mit Aufzeichnern.
+struct Lauf {
+    QString programmOrdner;  // dort liegen "log.me" und "log.txt"
+    QString befehlszeile;    // unverändert, wie sie kam
+    QDateTime jetzt;
+    std::function<void(const QString&)> hinweis;   // Informationsfenster
+    std::function<void(const QString&)> warnung;   // Warnung
+    std::function<void(const QString&)> fehler;    // Fehlerfenster (kritisch)
+    std::function<void()> statusZeigen;            // das Statusfenster, nach dem Protokollkopf
+    // Ersetzt ziel atomar durch quelle; false mit errno bei einem Fehler.
+    std::function<bool(const QString& quelle, const QString& ziel, int& fehlerNummer)> umbenennen;
+};
+
+// Die Programmdatei im Ordner der neuen Datei.
+inline constexpr char16_t ProgrammName[] = u"tabulon";
+
+// Ein Lauf: ersetzt die Programmdatei im Ordner der Quelle durch die Quelle.
+// 0 nach Erfolg, 1 nach einem Fehler (der gemeldet ist). Die alte
+// Programmdatei bleibt, bis die neue an ihrem Platz steht.
+int Ausführen(Lauf& lauf);
+
+// Das Umbenennen des Systems (rename: ersetzt das Ziel in einem Schritt).
+bool Umbenennen(const QString& quelle, const QString& ziel, int& fehlerNummer);
+
+// Die Fehlernummer und ihre deutsche Beschreibung zu einem errno-Wert.
+std::pair<int, QString> FehlerBeschreibung(int errnoWert);
 
 }  // namespace ruvo
