@@ -19,6 +19,11 @@ CddbStandIn::CddbStandIn()
 
 CddbStandIn::~CddbStandIn()
 {
+    // Die Verbindungen zuerst, solange ihre Puffer noch da sind.
+    for (QTcpSocket* s : server_.findChildren<QTcpSocket*>()) {
+        s->disconnect();
+        delete s;
+    }
     server_.close();
 }
 
