@@ -8,6 +8,7 @@
 #include "HauptfensterBefehle.h"
 #include "widgets/QtUi.h"
 #include "search/Suchfeld.h"
+#include "cdonline/CDFenster.h"
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "common/Nachbarn.h"
@@ -69,6 +70,7 @@ frmMain::frmMain(Programm& p)
     anbindung.DateiNichtVerfügbarPrüfen = [&p](qint32 eintrag) { return DateiNichtVerfügbarPrüfen(p, eintrag, true); };
     anbindung.NichtVerfügbarAlleÜberspringenLöschen = [&p] { p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0; };
     DateiNichtVerfügbarEinrichten(p, this);
+    CDFensterEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);
