@@ -72,7 +72,10 @@ frmCDDaten::frmCDDaten(Programm& p, QWidget* besitzer)
     TitelBauen(alles);
     KnöpfeBauen(alles);
     HandlerVerbinden();
-    setFixedWidth(620);
+    // Fest und so hoch, wie der Inhalt bei dieser Breite braucht: von selbst
+    // begrenzt Qt ein Fenster auf einen Teil des Bildschirms und drückt die Felder.
+    constexpr int breite = 620;
+    setFixedSize(breite, alles->hasHeightForWidth() ? alles->totalHeightForWidth(breite) : alles->totalSizeHint().height());
 
     // Solange es diesen Dialog gibt, füllt die CD-Abfrage ihn.
     vorherigeAnzeige_ = p.cd.DatenAnzeigen;
@@ -154,7 +157,7 @@ void frmCDDaten::TitelBauen(QVBoxLayout* alles)
     lstTracks->setRootIsDecorated(false);
     lstTracks->setUniformRowHeights(true);
     lstTracks->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstTracks->setMinimumHeight(170);
+    lstTracks->setMinimumHeight(150);
     QHeaderView* kopf = lstTracks->header();
     kopf->setStretchLastSection(false);
     kopf->setSectionResizeMode(1, QHeaderView::Stretch);
