@@ -8,6 +8,7 @@
 #include "common/Protokoll.h"
 #include "platform/UiPort.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <memory>
@@ -128,11 +129,6 @@ std::optional<Hallo> AustauschVorbereiten(Programm& p, std::optional<CDDBServerA
     return Hallo { teile[0], teile[1] };
 }
 
-QString Kodiert(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
 void Austauschen(Programm& p, const clsCcd& ccd, const CDDBStartOptionen& o)
 {
     CDZustand& z = p.cd;
@@ -147,9 +143,9 @@ void Austauschen(Programm& p, const clsCcd& ccd, const CDDBStartOptionen& o)
     const AnwendungsInfo& a = p.anwendung;
     cd.BasisURL = QStringLiteral("http://") + server->autorität() + QStringLiteral("/~cddb/cddb.cgi/?cmd=");
     // Stufe 6: Texte in UTF-8, so kommen auch Titel außerhalb von Windows-1252 ganz an.
-    cd.Hello = QStringLiteral("&hello=") + Kodiert(hallo->benutzer) + QLatin1Char('+') + Kodiert(hallo->rechner)
-        + QLatin1Char('+') + Kodiert(a.titel) + QLatin1Char('+')
-        + Kodiert(QString::number(a.major) + QLatin1Char('.') + QString::number(a.minor)) + QStringLiteral("&proto=6");
+    cd.Hello = QStringLiteral("&hello=") + UrlKodiert(hallo->benutzer) + QLatin1Char('+') + UrlKodiert(hallo->rechner)
+        + QLatin1Char('+') + UrlKodiert(a.titel) + QLatin1Char('+')
+        + UrlKodiert(QString::number(a.major) + QLatin1Char('.') + QString::number(a.minor)) + QStringLiteral("&proto=6");
     if (!o.senden) {
         cd.Befehl = ccd.QueryString();
         CDDBAbfragen(p, cd);
@@ -263,4 +259,25 @@ std::optional<CDDBServerAdresse> CDDBServerLesen(const QString& einstellung)
         return std::nullopt;
     a.rechner = probe.host(QUrl::FullyEncoded);
     return a;
+}
+
+QString CDDBText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? Windows1252ZuText(bytes) : text;
+}
+
+QStringList CDDBZeilen(const QString& text)
+{
+    QStringList zeilen = text.split(QLatin1Char('\n'));
+    for (QString& z : zeilen)
+        if (z.endsWith(QLatin1Char('\r')))
+            z.chop(1);
+    return zeilen;
+}
+
+QString UrlKodiert(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }

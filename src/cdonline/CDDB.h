@@ -114,3 +114,13 @@ int CDDBCode(const QString& antwort);
 // hexadezimale Ziffern; was der Server sonst schickt, wird nicht übernommen.
 bool IstCDDBKategorie(const QString& text);
 bool IstCDDBKennung(const QString& text);
+
+// --- Kleine Helfer -----------------------------------------------------------
+
+// Text von außen (Dateien, Antworten): UTF-8, oder Windows-1252, wenn die
+// Bytes kein UTF-8 sind (Dateien des alten Programms, Server auf alter Stufe).
+QString CDDBText(const QByteArray& bytes);
+// Die Zeilen eines Textes ohne ihr CR LF; auch ein LF allein beendet eine.
+QStringList CDDBZeilen(const QString& text);
+// Für ein Feld einer Adresse: alles außer Buchstaben, Ziffern und -._~ kodiert.
+QString UrlKodiert(const QString& text);

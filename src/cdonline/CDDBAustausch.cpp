@@ -8,7 +8,6 @@
 #include "common/Programm.h"
 #include "platform/UiPort.h"
 
-#include <QStringDecoder>
 #include <QUrl>
 
 namespace {
@@ -31,15 +30,6 @@ void Setzen(Programm& p, qint32 fehler, const QString& meldung)
 bool Schritt(Programm& p, const QString& vorgang)
 {
     return FortschrittZeigen(p, -1, vorgang);
-}
-
-// Die Antwort als Text: auf Stufe 6 UTF-8; ein Server, der doch Ein-Byte-Text
-// schickt, wird als Windows-1252 gelesen.
-QString AntwortText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? Windows1252ZuText(bytes) : text;
 }
 
 // Die erste Zeile einer Antwort, kurz genug für eine Meldung.
@@ -78,7 +68,7 @@ Abruf Abrufen(Programm& p, CDDatensatz& cd, const HttpAnfrage& anfrage)
             + QLatin1Char('.');
         return r;
     }
-    r.text = AntwortText(a.körper);
+    r.text = CDDBText(a.körper);
     if (r.text.isEmpty())
         r.grund = QStringLiteral("Beim Herstellen der Verbindung ist ein Fehler aufgetreten.");
     else
@@ -115,10 +105,7 @@ std::optional<QString> Fragen(Programm& p, CDDatensatz& cd, const QString& url, 
 
 QStringList AntwortZeilen(const QString& antwort)
 {
-    QStringList zeilen = antwort.split(QLatin1Char('\n'));
-    for (QString& z : zeilen)
-        if (z.endsWith(QLatin1Char('\r')))
-            z.chop(1);
+    QStringList zeilen = CDDBZeilen(antwort);
     if (!zeilen.isEmpty() && zeilen.last().isEmpty())
         zeilen.removeLast();
     return zeilen;
@@ -154,11 +141,6 @@ int MehrereTreffer(Programm& p, const QString& antwort, QString& discId)
         return 0;
     TrefferÜbernehmen(p, treffer[n - 1], discId);
     return 2;
-}
-
-QString Kodiert(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 // Kopfzeilen tragen nie einen Zeilenumbruch.
@@ -216,8 +198,8 @@ void CDDBAbfragen(Programm& p, CDDatensatz& cd)
         return;
 
     Schritt(p, QStringLiteral("Lese Daten"));
-    const QString url = cd.BasisURL + QStringLiteral("cddb+read+") + Kodiert(cd.Kategorie) + QLatin1Char('+')
-        + Kodiert(discId) + cd.Hello;
+    const QString url = cd.BasisURL + QStringLiteral("cddb+read+") + UrlKodiert(cd.Kategorie) + QLatin1Char('+')
+        + UrlKodiert(discId) + cd.Hello;
     const std::optional<QString> eintrag = Fragen(
         p, cd, url, QStringLiteral("Das von Ihnen angeforderte Medium konnte nicht gelesen werden. "));
     if (!eintrag)
@@ -351,7 +333,7 @@ bool CDDBSenden(Programm& p, CDDatensatz& cd, bool test)
         return ende(false);
     }
     // Auch unter Status 200 kann der Server den Eintrag mit seinem eigenen Code ablehnen.
-    const QString text = AntwortText(antwort.körper);
+    const QString text = CDDBText(antwort.körper);
     const int code = CDDBCode(text);
     if (code != 0 && code != 200) {
         Setzen(p, -1, anfang + QStringLiteral("Der Server antwortete: '") + ErsteZeile(text) + QLatin1Char('\''));

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdio>
@@ -105,15 +104,6 @@ bool Beginnt(const QString& zeile, const QString& schlüssel)
     return zeile.startsWith(schlüssel, Qt::CaseInsensitive);
 }
 
-// Text einer Datei: UTF-8, oder Windows-1252, wenn die Bytes kein UTF-8 sind
-// (Dateien des alten Programms).
-QString DateiText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? Windows1252ZuText(bytes) : text;
-}
-
 bool KennungAlsDateiname(const QString& discId)
 {
     return !discId.isEmpty() && !discId.contains(QLatin1Char('/')) && !discId.startsWith(QLatin1Char('.'))
@@ -181,10 +171,7 @@ bool CDDBCDVerarbeiten(Programm& p, const QString& text, CDDatensatz& cd)
         return false;
     }
     // Zeilen enden mit CR LF; auch ein LF allein beendet eine (so antworten manche Server).
-    QStringList zeilen = text.split(QLatin1Char('\n'));
-    for (QString& z : zeilen)
-        if (z.endsWith(QLatin1Char('\r')))
-            z.chop(1);
+    const QStringList zeilen = CDDBZeilen(text);
 
     cd.TitelAnzahl = 0;
     // Ein neuer Eintrag ersetzt die erweiterten Angaben, statt sie bei jeder
@@ -351,7 +338,7 @@ bool CDDBCDLesen(Programm& p, const QString& discId, CDDatensatz& cd, bool behal
     }
     // Eine CD-Datei ist klein; was viel größer ist, ist keine.
     const QByteArray bytes = datei.read(4 * 1024 * 1024);
-    const QString text = DateiText(bytes);
+    const QString text = CDDBText(bytes);
     QString erste = text.section(QLatin1Char('\n'), 0, 0);
     if (erste.endsWith(QLatin1Char('\r')))
         erste.chop(1);

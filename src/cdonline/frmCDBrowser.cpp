@@ -1,6 +1,7 @@
 #include "frmCDBrowser.h"
 
 #include "cdonline/CDDB.h"
+#include "cdonline/CDFensterTeile.h"
 #include "cdonline/frmCDDaten.h"
 #include "common/Hilfen.h"
 #include "common/Programm.h"
@@ -21,17 +22,13 @@ frmCDBrowser::frmCDBrowser(Programm& p, QWidget* besitzer)
     setWindowTitle(QStringLiteral("Lokale CD-Datenbanken"));
     setModal(true);
     DialogGrundSetzen(this);
-    auto* bild = new QLabel(this);
-    bild->setPixmap(QIcon::fromTheme(QStringLiteral("media-optical"), SymbolFür(QStringLiteral("cd"))).pixmap(32, 32));
+    QLabel* bild = CDSymbol(this);
     Label3 = DialogÜberschrift(QStringLiteral("lokale cd-datenbanken"), this);
     Label4 = Fliesstext(QStringLiteral("Ändern oder entfernen Sie Ihre lokalen CD-Datenbanken."), this);
     Label1 = Fliesstext(
         QStringLiteral("Hinweis: Diese Datenbanken werden beim Eingeben oder Abfragen von CD-Informationen erstellt."),
         this);
-    Label2 = Fliesstext(QStringLiteral("Bekannte Medien"), this);
-    QFont fett = Label2->font();
-    fett.setBold(true);
-    Label2->setFont(fett);
+    Label2 = Gruppenkopf(QStringLiteral("Bekannte Medien"), this);
     lstListe = new QListWidget(this);
     lstListe->setSelectionMode(QAbstractItemView::SingleSelection);
     lstListe->setMinimumHeight(180);

@@ -1,6 +1,7 @@
 #include "frmCDDaten.h"
 
 #include "cdonline/CDDB.h"
+#include "cdonline/CDFensterTeile.h"
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
@@ -23,15 +24,6 @@ namespace {
 
 const QStringList DBGenres = { "Blues", "Classical", "Country", "Data", "Folk", "Jazz", "Newage", "Reggae", "Rock",
     "Soundtrack", "Misc" };
-
-QLabel* Gruppenkopf(const QString& text, QWidget* eltern)
-{
-    QLabel* l = Fliesstext(text, eltern);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 QLineEdit* Gesperrt(QWidget* eltern)
 {
@@ -89,8 +81,7 @@ frmCDDaten::~frmCDDaten()
 
 void frmCDDaten::KopfBauen(QVBoxLayout* alles)
 {
-    auto* bild = new QLabel(this);
-    bild->setPixmap(QIcon::fromTheme(QStringLiteral("media-optical"), SymbolFür(QStringLiteral("cd"))).pixmap(32, 32));
+    QLabel* bild = CDSymbol(this);
     lblTitel = DialogÜberschrift(QStringLiteral("cd-daten"), this);
     Label10 = Fliesstext(QStringLiteral("Geben Sie hier die Daten Ihrer CD an."), this);
     alles->addLayout(KopfReihe(bild, lblTitel, Label10));

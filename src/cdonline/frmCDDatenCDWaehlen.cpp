@@ -1,5 +1,6 @@
 #include "frmCDDatenCDWaehlen.h"
 
+#include "cdonline/CDFensterTeile.h"
 #include "platform/UiPort.h"
 #include "widgets/Bausteine.h"
 
@@ -15,14 +16,10 @@ frmCDDatenCDWählen::frmCDDatenCDWählen(UiPort& ui, QWidget* besitzer)
     setWindowTitle(QStringLiteral("Medium wählen"));
     setModal(true);
     DialogGrundSetzen(this);
-    auto* bild = new QLabel(this);
-    bild->setPixmap(QIcon::fromTheme(QStringLiteral("media-optical"), SymbolFür(QStringLiteral("cd"))).pixmap(32, 32));
+    QLabel* bild = CDSymbol(this);
     lblTitel = DialogÜberschrift(QStringLiteral("medium wählen"), this);
     Label10 = Fliesstext(QStringLiteral("Es wurden mehrere Medien gefunden. Bitte wählen Sie."), this);
-    Label6 = Fliesstext(QStringLiteral("Liste"), this);
-    QFont fett = Label6->font();
-    fett.setBold(true);
-    Label6->setFont(fett);
+    Label6 = Gruppenkopf(QStringLiteral("Liste"), this);
     lstCDs = new QListWidget(this);
     lstCDs->setSelectionMode(QAbstractItemView::SingleSelection);
     lstCDs->setMinimumHeight(150);
