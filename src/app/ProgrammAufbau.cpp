@@ -10,7 +10,9 @@
 #include "common/Konstanten.h"
 #include "common/Protokoll.h"
 #include "common/TagEditorZustand.h"
+#include "cdonline/CDDB.h"
 #include "events/EreignisEintrag.h"
+#include "index/CDAnschluss.h"
 #include "index/Dateisuche.h"
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
@@ -37,6 +39,7 @@ struct Programm::Zustände {
     GefundeneDateien gefundeneDateien;
     VorgemerkteDateien vorgemerkteDateien;
     ImportZustand importe;
+    CDZustand cd;
 };
 
 Programm::Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrdner)
@@ -47,11 +50,12 @@ Programm::Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrd
       tagEditor(zustände_->tagEditor), hauptfenster(zustände_->hauptfenster), suche(zustände_->suche),
       ergebnisliste(zustände_->ergebnisliste), symbole(zustände_->symbole), wechselmedien(zustände_->wechselmedien),
       gefundeneDateien(zustände_->gefundeneDateien), vorgemerkteDateien(zustände_->vorgemerkteDateien),
-      importe(zustände_->importe)
+      importe(zustände_->importe), cd(zustände_->cd)
 {
     MediumKennungVonPfad = [this](const QString& datei) {
         return MediumKennungLesen(*this, LaufwerkVonPfad(*this, datei), true);
     };
+    CDAnschließen(*this);
 }
 
 Programm::~Programm() = default;

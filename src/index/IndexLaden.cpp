@@ -8,6 +8,7 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
+#include "index/CDAnschluss.h"
 #include "index/Indexdatei.h"
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
@@ -921,6 +922,7 @@ MedienLeseUmgebung MedienUmgebungFürIndex(Programm& p)
     umgebung.MediumKennungLesen
         = [&p](const QString& datei) { return MediumKennungLesen(p, LaufwerkVonPfad(p, datei), true); };
     umgebung.DateiVorhanden = [&p](const QString& datei) { return DateiOderTrackExistiert(p, datei); };
+    umgebung.CDDBStart = [&p](const QString& laufwerk) -> const CDDatensatz& { return CDFürTrackDateien(p, laufwerk); };
     return umgebung;
 }
 

@@ -7,6 +7,7 @@
 #include "common/Einstellungen.h"
 #include "formats/Medien.h"
 #include "index/Hinzufuegen.h"
+#include "index/IndexLaden.h"
 #include "index/Wechselmedien.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
@@ -198,7 +199,7 @@ void DateiInfosNeuLesen(Programm& p)
             break;
         index.IndexGeändert = true;
         index.IndexEintrag[e] = MedienInfosLesen(p, index.IndexPfade[e], index.IndexEintrag[e], maske, false, dateiInfo,
-                                                 dateiInfo, MedienLeseUmgebungAus(p));
+                                                 dateiInfo, MedienUmgebungFürIndex(p));
     }
     FortschrittZeigenBeenden(p);
     if (p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)

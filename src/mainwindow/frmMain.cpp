@@ -8,6 +8,7 @@
 #include "HauptfensterBefehle.h"
 #include "widgets/QtUi.h"
 #include "search/Suchfeld.h"
+#include "cdonline/CDFenster.h"
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "common/Nachbarn.h"
@@ -73,6 +74,7 @@ frmMain::frmMain(Programm& p)
     termine = std::make_unique<TerminFormen>(p, this);
     termine->verwaltungVerweis = [this] { cmdTermine_Click(); };
     p.ereignisse.fenster = termine.get();
+    CDFensterEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);

@@ -1,0 +1,396 @@
+// Die CD-Fenster: CD-Daten, Wahl unter mehreren Treffern und der CD-Browser.
+#include "cdonline/frmCDBrowser.h"
+#include "cdonline/frmCDDaten.h"
+#include "cdonline/frmCDDatenCDWaehlen.h"
+#include "support/CdUmgebung.h"
+#include "support/CddbStandIn.h"
+#include "support/FormBild.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+CDDatensatz Beispiel()
+{
+    CDDatensatz cd;
+    cd.DiscID = QStringLiteral("04015202");
+    cd.Laufwerk = QStringLiteral("/dev/sr0");
+    cd.Interpret = QStringLiteral("Interpret");
+    cd.Album = QStringLiteral("Album");
+    cd.Jahr = QStringLiteral("1999");
+    cd.Länge = 340;
+    cd.TitelAnzahl = 3;
+    const QStringList titel = { "Eins", "Zwei", "Drei" };
+    for (int i = 1; i <= 3; ++i) {
+        cd.Titel[i] = titel[i - 1];
+        cd.Dauer[i] = 100 + i;
+        cd.Offset[i] = 150 * i;
+        cd.Frames[i] = i;
+    }
+    cd.Erweitert = QStringLiteral("x\r\ny");
+    return cd;
+}
+
+// Führt aus, sobald das Fenster modal zu sehen ist (nicht schon, während
+// vorher noch eine Abfrage ihre Ereignisse verarbeitet).
+void Sobald(QWidget* fenster, std::function<void()> tun)
+{
+    auto* takt = new QTimer;
+    takt->setInterval(5);
+    QObject::connect(takt, &QTimer::timeout, [takt, fenster, tun = std::move(tun)] {
+        if (!fenster->isVisible())
+            return;
+        takt->stop();
+        takt->deleteLater();
+        tun();
+    });
+    takt->start();
+}
+
+} // namespace
+
+class tst_frmCDDaten : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* name : { "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY" })
+            qunsetenv(name);
+    }
+
+    void anzeigenUndUebernehmen()
+    {
+        TestUmgebung u;
+        frmCDDaten f(u.p, nullptr);
+        const CDDatensatz cd = Beispiel();
+        f.CDDatenAnzeigen(cd);
+        f.CDDatenAnzeigen(cd);
+        QCOMPARE(f.cboID3Genre->count(), 145);
+        QCOMPARE(f.txtSpieldauer->text(), QStringLiteral("0:05:40"));
+        QCOMPARE(f.txtSN->text(), cd.DiscID);
+        QCOMPARE(f.txtLaufwerk->text(), cd.Laufwerk);
+        QCOMPARE(f.lstTracks->topLevelItemCount(), 3);
+        const QTreeWidgetItem* zeile = f.lstTracks->topLevelItem(1);
+        QCOMPARE(zeile->text(0), QStringLiteral("2"));
+        QCOMPARE(zeile->text(1), QStringLiteral("Zwei"));
+        QCOMPARE(zeile->text(2), QStringLiteral("01:42"));
+        QCOMPARE(zeile->text(3), QStringLiteral("2"));
+        QCOMPARE(zeile->text(4), QStringLiteral("300"));
+        QVERIFY(f.lstTracks->selectedItems().isEmpty());
+        QCOMPARE(f.txtErweitert->toPlainText(), QStringLiteral("x\ny"));
+
+        // Zurück in einen leeren Datensatz: die bearbeitbaren Felder.
+        f.txtAlbum->setText(QStringLiteral("Neu"));
+        f.lstTracks->topLevelItem(2)->setText(1, QStringLiteral("Drei neu"));
+        f.cboDBGenre->setCurrentText(QStringLiteral("Jazz"));
+        CDDatensatz zurück;
+        QVERIFY(f.CDDatenÜbernehmen(zurück));
+        QCOMPARE(zurück.Album, QStringLiteral("Neu"));
+        QCOMPARE(zurück.TitelAnzahl, qint16(3));
+        QCOMPARE(zurück.Titel[3], QStringLiteral("Drei neu"));
+        QCOMPARE(zurück.Kategorie, QStringLiteral("Jazz"));
+        QCOMPARE(zurück.Erweitert, cd.Erweitert);
+        QCOMPARE(zurück.Jahr, cd.Jahr);
+        QCOMPARE(zurück.ID3Genre, qint16(13));  // "Other"
+        QCOMPARE(zurück.DiscID, QString());
+        FormBild(&f, QStringLiteral("frmCDDaten"));
+    }
+
+    void genres_data()
+    {
+        QTest::addColumn<QString>("kategorie");
+        QTest::addColumn<int>("id3");
+        QTest::addColumn<QString>("dbGenre");
+        QTest::addColumn<QString>("id3Genre");
+        QTest::newRow("leer") << QString() << 0 << QStringLiteral("Misc") << QStringLiteral("Other");
+        QTest::newRow("klein geschrieben") << QStringLiteral("rock") << 18 << QStringLiteral("Rock") << QStringLiteral("Rock");
+        QTest::newRow("außerhalb") << QStringLiteral("Polka") << 400 << QStringLiteral("Misc") << QStringLiteral("Other");
+        QTest::newRow("erstes im Alphabet") << QStringLiteral("Blues") << -1 << QStringLiteral("Blues") << QString();
+    }
+    void genres()
+    {
+        QFETCH(QString, kategorie);
+        QFETCH(int, id3);
+        QFETCH(QString, dbGenre);
+        QFETCH(QString, id3Genre);
+        TestUmgebung u;
+        frmCDDaten f(u.p, nullptr);
+        CDDatensatz cd = Beispiel();
+        f.CDDatenAnzeigen(cd);  // "Polka" kennt die Liste nicht: die Wahl bleibt
+        cd.Kategorie = kategorie;
+        if (id3 < 0) {
+            // Die Position des Genres, das sortiert vorn steht.
+            const Feld<QString>& namen = u.p.konstanten.GenreNamen;
+            qint16 erstes = 1;
+            for (qint16 i = 2; i <= namen.obergrenze(); ++i)
+                if (namen[i].compare(namen[erstes], Qt::CaseInsensitive) < 0)
+                    erstes = i;
+            id3 = erstes;
+            id3Genre = namen[erstes];
+            QCOMPARE(f.cboID3Genre->itemText(0), id3Genre);
+        }
+        cd.ID3Genre = qint16(id3);
+        f.CDDatenAnzeigen(cd);
+        QCOMPARE(f.cboDBGenre->currentText(), dbGenre);
+        QCOMPARE(f.cboID3Genre->currentText(), id3Genre);
+    }
+
+    // Vor dem Einsenden: die erste Lücke wird gemeldet.
+    void pruefen_data()
+    {
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<QString>("interpret");
+        QTest::addColumn<QString>("titel2");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("vollständig") << "A" << "I" << "Zwei" << QString();
+        QTest::newRow("ohne Album") << "" << "I" << "Zwei" << QStringLiteral("Bitte geben Sie einen Album-Namen ein.");
+        QTest::newRow("ohne Interpret") << "A" << "" << "Zwei" << QStringLiteral("Bitte geben Sie einen Interpreten-Namen ein.");
+        QTest::newRow("leerer Titel") << "A" << "I" << "" << QStringLiteral("Bitte geben Sie einen Titelnamen für Titel 2 ein.");
+        QTest::newRow("TRACK2") << "A" << "I" << "TRACK2" << QStringLiteral("Bitte geben Sie einen Titelnamen für Titel 2 ein.");
+        QTest::newRow("Standardtitel") << "A" << "I" << "track02.cda" << QStringLiteral("Bitte geben Sie einen Titelnamen für Titel 2 ein.");
+        QTest::newRow("Track mit anderer Nummer") << "A" << "I" << "Track3" << QString();
+    }
+    void pruefen()
+    {
+        QFETCH(QString, album);
+        QFETCH(QString, interpret);
+        QFETCH(QString, titel2);
+        QFETCH(QString, meldung);
+        TestUmgebung u;
+        frmCDDaten f(u.p, nullptr);
+        f.CDDatenAnzeigen(Beispiel());
+        f.txtAlbum->setText(album);
+        f.txtInterpret->setText(interpret);
+        f.lstTracks->topLevelItem(1)->setText(1, titel2);
+        QCOMPARE(f.CDDatenPrüfen(), meldung.isEmpty());
+        QCOMPARE(u.ui.meldungsTexte(), meldung.isEmpty() ? QStringList() : QStringList { meldung });
+    }
+
+    void titelBearbeiten()
+    {
+        TestUmgebung u;
+        frmCDDaten f(u.p, nullptr);
+        f.CDDatenAnzeigen(Beispiel());
+        // Ohne gewählte Zeile ändert das Tippen keine.
+        f.txtTrackTitel_Change(QStringLiteral("weg"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(f.lstTracks->topLevelItem(i)->text(1) != u"weg");
+        f.txtTrackTitel_Enter();
+        QVERIFY(f.lstTracks->selectedItems().isEmpty());
+
+        QTreeWidgetItem* letzte = f.lstTracks->topLevelItem(2);
+        letzte->setSelected(true);
+        f.lstTracks_Click(letzte);
+        QCOMPARE(f.txtTrackTitel->text(), QStringLiteral("Drei"));
+        QCOMPARE(f.txtTrackTitel->selectedText(), QStringLiteral("Drei"));
+        QTest::keyClicks(f.txtTrackTitel, QStringLiteral("Letzter"));
+        QCOMPARE(letzte->text(1), QStringLiteral("Letzter"));
+        // Enter auf der letzten Zeile springt zur ersten.
+        QTest::keyClick(f.txtTrackTitel, Qt::Key_Return);
+        QCOMPARE(f.lstTracks->selectedItems(), QList<QTreeWidgetItem*> { f.lstTracks->topLevelItem(0) });
+        QCOMPARE(f.txtTrackTitel->text(), QStringLiteral("Eins"));
+        QVERIFY(f.isHidden());
+    }
+
+    // Knöpfe ohne CD und das leere Protokoll.
+    void ohneCD()
+    {
+        TestUmgebung u;
+        frmCDDaten f(u.p, nullptr);
+        f.CDDatenAnzeigen(LeererCDDatensatz);
+        f.cmdLog_Click();
+        f.cmdOk_Click();
+        f.cmdZurücksetzen_Click();
+        f.Tag = true;
+        f.cmdAbbrechen_Click();
+        const QString keineCD = QStringLiteral(
+            "Bitte legen Sie eine Audio-CD ein und klicken Sie auf 'Aktualisieren', um diese Funktion zu nutzen.");
+        QCOMPARE(u.ui.meldungsTexte(),
+                 (QStringList { QStringLiteral("Das Protokoll enthält keine Einträge."), keineCD, keineCD }));
+        QVERIFY(!f.Tag);
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    // Ok speichert die lokale Datei; Zurücksetzen löscht sie und liest die CD neu.
+    void speichernUndZuruecksetzen()
+    {
+        CdUmgebung c;
+        frmCDDaten f(c.u.p, nullptr);
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, { .anzeigen = true }));
+        QCOMPARE(f.txtSN->text(), QStringLiteral("04015202"));
+        QCOMPARE(f.lstTracks->topLevelItem(0)->text(1), QStringLiteral("track01.cda"));
+        f.txtAlbum->setText(QStringLiteral("Gespeichert"));
+        f.lstTracks->topLevelItem(0)->setText(1, QStringLiteral("Erster"));
+        f.cmdOk_Click();
+        QVERIFY(f.Tag);
+        const QString datei = CDDatenDatei(c.u.p, QStringLiteral("04015202"));
+        QVERIFY(QFile::exists(datei));
+
+        // Ein neuer Blick auf dieselbe CD liest die Datei.
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, { .anzeigen = true }));
+        QCOMPARE(f.txtAlbum->text(), QStringLiteral("Gespeichert"));
+        QCOMPARE(f.lstTracks->topLevelItem(0)->text(1), QStringLiteral("Erster"));
+
+        c.u.ui.antworten = { Antwort::Nein, Antwort::Ja };
+        f.cmdZurücksetzen_Click();
+        QVERIFY(QFile::exists(datei));
+        f.cmdZurücksetzen_Click();
+        QVERIFY(!QFile::exists(datei));
+        QCOMPARE(f.txtAlbum->text(), QString());
+        QCOMPARE(f.lstTracks->topLevelItem(0)->text(1), QStringLiteral("track01.cda"));
+        QCOMPARE(c.u.ui.meldungen[1].text, QStringLiteral("Möchten Sie Ihre Eingaben verwerfen und diese CD zurücksetzen?"));
+        QCOMPARE(c.u.ui.meldungen[1].standardKnopf, 2);
+    }
+
+    // "Abfragen": der Dialog verschwindet, fragt den Server und zeigt das Ergebnis.
+    void abfragen()
+    {
+        CdUmgebung c;
+        CddbStandIn s;
+        c.u.p.einstellungen.strEinstellungenCDDBServer = s.server();
+        CddbStandIn::Eintrag e;
+        e.kategorie = QStringLiteral("jazz");
+        e.discId = QStringLiteral("04015202");
+        e.titel = QStringLiteral("I / A");
+        e.xmcd = QStringLiteral("DTITLE=Vom / Server\nTTITLE0=Server eins\nTTITLE1=Server zwei\n");
+        s.einträge << e;
+        frmCDDaten f(c.u.p, nullptr);
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, { .anzeigen = true }));
+        c.u.ui.antworten = { Antwort::Ja };
+        Sobald(&f, [&] { f.cmdOk_Click(); });
+        f.cmdCDDB_Click();
+        QCOMPARE(f.txtAlbum->text(), QStringLiteral("Server"));
+        QCOMPARE(f.cboDBGenre->currentText(), QStringLiteral("Jazz"));
+        QCOMPARE(f.lstTracks->topLevelItem(1)->text(1), QStringLiteral("Server zwei"));
+        QVERIFY(f.Tag);
+        QCOMPARE(s.anfragen.size(), 2);
+    }
+
+    void wahl_data()
+    {
+        QTest::addColumn<QStringList>("treffer");
+        QTest::addColumn<int>("zeile");
+        QTest::addColumn<bool>("abbrechen");
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("zweite gewählt") << QStringList { "rock a x", "jazz b y" } << 1 << false << 2;
+        QTest::newRow("Abbrechen trotz Wahl") << QStringList { "rock a x", "jazz b y" } << 0 << true << 0;
+    }
+    void wahl()
+    {
+        QFETCH(QStringList, treffer);
+        QFETCH(int, zeile);
+        QFETCH(bool, abbrechen);
+        QFETCH(int, antwort);
+        TestUmgebung u;
+        frmCDDatenCDWählen f(u.ui, nullptr);
+        Sobald(&f, [&] {
+            f.lstCDs->setCurrentRow(zeile);
+            FormBild(&f, QStringLiteral("frmCDDatenCDWaehlen"));
+            abbrechen ? f.cmdAbbrechen_Click() : f.cmdOk_Click();
+        });
+        QCOMPARE(f.Wählen(treffer), antwort);
+        QCOMPARE(f.lstCDs->count(), treffer.size());
+    }
+
+    void wahlOhneEintrag()
+    {
+        TestUmgebung u;
+        frmCDDatenCDWählen f(u.ui, nullptr);
+        Sobald(&f, [&] {
+            f.cmdOk_Click();
+            QVERIFY(f.isVisible());
+            f.cmdAbbrechen_Click();
+        });
+        QCOMPARE(f.Wählen({}), 0);
+        QCOMPARE(u.ui.meldungsTexte(), QStringList { QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste.") });
+    }
+
+    // Öffnen, zweimal hintereinander, und Löschen im CD-Browser.
+    void browser()
+    {
+        TestUmgebung u;
+        CDDatensatz cd = Beispiel();
+        QVERIFY(CDDBCDSpeichern(u.p, QStringLiteral("0000000a"), cd));
+        cd.Interpret = QStringLiteral("Zweiter");
+        QVERIFY(CDDBCDSpeichern(u.p, QStringLiteral("0000000b"), cd));
+        frmCDBrowser f(u.p, nullptr);
+        f.CDDBCDsSuchen();
+        QCOMPARE(f.lstListe->count(), 2);
+        QCOMPARE(f.lstListe->item(1)->text(), QStringLiteral("Zweiter - Album"));
+        QCOMPARE(f.lstListe->currentRow(), 0);
+        FormBild(&f, QStringLiteral("frmCDBrowser"));
+
+        // Die zuletzt gelistete Datei, zweimal geöffnet, zeigt beide Male ihre Daten.
+        f.lstListe->setCurrentRow(1);
+        for (int mal = 0; mal < 2; ++mal) {
+            u.ui.antworten = { Antwort::Ja };
+            Sobald(f.Daten(), [&] {
+                QCOMPARE(f.Daten()->txtInterpret->text(), QStringLiteral("Zweiter"));
+                QCOMPARE(f.Daten()->txtSN->text(), QStringLiteral("0000000b"));
+                QCOMPARE(f.Daten()->txtLaufwerk->text(), QString());
+                f.Daten()->cmdAbbrechen_Click();
+            });
+            f.cmdÄndern_Click();
+            QVERIFY(!f.Daten()->Tag);
+        }
+
+        u.ui.antworten = { Antwort::Nein };
+        f.cmdLöschen_Click();
+        QCOMPARE(f.lstListe->count(), 2);
+        QCOMPARE(u.ui.meldungen.last().text, QStringLiteral("Möchten Sie die Datei '")
+                + CDDatenDatei(u.p, QStringLiteral("0000000b")) + QStringLiteral("' tatsächlich löschen?"));
+        QVERIFY(QFile::exists(CDDatenDatei(u.p, QStringLiteral("0000000b"))));
+        const QString pfad = CDDatenDatei(u.p, QStringLiteral("0000000a"));
+        f.lstListe->setCurrentRow(0);
+        u.ui.antworten = { Antwort::Ja };
+        f.cmdLöschen_Click();
+        QVERIFY(!QFile::exists(pfad));
+        QCOMPARE(f.lstListe->count(), 1);
+        f.lstListe->setCurrentRow(0);
+        u.ui.antworten = { Antwort::Ja };
+        f.cmdLöschen_Click();
+        QCOMPARE(f.lstListe->count(), 0);
+        f.cmdÄndern_Click();
+        QCOMPARE(u.ui.meldungen.last().text, QStringLiteral("Bitte wählen Sie eine Datei."));
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    // Eine Datei, die sich nicht lesen lässt, öffnet einen leeren Datensatz.
+    void browserDateiKaputt()
+    {
+        TestUmgebung u;
+        QDir().mkpath(CDDatenOrdner(u.p));
+        QFile kaputt(CDDatenDatei(u.p, QStringLiteral("0000000c")));
+        QVERIFY(kaputt.open(QIODevice::WriteOnly));
+        kaputt.write("kein Kopf\r\n");
+        kaputt.close();
+        frmCDBrowser f(u.p, nullptr);
+        f.CDDBCDsSuchen();
+        QCOMPARE(f.lstListe->item(0)->text(), QStringLiteral("0000000c.dat"));
+        Sobald(f.Daten(), [&] {
+            QCOMPARE(f.Daten()->txtSN->text(), QString());
+            QCOMPARE(f.Daten()->lstTracks->topLevelItemCount(), 0);
+            f.Daten()->cmdAbbrechen_Click();
+        });
+        emit f.lstListe->itemDoubleClicked(f.lstListe->item(0));
+    }
+
+    void browserOhneDateien()
+    {
+        TestUmgebung u;
+        CDBrowserZeigen(u.p, nullptr);
+        QCOMPARE(u.ui.meldungsTexte(), QStringList { QStringLiteral("Im Ordner '") + CDDatenOrdner(u.p)
+                + QStringLiteral("' wurden keine lokalen CD-Datenbanken ('.dat'-Dateien) gefunden.") });
+    }
+};
+
+QTEST_MAIN(tst_frmCDDaten)
+#include "tst_frmCDDaten.moc"
