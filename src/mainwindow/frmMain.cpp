@@ -23,6 +23,7 @@
 #include "common/Programm.h"
 #include "index/Wechselmedien.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "tageditor/frmTag.h"
 #include "mainwindow/HauptfensterDesign.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
@@ -69,6 +70,7 @@ frmMain::frmMain(Programm& p)
     anbindung.DateiNichtVerfügbarPrüfen = [&p](qint32 eintrag) { return DateiNichtVerfügbarPrüfen(p, eintrag, true); };
     anbindung.NichtVerfügbarAlleÜberspringenLöschen = [&p] { p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0; };
     DateiNichtVerfügbarEinrichten(p, this);
+    TagEditorEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);

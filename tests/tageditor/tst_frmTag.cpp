@@ -1,0 +1,154 @@
+// Das Fenster des Tag-Editors: modal geöffnet, bedient wie vom Benutzer
+// (tippen, Seiten, Dateiwahl, Speichern, Schließen), und was es zeigt und
+// sperrt. Mit TABULON_FORMBILDER legt es Bilder jeder Seite ab.
+#include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
+#include "common/TagEditorZustand.h"
+#include "formats/Medien.h"
+#include "formats/SchreibPruefung.h"
+#include "support/FormBild.h"
+#include "support/TestUmgebung.h"
+#include "tageditor/frmTag.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+using namespace schreiben;
+
+namespace {
+
+struct Umgebung {
+    TestUmgebung u;
+    QStringList pfade;
+
+    Umgebung()
+    {
+        IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
+        StandardDateitypenErgänzen(u.p.indexOptionen, u.p.konstanten);
+        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        u.p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
+        const QByteArray lyrics = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Erste Zeile"));
+        Datei("Erstes Lied.mp3", bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Jemand"), 200)
+                + Audio(4170, 1) + lyrics + bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17));
+        Datei("Zweites Lied.mp3", Audio(4170, 2));
+        Datei("Bild.jpg", "kein mp3");
+    }
+    void Datei(const QString& name, const QByteArray& inhalt)
+    {
+        IndexZustand& x = u.p.index;
+        const qint32 n = x.IndexAnzahl + 1;
+        IndexFelderDimensionieren(x, n, true);
+        x.IndexAnzahl = n;
+        x.IndexPfade[n] = u.datei(name, inhalt);
+        x.IndexEintrag[n] = u.p.konstanten.LeererEintrag;
+        pfade << x.IndexPfade[n];
+    }
+};
+
+} // namespace
+
+class tst_frmTag : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bedienen()
+    {
+        Umgebung t;
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->windowTitle(), QStringLiteral("Datei-Informationen"));
+            QCOMPARE(form->txtDateiname->count(), 3);
+            QCOMPARE(form->txtDateiname->currentText(), QStringLiteral("Erstes Lied.mp3"));
+            QCOMPARE(form->txtDateiname->toolTip(), t.pfade[0]);
+            QVERIFY(!form->cmdVorheriger->isEnabled());
+            QVERIFY(form->cmdNächster->isEnabled());
+            // Was andere Ausbaustufen liefern, ist gesperrt und sagt es.
+            for (QWidget* w : std::initializer_list<QWidget*> { form->cmdMehrInfos, form->cmdFunktionAusführen,
+                     form->cmdLiedertextVerwenden }) {
+                QVERIFY(!w->isEnabled());
+                QCOMPARE(w->toolTip(), QStringLiteral("Noch nicht verfügbar"));
+            }
+            QCOMPARE(form->txtTitel->text(), QStringLiteral("Titel eins"));
+            QCOMPARE(form->cboMusikrichtung->currentText(), QStringLiteral("Rock"));
+            QCOMPARE(form->txtv2Titel->text(), QStringLiteral("Titel zwei"));
+            QCOMPARE(form->txtLiedertext->toPlainText(), QStringLiteral("Erste Zeile"));
+            QCOMPARE(form->lblID3v1Info->text(), QStringLiteral("Der gefundene ID3v1-TAG belegt 128 Bytes."));
+            FormBild(form, QStringLiteral("frmTag_ID3v1"));
+
+            // Tippen und speichern: die Datei hat es danach.
+            form->txtTitel->setText(QStringLiteral("Neuer Titel"));
+            QTest::keyClicks(form->txtTitelnummer, QStringLiteral("1a-2 3"));
+            QCOMPARE(form->txtTitelnummer->text(), QStringLiteral("123"));
+            form->cmdTAGSpeichern->click();
+            QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Neuer Titel"));
+            QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Track), QStringLiteral("123"));
+
+            form->optOptionen[1]->click();
+            QVERIFY(form->fraOptionen[1]->isVisible());
+            QVERIFY(!form->fraOptionen[0]->isVisible());
+            form->cbov2Musikrichtung->setEditText(QStringLiteral("Zwölfton"));
+            form->hscrlv2Qualität->setValue(255);
+            FormBild(form, QStringLiteral("frmTag_ID3v2"));
+            form->cmdTAGv2Weitere->click();
+            QVERIFY(form->fraOptionenId3v2[1]->isVisible());
+            QVERIFY(!form->fraOptionenId3v2[0]->isVisible());
+            FormBild(form, QStringLiteral("frmTag_ID3v2_mehr"));
+            form->cmdTagSpeichernV2->click();
+            QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_TCON), QStringLiteral("Zwölfton"));
+            QCOMPARE(t.u.p.index.IndexEintrag[1].Tag_ID3v2_Qualität, quint8(255));
+            QCOMPARE(form->cbov2Musikrichtung->currentText(), QStringLiteral("Zwölfton"));
+            form->cmdTAGv2ErsteFelderAnzeigen->click();
+            QVERIFY(form->fraOptionenId3v2[0]->isVisible());
+
+            form->optOptionen[2]->click();
+            FormBild(form, QStringLiteral("frmTag_Lyrics"));
+            form->optOptionen[3]->click();
+            QVERIFY(form->lblTrackInfos->text().startsWith(QStringLiteral("Hinweis: Hier finden Sie")));
+            FormBild(form, QStringLiteral("frmTag_DateiInfos"));
+
+            // Die nächste Datei: ohne Tags, die Seiten weiß, die Felder leer.
+            form->optOptionen[0]->click();
+            form->chkAutomatischSpeichern->setChecked(true);
+            form->cmdNächster->click();
+            QCOMPARE(form->txtDateiname->currentIndex(), 1);
+            QCOMPARE(form->txtTitel->text(), QString());
+            QVERIFY(form->cmdVorheriger->isEnabled());
+            form->txtTitel->setText(QStringLiteral("Zwei"));
+            // Die Auswahl in der Liste zeigt die dritte: eine Datei anderer Art.
+            form->txtDateiname->setCurrentIndex(2);
+            QVERIFY(!form->cmdTAGSpeichern->isEnabled());
+            QVERIFY(!form->fraOptionen[0]->isEnabled());
+            QVERIFY(!form->cmdNächster->isEnabled());
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1, 2, 3 }, nullptr);
+        QVERIFY(gelaufen);
+        QVERIFY(!form->isVisible());
+        // Die Häkchen gehen beim Schließen in die Einstellungen; Datei 2 hat
+        // beim Weitergehen ihr ID3v1 bekommen.
+        QCOMPARE(t.u.p.einstellungen.intEinstellungenTAGAutomatischSpeichern, qint16(1));
+        QCOMPARE(Inhalt(t.pfade[1]).right(128).left(7), QByteArray("TAGZwei"));
+        // Die Seite bleibt für die nächste Öffnung.
+        QTimer::singleShot(0, form, [&] {
+            QVERIFY(form->fraOptionen[0]->isVisible());
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 2 }, nullptr);
+        QVERIFY(!form->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_frmTag)
+#include "tst_frmTag.moc"
