@@ -98,6 +98,26 @@ QGridLayout* Feldraster(
     return g;
 }
 
+// Eine Tag-Seite: der Hinweis oben, links die Felder, rechts die Infos des
+// Teils über seinem Speichern-Knopf und dem Kästchen "Automatisch speichern".
+void TagSeiteAnordnen(QFrame* seite, QLabel* hinweis, QLayout* felder, const QString& infoTitel, QLabel* info,
+    QPushButton* speichern, QCheckBox* automatisch)
+{
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(Beschriftung(infoTitel, seite));
+    rechts->addWidget(info, 1);
+    rechts->addWidget(speichern);
+    rechts->addWidget(automatisch);
+    auto* inhalt = new QHBoxLayout;
+    inhalt->addLayout(felder, 3);
+    inhalt->addSpacing(8);
+    inhalt->addLayout(rechts, 1);
+    auto* l = new QVBoxLayout(seite);
+    l->setContentsMargins(6, 6, 6, 6);
+    l->addWidget(hinweis);
+    l->addLayout(inhalt, 1);
+}
+
 // Eine Genre-Liste in ihre Combo; nur neu, wenn sich die Zeilen geändert haben.
 void GenreListeFüllen(QComboBox* c, const GenreListe& liste)
 {
@@ -266,19 +286,8 @@ void frmTag::SeiteID3v1Bauen()
                                          { QStringLiteral("Kommentar"), txtKommentar } },
         s);
 
-    auto* info = new QVBoxLayout;
-    info->addWidget(Beschriftung(QStringLiteral("ID3v1- Infos"), s));
-    info->addWidget(lblID3v1Info, 1);
-    info->addWidget(cmdTAGSpeichern);
-    info->addWidget(chkAutomatischSpeichern);
-    auto* inhalt = new QHBoxLayout;
-    inhalt->addLayout(raster, 3);
-    inhalt->addSpacing(8);
-    inhalt->addLayout(info, 1);
-    auto* l = new QVBoxLayout(s);
-    l->setContentsMargins(6, 6, 6, 6);
-    l->addWidget(Label16);
-    l->addLayout(inhalt, 1);
+    TagSeiteAnordnen(s, Label16, raster, QStringLiteral("ID3v1- Infos"), lblID3v1Info, cmdTAGSpeichern,
+        chkAutomatischSpeichern);
 }
 
 void frmTag::SeiteID3v2Bauen()
@@ -384,19 +393,11 @@ void frmTag::SeiteID3v2Bauen()
     id3v2Seiten_ = new QStackedLayout(feldseiten);
     id3v2Seiten_->addWidget(a);
     id3v2Seiten_->addWidget(b);
-    auto* info = new QVBoxLayout;
-    info->addWidget(Beschriftung(QStringLiteral("ID3v2- Infos"), s));
-    info->addWidget(lblID3v2Info, 1);
-    info->addWidget(cmdTagSpeichernV2);
-    info->addWidget(chkAutomatischSpeichernV2);
-    auto* inhalt = new QHBoxLayout;
-    inhalt->addWidget(feldseiten, 3);
-    inhalt->addSpacing(8);
-    inhalt->addLayout(info, 1);
-    auto* l = new QVBoxLayout(s);
-    l->setContentsMargins(6, 6, 6, 6);
-    l->addWidget(Label17);
-    l->addLayout(inhalt, 1);
+    auto* felder = new QVBoxLayout;
+    felder->setContentsMargins(0, 0, 0, 0);
+    felder->addWidget(feldseiten);
+    TagSeiteAnordnen(s, Label17, felder, QStringLiteral("ID3v2- Infos"), lblID3v2Info, cmdTagSpeichernV2,
+        chkAutomatischSpeichernV2);
 }
 
 void frmTag::SeiteLyricsBauen()
@@ -414,19 +415,8 @@ void frmTag::SeiteLyricsBauen()
     text->addWidget(Beschriftung(QStringLiteral("Liedertext"), s));
     text->addWidget(txtLiedertext, 1);
     text->addWidget(cmdLiedertextVerwenden, 0, Qt::AlignLeft);
-    auto* info = new QVBoxLayout;
-    info->addWidget(Beschriftung(QStringLiteral("Lyrics-TAG- Infos"), s));
-    info->addWidget(lblLyricsInfo, 1);
-    info->addWidget(cmdTAGSpeichernLyrics);
-    info->addWidget(chkAutomatischSpeichernLyrics);
-    auto* inhalt = new QHBoxLayout;
-    inhalt->addLayout(text, 3);
-    inhalt->addSpacing(8);
-    inhalt->addLayout(info, 1);
-    auto* l = new QVBoxLayout(s);
-    l->setContentsMargins(6, 6, 6, 6);
-    l->addWidget(Label15);
-    l->addLayout(inhalt, 1);
+    TagSeiteAnordnen(s, Label15, text, QStringLiteral("Lyrics-TAG- Infos"), lblLyricsInfo, cmdTAGSpeichernLyrics,
+        chkAutomatischSpeichernLyrics);
 }
 
 void frmTag::SeiteDateiInfosBauen()
