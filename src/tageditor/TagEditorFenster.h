@@ -87,9 +87,15 @@ struct TagEditorFenster {
     // --- Datei-Infos
     QString lblTrackInfos;
 
+    // --- Funktionen: die gewählte Funktion (ihr Text, leer = keine) und das Ziel
+    QString cboFunktionGewählt;
+    qint32 cboFunktionTAGGewählt = -1;
+
     // Was das Fenster tut, wenn der Kern es zeigen oder verbergen will. Zeigen
     // kehrt erst zurück, wenn das Fenster verborgen ist (modal). Ohne Fenster
     // ändern beide nur sichtbar.
     std::function<void()> Zeigen;
     std::function<void()> Verbergen;
+    // Zwischen zwei Dateien eines Funktionslaufs: das Fenster zeigt den Stand.
+    std::function<void()> Zwischenstand;
 };

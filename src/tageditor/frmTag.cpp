@@ -3,9 +3,11 @@
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
 #include "tageditor/TagEditor.h"
+#include "tageditor/TagFunktionen.h"
 #include "widgets/Bausteine.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -189,6 +192,13 @@ frmTag::frmTag(Programm& p, QWidget* eltern)
     f.Zeigen = [this] {
         FensterFüllen();
         exec();
+    };
+    // Zwischen zwei Dateien eines Funktionslaufs: den Stand zeigen, ohne Eingaben anzunehmen.
+    f.Zwischenstand = [this] {
+        FensterFüllen();
+        setEnabled(false);
+        QCoreApplication::processEvents();
+        setEnabled(true);
     };
     f.Verbergen = [this] {
         if (isVisible())
@@ -437,18 +447,20 @@ void frmTag::FunktionenBauen()
     fett.setBold(true);
     Label6->setFont(fett);
     Label21 = Beschriftung(QStringLiteral("Funktion auswählen (Doppelklick möglich)"), this);
-    cboFunktion = new QComboBox(this);
+    cboFunktion = new QListWidget(this);
+    cboFunktion->addItems(TagFunktionsNamen());
     Label22 = Beschriftung(QStringLiteral("Ausgewählte Funktion anwenden für"), this);
-    cboFunktionTAG = new QComboBox(this);
+    cboFunktionTAG = new QListWidget(this);
+    cboFunktionTAG->addItems(TagFunktionsZiele());
+    for (QListWidget* l : { cboFunktion, cboFunktionTAG })
+        l->setFixedHeight(5 * l->sizeHintForRow(0) + 2 * l->frameWidth());
     Label23 = Beschriftung(QStringLiteral("Für diese Funktion sind keine Einstellungen verfügbar."), this);
+    QFont fettEinstellungen = Label23->font();
+    fettEinstellungen.setBold(true);
+    Label23->setFont(fettEinstellungen);
     Label23->hide();
     cmdFunktionAusführen = new QPushButton(QStringLiteral("&Funktion ausführen"), this);
     cmdFunktionAusführen->setAutoDefault(false);
-    // Die Funktionen selbst kommen mit ihrem eigenen Ausbau.
-    for (QWidget* w : std::initializer_list<QWidget*> { cboFunktion, cboFunktionTAG, cmdFunktionAusführen }) {
-        w->setEnabled(false);
-        w->setToolTip(NochNichtVerfügbar());
-    }
     cmdTAGSpeichernAlles = new QPushButton(QStringLiteral("Alles speichern"), this);
     cmdTAGSpeichernAlles->setAutoDefault(false);
     cmdOk = new QPushButton(QStringLiteral("&Schließen"), this);
@@ -490,7 +502,7 @@ void frmTag::FensterAnordnen()
     funktionen->addWidget(cboFunktion, 2, 0);
     funktionen->addWidget(cboFunktionTAG, 2, 1);
     funktionen->addWidget(Label23, 2, 1);
-    funktionen->addWidget(cmdFunktionAusführen, 2, 2);
+    funktionen->addWidget(cmdFunktionAusführen, 2, 2, Qt::AlignTop);
     funktionen->setColumnStretch(0, 1);
     funktionen->setColumnStretch(1, 1);
 
@@ -534,6 +546,11 @@ void frmTag::HandlerVerbinden()
     connect(cmdTAGSpeichernAlles, &QPushButton::clicked, this, [this] { cmdTAGSpeichernAlles_Click(); });
     connect(cmdLiedertextVerwenden, &QPushButton::clicked, this, [this] { cmdLiedertextVerwenden_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cboFunktion, &QListWidget::currentRowChanged, this, [this] { cboFunktion_Click(); });
+    connect(cboFunktionTAG, &QListWidget::itemClicked, this, [this] { cmdFunktionAusführen->setFocus(); });
+    connect(cboFunktion, &QListWidget::itemDoubleClicked, this, [this] { cmdFunktionAusführen_Click(); });
+    connect(cboFunktionTAG, &QListWidget::itemDoubleClicked, this, [this] { cmdFunktionAusführen_Click(); });
+    connect(cmdFunktionAusführen, &QPushButton::clicked, this, [this] { cmdFunktionAusführen_Click(); });
     // Das ID3v1-Kommentarfeld hält wie der Block höchstens 30 Zeichen.
     connect(txtKommentar, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = txtKommentar->toPlainText();
@@ -651,6 +668,11 @@ void frmTag::FelderLesen()
 
     f.txtLiedertext = txtLiedertext->toPlainText();
     f.chkAutomatischSpeichernLyrics = chkAutomatischSpeichernLyrics->isChecked();
+    f.cboFunktionGewählt = cboFunktion->currentItem() && cboFunktion->currentItem()->isSelected()
+        ? cboFunktion->currentItem()->text()
+        : QString();
+    f.cboFunktionTAGGewählt
+        = cboFunktionTAG->currentItem() && cboFunktionTAG->currentItem()->isSelected() ? cboFunktionTAG->currentRow() : -1;
 }
 
 template <class Ablauf>
@@ -738,6 +760,16 @@ void frmTag::cmdLiedertextVerwenden_Click()
 void frmTag::cmdOk_Click()
 {
     Ausführen([this] { EditorSchließen(p, f); });
+}
+
+void frmTag::cboFunktion_Click()
+{
+    cboFunktionTAG->setFocus();
+}
+
+void frmTag::cmdFunktionAusführen_Click()
+{
+    Ausführen([this] { FunktionAusführen(p, f); });
 }
 
 void frmTag::reject()

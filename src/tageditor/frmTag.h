@@ -16,6 +16,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -41,6 +42,8 @@ public:
     void cmdTAGSpeichernAlles_Click();
     void cmdLiedertextVerwenden_Click();
     void cmdOk_Click();
+    void cboFunktion_Click();
+    void cmdFunktionAusführen_Click();
 
     // Die Werte, die der Kern liest und schreibt.
     TagEditorFenster f;
@@ -113,9 +116,9 @@ public:
     // Funktionen
     QLabel* Label6;
     QLabel* Label21;
-    QComboBox* cboFunktion;
+    QListWidget* cboFunktion;
     QLabel* Label22;
-    QComboBox* cboFunktionTAG;
+    QListWidget* cboFunktionTAG;
     QLabel* Label23;
     QPushButton* cmdFunktionAusführen;
     // unten

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -75,8 +76,7 @@ private slots:
             QVERIFY(!form->cmdVorheriger->isEnabled());
             QVERIFY(form->cmdNächster->isEnabled());
             // Was andere Ausbaustufen liefern, ist gesperrt und sagt es.
-            for (QWidget* w : std::initializer_list<QWidget*> { form->cmdMehrInfos, form->cmdFunktionAusführen,
-                     form->cmdLiedertextVerwenden }) {
+            for (QWidget* w : std::initializer_list<QWidget*> { form->cmdMehrInfos, form->cmdLiedertextVerwenden }) {
                 QVERIFY(!w->isEnabled());
                 QCOMPARE(w->toolTip(), QStringLiteral("Noch nicht verfügbar"));
             }
@@ -94,6 +94,15 @@ private slots:
             form->cmdTAGSpeichern->click();
             QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Neuer Titel"));
             QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Track), QStringLiteral("123"));
+
+            // Eine Funktion auf die gezeigte Datei: nur die Felder ändern sich.
+            form->cboFunktion->setCurrentRow(form->cboFunktion->row(
+                form->cboFunktion->findItems(QStringLiteral("Schreibweise: Groß"), Qt::MatchExactly).value(0)));
+            form->cboFunktionTAG->setCurrentRow(0);
+            form->cmdFunktionAusführen->click();
+            QCOMPARE(form->txtTitel->text(), QStringLiteral("NEUER TITEL"));
+            QCOMPARE(form->txtv2Titel->text(), QStringLiteral("Titel zwei"));
+            QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Neuer Titel"));
 
             form->optOptionen[1]->click();
             QVERIFY(form->fraOptionen[1]->isVisible());
