@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // Eine Zeile einer Genre-Liste: ihr Text und ihre Nummer (Genre-Code + 1;
 // 0 und weniger: kein Genre, etwa die Trennzeile).
@@ -98,4 +99,9 @@ struct TagEditorFenster {
     std::function<void()> Verbergen;
     // Zwischen zwei Dateien eines Funktionslaufs: das Fenster zeigt den Stand.
     std::function<void()> Zwischenstand;
+    // Die Dialoge der Funktionen: "AutoTAG einstellen" (modal, speichert
+    // selbst) und die Wahl der Felder für "Felder kopieren..." (die
+    // angekreuzten Feldnamen; nullopt bei Abbrechen).
+    std::function<void()> AutoTagEinstellen;
+    std::function<std::optional<QStringList>()> FelderWählen;
 };

@@ -16,11 +16,13 @@
 
 QStringList TagFunktionsNamen()
 {
-    return { QStringLiteral("AutoTAG ausführen"), QStringLiteral("Vertauschen: Titel <-> Interpret"),
+    return { QStringLiteral("AutoTAG ausführen"), QStringLiteral("AutoTAG einstellen..."),
+        QStringLiteral("Vertauschen: Titel <-> Interpret"),
         QStringLiteral("Vertauschen: Titel <-> Album"), QStringLiteral("Vertauschen: Interpret <-> Album"),
         QStringLiteral("Zahl aus Kommentar in Titelnummer"), QStringLiteral("Schreibweise: Klein, Erster groß"),
         QStringLiteral("Schreibweise: Klein, Wörter groß"), QStringLiteral("Schreibweise: Klein"),
-        QStringLiteral("Schreibweise: Groß"), QStringLiteral("TAG in jeweils anderen kopieren"),
+        QStringLiteral("Schreibweise: Groß"), QStringLiteral("Felder kopieren..."),
+        QStringLiteral("TAG in jeweils anderen kopieren"),
         QStringLiteral("TAG entfernen") };
 }
 
@@ -63,13 +65,26 @@ QString LetzteZiffernfolge(const QString& text)
 
 namespace {
 
+// Die Werte von "Felder kopieren...", an der ersten Position genommen: je
+// Seite sieben Texte (Titel, Interpret, Album, Jahr, Titelnummer, Genre,
+// Kommentar); das ID3v1-Genre als Listenplatz, das ID3v2-Genre als Text.
+struct KopierteFelder {
+    QStringList namen;
+    QStringList id3v1;
+    QStringList id3v2;
+};
+
 struct Lauf {
     QString funktion;
     TagFunktionsZiel ziel;
     qint32 erste = 0;
     qint32 letzte = 0;
     qint32 position = 0;
+    KopierteFelder kopiert;
 };
+
+const QStringList feldNamen { QStringLiteral("Titel"), QStringLiteral("Interpret"), QStringLiteral("Album"),
+    QStringLiteral("Jahr"), QStringLiteral("Titelnummer"), QStringLiteral("Genre"), QStringLiteral("Kommentar") };
 
 // Scheitert etwas an einer Datei: an der letzten nur die Meldung, sonst die
 // Frage, ob es weitergeht. true = weiter.
@@ -207,6 +222,51 @@ void TagInAnderenKopieren(Programm& p, TagEditorFenster& f, const Lauf& lauf)
         SeiteKopieren(ID3v1Seite(vorher), ID3v2Seite(f));
 }
 
+QStringList SeitenWerte(const Seite& s, bool genreAlsPlatz)
+{
+    return { *s.titel, *s.interpret, *s.album, *s.jahr, *s.titelnummer,
+        genreAlsPlatz ? QString::number(s.genre->gewählt) : s.genre->text, *s.kommentar };
+}
+
+void SeitenWerteSetzen(const Seite& s, const QString& name, const QString& wert, bool genreAlsPlatz)
+{
+    QString* const felder[] = { s.titel, s.interpret, s.album, s.jahr, s.titelnummer, nullptr, s.kommentar };
+    const qsizetype i = feldNamen.indexOf(name);
+    if (i < 0)
+        return;
+    if (felder[i]) {
+        *felder[i] = wert;
+    } else if (genreAlsPlatz) {
+        const qint32 platz = wert.toInt();
+        s.genre->gewählt = platz >= 0 && platz < s.genre->zeilen.size() ? platz : -1;
+        s.genre->text = s.genre->gewählt >= 0 ? s.genre->zeilen[s.genre->gewählt].text : QString();
+    } else {
+        s.genre->gewählt = -1;
+        for (qsizetype z = 0; z < s.genre->zeilen.size(); ++z)
+            if (s.genre->zeilen[z].text == wert) {
+                s.genre->gewählt = qint32(z);
+                break;
+            }
+        s.genre->text = wert;
+    }
+}
+
+// Bei Zielen über alle Dateien bekommen beide Seiten die Werte; gespeichert
+// werden nur die Teile des Ziels.
+void FelderKopieren(TagEditorFenster& f, const Lauf& lauf)
+{
+    const KopierteFelder& k = lauf.kopiert;
+    for (const QString& name : k.namen) {
+        const qsizetype i = feldNamen.indexOf(name);
+        if (i < 0)
+            continue;
+        if (lauf.ziel.id3v1 || lauf.ziel.alleDateien)
+            SeitenWerteSetzen(ID3v1Seite(f), name, k.id3v1[i], true);
+        if (lauf.ziel.id3v2 || lauf.ziel.alleDateien)
+            SeitenWerteSetzen(ID3v2Seite(f), name, k.id3v2[i], false);
+    }
+}
+
 // Vor dem Entfernen eines Teils gehen die anderen mit Häkchen in die Datei;
 // die Entferner laden die Felder danach aus ihr neu.
 bool TagEntfernen(Programm& p, TagEditorFenster& f, const Lauf& lauf)
@@ -263,6 +323,8 @@ bool Anwenden(Programm& p, TagEditorFenster& f, const Lauf& lauf)
         ZahlAusKommentar(p, f, lauf);
     else if (fn.startsWith(u"Schreibweise: "))
         Schreibweise(f, lauf);
+    else if (fn == u"Felder kopieren...")
+        FelderKopieren(f, lauf);
     else if (fn == u"TAG in jeweils anderen kopieren")
         TagInAnderenKopieren(p, f, lauf);
     else if (fn == u"TAG entfernen")
@@ -291,8 +353,15 @@ void FunktionAusführen(Programm& p, TagEditorFenster& f)
 {
     Lauf lauf;
     lauf.funktion = f.cboFunktionGewählt;
-    if (lauf.funktion.isEmpty() || f.cboFunktionTAGGewählt < 0) {
+    const bool einstellen = lauf.funktion == u"AutoTAG einstellen...";
+    if (lauf.funktion.isEmpty() || (f.cboFunktionTAGGewählt < 0 && !einstellen)) {
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Funktion."), MeldungsSymbol::Information);
+        return;
+    }
+    // Braucht kein Ziel, fragt nichts und lässt die gezeigte Datei, wie sie ist.
+    if (einstellen) {
+        if (f.AutoTagEinstellen)
+            f.AutoTagEinstellen();
         return;
     }
     lauf.ziel = TagFunktionsZielAus(f.cboFunktionTAGGewählt);
@@ -326,6 +395,12 @@ void FunktionAusführen(Programm& p, TagEditorFenster& f)
     const QString maske = QString(lauf.ziel.id3v1 ? u'1' : u'0') + QChar(lauf.ziel.id3v2 ? u'1' : u'0')
         + QLatin1Char('1') + QChar(lauf.ziel.lyrics ? u'1' : u'0');
     for (lauf.position = lauf.erste; lauf.position <= lauf.letzte; ++lauf.position) {
+        if (lauf.position == lauf.erste && lauf.funktion == u"Felder kopieren...") {
+            const std::optional<QStringList> gewählt = f.FelderWählen ? f.FelderWählen() : std::nullopt;
+            if (!gewählt)
+                return;
+            lauf.kopiert = { *gewählt, SeitenWerte(ID3v1Seite(f), true), SeitenWerte(ID3v2Seite(f), false) };
+        }
         if (lauf.erste != lauf.letzte) {
             if (!entfernen && !Speicherschritt(p, f, lauf))
                 return;

@@ -2,7 +2,9 @@
 
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
+#include "tageditor/AutoTagDialoge.h"
 #include "tageditor/TagEditor.h"
+#include "tageditor/frmTagFeldFuellen.h"
 #include "tageditor/TagFunktionen.h"
 #include "widgets/Bausteine.h"
 
@@ -200,6 +202,8 @@ frmTag::frmTag(Programm& p, QWidget* eltern)
         QCoreApplication::processEvents();
         setEnabled(true);
     };
+    f.AutoTagEinstellen = [this] { autoTagDialog()->Zeigen(); };
+    f.FelderWählen = [this] { return feldDialog()->Wählen(); };
     f.Verbergen = [this] {
         if (isVisible())
             done(QDialog::Accepted);
@@ -458,6 +462,7 @@ void frmTag::FunktionenBauen()
     QFont fettEinstellungen = Label23->font();
     fettEinstellungen.setBold(true);
     Label23->setFont(fettEinstellungen);
+    Label23->setWordWrap(true);
     Label23->hide();
     cmdFunktionAusführen = new QPushButton(QStringLiteral("&Funktion ausführen"), this);
     cmdFunktionAusführen->setAutoDefault(false);
@@ -764,7 +769,29 @@ void frmTag::cmdOk_Click()
 
 void frmTag::cboFunktion_Click()
 {
-    cboFunktionTAG->setFocus();
+    // "AutoTAG einstellen..." braucht kein Ziel: an der Stelle der Liste der Hinweis.
+    const bool einstellen = cboFunktion->currentItem()
+        && cboFunktion->currentItem()->text() == u"AutoTAG einstellen...";
+    cboFunktionTAG->setVisible(!einstellen);
+    Label23->setVisible(einstellen);
+    if (einstellen)
+        cmdFunktionAusführen->setFocus();
+    else
+        cboFunktionTAG->setFocus();
+}
+
+frmTagAutoTagWählen* frmTag::autoTagDialog()
+{
+    if (!autoTagDialog_)
+        autoTagDialog_ = new frmTagAutoTagWählen(p, this);
+    return autoTagDialog_;
+}
+
+frmTagFeldFüllen* frmTag::feldDialog()
+{
+    if (!feldDialog_)
+        feldDialog_ = new frmTagFeldFüllen(p, f, this);
+    return feldDialog_;
 }
 
 void frmTag::cmdFunktionAusführen_Click()

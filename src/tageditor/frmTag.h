@@ -21,6 +21,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QStackedLayout;
+class frmTagAutoTagWählen;
+class frmTagFeldFüllen;
 
 class frmTag : public QDialog {
 public:
@@ -124,6 +126,9 @@ public:
     // unten
     QPushButton* cmdTAGSpeichernAlles;
     QPushButton* cmdOk;
+    // Die Dialoge der Funktionen, beim ersten Gebrauch angelegt.
+    frmTagAutoTagWählen* autoTagDialog();
+    frmTagFeldFüllen* feldDialog();
 
     // Werte ↔ Steuerelemente.
     void FensterFüllen();
@@ -152,6 +157,8 @@ private:
     QStackedLayout* seiten_;
     QStackedLayout* id3v2Seiten_;
     QWidget* besitzer_ = nullptr;
+    frmTagAutoTagWählen* autoTagDialog_ = nullptr;
+    frmTagFeldFüllen* feldDialog_ = nullptr;
     bool füllt_ = false;
 };
 

@@ -294,6 +294,75 @@ private slots:
         QCOMPARE(t.f.txtv2Jahr, QStringLiteral("1999"));
     }
 
+    // "Felder kopieren..." über alle: jede Datei bekommt die Werte der ersten
+    // auf beiden Seiten, gespeichert werden nur die Teile des Ziels.
+    void felderKopieren()
+    {
+        Editor t;
+        t.Datei("1.mp3", V2("v2 eins", "A") + Audio(4170, 1) + V1("eins"));
+        t.Datei("2.mp3", V2("v2 zwei", "A") + Audio(4170, 2) + V1("zwei"));
+        t.Datei("3.mp3", V2("v2 drei", "A") + Audio(4170, 3) + V1("drei"));
+        t.Öffnen();
+        qint32 rock = -1;
+        for (qsizetype i = 0; i < t.f.cboMusikrichtung.zeilen.size(); ++i)
+            if (t.f.cboMusikrichtung.zeilen[i].text == u"Blues")
+                rock = qint32(i);
+        t.f.cboMusikrichtung.gewählt = rock;
+        t.f.cbov2Musikrichtung.text = QStringLiteral("Zwölfton");
+        int gefragt = 0;
+        t.f.FelderWählen = [&]() -> std::optional<QStringList> {
+            ++gefragt;
+            return QStringList { "Titel", "Genre" };
+        };
+        t.u.ui.antworten = { Antwort::Ja };
+        t.Ausführen(QStringLiteral("Felder kopieren..."), 3);
+        QCOMPARE(gefragt, 1);
+        const IndexEintrag zwei = t.Gelesen(2);
+        QCOMPARE(QString(zwei.Tag_ID3v1_Titel), QStringLiteral("eins"));
+        QCOMPARE(QString(zwei.Tag_ID3v1_Genre), QString(QChar(0)));
+        QCOMPARE(QString(zwei.Tag_ID3v2_TIT2), QStringLiteral("v2 zwei"));
+        QCOMPARE(QString(t.Gelesen(3).Tag_ID3v1_Titel), QStringLiteral("drei"));
+        QCOMPARE(t.f.txtTitel, QStringLiteral("eins"));
+        QCOMPARE(t.f.txtv2Titel, QStringLiteral("v2 eins"));
+        QCOMPARE(t.f.cbov2Musikrichtung.text, QStringLiteral("Zwölfton"));
+
+        // Abbrechen im Dialog beendet den Lauf, bevor etwas gespeichert ist.
+        Editor a;
+        a.Datei("1.mp3", Audio(4170, 1) + V1("eins"));
+        a.Datei("2.mp3", Audio(4170, 2) + V1("zwei"));
+        a.Öffnen();
+        a.f.txtTitel = QStringLiteral("ungespeichert");
+        a.f.FelderWählen = [] { return std::optional<QStringList>(); };
+        a.u.ui.antworten = { Antwort::Ja };
+        a.Ausführen(QStringLiteral("Felder kopieren..."), 3);
+        QCOMPARE(QString(a.Gelesen(1).Tag_ID3v1_Titel), QStringLiteral("eins"));
+        QCOMPARE(a.f.txtTitel, QStringLiteral("ungespeichert"));
+    }
+
+    // "AutoTAG einstellen..." braucht kein Ziel, fragt nichts und lässt auch
+    // ein verstecktes Ziel für alle Dateien und für Lyrics liegen.
+    void autoTagEinstellen_data()
+    {
+        QTest::addColumn<int>("ziel");
+        QTest::newRow("ohne Ziel") << -1;
+        QTest::newRow("verstecktes Ziel für alle") << 3;
+        QTest::newRow("verstecktes Lyrics-Ziel") << 6;
+    }
+    void autoTagEinstellen()
+    {
+        QFETCH(int, ziel);
+        Editor t;
+        t.Datei("1.mp3", Audio(4170, 1));
+        t.Datei("2.mp3", Audio(4170, 2));
+        t.Öffnen();
+        int geöffnet = 0;
+        t.f.AutoTagEinstellen = [&] { ++geöffnet; };
+        t.Ausführen(QStringLiteral("AutoTAG einstellen..."), ziel);
+        QCOMPARE(geöffnet, 1);
+        QVERIFY(t.u.ui.meldungen.isEmpty());
+        QCOMPARE(t.u.p.tagEditor.TagEditorPosition, 1);
+    }
+
     // "TAG entfernen" fragt auch für die gezeigte Datei und entfernt die Teile
     // des Ziels; das Audio dazwischen bleibt.
     void tagEntfernen()
