@@ -116,47 +116,33 @@ struct Ziel {
     bool v2;
 };
 
-void TitelSetzen(Ziel& z, const QString& w)
+// Ein Feld in den gewählten Tag-Versionen.
+void Setzen(Ziel& z, IndexText IndexEintrag::*id3v1, IndexText IndexEintrag::*id3v2, const QString& w)
 {
     if (z.v1)
-        z.e.Tag_ID3v1_Titel = w;
+        z.e.*id3v1 = w;
     if (z.v2)
-        z.e.Tag_ID3v2_TIT2 = w;
+        z.e.*id3v2 = w;
+}
+void TitelSetzen(Ziel& z, const QString& w)
+{
+    Setzen(z, &IndexEintrag::Tag_ID3v1_Titel, &IndexEintrag::Tag_ID3v2_TIT2, w);
 }
 void InterpretSetzen(Ziel& z, const QString& w)
 {
-    if (z.v1)
-        z.e.Tag_ID3v1_Interpret = w;
-    if (z.v2)
-        z.e.Tag_ID3v2_TPE1 = w;
+    Setzen(z, &IndexEintrag::Tag_ID3v1_Interpret, &IndexEintrag::Tag_ID3v2_TPE1, w);
 }
 void AlbumSetzen(Ziel& z, const QString& w)
 {
-    if (z.v1)
-        z.e.Tag_ID3v1_Album = w;
-    if (z.v2)
-        z.e.Tag_ID3v2_TALB = w;
+    Setzen(z, &IndexEintrag::Tag_ID3v1_Album, &IndexEintrag::Tag_ID3v2_TALB, w);
 }
 void JahrSetzen(Ziel& z, const QString& w)
 {
-    if (z.v1)
-        z.e.Tag_ID3v1_Jahr = w;
-    if (z.v2)
-        z.e.Tag_ID3v2_TYER = w;
-}
-void KommentarSetzen(Ziel& z, const QString& w)
-{
-    if (z.v1)
-        z.e.Tag_ID3v1_Kommentar = w;
-    if (z.v2)
-        z.e.Tag_ID3v2_COMM = w;
+    Setzen(z, &IndexEintrag::Tag_ID3v1_Jahr, &IndexEintrag::Tag_ID3v2_TYER, w);
 }
 void TitelnummerSetzen(Ziel& z, const QString& w)
 {
-    if (z.v1)
-        z.e.Tag_ID3v1_Track = w;
-    if (z.v2)
-        z.e.Tag_ID3v2_TRCK = w;
+    Setzen(z, &IndexEintrag::Tag_ID3v1_Track, &IndexEintrag::Tag_ID3v2_TRCK, w);
 }
 
 // Der Code des Genres gilt für ID3v1 immer; ein unbekanntes heißt "keins".
@@ -186,7 +172,7 @@ void VariableSetzen(const Programm& p, Ziel& z, const QString& variable, const Q
     else if (v == u"%jahr%")
         JahrSetzen(z, wert);
     else if (v == u"%kommentar%")
-        KommentarSetzen(z, wert);
+        Setzen(z, &IndexEintrag::Tag_ID3v1_Kommentar, &IndexEintrag::Tag_ID3v2_COMM, wert);
     else if (v == u"%titelnummer%" || v == u"%track%")
         TitelnummerSetzen(z, wert);
     else if (v == u"%genre%")

@@ -87,6 +87,16 @@ bool ZeileGewählt(Programm& p, const QListWidget* liste)
     return false;
 }
 
+// Die Einträge der Liste und ihre gewählte Zeile.
+Listenwahl ListeLesen(const QListWidget* liste)
+{
+    Listenwahl l;
+    for (int i = 0; i < liste->count(); ++i)
+        l.einträge << liste->item(i)->text();
+    l.gewählt = liste->currentItem() && liste->currentItem()->isSelected() ? liste->currentRow() : -1;
+    return l;
+}
+
 void ZeileEntfernen(Programm& p, QListWidget* liste)
 {
     if (!ZeileGewählt(p, liste))
@@ -230,10 +240,7 @@ void frmAusschlußliste::cmdEntfernen_Click()
 
 void frmAusschlußliste::cmdOk_Click()
 {
-    QStringList wörter;
-    for (int i = 0; i < lstListe->count(); ++i)
-        wörter << lstListe->item(i)->text();
-    AusschlüsseÜbernehmen(p.einstellungen, wörter);
+    AusschlüsseÜbernehmen(p.einstellungen, ListeLesen(lstListe).einträge);
     accept();
 }
 
@@ -320,10 +327,7 @@ void frmTagAutoTagWählen::cmdAutoTagEntfernen_Click()
 
 void frmTagAutoTagWählen::cmdAutomatikHinzufügen_Click()
 {
-    Listenwahl l;
-    for (int i = 0; i < lstFormat->count(); ++i)
-        l.einträge << lstFormat->item(i)->text();
-    l.gewählt = lstFormat->currentItem() && lstFormat->currentItem()->isSelected() ? lstFormat->currentRow() : -1;
+    Listenwahl l = ListeLesen(lstFormat);
     const qsizetype vorher = l.einträge.size();
     const QString meldung = AutomatikHinzufügen(l);
     if (l.einträge.size() > vorher)
@@ -340,10 +344,7 @@ void frmTagAutoTagWählen::cmdAusschlußliste_Click()
 
 void frmTagAutoTagWählen::cmdOk_Click()
 {
-    Listenwahl l;
-    for (int i = 0; i < lstFormat->count(); ++i)
-        l.einträge << lstFormat->item(i)->text();
-    l.gewählt = lstFormat->currentItem() && lstFormat->currentItem()->isSelected() ? lstFormat->currentRow() : -1;
+    Listenwahl l = ListeLesen(lstFormat);
     if (!AutoTagFormateÜbernehmen(p.einstellungen, l, chkAutoTagFelderLöschen->isChecked(),
             chkUnterstricheEntfernen->isChecked())) {
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie ein Format oder fügen Sie eines hinzu."),

@@ -2,6 +2,7 @@
 // "%Automatik%" mit den Interpreten und Alben des Index, das Zerlegen von
 // Dateinamen, und was in welchem Tag landet.
 #include "common/Einstellungen.h"
+#include "search/SuchIndex.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/AutoTag.h"
 
@@ -26,16 +27,11 @@ QString Felder(const IndexEintrag& e)
 
 void Eintrag(Programm& p, const QString& pfad, const QString& interpret, const QString& album)
 {
-    IndexZustand& x = p.index;
-    const qint32 n = x.IndexAnzahl + 1;
-    IndexFelderDimensionieren(x, n, true);
-    x.IndexAnzahl = n;
-    x.IndexPfade[n] = pfad;
-    IndexEintrag e;
-    e.TAG_Gelesen[0] = 1;
-    e.Tag_ID3v1_Interpret = interpret;
-    e.Tag_ID3v1_Album = album;
-    x.IndexEintrag[n] = e;
+    EintragAnhängen(p, pfad, [&](IndexEintrag& e) {
+        e.TAG_Gelesen[0] = 1;
+        e.Tag_ID3v1_Interpret = interpret;
+        e.Tag_ID3v1_Album = album;
+    });
 }
 
 const QString fehlt6 = QStringLiteral(

@@ -12,6 +12,7 @@
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "search/Suche.h"
+#include "search/SuchIndex.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagEditor.h"
@@ -80,19 +81,13 @@ struct Editor {
     // Eine Datei im Index; Abspielzahl und Medium stehen nur dort.
     qint32 Datei(const QString& name, const QByteArray& inhalt)
     {
-        const QString pfad = u.datei(name, inhalt);
-        IndexZustand& x = u.p.index;
-        const qint32 n = x.IndexAnzahl + 1;
-        IndexFelderDimensionieren(x, n, true);
-        x.IndexAnzahl = n;
-        x.IndexPfade[n] = pfad;
-        IndexEintrag e = u.p.konstanten.LeererEintrag;
-        e.Datei_AngefordertAnzahl = 5;
-        e.Datei_HinzugefügtAm = QStringLiteral("01.02.2003");
-        e.Datei_Wechselmedium = name.startsWith(u"stick/") ? QStringLiteral("STICK") : QString();
-        x.IndexEintrag[n] = e;
-        pfade << pfad;
-        return n;
+        pfade << u.datei(name, inhalt);
+        return EintragAnhängen(u.p, pfade.last(), [&](IndexEintrag& e) {
+            e = u.p.konstanten.LeererEintrag;
+            e.Datei_AngefordertAnzahl = 5;
+            e.Datei_HinzugefügtAm = QStringLiteral("01.02.2003");
+            e.Datei_Wechselmedium = name.startsWith(u"stick/") ? QStringLiteral("STICK") : QString();
+        });
     }
 
     void Öffnen(const QList<qint32>& einträge)

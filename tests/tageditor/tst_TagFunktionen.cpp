@@ -6,6 +6,7 @@
 #include "common/TagEditorZustand.h"
 #include "formats/Medien.h"
 #include "formats/SchreibPruefung.h"
+#include "search/SuchIndex.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagEditor.h"
 #include "tageditor/TagEditorFenster.h"
@@ -40,13 +41,8 @@ struct Editor {
     }
     void Datei(const QString& name, const QByteArray& inhalt)
     {
-        IndexZustand& x = u.p.index;
-        const qint32 n = x.IndexAnzahl + 1;
-        IndexFelderDimensionieren(x, n, true);
-        x.IndexAnzahl = n;
-        x.IndexPfade[n] = u.datei(name, inhalt);
-        x.IndexEintrag[n] = u.p.konstanten.LeererEintrag;
-        pfade << x.IndexPfade[n];
+        pfade << u.datei(name, inhalt);
+        EintragAnhängen(u.p, pfade.last(), [this](IndexEintrag& e) { e = u.p.konstanten.LeererEintrag; });
     }
     void Öffnen()
     {
