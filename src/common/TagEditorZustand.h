@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 struct TagEditorZustand {
     // Position (ab 1) der gezeigten Datei in der Dateiliste des Editors;
     // 0, solange ein Entferner die Datei umschreibt: dann speichert die
@@ -20,6 +22,10 @@ struct TagEditorZustand {
     // Auffrischung der gezeigten Datei (txtDateiname_Click). Ohne Fenster leer.
     std::function<void()> FelderAnzeigen;
     std::function<void()> DateiAuffrischen;
+    // Öffnet den Editor auf diesen Einträgen (ab 1), modal über besitzer. Das
+    // Fenster trägt sich ein; so öffnen ihn auch die Fenster, die es nicht
+    // kennen dürfen. Ohne Fenster leer.
+    std::function<void(const Feld<qint32>& einträge, QWidget* besitzer)> Starten;
 };
 
 // Die Eintragsnummer an einer Position des Editors; 0, wenn es sie nicht gibt.

@@ -6,6 +6,7 @@
 #include "cdonline/frmInternet.h"
 #include "common/HauptfensterZustand.h"
 #include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "search/Auswahl.h"
 
@@ -25,6 +26,17 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdFelderÄndernStatisch"), [&f] { f.cmdFelderÄndernStatisch_Click(); });
     t.Eintragen(QStringLiteral("cmdDateiEntfernen"), [&f] { f.cmdDateiEntfernen_Click(); });
     t.Eintragen(QStringLiteral("cmdTermine"), [&f] { f.cmdTermine_Click(); });
+    // "Datei-Infos": der Tag-Editor über den gewählten Einträgen.
+    const auto tagEditor = [&f, &p] {
+        const HauptfensterZustand& h = p.hauptfenster;
+        if (h.AuswahlAnzahl < 1 || !p.tagEditor.Starten)
+            return;
+        Feld<qint32> einträge(h.AuswahlAnzahl);
+        for (qint32 i = 1; i <= h.AuswahlAnzahl && h.AuswahlEinträge.gültig(i); ++i)
+            einträge[i] = h.AuswahlEinträge[i];
+        p.tagEditor.Starten(einträge, &f);
+    };
+    t.Eintragen(QStringLiteral("cmdMp3TagAnzeigen"), tagEditor);
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -46,6 +58,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_song_zwischenablage"), [menüs] { menüs().mnu_song_zwischenablage_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexentfernen"), [menüs] { menüs().mnu_kontext_indexentfernen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_zwkopieren"), [menüs] { menüs().mnu_kontext_zwkopieren_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_infos"), tagEditor);
     t.Eintragen(QStringLiteral("mnu_kontext_infoslesen"), [menüs] { menüs().mnu_kontext_infoslesen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_qualität_ändern"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_kontext_indexfelder_qualität_ändern_Click(i); }));
@@ -90,7 +103,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         // Aktionen
         "cmdAutoDJ", "cmdAudioplayerStarten", "cmdIndexStatistik",
         // nur bei gewählten Dateien
-        "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdMp3TagAnzeigen",
+        "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit",
         "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdDateienLöschen", "cmdIndexVerwaltung", "cmdExportieren",
         // untere Leiste, Suche
         "cmdOptionen", "cmdSucheMehr",
@@ -99,7 +112,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         // Dateimenü
         "mnu_kontext_zwausschneiden", "mnu_kontext_kopieren", "mnu_kontext_umbenennen", "mnu_kontext_löschen",
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
-        "mnu_kontext_infos", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
+        "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
         // Suchmenü: der Titel des Players und die Internet-Suche
         "mnu_song_mitdiesemnamen",
     });

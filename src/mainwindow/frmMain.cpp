@@ -25,6 +25,7 @@
 #include "common/Programm.h"
 #include "index/Wechselmedien.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "tageditor/frmTag.h"
 #include "mainwindow/HauptfensterDesign.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
@@ -75,6 +76,7 @@ frmMain::frmMain(Programm& p)
     termine->verwaltungVerweis = [this] { cmdTermine_Click(); };
     p.ereignisse.fenster = termine.get();
     CDFensterEinrichten(p, this);
+    TagEditorEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 // das Herausziehen der Auswahl als Dateiliste und das Ablegen auf der Liste.
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
+#include "common/TagEditorZustand.h"
 #include "formats/MedienBau.h"
 #include "mainwindow/Hauptfenster.h"
 #include "mainwindow/frmMain.h"
@@ -101,8 +102,14 @@ private slots:
         Fenster w;
         w.t.p.einstellungen.intEinstellungenBeiDoppelklick = qint16(einstellung);
         w.wählen({1, 3});
+        QList<qint32> tagEditor;
+        w.t.p.tagEditor.Starten = [&](const Feld<qint32>& einträge, QWidget*) {
+            for (qint32 e : einträge)
+                tagEditor << e;
+        };
         QTest::keyClick(w.f->lstSongs, Qt::Key_Return, umschalt ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(w.aufrufe.size(), gerufen ? 1 : 0);
+        QCOMPARE(tagEditor, einstellung == 3 ? (QList<qint32>{2, 4}) : QList<qint32>());
         if (gerufen) {
             const Aufruf& a = w.aufrufe.first();
             QCOMPARE(a.einträge, (QList<qint32>{2, 4}));

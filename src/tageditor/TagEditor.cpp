@@ -1,0 +1,350 @@
+#include "tageditor/TagEditor.h"
+
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/Programm.h"
+#include "common/TagEditorZustand.h"
+#include "formats/Id3v1Schreiben.h"
+#include "formats/Id3v2Schreiben.h"
+#include "formats/Lyrics3Schreiben.h"
+#include "index/Dateisuche.h"
+#include "index/Listenpflege.h"
+#include "index/Wechselmedien.h"
+#include "platform/UiPort.h"
+#include "search/Ergebnisliste.h"
+#include "tageditor/TagEditorFenster.h"
+#include "tageditor/TagFelder.h"
+
+#include <algorithm>
+
+namespace {
+
+qint32 Positionen(const Programm& p)
+{
+    return qint32(p.tagEditor.TagEditorPositionen.obergrenze());
+}
+
+bool EintragGültig(const Programm& p, qint32 e)
+{
+    return e >= 1 && e <= p.index.IndexAnzahl && p.index.IndexPfade.gültig(e) && p.index.IndexEintrag.gültig(e);
+}
+
+void FensterVerbergen(TagEditorFenster& f)
+{
+    f.sichtbar = false;
+    if (f.Verbergen)
+        f.Verbergen();
+}
+
+// Die Zeile der Ergebnisliste und die Beschreibung folgen einem Eintrag, den
+// der Editor geändert hat, sofort.
+void ZeileNachziehen(Programm& p, qint32 e)
+{
+    ListeZeilenAktualisieren(p, p.ergebnisliste, e, e);
+    if (p.ergebnisliste.auswahlAnzeigen)
+        p.ergebnisliste.auswahlAnzeigen();
+}
+
+} // namespace
+
+void TagEditorAnzeigeEinrichten(Programm& p, TagEditorFenster& f)
+{
+    TagEditorZustand& editor = p.tagEditor;
+    // Die Entferner haben die Arbeitskopie schon neu gelesen; ihre Position
+    // steht während der Arbeit auf 0, die Datei nennt die gewählte Zeile.
+    editor.FelderAnzeigen = [&p, &f] {
+        TagEditorZustand& z = p.tagEditor;
+        const QString pfad = TagEditorPfad(p, z, f.txtDateinameGewählt + 1);
+        const std::array<quint8, 3>& s = z.TagEditorEintrag.TAG_Gelesen;
+        // Der entfernte Teil steht jetzt als "keiner" da: seine Felder leeren.
+        const auto zeichen = [](bool leeren) { return leeren ? QLatin1Char('1') : QLatin1Char('0'); };
+        const QString maske = QString() + zeichen(s[0] == 2) + zeichen(s[1] == 2) + QLatin1Char('0')
+            + zeichen(s[2] == 2);
+        SeitenLeeren(f, maske);
+        MedienInfosEintragen(p, f, z.TagEditorEintrag, pfad, QStringLiteral("0000"), false);
+    };
+    editor.DateiAuffrischen = [&p, &f] { DateiWählen(p, f); };
+}
+
+void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& einträge)
+{
+    TagEditorZustand& editor = p.tagEditor;
+    const qsizetype n = einträge.obergrenze();
+    editor.TagEditorPositionen = Feld<qint32>(n);
+    f.txtDateiname.clear();
+    f.txtDateinameGewählt = -1;
+    for (qsizetype i = 1; i <= n; ++i) {
+        editor.TagEditorPositionen[i] = einträge[i];
+        f.txtDateiname << (p.index.IndexPfade.gültig(einträge[i]) ? DateinameVonPfad(p.index.IndexPfade[einträge[i]])
+                                                                  : QString());
+    }
+    GenreKombisFüllen(p, f);
+
+    EinstellungenZustand& e = p.einstellungen;
+    if (e.strEinstellungenAutoTagAktuell.isEmpty() && e.AutoTagLeer != 1 && !e.AutoTagFormate.leer())
+        e.strEinstellungenAutoTagAktuell = e.AutoTagFormate[1];
+
+    editor.TagEditorPosition = 0;
+    TagEditorAnzeigeEinrichten(p, f);
+    f.DateiGezeigt = false;
+    f.sichtbar = false;
+    if (n < 1)
+        return;
+    f.txtDateinameGewählt = 0;
+    DateiWählen(p, f);
+
+    f.chkAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichern == 1;
+    f.chkAutomatischSpeichernV2 = e.intEinstellungenTAGAutomatischSpeichernV2 == 1;
+    f.chkAutomatischSpeichernLyrics = e.intEinstellungenTAGAutomatischSpeichernLyrics == 1;
+
+    if (!f.DateiGezeigt)
+        return;
+    f.sichtbar = true;
+    if (f.Zeigen)
+        f.Zeigen();
+}
+
+ZeigenErgebnis TagEditorEintragZeigen(
+    Programm& p, TagEditorFenster& f, qint32 position, const QString& maske, bool neuAufbauen)
+{
+    TagEditorZustand& editor = p.tagEditor;
+    const qint32 e = TagEditorEintragsnummer(editor, position);
+    if (!EintragGültig(p, e))
+        return ZeigenErgebnis::Übersprungen;
+    switch (DateiNichtVerfügbarPrüfen(p, e, false)) {
+    case NichtVerfügbarAntwort::Weiter: break;
+    case NichtVerfügbarAntwort::Abbrechen: return ZeigenErgebnis::Abgebrochen;
+    default: return ZeigenErgebnis::Übersprungen;
+    }
+
+    f.TagEditorLädt = true;
+    editor.TagEditorPosition = position;
+    const QString pfad = p.index.IndexPfade[e];
+    f.txtDateinameTipp = pfad;
+
+    IndexEintrag kopie = p.index.IndexEintrag[e];
+    if (MedienInfosEintragen(p, f, kopie, pfad, maske, neuAufbauen)) {
+        kopie.Tag_ID3v1_Kommentar = TextBereinigen(kopie.Tag_ID3v1_Kommentar, false);
+        editor.TagEditorEintrag = kopie;
+        // Eine fehlende Datei hat nichts gelesen: der Eintrag im Index bleibt
+        // mit allem, was nur dort steht (Medium, Abspielzahl, Notizen).
+        if (DateiOderTrackExistiert(p, pfad)) {
+            p.index.IndexEintrag[e] = kopie;
+            p.index.IndexGeändert = true;
+        }
+    }
+
+    f.txtDateinameGewählt = position - 1;
+    f.cmdVorherigerAktiv = f.txtDateinameGewählt > 0;
+    f.cmdNächsterAktiv = f.txtDateinameGewählt < f.txtDateiname.size() - 1;
+    f.TagEditorLädt = false;
+    return ZeigenErgebnis::Gezeigt;
+}
+
+void DateiWählen(Programm& p, TagEditorFenster& f)
+{
+    if (f.TagEditorLädt)
+        return;
+    if (p.tagEditor.TagEditorPosition != 0)
+        AutomatischSpeichern(p, f);
+    p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+
+    const qint32 n = Positionen(p);
+    for (qint32 i = std::max(f.txtDateinameGewählt + 1, 1); i <= n; ++i) {
+        switch (TagEditorEintragZeigen(p, f, i, QStringLiteral("1111"), false)) {
+        case ZeigenErgebnis::Gezeigt:
+            f.DateiGezeigt = true;
+            return;
+        case ZeigenErgebnis::Übersprungen:
+            if (i < n)
+                continue;
+            [[fallthrough]];
+        case ZeigenErgebnis::Abgebrochen:
+            f.DateiGezeigt = false;
+            FensterVerbergen(f);
+            return;
+        }
+    }
+}
+
+void VorherigeDateiWählen(Programm& p, TagEditorFenster& f)
+{
+    if (f.txtDateinameGewählt <= 0)
+        return;
+    --f.txtDateinameGewählt;
+    DateiWählen(p, f);
+}
+
+void NächsteDateiWählen(Programm& p, TagEditorFenster& f)
+{
+    if (f.txtDateinameGewählt >= f.txtDateiname.size() - 1)
+        return;
+    ++f.txtDateinameGewählt;
+    DateiWählen(p, f);
+}
+
+void AutomatischSpeichern(Programm& p, TagEditorFenster& f)
+{
+    if (f.chkAutomatischSpeichern && f.cmdTAGSpeichernAktiv)
+        TAGAnzeigeInfosSpeichern(p, f, TagTeil::ID3v1, true);
+    if (f.chkAutomatischSpeichernV2 && f.cmdTagSpeichernV2Aktiv)
+        TAGAnzeigeInfosSpeichern(p, f, TagTeil::ID3v2, true);
+    if (f.chkAutomatischSpeichernLyrics && f.cmdTAGSpeichernLyricsAktiv)
+        TAGAnzeigeInfosSpeichern(p, f, TagTeil::Lyrics3, true);
+}
+
+void AllesSpeichern(Programm& p, TagEditorFenster& f)
+{
+    if (f.cmdTAGSpeichernAktiv && f.cmdTagSpeichernV2Aktiv && f.cmdTAGSpeichernLyricsAktiv) {
+        TAGAnzeigeInfosSpeichern(p, f, TagTeil::Alle, false);
+        return;
+    }
+    // Jeder Aufruf liest zurück und setzt die Knöpfe neu: jeder Knopf wird
+    // erst gefragt, wenn sein Teil an der Reihe ist.
+    if (f.cmdTAGSpeichernAktiv)
+        TAGAnzeigeInfosSpeichern(p, f, TagTeil::ID3v1, false);
+    if (f.cmdTagSpeichernV2Aktiv)
+        TAGAnzeigeInfosSpeichern(p, f, TagTeil::ID3v2, false);
+    if (f.cmdTAGSpeichernLyricsAktiv)
+        TAGAnzeigeInfosSpeichern(p, f, TagTeil::Lyrics3, false);
+}
+
+void EditorSchließen(Programm& p, TagEditorFenster& f)
+{
+    if (p.tagEditor.TagEditorPosition != 0)
+        AutomatischSpeichern(p, f);
+    EinstellungenZustand& e = p.einstellungen;
+    e.intEinstellungenTAGAutomatischSpeichern = f.chkAutomatischSpeichern ? 1 : 0;
+    e.intEinstellungenTAGAutomatischSpeichernV2 = f.chkAutomatischSpeichernV2 ? 1 : 0;
+    e.intEinstellungenTAGAutomatischSpeichernLyrics = f.chkAutomatischSpeichernLyrics ? 1 : 0;
+    FensterVerbergen(f);
+    p.ui.EreignisseVerarbeiten();
+
+    const Feld<qint32>& positionen = p.tagEditor.TagEditorPositionen;
+    if (e.intEinstellungenSucheNichtBeiTAGEditor == 1) {
+        if (positionen.leer())
+            return;
+        // Die Einträge kommen in der Reihenfolge der Auswahl; neu gezeichnet
+        // wird alles zwischen der kleinsten und der größten Nummer.
+        const auto [klein, groß] = std::minmax_element(positionen.begin(), positionen.end());
+        ListeZeilenAktualisieren(p, p.ergebnisliste, *klein, *groß);
+    } else {
+        ListeAktualisieren(p, 0);
+    }
+}
+
+namespace {
+
+struct TeilPlan {
+    TagTeil teil;
+    int zustand;  // Index in TAG_Gelesen
+    bool leer;
+};
+
+bool TeilGewählt(TagTeil gewählt, TagTeil teil)
+{
+    return gewählt == TagTeil::Alle || gewählt == teil;
+}
+
+QString RückleseMaske(TagTeil teil)
+{
+    switch (teil) {
+    case TagTeil::Alle: return QStringLiteral("1111");
+    case TagTeil::ID3v1: return QStringLiteral("1010");
+    case TagTeil::ID3v2: return QStringLiteral("0110");
+    case TagTeil::Lyrics3: return QStringLiteral("0011");
+    }
+    return QStringLiteral("1111");
+}
+
+// Schreibt einen Teil mit seinem Schreiber; die Meldung eines Fehlers zeigt er.
+bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil)
+{
+    TagEditorZustand& editor = p.tagEditor;
+    const qint32 position = editor.TagEditorPosition;
+    // Eine Kopie: die Schreiber arbeiten am Zustand des Editors, der die
+    // Arbeitskopie hält.
+    const IndexEintrag eintrag = editor.TagEditorEintrag;
+    QString meldung;
+    bool geschrieben = false;
+    switch (teil) {
+    case TagTeil::ID3v1: {
+        ID3v1Datensatz block;
+        ID3v1TagFüllen(f, block);
+        geschrieben = Mp3TAGSpeichernV1(p, editor, position, Mp3TAGSpeichernV1TAGZurückgeben(block), meldung);
+        break;
+    }
+    case TagTeil::ID3v2: geschrieben = Mp3TAGSpeichernV2(p, editor, position, meldung, eintrag); break;
+    case TagTeil::Lyrics3: geschrieben = Mp3TAGSpeichernLyrics(p, editor, position, meldung, eintrag); break;
+    case TagTeil::Alle: break;
+    }
+    if (!geschrieben && !meldung.isEmpty())
+        p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+    return geschrieben;
+}
+
+} // namespace
+
+void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch)
+{
+    f.TagSpeichernErfolg = false;
+    TagEditorZustand& editor = p.tagEditor;
+    const qint32 e = TagEditorEintragsnummer(editor, editor.TagEditorPosition);
+    if (!EintragGültig(p, e))
+        return;
+    const QString pfad = p.index.IndexPfade[e];
+    IndexEintrag& arbeit = editor.TagEditorEintrag;
+
+    const bool leer1 = !ID3v1FelderÜbernehmen(f, arbeit);
+    const bool leer2 = !ID3v2FelderÜbernehmen(p, f, arbeit);
+    const bool leer3 = !LyricsFeldÜbernehmen(f, arbeit);
+
+    if (DateitypPrüfen(p, pfad, -1, 0, 0, 0) != -1) {
+        const Antwort a = p.ui.Meldung(
+            QStringLiteral("Sie sollten TAGs nur in Dateien des Typs 'MPEG Audio/AAC' speichern.\n"
+                           "Der Datei-Typ konnte anhand der Dateiendung nicht als passend erkannt werden.\n\n"
+                           "Möchten Sie trotzdem speichern (nicht empfohlen)?"),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2);
+        if (a != Antwort::Ja)
+            return;
+    }
+
+    // Ist die Datei nicht zu erreichen, wird nichts geschrieben und nichts
+    // zurückgelesen: der Eintrag im Index bleibt, wie er ist.
+    p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+    if (DateiNichtVerfügbarPrüfen(p, e, false) != NichtVerfügbarAntwort::Weiter)
+        return;
+
+    bool gescheitert = false;
+    for (const TeilPlan t : { TeilPlan { TagTeil::ID3v1, 0, leer1 }, TeilPlan { TagTeil::ID3v2, 1, leer2 },
+             TeilPlan { TagTeil::Lyrics3, 2, leer3 } }) {
+        if (!TeilGewählt(teil, t.teil))
+            continue;
+        // Automatisch wird ein leerer Teil nur in eine Datei geschrieben, die ihn schon hat.
+        if (automatisch && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1)
+            continue;
+        if (TeilSchreiben(p, f, t.teil)) {
+            arbeit.TAG_Gelesen[t.zustand] = 1;
+            p.index.IndexGeändert = true;
+            f.TagSpeichernErfolg = true;
+        } else {
+            gescheitert = true;
+        }
+    }
+
+    for (int k = 1; k <= 3; ++k)
+        if (p.index.IndexEintrag[e].TAG_Gelesen[k - 1] == 2)
+            TagDatenLeeren(arbeit, k);
+
+    if (!MedienInfosEintragen(p, f, arbeit, pfad, RückleseMaske(teil), false))
+        return;
+    arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
+    // Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
+    // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
+    if ((gescheitert && !f.TagSpeichernErfolg) || !DateiOderTrackExistiert(p, pfad))
+        return;
+    p.index.IndexEintrag[e] = arbeit;
+    p.index.IndexGeändert = true;
+    ZeileNachziehen(p, e);
+}

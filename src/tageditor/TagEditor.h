@@ -1,0 +1,53 @@
+#pragma once
+// Der Tag-Editor über einer Liste von Index-Einträgen: öffnen, eine Datei
+// zeigen, von Datei zu Datei gehen, die Tag-Teile speichern (auch
+// automatisch beim Weitergehen und Schließen) und schließen. Das Fenster
+// (frmTag) ruft diese Abläufe aus seinen Handlern.
+#include "platform/Feld.h"
+
+#include <QString>
+
+class Programm;
+struct TagEditorFenster;
+
+// Die Tag-Teile, wie die Speichern-Knöpfe sie nennen.
+enum class TagTeil : qint16 { Alle = 0, ID3v1 = 1, ID3v2 = 2, Lyrics3 = 3 };
+
+// Öffnet den Editor auf den Einträgen (ab 1) und zeigt ihn über Zeigen modal,
+// wenn sich eine ihrer Dateien zeigen ließ. Kehrt zurück, wenn er zu ist.
+void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& einträge);
+
+// Trägt die Auffrischung der Anzeige in den Zustand des Editors ein, den die
+// Entferner der Tags rufen. TagEditorStarten tut es selbst.
+void TagEditorAnzeigeEinrichten(Programm& p, TagEditorFenster& f);
+
+// Zeigt die Datei an einer Position (ab 1) mit dieser Maske.
+enum class ZeigenErgebnis : qint16 { Gezeigt = 0, Übersprungen = 1, Abgebrochen = 2 };
+ZeigenErgebnis TagEditorEintragZeigen(
+    Programm& p, TagEditorFenster& f, qint32 position, const QString& maske, bool neuAufbauen);
+
+// Die Wahl einer Zeile in txtDateiname: erst die automatischen Speicherungen
+// der bisher gezeigten Datei, dann die gewählte Datei zeigen, oder die nächste,
+// die sich zeigen lässt. Überspringt der Benutzer die letzte oder bricht ab,
+// schließt sich der Editor.
+void DateiWählen(Programm& p, TagEditorFenster& f);
+// "< Vorherige" und "Nächste >".
+void VorherigeDateiWählen(Programm& p, TagEditorFenster& f);
+void NächsteDateiWählen(Programm& p, TagEditorFenster& f);
+
+// Speichert jeden Teil, dessen Kästchen "Automatisch speichern" angekreuzt
+// und dessen Speichern-Knopf benutzbar ist.
+void AutomatischSpeichern(Programm& p, TagEditorFenster& f);
+// "Alles speichern": ein Aufruf für alle drei Teile, wenn alle drei Knöpfe
+// benutzbar sind, sonst einer je benutzbarem Knopf.
+void AllesSpeichern(Programm& p, TagEditorFenster& f);
+// "Schließen": automatische Speicherungen, Kästchen in die Einstellungen,
+// Fenster zu, dann die Zeilen der Ergebnisliste oder die Suche neu.
+void EditorSchließen(Programm& p, TagEditorFenster& f);
+
+// Schreibt einen Tag-Teil (oder alle) der gezeigten Datei aus den Feldern,
+// liest ihn zurück und bringt den Index-Eintrag auf den Stand der Datei.
+// automatisch: nicht vom Benutzer verlangt (Weitergehen, Schließen,
+// Funktionen); ein leerer Teil, den die Datei nicht hat, wird dann nicht
+// geschrieben. TagSpeichernErfolg sagt danach, ob etwas geschrieben wurde.
+void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch);

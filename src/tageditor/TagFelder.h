@@ -1,0 +1,54 @@
+#pragma once
+// Die Felder des Tag-Editors und der Eintrag: eine Datei in die Seiten laden
+// (MedienInfosEintragen), die Genre-Listen füllen, die Felder eines Tag-Teils
+// in einen Eintrag übernehmen und den ID3v1-Block bauen, den der Schreiber
+// in die Datei legt.
+#include <QString>
+
+class Programm;
+struct IndexEintrag;
+struct ID3v1Datensatz;
+struct TagEditorFenster;
+
+// Der Hinweis auf das Programm, den der Editor in leere Kommentarfelder
+// schreibt, wenn der Benutzer es erlaubt. Derselbe Text wie der
+// Standardkommentar der Indexdatei (höchstens 28 Zeichen: er passt vor die
+// Titelnummer des ID3v1-Blocks), keine Adresse.
+QString ProduktWebAdresse();
+// Die Hinweise der ID3v2-Felder: "Titel - ProduktWebAdresse" im Kommentar,
+// der Programmtitel im Feld "Software".
+QString ID3v2KommentarHinweis(const Programm& p);
+QString ID3v2SoftwareHinweis(const Programm& p);
+
+// Füllt cboMusikrichtung und cbov2Musikrichtung: die Lieblingsgenres (ein
+// unbekanntes nur in der ID3v2-Liste), eine Trennzeile, dann alle Genres nach
+// Namen sortiert, jede Zeile mit Genre-Code + 1. false, wenn ein Fehler das
+// Füllen abbrach (die Listen behalten, was schon drin ist).
+bool GenreKombisFüllen(const Programm& p, TagEditorFenster& f);
+
+// Übernehmen die Felder eines Tag-Teils in eintrag; nur die Glieder dieses
+// Teils ändern sich. Antwort: ob der Teil Daten des Benutzers hält (die
+// Hinweise auf das Programm zählen nicht).
+bool ID3v1FelderÜbernehmen(const TagEditorFenster& f, IndexEintrag& eintrag);
+bool ID3v2FelderÜbernehmen(const Programm& p, const TagEditorFenster& f, IndexEintrag& eintrag);
+bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& eintrag);
+
+// Der ID3v1-Block aus den Feldern. false, wenn die Titelnummer keine Zahl von
+// 0 bis 255 ist (der Block trägt dann zwei Nullzeichen an ihrer Stelle).
+bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block);
+
+// Lädt eine Datei in die Seiten des Editors. maske: vier Zeichen für ID3v1,
+// ID3v2, MPEG-Kopf, Lyrics3; "1" liest den Teil neu in eintrag und leert
+// vorher seine Felder; "0000" zeigt eintrag, wie er ist. neuAufbauen baut die
+// Genre-Listen neu. Antwort false nur bei einer Maske unter vier Zeichen (dann
+// ändert sich nichts). Fehlt die Datei, werden ihre drei Tag-Zustände 0 und
+// jede Seite sagt es; sonst bleibt eintrag, wie er war.
+bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& eintrag, const QString& pfad,
+    const QString& maske, bool neuAufbauen);
+
+// Leert die Felder der Teile, deren Zeichen in maske "1" ist (ID3v1, ID3v2,
+// -, Lyrics3).
+void SeitenLeeren(TagEditorFenster& f, const QString& maske);
+
+// Der Text von lblTrackInfos für einen Eintrag.
+QString DateiInfoText(const IndexEintrag& eintrag, const QString& pfad);

@@ -1,0 +1,570 @@
+// Der Tag-Editor auf echten Dateien in einem temporären Ordner, ohne Fenster:
+// öffnen und blättern, jeden Teil und alle speichern, automatisch speichern
+// beim Weitergehen und Schließen, nicht erreichbare und verschwundene
+// Dateien, abgelehnte Schreibvorgänge, und was in der Datei bleibt.
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/IndexOptionen.h"
+#include "common/TagEditorZustand.h"
+#include "formats/Entfernen.h"
+#include "formats/Medien.h"
+#include "formats/SchreibPruefung.h"
+#include "search/Ergebnisliste.h"
+#include "search/Spalten.h"
+#include "search/Suche.h"
+#include "search/SuchIndex.h"
+#include "support/FalscheLaufwerke.h"
+#include "support/TestUmgebung.h"
+#include "tageditor/TagEditor.h"
+#include "tageditor/TagEditorFenster.h"
+#include "tageditor/TagFelder.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <deque>
+
+using namespace schreiben;
+
+namespace {
+
+QByteArray Audio(int saat)
+{
+    return schreiben::Audio(4170, saat);
+}
+
+// Die Bytes eines Literals samt Nullbytes darin (ohne das letzte).
+template <size_t n>
+QByteArray Bytes(const char (&text)[n])
+{
+    return QByteArray(text, n - 1);
+}
+
+// Ein Bild mit allen Bytes, die ein Schreiber verderben könnte (FF, 00, FF E0).
+const QByteArray cover = bau::Frame23(
+    "APIC", Bytes("\0image/png\0\x03\0") + Bytes("\x89PNG\r\n\x1a\n\xff\x00\xff\xe0\x00\x00\xff"));
+const QByteArray unbekannt = bau::Frame23("XQZW", Bytes("\x01\x02\x00\xff\xfe"));
+const QByteArray v2Tag = bau::Id3v2(3, bau::Text23("TIT2", "Alt") + cover + unbekannt, 64);
+const QByteArray v1Tag = bau::Id3v1("Titel v1", "Interpret v1", "Album", "1999", "Kommentar", 17);
+const QByteArray lyricsTag = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "la la"));
+
+struct Editor {
+    TestUmgebung u;
+    TagEditorFenster f;
+    FalscheLaufwerke laufwerke;
+    QStringList pfade;
+    std::deque<qint16> mediumAntworten;  // 1 überspringen, 2 abbrechen
+    int gezeigt = 0;
+
+    Editor()
+    {
+        Programm& p = u.p;
+        IndexOptionenStandard(p.indexOptionen, p.konstanten);
+        StandardDateitypenErgänzen(p.indexOptionen, p.konstanten);
+        p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+        p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));
+        p.wechselmedien.laufwerke = &laufwerke;
+        p.einstellungen.intEinstellungenNichtVerfügbarFragen = 1;
+        p.wechselmedien.WarteDialog = [this](const QString&) {
+            QVERIFY2(!mediumAntworten.empty(), "unerwartete Frage nach dem Medium");
+            u.p.wechselmedien.NichtVerfügbarWahl = mediumAntworten.front();
+            mediumAntworten.pop_front();
+        };
+        f.Zeigen = [this] { ++gezeigt; };
+    }
+
+    // Eine Datei im Index; Abspielzahl und Medium stehen nur dort.
+    qint32 Datei(const QString& name, const QByteArray& inhalt)
+    {
+        pfade << u.datei(name, inhalt);
+        return EintragAnhängen(u.p, pfade.last(), [&](IndexEintrag& e) {
+            e = u.p.konstanten.LeererEintrag;
+            e.Datei_AngefordertAnzahl = 5;
+            e.Datei_HinzugefügtAm = QStringLiteral("01.02.2003");
+            e.Datei_Wechselmedium = name.startsWith(u"stick/") ? QStringLiteral("STICK") : QString();
+        });
+    }
+
+    void Öffnen(const QList<qint32>& einträge)
+    {
+        Feld<qint32> feld(einträge.size());
+        for (qsizetype i = 0; i < einträge.size(); ++i)
+            feld[i + 1] = einträge[i];
+        TagEditorStarten(u.p, f, feld);
+    }
+
+    IndexEintrag Gelesen(int datei)
+    {
+        return MedienInfosLesen(u.p, pfade[datei - 1], u.p.konstanten.LeererEintrag, QStringLiteral("1111"), false,
+            false, false, MedienLeseUmgebungAus(u.p));
+    }
+    qint32 Position() const { return u.p.tagEditor.TagEditorPosition; }
+};
+
+} // namespace
+
+class tst_TagEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oeffnenUndBlaettern()
+    {
+        Editor t;
+        t.Datei("a.mp3", v2Tag + Audio(1));
+        t.Datei("b.mp3", Audio(2) + v1Tag);
+        t.Datei("c.mp3", Audio(3));
+        t.Öffnen({ 1, 2, 3 });
+        QCOMPARE(t.gezeigt, 1);
+        QVERIFY(t.f.sichtbar && t.f.DateiGezeigt);
+        QCOMPARE(t.f.txtDateiname, (QStringList { "a.mp3", "b.mp3", "c.mp3" }));
+        QCOMPARE(t.Position(), 1);
+        QCOMPARE(t.f.txtDateinameTipp, t.pfade[0]);
+        QCOMPARE(t.f.txtv2Titel, QStringLiteral("Alt"));
+        // Das Zeigen liest die Datei in den Index und ändert ihn damit.
+        QVERIFY(t.u.p.index.IndexGeändert);
+        QCOMPARE(t.u.p.index.IndexEintrag[1].TAG_Gelesen, (std::array<quint8, 3> { 2, 1, 2 }));
+        QCOMPARE(t.u.p.index.IndexEintrag[1].Datei_AngefordertAnzahl, 5);
+        QCOMPARE(t.u.p.tagEditor.TagEditorEintrag, t.u.p.index.IndexEintrag[1]);
+
+        const auto knöpfe = [&] { return std::pair { t.f.cmdVorherigerAktiv, t.f.cmdNächsterAktiv }; };
+        QCOMPARE(knöpfe(), std::pair(false, true));
+        NächsteDateiWählen(t.u.p, t.f);
+        QCOMPARE(t.Position(), 2);
+        QCOMPARE(t.f.txtTitel, QStringLiteral("Titel v1"));
+        QCOMPARE(t.f.txtTitelnummer, QString());
+        QCOMPARE(knöpfe(), std::pair(true, true));
+        NächsteDateiWählen(t.u.p, t.f);
+        QCOMPARE(knöpfe(), std::pair(true, false));
+        NächsteDateiWählen(t.u.p, t.f);
+        QCOMPARE(t.Position(), 3);
+        VorherigeDateiWählen(t.u.p, t.f);
+        QCOMPARE(t.Position(), 2);
+        QCOMPARE(t.f.txtDateinameGewählt, 1);
+        QVERIFY(t.u.ui.meldungen.isEmpty());
+
+        Editor eins;
+        eins.Datei("a.mp3", Audio(1));
+        eins.Öffnen({ 1 });
+        QCOMPARE(std::pair(eins.f.cmdVorherigerAktiv, eins.f.cmdNächsterAktiv), std::pair(false, false));
+    }
+
+    // Jeder Teil für sich und alle zusammen: was in den Feldern steht, steht
+    // danach in der Datei, im Index und wieder in den Feldern; das Audio
+    // dazwischen bleibt Byte für Byte.
+    void speichern_data()
+    {
+        QTest::addColumn<int>("teil");
+        QTest::addColumn<QString>("geschrieben");  // welche Teile die Datei danach hat
+        QTest::newRow("ID3v1") << 1 << "100";
+        QTest::newRow("ID3v2") << 2 << "010";
+        QTest::newRow("Lyrics3") << 3 << "001";
+        QTest::newRow("alle") << 0 << "111";
+    }
+    void speichern()
+    {
+        QFETCH(int, teil);
+        QFETCH(QString, geschrieben);
+        Editor t;
+        t.Datei("a.mp3", Audio(1));
+        t.Öffnen({ 1 });
+        TagEditorFenster& f = t.f;
+        QVERIFY(f.cmdTAGSpeichernAktiv && f.cmdTagSpeichernV2Aktiv && f.cmdTAGSpeichernLyricsAktiv);
+        f.txtTitel = QStringLiteral("Grün");
+        f.txtTitelnummer = QStringLiteral("7");
+        f.cboMusikrichtung.gewählt = 0;
+        f.txtv2Titel = QStringLiteral("Ein langer Titel mit Ümläuten – und mehr");
+        f.cbov2Musikrichtung.text = QStringLiteral("rock");
+        f.hscrlv2Qualität = 200;
+        f.txtLiedertext = QStringLiteral("Erste Zeile\r\nZweite Zeile");
+        t.u.p.index.IndexGeändert = false;
+
+        switch (teil) {
+        case 0: AllesSpeichern(t.u.p, f); break;
+        case 1: TAGAnzeigeInfosSpeichern(t.u.p, f, TagTeil::ID3v1, false); break;
+        case 2: TAGAnzeigeInfosSpeichern(t.u.p, f, TagTeil::ID3v2, false); break;
+        default: TAGAnzeigeInfosSpeichern(t.u.p, f, TagTeil::Lyrics3, false); break;
+        }
+        QVERIFY(f.TagSpeichernErfolg);
+        QVERIFY(t.u.p.index.IndexGeändert);
+        QCOMPARE(t.u.ui.meldungen.size(), 0);
+
+        const IndexEintrag datei = t.Gelesen(1);
+        QCOMPARE(QString::number(datei.TAG_Gelesen[0]) + QString::number(datei.TAG_Gelesen[1])
+                + QString::number(datei.TAG_Gelesen[2]),
+            QString(geschrieben).replace('0', '2'));
+        const IndexEintrag& index = t.u.p.index.IndexEintrag[1];
+        if (geschrieben[0] == u'1') {
+            QCOMPARE(QString(datei.Tag_ID3v1_Titel), QStringLiteral("Grün"));
+            QCOMPARE(QString(datei.Tag_ID3v1_Track), QStringLiteral("7"));
+            QCOMPARE(QString(index.Tag_ID3v1_Track), QStringLiteral("7"));
+            QCOMPARE(f.txtTitelnummer, QStringLiteral("7"));
+        }
+        if (geschrieben[1] == u'1') {
+            QCOMPARE(QString(datei.Tag_ID3v2_TIT2), f.txtv2Titel);
+            QCOMPARE(QString(datei.Tag_ID3v2_TCON), QStringLiteral("(17)rock"));
+            QCOMPARE(datei.Tag_ID3v2_Qualität, quint8(200));
+            QCOMPARE(f.cbov2Musikrichtung.text, QStringLiteral("Rock"));
+        }
+        if (geschrieben[2] == u'1')
+            QCOMPARE(QString(datei.Tag_Lyrics_Text), QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+        // Der Index hat die Teile, wie die Datei sie jetzt hält, und alles,
+        // was nur im Index steht.
+        QCOMPARE(index.TAG_Gelesen, datei.TAG_Gelesen);
+        QCOMPARE(index.Tag_ID3v2_TIT2, datei.Tag_ID3v2_TIT2);
+        QCOMPARE(index.Datei_AngefordertAnzahl, 5);
+        QCOMPARE(QString(index.Datei_HinzugefügtAm), QStringLiteral("01.02.2003"));
+        QCOMPARE(t.u.p.tagEditor.TagEditorEintrag, index);
+        QVERIFY(Inhalt(t.pfade[0]).contains(Audio(1)));
+    }
+
+    // Ein Bild und ein unbekannter Frame überstehen jedes Speichern Byte für Byte.
+    void bildUndUnbekannterFrameBleiben_data()
+    {
+        QTest::addColumn<int>("teil");
+        QTest::newRow("ID3v2") << 2;
+        QTest::newRow("alle") << 0;
+        QTest::newRow("ID3v1, dann ID3v2") << 1;
+    }
+    void bildUndUnbekannterFrameBleiben()
+    {
+        QFETCH(int, teil);
+        Editor t;
+        t.Datei("a.mp3", v2Tag + Audio(1) + lyricsTag + v1Tag);
+        t.Öffnen({ 1 });
+        t.f.txtv2Titel = QStringLiteral("Neu");
+        t.f.txtTitel = QStringLiteral("Neu v1");
+        if (teil == 1) {
+            TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v1, false);
+            t.f.txtv2Titel = QStringLiteral("Neu");
+        }
+        TAGAnzeigeInfosSpeichern(t.u.p, t.f, teil == 0 ? TagTeil::Alle : TagTeil::ID3v2, false);
+        QVERIFY(t.f.TagSpeichernErfolg);
+        const QByteArray nachher = Inhalt(t.pfade[0]);
+        QVERIFY(nachher.contains(cover));
+        QVERIFY(nachher.contains(unbekannt));
+        QVERIFY(nachher.contains(Audio(1)));
+        QCOMPARE(QString(t.Gelesen(1).Tag_ID3v2_TIT2), QStringLiteral("Neu"));
+        QCOMPARE(t.f.lblID3v2Info.contains(QStringLiteral("weitere, hier nicht angezeigte Felder")),
+            !t.u.p.index.IndexEintrag[1].Tag_ID3v2_Rest.isEmpty());
+    }
+
+    // Beim Weitergehen und Schließen speichert der Editor die Teile mit
+    // Häkchen; einen leeren Teil nur in eine Datei, die ihn schon hat.
+    void automatischSpeichern_data()
+    {
+        QTest::addColumn<bool>("haken");
+        QTest::addColumn<bool>("schliessen");
+        QTest::newRow("Häkchen, weiter") << true << false;
+        QTest::newRow("Häkchen, schließen") << true << true;
+        QTest::newRow("ohne Häkchen, weiter") << false << false;
+    }
+    void automatischSpeichern()
+    {
+        QFETCH(bool, haken);
+        QFETCH(bool, schliessen);
+        Editor t;
+        t.u.p.einstellungen.intEinstellungenTAGAutomatischSpeichern = haken ? 1 : 0;
+        t.u.p.einstellungen.intEinstellungenTAGAutomatischSpeichernV2 = 1;
+        t.u.p.einstellungen.intEinstellungenTAGAutomatischSpeichernLyrics = 1;
+        t.Datei("a.mp3", Audio(1));
+        t.Datei("b.mp3", Audio(2));
+        t.Öffnen({ 1, 2 });
+        QCOMPARE(t.f.chkAutomatischSpeichern, haken);
+        // ID3v2 hält nur die Hinweise, der Liedtext ist leer: beides zählt nicht.
+        QCOMPARE(t.f.txtv2Software, ID3v2SoftwareHinweis(t.u.p));
+        t.f.txtTitel = QStringLiteral("Neu");
+        if (schliessen)
+            EditorSchließen(t.u.p, t.f);
+        else
+            NächsteDateiWählen(t.u.p, t.f);
+        const IndexEintrag a = t.Gelesen(1);
+        QCOMPARE(a.TAG_Gelesen, (std::array<quint8, 3> { quint8(haken ? 1 : 2), 2, 2 }));
+        QCOMPARE(QString(a.Tag_ID3v1_Titel), haken ? QStringLiteral("Neu") : QString());
+        QCOMPARE(t.u.p.index.IndexEintrag[1].TAG_Gelesen, a.TAG_Gelesen);
+        if (schliessen) {
+            QVERIFY(!t.f.sichtbar);
+            t.f.chkAutomatischSpeichern = !haken;
+            t.Öffnen({ 2 });
+            QCOMPARE(t.f.chkAutomatischSpeichern, haken);
+        }
+    }
+
+    // Ein Teil mit Häkchen wird beim Weitergehen auch ohne Änderung des
+    // Benutzers neu geschrieben: mit dem Hinweis im leeren Feld "Software".
+    void automatischOhneAenderung()
+    {
+        Editor t;
+        t.u.p.einstellungen.intEinstellungenTAGAutomatischSpeichernV2 = 1;
+        t.Datei("a.mp3", v2Tag + Audio(1));
+        t.Datei("b.mp3", Audio(2));
+        t.Öffnen({ 1, 2 });
+        NächsteDateiWählen(t.u.p, t.f);
+        const IndexEintrag a = t.Gelesen(1);
+        QCOMPARE(QString(a.Tag_ID3v2_TSSE), ID3v2SoftwareHinweis(t.u.p));
+        QCOMPARE(QString(a.Tag_ID3v2_TIT2), QStringLiteral("Alt"));
+        QVERIFY(Inhalt(t.pfade[0]).contains(cover));
+    }
+
+    // Nach dem Speichern zeigt die Ergebnisliste die Zeile neu, und die Beschreibung folgt.
+    void zeileFolgt()
+    {
+        Editor t;
+        t.Datei("a.mp3", Audio(1));
+        t.Datei("b.mp3", Audio(2));
+        Programm& p = t.u.p;
+        SpaltenAnsicht ansicht;
+        bool geändert = false;
+        SpaltenAnpassen(p, ansicht, geändert);
+        p.ergebnisliste.SpaltenÜbernehmen(ansicht);
+        TrefferVorbereiten(p);
+        for (qint16& treffer : p.index.IndexTreffer)
+            treffer = 1;
+        p.index.TrefferErster = 1;
+        p.index.TrefferLetzter = 2;
+        ListeErstellen(p, p.ergebnisliste, true);
+        int beschrieben = 0;
+        p.ergebnisliste.auswahlAnzeigen = [&] { ++beschrieben; };
+        QSignalSpy neu(&p.ergebnisliste, &QAbstractItemModel::dataChanged);
+
+        t.Öffnen({ 2 });
+        t.f.txtInterpret = QStringLiteral("Neuer Interpret");
+        TAGAnzeigeInfosSpeichern(p, t.f, TagTeil::ID3v1, false);
+        QVERIFY(!neu.isEmpty());
+        QCOMPARE(neu.last().at(0).toModelIndex().row(), 1);
+        QCOMPARE(beschrieben, 1);
+        QVERIFY(p.ergebnisliste.Zelltext(1, 2).contains(QStringLiteral("Neuer Interpret")));
+    }
+
+    void nichtMpegEndung_data()
+    {
+        QTest::addColumn<QString>("knoepfe");  // welche Speichern-Knöpfe frei sind
+        QTest::addColumn<int>("fragen");
+        QTest::newRow("alle drei frei: eine Frage") << "111" << 1;
+        QTest::newRow("zwei frei: je eine") << "110" << 2;
+    }
+    void nichtMpegEndung()
+    {
+        QFETCH(QString, knoepfe);
+        QFETCH(int, fragen);
+        Editor t;
+        const QByteArray vorher = Audio(1);
+        t.Datei("a.xyz", vorher);
+        t.Öffnen({ 1 });
+        QVERIFY(!t.f.cmdTAGSpeichernAktiv);
+        t.f.cmdTAGSpeichernAktiv = knoepfe[0] == u'1';
+        t.f.cmdTagSpeichernV2Aktiv = knoepfe[1] == u'1';
+        t.f.cmdTAGSpeichernLyricsAktiv = knoepfe[2] == u'1';
+        t.f.txtTitel = QStringLiteral("T");
+        const IndexEintrag index = t.u.p.index.IndexEintrag[1];
+        t.u.ui.antworten = std::deque<Antwort>(size_t(fragen), Antwort::Nein);
+        AllesSpeichern(t.u.p, t.f);
+        QCOMPARE(t.u.ui.meldungen.size(), fragen);
+        QCOMPARE(t.u.ui.meldungen[0].text,
+            QStringLiteral("Sie sollten TAGs nur in Dateien des Typs 'MPEG Audio/AAC' speichern.\n"
+                           "Der Datei-Typ konnte anhand der Dateiendung nicht als passend erkannt werden.\n\n"
+                           "Möchten Sie trotzdem speichern (nicht empfohlen)?"));
+        QCOMPARE(t.u.ui.meldungen[0].knöpfe, MeldungsKnöpfe::JaNein);
+        QCOMPARE(t.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(Inhalt(t.pfade[0]), vorher);
+        QCOMPARE(t.u.p.index.IndexEintrag[1], index);
+        QCOMPARE(t.f.txtTitel, QStringLiteral("T"));
+        QVERIFY(!t.f.TagSpeichernErfolg);
+
+        t.u.ui.antworten = { Antwort::Ja };
+        TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v1, false);
+        QVERIFY(t.f.TagSpeichernErfolg);
+        QVERIFY(Inhalt(t.pfade[0]).right(128).startsWith("TAGT "));
+    }
+
+    // Nicht erreichbare Dateien: übersprungen geht es zur nächsten; die
+    // letzte übersprungen oder abgebrochen, schließt sich der Editor (beim
+    // Öffnen erscheint er gar nicht).
+    void nichtErreichbar_data()
+    {
+        QTest::addColumn<QList<int>>("stick");  // welche der drei Dateien auf dem fehlenden Stick liegen
+        QTest::addColumn<QList<qint16>>("antworten");
+        QTest::addColumn<int>("gezeigt");  // Position nach dem Öffnen, 0 = nicht gezeigt
+        QTest::newRow("erste übersprungen") << QList<int> { 1 } << QList<qint16> { 1 } << 2;
+        QTest::newRow("alle übersprungen") << QList<int> { 1, 2, 3 } << QList<qint16> { 1, 1, 1 } << 0;
+        QTest::newRow("abgebrochen") << QList<int> { 1, 2 } << QList<qint16> { 2 } << 0;
+    }
+    void nichtErreichbar()
+    {
+        QFETCH(QList<int>, stick);
+        QFETCH(QList<qint16>, antworten);
+        QFETCH(int, gezeigt);
+        Editor t;
+        t.laufwerke.finden(t.u.pfad("stick"))->eingelegt = false;
+        for (int i = 1; i <= 3; ++i)
+            t.Datei(QStringLiteral("%1%2.mp3").arg(stick.contains(i) ? "stick/" : "").arg(i), Audio(i));
+        const IndexEintrag vorher = t.u.p.index.IndexEintrag[1];
+        t.mediumAntworten.assign(antworten.begin(), antworten.end());
+        t.Öffnen({ 1, 2, 3 });
+        QVERIFY(t.mediumAntworten.empty());
+        QCOMPARE(t.gezeigt, gezeigt ? 1 : 0);
+        QCOMPARE(t.f.DateiGezeigt, gezeigt != 0);
+        if (gezeigt) {
+            QCOMPARE(t.Position(), gezeigt);
+            QCOMPARE(t.f.txtDateinameGewählt, gezeigt - 1);
+        }
+        QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
+    }
+
+    // Im offenen Editor: die mittlere Datei übersprungen zeigt die nächste,
+    // die letzte übersprungen schließt ihn.
+    void weiterBeiFehlendemMedium()
+    {
+        Editor t;
+        t.laufwerke.finden(t.u.pfad("stick"))->eingelegt = false;
+        t.Datei("1.mp3", Audio(1));
+        t.Datei("stick/2.mp3", Audio(2));
+        t.Datei("3.mp3", Audio(3));
+        t.Datei("stick/4.mp3", Audio(4));
+        t.Öffnen({ 1, 2, 3, 4 });
+        t.mediumAntworten = { 1 };
+        NächsteDateiWählen(t.u.p, t.f);
+        QCOMPARE(t.Position(), 3);
+        QVERIFY(t.f.sichtbar);
+        t.mediumAntworten = { 1 };
+        NächsteDateiWählen(t.u.p, t.f);
+        QVERIFY(!t.f.sichtbar);
+        QVERIFY(!t.f.DateiGezeigt);
+    }
+
+    // Ist die Datei beim Speichern nicht zu erreichen, wird nichts geschrieben
+    // und nichts zurückgelesen; der Index-Eintrag bleibt ganz.
+    void speichernOhneMedium()
+    {
+        Editor t;
+        t.Datei("stick/a.mp3", Audio(1));
+        t.Öffnen({ 1 });
+        const IndexEintrag vorher = t.u.p.index.IndexEintrag[1];
+        t.laufwerke.finden(t.u.pfad("stick"))->eingelegt = false;
+        t.mediumAntworten = { 1 };
+        t.f.txtTitel = QStringLiteral("Neu");
+        TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v1, false);
+        QVERIFY(!t.f.TagSpeichernErfolg);
+        QCOMPARE(Inhalt(t.pfade[0]), Audio(1));
+        QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
+        QCOMPARE(t.f.txtTitel, QStringLiteral("Neu"));
+    }
+
+    // Eine Datei, die seit dem Hinzufügen verschwunden ist: gezeigt wird, dass
+    // es sie nicht mehr gibt; der Index-Eintrag mit Abspielzahl und Tags bleibt.
+    void verschwundeneDatei()
+    {
+        Editor t;
+        t.Datei("a.mp3", Audio(1));
+        IndexEintrag& e = t.u.p.index.IndexEintrag[1];
+        e.TAG_Gelesen = { 1, 2, 2 };
+        e.Tag_ID3v1_Titel = QStringLiteral("Bleibt");
+        const IndexEintrag vorher = e;
+        QVERIFY(QFile::remove(t.pfade[0]));
+        t.Öffnen({ 1 });
+        QCOMPARE(t.gezeigt, 1);
+        QCOMPARE(t.f.lblTrackInfos, QStringLiteral("Diese Datei existiert nicht (mehr)."));
+        QVERIFY(!t.f.cmdTAGSpeichernAktiv && !t.f.cmdTagSpeichernV2Aktiv && !t.f.cmdTAGSpeichernLyricsAktiv);
+        QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
+        QVERIFY(!t.u.p.index.IndexGeändert);
+        EditorSchließen(t.u.p, t.f);
+        QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
+    }
+
+    // Lehnt der Schreiber ab, sagt er warum; die Datei, der Index-Eintrag und
+    // die übrigen Teile bleiben, wie sie waren, und die Felder zeigen die Datei.
+    void schreiberLehntAb()
+    {
+        Editor t;
+        t.Datei("a.mp3", Audio(1) + v1Tag);
+        t.Öffnen({ 1 });
+        const IndexEintrag vorher = t.u.p.index.IndexEintrag[1];
+        t.u.p.index.IndexGeändert = false;
+        QVERIFY(QFile::remove(t.pfade[0]));
+        t.f.txtTitel = QStringLiteral("Neu");
+        TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v1, false);
+        QCOMPARE(t.u.ui.meldungsTexte(),
+            QStringList { "Die ID3v1-TAG der Datei '" + t.pfade[0]
+                + "' konnte nicht gespeichert werden.\nDie Datei existiert nicht." });
+        QCOMPARE(t.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QVERIFY(!t.f.TagSpeichernErfolg);
+        QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
+        QVERIFY(!t.u.p.index.IndexGeändert);
+    }
+
+    // Geschriebenes liest ein unabhängiger Leser genauso.
+    void orakel()
+    {
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        Editor t;
+        t.Datei("a.mp3", v2Tag + Audio(1));
+        t.Öffnen({ 1 });
+        t.f.txtTitel = QStringLiteral("Größe");
+        t.f.txtInterpret = QStringLiteral("Interpret");
+        t.f.txtTitelnummer = QStringLiteral("12");
+        t.f.txtJahr = QStringLiteral("2001");
+        for (qsizetype i = 0; i < t.f.cboMusikrichtung.zeilen.size(); ++i)
+            if (t.f.cboMusikrichtung.zeilen[i].text == u"Rock")
+                t.f.cboMusikrichtung.gewählt = qint32(i);
+        t.f.txtv2Titel = QStringLiteral("Ärger – 東京");
+        t.f.txtv2Interpret = QStringLiteral("Ünal");
+        t.f.txtv2Kommentar = QStringLiteral("schön");
+        t.f.txtv2Titelnummer = QStringLiteral("3/9");
+        t.f.cbov2Musikrichtung.text = QStringLiteral("Rock");
+        t.f.hscrlv2Qualität = 64;
+        TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::Alle, false);
+        QVERIFY(t.f.TagSpeichernErfolg);
+
+        const QString skript = QStringLiteral(
+            "import sys, json\n"
+            "from mutagen.id3 import ID3, ParseID3v1\n"
+            "t = ID3(sys.argv[1])\n"
+            "d = open(sys.argv[1], 'rb').read()\n"
+            "v1 = ParseID3v1(d[-128:])\n"
+            "print(json.dumps({'version': t.version[1], 'TIT2': str(t['TIT2']), 'TPE1': str(t['TPE1']),\n"
+            "  'COMM': str(t.getall('COMM')[0]), 'TRCK': str(t['TRCK']), 'TCON': t['TCON'].genres[0],\n"
+            "  'POPM': t.getall('POPM')[0].rating, 'APIC': len(t.getall('APIC')),\n"
+            "  'v1TIT2': str(v1['TIT2']), 'v1TPE1': str(v1['TPE1']), 'v1TRCK': str(v1['TRCK']),\n"
+            "  'v1TDRC': str(v1['TDRC']), 'v1TCON': v1['TCON'].genres[0]}))\n");
+        const QString ausgabe = PythonAusgabe(python, skript, { t.pfade[0] });
+        const QJsonObject o = QJsonDocument::fromJson(ausgabe.toUtf8()).object();
+        QVERIFY2(!o.isEmpty(), qPrintable(ausgabe));
+        QCOMPARE(o["version"].toInt(), 3);
+        QCOMPARE(o["TIT2"].toString(), t.f.txtv2Titel);
+        QCOMPARE(o["TPE1"].toString(), QStringLiteral("Ünal"));
+        QCOMPARE(o["COMM"].toString(), QStringLiteral("schön"));
+        QCOMPARE(o["TRCK"].toString(), QStringLiteral("3/9"));
+        QCOMPARE(o["TCON"].toString(), QStringLiteral("Rock"));
+        QCOMPARE(o["POPM"].toInt(), 64);
+        QCOMPARE(o["APIC"].toInt(), 1);
+        QCOMPARE(o["v1TIT2"].toString(), QStringLiteral("Größe"));
+        QCOMPARE(o["v1TPE1"].toString(), QStringLiteral("Interpret"));
+        QCOMPARE(o["v1TRCK"].toString(), QStringLiteral("12"));
+        QCOMPARE(o["v1TDRC"].toString(), QStringLiteral("2001"));
+        QCOMPARE(o["v1TCON"].toString(), QStringLiteral("Rock"));
+    }
+
+    // Der Entferner zeigt die Datei im offenen Editor neu, ohne die Felder des
+    // entfernten Teils stehen zu lassen.
+    void entfernerFrischtAuf()
+    {
+        Editor t;
+        t.Datei("a.mp3", v2Tag + Audio(1) + v1Tag);
+        t.Öffnen({ 1 });
+        QCOMPARE(t.f.txtTitel, QStringLiteral("Titel v1"));
+        QVERIFY(TAGEntfernen(t.u.p, t.u.p.tagEditor, t.pfade[0], true));
+        QCOMPARE(t.f.txtTitel, QString());
+        QCOMPARE(t.f.optOptionenFarbe[0], SeiteOhneTagFarbe);
+        QCOMPARE(t.f.txtv2Titel, QStringLiteral("Alt"));
+        QCOMPARE(t.u.p.index.IndexEintrag[1].TAG_Gelesen[0], quint8(2));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TagEditor)
+#include "tst_TagEditor.moc"

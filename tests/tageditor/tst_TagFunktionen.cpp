@@ -1,0 +1,381 @@
+// Die Funktionen des Tag-Editors auf echten Dateien: Prüfungen vor dem Lauf,
+// jede Funktion an der gezeigten Datei, der Lauf über alle Dateien mit
+// Speichern vor jeder Datei und eine scheiternde Datei in der Mitte.
+#include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
+#include "common/TagEditorZustand.h"
+#include "formats/Medien.h"
+#include "formats/SchreibPruefung.h"
+#include "search/SuchIndex.h"
+#include "support/TestUmgebung.h"
+#include "tageditor/TagEditor.h"
+#include "tageditor/TagEditorFenster.h"
+#include "tageditor/TagFunktionen.h"
+
+#include <QtTest>
+
+using namespace schreiben;
+
+namespace {
+
+QByteArray V2(const QByteArray& titel, const QByteArray& album)
+{
+    return bau::Id3v2(3, bau::Text23("TIT2", titel) + bau::Text23("TALB", album), 100);
+}
+QByteArray V1(const QByteArray& titel)
+{
+    return bau::Id3v1(titel, "Interpret", "Album", "2001", "Kommentar", 17);
+}
+
+struct Editor {
+    TestUmgebung u;
+    TagEditorFenster f;
+    QStringList pfade;
+
+    Editor()
+    {
+        IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
+        StandardDateitypenErgänzen(u.p.indexOptionen, u.p.konstanten);
+        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+    }
+    void Datei(const QString& name, const QByteArray& inhalt)
+    {
+        pfade << u.datei(name, inhalt);
+        EintragAnhängen(u.p, pfade.last(), [this](IndexEintrag& e) { e = u.p.konstanten.LeererEintrag; });
+    }
+    void Öffnen()
+    {
+        Feld<qint32> e(pfade.size());
+        for (qint32 i = 1; i <= e.obergrenze(); ++i)
+            e[i] = i;
+        TagEditorStarten(u.p, f, e);
+    }
+    void Ausführen(const QString& funktion, qint32 ziel)
+    {
+        f.cboFunktionGewählt = funktion;
+        f.cboFunktionTAGGewählt = ziel;
+        FunktionAusführen(u.p, f);
+    }
+    IndexEintrag Gelesen(int datei)
+    {
+        return MedienInfosLesen(u.p, pfade[datei - 1], u.p.konstanten.LeererEintrag, QStringLiteral("1111"), false,
+            false, false, MedienLeseUmgebungAus(u.p));
+    }
+};
+
+} // namespace
+
+class tst_TagFunktionen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pruefungenVorDemLauf_data()
+    {
+        QTest::addColumn<QString>("funktion");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("keine Funktion") << "" << 0 << "Bitte wählen Sie eine Funktion.";
+        QTest::newRow("kein Ziel") << "Schreibweise: Groß" << -1 << "Bitte wählen Sie eine Funktion.";
+        QTest::newRow("Lyrics abgelehnt") << "Zahl aus Kommentar in Titelnummer" << 6
+                                          << "Die gewählte Funktion steht nicht für Lyrics-TAGs zur Verfügung.";
+    }
+    void pruefungenVorDemLauf()
+    {
+        QFETCH(QString, funktion);
+        QFETCH(int, ziel);
+        Editor t;
+        t.Datei("a.mp3", V2("Titel", "Album") + Audio(4170, 1));
+        t.Öffnen();
+        const TagEditorFenster vorher = t.f;
+        t.Ausführen(funktion, ziel);
+        QTEST(t.u.ui.meldungsTexte().join('|'), "meldung");
+        QCOMPARE(t.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+        QCOMPARE(t.f.txtv2Titel, vorher.txtv2Titel);
+    }
+
+    // Jede Funktion, die nur Felder ändert, an der gezeigten Datei: ohne
+    // Frage, ohne Speichern, nur auf den Seiten des Ziels.
+    void felderDerGezeigtenDatei_data()
+    {
+        QTest::addColumn<QString>("funktion");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QString>("v1");  // Titel|Interpret|Album|Titelnummer|Kommentar
+        QTest::addColumn<QString>("v2");
+        QTest::addColumn<QString>("meldung");
+        const QString v1 = "t eins|i eins|a eins||Disc 1, Song 250";
+        const QString v2 = "t zwei|i zwei|a zwei||Song 256";
+        QTest::newRow("Titel <-> Interpret, beide") << "Vertauschen: Titel <-> Interpret" << 2
+                                                    << "i eins|t eins|a eins||Disc 1, Song 250"
+                                                    << "i zwei|t zwei|a zwei||Song 256" << "";
+        QTest::newRow("Titel <-> Album, nur ID3v1") << "Vertauschen: Titel <-> Album" << 0
+                                                    << "a eins|i eins|t eins||Disc 1, Song 250" << v2 << "";
+        QTest::newRow("Interpret <-> Album, nur ID3v2") << "Vertauschen: Interpret <-> Album" << 1 << v1
+                                                        << "t zwei|a zwei|i zwei||Song 256" << "";
+        QTest::newRow("Zahl aus Kommentar")
+            << "Zahl aus Kommentar in Titelnummer" << 2 << "t eins|i eins|a eins|250|Disc 1, Song 250" << v2
+            << "Die gefundene Zahl im Kommentar-Feld des ID3v2-TAGs '256' ist zu groß.";
+        QTest::newRow("Groß") << "Schreibweise: Groß" << 2 << "T EINS|I EINS|A EINS||DISC 1, SONG 250"
+                              << "T ZWEI|I ZWEI|A ZWEI||SONG 256" << "";
+        QTest::newRow("Klein, Wörter groß") << "Schreibweise: Klein, Wörter groß" << 0
+                                            << "T Eins|I Eins|A Eins||Disc 1, Song 250" << v2 << "";
+        QTest::newRow("Klein, Erster groß") << "Schreibweise: Klein, Erster groß" << 1 << v1
+                                            << "T zwei|I zwei|A zwei||Song 256" << "";
+        QTest::newRow("in anderen kopieren, beide tauschen") << "TAG in jeweils anderen kopieren" << 2 << v2 << v1
+                                                             << "";
+    }
+    void felderDerGezeigtenDatei()
+    {
+        QFETCH(QString, funktion);
+        QFETCH(int, ziel);
+        QFETCH(QString, meldung);
+        Editor t;
+        t.Datei("a.mp3", V2("Titel", "Album") + Audio(4170, 1) + V1("Titel"));
+        t.Öffnen();
+        const QByteArray datei = Inhalt(t.pfade[0]);
+        TagEditorFenster& f = t.f;
+        f.txtTitel = "t eins", f.txtInterpret = "i eins", f.txtAlbum = "a eins", f.txtTitelnummer.clear();
+        f.txtKommentar = "Disc 1, Song 250";
+        f.txtv2Titel = "t zwei", f.txtv2Interpret = "i zwei", f.txtv2Album = "a zwei", f.txtv2Titelnummer.clear();
+        f.txtv2Kommentar = "Song 256";
+        f.txtJahr = f.txtv2Jahr = "1999";
+        t.Ausführen(funktion, ziel);
+        QTEST(QStringList({ f.txtTitel, f.txtInterpret, f.txtAlbum, f.txtTitelnummer, f.txtKommentar }).join('|'),
+            "v1");
+        QTEST(QStringList({ f.txtv2Titel, f.txtv2Interpret, f.txtv2Album, f.txtv2Titelnummer, f.txtv2Kommentar })
+                  .join('|'),
+            "v2");
+        QTEST(t.u.ui.meldungsTexte().join('|'), "meldung");
+        QCOMPARE(f.txtJahr, QStringLiteral("1999"));
+        QCOMPARE(Inhalt(t.pfade[0]), datei);
+    }
+
+    void letzteZiffernfolge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folge");
+        QTest::newRow("zwei Folgen") << "CD 2 - Track 07" << "07";
+        QTest::newRow("letzte zählt") << "Track 5 of 12" << "12";
+        QTest::newRow("führende Nullen") << "007" << "007";
+        QTest::newRow("keine") << "ohne" << "";
+    }
+    void letzteZiffernfolge()
+    {
+        QFETCH(QString, text);
+        QTEST(LetzteZiffernfolge(text), "folge");
+    }
+
+    // Ein freies ID3v2-Genre geht nicht nach ID3v1: Meldung, dort kein Genre.
+    void freiesGenreNachID3v1()
+    {
+        Editor t;
+        t.Datei("a.mp3", V2("Titel", "Album") + Audio(4170, 1) + V1("Titel"));
+        t.Öffnen();
+        t.f.cbov2Musikrichtung.gewählt = -1;
+        t.f.cbov2Musikrichtung.text = QStringLiteral("Zwölfton");
+        t.Ausführen(QStringLiteral("TAG in jeweils anderen kopieren"), 0);
+        QCOMPARE(t.f.txtTitel, QStringLiteral("Titel"));
+        QCOMPARE(t.f.cboMusikrichtung.gewählt, -1);
+        QCOMPARE(t.f.cbov2Musikrichtung.text, QStringLiteral("Zwölfton"));
+        QCOMPARE(t.u.ui.meldungen.size(), 1);
+        QVERIFY(t.u.ui.meldungen[0].text.startsWith(QStringLiteral("Das Feld 'Genre' kann nicht")));
+    }
+
+    // Über alle Dateien: jede wird gezeigt und geändert und beim Schritt der
+    // nächsten gespeichert; die letzte bleibt mit den Änderungen in den Feldern.
+    void laufUeberAlle_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("bestätigt") << true;
+        QTest::newRow("abgelehnt") << false;
+    }
+    void laufUeberAlle()
+    {
+        QFETCH(bool, ja);
+        Editor t;
+        for (int i = 1; i <= 3; ++i)
+            t.Datei(QStringLiteral("%1.mp3").arg(i), V2("T" + QByteArray::number(i), "A" + QByteArray::number(i))
+                    + Audio(4170, i));
+        t.Öffnen();
+        const QByteArray letzte = Inhalt(t.pfade[2]);
+        t.u.ui.antworten = { ja ? Antwort::Ja : Antwort::Nein };
+        t.Ausführen(QStringLiteral("Vertauschen: Titel <-> Album"), 4);
+        QCOMPARE(t.u.ui.meldungen[0].text, QStringLiteral("Möchten Sie die Funktion 'Vertauschen: Titel <-> Album' "
+                                                          "tatsächlich für 'Alle ID3v2-TAGs' anwenden?"));
+        for (int i = 1; i <= 2; ++i) {
+            const IndexEintrag e = t.Gelesen(i);
+            QCOMPARE(QString(e.Tag_ID3v2_TIT2), (ja ? "A" : "T") + QString::number(i));
+            QCOMPARE(QString(e.Tag_ID3v2_TALB), (ja ? "T" : "A") + QString::number(i));
+        }
+        QCOMPARE(Inhalt(t.pfade[2]), letzte);
+        QCOMPARE(t.u.p.tagEditor.TagEditorPosition, ja ? 3 : 1);
+        QCOMPARE(t.f.txtv2Titel, ja ? QStringLiteral("A3") : QStringLiteral("T1"));
+        QCOMPARE(t.u.ui.meldungen.size(), 1);
+    }
+
+    // Eine Datei ohne ID3v1-Tag mittendrin: ihr leerer Teil wird nicht
+    // geschrieben, der Lauf fragt, und Ja geht mit der nächsten weiter.
+    void scheiterndeDateiInDerMitte()
+    {
+        Editor t;
+        t.Datei("1.mp3", Audio(4170, 1) + V1("eins"));
+        t.Datei("2.mp3", Audio(4170, 2));
+        t.Datei("3.mp3", Audio(4170, 3) + V1("drei"));
+        t.Datei("4.mp3", Audio(4170, 4) + V1("vier"));
+        t.Öffnen();
+        t.u.ui.antworten = { Antwort::Ja, Antwort::Ja };
+        t.Ausführen(QStringLiteral("Schreibweise: Groß"), 3);
+        QCOMPARE(t.u.ui.meldungsTexte(),
+            (QStringList { "Möchten Sie die Funktion 'Schreibweise: Groß' tatsächlich für 'Alle ID3v1-TAGs' anwenden?",
+                "Es ist ein Fehler beim Speichern des ID3v1-TAGs aufgetreten.\nMöchten Sie mit der nächsten Datei "
+                "fortfahren?" }));
+        QCOMPARE(QString(t.Gelesen(1).Tag_ID3v1_Titel), QStringLiteral("EINS"));
+        QCOMPARE(t.Gelesen(2).TAG_Gelesen[0], quint8(2));
+        QCOMPARE(QString(t.Gelesen(3).Tag_ID3v1_Titel), QStringLiteral("DREI"));
+        QCOMPARE(QString(t.Gelesen(4).Tag_ID3v1_Titel), QStringLiteral("vier"));
+        QCOMPARE(t.f.txtTitel, QStringLiteral("VIER"));
+
+        // Nein beendet den Lauf bei der scheiternden Datei.
+        Editor n;
+        n.Datei("1.mp3", Audio(4170, 1) + V1("eins"));
+        n.Datei("2.mp3", Audio(4170, 2));
+        n.Datei("3.mp3", Audio(4170, 3) + V1("drei"));
+        n.Öffnen();
+        n.u.ui.antworten = { Antwort::Ja, Antwort::Nein };
+        n.Ausführen(QStringLiteral("Schreibweise: Groß"), 3);
+        QCOMPARE(n.u.p.tagEditor.TagEditorPosition, 2);
+        QCOMPARE(QString(n.Gelesen(3).Tag_ID3v1_Titel), QStringLiteral("drei"));
+    }
+
+    void autoTagAusfuehren_data()
+    {
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QString>("v1Titel");
+        QTest::addColumn<QString>("v2Titel");
+        QTest::newRow("nur ID3v1") << 0 << "Lied" << "Alt";
+        QTest::newRow("nur ID3v2") << 1 << "" << "Lied";
+        QTest::newRow("beide") << 2 << "Lied" << "Lied";
+    }
+    void autoTagAusfuehren()
+    {
+        QFETCH(int, ziel);
+        Editor t;
+        t.u.p.einstellungen.strEinstellungenAutoTagAktuell = QStringLiteral("\\%Interpret% - %Titel%");
+        t.Datei("Band - Lied.mp3", V2("Alt", "Album") + Audio(4170, 1));
+        t.Öffnen();
+        t.Ausführen(QStringLiteral("AutoTAG ausführen"), ziel);
+        QVERIFY(t.u.ui.meldungen.isEmpty());
+        QTEST(t.f.txtTitel, "v1Titel");
+        QTEST(t.f.txtv2Titel, "v2Titel");
+        QCOMPARE(t.f.txtv2Album, QStringLiteral("Album"));
+        // Was AutoTAG fand, geht mit dem Speichern in die Datei.
+        TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v2, false);
+        QCOMPARE(QString(t.Gelesen(1).Tag_ID3v2_TIT2), t.f.txtv2Titel);
+    }
+
+    // Scheitert AutoTAG an einer Datei eines Laufs, fragt der Lauf nach der nächsten.
+    void autoTagScheitertImLauf()
+    {
+        Editor t;
+        t.u.p.einstellungen.strEinstellungenAutoTagAktuell = QStringLiteral("\\%Titel% (%Jahr%)");
+        t.Datei("ohne Jahr.mp3", V2("Alt", "Album") + Audio(4170, 1));
+        t.Datei("Lied (1999).mp3", Audio(4170, 2));
+        t.Öffnen();
+        t.u.ui.antworten = { Antwort::Ja, Antwort::Ok, Antwort::Ja };
+        t.Ausführen(QStringLiteral("AutoTAG ausführen"), 4);
+        QCOMPARE(t.u.ui.meldungen.size(), 3);
+        QCOMPARE(t.u.ui.meldungen[2].text, QStringLiteral("Es ist ein Fehler beim Ausführen der Funktion 'AutoTAG' "
+                                                          "aufgetreten.\nMöchten Sie mit der nächsten Datei fortfahren?"));
+        QCOMPARE(t.f.txtv2Titel, QStringLiteral("Lied"));
+        QCOMPARE(t.f.txtv2Jahr, QStringLiteral("1999"));
+    }
+
+    // "Felder kopieren..." über alle: jede Datei bekommt die Werte der ersten
+    // auf beiden Seiten, gespeichert werden nur die Teile des Ziels.
+    void felderKopieren()
+    {
+        Editor t;
+        t.Datei("1.mp3", V2("v2 eins", "A") + Audio(4170, 1) + V1("eins"));
+        t.Datei("2.mp3", V2("v2 zwei", "A") + Audio(4170, 2) + V1("zwei"));
+        t.Datei("3.mp3", V2("v2 drei", "A") + Audio(4170, 3) + V1("drei"));
+        t.Öffnen();
+        qint32 rock = -1;
+        for (qsizetype i = 0; i < t.f.cboMusikrichtung.zeilen.size(); ++i)
+            if (t.f.cboMusikrichtung.zeilen[i].text == u"Blues")
+                rock = qint32(i);
+        t.f.cboMusikrichtung.gewählt = rock;
+        t.f.cbov2Musikrichtung.text = QStringLiteral("Zwölfton");
+        int gefragt = 0;
+        t.f.FelderWählen = [&]() -> std::optional<QStringList> {
+            ++gefragt;
+            return QStringList { "Titel", "Genre" };
+        };
+        t.u.ui.antworten = { Antwort::Ja };
+        t.Ausführen(QStringLiteral("Felder kopieren..."), 3);
+        QCOMPARE(gefragt, 1);
+        const IndexEintrag zwei = t.Gelesen(2);
+        QCOMPARE(QString(zwei.Tag_ID3v1_Titel), QStringLiteral("eins"));
+        QCOMPARE(QString(zwei.Tag_ID3v1_Genre), QString(QChar(0)));
+        QCOMPARE(QString(zwei.Tag_ID3v2_TIT2), QStringLiteral("v2 zwei"));
+        QCOMPARE(QString(t.Gelesen(3).Tag_ID3v1_Titel), QStringLiteral("drei"));
+        QCOMPARE(t.f.txtTitel, QStringLiteral("eins"));
+        QCOMPARE(t.f.txtv2Titel, QStringLiteral("v2 eins"));
+        QCOMPARE(t.f.cbov2Musikrichtung.text, QStringLiteral("Zwölfton"));
+
+        // Abbrechen im Dialog beendet den Lauf, bevor etwas gespeichert ist.
+        Editor a;
+        a.Datei("1.mp3", Audio(4170, 1) + V1("eins"));
+        a.Datei("2.mp3", Audio(4170, 2) + V1("zwei"));
+        a.Öffnen();
+        a.f.txtTitel = QStringLiteral("ungespeichert");
+        a.f.FelderWählen = [] { return std::optional<QStringList>(); };
+        a.u.ui.antworten = { Antwort::Ja };
+        a.Ausführen(QStringLiteral("Felder kopieren..."), 3);
+        QCOMPARE(QString(a.Gelesen(1).Tag_ID3v1_Titel), QStringLiteral("eins"));
+        QCOMPARE(a.f.txtTitel, QStringLiteral("ungespeichert"));
+    }
+
+    // "AutoTAG einstellen..." braucht kein Ziel, fragt nichts und lässt auch
+    // ein verstecktes Ziel für alle Dateien und für Lyrics liegen.
+    void autoTagEinstellen_data()
+    {
+        QTest::addColumn<int>("ziel");
+        QTest::newRow("ohne Ziel") << -1;
+        QTest::newRow("verstecktes Ziel für alle") << 3;
+        QTest::newRow("verstecktes Lyrics-Ziel") << 6;
+    }
+    void autoTagEinstellen()
+    {
+        QFETCH(int, ziel);
+        Editor t;
+        t.Datei("1.mp3", Audio(4170, 1));
+        t.Datei("2.mp3", Audio(4170, 2));
+        t.Öffnen();
+        int geöffnet = 0;
+        t.f.AutoTagEinstellen = [&] { ++geöffnet; };
+        t.Ausführen(QStringLiteral("AutoTAG einstellen..."), ziel);
+        QCOMPARE(geöffnet, 1);
+        QVERIFY(t.u.ui.meldungen.isEmpty());
+        QCOMPARE(t.u.p.tagEditor.TagEditorPosition, 1);
+    }
+
+    // "TAG entfernen" fragt auch für die gezeigte Datei und entfernt die Teile
+    // des Ziels; das Audio dazwischen bleibt.
+    void tagEntfernen()
+    {
+        Editor t;
+        t.Datei("a.mp3", V2("Titel", "Album") + Audio(4170, 1) + V1("Titel"));
+        t.Öffnen();
+        t.u.ui.antworten = { Antwort::Ja };
+        t.Ausführen(QStringLiteral("TAG entfernen"), 2);
+        QCOMPARE(t.u.ui.meldungsTexte(),
+            QStringList { "Möchten Sie die Funktion 'TAG entfernen' tatsächlich für die aktuelle Datei anwenden?" });
+        QCOMPARE(Inhalt(t.pfade[0]), Audio(4170, 1));
+        QCOMPARE(t.u.p.index.IndexEintrag[1].TAG_Gelesen, (std::array<quint8, 3> { 2, 2, 2 }));
+        QCOMPARE(t.f.txtTitel, QString());
+        QCOMPARE(t.f.txtv2Titel, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TagFunktionen)
+#include "tst_TagFunktionen.moc"

@@ -1,0 +1,175 @@
+// Das Fenster des Tag-Editors: modal geöffnet, bedient wie vom Benutzer
+// (tippen, Seiten, Dateiwahl, Speichern, Schließen), und was es zeigt und
+// sperrt. Mit TABULON_FORMBILDER legt es Bilder jeder Seite ab.
+#include "cdonline/frmInternet.h"
+#include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
+#include "common/TagEditorZustand.h"
+#include "formats/Medien.h"
+#include "formats/SchreibPruefung.h"
+#include "search/SuchIndex.h"
+#include "support/FormBild.h"
+#include "support/TestUmgebung.h"
+#include "tageditor/frmTag.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+using namespace schreiben;
+
+namespace {
+
+struct Umgebung {
+    TestUmgebung u;
+    QStringList pfade;
+
+    Umgebung()
+    {
+        IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
+        StandardDateitypenErgänzen(u.p.indexOptionen, u.p.konstanten);
+        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        u.p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
+        const QByteArray lyrics = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Erste Zeile"));
+        Datei("Erstes Lied.mp3", bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Jemand"), 200)
+                + Audio(4170, 1) + lyrics + bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17));
+        Datei("Zweites Lied.mp3", Audio(4170, 2));
+        Datei("Bild.jpg", "kein mp3");
+    }
+    void Datei(const QString& name, const QByteArray& inhalt)
+    {
+        pfade << u.datei(name, inhalt);
+        EintragAnhängen(u.p, pfade.last(), [this](IndexEintrag& e) { e = u.p.konstanten.LeererEintrag; });
+    }
+};
+
+} // namespace
+
+class tst_frmTag : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bedienen()
+    {
+        Umgebung t;
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->windowTitle(), QStringLiteral("Datei-Informationen"));
+            QCOMPARE(form->txtDateiname->count(), 3);
+            QCOMPARE(form->txtDateiname->currentText(), QStringLiteral("Erstes Lied.mp3"));
+            QCOMPARE(form->txtDateiname->toolTip(), t.pfade[0]);
+            QVERIFY(!form->cmdVorheriger->isEnabled());
+            QVERIFY(form->cmdNächster->isEnabled());
+            // Der Liedertext braucht die Textanzeige; solange sie fehlt, ist der Knopf gesperrt und sagt es.
+            QVERIFY(!form->cmdLiedertextVerwenden->isEnabled());
+            QCOMPARE(form->cmdLiedertextVerwenden->toolTip(), QStringLiteral("Noch nicht verfügbar"));
+
+            // Die Internet-Suche gilt der gezeigten Datei.
+            QVERIFY(form->cmdMehrInfos->isEnabled());
+            QStringList vorschläge;
+            QString titel;
+            QTimer::singleShot(0, form, [&] {
+                auto* internet = dynamic_cast<frmInternet*>(QApplication::activeModalWidget());
+                if (!internet)
+                    return;
+                titel = internet->windowTitle();
+                for (int i = 0; i < internet->txtSuche->count(); ++i)
+                    vorschläge << internet->txtSuche->itemText(i);
+                internet->reject();
+            });
+            form->cmdMehrInfos->click();
+            QCOMPARE(titel, QStringLiteral("Im Internet suchen"));
+            QVERIFY2(vorschläge.contains(QStringLiteral("Jemand Titel eins")), qPrintable(vorschläge.join(u'|')));
+            QCOMPARE(form->txtTitel->text(), QStringLiteral("Titel eins"));
+            QCOMPARE(form->cboMusikrichtung->currentText(), QStringLiteral("Rock"));
+            QCOMPARE(form->txtv2Titel->text(), QStringLiteral("Titel zwei"));
+            QCOMPARE(form->txtLiedertext->toPlainText(), QStringLiteral("Erste Zeile"));
+            QCOMPARE(form->lblID3v1Info->text(), QStringLiteral("Der gefundene ID3v1-TAG belegt 128 Bytes."));
+            FormBild(form, QStringLiteral("frmTag_ID3v1"));
+
+            // Tippen und speichern: die Datei hat es danach.
+            form->txtTitel->setText(QStringLiteral("Neuer Titel"));
+            QTest::keyClicks(form->txtTitelnummer, QStringLiteral("1a-2 3"));
+            QCOMPARE(form->txtTitelnummer->text(), QStringLiteral("123"));
+            form->cmdTAGSpeichern->click();
+            QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Neuer Titel"));
+            QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Track), QStringLiteral("123"));
+
+            // Eine Funktion auf die gezeigte Datei: nur die Felder ändern sich.
+            form->cboFunktion->setCurrentRow(form->cboFunktion->row(
+                form->cboFunktion->findItems(QStringLiteral("Schreibweise: Groß"), Qt::MatchExactly).value(0)));
+            form->cboFunktionTAG->setCurrentRow(0);
+            form->cmdFunktionAusführen->click();
+            QCOMPARE(form->txtTitel->text(), QStringLiteral("NEUER TITEL"));
+            QCOMPARE(form->txtv2Titel->text(), QStringLiteral("Titel zwei"));
+            QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Neuer Titel"));
+
+            form->optOptionen[1]->click();
+            QVERIFY(form->fraOptionen[1]->isVisible());
+            QVERIFY(!form->fraOptionen[0]->isVisible());
+            form->cbov2Musikrichtung->setEditText(QStringLiteral("Zwölfton"));
+            form->hscrlv2Qualität->setValue(255);
+            FormBild(form, QStringLiteral("frmTag_ID3v2"));
+            form->cmdTAGv2Weitere->click();
+            QVERIFY(form->fraOptionenId3v2[1]->isVisible());
+            QVERIFY(!form->fraOptionenId3v2[0]->isVisible());
+            FormBild(form, QStringLiteral("frmTag_ID3v2_mehr"));
+            form->cmdTagSpeichernV2->click();
+            QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_TCON), QStringLiteral("Zwölfton"));
+            QCOMPARE(t.u.p.index.IndexEintrag[1].Tag_ID3v2_Qualität, quint8(255));
+            QCOMPARE(form->cbov2Musikrichtung->currentText(), QStringLiteral("Zwölfton"));
+            form->cmdTAGv2ErsteFelderAnzeigen->click();
+            QVERIFY(form->fraOptionenId3v2[0]->isVisible());
+
+            form->optOptionen[2]->click();
+            FormBild(form, QStringLiteral("frmTag_Lyrics"));
+            form->optOptionen[3]->click();
+            QVERIFY(form->lblTrackInfos->text().startsWith(QStringLiteral("Hinweis: Hier finden Sie")));
+            FormBild(form, QStringLiteral("frmTag_DateiInfos"));
+
+            // Die nächste Datei: ohne Tags, die Seiten weiß, die Felder leer.
+            form->optOptionen[0]->click();
+            form->chkAutomatischSpeichern->setChecked(true);
+            form->cmdNächster->click();
+            QCOMPARE(form->txtDateiname->currentIndex(), 1);
+            QCOMPARE(form->txtTitel->text(), QString());
+            QVERIFY(form->cmdVorheriger->isEnabled());
+            form->txtTitel->setText(QStringLiteral("Zwei"));
+            // Die Auswahl in der Liste zeigt die dritte: eine Datei anderer Art.
+            form->txtDateiname->setCurrentIndex(2);
+            QVERIFY(!form->cmdTAGSpeichern->isEnabled());
+            QVERIFY(!form->fraOptionen[0]->isEnabled());
+            QVERIFY(!form->cmdNächster->isEnabled());
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1, 2, 3 }, nullptr);
+        QVERIFY(gelaufen);
+        QVERIFY(!form->isVisible());
+        // Die Häkchen gehen beim Schließen in die Einstellungen; Datei 2 hat
+        // beim Weitergehen ihr ID3v1 bekommen.
+        QCOMPARE(t.u.p.einstellungen.intEinstellungenTAGAutomatischSpeichern, qint16(1));
+        QCOMPARE(Inhalt(t.pfade[1]).right(128).left(7), QByteArray("TAGZwei"));
+        // Die Seite bleibt für die nächste Öffnung.
+        QTimer::singleShot(0, form, [&] {
+            QVERIFY(form->fraOptionen[0]->isVisible());
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 2 }, nullptr);
+        QVERIFY(!form->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_frmTag)
+#include "tst_frmTag.moc"
