@@ -190,7 +190,7 @@ private slots:
             << QStringLiteral("FarbeÜberschriftHintergrund") << QVariant(qint32(0xB84C00));
         QTest::newRow("Rahmen aus Profil 1") << QStringLiteral("FarbeRahmen") << QVariant(qint32(0xF0DCD0));
         QTest::newRow("FunktionenUnterstreichen") << QStringLiteral("FunktionenUnterstreichen") << i16(0);
-        QTest::newRow("kein CDDB-Server ab Werk") << QStringLiteral("CDDBServer") << t(u"");
+        QTest::newRow("öffentlicher CDDB-Server ab Werk") << QStringLiteral("CDDBServer") << t(u"gnudb.gnudb.org");
         QTest::newRow("CDDB-Adresse ist ein Platzhalter") << QStringLiteral("CDDBEmail") << t(CDDBEmailStandard);
     }
     void standards()
@@ -482,6 +482,25 @@ private slots:
             RegistryWert::Text(gespeichert));
         EinstellungenLesen(u.p);
         QCOMPARE(u.p.einstellungen.strEinstellungenMp3TagLesen, gelesen);
+    }
+
+    void cddbServer_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("gelesen");
+        QTest::newRow("eigener Server bleibt") << QStringLiteral("cddb.example.net") << QStringLiteral("cddb.example.net");
+        QTest::newRow("leer gespeichert gibt den Standard") << QString() << QStringLiteral("gnudb.gnudb.org");
+        QTest::newRow("nur Leerzeichen gibt den Standard") << QStringLiteral("  ") << QStringLiteral("gnudb.gnudb.org");
+    }
+    void cddbServer()
+    {
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, gelesen);
+        TestUmgebung u;
+        Speichern(u.p.einstellungen.registry, HKEY_CURRENT_USER, QStringLiteral("CDDBServer"),
+            RegistryWert::Text(gespeichert));
+        EinstellungenLesen(u.p);
+        QCOMPARE(u.p.einstellungen.strEinstellungenCDDBServer, gelesen);
     }
 
     void falscheTypenGebenDenStandard_data()
