@@ -333,6 +333,7 @@ void frmOptionen::SeiteFarbenBauen()
     lstBeispielListe = new QListWidget(s);
     lstBeispielListe->addItem(QStringLiteral("Beispiel: So sieht Ihre Datei-Liste aus"));
     lstBeispielListe->setFixedHeight(44);
+    lstBeispielListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstBeispielListe->setFocusPolicy(Qt::NoFocus);
     chkFunktionenUnterstreichen = new QCheckBox(
         QStringLiteral("Funktionslinks immer unterstreichen (nicht nur beim Draufzeigen)"), s);
@@ -372,26 +373,29 @@ void frmOptionen::SeiteFarbenBauen()
         h->addWidget(shpBeispielRahmen);
         h->addSpacing(6);
         h->addWidget(shpBeispielRahmenInfos);
-        shpBeispielFunktionenHintergrund->setFixedWidth(230);
     }
     auto* profil = new QHBoxLayout;
     profil->addWidget(new QLabel(QStringLiteral("Profil wählen"), s));
     profil->addWidget(cboFarbProfile, 1);
     l->addLayout(profil);
     l->addWidget(Abschnitt(QStringLiteral("Ansicht individuell anpassen"), s));
+    // Je Zeile ein Teil der Vorschau mit seinen Knöpfen, damit klar ist, was ein Knopf färbt.
     auto* raster = new QGridLayout;
     raster->addWidget(shpBeispielFunktionenHintergrund, 0, 0, 4, 1);
-    raster->addWidget(cmdÜberschriftFarbe, 0, 1);
-    raster->addWidget(cmdHintergrundFarbeBeschreibungen, 0, 2);
-    raster->addWidget(cmdLinkFarbe, 1, 1);
-    raster->addWidget(cmdLinkFarbeBesucht, 1, 2);
-    raster->addWidget(cmdRahmenFarbe, 2, 1);
-    raster->addWidget(cmdHintergrundFarbe, 2, 2);
-    raster->addWidget(cmdBeschreibungFarbe, 3, 1);
     raster->addWidget(lstBeispielListe, 4, 0, 2, 1);
-    raster->addWidget(cmdListeTextFarbe, 4, 1);
-    raster->addWidget(cmdListeFarbe, 4, 2);
-    raster->addWidget(cmdListeText, 5, 1);
+    const auto zeile = [&](int r, const QString& teil, QPushButton* a, QPushButton* b) {
+        raster->addWidget(new QLabel(teil, s), r, 1);
+        raster->addWidget(a, r, 2);
+        if (b)
+            raster->addWidget(b, r, 3);
+    };
+    zeile(0, QStringLiteral("Überschrift:"), cmdÜberschriftFarbe, cmdHintergrundFarbeBeschreibungen);
+    zeile(1, QStringLiteral("Verweise:"), cmdLinkFarbe, cmdLinkFarbeBesucht);
+    zeile(2, QStringLiteral("Bereich:"), cmdRahmenFarbe, cmdHintergrundFarbe);
+    zeile(3, QStringLiteral("Information:"), cmdBeschreibungFarbe, nullptr);
+    zeile(4, QStringLiteral("Datei-Liste:"), cmdListeTextFarbe, cmdListeFarbe);
+    raster->addWidget(cmdListeText, 5, 2);
+    raster->setColumnStretch(0, 1);
     l->addLayout(raster);
     l->addWidget(chkFunktionenUnterstreichen);
     l->addStretch();
@@ -596,7 +600,7 @@ void frmOptionen::FensterAnordnen()
     alles->addLayout(mitte, 1);
     alles->addWidget(Trennlinie(this));
     alles->addLayout(fuß);
-    setFixedSize(720, 600);
+    setFixedSize(760, 600);
 }
 
 void frmOptionen::HandlerVerbinden()
