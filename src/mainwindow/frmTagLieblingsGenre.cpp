@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 frmTagLieblingsGenre::frmTagLieblingsGenre(Programm& p, QWidget* besitzer)
-    : KopfDialog(besitzer, QStringLiteral("Lieblings-Genre"), 5400, 5400, QStringLiteral("genre"),
+    : KopfDialog(besitzer, QStringLiteral("Lieblings-Genre"), 5400, 5400, QStringLiteral("qualität2"),
                  QStringLiteral("lieblings-genre"), QStringLiteral("Geben Sie hier Lieblings-Musikrichtungen vor."))
     , p(p)
 {

@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -133,7 +132,7 @@ QCheckBox* frmOptionen::Kästchen(const char16_t* name, const QString& text, QWi
 void frmOptionen::KopfBauen()
 {
     Image1 = new QLabel(this);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    Image1->setPixmap(SymbolFür(QStringLiteral("optionen")).pixmap(32, 32));
     Label3 = DialogÜberschrift(QStringLiteral("programm-optionen"), this);
     Label4 = Fliesstext(QStringLiteral("Stellen Sie hier alles ein, was Ihnen wichtig ist."), this);
     lblHinweis = Fliesstext(QStringLiteral("Hinweis: Die Optionen unterteilen sich zwei Bereiche. In diesem Fenster "
@@ -227,7 +226,7 @@ void frmOptionen::SeiteAudioBauen()
                        "MPRIS steuern lassen."));
     txtWinampPfad = new QLineEdit(s);
     cmdWinampAutoSuche = new QToolButton(s);
-    cmdWinampAutoSuche->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    cmdWinampAutoSuche->setIcon(SymbolFür(QStringLiteral("suche")));
     cmdWinampAutoSuche->setToolTip(QStringLiteral("Den Audioplayer des Desktops suchen (anhand der Dateizuordnung)"));
     cmdWinampSuchen = new QToolButton(s);
     cmdWinampSuchen->setIcon(SymbolFür(QStringLiteral("öffnen")));
