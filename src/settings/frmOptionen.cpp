@@ -33,24 +33,14 @@ constexpr Seitenknopf seitenknöpfe[] = {
 
 const QString nochNichtVerfügbar = QStringLiteral("Noch nicht verfügbar");
 
-QLabel* Abschnitt(const QString& text, QWidget* eltern)
-{
-    auto* l = new QLabel(text, eltern);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color:%1").arg(FarbeAlsQColor(ÜberschriftFarbe).name()));
-    return l;
-}
-
 // Überschrift und Beschreibung oben auf jeder Seite.
 QVBoxLayout* SeitenKopf(QFrame* seite, const QString& überschrift, const QString& beschreibung)
 {
     auto* l = new QVBoxLayout(seite);
     l->setContentsMargins(10, 6, 10, 6);
     l->setSpacing(4);
-    auto* kopf = Abschnitt(überschrift, seite);
+    auto* kopf = Zwischenüberschrift(überschrift, seite);
+    kopf->setStyleSheet(QStringLiteral("color:%1").arg(FarbeAlsQColor(ÜberschriftFarbe).name()));
     QFont f = kopf->font();
     f.setPointSizeF(f.pointSizeF() * 1.3);
     kopf->setFont(f);
@@ -135,11 +125,10 @@ void frmOptionen::KopfBauen()
     Image1->setPixmap(SymbolFür(QStringLiteral("optionen")).pixmap(32, 32));
     Label3 = DialogÜberschrift(QStringLiteral("programm-optionen"), this);
     Label4 = Fliesstext(QStringLiteral("Stellen Sie hier alles ein, was Ihnen wichtig ist."), this);
-    lblHinweis = Fliesstext(QStringLiteral("Hinweis: Die Optionen unterteilen sich zwei Bereiche. In diesem Fenster "
+    lblHinweis = HinweisText(QStringLiteral("Hinweis: Die Optionen unterteilen sich zwei Bereiche. In diesem Fenster "
                                            "können Sie Programm- Einstellungen verändern. Unter 'Allgemeines' -> "
                                            "'Index-Optionen' können Sie die Index- Einstellungen ändern."),
                             this);
-    lblHinweis->setStyleSheet(QStringLiteral("color:#505050"));
 }
 
 void frmOptionen::SeitenknöpfeBauen()
@@ -206,12 +195,12 @@ void frmOptionen::SeiteAllgemeinesBauen()
     for (QWidget* w : {chkWennNichtListe, chkAuchUnterOrdner, chkLeereOrdnerLöschen, chkIndexBenutzerHinweis})
         l->addWidget(w);
     l->addSpacing(6);
-    l->addWidget(Abschnitt(QStringLiteral("Wechselmedien/Netzwerk"), s));
+    l->addWidget(Zwischenüberschrift(QStringLiteral("Wechselmedien/Netzwerk"), s));
     l->addWidget(chkNichtVerfügbarExistierenNicht);
     l->addWidget(Eingerückt(chkNichtVerfügbarZeigen));
     l->addWidget(Eingerückt(chkNichtVerfügbarNetzwerkIstWechselmedium));
     l->addSpacing(6);
-    l->addWidget(Abschnitt(QStringLiteral("Allgemeines"), s));
+    l->addWidget(Zwischenüberschrift(QStringLiteral("Allgemeines"), s));
     l->addLayout(Satz({new QLabel(QStringLiteral("Aktion beim Schließen des Hauptfensters"), s), cboBeendenAktion}));
     l->addWidget(chkStartInTray);
     l->addStretch();
@@ -297,7 +286,7 @@ void frmOptionen::SeiteAnzeigenBauen()
     unter->addStretch();
     l->addLayout(unter);
     l->addSpacing(6);
-    l->addWidget(Abschnitt(QStringLiteral("Weiteres"), s));
+    l->addWidget(Zwischenüberschrift(QStringLiteral("Weiteres"), s));
     for (QWidget* w : {chkTippsZeigen, chkBeschreibungsleiste, chkSchnellsuchleisteZeigen, chkHinzufügenZusammenfassung})
         l->addWidget(w);
     l->addStretch();
@@ -377,7 +366,7 @@ void frmOptionen::SeiteFarbenBauen()
     profil->addWidget(new QLabel(QStringLiteral("Profil wählen"), s));
     profil->addWidget(cboFarbProfile, 1);
     l->addLayout(profil);
-    l->addWidget(Abschnitt(QStringLiteral("Ansicht individuell anpassen"), s));
+    l->addWidget(Zwischenüberschrift(QStringLiteral("Ansicht individuell anpassen"), s));
     // Je Zeile ein Teil der Vorschau mit seinen Knöpfen, damit klar ist, was ein Knopf färbt.
     auto* raster = new QGridLayout;
     raster->addWidget(shpBeispielFunktionenHintergrund, 0, 0, 4, 1);
@@ -469,10 +458,9 @@ void frmOptionen::SeiteSicherheitBauen()
     cmdBackupWiederherstellen->setAutoDefault(false);
     chkSperreAktiv = new QCheckBox(
         QStringLiteral("Sperre des Programmes über Tastenkombination \"STRG + P\" im Hauptfenster ermöglichen"), s);
-    auto* hinweis = Fliesstext(QStringLiteral("Bitte heben Sie Ihr Kennwort gut auf. Verwenden Sie keine Namen, Wörter "
+    auto* hinweis = HinweisText(QStringLiteral("Bitte heben Sie Ihr Kennwort gut auf. Verwenden Sie keine Namen, Wörter "
                                               "oder Daten. Dieser Schutz stellt lediglich ein einfaches "
                                               "Sicherheits-Merkmal dar."), s);
-    hinweis->setStyleSheet(QStringLiteral("color:#505050"));
 
     // Die Teile eines Satzes blenden sich gemeinsam aus; ihr Platz bleibt, damit nichts springt.
     auto platzHalten = [](std::initializer_list<QWidget*> teile) {
@@ -539,7 +527,7 @@ void frmOptionen::SeiteSucheBauen()
     for (QWidget* w : {chkSucheNachEingabetaste, chkSucheVorschlägeErstellen, chkSucheAlsWort})
         l->addWidget(w);
     l->addSpacing(6);
-    l->addWidget(Abschnitt(QStringLiteral("Suche nicht aktualisieren bei..."), s));
+    l->addWidget(Zwischenüberschrift(QStringLiteral("Suche nicht aktualisieren bei..."), s));
     l->addWidget(chkKeineSucheBeiKlick);
     l->addWidget(chkKeineSucheBeiTAGEditor);
     l->addStretch();
@@ -559,11 +547,10 @@ void frmOptionen::SeiteCddbBauen()
     txtCDDBEMail = new QLineEdit(s);
     chkCDDBVariousErsetzen = Kästchen(u"chkCDDBVariousErsetzen",
         QStringLiteral("Beim Hinzufügen von CD-Titeln eines Samplers versuchen, Interpreten-Feld zu erkennen"), s);
-    auto* hinweis = Fliesstext(QStringLiteral("Hinweis: Ihre EMail-Adresse wird nur für CDDB-Abfragen verwendet. Die "
+    auto* hinweis = HinweisText(QStringLiteral("Hinweis: Ihre EMail-Adresse wird nur für CDDB-Abfragen verwendet. Die "
                                               "Betreiber dieser Datenbank versichern, dass Adressen nicht weitergegeben "
                                               "werden. Sollten beim Senden Fehler auftreten, werden Sie so per EMail "
                                               "benachrichtigt."), s);
-    hinweis->setStyleSheet(QStringLiteral("color:#505050"));
 
     l->addWidget(new QLabel(QStringLiteral("CDDB-Server wählen"), s));
     l->addLayout(Satz({cboCDDBServer, cmdDatenbankVerwalten}));
