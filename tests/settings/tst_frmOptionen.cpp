@@ -334,8 +334,9 @@ private slots:
                  QStringLiteral("Es befinden sich keine Dateien im Index.\nDiese Funktion kann nicht ausgeführt werden."));
     }
 
-    // Mit TABULON_FORMBILDER: ein Bild je Seite zum Ansehen.
-    void bilder()
+    // Auf jeder Seite hat jede Beschriftung und jeder Knopf den Platz für seinen
+    // ganzen Text; mit TABULON_FORMBILDER dazu ein Bild je Seite zum Ansehen.
+    void keineSeiteSchneidetTextAb()
     {
         Umgebung x;
         VieleWerteSetzen(x.u.p.einstellungen);
@@ -343,6 +344,14 @@ private slots:
         x.öffnen();
         for (int i = 0; i < 8; ++i) {
             x.f.optOptionen_Click(i);
+            QCoreApplication::processEvents();
+            for (QWidget* w : x.f.fraOptionen[i]->findChildren<QWidget*>()) {
+                auto* l = qobject_cast<QLabel*>(w);
+                const bool text = (l && !l->wordWrap() && !l->text().isEmpty()) || qobject_cast<QAbstractButton*>(w);
+                if (text && w->isVisible())
+                    QVERIFY2(w->width() >= w->sizeHint().width(),
+                             qPrintable(QStringLiteral("Seite %1: %2").arg(i).arg(l ? l->text() : w->objectName())));
+            }
             FormBild(&x.f, QStringLiteral("frmOptionen-%1").arg(i));
         }
     }
