@@ -357,7 +357,8 @@ private slots:
         QFETCH(std::optional<QString>, eingabe);
         QFETCH(bool, gemeldet);
         TestUmgebung u;
-        SperrePasswortSetzen(u.p.einstellungen, gespeichert);
+        u.p.einstellungen.strEinstellungenSperre
+            = gespeichert.isEmpty() ? QString() : KennwortHashBilden(gespeichert, 1000);
         const bool fragt = !gespeichert.isEmpty() || neuGewählt;
         if (fragt)
             u.ui.eingaben = {eingabe};

@@ -53,7 +53,8 @@ inline void VieleWerteSetzen(EinstellungenZustand& e)
     e.lngEinstellungenListeFontSize = 11;
     e.strEinstellungenCDDBServer = QStringLiteral("cddb.example.net");
     e.strEinstellungenCDDBEmail = QStringLiteral("ich@example.net");
-    SperrePasswortSetzen(e, QStringLiteral("Geheim"));
+    // Wenige Runden: der Hash prüft sich gleich, der Test läuft schneller.
+    e.strEinstellungenSperre = KennwortHashBilden(QStringLiteral("Geheim"), 1000);
     e.GenreBevorzugte = Feld<QString>{QStringLiteral("Rock"), QStringLiteral("Jazz")};
     e.GenreBevorzugteLeer = 0;
 }
