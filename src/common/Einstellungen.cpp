@@ -245,6 +245,9 @@ void Lesen(EinstellungenZustand& e, const Konstanten& k, const QString& schlüss
         mp3 = mp3TagLesenStandard;
 
     e.intEinstellungenWinampBalance = BalanceBegrenzen(e.intEinstellungenWinampBalance);
+    // Frühere Fassungen speicherten einen leeren Server; damit scheiterte jedes "&Ok" der Optionen.
+    if (e.strEinstellungenCDDBServer.trimmed().isEmpty())
+        e.strEinstellungenCDDBServer = QString::fromUtf16(CDDBServerStandard);
 
     if (zurücksetzen || (e.AutoTagAusschlüsseLeer != 0 && e.AutoTagAusschlüsseLeer != 1)) {
         ListeLeeren(e.AutoTagAusschlüsse);

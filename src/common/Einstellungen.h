@@ -25,10 +25,10 @@ class Programm;
 struct Konstanten;
 
 // Standards, die zu diesem System passen: der Schalter, mit dem der häufigste
-// Player Dateien an seine Playlist hängt. Einen CDDB-Server gibt der Benutzer
-// selbst an; ab Werk ist keiner eingetragen.
+// Player Dateien an seine Playlist hängt, und ein öffentlicher CDDB-Server, der
+// heute antwortet (HTTP auf Port 80 unter "/~cddb/cddb.cgi").
 inline constexpr char16_t WinampParameterHinzufügenStandard[] = u"--enqueue";
-inline constexpr char16_t CDDBServerStandard[] = u"";
+inline constexpr char16_t CDDBServerStandard[] = u"gnudb.gnudb.org";
 // Eine Platzhalter-Adresse, die kein Postfach ist; die CD-Abfrage lehnt sie ab.
 inline constexpr char16_t CDDBEmailStandard[] = u"ihr.name@beispiel.invalid";
 

@@ -174,14 +174,13 @@ void NeueInListeMarkieren(Programm& p, qint32 anzahl)
     }
 }
 
-void DateiInfosNeuLesen(Programm& p)
+namespace {
+
+// Liest die Einträge einträge[1..anzahl] mit der Maske aus Mp3TagLesen neu, mit
+// Fortschrittsfenster; ein nicht erreichbarer wird übersprungen, Abbrechen
+// behält, was schon gelesen ist.
+void EinträgeNeuLesen(Programm& p, const Feld<qint32>& einträge, qint32 anzahl)
 {
-    const HauptfensterZustand& h = p.hauptfenster;
-    const qint32 anzahl = h.AuswahlAnzahl;
-    if (anzahl < 1)
-        return;
-    // Eine Kopie: das Fortschrittsfenster lässt Ereignisse zu, die die Auswahl ändern können.
-    const Feld<qint32> einträge = h.AuswahlEinträge;
     FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Lese Dateien"));
     const QString maske = MedienMaske(p.einstellungen.strEinstellungenMp3TagLesen);
     const bool dateiInfo = p.einstellungen.strEinstellungenMp3TagLesen.mid(2, 1) == QLatin1String("1");
@@ -202,10 +201,34 @@ void DateiInfosNeuLesen(Programm& p)
                                                  dateiInfo, MedienUmgebungFürIndex(p));
     }
     FortschrittZeigenBeenden(p);
+}
+
+} // namespace
+
+void DateiInfosNeuLesen(Programm& p)
+{
+    const HauptfensterZustand& h = p.hauptfenster;
+    const qint32 anzahl = h.AuswahlAnzahl;
+    if (anzahl < 1)
+        return;
+    // Eine Kopie: das Fortschrittsfenster lässt Ereignisse zu, die die Auswahl ändern können.
+    const Feld<qint32> einträge = h.AuswahlEinträge;
+    EinträgeNeuLesen(p, einträge, anzahl);
     if (p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
         ListeZeilenAktualisieren(p, p.ergebnisliste, einträge[1], einträge[std::min<qsizetype>(anzahl, einträge.obergrenze())]);
     else
         ListeAktualisieren(p, 0);
+}
+
+void IndexNeuEinlesen(Programm& p)
+{
+    // Die Anzahl zählt, wie sie beim Start des Laufs ist.
+    const qint32 anzahl = p.index.IndexAnzahl;
+    Feld<qint32> alle(anzahl);
+    for (qint32 n = 1; n <= anzahl; ++n)
+        alle[n] = n;
+    EinträgeNeuLesen(p, alle, anzahl);
+    ListeAktualisieren(p, 0);
 }
 
 void QualitätSetzen(Programm& p, qint32 index)

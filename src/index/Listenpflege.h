@@ -36,6 +36,10 @@ void NeueInListeMarkieren(Programm& p, qint32 anzahl);
 // Suche neu.
 void DateiInfosNeuLesen(Programm& p);
 
+// Liest jeden Eintrag des Index mit der Maske aus Mp3TagLesen neu (Größe und
+// Medium nur mit "Datei-Infos"), wie DateiInfosNeuLesen; danach die Suche neu.
+void IndexNeuEinlesen(Programm& p);
+
 // "Index-Feld 'Qualität' ändern", Punkt index 1..10: die gewählten Einträge
 // bekommen 11 - index (Punkt "10" ist index 1). Die Liste bleibt, wie sie ist.
 void QualitätSetzen(Programm& p, qint32 index);

@@ -25,24 +25,6 @@
 
 namespace {
 
-QLabel* Abschnitt(const QString& text, QWidget* eltern)
-{
-    auto* l = new QLabel(text, eltern);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color:%1").arg(FarbeAlsQColor(0x800000).name()));
-    return l;
-}
-
-QLabel* Hinweis(const QString& text, QWidget* eltern)
-{
-    auto* l = Fliesstext(text, eltern);
-    l->setStyleSheet(QStringLiteral("color:#505050"));
-    return l;
-}
-
 QStringList Spaltentitel(const SpaltenAnsicht& a)
 {
     QStringList titel;
@@ -107,8 +89,8 @@ void frmIndexOptionen::SeitenknöpfeBauen()
 void frmIndexOptionen::SeiteSynchronisationBauen()
 {
     QFrame* s0 = fraOptionen[0];
-    Label10 = Abschnitt(QStringLiteral("Synchronisation/Automatik"), s0);
-    Label13 = Hinweis(QStringLiteral("Hinweis: Die Sychronisation fügt automatisch alle Dateien, deren Verwaltung "
+    Label10 = Zwischenüberschrift(QStringLiteral("Synchronisation/Automatik"), s0);
+    Label13 = HinweisText(QStringLiteral("Hinweis: Die Sychronisation fügt automatisch alle Dateien, deren Verwaltung "
                                      "aktiviert wurde, aus diesen Ordnern zum Index hinzu und entfernt nicht mehr "
                                      "existierende."),
                       s0);
@@ -116,13 +98,13 @@ void frmIndexOptionen::SeiteSynchronisationBauen()
     cmdSyncOrdnerHinzufügen = new QPushButton(QStringLiteral("&Hinzufügen"), s0);
     cmdSyncOrdnerÄndern = new QPushButton(QStringLiteral("Ä&ndern"), s0);
     cmdSyncOrdnerEntfernen = new QPushButton(QStringLiteral("&Entfernen"), s0);
-    Label9 = Abschnitt(QStringLiteral("Optionen für den aktuellen Ordner"), s0);
+    Label9 = Zwischenüberschrift(QStringLiteral("Optionen für den aktuellen Ordner"), s0);
     chkSyncUnterordner = new QCheckBox(QStringLiteral("Die Unterordner dieses Ordners auch einbeziehen"), s0);
     chkSyncKopierenInOrdner = new QCheckBox(QStringLiteral("Dateien vorher in folgenden Ordner verschieben"), s0);
     txtSyncKopierenInOrdner = new QLineEdit(s0);
     cmdOrdnerWählen = new QToolButton(s0);
     cmdOrdnerWählen->setIcon(SymbolFür(QStringLiteral("öffnen")));
-    Label18 = Abschnitt(QStringLiteral("Allgemeine Optionen"), s0);
+    Label18 = Zwischenüberschrift(QStringLiteral("Allgemeine Optionen"), s0);
     chkSyncDanachEntfernen = new QCheckBox(
         QStringLiteral("Nach dem Hinzufügen nicht mehr existierende Dateien aus dem Index entfernen"), s0);
     Label12
@@ -166,15 +148,15 @@ void frmIndexOptionen::SeiteSynchronisationBauen()
 void frmIndexOptionen::SeiteDateitypenBauen()
 {
     QFrame* s1 = fraOptionen[1];
-    Label5 = Abschnitt(QStringLiteral("Folgende Dateitypen verwalten"), s1);
-    Label8 = Hinweis(QStringLiteral("Hinweis: Die markierten Dateiformate werden verwaltet, d.h. Dateien der gewählten "
+    Label5 = Zwischenüberschrift(QStringLiteral("Folgende Dateitypen verwalten"), s1);
+    Label8 = HinweisText(QStringLiteral("Hinweis: Die markierten Dateiformate werden verwaltet, d.h. Dateien der gewählten "
                                     "Typen werden Hinzufügen eines Ordners oder bei einer Synchronisation beachtet."),
                      s1);
     lstDateitypen = new QListWidget(s1);
     cmdDateitypenHinzufügen = new QPushButton(QStringLiteral("&Hinzufügen"), s1);
     cmdDateitypenEntfernen = new QPushButton(QStringLiteral("&Entfernen"), s1);
     fraDateitypenÄndern = new QFrame(s1);
-    Label17 = Abschnitt(QStringLiteral("Dateityp bearbeiten"), fraDateitypenÄndern);
+    Label17 = Zwischenüberschrift(QStringLiteral("Dateityp bearbeiten"), fraDateitypenÄndern);
     Label15 = Fliesstext(QStringLiteral("Datei-Endung eingeben"), fraDateitypenÄndern);
     txtDateitypEndung = new QLineEdit(fraDateitypenÄndern);
     txtDateitypEndung->setMaxLength(50);
@@ -218,13 +200,13 @@ void frmIndexOptionen::SeiteDateitypenBauen()
 void frmIndexOptionen::SeiteDateiListeBauen()
 {
     QFrame* s2 = fraOptionen[2];
-    Label11 = Abschnitt(QStringLiteral("Doppelklick in Datei-Liste bewirkt"), s2);
+    Label11 = Zwischenüberschrift(QStringLiteral("Doppelklick in Datei-Liste bewirkt"), s2);
     optDoppelklickMediaPlayer = new QRadioButton(QStringLiteral("Abspielen mit Audio-Player"), s2);
     optDoppelklickID3 = new QRadioButton(QStringLiteral("ID3-TAG anzeigen"), s2);
     optDoppelklickStandardPlayerPlaylist = new QRadioButton(QStringLiteral("In Playliste bei Audio-Player"), s2);
     optDoppelklickAusführen = new QRadioButton(QStringLiteral("Mit Standard-Programm starten"), s2);
-    Label1 = Abschnitt(QStringLiteral("Datei-Liste im Hauptfenster"), s2);
-    Label6 = Hinweis(QStringLiteral("Hinweis: Stellen Sie hier die Listenanzeige im Hauptfenster ein. Spaltenbreiten "
+    Label1 = Zwischenüberschrift(QStringLiteral("Datei-Liste im Hauptfenster"), s2);
+    Label6 = HinweisText(QStringLiteral("Hinweis: Stellen Sie hier die Listenanzeige im Hauptfenster ein. Spaltenbreiten "
                                     "oder Positionen der Spalten können Sie über die Spaltentitel im Hauptfenster "
                                     "ändern."),
                      s2);
@@ -243,10 +225,10 @@ void frmIndexOptionen::SeiteDateiListeBauen()
     chkBeideTAGsVerwenden->setAccessibleName(beideTagsText->text());
     Label2 = Fliesstext(QStringLiteral("Format der benutzerdefinieren Spalte"), s2);
     txtSpaltenBenutzerFormat = new QLineEdit(s2);
-    Label14 = Hinweis(QStringLiteral("Hinweis: Verwenden Sie die nebenstehenden Spaltennamen, eingeschlossen von "
+    Label14 = HinweisText(QStringLiteral("Hinweis: Verwenden Sie die nebenstehenden Spaltennamen, eingeschlossen von "
                                      "'%'-Zeichen als Variablen. Beispiel: '%Interpret% - %Titel%'"),
                       s2);
-    Label19 = Hinweis(QStringLiteral("Um den Inhalt von Spalten anzuzeigen, die sich auf Datei-TAGs beziehen, müssen "
+    Label19 = HinweisText(QStringLiteral("Um den Inhalt von Spalten anzuzeigen, die sich auf Datei-TAGs beziehen, müssen "
                                      "Sie das Lesen dieser Informationen (z.B. ID3v2-TAGs) in den 'Optionen' aktiviert "
                                      "haben."),
                       s2);
@@ -290,7 +272,7 @@ void frmIndexOptionen::SeiteDateiListeBauen()
 void frmIndexOptionen::SeiteWeiteresBauen()
 {
     QFrame* s3 = fraOptionen[3];
-    Label21 = Abschnitt(QStringLiteral("Indexdateien mit meinem Namen versehen (z.B. zum Tauschen)"), s3);
+    Label21 = Zwischenüberschrift(QStringLiteral("Indexdateien mit meinem Namen versehen (z.B. zum Tauschen)"), s3);
     Label22 = Fliesstext(
         QStringLiteral("Ihr Name (wird beim Laden, Speichern und im Fenster 'Statistiken' angezeigt)"), s3);
     txtIndexBenutzer = new QLineEdit(s3);

@@ -1,6 +1,7 @@
 #include "HauptfensterBefehle.h"
 
 #include "Befehle.h"
+#include "OptionenFenster.h"
 #include "frmMain.h"
 #include "frmMenues.h"
 #include "cdonline/frmInternet.h"
@@ -21,6 +22,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdBeenden"), [&f] { f.cmdBeenden_Click(); });
     t.Eintragen(QStringLiteral("cmdInfo"), [&f] { f.cmdInfo_Click(); });
     t.Eintragen(QStringLiteral("cmdHilfe"), [&f] { f.cmdHilfe_Click(); });
+    t.Eintragen(QStringLiteral("cmdOptionen"), [&f, &p] { OptionenZeigen(f, p); });
     t.Eintragen(QStringLiteral("lblIndexDatei"), [&f] { f.lblIndexDatei_MouseUp(1); });
     t.Eintragen(QStringLiteral("cmdAuswählen"), [&f] { f.cmdAuswählen_Click(); });
     t.Eintragen(QStringLiteral("cmdFelderÄndernStatisch"), [&f] { f.cmdFelderÄndernStatisch_Click(); });
@@ -51,6 +53,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_rechtsklick_sync"), [menüs] { menüs().mnu_rechtsklick_sync_Click(); });
     t.Eintragen(QStringLiteral("mnu_rechtsklick_infos"), [menüs] { menüs().mnu_rechtsklick_infos_Click(); });
     t.Eintragen(QStringLiteral("mnu_rechtsklick_ende"), [menüs] { menüs().mnu_rechtsklick_ende_Click(); });
+    t.Eintragen(QStringLiteral("mnu_rechtsklick_optionen"), [&f, &p] { OptionenZeigen(f, p); });
 
     // Dateimenü der Ergebnisliste; Strg+C kommt als "mnu_song_zwischenablage".
     t.Eintragen(QStringLiteral("mnu_kontext_indexhinzufügen"), [&f, &p] { IndexHinzufügenZeigen(p, &f, false); });
@@ -106,9 +109,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit",
         "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdDateienLöschen", "cmdIndexVerwaltung", "cmdExportieren",
         // untere Leiste, Suche
-        "cmdOptionen", "cmdSucheMehr",
-        // Tray-Menü
-        "mnu_rechtsklick_optionen",
+        "cmdSucheMehr",
         // Dateimenü
         "mnu_kontext_zwausschneiden", "mnu_kontext_kopieren", "mnu_kontext_umbenennen", "mnu_kontext_löschen",
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",

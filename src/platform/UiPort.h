@@ -51,6 +51,11 @@ public:
     // Eingabefenster; nullopt bei Abbrechen.
     virtual std::optional<QString> Eingabe(const QString& aufforderung, const QString& titel = {},
                                            const QString& vorgabe = {}) = 0;
+    // Dasselbe für ein Kennwort: das Getippte bleibt verdeckt.
+    virtual std::optional<QString> KennwortEingabe(const QString& aufforderung, const QString& titel = {})
+    {
+        return Eingabe(aufforderung, titel, {});
+    }
 
     // Standarddialoge; eine leere Liste bzw. nullopt bei Abbrechen.
     virtual QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) = 0;

@@ -439,6 +439,24 @@ QLabel* Fliesstext(const QString& text, QWidget* eltern)
     return l;
 }
 
+QLabel* Zwischenüberschrift(const QString& text, QWidget* eltern)
+{
+    auto* l = new QLabel(text, eltern);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color:%1").arg(FarbeAlsQColor(0x800000).name()));
+    return l;
+}
+
+QLabel* HinweisText(const QString& text, QWidget* eltern)
+{
+    auto* l = Fliesstext(text, eltern);
+    l->setStyleSheet(QStringLiteral("color:#505050"));
+    return l;
+}
+
 QFrame* Trennlinie(QWidget* eltern)
 {
     auto* linie = new QFrame(eltern);

@@ -104,6 +104,10 @@ void DialogGrundSetzen(QWidget* fenster);
 QLabel* DialogÜberschrift(const QString& text, QWidget* eltern);
 // Ein umbrechender Text, nie als HTML gelesen.
 QLabel* Fliesstext(const QString& text, QWidget* eltern);
+// Die fette Zwischenüberschrift der Optionsseiten (dunkelblau); nie als HTML gelesen.
+QLabel* Zwischenüberschrift(const QString& text, QWidget* eltern);
+// Ein umbrechender Hinweis in Grau unter oder neben den Steuerelementen.
+QLabel* HinweisText(const QString& text, QWidget* eltern);
 // Eine waagrechte, vertiefte Trennlinie.
 QFrame* Trennlinie(QWidget* eltern);
 // Der Kopf der Dialoge: das Symbol oben, daneben Überschrift über Unterzeile.

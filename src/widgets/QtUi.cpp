@@ -98,6 +98,16 @@ std::optional<QString> QtUi::Eingabe(const QString& aufforderung, const QString&
     return text;
 }
 
+std::optional<QString> QtUi::KennwortEingabe(const QString& aufforderung, const QString& eigenerTitel)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogBesitzer(), titel(eigenerTitel), aufforderung,
+                                               QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 QString QtFilter(const QString& filter)
 {
     const QStringList teile = filter.split(QLatin1Char('|'));

@@ -26,6 +26,7 @@ public:
     Antwort Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
                     const QString& titel) override;
     std::optional<QString> Eingabe(const QString& aufforderung, const QString& titel, const QString& vorgabe) override;
+    std::optional<QString> KennwortEingabe(const QString& aufforderung, const QString& titel) override;
     QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) override;
     std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen& optionen) override;
     std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;

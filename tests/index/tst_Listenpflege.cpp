@@ -404,6 +404,50 @@ private slots:
         QCOMPARE(u.ui.statusMeldungen.last(),
                  QStringLiteral("Synchronisation fertig: 0 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
     }
+
+    // Neueinlesen nach den Optionen: jeder Eintrag mit der neuen Maske; ein
+    // Abbruch behält, was schon gelesen ist; eine fehlende Datei bleibt, wie sie war.
+    void indexNeuEinlesen_data()
+    {
+        QTest::addColumn<QString>("maske");
+        QTest::addColumn<int>("abbrechenNach");
+        QTest::addColumn<QStringList>("titel");
+        QTest::addColumn<bool>("mitGröße");
+        QTest::newRow("alles mit Datei-Infos") << "111" << -1 << QStringList{"A", "B", "", "D"} << true;
+        QTest::newRow("ohne Datei-Infos bleibt die Größe") << "110" << -1 << QStringList{"A", "B", "", "D"} << false;
+        QTest::newRow("Abbruch beim dritten") << "111" << 2 << QStringList{"A", "B", "", ""} << true;
+    }
+    void indexNeuEinlesen()
+    {
+        QFETCH(QString, maske);
+        QFETCH(int, abbrechenNach);
+        QFETCH(QStringList, titel);
+        QFETCH(bool, mitGröße);
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        u.p.einstellungen.strEinstellungenMp3TagLesen = maske;
+        u.p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht = 1;
+        QStringList pfade;
+        for (const char* t : {"A", "B", "C", "D"})
+            pfade << u.datei(QStringLiteral("m/%1.mp3").arg(QLatin1String(t)), Mp3(t));
+        QFile::remove(pfade[2]);
+        for (const QString& pfad : pfade)
+            ImIndexGespielt(u.p, pfad);
+        ListeAktualisieren(u.p, 0);
+        u.ui.abbrechenNach = abbrechenNach;
+        Suchläufe zähler(u.p);
+        IndexNeuEinlesen(u.p);
+        QStringList gelesen;
+        for (qint32 n = 1; n <= 4; ++n)
+            gelesen << QString(u.p.index.IndexEintrag[n].Tag_ID3v1_Titel);
+        QCOMPARE(gelesen, titel);
+        QCOMPARE(u.p.index.IndexEintrag[1].Datei_Grösse > 0, mitGröße);
+        QCOMPARE(u.p.index.IndexEintrag[1].Datei_AngefordertAnzahl, 7); // was die Maske nicht liest, bleibt
+        QVERIFY(u.p.index.IndexGeändert);
+        QCOMPARE(u.ui.fortschrittGestartet, 1);
+        QCOMPARE(u.ui.fortschrittBeendet, 1);
+        QCOMPARE(zähler.anzahl, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Listenpflege)

@@ -539,11 +539,18 @@ private slots:
         QStringList erwartet{
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben",
             "cmdDateienLöschen", "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit",
-            "cmdExportieren", "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdOptionen", "cmdSucheMehr",
-            "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
-            "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_kopieren", "mnu_kontext_löschen",
-            "mnu_kontext_playlist", "mnu_kontext_umbenennen", "mnu_kontext_zwausschneiden",
-            "mnu_rechtsklick_optionen", "mnu_song_mitdiesemnamen"};
+            "cmdExportieren", "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdSucheMehr", "cmdUmbenennen",
+            "mnu_kontext_abspielen", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit", "mnu_kontext_export",
+            "mnu_kontext_indexfelder_ändern", "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_playlist",
+            "mnu_kontext_umbenennen", "mnu_kontext_zwausschneiden", "mnu_song_mitdiesemnamen"};
+            "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
+            "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
+            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdSucheMehr",
+            "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
+            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
+            "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
+            "mnu_kontext_zwausschneiden", "mnu_song_InfosInternet",
+            "mnu_song_mitdiesemnamen"};
         std::sort(erwartet.begin(), erwartet.end());
         QCOMPARE(f.befehle.NochNichtGebaute(), erwartet);
     }

@@ -190,7 +190,7 @@ private slots:
             << QStringLiteral("FarbeÜberschriftHintergrund") << QVariant(qint32(0xB84C00));
         QTest::newRow("Rahmen aus Profil 1") << QStringLiteral("FarbeRahmen") << QVariant(qint32(0xF0DCD0));
         QTest::newRow("FunktionenUnterstreichen") << QStringLiteral("FunktionenUnterstreichen") << i16(0);
-        QTest::newRow("kein CDDB-Server ab Werk") << QStringLiteral("CDDBServer") << t(u"");
+        QTest::newRow("öffentlicher CDDB-Server ab Werk") << QStringLiteral("CDDBServer") << t(u"gnudb.gnudb.org");
         QTest::newRow("CDDB-Adresse ist ein Platzhalter") << QStringLiteral("CDDBEmail") << t(CDDBEmailStandard);
     }
     void standards()
@@ -459,29 +459,40 @@ private slots:
         QCOMPARE(e.GenreBevorzugteLeer, qint16(1));
     }
 
-    void mp3TagLesenReparatur_data()
+    // Gespeicherte Texte, die so nicht taugen, repariert das Lesen; brauchbare bleiben.
+    void texteReparatur_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("gespeichert");
         QTest::addColumn<QString>("gelesen");
-        QTest::newRow("1 wird 101") << QStringLiteral("1") << QStringLiteral("101");
-        QTest::newRow("10 wird 101") << QStringLiteral("10") << QStringLiteral("101");
-        QTest::newRow("00 wird 001") << QStringLiteral("00") << QStringLiteral("001");
-        QTest::newRow("leer wird 101") << QString() << QStringLiteral("101");
-        QTest::newRow("0110 bleibt") << QStringLiteral("0110") << QStringLiteral("0110");
-        QTest::newRow("000 bleibt") << QStringLiteral("000") << QStringLiteral("000");
+        const QString mp3 = QStringLiteral("Mp3TagLesen");
+        QTest::newRow("1 wird 101") << mp3 << QStringLiteral("1") << QStringLiteral("101");
+        QTest::newRow("10 wird 101") << mp3 << QStringLiteral("10") << QStringLiteral("101");
+        QTest::newRow("00 wird 001") << mp3 << QStringLiteral("00") << QStringLiteral("001");
+        QTest::newRow("leer wird 101") << mp3 << QString() << QStringLiteral("101");
+        QTest::newRow("0110 bleibt") << mp3 << QStringLiteral("0110") << QStringLiteral("0110");
+        QTest::newRow("000 bleibt") << mp3 << QStringLiteral("000") << QStringLiteral("000");
         QTest::newRow("Nullzeichen in drei Zeichen wird 101")
-            << QStringLiteral("1") + QChar(0) + QStringLiteral("0") << QStringLiteral("101");
-        QTest::newRow("Endnull fällt vorher weg") << QStringLiteral("011") + QChar(0) << QStringLiteral("011");
+            << mp3 << QStringLiteral("1") + QChar(0) + QStringLiteral("0") << QStringLiteral("101");
+        QTest::newRow("Endnull fällt vorher weg") << mp3 << QStringLiteral("011") + QChar(0) << QStringLiteral("011");
+        const QString server = QStringLiteral("CDDBServer");
+        QTest::newRow("eigener CDDB-Server bleibt")
+            << server << QStringLiteral("cddb.example.net") << QStringLiteral("cddb.example.net");
+        QTest::newRow("leerer CDDB-Server gibt den Standard") << server << QString() << QStringLiteral("gnudb.gnudb.org");
+        QTest::newRow("CDDB-Server aus Leerzeichen gibt den Standard")
+            << server << QStringLiteral("  ") << QStringLiteral("gnudb.gnudb.org");
     }
-    void mp3TagLesenReparatur()
+    void texteReparatur()
     {
+        QFETCH(QString, name);
         QFETCH(QString, gespeichert);
         QFETCH(QString, gelesen);
         TestUmgebung u;
-        Speichern(u.p.einstellungen.registry, HKEY_CURRENT_USER, QStringLiteral("Mp3TagLesen"),
-            RegistryWert::Text(gespeichert));
+        Speichern(u.p.einstellungen.registry, HKEY_CURRENT_USER, name, RegistryWert::Text(gespeichert));
         EinstellungenLesen(u.p);
-        QCOMPARE(u.p.einstellungen.strEinstellungenMp3TagLesen, gelesen);
+        const QString ist = name == QLatin1String("CDDBServer") ? u.p.einstellungen.strEinstellungenCDDBServer
+                                                               : u.p.einstellungen.strEinstellungenMp3TagLesen;
+        QCOMPARE(ist, gelesen);
     }
 
     void falscheTypenGebenDenStandard_data()
