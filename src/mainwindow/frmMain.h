@@ -138,6 +138,8 @@ public:
     void cmdFelderÄndernStatisch_Click();
     // "Aus Index entfernen" (auch Entf und das Kontextmenü): fragt, dann nur aus dem Index.
     void cmdDateiEntfernen_Click();
+    // "Löschen" (auch das Kontextmenü): endgültig oder in den Papierkorb, dann aus dem Index.
+    void cmdDateienLöschen_Click();
     // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
     void lblIndexdateiUntertitel1_Click();
     void lblIndexDateiUntertitel2_Click();

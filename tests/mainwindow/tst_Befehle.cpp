@@ -5,11 +5,13 @@
 #include "common/HauptfensterZustand.h"
 #include "formats/MedienBau.h"
 #include "index/Wechselmedien.h"
+#include "fileops/frmLoeschen.h"
 #include "index/frmIndexEntfernen.h"
 #include "mainwindow/Befehle.h"
 #include "mainwindow/Hauptfenster.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
+#include "support/EigenerPapierkorb.h"
 #include "support/TestUmgebung.h"
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
@@ -373,6 +375,47 @@ private slots:
         QCOMPARE(w.f->indexEntfernen->windowTitle(), QStringLiteral("Datei(en) aus Index entfernen"));
     }
 
+    // "Löschen" über Verweis und Dateimenü: frmLöschen über der Auswahl; der
+    // Papierkorb nimmt die Dateien, Abbrechen lässt alles.
+    void loeschen_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<bool>("papierkorb");
+        QTest::newRow("Verweis, Papierkorb") << "verweis" << true;
+        QTest::newRow("Dateimenü, Abbrechen") << "menü" << false;
+    }
+
+    void loeschen()
+    {
+        QFETCH(QString, weg);
+        QFETCH(bool, papierkorb);
+        EigenerPapierkorb korb;
+        TestUmgebung vorlage;
+        QStringList pfade;
+        for (const char* n : {"a.mp3", "b.mp3", "c.mp3"})
+            pfade << vorlage.datei(QString::fromUtf8(n), "x");
+        Fenster w({}, pfade);
+        w.wählen({0, 2});
+        int gefragt = 0;
+        QTimer::singleShot(0, w.f.get(), [&] {
+            auto* d = dynamic_cast<frmLöschen*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            ++gefragt;
+            (papierkorb ? d->cmdPapierkorb : d->cmdAbbrechen)->click();
+        });
+        if (weg == "verweis")
+            w.verweisKlicken("cmdDateienLöschen");
+        else
+            w.menüPunkt("mnu_kontext_löschen");
+        QCOMPARE(gefragt, 1);
+        const QStringList bleiben = papierkorb ? QStringList{pfade[1]} : pfade;
+        QCOMPARE(w.gelistet(), bleiben);
+        QCOMPARE(korb.inhalt(), papierkorb ? (QStringList{"a.mp3", "c.mp3"}) : QStringList());
+        QCOMPARE(QFile::exists(pfade[0]), !papierkorb);
+        QVERIFY(QFile::exists(pfade[1]));
+    }
+
     void ausIndexEntfernenOhneAuswahlFragtNicht()
     {
         Fenster w({}, {"/m/1.mp3"});
@@ -537,12 +580,12 @@ private slots:
         TestUmgebung t;
         frmMain f(t.p);
         QStringList erwartet{
-            "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
+            "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
             "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
             "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
             "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
-            "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
+            "mnu_kontext_kopieren", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
             "mnu_kontext_zwausschneiden", "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
             "mnu_song_mitdiesemnamen"};
         std::sort(erwartet.begin(), erwartet.end());
