@@ -3,6 +3,7 @@
 #include "Befehle.h"
 #include "frmMain.h"
 #include "frmMenues.h"
+#include "fileops/ZwischenablageQt.h"
 #include "index/frmIndexHinzufuegen.h"
 
 void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
@@ -38,7 +39,9 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
 
     // Dateimenü der Ergebnisliste; Strg+C kommt als "mnu_song_zwischenablage".
     t.Eintragen(QStringLiteral("mnu_kontext_indexhinzufügen"), [&f, &p] { IndexHinzufügenZeigen(p, &f, false); });
-    t.Eintragen(QStringLiteral("mnu_kontext_zweinfügen"), [&p] { ZwischenablageEinfügenAusführen(p); });
+    t.Eintragen(QStringLiteral("mnu_kontext_zwausschneiden"),
+                [&p] { ZwischenablageAusführen(p, AblageFunktion::Ausschneiden); });
+    t.Eintragen(QStringLiteral("mnu_kontext_zweinfügen"), [&p] { ZwischenablageAusführen(p, AblageFunktion::Einfügen); });
     t.Eintragen(QStringLiteral("mnu_song_zwischenablage"), [menüs] { menüs().mnu_song_zwischenablage_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexentfernen"), [menüs] { menüs().mnu_kontext_indexentfernen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_zwkopieren"), [menüs] { menüs().mnu_kontext_zwkopieren_Click(); });
@@ -88,7 +91,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         // Tray-Menü
         "mnu_rechtsklick_optionen",
         // Dateimenü
-        "mnu_kontext_zwausschneiden", "mnu_kontext_kopieren", "mnu_kontext_umbenennen",
+        "mnu_kontext_kopieren", "mnu_kontext_umbenennen",
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
         "mnu_kontext_infos", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
         // Suchmenü: der Titel des Players und die Internet-Suche

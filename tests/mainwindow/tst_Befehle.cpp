@@ -416,6 +416,20 @@ private slots:
         QVERIFY(QFile::exists(pfade[1]));
     }
 
+    // "Ausschneiden (Zwischenablage)": nach der Frage liegt die Dateiliste in
+    // der Ablage, die Einträge sind fort, die Dateien bleiben.
+    void zwischenablageAusschneiden()
+    {
+        Fenster w({}, {"/m/1.mp3", "/m/2.mp3", "/m/3.mp3"});
+        w.wählen({0, 2});
+        w.t.ui.antworten = {Antwort::Ja};
+        QVERIFY(w.f->befehle.Ausführen("mnu_kontext_zwausschneiden"));
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->urls(),
+                 (QList<QUrl>{QUrl::fromLocalFile("/m/1.mp3"), QUrl::fromLocalFile("/m/3.mp3")}));
+        QCOMPARE(w.gelistet(), QStringList{"/m/2.mp3"});
+        QCOMPARE(w.t.ui.meldungen.size(), 1);
+    }
+
     void ausIndexEntfernenOhneAuswahlFragtNicht()
     {
         Fenster w({}, {"/m/1.mp3"});
@@ -586,7 +600,7 @@ private slots:
             "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
             "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
             "mnu_kontext_kopieren", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
-            "mnu_kontext_zwausschneiden", "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
+            "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
             "mnu_song_mitdiesemnamen"};
         std::sort(erwartet.begin(), erwartet.end());
         QCOMPARE(f.befehle.NochNichtGebaute(), erwartet);
