@@ -16,7 +16,7 @@ constexpr int FeldHöhe = 22;
 }  // namespace
 
 frmDateiname::frmDateiname(QWidget* besitzer)
-    : KopfDialog(besitzer, QStringLiteral("Umbenennen"), 7200, 3500, QStringLiteral("umbenennen"),
+    : KopfDialog(besitzer, QStringLiteral("Umbenennen"), 7200, 3300, QStringLiteral("umbenennen"),
                  QStringLiteral("umbenennen"), QStringLiteral("Geben Sie hier einen neuen Dateinamen ein."))
 {
     lblTitel = Label3;

@@ -20,11 +20,12 @@ public:
     std::unique_ptr<QMimeData> inhalt = std::make_unique<QMimeData>();
     bool lesbar = true;
     bool annehmen = true;
+    bool verlieren = false;  // sagt ja, hält die Liste aber nicht (ein anderes Programm war schneller)
     const QMimeData* Lesen() override { return lesbar ? inhalt.get() : nullptr; }
     bool Schreiben(QMimeData* daten) override
     {
         std::unique_ptr<QMimeData> neu(daten);
-        if (annehmen)
+        if (annehmen && !verlieren)
             inhalt = std::move(neu);
         return annehmen;
     }
@@ -70,28 +71,32 @@ private slots:
     {
         QTest::addColumn<bool>("ja");
         QTest::addColumn<bool>("annehmen");
-        QTest::newRow("Ja") << true << true;
-        QTest::newRow("Nein") << false << true;
-        QTest::newRow("Ablage nimmt nicht an") << true << false;
+        QTest::addColumn<bool>("verlieren");
+        QTest::newRow("Ja") << true << true << false;
+        QTest::newRow("Nein") << false << true << false;
+        QTest::newRow("Ablage nimmt nicht an") << true << false << false;
+        QTest::newRow("Ablage hält die Liste nicht") << true << true << true;
     }
 
     void ausschneiden()
     {
         QFETCH(bool, ja);
         QFETCH(bool, annehmen);
+        QFETCH(bool, verlieren);
         TestUmgebung u;
         const QStringList pfade = Eintragen(u, {"a b.mp3", "ä/c.mp3", "d.mp3", "e.mp3"});
         TestAblage ablage;
         ablage.inhalt->setText(QStringLiteral("vorher"));
         ablage.annehmen = annehmen;
+        ablage.verlieren = verlieren;
         u.ui.antworten = {ja ? Antwort::Ja : Antwort::Nein};
-        const bool erfolg = ja && annehmen;
+        const bool erfolg = ja && annehmen && !verlieren;
 
         QCOMPARE(ZwischenablageFunktionen(u.p, Feld<qint32>{3, 1, 2}, AblageFunktion::Ausschneiden, ablage), erfolg);
 
         QCOMPARE(u.ui.meldungen[0].text, frage);
         QCOMPARE(u.ui.meldungen[0].standardKnopf, 1);
-        QCOMPARE(u.ui.meldungsTexte().mid(1), ja && !annehmen ? QStringList{fehler} : QStringList());
+        QCOMPARE(u.ui.meldungsTexte().mid(1), ja && !erfolg ? QStringList{fehler} : QStringList());
         QCOMPARE(ablage.inhalt->urls(), erfolg ? Urls({pfade[2], pfade[0], pfade[1]}) : QList<QUrl>());
         QCOMPARE(IndexPfadListe(u.p), erfolg ? QStringList{pfade[3]} : pfade);
         for (const QString& p : pfade)
