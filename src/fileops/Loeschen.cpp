@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 
 // So viele Namen zählt die Meldung über Dateien, die bleiben mussten, einzeln auf.
@@ -26,7 +28,11 @@ void AbHierBehalten(Feld<qint32>& einträge, qsizetype ab)
         einträge[i] = 0;
 }
 
-void DateienEndgültigLöschen(Programm& p, Feld<qint32>& einträge)
+// Geht die Einträge durch, deren Datei zu erreichen ist: Überspringen lässt
+// einen aus (er geht dann aus dem Index), Abbrechen behält ihn und jeden
+// späteren. tun bekommt Position und Pfad und antwortet false, um aufzuhören.
+void ErreichbareDurchgehen(Programm& p, Feld<qint32>& einträge,
+                           const std::function<bool(qsizetype i, const QString& pfad)>& tun)
 {
     for (qsizetype i = 1; i <= einträge.obergrenze(); ++i) {
         const qint32 e = einträge[i];
@@ -39,21 +45,28 @@ void DateienEndgültigLöschen(Programm& p, Feld<qint32>& einträge)
             AbHierBehalten(einträge, i);
             return;
         }
-        const QString pfad = p.index.IndexPfade[e];
+        if (!tun(i, p.index.IndexPfade[e]))
+            return;
+    }
+}
+
+void DateienEndgültigLöschen(Programm& p, Feld<qint32>& einträge)
+{
+    ErreichbareDurchgehen(p, einträge, [&](qsizetype i, const QString& pfad) {
         if (DateiLöschen(pfad)) {
             OrdnerLöschenFragen(p, PfadZurückgeben(pfad));
-            continue;
+            return true;
         }
         einträge[i] = 0;
         const Antwort weiter = p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
                                                 + QStringLiteral("' konnte nicht gelöscht werden.\nMöchten Sie mit "
                                                                  "der nächsten fortfahren?"),
                                             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1);
-        if (weiter != Antwort::Ja) {
-            AbHierBehalten(einträge, i + 1);
-            return;
-        }
-    }
+        if (weiter == Antwort::Ja)
+            return true;
+        AbHierBehalten(einträge, i + 1);
+        return false;
+    });
 }
 
 void PapierkorbFehlerMelden(Programm& p, const QStringList& geblieben)
@@ -102,21 +115,12 @@ void LeereOrdnerAnbieten(Programm& p, const QStringList& verschoben)
 void DateiInPapierkorb(Programm& p, Feld<qint32>& einträge)
 {
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+    // Nach Abbrechen geht, was nicht gesammelt ist, nicht in den Papierkorb und bleibt im Index.
     QStringList gesammelt;
-    for (qsizetype i = 1; i <= einträge.obergrenze(); ++i) {
-        const qint32 e = einträge[i];
-        if (e == 0)
-            continue;
-        const NichtVerfügbarAntwort verfügbar = DateiNichtVerfügbarPrüfen(p, e, true);
-        if (verfügbar == NichtVerfügbarAntwort::Überspringen)
-            continue;
-        if (verfügbar == NichtVerfügbarAntwort::Abbrechen) {
-            // Was nicht gesammelt ist, geht nicht in den Papierkorb und bleibt im Index.
-            AbHierBehalten(einträge, i);
-            break;
-        }
-        gesammelt << p.index.IndexPfade[e];
-    }
+    ErreichbareDurchgehen(p, einträge, [&gesammelt](qsizetype, const QString& pfad) {
+        gesammelt << pfad;
+        return true;
+    });
     if (gesammelt.isEmpty())
         return;
 

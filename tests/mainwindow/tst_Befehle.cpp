@@ -116,6 +116,15 @@ void Lied(IndexEintrag& e, const QString& titel, const QString& interpret, const
     e.Tag_ID3v1_Album = album;
 }
 
+// a.mp3, b.mp3 und c.mp3 im Ordner der Vorlage.
+QStringList DreiDateien(const TestUmgebung& vorlage)
+{
+    QStringList pfade;
+    for (const char* n : {"a.mp3", "b.mp3", "c.mp3"})
+        pfade << vorlage.datei(QString::fromUtf8(n), "x");
+    return pfade;
+}
+
 // Beantwortet den nächsten modalen Dialog "Aus Index entfernen" (true: "&Entfernen").
 void EntfernenBeantworten(QObject* kontext, bool entfernen, int* gefragt)
 {
@@ -353,9 +362,7 @@ private slots:
         QFETCH(QString, weg);
         QFETCH(bool, entfernen);
         TestUmgebung vorlage;
-        QStringList pfade;
-        for (const char* n : {"a.mp3", "b.mp3", "c.mp3"})
-            pfade << vorlage.datei(QString::fromUtf8(n), "x");
+        const QStringList pfade = DreiDateien(vorlage);
         Fenster w({}, pfade);
         w.wählen({0, 2});
         int gefragt = 0;
@@ -391,9 +398,7 @@ private slots:
         QFETCH(bool, papierkorb);
         EigenerPapierkorb korb;
         TestUmgebung vorlage;
-        QStringList pfade;
-        for (const char* n : {"a.mp3", "b.mp3", "c.mp3"})
-            pfade << vorlage.datei(QString::fromUtf8(n), "x");
+        const QStringList pfade = DreiDateien(vorlage);
         Fenster w({}, pfade);
         w.wählen({0, 2});
         int gefragt = 0;
