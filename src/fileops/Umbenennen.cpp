@@ -2,15 +2,18 @@
 
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
+#include "common/Fortschritt.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "formats/Medien.h"
+#include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "search/Ergebnisliste.h"
 #include "search/Feldvokabular.h"
 
 #include <QFile>
@@ -299,4 +302,43 @@ bool DateiAttributeSetzen(const QString& pfad, bool schreibgeschützt, bool arch
         + QStringLiteral("' konnten nicht gesetzt werden.\n") + f.beschreibung + QStringLiteral(" (Fehlernummer ")
         + QString::number(f.nummer) + QLatin1Char(')');
     return false;
+}
+
+UmbenennenLauf UmbenennenAusführen(Programm& p, const Feld<qint32>& einträge, const UmbenennenEingaben& e)
+{
+    UmbenennenLauf lauf;
+    const qsizetype anzahl = einträge.obergrenze();
+    FortschrittZeigenStarten(p, anzahl, true, true, false, QStringLiteral("Benenne Dateien um"));
+    p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+    for (qsizetype n = 1; n <= anzahl; ++n) {
+        const qint32 eintrag = einträge[n];
+        if (e.methode != EintragManuell) {
+            const NichtVerfügbarAntwort verfügbar = DateiNichtVerfügbarPrüfen(p, eintrag, true);
+            if (verfügbar == NichtVerfügbarAntwort::Abbrechen)
+                break;
+            if (verfügbar == NichtVerfügbarAntwort::Überspringen) {
+                lauf.bisZumEnde = n == anzahl;
+                continue;
+            }
+        }
+        if (DateiNachKriterienUmbenennen(p, eintrag, e)) {
+            ++lauf.geändert;
+        } else if (n < anzahl
+                   && p.ui.Meldung(QStringLiteral("Möchten Sie mit der nächsten Datei fortfahren?"),
+                                   MeldungsSymbol::Frage, MeldungsKnöpfe::JaNein) != Antwort::Ja) {
+            break;
+        }
+        lauf.bisZumEnde = n == anzahl;
+        if (!FortschrittZeigen(p, n, QString()))
+            break;
+    }
+    // Gezählt wird, was sich geändert hat, nicht was versucht wurde.
+    if (lauf.bisZumEnde)
+        p.ui.StatusAnzeigen(QString::number(lauf.geändert) + QStringLiteral(" Dateien wurden umbenannt/geändert."), 750);
+    FortschrittZeigenBeenden(p);
+    if (anzahl > 0 && p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
+        ListeZeilenAktualisieren(p, p.ergebnisliste, einträge[1], einträge[anzahl]);
+    else
+        ListeAktualisieren(p, 0);
+    return lauf;
 }

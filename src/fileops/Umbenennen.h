@@ -3,6 +3,8 @@
 // gespeicherten Pfad ändern, ihre Attribute setzen oder sie durch eine leere
 // Datei ersetzen. Jeder Aufruf bearbeitet genau einen Eintrag und zeigt seine
 // Meldungen selbst.
+#include "platform/Feld.h"
+
 #include <QString>
 
 #include <functional>
@@ -71,3 +73,16 @@ LeereDateiErgebnis LeereDateiErstellen(const QString& pfad, const QString& neueE
 // Versteckt bedeuten unter Linux nichts. false mit meldung bei einem Fehler.
 bool DateiAttributeSetzen(const QString& pfad, bool schreibgeschützt, bool archiv, bool system, bool versteckt,
                           QString& meldung);
+
+// Was ein Lauf über die Auswahl bewirkt hat.
+struct UmbenennenLauf {
+    qint32 geändert = 0;      // Einträge, die DateiNachKriterienUmbenennen geändert hat
+    bool bisZumEnde = false;  // der Lauf kam bis zum letzten Eintrag
+};
+
+// Bearbeitet die Einträge der Reihe nach mit dem Fortschrittsfenster. Eine
+// Datei, die nicht zu erreichen ist, wird übersprungen (außer bei
+// EintragManuell); nach einem Fehlschlag vor dem letzten Eintrag wird
+// gefragt, ob es weitergeht. Danach meldet es, wie viele Einträge sich
+// geändert haben, und frischt die Ergebnisliste auf.
+UmbenennenLauf UmbenennenAusführen(Programm& p, const Feld<qint32>& einträge, const UmbenennenEingaben& e);

@@ -9,6 +9,7 @@
 #include "common/Systemhilfen.h"
 #include "fileops/Loeschen.h"
 #include "fileops/frmLoeschen.h"
+#include "fileops/frmUmbenennen.h"
 #include "index/frmIndexEntfernen.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "frmMenues.h"
@@ -341,6 +342,13 @@ void frmMain::cmdDateienLöschen_Click()
     if (auto* l = verweise.value(QStringLiteral("cmdDateienLöschen")))
         besucht(l);
     LöschenZeigen(p, this);
+}
+
+void frmMain::cmdUmbenennen_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdUmbenennen")))
+        besucht(l);
+    UmbenennenZeigen(p, this);
 }
 
 void frmMain::lblIndexdateiUntertitel1_Click()

@@ -22,6 +22,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdFelderÄndernStatisch"), [&f] { f.cmdFelderÄndernStatisch_Click(); });
     t.Eintragen(QStringLiteral("cmdDateiEntfernen"), [&f] { f.cmdDateiEntfernen_Click(); });
     t.Eintragen(QStringLiteral("cmdDateienLöschen"), [&f] { f.cmdDateienLöschen_Click(); });
+    t.Eintragen(QStringLiteral("cmdUmbenennen"), [&f] { f.cmdUmbenennen_Click(); });
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -46,6 +47,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_kontext_indexentfernen"), [menüs] { menüs().mnu_kontext_indexentfernen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_zwkopieren"), [menüs] { menüs().mnu_kontext_zwkopieren_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_löschen"), [&f] { f.cmdDateienLöschen_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_umbenennen"), [&f] { f.cmdUmbenennen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_infoslesen"), [menüs] { menüs().mnu_kontext_infoslesen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_qualität_ändern"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_kontext_indexfelder_qualität_ändern_Click(i); }));
@@ -85,13 +87,13 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         "cmdAutoDJ", "cmdAudioplayerStarten", "cmdTermine", "cmdIndexStatistik",
         // nur bei gewählten Dateien
         "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdMp3TagAnzeigen",
-        "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdIndexVerwaltung", "cmdExportieren",
+        "cmdDateienKopierenVerschieben", "cmdIndexVerwaltung", "cmdExportieren",
         // untere Leiste, Suche
         "cmdOptionen", "cmdSucheMehr",
         // Tray-Menü
         "mnu_rechtsklick_optionen",
         // Dateimenü
-        "mnu_kontext_kopieren", "mnu_kontext_umbenennen",
+        "mnu_kontext_kopieren",
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
         "mnu_kontext_infos", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
         // Suchmenü: der Titel des Players und die Internet-Suche

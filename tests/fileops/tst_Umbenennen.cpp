@@ -525,6 +525,69 @@ private slots:
                      QStringList());
     }
 
+    // Ein Lauf über die Auswahl: nach einem Fehlschlag (außer beim letzten)
+    // die Frage; die Statusmeldung zählt die geänderten Dateien; eine
+    // übersprungene Datei rückt den Fortschritt nicht vor.
+    void lauf_data()
+    {
+        QTest::addColumn<QStringList>("namen");  // "!" am Anfang: Ziel belegt, "-": Datei fehlt
+        QTest::addColumn<QList<int>>("antworten");  // auf "fortfahren?": 1 Ja, 0 Nein
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QList<qint64>>("fortschritt");
+        QTest::newRow("alle gelingen") << QStringList{"a", "b"} << QList<int>{} << 0
+                                       << "2 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2};
+        QTest::newRow("erster scheitert, Ja") << QStringList{"!a", "b"} << QList<int>{1} << 1
+                                              << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2};
+        QTest::newRow("erster scheitert, Nein") << QStringList{"!a", "b"} << QList<int>{0} << 1 << ""
+                                                << QList<qint64>{};
+        QTest::newRow("letzter scheitert: keine Frage") << QStringList{"a", "!b"} << QList<int>{} << 0
+                                                        << "1 Dateien wurden umbenannt/geändert."
+                                                        << QList<qint64>{1, 2};
+        QTest::newRow("fehlende Datei übersprungen") << QStringList{"-a", "b"} << QList<int>{} << 0
+                                                     << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{2};
+    }
+
+    void lauf()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(QList<int>, antworten);
+        QFETCH(int, fragen);
+        QFETCH(QString, status);
+        QFETCH(QList<qint64>, fortschritt);
+        TestUmgebung u;
+        Einrichten(u);
+        Feld<qint32> einträge;
+        for (QString n : namen) {
+            const bool belegt = n.startsWith('!');
+            const bool fehlt = n.startsWith('-');
+            if (belegt || fehlt)
+                n = n.mid(1);
+            if (belegt)
+                u.datei(n + ".txt", "anderes");
+            if (fehlt)
+                ImIndex(u.p, u.pfad(n + ".mp3"));
+            else
+                Lied(u, n + ".mp3");
+            einträge.anhängen(u.p.index.IndexAnzahl);
+        }
+        u.p.index.IndexTreffer.dimensionieren(u.p.index.IndexAnzahl, true);
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Überspringen};
+        for (int a : antworten)
+            u.ui.antworten.push_back(a ? Antwort::Ja : Antwort::Nein);
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::Endung;
+        ein.neueEndung = QStringLiteral("txt");
+        const UmbenennenLauf lauf = UmbenennenAusführen(u.p, einträge, ein);
+        QCOMPARE(u.ui.meldungen.size(), fragen);
+        if (fragen)
+            QCOMPARE(u.ui.meldungen[0].text, QStringLiteral("Möchten Sie mit der nächsten Datei fortfahren?"));
+        QCOMPARE(u.ui.statusMeldungen.isEmpty() ? QString() : u.ui.statusMeldungen.last(), status);
+        QCOMPARE(u.ui.fortschrittWerte, fortschritt);
+        QCOMPARE(lauf.bisZumEnde, !status.isEmpty());
+        QCOMPARE(u.ui.fortschrittBeendet, 1);
+    }
+
     // Nach dem Umbenennen auf ein Wechselmedium trägt der Eintrag dessen Kennung.
     void mediumNachUmbenennen()
     {

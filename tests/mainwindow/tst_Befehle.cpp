@@ -602,9 +602,9 @@ private slots:
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
             "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
-            "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
+            "cmdTermine", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
             "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
-            "mnu_kontext_kopieren", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
+            "mnu_kontext_kopieren", "mnu_kontext_playlist",
             "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
             "mnu_song_mitdiesemnamen"};
         std::sort(erwartet.begin(), erwartet.end());
