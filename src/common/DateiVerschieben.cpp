@@ -46,20 +46,6 @@ bool EintragExistiert(const QString& pfad)
     return !pfad.isEmpty() && ::lstat(QFile::encodeName(pfad).constData(), &st) == 0;
 }
 
-// Zwei Pfade nennen denselben Eintrag: derselbe Text, oder derselbe Eintrag auf
-// der Platte (ein anderer Weg dorthin, ein Dateisystem ohne Groß- und
-// Kleinschreibung, ein fester Verweis). Verweise werden nicht verfolgt: ein
-// Verweis auf das Ziel ist nicht das Ziel.
-bool DieselbeDatei(const QString& a, const QString& b)
-{
-    if (a == b)
-        return true;
-    struct stat sa {}, sb {};
-    if (::lstat(QFile::encodeName(a).constData(), &sa) != 0 || ::lstat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // Legt den Ordner Ebene für Ebene an. errno des ersten Fehlers, sonst 0.
 int OrdnerAnlegen(const QString& ordner)
 {
@@ -77,22 +63,6 @@ int OrdnerAnlegen(const QString& ordner)
         }
     }
     return 0;
-}
-
-// Benennt um, ohne einen anderen Eintrag unter dem neuen Namen zu ersetzen
-// (rename(2) allein ersetzte ihn stillschweigend). errno, sonst 0.
-int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
-{
-    if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    const int e = errno;
-    if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP)
-        return e;
-    // Dateisysteme, die das nicht können (etwa manche Netzlaufwerke).
-    struct stat st {};
-    if (::lstat(nach.constData(), &st) == 0)
-        return EEXIST;
-    return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
 }
 
 // Der Ordner des Pfads zum Öffnen ("." ohne Ordner).
@@ -179,6 +149,30 @@ bool ZielÄlter(const QString& quelle, const QString& ziel)
 }
 
 }  // namespace
+
+int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
+{
+    if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP)
+        return e;
+    // Dateisysteme, die das nicht können (etwa manche Netzlaufwerke).
+    struct stat st {};
+    if (::lstat(nach.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
+}
+
+bool DieselbeDatei(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    struct stat sa {}, sb {};
+    if (::lstat(QFile::encodeName(a).constData(), &sa) != 0 || ::lstat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f)
 {

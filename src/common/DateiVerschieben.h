@@ -2,6 +2,7 @@
 // Verschieben, Kopieren und Umbenennen einer einzelnen Datei, und die kleinen
 // Datei- und Ordnerhilfen, die dazugehören. Flags sind -1 (wahr) und 0 (falsch).
 // Pfade trennen mit "/".
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -21,6 +22,17 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
 // Die Meldung, wenn eine Datei nicht verschoben oder kopiert werden konnte;
 // auch das Kopieren der Indexdatei meldet so.
 QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f);
+
+// Zwei Pfade nennen denselben Eintrag: derselbe Text, oder derselbe Eintrag auf
+// der Platte (ein anderer Weg dorthin, ein Dateisystem ohne Groß- und
+// Kleinschreibung, ein fester Verweis). Verweise werden nicht verfolgt: ein
+// Verweis auf das Ziel ist nicht das Ziel. Namen, die sich nur in der
+// Schreibweise unterscheiden, sind unter Linux zwei Dateien.
+bool DieselbeDatei(const QString& a, const QString& b);
+
+// Benennt um, ohne einen anderen Eintrag unter dem neuen Namen zu ersetzen
+// (rename(2) allein ersetzte ihn stillschweigend). errno, sonst 0.
+int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach);
 
 // Der erste freie Pfad Ordner/präfix + zahl + suffix + Endung von pfad; die
 // Zahl wird bis zu 10000-mal erhöht. "", wenn keiner frei ist.

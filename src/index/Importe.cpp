@@ -470,14 +470,17 @@ bool ZwischenablageEinfügen(Programm& p, const QMimeData* daten)
 {
     // Die Dateiliste bringt ganze Pfade: sie gelten, wie sie sind, ohne die
     // Namenssuche, die in freiem Text nach Namen sucht.
+    const Feld<QString> pfade = daten ? DateilisteLesen(*daten) : Feld<QString>();
+    if (pfade.leer()) {
+        p.ui.Meldung(QStringLiteral("Die Zwischenablage enthält keine Dateien."), MeldungsSymbol::Information);
+        return true;
+    }
     ArbeitslisteLeeren leeren{p};
     p.importe.zeilen.clear();
     const qint32 vorher = p.index.IndexAnzahl;
     HinzufügenVorbereiten(p);
-    if (daten) {
-        for (const QString& pfad : DateilisteLesen(*daten))
-            p.importe.zeilen.append({pfad, ExistiertText(pfad)});
-    }
+    for (const QString& pfad : pfade)
+        p.importe.zeilen.append({pfad, ExistiertText(pfad)});
     return ImportAbschließen(p, vorher, true, true, true);
 }
 

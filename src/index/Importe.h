@@ -97,7 +97,7 @@ Feld<QString> DateilisteLesen(const QMimeData& daten);
 
 // Fügt die Dateiliste der Zwischenablage hinzu: ihre Pfade gelten, wie sie
 // sind; die Prüfliste zeigt sich immer. Ohne Daten (nullptr) oder ohne
-// Dateien wird nichts gefunden.
+// Dateien sagt es "Die Zwischenablage enthält keine Dateien."
 bool ZwischenablageEinfügen(Programm& p, const QMimeData* daten);
 
 // Der Filter des Dateidialogs "Dateien hinzufügen": die verwalteten Typen

@@ -7,6 +7,9 @@
 #include "index/Listenpflege.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "fileops/Loeschen.h"
+#include "fileops/frmLoeschen.h"
+#include "fileops/frmUmbenennen.h"
 #include "index/frmIndexEntfernen.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "frmMenues.h"
@@ -336,9 +339,24 @@ void frmMain::cmdDateiEntfernen_Click()
     QApplication::processEvents();
     setEnabled(true);
     // Nur aus dem Index: die Mediendateien bleiben, wo sie sind.
-    // Eine Kopie: das Entfernen setzt die Auswahl zurück, während es die Nummern liest.
-    if (entfernen)
-        DateienEntfernenStarten(p, Feld<qint32>(p.hauptfenster.AuswahlEinträge));
+    if (entfernen) {
+        Feld<qint32> einträge = GewählteEinträge(p);
+        DateienLöschen(p, einträge, LöschModus::NurIndex, true);
+    }
+}
+
+void frmMain::cmdDateienLöschen_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdDateienLöschen")))
+        besucht(l);
+    LöschenZeigen(p, this);
+}
+
+void frmMain::cmdUmbenennen_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdUmbenennen")))
+        besucht(l);
+    UmbenennenZeigen(p, this);
 }
 
 void frmMain::lblIndexdateiUntertitel1_Click()

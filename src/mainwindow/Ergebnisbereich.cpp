@@ -5,6 +5,8 @@
 #include "widgets/Bausteine.h"
 #include "Ergebnisansicht.h"
 #include "frmMenues.h"
+#include "fileops/Loeschen.h"
+#include "fileops/Zwischenablage.h"
 #include "index/Importe.h"
 #include "index/Listenpflege.h"
 #include "common/Programm.h"
@@ -256,18 +258,7 @@ QMimeData* frmMain::lstSongs_OLEStartDrag()
 
 QMimeData* frmMain::AuswahlDateiliste()
 {
-    const HauptfensterZustand& h = p.hauptfenster;
-    QList<QUrl> dateien;
-    for (qint32 k = 1; k <= h.AuswahlAnzahl && h.AuswahlEinträge.gültig(k); ++k) {
-        const qint32 e = h.AuswahlEinträge[k];
-        if (p.index.IndexPfade.gültig(e) && e <= p.index.IndexAnzahl)
-            dateien << QUrl::fromLocalFile(p.index.IndexPfade[e]);
-    }
-    if (dateien.isEmpty())
-        return nullptr;
-    auto* daten = new QMimeData;
-    daten->setUrls(dateien);
-    return daten;
+    return DateilisteDaten(p, GewählteEinträge(p));
 }
 
 bool frmMain::lstSongs_OLEDragOver(const QMimeData& daten)

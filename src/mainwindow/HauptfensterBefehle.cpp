@@ -8,6 +8,7 @@
 #include "common/HauptfensterZustand.h"
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
+#include "fileops/ZwischenablageQt.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "search/Auswahl.h"
 
@@ -39,6 +40,8 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         p.tagEditor.Starten(einträge, &f);
     };
     t.Eintragen(QStringLiteral("cmdMp3TagAnzeigen"), tagEditor);
+    t.Eintragen(QStringLiteral("cmdDateienLöschen"), [&f] { f.cmdDateienLöschen_Click(); });
+    t.Eintragen(QStringLiteral("cmdUmbenennen"), [&f] { f.cmdUmbenennen_Click(); });
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -57,11 +60,15 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
 
     // Dateimenü der Ergebnisliste; Strg+C kommt als "mnu_song_zwischenablage".
     t.Eintragen(QStringLiteral("mnu_kontext_indexhinzufügen"), [&f, &p] { IndexHinzufügenZeigen(p, &f, false); });
-    t.Eintragen(QStringLiteral("mnu_kontext_zweinfügen"), [&p] { ZwischenablageEinfügenAusführen(p); });
+    t.Eintragen(QStringLiteral("mnu_kontext_zwausschneiden"),
+                [&p] { ZwischenablageAusführen(p, AblageFunktion::Ausschneiden); });
+    t.Eintragen(QStringLiteral("mnu_kontext_zweinfügen"), [&p] { ZwischenablageAusführen(p, AblageFunktion::Einfügen); });
     t.Eintragen(QStringLiteral("mnu_song_zwischenablage"), [menüs] { menüs().mnu_song_zwischenablage_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexentfernen"), [menüs] { menüs().mnu_kontext_indexentfernen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_zwkopieren"), [menüs] { menüs().mnu_kontext_zwkopieren_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_infos"), tagEditor);
+    t.Eintragen(QStringLiteral("mnu_kontext_löschen"), [&f] { f.cmdDateienLöschen_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_umbenennen"), [&f] { f.cmdUmbenennen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_infoslesen"), [menüs] { menüs().mnu_kontext_infoslesen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_qualität_ändern"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_kontext_indexfelder_qualität_ändern_Click(i); }));
@@ -107,11 +114,11 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         "cmdAutoDJ", "cmdAudioplayerStarten", "cmdIndexStatistik",
         // nur bei gewählten Dateien
         "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit",
-        "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdDateienLöschen", "cmdIndexVerwaltung", "cmdExportieren",
+        "cmdDateienKopierenVerschieben", "cmdIndexVerwaltung", "cmdExportieren",
         // untere Leiste, Suche
         "cmdSucheMehr",
         // Dateimenü
-        "mnu_kontext_zwausschneiden", "mnu_kontext_kopieren", "mnu_kontext_umbenennen", "mnu_kontext_löschen",
+        "mnu_kontext_kopieren",
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
         "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
         // Suchmenü: der Titel des Players und die Internet-Suche

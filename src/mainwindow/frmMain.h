@@ -142,6 +142,10 @@ public:
     void cmdDateiEntfernen_Click();
     // "Ereignisse verwalten" (auch aus dem Fenster der verpassten Ereignisse).
     void cmdTermine_Click();
+    // "Löschen" (auch das Kontextmenü): endgültig oder in den Papierkorb, dann aus dem Index.
+    void cmdDateienLöschen_Click();
+    // "Umbenennen" (auch das Kontextmenü): den Dialog voreinstellen und über der Auswahl zeigen.
+    void cmdUmbenennen_Click();
     // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
     void lblIndexdateiUntertitel1_Click();
     void lblIndexDateiUntertitel2_Click();

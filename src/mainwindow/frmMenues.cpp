@@ -1,4 +1,5 @@
 #include "frmMenues.h"
+#include "fileops/ZwischenablageQt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -190,10 +191,7 @@ void frmMenüs::mnu_kontext_indexentfernen_Click()
 
 void frmMenüs::mnu_kontext_zwkopieren_Click()
 {
-    if (p.hauptfenster.AuswahlAnzahl < 1)
-        return;
-    if (QMimeData* daten = haupt.AuswahlDateiliste())
-        QGuiApplication::clipboard()->setMimeData(daten);
+    ZwischenablageAusführen(p, AblageFunktion::Kopieren);
 }
 
 void frmMenüs::mnu_kontext_infoslesen_Click()

@@ -491,8 +491,16 @@ private slots:
 
         QCOMPARE(prüfliste.gezeigt.size(), 1);
         QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b}));
-        QVERIFY(ZwischenablageEinfügen(u.p, nullptr));
-        QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("0 Datei(en) hinzugefügt"));
+        // Ohne Dateien sagt die Ablage das, statt "0 Datei(en) hinzugefügt" zu melden.
+        const qsizetype status = u.ui.statusMeldungen.size();
+        QMimeData nurText;
+        nurText.setText(a);
+        for (const QMimeData* ohne : std::initializer_list<const QMimeData*>{nullptr, &nurText})
+            QVERIFY(ZwischenablageEinfügen(u.p, ohne));
+        QCOMPARE(u.ui.meldungsTexte(), (QStringList{"Die Zwischenablage enthält keine Dateien.",
+                                                   "Die Zwischenablage enthält keine Dateien."}));
+        QCOMPARE(u.ui.statusMeldungen.size(), status);
+        QCOMPARE(prüfliste.gezeigt.size(), 1);
     }
 
     // Die Dateiliste der Zwischenablage bringt ganze Pfade: sie gelten, wie

@@ -5,11 +5,13 @@
 #include "common/HauptfensterZustand.h"
 #include "formats/MedienBau.h"
 #include "index/Wechselmedien.h"
+#include "fileops/frmLoeschen.h"
 #include "index/frmIndexEntfernen.h"
 #include "mainwindow/Befehle.h"
 #include "mainwindow/Hauptfenster.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
+#include "support/EigenerPapierkorb.h"
 #include "support/TestUmgebung.h"
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
@@ -112,6 +114,15 @@ void Lied(IndexEintrag& e, const QString& titel, const QString& interpret, const
     e.Tag_ID3v1_Titel = titel;
     e.Tag_ID3v1_Interpret = interpret;
     e.Tag_ID3v1_Album = album;
+}
+
+// a.mp3, b.mp3 und c.mp3 im Ordner der Vorlage.
+QStringList DreiDateien(const TestUmgebung& vorlage)
+{
+    QStringList pfade;
+    for (const char* n : {"a.mp3", "b.mp3", "c.mp3"})
+        pfade << vorlage.datei(QString::fromUtf8(n), "x");
+    return pfade;
 }
 
 // Beantwortet den nächsten modalen Dialog "Aus Index entfernen" (true: "&Entfernen").
@@ -351,9 +362,7 @@ private slots:
         QFETCH(QString, weg);
         QFETCH(bool, entfernen);
         TestUmgebung vorlage;
-        QStringList pfade;
-        for (const char* n : {"a.mp3", "b.mp3", "c.mp3"})
-            pfade << vorlage.datei(QString::fromUtf8(n), "x");
+        const QStringList pfade = DreiDateien(vorlage);
         Fenster w({}, pfade);
         w.wählen({0, 2});
         int gefragt = 0;
@@ -371,6 +380,59 @@ private slots:
         for (const QString& pfad : pfade)
             QVERIFY(QFile::exists(pfad));
         QCOMPARE(w.f->indexEntfernen->windowTitle(), QStringLiteral("Datei(en) aus Index entfernen"));
+    }
+
+    // "Löschen" über Verweis und Dateimenü: frmLöschen über der Auswahl; der
+    // Papierkorb nimmt die Dateien, Abbrechen lässt alles.
+    void loeschen_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<bool>("papierkorb");
+        QTest::newRow("Verweis, Papierkorb") << "verweis" << true;
+        QTest::newRow("Dateimenü, Abbrechen") << "menü" << false;
+    }
+
+    void loeschen()
+    {
+        QFETCH(QString, weg);
+        QFETCH(bool, papierkorb);
+        EigenerPapierkorb korb;
+        TestUmgebung vorlage;
+        const QStringList pfade = DreiDateien(vorlage);
+        Fenster w({}, pfade);
+        w.wählen({0, 2});
+        int gefragt = 0;
+        QTimer::singleShot(0, w.f.get(), [&] {
+            auto* d = dynamic_cast<frmLöschen*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            ++gefragt;
+            (papierkorb ? d->cmdPapierkorb : d->cmdAbbrechen)->click();
+        });
+        if (weg == "verweis")
+            w.verweisKlicken("cmdDateienLöschen");
+        else
+            w.menüPunkt("mnu_kontext_löschen");
+        QCOMPARE(gefragt, 1);
+        const QStringList bleiben = papierkorb ? QStringList{pfade[1]} : pfade;
+        QCOMPARE(w.gelistet(), bleiben);
+        QCOMPARE(korb.inhalt(), papierkorb ? (QStringList{"a.mp3", "c.mp3"}) : QStringList());
+        QCOMPARE(QFile::exists(pfade[0]), !papierkorb);
+        QVERIFY(QFile::exists(pfade[1]));
+    }
+
+    // "Ausschneiden (Zwischenablage)": nach der Frage liegt die Dateiliste in
+    // der Ablage, die Einträge sind fort, die Dateien bleiben.
+    void zwischenablageAusschneiden()
+    {
+        Fenster w({}, {"/m/1.mp3", "/m/2.mp3", "/m/3.mp3"});
+        w.wählen({0, 2});
+        w.t.ui.antworten = {Antwort::Ja};
+        QVERIFY(w.f->befehle.Ausführen("mnu_kontext_zwausschneiden"));
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->urls(),
+                 (QList<QUrl>{QUrl::fromLocalFile("/m/1.mp3"), QUrl::fromLocalFile("/m/3.mp3")}));
+        QCOMPARE(w.gelistet(), QStringList{"/m/2.mp3"});
+        QCOMPARE(w.t.ui.meldungen.size(), 1);
     }
 
     void ausIndexEntfernenOhneAuswahlFragtNicht()
@@ -538,11 +600,11 @@ private slots:
         frmMain f(t.p);
         QStringList erwartet{
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben",
-            "cmdDateienLöschen", "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit",
-            "cmdExportieren", "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdSucheMehr", "cmdUmbenennen",
-            "mnu_kontext_abspielen", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit", "mnu_kontext_export",
-            "mnu_kontext_indexfelder_ändern", "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_playlist",
-            "mnu_kontext_umbenennen", "mnu_kontext_zwausschneiden", "mnu_song_mitdiesemnamen"};
+            "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
+            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdSucheMehr", "mnu_kontext_abspielen",
+            "mnu_kontext_ausführen", "mnu_kontext_ausführenmit", "mnu_kontext_export",
+            "mnu_kontext_indexfelder_ändern", "mnu_kontext_kopieren", "mnu_kontext_playlist",
+            "mnu_song_mitdiesemnamen"};
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
             "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdSucheMehr",
@@ -550,6 +612,12 @@ private slots:
             "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
             "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
             "mnu_kontext_zwausschneiden", "mnu_song_InfosInternet",
+            "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
+            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
+            "cmdTermine", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
+            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
+            "mnu_kontext_kopieren", "mnu_kontext_playlist",
+            "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
             "mnu_song_mitdiesemnamen"};
         std::sort(erwartet.begin(), erwartet.end());
         QCOMPARE(f.befehle.NochNichtGebaute(), erwartet);

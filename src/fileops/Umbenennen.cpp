@@ -1,0 +1,344 @@
+#include "Umbenennen.h"
+
+#include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Systemhilfen.h"
+#include "formats/Medien.h"
+#include "index/Listenpflege.h"
+#include "index/Wechselmedien.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
+#include "search/Ergebnisliste.h"
+#include "search/Feldvokabular.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using enum UmbenennenMethode;
+
+// Ein Wert aus den Tags darf keinen Ordner anlegen und den Ordner nicht
+// verlassen: ohne Trenner, ":" und Steuerzeichen; nur aus Punkten ("..") wird
+// er leer.
+QString WertFürPfad(const QString& wert)
+{
+    QString sauber;
+    sauber.reserve(wert.size());
+    for (const QChar z : wert) {
+        const char16_t c = z.unicode();
+        if (c == u'/' || c == u'\\' || c == u':' || c < 32 || (c >= 0x7F && c <= 0x9F))
+            continue;
+        sauber += z;
+    }
+    const bool nurPunkte = !sauber.isEmpty()
+        && std::all_of(sauber.cbegin(), sauber.cend(), [](QChar z) { return z == QLatin1Char('.'); });
+    return nurPunkte ? QString() : sauber;
+}
+
+QString ImOrdner(const QString& pfad, const QString& name)
+{
+    return PfadZurückgeben(pfad) + QLatin1Char('/') + name;
+}
+
+QString NameOhneEndung(const QString& pfad)
+{
+    return OhneEndung(DateinameVonPfad(pfad));
+}
+
+// Der Name ohne Endung (oder mit ganzerPfad der ganze Pfad), suchen durch ersetzen.
+QString ErsetzterPfad(const QString& alt, const UmbenennenEingaben& e)
+{
+    if (e.option != 0)
+        return TextErsetzen(alt, e.suchen, e.ersetzen);
+    return ImOrdner(alt, TextErsetzen(NameOhneEndung(alt), e.suchen, e.ersetzen) + DateiEndung(alt));
+}
+
+QString SchreibweisePfad(const QString& alt, qint16 art)
+{
+    QString name = NameOhneEndung(alt);
+    switch (art) {
+    case 1: name = name.toLower(); break;
+    case 2: name = Großbuchstaben(name); break;
+    case 3: name = SchreibweiseAnpassen(name, true); break;
+    case 4: name = SchreibweiseAnpassen(name, false); break;
+    default: break;
+    }
+    return ImOrdner(alt, name + DateiEndung(alt));
+}
+
+// Der neue Pfad nach der Vorlage; nullopt, wenn keine Variable einen Wert
+// bekam und der Benutzer es so nicht wollte.
+std::optional<QString> VorlagenPfad(Programm& p, qint32 eintrag, const QString& vorlage)
+{
+    const QString alt = p.index.IndexPfade[eintrag];
+    const QString gefüllt = VorlageFüllen(p, vorlage, eintrag);
+    if (gefüllt == VorlageFüllen(p, vorlage, 0)) {
+        const Antwort a = p.ui.Meldung(
+            QStringLiteral("Das von Ihnen angegebene Format '") + vorlage
+                + QStringLiteral("' konnte nicht in einen sinnvollen Dateinamen umgewandelt werden, da keine der "
+                                 "Variablen durch Daten ersetzt werden konnten (Rückgabe war '")
+                + gefüllt
+                + QStringLiteral("').\nBitte fügen Sie der Datei über die Funktion 'Datei-Infos' die gewünschten "
+                                 "Felder hinzu.\n\nMöchten Sie die Datei trotzdem umbenennen?"),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+        if (a != Antwort::Ja)
+            return std::nullopt;
+    }
+    // Eine Vorlage, die mit "/" beginnt, nennt einen ganzen Pfad; jede andere
+    // gilt im Ordner der Datei.
+    const bool absolut = vorlage.startsWith(QLatin1Char('/')) || vorlage.startsWith(QLatin1Char('\\'));
+    const QString endung = DateiEndung(alt);
+    if (absolut)
+        return gefüllt + endung;
+    QString relativ = gefüllt;
+    while (relativ.startsWith(QLatin1Char('/')))
+        relativ.remove(0, 1);
+    return ImOrdner(alt, relativ + endung);
+}
+
+// Die gemeinsamen Schritte der umbenennenden Methoden.
+bool UmbenennenAbschließen(Programm& p, qint32 eintrag, QString ziel)
+{
+    const QString alt = p.index.IndexPfade[eintrag];
+    QString meldung;
+    // Ein anderes vorhandenes Ziel: fragen, nie ungefragt ersetzen.
+    if (!DateiVerschieben(p, alt, ziel, 1, meldung, 0)) {
+        if (!meldung.isEmpty())
+            p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+        return false;
+    }
+    IndexZustand& x = p.index;
+    x.IndexPfade[eintrag] = ziel;
+    if (p.einstellungen.strEinstellungenMp3TagLesen.mid(2, 1) == QLatin1String("1"))
+        x.IndexEintrag[eintrag].Datei_Wechselmedium = MediumKennungLesen(p, LaufwerkVonPfad(p, ziel), false);
+    x.IndexGeändert = true;
+    // Erst jetzt fragen: der Eintrag stimmt schon, während die Frage wartet.
+    OrdnerLöschenFragen(p, PfadZurückgeben(alt));
+    return true;
+}
+
+// Methoden 5 und 9: nur der gespeicherte Pfad ändert sich, die Infos kommen neu.
+bool EintragNeuLesen(Programm& p, qint32 eintrag, const QString& neu, bool vorherLeeren)
+{
+    IndexZustand& x = p.index;
+    x.IndexPfade[eintrag] = neu;
+    if (vorherLeeren)
+        x.IndexEintrag[eintrag] = p.konstanten.LeererEintrag;
+    x.IndexGeändert = true;
+    if (!DateiExistiert(neu)) {
+        p.ui.Meldung(QStringLiteral("Die angegebene Datei '") + neu
+                         + QStringLiteral("' existiert nicht.\nBitte ändern Sie den Listeneintrag nochmals, um einen "
+                                          "gültigen Namen zu hinterlegen."),
+                     MeldungsSymbol::Information);
+        return true;
+    }
+    const QString lesen = p.einstellungen.strEinstellungenMp3TagLesen;
+    if (lesen != QLatin1String("000")) {
+        const bool dateiInfo = lesen.mid(2, 1) == QLatin1String("1");
+        x.IndexEintrag[eintrag] = MedienInfosLesen(p, neu, x.IndexEintrag[eintrag], MedienMaske(lesen), false,
+                                                   dateiInfo, dateiInfo, MedienLeseUmgebungAus(p));
+    }
+    return true;
+}
+
+std::optional<QString> DateinameErfragen(const UmbenennenEingaben& e, const QString& fensterTitel,
+                                         const QString& titel, const QString& alt)
+{
+    if (!e.dateinameFragen)
+        return std::nullopt;
+    return e.dateinameFragen(DateinameFrage{fensterTitel, titel, alt});
+}
+
+QString LeereDateiPfad(const QString& pfad, const QString& neueEndung)
+{
+    return neueEndung.isEmpty() ? pfad : OhneEndung(pfad) + QLatin1Char('.') + neueEndung;
+}
+
+bool LeereDateiEinsetzen(Programm& p, qint32 eintrag, const QString& endung)
+{
+    IndexZustand& x = p.index;
+    const QString pfad = x.IndexPfade[eintrag];
+    switch (LeereDateiErstellen(pfad, endung, true)) {
+    case LeereDateiErgebnis::ZielBelegt:
+        p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
+                         + QStringLiteral("' kann nicht durch eine leere Datei ersetzt werden.\nDie Datei '")
+                         + LeereDateiPfad(pfad, endung) + QStringLiteral("' existiert bereits."),
+                     MeldungsSymbol::Ausrufezeichen);
+        return false;
+    case LeereDateiErgebnis::NichtGelöscht:
+        p.ui.Meldung(QStringLiteral("Die Datei '") + pfad + QStringLiteral("' konnte nicht gelöscht werden."),
+                     MeldungsSymbol::Ausrufezeichen);
+        return false;
+    case LeereDateiErgebnis::NichtErstellt:
+        // Die Datei ist fort: ihr Eintrag wird geleert wie nach dem Erfolg.
+        p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
+                         + QStringLiteral("' wurde gelöscht, die leere Datei '") + LeereDateiPfad(pfad, endung)
+                         + QStringLiteral("' konnte aber nicht erstellt werden."),
+                     MeldungsSymbol::Ausrufezeichen);
+        break;
+    case LeereDateiErgebnis::Erstellt: break;
+    }
+    // Der Pfad bleibt: er nennt die gelöschte Datei, nicht die leere.
+    x.IndexEintrag[eintrag] = p.konstanten.LeererEintrag;
+    x.IndexGeändert = true;
+    return true;
+}
+
+}  // namespace
+
+QString VorlageFüllen(const Programm& p, const QString& vorlage, qint32 eintrag)
+{
+    const FeldLeser roh = IndexFeldLeser(p);
+    const FeldLeser sauber = [&roh](const QString& name, qint32 e) -> std::optional<QString> {
+        std::optional<QString> wert = roh(name, e);
+        if (wert)
+            *wert = WertFürPfad(*wert);
+        return wert;
+    };
+    QString pfad = DateinamenFormatieren(QString(vorlage).replace(QLatin1Char('\\'), QLatin1Char('/')), eintrag,
+                                         sauber);
+    // Ein leerer Wert zwischen zwei Ordnern lässt keinen leeren Ordnernamen.
+    while (pfad.contains(QLatin1String("//")))
+        pfad.replace(QLatin1String("//"), QLatin1String("/"));
+    return pfad;
+}
+
+bool DateiNachKriterienUmbenennen(Programm& p, qint32 eintrag, const UmbenennenEingaben& e)
+{
+    IndexZustand& x = p.index;
+    if (eintrag < 1 || eintrag > x.IndexAnzahl || !x.IndexPfade.gültig(eintrag) || !x.IndexEintrag.gültig(eintrag))
+        return false;
+    const QString alt = x.IndexPfade[eintrag];
+
+    switch (e.methode) {
+    case NachIndexFeldern: {
+        const std::optional<QString> neu = VorlagenPfad(p, eintrag, e.vorlage);
+        return neu && UmbenennenAbschließen(p, eintrag, *neu);
+    }
+    case ZeichenErsetzen: return UmbenennenAbschließen(p, eintrag, ErsetzterPfad(alt, e));
+    case Fortlaufend:
+        return UmbenennenAbschließen(p, eintrag, FortlaufendenDateinamen(alt, e.präfix, e.startzahl, e.suffix));
+    case Manuell: {
+        const std::optional<QString> neu =
+            DateinameErfragen(e, QStringLiteral("Datei umbenennen"), QStringLiteral("datei umbenennen"), alt);
+        return neu && UmbenennenAbschließen(p, eintrag, *neu);
+    }
+    case Schreibweise: return UmbenennenAbschließen(p, eintrag, SchreibweisePfad(alt, e.option));
+    case EintragManuell: {
+        const std::optional<QString> neu = DateinameErfragen(e, QStringLiteral("Listeneintrag ändern"),
+                                                             QStringLiteral("listeneintrag ändern"), alt);
+        return neu && EintragNeuLesen(p, eintrag, *neu, e.vorherLeeren);
+    }
+    case Endung: return UmbenennenAbschließen(p, eintrag, OhneEndung(alt) + QLatin1Char('.') + e.neueEndung);
+    case Attribute: {
+        QString meldung;
+        if (!DateiAttributeSetzen(alt, e.schreibgeschützt, e.archiv, e.system, e.versteckt, meldung)) {
+            p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+            return false;
+        }
+        x.IndexGeändert = true;
+        return true;
+    }
+    case LeereDatei: return LeereDateiEinsetzen(p, eintrag, e.leereEndung);
+    case EintragZeichenErsetzen: return EintragNeuLesen(p, eintrag, ErsetzterPfad(alt, e), e.vorherLeeren);
+    }
+    return false;
+}
+
+LeereDateiErgebnis LeereDateiErstellen(const QString& pfad, const QString& neueEndung, bool vorherLöschen)
+{
+    const QString ziel = LeereDateiPfad(pfad, neueEndung);
+    const QByteArray zielName = QFile::encodeName(ziel);
+    const bool andererName = !DieselbeDatei(pfad, ziel);
+    // Eine andere Datei unter dem neuen Namen würde geleert: dann bleibt alles, wie es ist.
+    struct stat st {};
+    if (andererName && ::lstat(zielName.constData(), &st) == 0)
+        return LeereDateiErgebnis::ZielBelegt;
+    if (vorherLöschen && !DateiLöschen(pfad))
+        return LeereDateiErgebnis::NichtGelöscht;
+    // Die Datei selbst darf geleert werden; ein neuer Name wird nur neu angelegt.
+    const int art = O_WRONLY | O_CREAT | O_CLOEXEC | (andererName || vorherLöschen ? O_EXCL : O_TRUNC);
+    const int fd = ::open(zielName.constData(), art, 0666);
+    if (fd < 0)
+        return LeereDateiErgebnis::NichtErstellt;
+    ::close(fd);
+    return LeereDateiErgebnis::Erstellt;
+}
+
+bool DateiAttributeSetzen(const QString& pfad, bool schreibgeschützt, bool archiv, bool system, bool versteckt,
+                          QString& meldung)
+{
+    // Archiv, System und Versteckt kennt ein Linux-Dateisystem nicht.
+    (void)archiv;
+    (void)system;
+    (void)versteckt;
+    meldung.clear();
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat st {};
+    int fehler = 0;
+    if (::stat(name.constData(), &st) != 0) {
+        fehler = errno;
+    } else {
+        const mode_t alt = st.st_mode & 07777;
+        const mode_t neu = schreibgeschützt ? (alt & ~mode_t(0222)) : (alt | S_IWUSR);
+        if (neu != alt && ::chmod(name.constData(), neu) != 0)
+            fehler = errno;
+    }
+    if (fehler == 0)
+        return true;
+    const Fehler f = FehlerAusErrno(fehler);
+    meldung = QStringLiteral("Die Datei-Attribute der Datei '") + pfad
+        + QStringLiteral("' konnten nicht gesetzt werden.\n") + f.beschreibung + QStringLiteral(" (Fehlernummer ")
+        + QString::number(f.nummer) + QLatin1Char(')');
+    return false;
+}
+
+UmbenennenLauf UmbenennenAusführen(Programm& p, const Feld<qint32>& einträge, const UmbenennenEingaben& e)
+{
+    UmbenennenLauf lauf;
+    const qsizetype anzahl = einträge.obergrenze();
+    FortschrittZeigenStarten(p, anzahl, true, true, false, QStringLiteral("Benenne Dateien um"));
+    p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+    for (qsizetype n = 1; n <= anzahl; ++n) {
+        const qint32 eintrag = einträge[n];
+        if (e.methode != EintragManuell) {
+            const NichtVerfügbarAntwort verfügbar = DateiNichtVerfügbarPrüfen(p, eintrag, true);
+            if (verfügbar == NichtVerfügbarAntwort::Abbrechen)
+                break;
+            if (verfügbar == NichtVerfügbarAntwort::Überspringen) {
+                lauf.bisZumEnde = n == anzahl;
+                continue;
+            }
+        }
+        if (DateiNachKriterienUmbenennen(p, eintrag, e)) {
+            ++lauf.geändert;
+        } else if (n < anzahl
+                   && p.ui.Meldung(QStringLiteral("Möchten Sie mit der nächsten Datei fortfahren?"),
+                                   MeldungsSymbol::Frage, MeldungsKnöpfe::JaNein) != Antwort::Ja) {
+            break;
+        }
+        lauf.bisZumEnde = n == anzahl;
+        if (!FortschrittZeigen(p, n, QString()))
+            break;
+    }
+    // Gezählt wird, was sich geändert hat, nicht was versucht wurde.
+    if (lauf.bisZumEnde)
+        p.ui.StatusAnzeigen(QString::number(lauf.geändert) + QStringLiteral(" Dateien wurden umbenannt/geändert."), 750);
+    FortschrittZeigenBeenden(p);
+    if (anzahl > 0 && p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
+        ListeZeilenAktualisieren(p, p.ergebnisliste, einträge[1], einträge[anzahl]);
+    else
+        ListeAktualisieren(p, 0);
+    return lauf;
+}

@@ -1,0 +1,610 @@
+// Umbenennen nach den zehn Methoden: neue Namen, Zusammenstöße mit
+// vorhandenen Dateien, bereinigte Werte, und dass ein Fehlschlag Datei und
+// Eintrag lässt, wie sie waren.
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "fileops/Umbenennen.h"
+#include "support/Dateihilfen.h"
+#include "support/FalscheLaufwerke.h"
+#include "support/HinzufuegenUmgebung.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Ein Eintrag mit Datei (Inhalt "Musik") und ID3v1-Feldern.
+qint32 Lied(TestUmgebung& u, const QString& name, const QString& interpret = {}, const QString& titel = {},
+            const QString& album = {})
+{
+    const QString pfad = u.datei(name, "Musik");
+    IndexEintrag& e = ImIndex(u.p, pfad);
+    e.TAG_Gelesen[0] = 1;
+    e.Tag_ID3v1_Interpret = interpret;
+    e.Tag_ID3v1_Titel = titel;
+    e.Tag_ID3v1_Album = album;
+    return u.p.index.IndexAnzahl;
+}
+
+void Einrichten(TestUmgebung& u)
+{
+    HinzufügenEinrichten(u, QStringLiteral("000"));
+}
+
+QStringList Dateien(const QString& ordner)
+{
+    QStringList l;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        l << QDir(ordner).relativeFilePath(it.next());
+    l.sort();
+    return l;
+}
+
+}  // namespace
+
+class tst_Umbenennen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { std::signal(SIGXFSZ, SIG_IGN); }
+
+    // Die umbenennenden Methoden: neuer Pfad, Inhalt mitgenommen, Eintrag nachgeführt.
+    // a und b je Methode: 0 Vorlage; 1 suchen, ersetzen; 2 Präfix, Startzahl; 4 -; 6 Endung.
+    void umbenennen_data()
+    {
+        QTest::addColumn<int>("methode");
+        QTest::addColumn<QString>("alt");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("neu");
+        QTest::newRow("Vorlage") << 0 << "x/alt.mp3" << "%Interpret% - %Titel%" << "" << 0 << "x/ACDC - Live Back.mp3";
+        QTest::newRow("Vorlage mit Ordnern") << 0 << "x/alt.mp3" << "%Interpret%/%Album%/%Titel%" << "" << 0
+                                             << "x/ACDC/1979/Live Back.mp3";
+        QTest::newRow("Vorlage mit \\ als Trenner") << 0 << "x/alt.mp3" << "%Album%\\%Titel%" << "" << 0
+                                                   << "x/1979/Live Back.mp3";
+        QTest::newRow("Ersetzen im Namen, nicht im Ordner") << 1 << "lied/Lied eins.MP3" << "LIED" << "Song" << 0
+                                                           << "lied/Song eins.MP3";
+        QTest::newRow("Ersetzen im ganzen Pfad") << 1 << "lied/Lied eins.mp3" << "lied" << "song" << 1
+                                                << "song/song eins.mp3";
+        QTest::newRow("Fortlaufend, belegte Zahl übersprungen") << 2 << "x/a.mp3" << "Lied" << "1" << 0
+                                                               << "x/Lied2.mp3";
+        QTest::newRow("Schreibweise klein") << 4 << "x/ÄRGER Im Mai.MP3" << "" << "" << 1 << "x/ärger im mai.MP3";
+        QTest::newRow("Schreibweise groß, ß bleibt") << 4 << "x/straße.mp3" << "" << "" << 2 << "x/STRAßE.mp3";
+        QTest::newRow("Schreibweise erster groß") << 4 << "x/das LIED.mp3" << "" << "" << 3 << "x/Das lied.mp3";
+        QTest::newRow("Schreibweise Wörter groß") << 4 << "x/das LIED.mp3" << "" << "" << 4 << "x/Das Lied.mp3";
+        QTest::newRow("Endung an Datei ohne Endung") << 6 << "x/ohne" << "mp3" << "" << 0 << "x/ohne.mp3";
+        QTest::newRow("Endung ersetzt") << 6 << "x/a.wav" << "mp3" << "" << 0 << "x/a.mp3";
+    }
+
+    void umbenennen()
+    {
+        QFETCH(int, methode);
+        QFETCH(QString, alt);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, option);
+        QFETCH(QString, neu);
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("x/Lied1.mp3"), "belegt");
+        const qint32 e = Lied(u, alt, QStringLiteral("AC/DC"), QStringLiteral("Live: Back"), QStringLiteral("1979"));
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode(methode);
+        ein.option = qint16(option);
+        ein.vorlage = a;
+        ein.suchen = a;
+        ein.ersetzen = b;
+        ein.präfix = a;
+        ein.startzahl = b;
+        ein.neueEndung = a;
+
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+
+        QCOMPARE(u.p.index.IndexPfade[e], u.pfad(neu));
+        QCOMPARE(Lesen(u.pfad(neu)), QByteArray("Musik"));
+        QVERIFY(!QFileInfo::exists(u.pfad(alt)));
+        QCOMPARE(Lesen(u.pfad("x/Lied1.mp3")), QByteArray("belegt"));
+        QVERIFY(u.p.index.IndexGeändert);
+        QVERIFY(u.ui.meldungen.isEmpty());
+    }
+
+    // Werte aus Tags legen keine Ordner an und verlassen den Ordner nicht; nur die Vorlage trennt.
+    void vorlageWerteBereinigt_data()
+    {
+        QTest::addColumn<QString>("vorlage");
+        QTest::addColumn<QString>("interpret");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("ergebnis");
+        QTest::newRow("Trenner im Wert") << "%Interpret% - %Titel%" << "AC/DC\\B" << "a:b" << "ACDCB - ab";
+        QTest::newRow("Wert '..' wird leer") << "%Interpret%/%Titel%" << ".." << "x" << "/x";
+        QTest::newRow("zwei Werte aus Punkten") << "%Interpret%%Titel%" << "." << "." << "";
+        QTest::newRow("Punkte im Namen bleiben") << "%Interpret%" << "Live..." << "" << "Live...";
+        QTest::newRow("Steuerzeichen") << "%Titel%" << "" << QString("a\tb\nc") + QChar(0x85) << "abc";
+        QTest::newRow("Punkte der Vorlage selbst") << "../%Titel%" << "" << "x" << "../x";
+        QTest::newRow("leerer Ordnerwert") << "%Interpret%/%Album%/%Titel%" << "" << "t" << "/t";
+    }
+
+    void vorlageWerteBereinigt()
+    {
+        QFETCH(QString, vorlage);
+        QFETCH(QString, interpret);
+        QFETCH(QString, titel);
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("a.mp3"), interpret, titel);
+        QTEST(VorlageFüllen(u.p, vorlage, e), "ergebnis");
+    }
+
+    // Ein Wert "../.." kann die Datei nicht aus ihrem Ordner bringen.
+    void vorlageBleibtImOrdner()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("m/a/alt.mp3"), QStringLiteral(".."), QStringLiteral("../../x"));
+        UmbenennenEingaben ein;
+        ein.vorlage = QStringLiteral("%Interpret%/%Titel%");
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(u.p.index.IndexPfade[e], u.pfad("m/a/....x.mp3"));
+        QCOMPARE(Dateien(u.ordner.path()), QStringList{"m/a/....x.mp3"});
+    }
+
+    // Eine Vorlage, die mit "/" beginnt, nennt den ganzen Pfad.
+    void vorlageAbsolut()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("a/alt.mp3"), QStringLiteral("Band"), QStringLiteral("Titel"));
+        UmbenennenEingaben ein;
+        ein.vorlage = u.pfad("b") + QStringLiteral("/%Interpret%/%Titel%");
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(u.p.index.IndexPfade[e], u.pfad("b/Band/Titel.mp3"));
+    }
+
+    // Keine Variable bekam einen Wert: erst fragen; Ja benennt trotzdem um.
+    void vorlageOhneWerte_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
+
+    void vorlageOhneWerte()
+    {
+        QFETCH(bool, ja);
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("alt.mp3"));
+        u.ui.antworten = {ja ? Antwort::Ja : Antwort::Nein};
+        UmbenennenEingaben ein;
+        ein.vorlage = QStringLiteral("%Interpret% - %Titel%");
+        QCOMPARE(DateiNachKriterienUmbenennen(u.p, e, ein), ja);
+        QCOMPARE(u.ui.meldungsTexte(),
+                 QStringList{"Das von Ihnen angegebene Format '%Interpret% - %Titel%' konnte nicht in einen sinnvollen "
+                             "Dateinamen umgewandelt werden, da keine der Variablen durch Daten ersetzt werden "
+                             "konnten (Rückgabe war ' - ').\nBitte fügen Sie der Datei über die Funktion "
+                             "'Datei-Infos' die gewünschten Felder hinzu.\n\nMöchten Sie die Datei trotzdem "
+                             "umbenennen?"});
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(u.p.index.IndexPfade[e], u.pfad(ja ? " - .mp3" : "alt.mp3"));
+        QCOMPARE(u.p.index.IndexGeändert, ja);
+        QVERIFY(QFileInfo::exists(u.p.index.IndexPfade[e]));
+    }
+
+    // Ein Name, den eine andere Datei schon trägt (auch erst nach dem Bereinigen):
+    // gefragt wird, ersetzt nur auf Wunsch. Namen, die sich nur in der
+    // Schreibweise unterscheiden, sind zwei Dateien.
+    void zusammenstoss_data()
+    {
+        QTest::addColumn<QString>("interpret");
+        QTest::addColumn<QString>("vorhanden");
+        QTest::addColumn<int>("wahl");
+        QTest::addColumn<QString>("neu");
+        QTest::addColumn<bool>("ersetzt");
+        QTest::newRow("Umbenennen") << "Lied" << "Lied.mp3" << 1 << "Lied-0.mp3" << false;
+        QTest::newRow("bereinigt, Umbenennen") << "Lied?" << "Lied.mp3" << 1 << "Lied-0.mp3" << false;
+        QTest::newRow("andere Schreibweise, Umbenennen") << "LIED" << "LIED.mp3" << 1 << "LIED-0.mp3" << false;
+        QTest::newRow("Abbrechen") << "Lied" << "Lied.mp3" << 3 << "" << false;
+        QTest::newRow("Überspringen") << "Lied" << "Lied.mp3" << 4 << "" << false;
+        QTest::newRow("Ersetzen auf Wunsch") << "Lied" << "Lied.mp3" << 2 << "Lied.mp3" << true;
+    }
+
+    void zusammenstoss()
+    {
+        QFETCH(QString, interpret);
+        QFETCH(QString, vorhanden);
+        QFETCH(int, wahl);
+        QFETCH(QString, neu);
+        QFETCH(bool, ersetzt);
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(vorhanden, "andere");
+        const qint32 e = Lied(u, QStringLiteral("lied.mp3"), interpret);
+        u.ui.verschiebenAntworten = {DateiExistiertWahl(wahl)};
+        UmbenennenEingaben ein;
+        ein.vorlage = QStringLiteral("%Interpret%");
+        QCOMPARE(DateiNachKriterienUmbenennen(u.p, e, ein), !neu.isEmpty());
+        QCOMPARE(u.ui.verschiebenBeschreibungen.size(), 1);
+        QCOMPARE(Lesen(u.pfad(vorhanden)), ersetzt ? QByteArray("Musik") : QByteArray("andere"));
+        QCOMPARE(u.p.index.IndexPfade[e], u.pfad(neu.isEmpty() ? "lied.mp3" : neu));
+        QCOMPARE(Lesen(u.p.index.IndexPfade[e]), QByteArray("Musik"));
+        QCOMPARE(u.p.index.IndexGeändert, !neu.isEmpty());
+        // "Abbrechen" sagt es, "Überspringen" schweigt.
+        QCOMPARE(u.ui.meldungen.size(), wahl == 3 ? 1 : 0);
+    }
+
+    // Nur die Schreibweise ändert sich, es gibt keine andere Datei dieses Namens: ohne Frage.
+    void nurSchreibweise()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("lied.mp3"));
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::Schreibweise;
+        ein.option = 2;
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(Dateien(u.ordner.path()), QStringList{"LIED.mp3"});
+        QVERIFY(u.ui.verschiebenBeschreibungen.isEmpty());
+        // Schon so geschrieben: trotzdem ein Erfolg.
+        u.p.index.IndexGeändert = false;
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QVERIFY(u.p.index.IndexGeändert);
+    }
+
+    // Methoden 3 und 5 fragen über frmDateiname; Abbrechen ändert nichts.
+    void manuell_data()
+    {
+        QTest::addColumn<int>("methode");
+        QTest::addColumn<bool>("abbrechen");
+        QTest::addColumn<QString>("fensterTitel");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("Umbenennen") << 3 << false << "Datei umbenennen" << "datei umbenennen";
+        QTest::newRow("Umbenennen abgebrochen") << 3 << true << "Datei umbenennen" << "datei umbenennen";
+        QTest::newRow("Eintrag") << 5 << false << "Listeneintrag ändern" << "listeneintrag ändern";
+        QTest::newRow("Eintrag abgebrochen") << 5 << true << "Listeneintrag ändern" << "listeneintrag ändern";
+    }
+
+    void manuell()
+    {
+        QFETCH(int, methode);
+        QFETCH(bool, abbrechen);
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("alt.mp3"));
+        const QString alt = u.pfad("alt.mp3");
+        const QString neu = u.pfad("Neu/neu.mp3");
+        QList<DateinameFrage> fragen;
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode(methode);
+        ein.dateinameFragen = [&](const DateinameFrage& f) -> std::optional<QString> {
+            fragen << f;
+            return abbrechen ? std::nullopt : std::optional<QString>(neu);
+        };
+        QCOMPARE(DateiNachKriterienUmbenennen(u.p, e, ein), !abbrechen);
+        QCOMPARE(fragen.size(), 1);
+        QTEST(fragen[0].fensterTitel, "fensterTitel");
+        QTEST(fragen[0].titel, "titel");
+        QCOMPARE(fragen[0].alterPfad, alt);
+        QCOMPARE(u.p.index.IndexPfade[e], abbrechen ? alt : neu);
+        QCOMPARE(u.p.index.IndexGeändert, !abbrechen);
+        // Nur Methode 3 bewegt die Datei; 5 ändert allein den Eintrag und sagt, dass die Datei fehlt.
+        const bool bewegt = methode == 3 && !abbrechen;
+        QCOMPARE(QFileInfo::exists(alt), !bewegt);
+        QCOMPARE(QFileInfo::exists(neu), bewegt);
+        QCOMPARE(u.ui.meldungen.size(), methode == 5 && !abbrechen ? 1 : 0);
+    }
+
+    // Methoden 5 und 9: der Eintrag bekommt den neuen Pfad und liest seine Datei neu.
+    void eintragNeuLesen_data()
+    {
+        QTest::addColumn<QString>("lesen");
+        QTest::addColumn<bool>("leeren");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("lesen") << "100" << false << "Neu";
+        QTest::newRow("nichts lesen") << "000" << false << "Alt";
+        QTest::newRow("nichts lesen, geleert") << "000" << true << "";
+    }
+
+    void eintragNeuLesen()
+    {
+        QFETCH(QString, lesen);
+        QFETCH(bool, leeren);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.strEinstellungenMp3TagLesen = lesen;
+        QByteArray tag(128, '\0');
+        tag.replace(0, 6, "TAGNeu");
+        u.datei(QStringLiteral("Neues Lied.mp3"), tag);
+        const qint32 e = Lied(u, QStringLiteral("Altes Lied.mp3"), {}, QStringLiteral("Alt"));
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::EintragZeichenErsetzen;
+        ein.suchen = QStringLiteral("alt");
+        ein.ersetzen = QStringLiteral("Neu");
+        ein.option = 0;
+        ein.vorherLeeren = leeren;
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(u.p.index.IndexPfade[e], u.pfad("Neues Lied.mp3"));
+        QTEST(QString(u.p.index.IndexEintrag[e].Tag_ID3v1_Titel), "titel");
+        QCOMPARE(Lesen(u.pfad("Altes Lied.mp3")), QByteArray("Musik"));
+        QVERIFY(u.ui.meldungen.isEmpty());
+    }
+
+    // Ein neuer Pfad ohne Datei bleibt stehen, mit der Bitte, ihn zu berichtigen.
+    void eintragOhneDatei()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("a.mp3"), {}, QStringLiteral("Alt"));
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::EintragZeichenErsetzen;
+        ein.suchen = QStringLiteral("a");
+        ein.ersetzen = QStringLiteral("b");
+        ein.vorherLeeren = true;
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        const QString neu = u.pfad("b.mp3");
+        QCOMPARE(u.p.index.IndexPfade[e], neu);
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{"Die angegebene Datei '" + neu
+                                                   + "' existiert nicht.\nBitte ändern Sie den Listeneintrag nochmals, "
+                                                     "um einen gültigen Namen zu hinterlegen."});
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+        QCOMPARE(u.p.index.IndexEintrag[e], u.p.konstanten.LeererEintrag);
+        QVERIFY(QFileInfo::exists(u.pfad("a.mp3")));
+    }
+
+    // Schreibschutz: alle Schreibrechte gehen; aufgehoben kommt das des Besitzers wieder.
+    void attribute()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("a.mp3"));
+        const QString pfad = u.pfad("a.mp3");
+        QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0664) == 0);
+        const auto rechte = [&pfad] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::Attribute;
+        ein.schreibgeschützt = true;
+        ein.versteckt = true;
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(rechte(), 0444);
+        ein.schreibgeschützt = false;
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(rechte(), 0644);
+        QCOMPARE(Dateien(u.ordner.path()), QStringList{"a.mp3"});
+        QVERIFY(u.p.index.IndexGeändert);
+
+        QFile::remove(pfad);
+        u.p.index.IndexGeändert = false;
+        QVERIFY(!DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{"Die Datei-Attribute der Datei '" + pfad
+                                                   + "' konnten nicht gesetzt werden.\nDatei nicht gefunden "
+                                                     "(Fehlernummer 53)"});
+        QVERIFY(!u.p.index.IndexGeändert);
+    }
+
+    // Methode 8: die Datei wird leer (auch unter neuer Endung), der Eintrag leer, der Pfad bleibt.
+    // Eine andere Datei unter dem neuen Namen wird nie geleert.
+    void leereDatei_data()
+    {
+        QTest::addColumn<QString>("endung");
+        QTest::addColumn<bool>("zielBelegt");
+        QTest::addColumn<QStringList>("danach");
+        QTest::newRow("gleiche Endung") << "" << false << QStringList{"a.mp3"};
+        QTest::newRow("neue Endung") << "txt" << false << QStringList{"a.txt"};
+        QTest::newRow("neuer Name belegt") << "txt" << true << QStringList{"a.mp3", "a.txt"};
+    }
+
+    void leereDatei()
+    {
+        QFETCH(QString, endung);
+        QFETCH(bool, zielBelegt);
+        QFETCH(QStringList, danach);
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("a.mp3"), QStringLiteral("Band"));
+        if (zielBelegt)
+            u.datei(QStringLiteral("a.txt"), "Notizen");
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::LeereDatei;
+        ein.leereEndung = endung;
+        QCOMPARE(DateiNachKriterienUmbenennen(u.p, e, ein), !zielBelegt);
+        QCOMPARE(Dateien(u.ordner.path()), danach);
+        QCOMPARE(u.p.index.IndexPfade[e], u.pfad("a.mp3"));
+        if (zielBelegt) {
+            QCOMPARE(Lesen(u.pfad("a.txt")), QByteArray("Notizen"));
+            QCOMPARE(Lesen(u.pfad("a.mp3")), QByteArray("Musik"));
+            QCOMPARE(QString(u.p.index.IndexEintrag[e].Tag_ID3v1_Interpret), QStringLiteral("Band"));
+            QCOMPARE(u.ui.meldungsTexte(), QStringList{"Die Datei '" + u.pfad("a.mp3")
+                                                       + "' kann nicht durch eine leere Datei ersetzt werden.\nDie "
+                                                         "Datei '" + u.pfad("a.txt") + "' existiert bereits."});
+        } else {
+            QCOMPARE(Lesen(u.pfad(danach[0])), QByteArray());
+            QCOMPARE(u.p.index.IndexEintrag[e], u.p.konstanten.LeererEintrag);
+            QVERIFY(u.ui.meldungen.isEmpty());
+        }
+        QCOMPARE(u.p.index.IndexGeändert, !zielBelegt);
+    }
+
+    // Löschen gescheitert und Anlegen gescheitert sind zwei Fälle: nur im
+    // zweiten ist die Datei fort und ihr Eintrag wird geleert.
+    void leereDateiFehler()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        const qint32 e = Lied(u, QStringLiteral("d/a.mp3"), QStringLiteral("Band"));
+        const QString pfad = u.pfad("d/a.mp3");
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::LeereDatei;
+        {
+            UnveränderlichSperre sperre(u.pfad("d"));
+            if (!sperre.aktiv)
+                QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Ordner.");
+            QVERIFY(!DateiNachKriterienUmbenennen(u.p, e, ein));
+        }
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{"Die Datei '" + pfad + "' konnte nicht gelöscht werden."});
+        QCOMPARE(Lesen(pfad), QByteArray("Musik"));
+        QCOMPARE(QString(u.p.index.IndexEintrag[e].Tag_ID3v1_Interpret), QStringLiteral("Band"));
+        QVERIFY(!u.p.index.IndexGeändert);
+
+        // Der neue Name ist ein Ordnerpfad, den es nicht gibt: gelöscht ja, angelegt nein.
+        u.ui.meldungen.clear();
+        ein.leereEndung = QStringLiteral("x/y");
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{"Die Datei '" + pfad + "' wurde gelöscht, die leere Datei '"
+                                                   + u.pfad("d/a.x/y") + "' konnte aber nicht erstellt werden."});
+        QVERIFY(!QFileInfo::exists(pfad));
+        QCOMPARE(u.p.index.IndexEintrag[e], u.p.konstanten.LeererEintrag);
+        QVERIFY(u.p.index.IndexGeändert);
+    }
+
+    // Ein Umbenennen, das scheitert (kein Schreibrecht; voller Datenträger
+    // beim Verschieben auf ein anderes Dateisystem), lässt Datei und Eintrag.
+    void fehlschlagLaesstAlles_data()
+    {
+        QTest::addColumn<bool>("voll");
+        QTest::newRow("kein Schreibrecht") << false;
+        QTest::newRow("Datenträger voll") << true;
+    }
+
+    void fehlschlagLaesstAlles()
+    {
+        QFETCH(bool, voll);
+        TestUmgebung u;
+        Einrichten(u);
+        const QByteArray inhalt(200 * 1024, 'x');
+        const QString alt = u.datei(QStringLiteral("d/a.mp3"), inhalt);
+        IndexEintrag& eintrag = ImIndex(u.p, alt);
+        eintrag.TAG_Gelesen[0] = 1;
+        eintrag.Tag_ID3v1_Titel = QStringLiteral("Titel");
+        UmbenennenEingaben ein;
+        std::optional<UnveränderlichSperre> sperre;
+        QTemporaryDir anderswo(QStringLiteral("/dev/shm/tabulon-test-XXXXXX"));
+        rlimit vorher {};
+        if (voll) {
+            struct stat a {}, b {};
+            if (!anderswo.isValid() || ::stat(QFile::encodeName(anderswo.path()).constData(), &a) != 0
+                || ::stat(QFile::encodeName(u.ordner.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+                QSKIP("Kein zweites Dateisystem neben dem temporären Ordner.");
+            ein.vorlage = anderswo.path() + QStringLiteral("/%Titel%");
+            QVERIFY(::getrlimit(RLIMIT_FSIZE, &vorher) == 0);
+            rlimit eng = vorher;
+            eng.rlim_cur = 64 * 1024;
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &eng) == 0);
+        } else {
+            ein.vorlage = QStringLiteral("%Titel%");
+            sperre.emplace(u.pfad("d"));
+            if (!sperre->aktiv)
+                QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Ordner.");
+        }
+        const bool ergebnis = DateiNachKriterienUmbenennen(u.p, 1, ein);
+        if (voll)
+            ::setrlimit(RLIMIT_FSIZE, &vorher);
+        sperre.reset();
+        QVERIFY(!ergebnis);
+        QCOMPARE(u.ui.meldungen.size(), 1);
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QVERIFY(u.ui.meldungen[0].text.contains(voll ? "Datenträger voll (Fehler 61)" : "Fehler 70"));
+        QCOMPARE(Lesen(alt), inhalt);
+        QCOMPARE(u.p.index.IndexPfade[1], alt);
+        QVERIFY(!u.p.index.IndexGeändert);
+        QCOMPARE(Dateien(u.ordner.path()), QStringList{"d/a.mp3"});
+        if (voll)
+            QCOMPARE(QDir(anderswo.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+    }
+
+    // Ein Lauf über die Auswahl: nach einem Fehlschlag (außer beim letzten)
+    // die Frage; die Statusmeldung zählt die geänderten Dateien; eine
+    // übersprungene Datei rückt den Fortschritt nicht vor.
+    void lauf_data()
+    {
+        QTest::addColumn<QStringList>("namen");  // "!" am Anfang: Ziel belegt, "-": Datei fehlt
+        QTest::addColumn<QList<int>>("antworten");  // auf "fortfahren?": 1 Ja, 0 Nein
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QList<qint64>>("fortschritt");
+        QTest::newRow("alle gelingen") << QStringList{"a", "b"} << QList<int>{} << 0
+                                       << "2 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2};
+        QTest::newRow("erster scheitert, Ja") << QStringList{"!a", "b"} << QList<int>{1} << 1
+                                              << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2};
+        QTest::newRow("erster scheitert, Nein") << QStringList{"!a", "b"} << QList<int>{0} << 1 << ""
+                                                << QList<qint64>{};
+        QTest::newRow("letzter scheitert: keine Frage") << QStringList{"a", "!b"} << QList<int>{} << 0
+                                                        << "1 Dateien wurden umbenannt/geändert."
+                                                        << QList<qint64>{1, 2};
+        QTest::newRow("fehlende Datei übersprungen") << QStringList{"-a", "b"} << QList<int>{} << 0
+                                                     << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{2};
+    }
+
+    void lauf()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(QList<int>, antworten);
+        QFETCH(int, fragen);
+        QFETCH(QString, status);
+        QFETCH(QList<qint64>, fortschritt);
+        TestUmgebung u;
+        Einrichten(u);
+        Feld<qint32> einträge;
+        for (QString n : namen) {
+            const bool belegt = n.startsWith('!');
+            const bool fehlt = n.startsWith('-');
+            if (belegt || fehlt)
+                n = n.mid(1);
+            if (belegt)
+                u.datei(n + ".txt", "anderes");
+            if (fehlt)
+                ImIndex(u.p, u.pfad(n + ".mp3"));
+            else
+                Lied(u, n + ".mp3");
+            einträge.anhängen(u.p.index.IndexAnzahl);
+        }
+        u.p.index.IndexTreffer.dimensionieren(u.p.index.IndexAnzahl, true);
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Überspringen};
+        for (int a : antworten)
+            u.ui.antworten.push_back(a ? Antwort::Ja : Antwort::Nein);
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::Endung;
+        ein.neueEndung = QStringLiteral("txt");
+        const UmbenennenLauf lauf = UmbenennenAusführen(u.p, einträge, ein);
+        QCOMPARE(u.ui.meldungen.size(), fragen);
+        if (fragen)
+            QCOMPARE(u.ui.meldungen[0].text, QStringLiteral("Möchten Sie mit der nächsten Datei fortfahren?"));
+        QCOMPARE(u.ui.statusMeldungen.isEmpty() ? QString() : u.ui.statusMeldungen.last(), status);
+        QCOMPARE(u.ui.fortschrittWerte, fortschritt);
+        QCOMPARE(lauf.bisZumEnde, !status.isEmpty());
+        QCOMPARE(u.ui.fortschrittBeendet, 1);
+    }
+
+    // Nach dem Umbenennen auf ein Wechselmedium trägt der Eintrag dessen Kennung.
+    void mediumNachUmbenennen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("001");
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        const qint32 e = Lied(u, QStringLiteral("a.mp3"), {}, QStringLiteral("Titel"));
+        UmbenennenEingaben ein;
+        ein.vorlage = u.pfad("stick") + QStringLiteral("/%Titel%");
+        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
+        QCOMPARE(QString(u.p.index.IndexEintrag[e].Datei_Wechselmedium), QStringLiteral("STICK"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Umbenennen)
+#include "tst_Umbenennen.moc"
