@@ -25,6 +25,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
 
     // Suchbereich und Buchstabenleiste
     t.Eintragen(QStringLiteral("cmdSucheLöschen"), [&f] { f.cmdSucheLöschen_Click(); });
+    t.Eintragen(QStringLiteral("cmdSucheMehr"), [&f] { f.cmdSucheMehr_Click(); });
     t.Eintragen(QStringLiteral("cmdSuchVorschlägeAnzeigen"), [&f] { f.cmdSuchVorschlägeAnzeigen_Click(); });
     t.Eintragen(QStringLiteral("cmdSucheBuchstabeEinstellen"), [&f] { f.cmdSucheBuchstabeEinstellen_Click(); });
     t.Eintragen(QStringLiteral("cmdSucheBuchstabe"), Befehlstabelle::Handler([&f](int i) { f.cmdSucheBuchstabe_Click(i); }));
@@ -82,7 +83,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdMp3TagAnzeigen",
         "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdDateienLöschen", "cmdIndexVerwaltung", "cmdExportieren",
         // untere Leiste, Suche
-        "cmdOptionen", "cmdSucheMehr",
+        "cmdOptionen",
         // Tray-Menü
         "mnu_rechtsklick_optionen",
         // Dateimenü

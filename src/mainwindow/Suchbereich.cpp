@@ -8,6 +8,9 @@
 #include "search/Ergebnisliste.h"
 #include "common/Einstellungen.h"
 #include "search/SuchZustand.h"
+#include "search/frmSucheErweitert.h"
+#include "search/frmSucheErweitertHinzufuegen.h"
+#include "AutoCompleteForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,6 +128,34 @@ void frmMain::cmdSucheLöschen_Click()
 {
     besucht(cmdSucheLöschen);
     SucheLöschen(p, *suchfeld_);
+}
+
+frmSucheErweitert& frmMain::sucheErweitertFenster()
+{
+    if (!sucheErweitert_) {
+        sucheErweitert_ = new frmSucheErweitert(p, this);
+        // Die Auswahlliste des Editors füllt und ergänzt wie die des Suchfelds.
+        frmSucheErweitertHinzufügen& e = sucheErweitert_->editor();
+        e.werteFüllen = [this](QListWidget* liste, const QString& feld, int füllen) {
+            AutoCompleteFüllen(p, liste, feld, füllen, QString());
+        };
+        e.ergänzen = [this](const QString& text, QListWidget* liste, QLineEdit* feld) {
+            AutoCompleteAusführen(p, text, liste, feld);
+        };
+    }
+    return *sucheErweitert_;
+}
+
+void frmMain::cmdSucheMehr_Click()
+{
+    besucht(cmdSucheMehr);
+    sucheErweitertFenster().Zeigen();
+}
+
+void frmMain::SucheErweitertAusblenden()
+{
+    if (sucheErweitert_)
+        sucheErweitert_->hide();
 }
 
 void frmMain::cmdSuchVorschlägeAnzeigen_Click()

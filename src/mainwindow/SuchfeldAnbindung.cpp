@@ -31,6 +31,11 @@ public:
         f_.cboSuche->setEnabled(true);
         f_.txtSongname->setEnabled(true);
     }
+    void SuchfelderSperren() override
+    {
+        f_.cboSuche->setEnabled(false);
+        f_.txtSongname->setEnabled(false);
+    }
     void WerteFüllen(const QString& feld, int füllen) override
     {
         AutoCompleteFüllen(p_, f_.txtSongname, feld, füllen, QString());
