@@ -1,0 +1,122 @@
+// Sortieren des Index und Mehrfachsuche auf einem erzeugten Index: nach einer,
+// zwei und drei Spalten (Text, Zahl, Datum), aufsteigend und absteigend, und
+// 300 Zeilen der Mehrfachsuche. Jede Messung läuft fünfmal auf der
+// ursprünglichen Reihenfolge; gedruckt wird der Median in ms.
+//
+//   bench_Sortieren [Anzahl …]   Standard: 100000 und 1000000 Einträge
+#include "IndexGenerator.h"
+#include "StilleUmgebung.h"
+
+#include "common/Arbeitsteilung.h"
+#include "common/Einstellungen.h"
+#include "common/Programm.h"
+#include "index/IndexLaden.h"
+#include "search/Mehrfachsuche.h"
+#include "search/Sortieren.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double Messen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit)
+{
+    QList<double> zeiten;
+    for (int i = 0; i < 5; ++i) {
+        if (vorbereiten)
+            vorbereiten();
+        QElapsedTimer uhr;
+        uhr.start();
+        arbeit();
+        zeiten << double(uhr.nsecsElapsed()) / 1e6;
+    }
+    std::sort(zeiten.begin(), zeiten.end());
+    return zeiten[2];
+}
+
+// 300 Zeilen wie aus einer kopierten Titelliste: "Interpret - Titel" aus dem
+// Index (mit Treffern), dazu Zeilen ohne Treffer und einzelne Wörter.
+QString Titelliste(const Programm& p)
+{
+    QStringList zeilen;
+    const qint32 n = p.index.IndexAnzahl;
+    for (int i = 0; i < 300; ++i) {
+        const IndexEintrag& e = p.index.IndexEintrag[1 + qint32((qint64(i) * 7919) % n)];
+        if (i % 10 == 9)
+            zeilen << QStringLiteral("Unbekannt %1 - Nirgendwo").arg(i);
+        else if (i % 10 == 8)
+            zeilen << QString(e.Tag_ID3v1_Interpret).section(QLatin1Char(' '), -1);
+        else
+            zeilen << QString(e.Tag_ID3v1_Interpret) + QStringLiteral(" - ") + QString(e.Tag_ID3v1_Titel);
+    }
+    return zeilen.join(QStringLiteral("\r\n"));
+}
+
+bool IndexMessen(qint32 anzahl)
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("bench.kdx"));
+    if (!indexgenerator::IndexDateiErzeugen(pfad, anzahl))
+        return false;
+    StillesProgramm s(ordner.path());
+    Programm& p = s.p;
+    p.einstellungen.intEinstellungenStartBildschirm = 0;
+    IndexDateiAnbindung a(p.indexOptionen, p.ereignisse);
+    if (!DateiLaden(p, a, pfad, false, false))
+        return false;
+    std::printf("Index: %d Einträge, %d Threads\n", p.index.IndexAnzahl, ArbeitsBreite());
+    const IndexZustand ursprung = p.index;
+    const auto zurück = [&] { p.index = ursprung; };
+
+    const QList<std::pair<QStringList, bool>> fälle{
+        {{"Titel"}, false},
+        {{"Dauer"}, false},
+        {{"Hinzufüge-Datum"}, false},
+        {{"Interpret", "Album"}, false},
+        {{"Interpret", "Album", "Titel"}, false},
+        {{"Genre", "Jahr", "Abspiel-Datum"}, false},
+        {{"Interpret", "Album", "Titel"}, true},
+    };
+    for (const auto& [spalten, absteigend] : fälle) {
+        const double ms = Messen(zurück, [&] { IndexSortieren(p, spalten, absteigend); });
+        std::printf("Sortieren nach %-40s %8.1f ms\n",
+                    qPrintable(spalten.join(QStringLiteral(", ")) + (absteigend ? QStringLiteral(" (absteigend)") : QString())),
+                    ms);
+        std::fflush(stdout);
+    }
+    zurück();
+
+    const QString liste = Titelliste(p);
+    qint32 treffer = 0;
+    const double ms = Messen({}, [&] {
+        MehrfachsucheVerarbeiten(p, liste);
+        treffer = p.suche.MehrfachTrefferAnzahl;
+    });
+    std::printf("Mehrfachsuche, 300 Zeilen                         %8.1f ms  (%d Treffer)\n", ms, treffer);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    QList<qint32> anzahlen;
+    for (const QString& a : std::as_const(args))
+        anzahlen << a.toInt();
+    if (anzahlen.isEmpty())
+        anzahlen = {100000, 1000000};
+    for (const qint32 anzahl : std::as_const(anzahlen)) {
+        if (!IndexMessen(anzahl))
+            return 1;
+        std::printf("\n");
+    }
+    return 0;
+}
