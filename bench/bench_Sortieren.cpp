@@ -13,6 +13,7 @@
 #include "index/IndexLaden.h"
 #include "search/Mehrfachsuche.h"
 #include "search/Sortieren.h"
+#include "search/SuchZustand.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

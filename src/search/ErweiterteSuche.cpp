@@ -65,9 +65,9 @@ bool ErweiterteSucheÜbernehmen(Programm& p, SuchfeldOberfläche& o, bool abfrag
             o.SuchfeldWählen(i);
         o.SuchtextSetzen(s.SuchBegriffe[1]);
     } else {
-        o.SuchfelderSperren();
         o.SuchfeldWählen(-1);
         o.SuchtextSetzen(QStringLiteral("(Mehrere Abfragen)"));
+        o.SuchfelderSperren();
     }
     s.SucheÄnderungGesperrt = false;
     if (verstecken)

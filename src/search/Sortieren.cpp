@@ -343,6 +343,10 @@ void IndexSortieren(Programm& p, const QStringList& kriterien, bool absteigend)
             FortschrittZeigenStarten(p, k == 1 ? gesamt : (spaltenAnzahl - 1) * gesamt, false, true, false, text);
             FortschrittZeigen(p, k == 1 ? 1 : (k - 2) * gesamt + 1, QString());
             spalten.push_back(SpalteLesen(p, kriterien[k - 1], takt, k == 1 ? 0 : (k - 2) * gesamt));
+            // Die Oberfläche führt Fortschritte als Stapel: jeder Durchgang
+            // schließt sein Fenster, bevor der nächste seines öffnet.
+            if (k < spaltenAnzahl)
+                FortschrittZeigenBeenden(p);
         }
         std::vector<qint32> folge(std::size_t(std::max<qint32>(n, 0)));
         for (qint32 i = 0; i < n; ++i)
@@ -358,6 +362,7 @@ void IndexSortieren(Programm& p, const QStringList& kriterien, bool absteigend)
             NummernNachführen(p, folge);
             x.IndexGeändert = true;
             if (absteigend) {
+                FortschrittZeigenBeenden(p);
                 FortschrittZeigenStarten(p, -1, false, false, false, QStringLiteral("Kehre Sortierung um"));
                 IndexUmkehren(p);
             }

@@ -163,10 +163,8 @@ void frmSucheErweitert::cmdSucheNeu_Click()
         e.cboSucheUndOder->setCurrentIndex(0);
     if (e.cboSucheMussDarfNicht->currentIndex() < 0)
         e.cboSucheMussDarfNicht->setCurrentIndex(0);
-    if (!e.lstSucheArt->currentItem() && e.lstSucheArt->count() > 0) {
+    if (!e.lstSucheArt->currentItem() && e.lstSucheArt->count() > 0)
         e.lstSucheArt->setCurrentRow(0);
-        e.lstSucheArt_Click();
-    }
     if (e.cboSucheWo->currentIndex() < 0)
         e.cboSucheWo->setCurrentIndex(0);
     modalZeigen(e);
@@ -187,10 +185,8 @@ void frmSucheErweitert::cmdSucheÄndern_Click()
     e.chkHinzu->setChecked(false);
     e.chkHinzuTag = QString::number(n);
     const QList<QListWidgetItem*> feld = e.lstSucheArt->findItems(s.SuchFelder[n], Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!feld.isEmpty()) {
+    if (!feld.isEmpty())
         e.lstSucheArt->setCurrentItem(feld.first());
-        e.lstSucheArt_Click();
-    }
     e.txtSucheBegriff->setText(s.SuchBegriffe[n]);
     const std::array<int, 3> wahl = WahlAusOperation(s.SuchOperationen[n]);
     e.cboSucheMussDarfNicht->setCurrentIndex(std::min(wahl[0], e.cboSucheMussDarfNicht->count() - 1));

@@ -132,7 +132,8 @@ void frmSucheErweitertHinzufügen::FensterAnordnen()
 
 void frmSucheErweitertHinzufügen::HandlerVerbinden()
 {
-    connect(lstSucheArt, &QListWidget::itemClicked, this, [this] { lstSucheArt_Click(); });
+    // Wie ein Klick zählt jede neue Wahl, auch mit den Pfeiltasten oder aus dem Programm.
+    connect(lstSucheArt, &QListWidget::currentRowChanged, this, [this] { lstSucheArt_Click(); });
     connect(lstSucheAuswahl, &QListWidget::itemClicked, this, [this] { lstSucheAuswahl_Click(); });
     connect(txtSucheBegriff, &QLineEdit::textChanged, this, [this] { txtSucheBegriff_Change(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });

@@ -244,9 +244,10 @@ private slots:
         Füllen(u.p);
         u.p.einstellungen.intEinstellungenStartBildschirm = 1;
         IndexSortieren(u.p, {"Interpret", "Album"}, true);
-        // Durchgang 1, Durchgang 2, "Kehre Sortierung um"
+        // Durchgang 1, Durchgang 2, "Kehre Sortierung um": jedes Fenster geht wieder zu.
         QCOMPARE(u.ui.fortschrittGestartet, 3);
-        QCOMPARE(u.ui.fortschrittBeendet, 1);
+        QCOMPARE(u.ui.fortschrittBeendet, 3);
+        QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
     // --- Dialog --------------------------------------------------------------

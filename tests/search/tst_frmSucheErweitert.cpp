@@ -189,8 +189,9 @@ private slots:
         w.skripte[&e] = [&] {
             QVERIFY(e.chkHinzu->isChecked());
             QCOMPARE(e.lstSucheArt->count(), 24);
+            QCOMPARE(e.lstSucheArt->currentItem()->text(), QStringLiteral("(Standardsuche)"));
+            QCOMPARE(e.lstSucheAuswahl->count(), 0);
             e.lstSucheArt->setCurrentRow(3);  // "Titel"
-            e.lstSucheArt_Click();
             QCOMPARE(e.lstSucheAuswahl->count(), 5);  // die Titel des Index
             e.txtSucheBegriff->setText(QStringLiteral("Help"));
             e.cboSucheWo->setCurrentIndex(4);
