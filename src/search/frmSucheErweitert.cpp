@@ -243,6 +243,15 @@ void frmSucheErweitert::cmdSucheTestbasiert_Click()
     modalZeigen(m);
 }
 
+void frmSucheErweitert::AbfrageGeändert(bool direktStarten)
+{
+    p.einstellungen.intEinstellungenSucheDirektStarten = direktStarten ? 1 : 0;
+    cmdAbbrechen->setEnabled(false);
+    cmdOk->setFocus();
+    if (direktStarten && cmdOk->isEnabled())
+        cmdOk_Click();
+}
+
 void frmSucheErweitert::cmdAbbrechen_Click()
 {
     hide();

@@ -35,6 +35,9 @@ public:
     void cmdSucheNeu_Click();
     void cmdSucheNeuErweitert_Click();
     void cmdSucheTestbasiert_Click();
+    // Nach jedem Speichern im Editor oder Wertebaum: die Wahl "direkt starten"
+    // wird Einstellung, Abbrechen geht nicht mehr, und mit der Wahl läuft Ok.
+    void AbfrageGeändert(bool direktStarten);
 
     // Die Dialoge darüber, beim ersten Gebrauch angelegt und danach nur versteckt.
     frmSucheErweitertHinzufügen& editor();

@@ -217,11 +217,7 @@ void frmSucheErweitertHinzufügen::cmdOk_Click()
             p.ui.Meldung(QStringLiteral("Die Such-Abfrage konnte nicht geändert werden."), MeldungsSymbol::Ausrufezeichen);
         }
     }
-    p.einstellungen.intEinstellungenSucheDirektStarten = chkDirektStarten->isChecked() ? 1 : 0;
-    besitzer.cmdAbbrechen->setEnabled(false);
-    besitzer.cmdOk->setFocus();
-    if (p.einstellungen.intEinstellungenSucheDirektStarten == 1 && besitzer.cmdOk->isEnabled())
-        besitzer.cmdOk_Click();
+    besitzer.AbfrageGeändert(chkDirektStarten->isChecked());
 }
 
 void frmSucheErweitertHinzufügen::cmdAbbrechen_Click()

@@ -186,11 +186,7 @@ void frmSucheErweitertHinzufügenNeu::cmdOk_Click()
     }
     hide();
     done(QDialog::Accepted);
-    p.einstellungen.intEinstellungenSucheDirektStarten = chkDirektStarten->isChecked() ? 1 : 0;
-    besitzer.cmdAbbrechen->setEnabled(false);
-    besitzer.cmdOk->setFocus();
-    if (p.einstellungen.intEinstellungenSucheDirektStarten == 1 && besitzer.cmdOk->isEnabled())
-        besitzer.cmdOk_Click();
+    besitzer.AbfrageGeändert(chkDirektStarten->isChecked());
 }
 
 void frmSucheErweitertHinzufügenNeu::cmdAbbrechen_Click()

@@ -249,6 +249,34 @@ private slots:
         QVERIFY(d.cmdAbbrechen->isEnabled());
     }
 
+    // "direkt starten": Ok im Editor speichert und sucht sofort; die Wahl bleibt Einstellung.
+    void direktStarten()
+    {
+        Fenster w;
+        w.t.p.suche.SuchkriterienAnzahl = 0;
+        frmSucheErweitert& d = w.erweitert();
+        frmSucheErweitertHinzufügen& e = d.editor();
+        w.skripte[&d] = [&] { d.cmdSucheNeu_Click(); };
+        w.skripte[&e] = [&] {
+            QVERIFY(!e.chkDirektStarten->isChecked());
+            e.lstSucheArt->setCurrentRow(2);  // "Album"
+            e.txtSucheBegriff->setText(QStringLiteral("Suiten"));
+            e.chkDirektStarten->setChecked(true);
+            e.cmdOk_Click();
+        };
+        w.f->cmdSucheMehr_Click();
+        QVERIFY(d.isHidden());
+        QCOMPARE(w.t.p.einstellungen.intEinstellungenSucheDirektStarten, qint16(1));
+        QCOMPARE(w.f->cboSuche->currentText(), QStringLiteral("Album"));
+        QCOMPARE(w.f->txtSongname->currentText(), QStringLiteral("Suiten"));
+        w.skripte[&d] = [&] { d.cmdSucheNeu_Click(); };
+        w.skripte[&e] = [&] {
+            QVERIFY(e.chkDirektStarten->isChecked());
+            e.cmdAbbrechen_Click();
+        };
+        w.f->cmdSucheMehr_Click();
+    }
+
     // Alles gelöscht, dann "Ok": das Suchfeld wie nach "Löschen", der Dialog schließt.
     void allesGeloeschtUndOk()
     {
