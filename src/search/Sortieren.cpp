@@ -12,9 +12,12 @@
 #include "common/Programm.h"
 #include "search/SuchZustand.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <memory>
+#include <cstring>
 #include <new>
 #include <variant>
 
@@ -62,43 +65,62 @@ namespace {
 
 // --- Schlüssel ---------------------------------------------------------------
 
-// Ein Text in Großbuchstaben, mit seinen ersten vier Zeichen als Zahl davor:
-// die meisten Vergleiche entscheiden sich dort, ohne den Text anzufassen.
+// Ein Text, verglichen Zeichen für Zeichen in Großbuchstaben nach dem
+// Zeichencode ("ß" bleibt "ß"), mit seinen ersten vier großen Zeichen als Zahl
+// davor: die meisten Vergleiche entscheiden sich dort. Der Text selbst wird
+// nur geteilt, nicht kopiert; erst ein Vergleich bildet die Großbuchstaben.
 struct TextSchlüssel {
-    quint64 anfang = 0;
+    quint64 anfang = 0;  // Zeichen 1 bis 4
+    quint64 weiter = 0;  // Zeichen 5 bis 8
     QString text;
 };
 
-// Zeichen für Zeichen groß, nach dem Zeichencode verglichen ("ß" bleibt "ß").
-QString Groß(const QString& text)
+// Großbuchstabe jedes UTF-16-Zeichens, einmal berechnet. Ersatzpaare bleiben:
+// ein Text mit ihnen wird vorher ganz umgewandelt.
+const char16_t* Großtabelle()
 {
-    QString groß(text.size(), Qt::Uninitialized);
-    char16_t* ziel = reinterpret_cast<char16_t*>(groß.data());
-    const char16_t* quelle = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t z = quelle[i];
-        if (z < 128) {
-            ziel[i] = (z >= u'a' && z <= u'z') ? char16_t(z - 32) : z;
-        } else if (QChar::isHighSurrogate(z) && i + 1 < text.size() && QChar::isLowSurrogate(quelle[i + 1])) {
-            const char32_t g = QChar::toUpper(QChar::surrogateToUcs4(z, quelle[i + 1]));
-            ziel[i] = QChar::highSurrogate(g);
-            ziel[i + 1] = QChar::lowSurrogate(g);
-            ++i;
-        } else {
-            const char32_t g = QChar::toUpper(char32_t(z));
-            ziel[i] = g > 0xFFFF ? z : char16_t(g);
+    static const std::unique_ptr<char16_t[]> tabelle = [] {
+        auto t = std::make_unique<char16_t[]>(65536);
+        for (char32_t z = 0; z < 65536; ++z) {
+            const char32_t g = QChar::isSurrogate(z) ? z : QChar::toUpper(z);
+            t[z] = g > 0xFFFF ? char16_t(z) : char16_t(g);
         }
-    }
-    return groß;
+        return t;
+    }();
+    return tabelle.get();
+}
+
+bool MitErsatzpaar(const QString& text)
+{
+    for (const QChar z : text)
+        if (z.isSurrogate())
+            return true;
+    return false;
 }
 
 TextSchlüssel TextSchlüsselAus(const QString& wert)
 {
     TextSchlüssel s;
-    s.text = Groß(wert);
-    for (qsizetype i = 0; i < 4; ++i)
-        s.anfang = (s.anfang << 16) | (i < s.text.size() ? s.text.at(i).unicode() : 0u);
+    s.text = MitErsatzpaar(wert) ? Großbuchstaben(wert) : wert;
+    const char16_t* groß = Großtabelle();
+    for (qsizetype i = 0; i < 8; ++i) {
+        quint64& teil = i < 4 ? s.anfang : s.weiter;
+        teil = (teil << 16) | (i < s.text.size() ? groß[s.text.at(i).unicode()] : 0u);
+    }
     return s;
+}
+
+// Vergleicht zwei Texte Zeichen für Zeichen in Großbuchstaben.
+int GroßVergleichen(const QString& a, const QString& b)
+{
+    const char16_t* groß = Großtabelle();
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (const char16_t u = groß[x[i]], v = groß[y[i]]; u != v)
+            return u < v ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // Felder, deren sortierbare Werte Zahlen sind. Bitrate ("128 VBR"), Qualität
@@ -134,6 +156,39 @@ double ZahlSchlüssel(Feldcode code, QString wert)
     if (ganz)
         return double(zahl);
     return double(ZahlAusText(wert));
+}
+
+// Ein gespeichertes Datum der Form "dd.mm.yyyy" oder "dd.mm.yyyy hh:nn:ss"
+// ohne den allgemeinen Leser: fast jeder Eintrag hat genau diese Form. Was
+// anders aussieht, und jede Zeit, die in eine Umstellung auf Sommerzeit
+// fallen kann, geht den Weg über das Feldvokabular (nullopt).
+std::optional<double> DatumSchnell(QStringView t, bool mitZeit)
+{
+    if (t.size() != 10 && t.size() != 19)
+        return std::nullopt;
+    bool gut = true;
+    const auto zahl = [&](qsizetype von, qsizetype anzahl) {
+        int wert = 0;
+        for (qsizetype i = von; i < von + anzahl; ++i) {
+            const char16_t z = t[i].unicode();
+            gut = gut && z >= u'0' && z <= u'9';
+            wert = wert * 10 + int(z - u'0');
+        }
+        return wert;
+    };
+    const int tag = zahl(0, 2), monat = zahl(3, 2), jahr = zahl(6, 4);
+    gut = gut && t[2] == u'.' && t[5] == u'.' && jahr >= 100 && QDate::isValid(jahr, monat, tag);
+    int stunde = 0, minute = 0, sekunde = 0;
+    if (t.size() == 19) {
+        stunde = zahl(11, 2);
+        minute = zahl(14, 2);
+        sekunde = zahl(17, 2);
+        gut = gut && t[10] == u' ' && t[13] == u':' && t[16] == u':' && stunde < 23 && minute < 60 && sekunde < 60;
+    }
+    if (!gut || (mitZeit && stunde < 4))
+        return std::nullopt;
+    const double datum = double(jahr) * 10000 + monat * 100 + tag;
+    return mitZeit ? datum * 1000000 + stunde * 10000 + minute * 100 + sekunde : datum;
 }
 
 // Die Schlüssel einer Spalte, nach alter Eintragsnummer - 1.
@@ -177,6 +232,16 @@ Spalte SpalteLesen(Programm& p, const QString& feld, Fortschrittstakt& takt, qin
             QString wert;
             int art = 0;
             for (qint32 e = bereiche[std::size_t(b)].von; e <= bereiche[std::size_t(b)].bis; ++e) {
+                if (code == Feldcode::HinzufügeDatum || code == Feldcode::AbspielDatum) {
+                    const IndexEintrag& x = lesend.index.IndexEintrag[e];
+                    const bool gespielt = code == Feldcode::AbspielDatum;
+                    const IndexText& text = gespielt ? x.Datei_AngefordertGespieltAm : x.Datei_HinzugefügtAm;
+                    const std::optional<double> datum = text.isEmpty() ? 0.0 : DatumSchnell(text, gespielt);
+                    if (datum) {
+                        std::get<0>(spalte)[std::size_t(e - 1)] = *datum;
+                        continue;
+                    }
+                }
                 IndexFeldZurückgeben(lesend, e, code, feld, Sortierform, 0, wert, art);
                 if (zahl)
                     std::get<0>(spalte)[std::size_t(e - 1)] = ZahlSchlüssel(code, wert);
@@ -189,38 +254,91 @@ Spalte SpalteLesen(Programm& p, const QString& feld, Fortschrittstakt& takt, qin
     return spalte;
 }
 
-// Vergleicht zwei Einträge (alte Nummern) Spalte für Spalte.
+// Vergleicht zwei Einträge (alte Nummern) Spalte für Spalte, ab Spalte ab.
 class Vergleich {
 public:
     explicit Vergleich(const std::vector<Spalte>& spalten) : spalten_(spalten) {}
-    bool operator()(qint32 a, qint32 b) const
+    int operator()(qint32 a, qint32 b, std::size_t ab) const
     {
         const std::size_t x = std::size_t(a - 1), y = std::size_t(b - 1);
-        for (const Spalte& s : spalten_) {
+        for (std::size_t k = ab; k < spalten_.size(); ++k) {
+            const Spalte& s = spalten_[k];
             if (const auto* zahlen = std::get_if<0>(&s)) {
                 const double u = (*zahlen)[x], v = (*zahlen)[y];
                 if (u != v)
-                    return u < v;
+                    return u < v ? -1 : 1;
             } else {
                 const auto& texte = std::get<1>(s);
                 const TextSchlüssel &u = texte[x], &v = texte[y];
                 if (u.anfang != v.anfang)
-                    return u.anfang < v.anfang;
-                const int c = QStringView(u.text).compare(QStringView(v.text), Qt::CaseSensitive);
-                if (c != 0)
-                    return c < 0;
+                    return u.anfang < v.anfang ? -1 : 1;
+                if (u.weiter != v.weiter)
+                    return u.weiter < v.weiter ? -1 : 1;
+                if (const int c = GroßVergleichen(u.text, v.text); c != 0)
+                    return c;
             }
         }
-        return false;
+        return 0;
     }
 
 private:
     const std::vector<Spalte>& spalten_;
 };
 
+// Was sortiert wird: die Nummer mit dem Schlüssel der ersten Spalte als Zahl
+// daneben (ein Text mit seinen ersten acht Zeichen), so dass die meisten
+// Vergleiche nur diese 24 Bytes lesen.
+struct Element {
+    quint64 erster;
+    quint64 zweiter;
+    qint32 nummer;
+};
+
+// Eine double als vorzeichenlose Zahl derselben Ordnung.
+quint64 Ordnungsbits(double wert)
+{
+    if (wert == 0)
+        wert = 0;  // -0 wie 0
+    quint64 bits;
+    std::memcpy(&bits, &wert, sizeof bits);
+    return (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+}
+
+std::vector<Element> Elemente(const Spalte& erste, qint32 n)
+{
+    std::vector<Element> e(std::size_t(std::max<qint32>(n, 0)));
+    for (qint32 i = 0; i < n; ++i) {
+        const std::size_t k = std::size_t(i);
+        if (const auto* zahlen = std::get_if<0>(&erste))
+            e[k] = {Ordnungsbits((*zahlen)[k]), 0, i + 1};
+        else
+            e[k] = {std::get<1>(erste)[k].anfang, std::get<1>(erste)[k].weiter, i + 1};
+    }
+    return e;
+}
+
+// Kleiner: der erste Schlüssel; bei Gleichstand der ganze Text der ersten
+// Spalte (eine Zahl ist schon ganz verglichen), dann die übrigen Spalten.
+class ElementVergleich {
+public:
+    ElementVergleich(const Vergleich& rest, bool ersteGanz) : rest_(rest), ersteGanz_(ersteGanz) {}
+    bool operator()(const Element& a, const Element& b) const
+    {
+        if (a.erster != b.erster)
+            return a.erster < b.erster;
+        if (a.zweiter != b.zweiter)
+            return a.zweiter < b.zweiter;
+        return rest_(a.nummer, b.nummer, ersteGanz_ ? 1 : 0) < 0;
+    }
+
+private:
+    const Vergleich& rest_;
+    bool ersteGanz_;
+};
+
 // Stabil sortieren: Stücke nebeneinander, dann paarweise zusammenführen
 // (std::merge nimmt bei Gleichheit zuerst aus dem linken Stück).
-void StabilSortieren(std::vector<qint32>& folge, const Vergleich& kleiner)
+void StabilSortieren(std::vector<Element>& folge, const ElementVergleich& kleiner)
 {
     const std::size_t n = folge.size();
     const std::size_t stücke = std::min<std::size_t>(std::size_t(std::max(ArbeitsBreite(), 1)), n / 16384);
@@ -235,7 +353,7 @@ void StabilSortieren(std::vector<qint32>& folge, const Vergleich& kleiner)
         std::stable_sort(folge.begin() + qsizetype(grenzen[std::size_t(b)]),
                          folge.begin() + qsizetype(grenzen[std::size_t(b) + 1]), kleiner);
     });
-    std::vector<qint32> ziel(n);
+    std::vector<Element> ziel(n);
     while (grenzen.size() > 2) {
         const std::size_t paare = (grenzen.size() - 1) / 2;
         const bool rest = (grenzen.size() - 1) % 2 == 1;
@@ -349,10 +467,16 @@ void IndexSortieren(Programm& p, const QStringList& kriterien, bool absteigend)
                 FortschrittZeigenBeenden(p);
         }
         std::vector<qint32> folge(std::size_t(std::max<qint32>(n, 0)));
-        for (qint32 i = 0; i < n; ++i)
-            folge[std::size_t(i)] = i + 1;
-        if (!spalten.empty())
-            StabilSortieren(folge, Vergleich(spalten));
+        if (spalten.empty()) {
+            for (qint32 i = 0; i < n; ++i)
+                folge[std::size_t(i)] = i + 1;
+        } else {
+            std::vector<Element> elemente = Elemente(spalten.front(), n);
+            const Vergleich rest(spalten);
+            StabilSortieren(elemente, ElementVergleich(rest, std::holds_alternative<std::vector<double>>(spalten.front())));
+            for (qint32 i = 0; i < n; ++i)
+                folge[std::size_t(i)] = elemente[std::size_t(i)].nummer;
+        }
         spalten.clear();
         std::vector<qint32> ergebnis = folge;
         if (absteigend)

@@ -173,6 +173,20 @@ private slots:
         QVERIFY(x.ReihenfolgeStand > stand);
     }
 
+    // Abspiel-Daten in jeder Form, die das Feldvokabular liest, auch die
+    // Stunde, die die Umstellung auf Sommerzeit überspringt (02:30 gilt als 03:30).
+    void abspielDatumWieDasVokabular()
+    {
+        TestUmgebung u;
+        const QStringList daten{"30.03.2003 02:30:00", "30.03.2003 03:10:00", "5.3.2003", "05.03.2003 00:00:01",
+                                "31.02.2003 12:00:00"};
+        for (int i = 0; i < daten.size(); ++i)
+            EintragAnhängen(u.p, QStringLiteral("/m/a%1.mp3").arg(i + 1),
+                            [&](IndexEintrag& e) { e.Datei_AngefordertGespieltAm = daten[i]; });
+        IndexSortieren(u.p, {"Abspiel-Datum"}, false);
+        QCOMPARE(Reihenfolge(u.p), (QList<int>{5, 3, 4, 2, 1}));
+    }
+
     // Eine Reihenfolge, die schon stimmt (auch ein einzelner Eintrag), ändert nichts.
     void schonSortiertAendertNichts_data()
     {
