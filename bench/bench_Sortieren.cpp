@@ -3,7 +3,9 @@
 // 300 Zeilen der Mehrfachsuche. Jede Messung läuft fünfmal auf der
 // ursprünglichen Reihenfolge; gedruckt wird der Median in ms.
 //
-//   bench_Sortieren [Anzahl …]   Standard: 100000 und 1000000 Einträge
+//   bench_Sortieren [--nur TEXT] [Anzahl …]   Standard: 100000 und 1000000
+//                                            Einträge; mit --nur nur die
+//                                            Messungen, deren Name TEXT enthält
 #include "IndexGenerator.h"
 #include "StilleUmgebung.h"
 
@@ -58,7 +60,7 @@ QString Titelliste(const Programm& p)
     return zeilen.join(QStringLiteral("\r\n"));
 }
 
-bool IndexMessen(qint32 anzahl)
+bool IndexMessen(qint32 anzahl, const QString& nur)
 {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath(QStringLiteral("bench.kdx"));
@@ -84,14 +86,17 @@ bool IndexMessen(qint32 anzahl)
         {{"Interpret", "Album", "Titel"}, true},
     };
     for (const auto& [spalten, absteigend] : fälle) {
+        const QString name = spalten.join(QStringLiteral(", ")) + (absteigend ? QStringLiteral(" (absteigend)") : QString());
+        if (!nur.isEmpty() && !name.contains(nur))
+            continue;
         const double ms = Messen(zurück, [&] { IndexSortieren(p, spalten, absteigend); });
-        std::printf("Sortieren nach %-40s %8.1f ms\n",
-                    qPrintable(spalten.join(QStringLiteral(", ")) + (absteigend ? QStringLiteral(" (absteigend)") : QString())),
-                    ms);
+        std::printf("Sortieren nach %-40s %8.1f ms\n", qPrintable(name), ms);
         std::fflush(stdout);
     }
     zurück();
 
+    if (!nur.isEmpty() && !QStringLiteral("Mehrfachsuche").contains(nur))
+        return true;
     const QString liste = Titelliste(p);
     qint32 treffer = 0;
     const double ms = Messen({}, [&] {
@@ -109,13 +114,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
+    QString nur;
+    if (args.size() >= 2 && args[0] == QLatin1String("--nur")) {
+        nur = args[1];
+        args.remove(0, 2);
+    }
     QList<qint32> anzahlen;
     for (const QString& a : std::as_const(args))
         anzahlen << a.toInt();
     if (anzahlen.isEmpty())
         anzahlen = {100000, 1000000};
     for (const qint32 anzahl : std::as_const(anzahlen)) {
-        if (!IndexMessen(anzahl))
+        if (!IndexMessen(anzahl, nur))
             return 1;
         std::printf("\n");
     }

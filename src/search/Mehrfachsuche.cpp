@@ -65,12 +65,10 @@ public:
             wortEnde_[std::size_t(zustand)] = w;
         }
         Verknüpfen();
-        falten_ = [] {
-            std::vector<char16_t> t(65536);
-            for (char32_t z = 0; z < 65536; ++z)
-                t[z] = OhneFallSucher::Falten(char16_t(z));
-            return t;
-        }();
+        // Die Spalte jedes Zeichens des Texts, gefaltet wie in der Standardsuche.
+        spalte_.resize(65536);
+        for (char32_t z = 0; z < 65536; ++z)
+            spalte_[z] = zeichen_[OhneFallSucher::Falten(char16_t(z))];
     }
 
     // Ruft fund(w) für jedes Vorkommen eines Worts in text.
@@ -80,10 +78,8 @@ public:
         qint32 zustand = 0;
         const char16_t* t = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i) {
-            zustand = übergang_[std::size_t(zustand) * std::size_t(breite_) + zeichen_[falten_[t[i]]]];
-            if (wortEnde_[std::size_t(zustand)] >= 0)
-                fund(wortEnde_[std::size_t(zustand)]);
-            for (qint32 s = kürzer_[std::size_t(zustand)]; s != 0; s = kürzer_[std::size_t(s)])
+            zustand = übergang_[std::size_t(zustand) * std::size_t(breite_) + spalte_[t[i]]];
+            for (qint32 s = ausgabe_[std::size_t(zustand)]; s != 0; s = kürzer_[std::size_t(s)])
                 fund(wortEnde_[std::size_t(s)]);
         }
     }
@@ -115,18 +111,22 @@ private:
         // Der nächste kürzere Zustand mit Wortende auf der Fehlerkette: dort
         // enden die Wörter, die im gerade erreichten auch noch stecken.
         kürzer_.assign(zustände, 0);
+        ausgabe_.assign(zustände, 0);
         for (const qint32 s : reihe) {
             const qint32 f = fehler[std::size_t(s)];
             kürzer_[std::size_t(s)] = wortEnde_[std::size_t(f)] >= 0 ? f : kürzer_[std::size_t(f)];
+            // Der erste Zustand mit Wortende ab hier: er selbst oder der nächste kürzere.
+            ausgabe_[std::size_t(s)] = wortEnde_[std::size_t(s)] >= 0 ? s : kürzer_[std::size_t(s)];
         }
     }
 
     std::vector<quint16> zeichen_;
-    std::vector<char16_t> falten_;
+    std::vector<quint16> spalte_;
     int breite_ = 0;
     std::vector<qint32> übergang_;
     std::vector<qint32> wortEnde_;
     std::vector<qint32> kürzer_;
+    std::vector<qint32> ausgabe_;
 };
 
 // Die Zeilen als Wörter: jede Zeile braucht ihre verschiedenen, nicht leeren

@@ -67,12 +67,15 @@ namespace {
 
 // Ein Text, verglichen Zeichen für Zeichen in Großbuchstaben nach dem
 // Zeichencode ("ß" bleibt "ß"), mit seinen ersten vier großen Zeichen als Zahl
-// davor: die meisten Vergleiche entscheiden sich dort. Der Text selbst wird
-// nur geteilt, nicht kopiert; erst ein Vergleich bildet die Großbuchstaben.
+// davor: die meisten Vergleiche entscheiden sich dort. Ein Tag-Text wird nur
+// angesehen, nicht geteilt: schon das Zählen der Verweise auf Texte, die viele
+// Einträge teilen, bremste die Threads gegenseitig. Nur was erst entsteht
+// (Pfadteile, Genre, Muster), liegt in eigen.
 struct TextSchlüssel {
     quint64 anfang = 0;  // Zeichen 1 bis 4
     quint64 weiter = 0;  // Zeichen 5 bis 8
-    QString text;
+    QStringView text;
+    QString eigen;
 };
 
 // Großbuchstabe jedes UTF-16-Zeichens, einmal berechnet. Ersatzpaare bleiben:
@@ -90,7 +93,7 @@ const char16_t* Großtabelle()
     return tabelle.get();
 }
 
-bool MitErsatzpaar(const QString& text)
+bool MitErsatzpaar(QStringView text)
 {
     for (const QChar z : text)
         if (z.isSurrogate())
@@ -98,10 +101,16 @@ bool MitErsatzpaar(const QString& text)
     return false;
 }
 
-TextSchlüssel TextSchlüsselAus(const QString& wert)
+// ansicht: ein Text, der länger lebt als der Schlüssel; sonst zählt wert.
+TextSchlüssel TextSchlüsselAus(std::optional<QStringView> ansicht, const QString& wert)
 {
     TextSchlüssel s;
-    s.text = MitErsatzpaar(wert) ? Großbuchstaben(wert) : wert;
+    const QStringView quelle = ansicht ? *ansicht : QStringView(wert);
+    if (MitErsatzpaar(quelle))
+        s.eigen = Großbuchstaben(quelle.toString());
+    else if (!ansicht)
+        s.eigen = wert;
+    s.text = ansicht && s.eigen.isNull() ? *ansicht : QStringView(s.eigen);
     const char16_t* groß = Großtabelle();
     for (qsizetype i = 0; i < 8; ++i) {
         quint64& teil = i < 4 ? s.anfang : s.weiter;
@@ -111,11 +120,11 @@ TextSchlüssel TextSchlüsselAus(const QString& wert)
 }
 
 // Vergleicht zwei Texte Zeichen für Zeichen in Großbuchstaben.
-int GroßVergleichen(const QString& a, const QString& b)
+int GroßVergleichen(QStringView a, QStringView b)
 {
     const char16_t* groß = Großtabelle();
-    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i)
         if (const char16_t u = groß[x[i]], v = groß[y[i]]; u != v)
@@ -242,11 +251,16 @@ Spalte SpalteLesen(Programm& p, const QString& feld, Fortschrittstakt& takt, qin
                         continue;
                     }
                 }
+                if (!zahl) {
+                    // Die Tag-Texte sind in beiden Formen dieselben (ohne Rückgriff).
+                    const std::optional<QStringView> ansicht = IndexFeldAnsicht(lesend.index.IndexEintrag[e], code);
+                    if (!ansicht)
+                        IndexFeldZurückgeben(lesend, e, code, feld, Sortierform, 0, wert, art);
+                    std::get<1>(spalte)[std::size_t(e - 1)] = TextSchlüsselAus(ansicht, wert);
+                    continue;
+                }
                 IndexFeldZurückgeben(lesend, e, code, feld, Sortierform, 0, wert, art);
-                if (zahl)
-                    std::get<0>(spalte)[std::size_t(e - 1)] = ZahlSchlüssel(code, wert);
-                else
-                    std::get<1>(spalte)[std::size_t(e - 1)] = TextSchlüsselAus(wert);
+                std::get<0>(spalte)[std::size_t(e - 1)] = ZahlSchlüssel(code, wert);
             }
         });
         takt.melden(basis + bis);
@@ -403,6 +417,14 @@ void FelderUmordnen(IndexZustand& x, const std::vector<qint32>& folge)
                 x.IndexEintrag[ziel] = std::move(eintrag);
                 x.IndexTreffer[ziel] = treffer;
                 break;
+            }
+            // Die Kette springt durch den ganzen Index: den Eintrag, der danach
+            // zieht, schon jetzt anfordern.
+            if (const std::size_t danach = std::size_t(folge[von] - 1); danach != start) {
+                const char* z = reinterpret_cast<const char*>(&x.IndexEintrag[qint32(danach + 1)]);
+                for (std::size_t b = 0; b < sizeof(IndexEintrag); b += 64)
+                    __builtin_prefetch(z + b);
+                __builtin_prefetch(&x.IndexPfade[qint32(danach + 1)]);
             }
             x.IndexPfade[ziel] = std::move(x.IndexPfade[qint32(von + 1)]);
             x.IndexEintrag[ziel] = std::move(x.IndexEintrag[qint32(von + 1)]);

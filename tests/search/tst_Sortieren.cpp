@@ -91,6 +91,9 @@ private slots:
                                                             << QList<int>{3, 4, 6, 5, 2, 1};
         // Nach Zahl, nicht nach Text ("128 CBR" < "320 CBR" < "64 CBR").
         QTest::newRow("Bitrate als Zahl") << QStringList{"Bitrate"} << false << QList<int>{4, 6, 2, 5, 1, 3};
+        // Ein Wert, der erst entsteht (kein Tag-Text).
+        QTest::newRow("Pfad+Dateiname absteigend") << QStringList{"Pfad+Dateiname"} << true
+                                                   << QList<int>{6, 5, 4, 3, 2, 1};
         QTest::newRow("Bitrate absteigend") << QStringList{"Bitrate"} << true << QList<int>{3, 1, 5, 2, 6, 4};
     }
 
