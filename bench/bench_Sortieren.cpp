@@ -21,25 +21,46 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-double Messen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit)
+// Verbrauchte Rechenzeit aller Threads des Programms in ms: auf einer
+// belegten Maschine sagt sie mehr über die Arbeit als die Uhr.
+double Rechenzeit()
 {
-    QList<double> zeiten;
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(r.ru_utime) + ms(r.ru_stime);
+}
+
+struct Messung {
+    double ms = 0;      // Median der Uhr
+    double rechnen = 0; // Median der Rechenzeit
+};
+
+// Median von fünf Läufen; vorbereiten läuft vor jedem Lauf, ungemessen.
+Messung Messen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit)
+{
+    QList<double> zeiten, rechnen;
     for (int i = 0; i < 5; ++i) {
         if (vorbereiten)
             vorbereiten();
+        const double anfang = Rechenzeit();
         QElapsedTimer uhr;
         uhr.start();
         arbeit();
         zeiten << double(uhr.nsecsElapsed()) / 1e6;
+        rechnen << Rechenzeit() - anfang;
     }
     std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[2];
+    std::sort(rechnen.begin(), rechnen.end());
+    return {zeiten[2], rechnen[2]};
 }
 
 // 300 Zeilen wie aus einer kopierten Titelliste: "Interpret - Titel" aus dem
@@ -89,8 +110,8 @@ bool IndexMessen(qint32 anzahl, const QString& nur)
         const QString name = spalten.join(QStringLiteral(", ")) + (absteigend ? QStringLiteral(" (absteigend)") : QString());
         if (!nur.isEmpty() && !name.contains(nur))
             continue;
-        const double ms = Messen(zurück, [&] { IndexSortieren(p, spalten, absteigend); });
-        std::printf("Sortieren nach %-40s %8.1f ms\n", qPrintable(name), ms);
+        const Messung m = Messen(zurück, [&] { IndexSortieren(p, spalten, absteigend); });
+        std::printf("Sortieren nach %-40s %8.1f ms  (Rechenzeit %.0f ms)\n", qPrintable(name), m.ms, m.rechnen);
         std::fflush(stdout);
     }
     zurück();
@@ -99,11 +120,12 @@ bool IndexMessen(qint32 anzahl, const QString& nur)
         return true;
     const QString liste = Titelliste(p);
     qint32 treffer = 0;
-    const double ms = Messen({}, [&] {
+    const Messung m = Messen({}, [&] {
         MehrfachsucheVerarbeiten(p, liste);
         treffer = p.suche.MehrfachTrefferAnzahl;
     });
-    std::printf("Mehrfachsuche, 300 Zeilen                         %8.1f ms  (%d Treffer)\n", ms, treffer);
+    std::printf("Mehrfachsuche, 300 Zeilen                         %8.1f ms  (Rechenzeit %.0f ms, %d Treffer)\n",
+                m.ms, m.rechnen, treffer);
     return true;
 }
 

@@ -122,6 +122,9 @@ TextSchlüssel TextSchlüsselAus(std::optional<QStringView> ansicht, const QStri
 // Vergleicht zwei Texte Zeichen für Zeichen in Großbuchstaben.
 int GroßVergleichen(QStringView a, QStringView b)
 {
+    // Gleiche Tag-Texte teilt der Index meist in einem Block: gleich ohne Blick hinein.
+    if (a.utf16() == b.utf16() && a.size() == b.size())
+        return 0;
     const char16_t* groß = Großtabelle();
     const char16_t* x = a.utf16();
     const char16_t* y = b.utf16();
