@@ -103,6 +103,9 @@ struct IndexZustand {
     qint32 TrefferLetzter = 0;
     bool IndexGeändert = false;
     bool IndexGeladen = false;
+    // Zählt jede Umordnung der Einträge (Sortieren): wer Eintragsnummern nach
+    // Pfaden vorhält, erkennt daran, dass sie nicht mehr stimmen.
+    quint64 ReihenfolgeStand = 0;
     QDateTime LetzteSpeicherZeit;
     QDateTime IndexDateiZeit;
 };

@@ -139,7 +139,7 @@ qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const Hin
 bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
 {
     if (!plätze.empty() && anzahl == x.IndexAnzahl && pfadGrenze == x.IndexPfade.obergrenze()
-        && eintragGrenze == x.IndexEintrag.obergrenze())
+        && eintragGrenze == x.IndexEintrag.obergrenze() && reihenfolge == x.ReihenfolgeStand)
         return true;
     Verwerfen();
     const qint32 bis = std::max<qint32>(TabellenEinträge(x), 0);
@@ -178,6 +178,7 @@ bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
     anzahl = x.IndexAnzahl;
     pfadGrenze = x.IndexPfade.obergrenze();
     eintragGrenze = x.IndexEintrag.obergrenze();
+    reihenfolge = x.ReihenfolgeStand;
     return true;
 }
 

@@ -18,7 +18,7 @@ class Programm;
 class IndexPfadTabelle {
 public:
     // Baut die Tabelle für den Index, wenn sie fehlt oder der Index seither
-    // eine andere Anzahl oder andere Grenzen hat. false: kein Speicher dafür.
+    // eine andere Anzahl, andere Grenzen oder eine neue Reihenfolge hat. false: kein Speicher dafür.
     bool Bereitstellen(const IndexZustand& x);
     // Wie Bereitstellen, aber erst, wenn es sich lohnt: die ersten Prüfungen
     // nach dem Verwerfen gehen Eintrag für Eintrag schneller, als der Bau
@@ -35,6 +35,7 @@ private:
     qint32 anzahl = -1;
     qsizetype pfadGrenze = -1;
     qsizetype eintragGrenze = -1;
+    quint64 reihenfolge = 0; // ReihenfolgeStand beim Bau
     qint32 ohneTabelle = 0; // Prüfungen, seit sie verworfen wurde
 };
 

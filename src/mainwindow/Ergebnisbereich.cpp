@@ -12,6 +12,8 @@
 #include "common/Programm.h"
 #include "search/Ergebnisliste.h"
 #include "search/Suche.h"
+#include "search/Sortieren.h"
+#include "search/frmSortieren.h"
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "platform/UiPort.h"
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTableView>
 #include <QUrl>
 
@@ -76,6 +79,8 @@ void frmMain::ErgebnislisteBauen()
     t->beiTaste = [this](int code, int umschalt) { return lstSongs_KeyDown(code, umschalt); };
     t->beiTasteLos = [this] { lstSongs_KeyUp(); };
     t->beiDoppelklick = [this] { lstSongs_DblClick(); };
+    connect(lstSongs->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int spalte) { lstSongs_ColumnClick(spalte); });
     t->beiMausLos = [this](Qt::MouseButton k) {
         lstSongs_MouseUp(k == Qt::LeftButton ? 1 : k == Qt::RightButton ? 2 : k == Qt::MiddleButton ? 4 : 0);
     };
@@ -89,6 +94,30 @@ void frmMain::ErgebnislisteLeeren()
 {
     p.ergebnisliste.Leeren();
     AuswahlErmitteln(p, p.ergebnisliste);
+}
+
+frmSortieren& frmMain::sortierenFenster()
+{
+    if (!sortieren_)
+        sortieren_ = new frmSortieren(p, this);
+    return *sortieren_;
+}
+
+void frmMain::lstSongs_ColumnClick(int spalte)
+{
+    if (p.index.IndexAnzahl == 0) {
+        p.ui.Meldung(QStringLiteral("Es befinden sich nicht genügend Dateien im Index, um eine Sortierung durchzuführen."),
+                     MeldungsSymbol::Information);
+        return;
+    }
+    const QList<ErgebnisSpalte>& spalten = p.ergebnisliste.ansicht.spalten;
+    const ErgebnisSpalte geklickt = spalte >= 0 && spalte < spalten.size() ? spalten[spalte] : ErgebnisSpalte{};
+    frmSortieren& dialog = sortierenFenster();
+    if (dialog.Zeigen(SortierVorgabe(geklickt.marke, geklickt.titel)).toInt() == 0)
+        return;
+    SortierungAusführen(p, dialog.SortierKriterien, dialog.optAbsteigend->isChecked());
+    ::ListeAktualisieren(p, 0);
+    p.ui.StatusAnzeigen(QStringLiteral("Der Index wurde sortiert"), 0);
 }
 
 void frmMain::ListeAktualisieren()

@@ -47,6 +47,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
 
     // Suchbereich und Buchstabenleiste
     t.Eintragen(QStringLiteral("cmdSucheLöschen"), [&f] { f.cmdSucheLöschen_Click(); });
+    t.Eintragen(QStringLiteral("cmdSucheMehr"), [&f] { f.cmdSucheMehr_Click(); });
     t.Eintragen(QStringLiteral("cmdSuchVorschlägeAnzeigen"), [&f] { f.cmdSuchVorschlägeAnzeigen_Click(); });
     t.Eintragen(QStringLiteral("cmdSucheBuchstabeEinstellen"), [&f] { f.cmdSucheBuchstabeEinstellen_Click(); });
     t.Eintragen(QStringLiteral("cmdSucheBuchstabe"), Befehlstabelle::Handler([&f](int i) { f.cmdSucheBuchstabe_Click(i); }));
@@ -115,8 +116,6 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         // nur bei gewählten Dateien
         "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit",
         "cmdDateienKopierenVerschieben", "cmdIndexVerwaltung", "cmdExportieren",
-        // untere Leiste, Suche
-        "cmdSucheMehr",
         // Dateimenü
         "mnu_kontext_kopieren",
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",

@@ -5,9 +5,13 @@
 #include "SuchfeldAnbindung.h"
 #include "search/Suchfeld.h"
 #include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "search/Ergebnisliste.h"
 #include "common/Einstellungen.h"
 #include "search/SuchZustand.h"
+#include "search/frmSucheErweitert.h"
+#include "search/frmSucheErweitertHinzufuegen.h"
+#include "AutoCompleteForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,6 +129,39 @@ void frmMain::cmdSucheLöschen_Click()
 {
     besucht(cmdSucheLöschen);
     SucheLöschen(p, *suchfeld_);
+}
+
+frmSucheErweitert& frmMain::sucheErweitertFenster()
+{
+    if (!sucheErweitert_) {
+        sucheErweitert_ = new frmSucheErweitert(p, this);
+        // Die Auswahlliste des Editors füllt und ergänzt wie die des Suchfelds.
+        frmSucheErweitertHinzufügen& e = sucheErweitert_->editor();
+        e.werteFüllen = [this](QListWidget* liste, const QString& feld, int füllen) {
+            AutoCompleteFüllen(p, liste, feld, füllen, QString());
+        };
+        e.ergänzen = [this](const QString& text, QListWidget* liste, QLineEdit* feld) {
+            AutoCompleteAusführen(p, text, liste, feld);
+        };
+        // Die Treffer der Mehrfachsuche öffnet der Tag-Editor wie die Auswahl der Ergebnisliste.
+        sucheErweitert_->mehrfachsuche().infos = [this](const Feld<qint32>& einträge, QWidget* besitzer) {
+            if (p.tagEditor.Starten)
+                p.tagEditor.Starten(einträge, besitzer);
+        };
+    }
+    return *sucheErweitert_;
+}
+
+void frmMain::cmdSucheMehr_Click()
+{
+    besucht(cmdSucheMehr);
+    sucheErweitertFenster().Zeigen();
+}
+
+void frmMain::SucheErweitertAusblenden()
+{
+    if (sucheErweitert_)
+        sucheErweitert_->hide();
 }
 
 void frmMain::cmdSuchVorschlägeAnzeigen_Click()

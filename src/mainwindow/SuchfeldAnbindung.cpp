@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 
 // Das Suchfeld, wie die Suchlogik es sieht: Texte, Wahl, Zeitgeber und Vorschläge.
@@ -30,6 +31,14 @@ public:
     {
         f_.cboSuche->setEnabled(true);
         f_.txtSongname->setEnabled(true);
+    }
+    void SuchfelderSperren() override
+    {
+        f_.cboSuche->setEnabled(false);
+        f_.txtSongname->setEnabled(false);
+        // Der gesperrte Text ("(Mehrere Abfragen)") soll von vorn zu lesen sein.
+        if (QLineEdit* zeile = f_.txtSongname->lineEdit())
+            zeile->setCursorPosition(0);
     }
     void WerteFüllen(const QString& feld, int füllen) override
     {

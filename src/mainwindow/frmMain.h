@@ -39,6 +39,8 @@ class frmIndexEntfernen;
 class frmInfo;
 class frmMenüs;
 class frmSperre;
+class frmSortieren;
+class frmSucheErweitert;
 
 // Die Schnittstellen für Laden, Start und Schließen bedienen kleine Anschlüsse
 // (HauptfensterAnschluesse), die an die gleichnamigen Methoden weitergeben.
@@ -110,6 +112,9 @@ public:
     QPointer<frmSperre> sperre;
     QPointer<frmIndexBenutzerHinweis> benutzerHinweis;
     QPointer<frmIndexEntfernen> indexEntfernen;
+    // Sortieren und erweiterte Suche: einmal angelegt, danach nur versteckt.
+    frmSortieren& sortierenFenster();
+    frmSucheErweitert& sucheErweitertFenster();
     // Das Fortschrittsfenster der Oberfläche (angelegt, wenn es fehlt), damit das Aussehen es erreicht.
     std::function<frmFortschritt*()> fortschrittsFenster;
 
@@ -186,6 +191,8 @@ public:
     void SucheStarten(int feldIndex, const QString& text);
     // Die aktuelle Suche neu, wie nach geänderten Einstellungen.
     void SucheWiederholen();
+    // "Erweiterte Suche"
+    void cmdSucheMehr_Click();
     SuchfeldOberfläche& suchfeld() { return *suchfeld_; }
 
     // --- Ereignisse der Ergebnisliste
@@ -195,6 +202,8 @@ public:
     void lstSongs_KeyUp();
     void lstSongs_MouseUp(int knopf);
     void tmrDragDropFehler_Timer();
+    // Klick auf einen Spaltenkopf (logische Spalte ab 0): sortiert den Index.
+    void lstSongs_ColumnClick(int spalte);
     // Die gewählten Dateien als Dateiliste (text/uri-list); nullptr bei Ziehsperre oder ohne Auswahl.
     QMimeData* lstSongs_OLEStartDrag();
     // Die gewählten Dateien als Dateiliste (text/uri-list); nullptr ohne Auswahl.
@@ -210,7 +219,7 @@ public:
     // --- Laden (IndexFenster)
     void IndexDateiAnzeigen(const QString& beschriftung, bool aktionenAn);
     void ErgebnislisteLeeren();
-    void SucheErweitertAusblenden() {}
+    void SucheErweitertAusblenden();
     void ListeAktualisieren();
     void SpaltenAnpassen();
     void SpaltenSpeichern();
@@ -297,6 +306,8 @@ private:
     std::unique_ptr<SuchfeldOberfläche> suchfeld_;
     ErgebnisTabelle* tabelle_ = nullptr;
     std::unique_ptr<SymbolBildliste> symbolQuelle_;
+    QPointer<frmSortieren> sortieren_;
+    QPointer<frmSucheErweitert> sucheErweitert_;
     QList<QLabel*> einzupassen_, reiheSuche_, reiheUnten_;
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;

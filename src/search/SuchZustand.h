@@ -20,6 +20,13 @@ struct SuchZustand {
     Feld<QString> Suchvorschläge{QString()};
     qint32 SuchvorschlägeAnzahl = 0;
 
+    // Die Treffer der letzten Mehrfachsuche (ab 1): je Treffer die
+    // Eintragsnummer und die Zeile (ab 1) der Abfrage, die ihn fand. Abfrage
+    // für Abfrage, darin nach Eintragsnummer: die Zeilen steigen nie.
+    qint32 MehrfachTrefferAnzahl = 0;
+    Feld<qint32> MehrfachTreffer;
+    Feld<qint32> MehrfachTrefferZeile;
+
     // Schalter des Suchfelds.
     bool SucheÄnderungGesperrt = false;   // das Programm ändert selbst Text oder Liste
     bool SucheSofort = false;

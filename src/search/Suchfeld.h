@@ -38,6 +38,7 @@ public:
     virtual int SuchfeldFinden(const QString& text) = 0;  // genau gleich; -1: keiner
     virtual bool SuchfeldAktiv() = 0;                  // cboSuche bedienbar
     virtual void SuchfelderAktivieren() = 0;           // cboSuche und txtSongname bedienbar
+    virtual void SuchfelderSperren() {}                // beide gesperrt (mehrere Kriterien); ohne Fenster nichts
     virtual void WerteFüllen(const QString& feld, int füllen) = 0;  // die Auswahlliste von txtSongname
     virtual void Ergänzen() = 0;                       // den getippten Text aus der Auswahlliste ergänzen
     virtual void TimerStarten(int ms) = 0;             // tmrListe, einmalig

@@ -601,13 +601,13 @@ private slots:
         QStringList erwartet{
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
-            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdSucheMehr", "mnu_kontext_abspielen",
-            "mnu_kontext_ausführen", "mnu_kontext_ausführenmit", "mnu_kontext_export",
-            "mnu_kontext_indexfelder_ändern", "mnu_kontext_kopieren", "mnu_kontext_playlist",
-            "mnu_song_mitdiesemnamen"};
+            "cmdIndexStatistik", "cmdIndexVerwaltung", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
+            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern",
+            "mnu_kontext_kopieren", "mnu_kontext_playlist", "mnu_song_mitdiesemnamen"};
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
             "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdSucheMehr",
+            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen",
             "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
             "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
             "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
