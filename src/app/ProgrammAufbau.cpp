@@ -15,6 +15,7 @@
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
 #include "index/Wechselmedien.h"
+#include "playback/PlayerZustand.h"
 #include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
@@ -37,6 +38,7 @@ struct Programm::Zustände {
     GefundeneDateien gefundeneDateien;
     VorgemerkteDateien vorgemerkteDateien;
     ImportZustand importe;
+    PlayerZustand player;
 };
 
 Programm::Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrdner)
@@ -47,7 +49,7 @@ Programm::Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrd
       tagEditor(zustände_->tagEditor), hauptfenster(zustände_->hauptfenster), suche(zustände_->suche),
       ergebnisliste(zustände_->ergebnisliste), symbole(zustände_->symbole), wechselmedien(zustände_->wechselmedien),
       gefundeneDateien(zustände_->gefundeneDateien), vorgemerkteDateien(zustände_->vorgemerkteDateien),
-      importe(zustände_->importe)
+      importe(zustände_->importe), player(zustände_->player)
 {
     MediumKennungVonPfad = [this](const QString& datei) {
         return MediumKennungLesen(*this, LaufwerkVonPfad(*this, datei), true);

@@ -9,6 +9,7 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "mainwindow/Hauptfenster.h"
+#include "playback/PlayerZustand.h"
 #include "platform/UiPort.h"
 
 #include <exception>
@@ -133,7 +134,7 @@ void VariablenVorbereiten(Programm& p)
     Aktion(p, [&] {
         h.AuswahlBeibehalten = true;
         p.index.LetzteSpeicherZeit = JetztDatum(p.uhr);
-        h.PlayerTitelErkannt = false;
+        p.player.TitelErkannt = false;
     });
 }
 

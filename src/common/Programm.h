@@ -29,6 +29,7 @@ struct WechselmedienZustand;
 struct GefundeneDateien;
 struct VorgemerkteDateien;
 struct ImportZustand;
+struct PlayerZustand;
 // Die Antwort auf "Datei existiert bereits" (platform/UiPort.h).
 enum class DateiExistiertWahl : qint16;
 
@@ -97,4 +98,5 @@ public:
     // 3 Abbrechen, 4 Überspringen); der Text-Dialog der Termine legt seine hier ab.
     DateiExistiertWahl VerschiebenWahl {}; // 0: noch nicht gefragt
     ImportZustand& importe;           // Arbeitsliste und Prüfliste der Importe
+    PlayerZustand& player;            // der Audioplayer, seine Playliste und Statistik
 };

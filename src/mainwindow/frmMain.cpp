@@ -23,6 +23,7 @@
 #include "common/Programm.h"
 #include "index/Wechselmedien.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "playback/PlayerZustand.h"
 #include "mainwindow/HauptfensterDesign.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
@@ -68,6 +69,7 @@ frmMain::frmMain(Programm& p)
     anbindung.MedienInfosLesen = MedienLeserFürIndex(p);
     anbindung.DateiNichtVerfügbarPrüfen = [&p](qint32 eintrag) { return DateiNichtVerfügbarPrüfen(p, eintrag, true); };
     anbindung.NichtVerfügbarAlleÜberspringenLöschen = [&p] { p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0; };
+    anbindung.PlayerTitelGezähltLöschen = [&p] { PlayerTitelGezähltLöschen(p.player); };
     DateiNichtVerfügbarEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
