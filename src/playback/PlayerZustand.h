@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class MprisPlayer;
@@ -35,6 +36,12 @@ struct PlayerZustand {
     QDateTime StatistikTitelSeit;
     bool StatistikErledigt = false;
     bool TitelErkannt = false;
+
+    // Was das Abspielen von den Fenstern braucht; das Hauptfenster trägt es
+    // ein. Ohne Eintrag geschieht dort nichts.
+    std::function<bool(const QString& pfad)> BildAnzeigen;
+    std::function<void()> HinweisAudioplayerZeigen;  // frmHinweiseAudioplayer, modal
+    std::function<void(bool)> Beschäftigt;            // Sanduhr am Hauptfenster
 };
 
 MprisPlayer& Fernsteuerung(PlayerZustand& z);
