@@ -1,7 +1,7 @@
 #pragma once
 // Anschlüsse an Teilsysteme, die noch nicht gebaut sind. Start und Hauptfenster
-// rufen sie schon an den richtigen Stellen; die Ausbaustufen der Suche, des
-// Players und der Ereignisse ersetzen diese leeren Rümpfe durch ihre Arbeit.
+// rufen sie schon an den richtigen Stellen; die Ausbaustufen der Suche und der
+// Ereignisse ersetzen diese leeren Rümpfe durch ihre Arbeit.
 #include <QString>
 
 class Programm;
@@ -9,7 +9,3 @@ class Programm;
 // Fälligkeitsprüfung der Ereignisse (beim Start mit startModus: verpasste
 // Ereignisse sammeln und zeigen). Kommt mit den Ereignissen.
 inline void TerminePrüfen(Programm&, bool /*startModus*/, bool /*verpassteZeigen*/) {}
-
-// Ein Takt der 500-ms-Abfrage des Players (tmrScrollUpdate): Player, Statistik,
-// zeitgesteuertes Speichern. Kommt mit dem Player.
-inline void PlayerAbfrageTakt(Programm&) {}

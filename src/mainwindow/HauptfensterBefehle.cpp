@@ -4,6 +4,7 @@
 #include "frmMain.h"
 #include "frmMenues.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "platform/MprisPlayer.h"
 
 void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
 {
@@ -51,6 +52,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
                 [menüs] { menüs().mnu_song_allesongsvoninterpret_Click(); });
     t.Eintragen(QStringLiteral("mnu_song_allesongsvonalbum"), [menüs] { menüs().mnu_song_allesongsvonalbum_Click(); });
     t.Eintragen(QStringLiteral("mnu_song_allesongsimordner"), [menüs] { menüs().mnu_song_allesongsimordner_Click(); });
+    t.Eintragen(QStringLiteral("mnu_song_mitdiesemnamen"), [menüs] { menüs().mnu_song_mitdiesemnamen_Click(); });
 
     // Untermenü "Auswahl"; Strg+A, Strg+K und Strg+U kommen unter denselben Namen.
     t.Eintragen(QStringLiteral("mnu_wählealle"), [&f] { f.mnu_wählealle_Click(); });
@@ -62,6 +64,16 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_wähle_Interpret"), [&f] { f.mnu_wähle_Interpret_Click(); });
     t.Eintragen(QStringLiteral("mnu_wähle_Album"), [&f] { f.mnu_wähle_Album_Click(); });
     t.Eintragen(QStringLiteral("mnu_wähle_Ordner"), [&f] { f.mnu_wähle_Ordner_Click(); });
+
+    // Leiste des Players
+    t.Eintragen(QStringLiteral("lblWinampSteuerungTitel"), [&f] { f.lblWinampSteuerungTitel_Click(); });
+    t.Eintragen(QStringLiteral("cmdAbspielen"), [&f] { f.cmdAbspielen_Click(); });
+    t.Eintragen(QStringLiteral("cmdAbspielenStopp"), [&f] { f.cmdAbspielenStopp_Click(); });
+    t.Eintragen(QStringLiteral("cmdWinampVorheriger"), [&f] { f.PlayerBefehl(f.cmdWinampVorheriger, PlayerBefehlVorheriger); });
+    t.Eintragen(QStringLiteral("cmdWinampNächster"), [&f] { f.PlayerBefehl(f.cmdWinampNächster, PlayerBefehlNächster); });
+    t.Eintragen(QStringLiteral("cmdWinampEinstellungen"),
+                [&f] { f.PlayerBefehl(f.cmdWinampEinstellungen, PlayerBefehlEinstellungen); });
+    t.Eintragen(QStringLiteral("cmdWinampEnde"), [&f] { f.PlayerBefehl(f.cmdWinampEnde, PlayerBefehlEnde); });
 
     // Menü "Laden" und Buchstabensuche
     t.Eintragen(QStringLiteral("mnu_dateiladen_datei"),
@@ -90,6 +102,6 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
         "mnu_kontext_infos", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
         // Suchmenü: der Titel des Players und die Internet-Suche
-        "mnu_song_mitdiesemnamen", "mnu_song_InfosInternet",
+        "mnu_song_InfosInternet",
     });
 }

@@ -265,6 +265,8 @@ bool frmMain::eventFilter(QObject* objekt, QEvent* e)
         }
         if (objekt == cboSuche)
             cboSuche_KeyDown(code, umschalt);
+    } else if (e->type() == QEvent::FocusOut && objekt == hscrlTrackPos) {
+        positionsreglerGezogen_ = false;
     } else if (e->type() == QEvent::MouseMove && (objekt == fraSucheBuchstaben || objekt == fraSuchVorschläge)) {
         LinkHervorheben(static_cast<QWidget*>(objekt));
     }
@@ -291,6 +293,7 @@ void frmMain::closeEvent(QCloseEvent* e)
     }
     beendet_ = true;
     tmrScrollUpdate.stop();
+    tmrBlinken.stop();
     tmrEreignisse.stop();
     tmrTimer1.stop();
     tmrTimer2.stop();

@@ -8,6 +8,7 @@
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
 #include "mainwindow/StartOberflaeche.h"
+#include "playback/Abfrage.h"
 #include "platform/Feld.h"
 
 #include <QMainWindow>
@@ -83,6 +84,14 @@ public:
     QLabel* lblWinampSteuerungBalance;
     QLabel* lblWinampSteuerungPosition;
     QLabel* lblWinampSteuerungVolumen;
+    LinkLabel* lblWinampSteuerungTitel;
+    QSlider* hscrlTrackPos;
+    LinkLabel* cmdAbspielen;
+    LinkLabel* cmdAbspielenStopp;
+    LinkLabel* cmdWinampNächster;
+    LinkLabel* cmdWinampVorheriger;
+    LinkLabel* cmdWinampEinstellungen;
+    LinkLabel* cmdWinampEnde;
     QFrame* fraSucheBuchstaben;
     Flaeche* shpSucheBuchstaben;
     QList<LinkLabel*> cmdSucheBuchstabe;
@@ -98,7 +107,7 @@ public:
     Befehlstabelle befehle;
     QSystemTrayIcon* ctlTray = nullptr;
 
-    QTimer tmrTimer1, tmrTimer2, tmrScrollUpdate, tmrEreignisse, tmrDragDropFehler;
+    QTimer tmrTimer1, tmrTimer2, tmrScrollUpdate, tmrEreignisse, tmrDragDropFehler, tmrBlinken;
     QTimer tmrListe;  // der verzögerte Suchlauf, einmalig
 
     std::unique_ptr<frmMenüs> menüs;
@@ -208,6 +217,16 @@ public:
     void SpaltenSpeichern();
     bool FremderIndexHinweisZeigen(const QString& eigentümer);
 
+    // --- Leiste des Players und ihre Abfrage alle 500 ms
+    void tmrScrollUpdate_Timer();
+    void tmrBlinken_Timer();
+    void hscrlTrackPos_Change();
+    void cmdAbspielen_Click();
+    void cmdAbspielenStopp_Click();
+    // Vorheriger, Nächster, Einst. und Ende: ein Befehl an den Player.
+    void PlayerBefehl(LinkLabel* verweis, qint32 befehl);
+    void lblWinampSteuerungTitel_Click();
+
     // --- Start (StartOberfläche)
     Ergebnis KomponentePrüfen(int probe);
     void DesignAnwenden();
@@ -276,6 +295,9 @@ private:
     void SuchbereichBauen();
     void BeschreibungBauen();
     void PlayerleisteBauen();
+    // Die Steuerelemente der Leiste außer dem Titel, in der Reihenfolge, in der sie erscheinen.
+    QList<QWidget*> PlayerSteuerung() const;
+    void PlayerleisteAnwenden();
     void BuchstabenleisteBauen();
     void ErgebnislisteBauen();
     void SuchVorschlägeBauen();
@@ -294,5 +316,7 @@ private:
     bool beendet_ = false;
     bool trayAn_ = false;
     bool warMaximiert_ = false;
+    PlayerleisteStand leiste_;
+    bool positionsreglerGezogen_ = false;  // PositionsreglerGezogen
     qreal titelPunkte_ = 10;  // die entworfene Größe der fetten Überschrift
 };

@@ -1,4 +1,5 @@
 #include "frmMenues.h"
+#include "playback/Abfrage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -213,6 +214,11 @@ namespace {
 constexpr int FeldInterpret = 1, FeldAlbum = 2, FeldTitel = 3, FeldPfad = 15;
 
 }  // namespace
+
+void frmMenüs::mnu_song_mitdiesemnamen_Click()
+{
+    haupt.SucheStarten(0, TitelSuchtext(haupt.lblWinampSteuerungTitel->text()));
+}
 
 void frmMenüs::mnu_song_allesongsmittitel_Click()
 {
