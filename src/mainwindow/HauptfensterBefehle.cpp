@@ -65,7 +65,16 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_wähle_Album"), [&f] { f.mnu_wähle_Album_Click(); });
     t.Eintragen(QStringLiteral("mnu_wähle_Ordner"), [&f] { f.mnu_wähle_Ordner_Click(); });
 
-    // Leiste des Players
+    // Abspielen (Verweise, Dateimenü) und Leiste des Players
+    t.Eintragen(QStringLiteral("cmdAudioplayerStarten"), [&f] { f.cmdAudioplayerStarten_Click(); });
+    t.Eintragen(QStringLiteral("cmdEintragAbspielen"), [&f] { f.cmdEintragAbspielen_Click(); });
+    t.Eintragen(QStringLiteral("cmdAnhängen"), [&f] { f.cmdAnhängen_Click(); });
+    t.Eintragen(QStringLiteral("cmdEintragAusführen"), [&f] { f.cmdEintragAusführen_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_abspielen"), [&f] { f.AuswahlAbspielen(false, false); });
+    t.Eintragen(QStringLiteral("mnu_kontext_playlist"), [&f] { f.AuswahlAbspielen(true, false); });
+    t.Eintragen(QStringLiteral("mnu_kontext_ausführen"), [&f] { f.AuswahlAbspielen(false, true); });
+    t.Eintragen(QStringLiteral("cmdEintragAusführenMit"), [&f] { f.cmdEintragAusführenMit_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_ausführenmit"), [&f] { f.AusführenMitZeigen(); });
     t.Eintragen(QStringLiteral("lblWinampSteuerungTitel"), [&f] { f.lblWinampSteuerungTitel_Click(); });
     t.Eintragen(QStringLiteral("cmdAbspielen"), [&f] { f.cmdAbspielen_Click(); });
     t.Eintragen(QStringLiteral("cmdAbspielenStopp"), [&f] { f.cmdAbspielenStopp_Click(); });
@@ -89,9 +98,9 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     // ihre Namen und trägt oben ihre Handler ein.
     t.NochNichtGebaut({
         // Aktionen
-        "cmdAutoDJ", "cmdAudioplayerStarten", "cmdTermine", "cmdIndexStatistik",
+        "cmdAutoDJ", "cmdTermine", "cmdIndexStatistik",
         // nur bei gewählten Dateien
-        "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdMp3TagAnzeigen",
+        "cmdMp3TagAnzeigen",
         "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdDateienLöschen", "cmdIndexVerwaltung", "cmdExportieren",
         // untere Leiste, Suche
         "cmdOptionen", "cmdSucheMehr",
@@ -99,7 +108,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         "mnu_rechtsklick_optionen",
         // Dateimenü
         "mnu_kontext_zwausschneiden", "mnu_kontext_kopieren", "mnu_kontext_umbenennen", "mnu_kontext_löschen",
-        "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
+
         "mnu_kontext_infos", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
         // Suchmenü: der Titel des Players und die Internet-Suche
         "mnu_song_InfosInternet",

@@ -1,20 +1,27 @@
 #include "frmMain.h"
 #include "HauptfensterTeile.h"
+#include "frmBildAnzeige.h"
+#include "frmHinweiseAudioplayer.h"
 #include "frmMenues.h"
+#include "playback/frmAusfuehrenMit.h"
 
 #include "common/Einstellungen.h"
 #include "common/Programm.h"
 #include "platform/MprisPlayer.h"
+#include "common/HauptfensterZustand.h"
 #include "playback/Abfrage.h"
+#include "playback/Abspielen.h"
 #include "playback/PlayerZustand.h"
 #include "playback/modWinamp.h"
 #include "platform/UiPort.h"
 #include "widgets/Bausteine.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
+#include <QTableView>
 
 namespace {
 
@@ -218,4 +225,90 @@ void frmMain::lblWinampSteuerungTitel_Click()
     menüs->KontextMenüsAnpassen(true);
     if (QMenu* m = menüs->Menü(QStringLiteral("mnu_songkontext")))
         m->popup(QCursor::pos());
+}
+
+// --- Abspielen
+
+void frmMain::PlayerAnschließen()
+{
+    p.player.BildAnzeigen = [this](const QString& pfad) { return BildAnzeigen(pfad); };
+    p.player.HinweisAudioplayerZeigen = [this] { HinweiseAudioplayerZeigen(); };
+    p.player.Beschäftigt = [](bool an) {
+        if (an)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    abspielen = [this](const Feld<qint32>& einträge, bool anhängen, bool ausführen, bool leeren, const QString& programm) {
+        AbspielOptionen o;
+        o.anhängen = anhängen;
+        o.ausführen = ausführen;
+        o.leeren = leeren;
+        o.programm = programm;
+        AbspielenMediaPlayer(p, einträge, o);
+    };
+}
+
+void frmMain::AuswahlAbspielen(bool anhängen, bool ausführen)
+{
+    const HauptfensterZustand& h = p.hauptfenster;
+    if (h.AuswahlAnzahl < 1)
+        return;
+    abspielen(h.AuswahlEinträge, anhängen, ausführen, !ausführen && h.PlaylisteLeeren, QString());
+}
+
+void frmMain::cmdEintragAbspielen_Click()
+{
+    besucht(verweise.value(QStringLiteral("cmdEintragAbspielen")));
+    AuswahlAbspielen(false, false);
+}
+
+void frmMain::cmdAnhängen_Click()
+{
+    besucht(verweise.value(QStringLiteral("cmdAnhängen")));
+    AuswahlAbspielen(true, false);
+}
+
+void frmMain::cmdEintragAusführen_Click()
+{
+    besucht(verweise.value(QStringLiteral("cmdEintragAusführen")));
+    AuswahlAbspielen(false, true);
+}
+
+void frmMain::cmdAudioplayerStarten_Click()
+{
+    besucht(verweise.value(QStringLiteral("cmdAudioplayerStarten")));
+    if (AudioplayerStarten(p) && p.einstellungen.intEinstellungenAudioplayerNachrichtZeigen == 1)
+        HinweiseAudioplayerZeigen();
+}
+
+void frmMain::HinweiseAudioplayerZeigen()
+{
+    if (!hinweiseAudioplayer)
+        hinweiseAudioplayer = new frmHinweiseAudioplayer(p, this);
+    hinweiseAudioplayer->Zeigen();
+}
+
+bool frmMain::BildAnzeigen(const QString& pfad)
+{
+    if (!bildAnzeige)
+        bildAnzeige = new frmBildAnzeige(p, this);
+    return bildAnzeige->BildAnzeigen(pfad);
+}
+
+void frmMain::AusführenMitZeigen()
+{
+    if (p.hauptfenster.AuswahlAnzahl < 1)
+        return;
+    if (!ausführenMit)
+        ausführenMit = new frmAusführenMit(p, this);
+    ausführenMit->Zeigen();
+    activateWindow();
+    lstSongs->setFocus();
+}
+
+void frmMain::cmdEintragAusführenMit_Click()
+{
+    besucht(verweise.value(QStringLiteral("cmdEintragAusführenMit")));
+    AusführenMitZeigen();
 }

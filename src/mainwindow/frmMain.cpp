@@ -70,6 +70,7 @@ frmMain::frmMain(Programm& p)
     anbindung.DateiNichtVerfügbarPrüfen = [&p](qint32 eintrag) { return DateiNichtVerfügbarPrüfen(p, eintrag, true); };
     anbindung.NichtVerfügbarAlleÜberspringenLöschen = [&p] { p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0; };
     anbindung.PlayerTitelGezähltLöschen = [&p] { PlayerTitelGezähltLöschen(p.player); };
+    PlayerAnschließen();
     DateiNichtVerfügbarEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
@@ -117,6 +118,9 @@ frmMain::frmMain(Programm& p)
 
 frmMain::~frmMain()
 {
+    p.player.BildAnzeigen = nullptr;
+    p.player.HinweisAudioplayerZeigen = nullptr;
+    p.player.Beschäftigt = nullptr;
     // Das Programm lebt länger als das Fenster: seine Anschlüsse an das Suchfeld lösen.
     tmrListe.stop();
     p.suche.oberfläche = nullptr;

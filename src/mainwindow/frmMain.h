@@ -32,6 +32,9 @@ class ErgebnisTabelle;
 class SuchfeldOberfläche;
 class SymbolBildliste;
 class frmBeenden;
+class frmAusführenMit;
+class frmBildAnzeige;
+class frmHinweiseAudioplayer;
 class frmFortschritt;
 class frmHinweise;
 class frmIndexBenutzerHinweis;
@@ -117,6 +120,9 @@ public:
     QPointer<frmSperre> sperre;
     QPointer<frmIndexBenutzerHinweis> benutzerHinweis;
     QPointer<frmIndexEntfernen> indexEntfernen;
+    QPointer<frmHinweiseAudioplayer> hinweiseAudioplayer;
+    QPointer<frmBildAnzeige> bildAnzeige;
+    QPointer<frmAusführenMit> ausführenMit;
     // Das Fortschrittsfenster der Oberfläche (angelegt, wenn es fehlt), damit das Aussehen es erreicht.
     std::function<frmFortschritt*()> fortschrittsFenster;
 
@@ -226,6 +232,17 @@ public:
     // Vorheriger, Nächster, Einst. und Ende: ein Befehl an den Player.
     void PlayerBefehl(LinkLabel* verweis, qint32 befehl);
     void lblWinampSteuerungTitel_Click();
+    void cmdAudioplayerStarten_Click();
+    void HinweiseAudioplayerZeigen();
+    // Abspielen, In Playliste und Ausführen: die Auswahl an den Player oder ihre Programme.
+    void cmdEintragAbspielen_Click();
+    void cmdAnhängen_Click();
+    void cmdEintragAusführen_Click();
+    void AuswahlAbspielen(bool anhängen, bool ausführen);
+    bool BildAnzeigen(const QString& pfad);
+    // "Ausführen mit": mit Auswahl der Dialog, danach hat das Hauptfenster den Fokus.
+    void AusführenMitZeigen();
+    void cmdEintragAusführenMit_Click();
 
     // --- Start (StartOberfläche)
     Ergebnis KomponentePrüfen(int probe);
@@ -288,6 +305,8 @@ private:
     // Sperrt die Verweise, deren Befehl noch nicht gebaut ist.
     void BefehleAnwenden();
     void AnschlüsseEinrichten();
+    // Was das Abspielen vom Fenster braucht: Bildanzeige, Hinweis, Sanduhr, Doppelklick.
+    void PlayerAnschließen();
 
     // Die Bereiche, je in ihrer eigenen Datei gebaut.
     void TitelBauen();

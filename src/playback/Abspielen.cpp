@@ -205,3 +205,37 @@ bool AbspielenMediaPlayer(Programm& p, const Feld<qint32>& einträge, const Absp
     Beschäftigt(p, false);
     return true;
 }
+
+bool AudioplayerStarten(Programm& p)
+{
+    if (!DateiExistiert(p.einstellungen.strEinstellungenWinampPfad)) {
+        p.ui.Meldung(QStringLiteral("Sie benötigen einen Audioplayer für diese Funktion.\n"
+                                    "Bitte installieren Sie ein solches Programm und geben Sie den Programm-Pfad "
+                                    "unter 'Optionen' an."),
+                     MeldungsSymbol::Information);
+        return false;
+    }
+    WinAMP_Start(p);
+    return true;
+}
+
+bool AusführenMitPrüfen(Programm& p, const QString& programm)
+{
+    if (programm.isEmpty()) {
+        p.ui.Meldung(QStringLiteral("Bitte geben Sie ein Programm an."), MeldungsSymbol::Information);
+        return false;
+    }
+    const QFileInfo datei(programm);
+    if (!datei.isFile()) {
+        p.ui.Meldung(QStringLiteral("Die angegebene Datei '") + programm + QStringLiteral("' existiert nicht."),
+                     MeldungsSymbol::Information);
+        return false;
+    }
+    // Gestartet wird nur ein Programm, nie ein Dokument mit seinem Inhalt als Befehl.
+    if (!datei.isExecutable()) {
+        p.ui.Meldung(QStringLiteral("Die angegebene Datei '") + programm + QStringLiteral("' ist kein Programm."),
+                     MeldungsSymbol::Information);
+        return false;
+    }
+    return true;
+}

@@ -21,3 +21,10 @@ bool AbspielenMediaPlayer(Programm& p, const Feld<qint32>& einträge, const Absp
 
 // Eine Wiedergabe: Abspieldatum jetzt, Anzahl + 1, Index geändert.
 void AbspielenZählen(Programm& p, qint32 eintrag);
+
+// Der Verweis "Player starten": startet das Programm aus WinampPfad. Fehlt es,
+// eine Meldung und false; sonst true (dann folgt der Hinweis auf den Player).
+bool AudioplayerStarten(Programm& p);
+
+// "Ausführen mit": ist der Pfad ein Programm? Sonst eine Meldung und false.
+bool AusführenMitPrüfen(Programm& p, const QString& programm);
