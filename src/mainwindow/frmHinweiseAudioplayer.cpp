@@ -23,7 +23,8 @@ QLabel* Absatz(const QString& text, QWidget* eltern, int links, int& y, int brei
 } // namespace
 
 frmHinweiseAudioplayer::frmHinweiseAudioplayer(Programm& p, QWidget* besitzer)
-    : KopfDialog(besitzer, QStringLiteral("Audioplayer wurde verwendet"), 5355, 2955, QStringLiteral("abspielen"),
+    // Breiter als entworfen: die große Überschrift braucht in der Schrift dieses Systems mehr Platz.
+    : KopfDialog(besitzer, QStringLiteral("Audioplayer wurde verwendet"), 6300, 2955, QStringLiteral("abspielen"),
                  QStringLiteral("audioplayer wurde verwendet"), QStringLiteral("Ihr Audioplayer wurde verwendet.")),
       p(p)
 {
