@@ -15,23 +15,6 @@ class tst_MprisPlayer : public QObject {
     std::unique_ptr<MprisPlayer> player;
     QString fenster;
 
-    static QVariantMap Titel(const QString& kennung, qint64 längeUs, const QStringList& interpreten,
-                             const QString& titel, const QString& adresse = {})
-    {
-        QVariantMap m;
-        if (!kennung.isEmpty())
-            m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kennung)));
-        if (längeUs >= 0)
-            m.insert(QStringLiteral("mpris:length"), qlonglong(längeUs));
-        if (!interpreten.isEmpty())
-            m.insert(QStringLiteral("xesam:artist"), interpreten);
-        if (!titel.isEmpty())
-            m.insert(QStringLiteral("xesam:title"), titel);
-        if (!adresse.isEmpty())
-            m.insert(QStringLiteral("xesam:url"), adresse);
-        return m;
-    }
-
     qint64 Benutzer(qint64 wParam, qint64 lParam)
     {
         return player->NachrichtSenden(fenster, PlayerNachrichtBenutzer, wParam, lParam);
@@ -133,7 +116,7 @@ private slots:
 
     void positionUndLaenge()
     {
-        falsch->setzen(QStringLiteral("Metadata"), Titel("/t/1", 215'999'999, {"A"}, "B"));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel("/t/1", 215'999'999, {"A"}, "B"));
         falsch->setzen(QStringLiteral("Position"), qlonglong(2'500'900));
         QCOMPARE(Benutzer(0, PlayerAbfragePosition), qint64(2500));  // ms
         QCOMPARE(Benutzer(1, PlayerAbfragePosition), qint64(215));   // s, Rest fällt weg
@@ -145,7 +128,7 @@ private slots:
         QCOMPARE(Benutzer(0, PlayerAbfragePosition), qint64(-1));
         QCOMPARE(Benutzer(1, PlayerAbfragePosition), qint64(-1));
         // Ein Strom ohne Länge
-        falsch->setzen(QStringLiteral("Metadata"), Titel("/t/1", -1, {}, "Radio"));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel("/t/1", -1, {}, "Radio"));
         QCOMPARE(Benutzer(1, PlayerAbfragePosition), qint64(-1));
     }
 
@@ -164,7 +147,7 @@ private slots:
         QFETCH(QString, kennung);
         QFETCH(qint64, zielMs);
         QFETCH(QStringList, erwartet);
-        falsch->setzen(QStringLiteral("Metadata"), Titel(kennung, 100'000'000, {"A"}, "B"));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel(kennung, 100'000'000, {"A"}, "B"));
         falsch->setzen(QStringLiteral("Position"), qlonglong(10'000'000));
         Benutzer(zielMs, PlayerAbfrageSpringen);
         QCOMPARE(falsch->aufrufe(), erwartet);
@@ -199,14 +182,14 @@ private slots:
         QTest::addColumn<bool>("titelliste");
         QTest::addColumn<QString>("text");
         QTest::newRow("Interpret und Titel")
-            << Titel("/t/2", 1, {"Artist"}, "Song") << false << "Artist - Song - Testplayer";
+            << TestTitel("/t/2", 1, {"Artist"}, "Song") << false << "Artist - Song - Testplayer";
         QTest::newRow("mit Stelle in der Titelliste")
-            << Titel("/t/2", 1, {"Artist"}, "Song") << true << "2. Artist - Song - Testplayer";
+            << TestTitel("/t/2", 1, {"Artist"}, "Song") << true << "2. Artist - Song - Testplayer";
         QTest::newRow("mehrere Interpreten")
-            << Titel("/t/9", 1, {"A", "B"}, "Duett") << true << "A, B - Duett - Testplayer";
-        QTest::newRow("nur Titel") << Titel("", 1, {}, "Intro") << false << "Intro - Testplayer";
+            << TestTitel("/t/9", 1, {"A", "B"}, "Duett") << true << "A, B - Duett - Testplayer";
+        QTest::newRow("nur Titel") << TestTitel("", 1, {}, "Intro") << false << "Intro - Testplayer";
         QTest::newRow("ohne Tags der Dateiname")
-            << Titel("", 1, {}, "", "file:///musik/Die%20Band%20-%20Lied.mp3") << false
+            << TestTitel("", 1, {}, "", "file:///musik/Die%20Band%20-%20Lied.mp3") << false
             << "Die Band - Lied - Testplayer";
         QTest::newRow("ohne Titel nur der Name") << QVariantMap() << false << "Testplayer";
     }
@@ -232,7 +215,7 @@ private slots:
     void jederAufrufImZeitlimit()
     {
         QFETCH(bool, hängt);
-        falsch->setzen(QStringLiteral("Metadata"), Titel("/t/1", 100'000'000, {"A"}, "B"));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel("/t/1", 100'000'000, {"A"}, "B"));
         if (hängt)
             falsch->anhalten();
         else

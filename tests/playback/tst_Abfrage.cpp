@@ -14,20 +14,6 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
-
-QVariantMap Titel(qint64 längeS)
-{
-    QVariantMap m{{QStringLiteral("xesam:artist"), QStringList{"Artist"}},
-                  {QStringLiteral("xesam:title"), "Song"},
-                  {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath("/t/1"))}};
-    if (längeS >= 0)
-        m.insert(QStringLiteral("mpris:length"), qlonglong(längeS) * 1'000'000);
-    return m;
-}
-
-} // namespace
-
 class tst_Abfrage : public QObject {
     Q_OBJECT
 
@@ -38,7 +24,7 @@ class tst_Abfrage : public QObject {
     void Spielt(const QString& status, qint64 positionS, qint64 längeS)
     {
         falsch->setzen(QStringLiteral("PlaybackStatus"), status);
-        falsch->setzen(QStringLiteral("Metadata"), Titel(längeS));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel(QStringLiteral("/t/1"), längeS < 0 ? -1 : längeS * 1'000'000));
         falsch->setzen(QStringLiteral("Position"), qlonglong(positionS) * 1'000'000);
     }
 

@@ -24,12 +24,7 @@ class tst_Abspielen : public QObject {
     int hinweise = 0;
     QList<bool> beschäftigt;
 
-    QString Ausführbar(const QString& name)
-    {
-        const QString pfad = t->datei(QStringLiteral("bin/") + name);
-        QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return pfad;
-    }
+    QString Programmdatei(const QString& name) { return Ausführbar(t->datei(QStringLiteral("bin/") + name)); }
 
     qint32 Datei(const QString& name) { return EintragAnhängen(t->p, t->datei(QStringLiteral("m/") + name)); }
 
@@ -78,7 +73,7 @@ private slots:
         hinweise = 0;
         beschäftigt.clear();
         auto& e = p.einstellungen;
-        e.strEinstellungenWinampPfad = Ausführbar(QStringLiteral("testplayer"));
+        e.strEinstellungenWinampPfad = Programmdatei(QStringLiteral("testplayer"));
         e.strEinstellungenWinampParameterHinzufügen = QStringLiteral("--enqueue");
         e.intEinstellungenPlaylistFürWinamp = 0;
         e.intEinstellungenAbspielStatistikSpeichern = 1;
@@ -143,7 +138,7 @@ private slots:
     void ohneBeobachtetenPlayerZaehltDieUebergabe()
     {
         // Ein Player, der nicht auf dem Bus steht: gezählt wird, was übergeben ist.
-        t->p.einstellungen.strEinstellungenWinampPfad = Ausführbar(QStringLiteral("stumm"));
+        t->p.einstellungen.strEinstellungenWinampPfad = Programmdatei(QStringLiteral("stumm"));
         const qint32 a = Datei("a.mp3"), b = Datei("b.mp3");
         const qint32 fehlt = EintragAnhängen(t->p, t->pfad(QStringLiteral("m/fehlt.mp3")));
         QVERIFY(AbspielenMediaPlayer(t->p, Feld<qint32>{a, fehlt, b}, {}));
@@ -180,7 +175,7 @@ private slots:
         AbspielOptionen o;
         o.ausführen = true;
         if (mitProgramm)
-            o.programm = Ausführbar(QStringLiteral("zeiger"));
+            o.programm = Programmdatei(QStringLiteral("zeiger"));
         QVERIFY(AbspielenMediaPlayer(t->p, Feld<qint32>{a, bild, c}, o));
         const QStringList pfade{t->p.index.IndexPfade[a], t->p.index.IndexPfade[bild], t->p.index.IndexPfade[c]};
         if (mitProgramm) {

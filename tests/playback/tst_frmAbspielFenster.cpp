@@ -26,13 +26,6 @@
 class tst_frmAbspielFenster : public QObject {
     Q_OBJECT
 
-    static QString Ausführbar(TestUmgebung& t, const QString& name)
-    {
-        const QString pfad = t.datei(QStringLiteral("bin/") + name);
-        QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return pfad;
-    }
-
 private slots:
     void leisteFolgtDemPlayer()
     {
@@ -50,11 +43,7 @@ private slots:
         QVERIFY(f.fraLinks3->isVisible());
         QVERIFY(!f.cmdAbspielen->isVisible());
         falsch.setzen(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing"));
-        falsch.setzen(QStringLiteral("Metadata"),
-                      QVariantMap{{QStringLiteral("xesam:artist"), QStringList{"Artist"}},
-                                  {QStringLiteral("xesam:title"), "Song"},
-                                  {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath("/t/1"))},
-                                  {QStringLiteral("mpris:length"), qlonglong(210'000'000)}});
+        falsch.setzen(QStringLiteral("Metadata"), TestTitel(QStringLiteral("/t/1"), 210'000'000));
         falsch.setzen(QStringLiteral("Position"), qlonglong(65'000'000));
         f.tmrScrollUpdate_Timer();
         QVERIFY(f.fraLinks3->isVisible());
@@ -105,7 +94,7 @@ private slots:
         else if (wahl == QLatin1String("text"))
             pfad = t.datei(QStringLiteral("liesmich.txt"));
         else if (wahl == QLatin1String("programm"))
-            pfad = Ausführbar(t, QStringLiteral("zeiger"));
+            pfad = Ausführbar(t.datei(QStringLiteral("bin/zeiger")));
         Feld<qint32> auswahl;
         for (const char* name : {"a.mp3", "b.jpg", "c.txt"})
             auswahl.anhängen(EintragAnhängen(t.p, t.datei(QStringLiteral("m/") + QLatin1String(name))));
@@ -136,7 +125,7 @@ private slots:
         TestUmgebung t;
         t.p.einstellungen.strEinstellungenAusführenPfad = QStringLiteral("/alt");
         frmAusführenMit d(t.p, nullptr);
-        d.txtSuche->setText(Ausführbar(t, QStringLiteral("zeiger")));
+        d.txtSuche->setText(Ausführbar(t.datei(QStringLiteral("bin/zeiger"))));
         d.cmdAbbrechen_Click();
         QCOMPARE(t.p.einstellungen.strEinstellungenAusführenPfad, QStringLiteral("/alt"));
         QVERIFY(t.shell.gestartet.isEmpty());

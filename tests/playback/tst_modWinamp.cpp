@@ -33,16 +33,6 @@ private:
     PrivaterBus& bus_;
 };
 
-QVariantMap Titel(const QString& kennung, qint64 längeUs)
-{
-    QVariantMap m{{QStringLiteral("xesam:artist"), QStringList{"Artist"}}, {QStringLiteral("xesam:title"), "Song"}};
-    if (!kennung.isEmpty())
-        m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kennung)));
-    if (längeUs >= 0)
-        m.insert(QStringLiteral("mpris:length"), qlonglong(längeUs));
-    return m;
-}
-
 } // namespace
 
 class tst_modWinamp : public QObject {
@@ -53,12 +43,7 @@ class tst_modWinamp : public QObject {
     std::unique_ptr<TestUmgebung> t;
 
     // Ein ausführbares Programm dieses Namens im Testordner.
-    QString Ausführbar(const QString& name)
-    {
-        const QString pfad = t->datei(QStringLiteral("bin/") + name);
-        QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return pfad;
-    }
+    QString Programmdatei(const QString& name) { return Ausführbar(t->datei(QStringLiteral("bin/") + name)); }
 
     void Verbinden(Programm& p)
     {
@@ -69,7 +54,7 @@ class tst_modWinamp : public QObject {
     // Der Player ist gefunden; alles, was die Suche schickte, ist vergessen.
     void Gefunden()
     {
-        t->p.einstellungen.strEinstellungenWinampPfad = Ausführbar(QStringLiteral("testplayer"));
+        t->p.einstellungen.strEinstellungenWinampPfad = Programmdatei(QStringLiteral("testplayer"));
         QVERIFY(Winamp_Check(t->p, false));
         falsch->leeren();
     }
@@ -117,7 +102,7 @@ private slots:
         PlayerStartendeShell shell(*bus);
         Programm p(andere.ui, andere.uhr, shell, andere.pfad(QString()));
         Verbinden(p);
-        p.einstellungen.strEinstellungenWinampPfad = Ausführbar(QStringLiteral("spaeter"));
+        p.einstellungen.strEinstellungenWinampPfad = Programmdatei(QStringLiteral("spaeter"));
         QVERIFY(Winamp_Check(p, true));
         QCOMPARE(shell.gestartet, QStringList{p.einstellungen.strEinstellungenWinampPfad + QLatin1Char('|')});
         // Läuft er schon, startet die Prüfung ihn nicht noch einmal.
@@ -127,7 +112,7 @@ private slots:
 
     void wartenEndetOhnePlayer()
     {
-        t->p.einstellungen.strEinstellungenWinampPfad = Ausführbar(QStringLiteral("niemand"));
+        t->p.einstellungen.strEinstellungenWinampPfad = Programmdatei(QStringLiteral("niemand"));
         QElapsedTimer uhr;
         uhr.start();
         QVERIFY(!Winamp_Check(t->p, true));
@@ -148,7 +133,7 @@ private slots:
     void ohneFensterGehtNichtsHinaus()
     {
         falsch->setzen(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing"));
-        falsch->setzen(QStringLiteral("Metadata"), Titel("/t/1", 100'000'000));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel("/t/1", 100'000'000));
         t->p.player.PlayerFenster.clear();
         WinAMP_SendCommandMessage(t->p, 40045, false);
         WinAMP_SeekToPosition(t->p, 5);
@@ -199,7 +184,7 @@ private slots:
         QFETCH(qint64, länge);
         QFETCH(qint64, sekunden);
         QFETCH(QStringList, aufrufe);
-        falsch->setzen(QStringLiteral("Metadata"), Titel("/t/1", länge));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel("/t/1", länge));
         Gefunden();
         WinAMP_SeekToPosition(t->p, sekunden);
         QCOMPARE(falsch->aufrufe(), aufrufe);
@@ -230,7 +215,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, sekunden);
         falsch->setzen(QStringLiteral("PlaybackStatus"), status);
-        falsch->setzen(QStringLiteral("Metadata"), Titel("/t/1", 215'900'000));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel("/t/1", 215'900'000));
         falsch->setzen(QStringLiteral("Position"), positionUs);
         Gefunden();
         QCOMPARE(WinAMP_GetStatus(t->p), text);
@@ -252,7 +237,7 @@ private slots:
             titel << QStringLiteral("/t/%1").arg(i);
         falsch->setzen(QStringLiteral("HasTrackList"), true);
         falsch->setzen(QStringLiteral("Tracks"), titel);
-        falsch->setzen(QStringLiteral("Metadata"), Titel("/t/12", 1));
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel("/t/12", 1));
         Gefunden();
         QCOMPARE(Fernsteuerung(t->p.player).FensterText(t->p.player.PlayerFenster),
                  QStringLiteral("12. Artist - Song - Testplayer"));

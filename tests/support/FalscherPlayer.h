@@ -6,12 +6,40 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
 #include <memory>
+
+// Die Metadaten eines Titels für den falschen Player; leere Angaben fehlen,
+// eine Länge unter 0 auch.
+inline QVariantMap TestTitel(const QString& kennung, qint64 längeUs, const QStringList& interpreten = {"Artist"},
+                             const QString& titel = QStringLiteral("Song"), const QString& adresse = {})
+{
+    QVariantMap m;
+    if (!kennung.isEmpty())
+        m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kennung)));
+    if (längeUs >= 0)
+        m.insert(QStringLiteral("mpris:length"), qlonglong(längeUs));
+    if (!interpreten.isEmpty())
+        m.insert(QStringLiteral("xesam:artist"), interpreten);
+    if (!titel.isEmpty())
+        m.insert(QStringLiteral("xesam:title"), titel);
+    if (!adresse.isEmpty())
+        m.insert(QStringLiteral("xesam:url"), adresse);
+    return m;
+}
+
+// Gibt der Datei pfad das Recht, ausgeführt zu werden: ein "Programm" für die Starts.
+inline QString Ausführbar(const QString& pfad)
+{
+    QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return pfad;
+}
 
 class PrivaterBus {
 public:
