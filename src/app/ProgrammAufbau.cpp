@@ -17,6 +17,7 @@
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
 #include "index/Wechselmedien.h"
+#include "playback/PlayerZustand.h"
 #include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
@@ -40,6 +41,7 @@ struct Programm::Zustände {
     VorgemerkteDateien vorgemerkteDateien;
     ImportZustand importe;
     CDZustand cd;
+    PlayerZustand player;
 };
 
 Programm::Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrdner)
@@ -50,7 +52,7 @@ Programm::Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrd
       tagEditor(zustände_->tagEditor), hauptfenster(zustände_->hauptfenster), suche(zustände_->suche),
       ergebnisliste(zustände_->ergebnisliste), symbole(zustände_->symbole), wechselmedien(zustände_->wechselmedien),
       gefundeneDateien(zustände_->gefundeneDateien), vorgemerkteDateien(zustände_->vorgemerkteDateien),
-      importe(zustände_->importe), cd(zustände_->cd)
+      importe(zustände_->importe), cd(zustände_->cd), player(zustände_->player)
 {
     MediumKennungVonPfad = [this](const QString& datei) {
         return MediumKennungLesen(*this, LaufwerkVonPfad(*this, datei), true);

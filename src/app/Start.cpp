@@ -5,11 +5,11 @@
 #include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
-#include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "events/Termine.h"
 #include "mainwindow/Hauptfenster.h"
+#include "playback/PlayerZustand.h"
 #include "platform/UiPort.h"
 
 #include <exception>
@@ -134,7 +134,7 @@ void VariablenVorbereiten(Programm& p)
     Aktion(p, [&] {
         h.AuswahlBeibehalten = true;
         p.index.LetzteSpeicherZeit = JetztDatum(p.uhr);
-        h.PlayerTitelErkannt = false;
+        p.player.TitelErkannt = false;
     });
 }
 

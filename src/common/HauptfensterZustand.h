@@ -22,9 +22,8 @@ struct HauptfensterZustand {
     // Abspielen leert zuerst die Playliste des Players.
     bool PlaylisteLeeren = false;
 
-    // Schalter der Suche und des Players, die der Start setzt; ihre
-    // Teilsysteme übernehmen sie, sobald es sie gibt.
+    // Schalter der Suche, die der Start setzt; ihr
+    // Teilsystem übernimmt sie, sobald es sie gibt.
     bool AuswahlBeibehalten = false;
-    bool PlayerTitelErkannt = false;
     bool SuchtextSperre = false;
 };

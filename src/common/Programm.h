@@ -30,6 +30,7 @@ struct GefundeneDateien;
 struct VorgemerkteDateien;
 struct ImportZustand;
 struct CDZustand;
+struct PlayerZustand;
 // Die Antwort auf "Datei existiert bereits" (platform/UiPort.h).
 enum class DateiExistiertWahl : qint16;
 
@@ -99,4 +100,5 @@ public:
     DateiExistiertWahl VerschiebenWahl {}; // 0: noch nicht gefragt
     ImportZustand& importe;           // Arbeitsliste und Prüfliste der Importe
     CDZustand& cd;                    // der aktuelle CD-Datensatz und der Ausgang der CDDB-Aktionen
+    PlayerZustand& player;            // der Audioplayer, seine Playliste und Statistik
 };

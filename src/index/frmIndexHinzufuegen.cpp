@@ -4,7 +4,6 @@
 #include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
 #include "common/IndexOptionen.h"
-#include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "frmIndexHinzufuegenZusammenfassung.h"

@@ -11,6 +11,7 @@
 #include "fileops/ZwischenablageQt.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "search/Auswahl.h"
+#include "platform/MprisPlayer.h"
 
 void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
 {
@@ -86,6 +87,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         if (p.hauptfenster.AuswahlAnzahl > 0)
             InternetSucheZeigen(p, p.hauptfenster.AuswahlEinträge[1], &f);
     });
+    t.Eintragen(QStringLiteral("mnu_song_mitdiesemnamen"), [menüs] { menüs().mnu_song_mitdiesemnamen_Click(); });
 
     // Untermenü "Auswahl"; Strg+A, Strg+K und Strg+U kommen unter denselben Namen.
     t.Eintragen(QStringLiteral("mnu_wählealle"), [&f] { f.mnu_wählealle_Click(); });
@@ -98,6 +100,25 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_wähle_Album"), [&f] { f.mnu_wähle_Album_Click(); });
     t.Eintragen(QStringLiteral("mnu_wähle_Ordner"), [&f] { f.mnu_wähle_Ordner_Click(); });
 
+    // Abspielen (Verweise, Dateimenü) und Leiste des Players
+    t.Eintragen(QStringLiteral("cmdAudioplayerStarten"), [&f] { f.cmdAudioplayerStarten_Click(); });
+    t.Eintragen(QStringLiteral("cmdEintragAbspielen"), [&f] { f.cmdEintragAbspielen_Click(); });
+    t.Eintragen(QStringLiteral("cmdAnhängen"), [&f] { f.cmdAnhängen_Click(); });
+    t.Eintragen(QStringLiteral("cmdEintragAusführen"), [&f] { f.cmdEintragAusführen_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_abspielen"), [&f] { f.AuswahlAbspielen(false, false); });
+    t.Eintragen(QStringLiteral("mnu_kontext_playlist"), [&f] { f.AuswahlAbspielen(true, false); });
+    t.Eintragen(QStringLiteral("mnu_kontext_ausführen"), [&f] { f.AuswahlAbspielen(false, true); });
+    t.Eintragen(QStringLiteral("cmdEintragAusführenMit"), [&f] { f.cmdEintragAusführenMit_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_ausführenmit"), [&f] { f.AusführenMitZeigen(); });
+    t.Eintragen(QStringLiteral("lblWinampSteuerungTitel"), [&f] { f.lblWinampSteuerungTitel_Click(); });
+    t.Eintragen(QStringLiteral("cmdAbspielen"), [&f] { f.cmdAbspielen_Click(); });
+    t.Eintragen(QStringLiteral("cmdAbspielenStopp"), [&f] { f.cmdAbspielenStopp_Click(); });
+    t.Eintragen(QStringLiteral("cmdWinampVorheriger"), [&f] { f.PlayerBefehl(f.cmdWinampVorheriger, PlayerBefehlVorheriger); });
+    t.Eintragen(QStringLiteral("cmdWinampNächster"), [&f] { f.PlayerBefehl(f.cmdWinampNächster, PlayerBefehlNächster); });
+    t.Eintragen(QStringLiteral("cmdWinampEinstellungen"),
+                [&f] { f.PlayerBefehl(f.cmdWinampEinstellungen, PlayerBefehlEinstellungen); });
+    t.Eintragen(QStringLiteral("cmdWinampEnde"), [&f] { f.PlayerBefehl(f.cmdWinampEnde, PlayerBefehlEnde); });
+
     // Menü "Laden" und Buchstabensuche
     t.Eintragen(QStringLiteral("mnu_dateiladen_datei"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_dateiladen_datei_Click(i); }));
@@ -106,21 +127,15 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_Buchstabensuche_Auswahl"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_Buchstabensuche_Auswahl_Click(i); }));
 
-    // Was die noch fehlenden Teilsysteme tun werden: Player, AutoDJ, Ereignisse,
-    // Dateioperationen, Export, Optionen, Tag- und Index-Feld-Editor,
-    // Statistik, erweiterte Suche, Internet. Jede Ausbaustufe streicht hier
-    // ihre Namen und trägt oben ihre Handler ein.
+    // Was die noch fehlenden Teilsysteme tun werden: AutoDJ, Kopieren und
+    // Verschieben, Export, Index-Feld-Editor, Statistik. Jede Ausbaustufe
+    // streicht hier ihre Namen und trägt oben ihre Handler ein.
     t.NochNichtGebaut({
         // Aktionen
-        "cmdAutoDJ", "cmdAudioplayerStarten", "cmdIndexStatistik",
+        "cmdAutoDJ", "cmdIndexStatistik",
         // nur bei gewählten Dateien
-        "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit",
         "cmdDateienKopierenVerschieben", "cmdIndexVerwaltung", "cmdExportieren",
         // Dateimenü
-        "mnu_kontext_kopieren",
-        "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
-        "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
-        // Suchmenü: der Titel des Players und die Internet-Suche
-        "mnu_song_mitdiesemnamen",
+        "mnu_kontext_kopieren", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
     });
 }

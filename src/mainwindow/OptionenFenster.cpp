@@ -78,7 +78,7 @@ void Anbinden(frmOptionen& o, frmMain& haupt, Programm& p)
         gesperrt = alt;
     };
     o.anbindung.fensterAnordnen = [&haupt] { haupt.FensterAnordnen(); };
-    // Das Blinken der Zeitanzeige (anbindung.blinkenBeenden) trägt der Player ein.
+    o.anbindung.blinkenBeenden = [&haupt] { haupt.tmrBlinken_Timer(); };
 }
 
 } // namespace

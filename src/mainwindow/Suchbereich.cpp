@@ -143,7 +143,15 @@ frmSucheErweitert& frmMain::sucheErweitertFenster()
         e.ergänzen = [this](const QString& text, QListWidget* liste, QLineEdit* feld) {
             AutoCompleteAusführen(p, text, liste, feld);
         };
-        // Die Treffer der Mehrfachsuche öffnet der Tag-Editor wie die Auswahl der Ergebnisliste.
+        // Die Treffer der Mehrfachsuche gehen an den Player (ohne Umschalttaste) und an den Tag-Editor.
+        sucheErweitert_->mehrfachsuche().abspielen = [this](const Feld<qint32>& einträge, QWidget*) {
+            if (abspielen)
+                abspielen(einträge, false, false, false, QString());
+        };
+        sucheErweitert_->mehrfachsuche().inPlaylist = [this](const Feld<qint32>& einträge, QWidget*) {
+            if (abspielen)
+                abspielen(einträge, true, false, false, QString());
+        };
         sucheErweitert_->mehrfachsuche().infos = [this](const Feld<qint32>& einträge, QWidget* besitzer) {
             if (p.tagEditor.Starten)
                 p.tagEditor.Starten(einträge, besitzer);

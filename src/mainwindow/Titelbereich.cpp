@@ -2,7 +2,6 @@
 #include "HauptfensterTeile.h"
 
 #include "widgets/Bausteine.h"
-#include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "events/Termine.h"
 

@@ -11,7 +11,6 @@
 #include "cdonline/CDFenster.h"
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
-#include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "events/TerminFormen.h"
@@ -26,6 +25,7 @@
 #include "index/Wechselmedien.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "tageditor/frmTag.h"
+#include "playback/PlayerZustand.h"
 #include "mainwindow/HauptfensterDesign.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
@@ -71,6 +71,8 @@ frmMain::frmMain(Programm& p)
     anbindung.MedienInfosLesen = MedienLeserFürIndex(p);
     anbindung.DateiNichtVerfügbarPrüfen = [&p](qint32 eintrag) { return DateiNichtVerfügbarPrüfen(p, eintrag, true); };
     anbindung.NichtVerfügbarAlleÜberspringenLöschen = [&p] { p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0; };
+    anbindung.PlayerTitelGezähltLöschen = [&p] { PlayerTitelGezähltLöschen(p.player); };
+    PlayerAnschließen();
     DateiNichtVerfügbarEinrichten(p, this);
     termine = std::make_unique<TerminFormen>(p, this);
     termine->verwaltungVerweis = [this] { cmdTermine_Click(); };
@@ -123,6 +125,9 @@ frmMain::frmMain(Programm& p)
 
 frmMain::~frmMain()
 {
+    p.player.BildAnzeigen = nullptr;
+    p.player.HinweisAudioplayerZeigen = nullptr;
+    p.player.Beschäftigt = nullptr;
     // Das Programm lebt länger als das Fenster: seine Anschlüsse an das Suchfeld lösen.
     tmrListe.stop();
     p.ereignisse.fenster = nullptr;
@@ -272,6 +277,8 @@ bool frmMain::eventFilter(QObject* objekt, QEvent* e)
         }
         if (objekt == cboSuche)
             cboSuche_KeyDown(code, umschalt);
+    } else if (e->type() == QEvent::FocusOut && objekt == hscrlTrackPos) {
+        positionsreglerGezogen_ = false;
     } else if (e->type() == QEvent::MouseMove && (objekt == fraSucheBuchstaben || objekt == fraSuchVorschläge)) {
         LinkHervorheben(static_cast<QWidget*>(objekt));
     }
@@ -298,6 +305,7 @@ void frmMain::closeEvent(QCloseEvent* e)
     }
     beendet_ = true;
     tmrScrollUpdate.stop();
+    tmrBlinken.stop();
     tmrEreignisse.stop();
     tmrTimer1.stop();
     tmrTimer2.stop();

@@ -8,6 +8,7 @@
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
 #include "mainwindow/StartOberflaeche.h"
+#include "playback/Abfrage.h"
 #include "platform/Feld.h"
 
 #include <QMainWindow>
@@ -32,6 +33,9 @@ class SuchfeldOberfläche;
 class SymbolBildliste;
 class TerminFormen;
 class frmBeenden;
+class frmAusführenMit;
+class frmBildAnzeige;
+class frmHinweiseAudioplayer;
 class frmFortschritt;
 class frmHinweise;
 class frmIndexBenutzerHinweis;
@@ -86,6 +90,14 @@ public:
     QLabel* lblWinampSteuerungBalance;
     QLabel* lblWinampSteuerungPosition;
     QLabel* lblWinampSteuerungVolumen;
+    LinkLabel* lblWinampSteuerungTitel;
+    QSlider* hscrlTrackPos;
+    LinkLabel* cmdAbspielen;
+    LinkLabel* cmdAbspielenStopp;
+    LinkLabel* cmdWinampNächster;
+    LinkLabel* cmdWinampVorheriger;
+    LinkLabel* cmdWinampEinstellungen;
+    LinkLabel* cmdWinampEnde;
     QFrame* fraSucheBuchstaben;
     Flaeche* shpSucheBuchstaben;
     QList<LinkLabel*> cmdSucheBuchstabe;
@@ -101,7 +113,7 @@ public:
     Befehlstabelle befehle;
     QSystemTrayIcon* ctlTray = nullptr;
 
-    QTimer tmrTimer1, tmrTimer2, tmrScrollUpdate, tmrEreignisse, tmrDragDropFehler;
+    QTimer tmrTimer1, tmrTimer2, tmrScrollUpdate, tmrEreignisse, tmrDragDropFehler, tmrBlinken;
     QTimer tmrListe;  // der verzögerte Suchlauf, einmalig
 
     std::unique_ptr<frmMenüs> menüs;
@@ -115,6 +127,9 @@ public:
     // Sortieren und erweiterte Suche: einmal angelegt, danach nur versteckt.
     frmSortieren& sortierenFenster();
     frmSucheErweitert& sucheErweitertFenster();
+    QPointer<frmHinweiseAudioplayer> hinweiseAudioplayer;
+    QPointer<frmBildAnzeige> bildAnzeige;
+    QPointer<frmAusführenMit> ausführenMit;
     // Das Fortschrittsfenster der Oberfläche (angelegt, wenn es fehlt), damit das Aussehen es erreicht.
     std::function<frmFortschritt*()> fortschrittsFenster;
 
@@ -225,6 +240,27 @@ public:
     void SpaltenSpeichern();
     bool FremderIndexHinweisZeigen(const QString& eigentümer);
 
+    // --- Leiste des Players und ihre Abfrage alle 500 ms
+    void tmrScrollUpdate_Timer();
+    void tmrBlinken_Timer();
+    void hscrlTrackPos_Change();
+    void cmdAbspielen_Click();
+    void cmdAbspielenStopp_Click();
+    // Vorheriger, Nächster, Einst. und Ende: ein Befehl an den Player.
+    void PlayerBefehl(LinkLabel* verweis, qint32 befehl);
+    void lblWinampSteuerungTitel_Click();
+    void cmdAudioplayerStarten_Click();
+    void HinweiseAudioplayerZeigen();
+    // Abspielen, In Playliste und Ausführen: die Auswahl an den Player oder ihre Programme.
+    void cmdEintragAbspielen_Click();
+    void cmdAnhängen_Click();
+    void cmdEintragAusführen_Click();
+    void AuswahlAbspielen(bool anhängen, bool ausführen);
+    bool BildAnzeigen(const QString& pfad);
+    // "Ausführen mit": mit Auswahl der Dialog, danach hat das Hauptfenster den Fokus.
+    void AusführenMitZeigen();
+    void cmdEintragAusführenMit_Click();
+
     // --- Start (StartOberfläche)
     Ergebnis KomponentePrüfen(int probe);
     void DesignAnwenden();
@@ -286,6 +322,8 @@ private:
     // Sperrt die Verweise, deren Befehl noch nicht gebaut ist.
     void BefehleAnwenden();
     void AnschlüsseEinrichten();
+    // Was das Abspielen vom Fenster braucht: Bildanzeige, Hinweis, Sanduhr, Doppelklick.
+    void PlayerAnschließen();
 
     // Die Bereiche, je in ihrer eigenen Datei gebaut.
     void TitelBauen();
@@ -293,6 +331,9 @@ private:
     void SuchbereichBauen();
     void BeschreibungBauen();
     void PlayerleisteBauen();
+    // Die Steuerelemente der Leiste außer dem Titel, in der Reihenfolge, in der sie erscheinen.
+    QList<QWidget*> PlayerSteuerung() const;
+    void PlayerleisteAnwenden();
     void BuchstabenleisteBauen();
     void ErgebnislisteBauen();
     void SuchVorschlägeBauen();
@@ -313,5 +354,7 @@ private:
     bool beendet_ = false;
     bool trayAn_ = false;
     bool warMaximiert_ = false;
+    PlayerleisteStand leiste_;
+    bool positionsreglerGezogen_ = false;  // PositionsreglerGezogen
     qreal titelPunkte_ = 10;  // die entworfene Größe der fetten Überschrift
 };

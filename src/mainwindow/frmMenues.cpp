@@ -1,5 +1,6 @@
 #include "frmMenues.h"
 #include "fileops/ZwischenablageQt.h"
+#include "playback/Abfrage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,7 +11,6 @@
 #include "widgets/Bausteine.h"
 #include "Hauptfenster.h"
 #include "common/HauptfensterZustand.h"
-#include "common/Nachbarn.h"
 #include "common/Programm.h"
 #include "frmMain.h"
 #include "index/frmIndexHinzufuegen.h"
@@ -211,6 +211,11 @@ namespace {
 constexpr int FeldInterpret = 1, FeldAlbum = 2, FeldTitel = 3, FeldPfad = 15;
 
 }  // namespace
+
+void frmMenüs::mnu_song_mitdiesemnamen_Click()
+{
+    haupt.SucheStarten(0, TitelSuchtext(haupt.lblWinampSteuerungTitel->text()));
+}
 
 void frmMenüs::mnu_song_allesongsmittitel_Click()
 {

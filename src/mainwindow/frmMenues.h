@@ -43,6 +43,8 @@ public:
     void mnu_kontext_infoslesen_Click();
     void mnu_kontext_indexfelder_qualität_ändern_Click(int index);
     // Die Suchen des Untermenüs "Suche": Feld und Text aus der einen gewählten Datei.
+    // Sucht nach dem Titel, den die Leiste des Players zeigt.
+    void mnu_song_mitdiesemnamen_Click();
     void mnu_song_allesongsmittitel_Click();
     void mnu_song_allesongsvoninterpret_Click();
     void mnu_song_allesongsvonalbum_Click();

@@ -215,7 +215,8 @@ private slots:
         }
         // Die Kontextmenü-Regeln schalten frei, aber keinen gesperrten Punkt.
         m.KontextMenüsAnpassen(true);
-        QVERIFY(!m.Punkt(QStringLiteral("mnu_song_mitdiesemnamen"))->isEnabled());
+        QVERIFY(m.Punkt(QStringLiteral("mnu_song_mitdiesemnamen"))->isEnabled());
+        QVERIFY(!m.Punkt(QStringLiteral("mnu_song_InfosInternet"))->isEnabled());
         QVERIFY(m.Menü(QStringLiteral("mnu_kontext"))->toolTipsVisible());
 
         // Jeder Verweis, auch wenn sein Bereich freigegeben ist.
@@ -599,11 +600,8 @@ private slots:
         TestUmgebung t;
         frmMain f(t.p);
         QStringList erwartet{
-            "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben",
-            "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
-            "cmdIndexStatistik", "cmdIndexVerwaltung", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
-            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern",
-            "mnu_kontext_kopieren", "mnu_kontext_playlist", "mnu_song_mitdiesemnamen"};
+            "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdExportieren", "cmdIndexStatistik",
+            "cmdIndexVerwaltung", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_kopieren"};
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
             "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdSucheMehr",
@@ -619,6 +617,12 @@ private slots:
             "mnu_kontext_kopieren", "mnu_kontext_playlist",
             "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
             "mnu_song_mitdiesemnamen"};
+            "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
+            "cmdExportieren",
+            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
+            "cmdTermine", "cmdUmbenennen", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
+            "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_umbenennen",
+            "mnu_kontext_zwausschneiden", "mnu_rechtsklick_optionen", "mnu_song_InfosInternet"};
         std::sort(erwartet.begin(), erwartet.end());
         QCOMPARE(f.befehle.NochNichtGebaute(), erwartet);
     }

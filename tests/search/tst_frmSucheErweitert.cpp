@@ -381,10 +381,12 @@ private slots:
             QCOMPARE(m.lstResultateDetails->topLevelItemCount(), 0);
             m.lstResultate->topLevelItem(0)->setSelected(true);
             QCOMPARE(m.lstResultateDetails->topLevelItemCount(), 2);
-            QVERIFY(!m.cmdAbspielen->isEnabled());
+            QVERIFY(m.cmdAbspielen->isEnabled());
             QCOMPARE(m.cmdExport->toolTip(), QStringLiteral("Noch nicht verfügbar"));
             FormBild(&m, QStringLiteral("frmSucheTextbasiert"));
-            m.abspielen = [&](const Feld<qint32>& e, QWidget*) {
+            // Abspielen geht den Weg des Hauptfensters: nicht anhängen, nichts leeren.
+            w.f->abspielen = [&](const Feld<qint32>& e, bool anhängen, bool ausführen, bool leeren, const QString&) {
+                QVERIFY(!anhängen && !ausführen && !leeren);
                 for (const qint32 n : e)
                     gespielt << n;
             };
