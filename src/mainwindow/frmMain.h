@@ -237,6 +237,9 @@ public:
     void BeendenDialogZeigen();
     void Minimieren();
     void InTrayVerstecken();
+    // Ein zweiter Start derselben Indexdatei bittet dieses Fenster nach vorn:
+    // aus dem Tray, minimiert oder verdeckt; ein offenes modales Fenster zuerst.
+    void VonAußenZeigen();
     void NormalZeigen();
     TwipsRechteck FensterPlatz();
     qint16 BalanceWert();
