@@ -394,12 +394,12 @@ QList<MenüPunkt> MenüTabelleBauen()
     trenn(K, QStringLiteral("mnu_kontext_trenn4"));
     const QString S = QStringLiteral("mnu_songkontext");
     punkt(K, S, QStringLiteral("Suche"), QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_allesongsmittitel"), QStringLiteral("Suche allles mit diesem Titel"), QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_allesongsvoninterpret"), QStringLiteral("Suche allles von diesem Interpreten"),
+    punkt(S, QStringLiteral("mnu_song_allesongsmittitel"), QStringLiteral("Suche alles mit diesem Titel"), QStringLiteral("suche"));
+    punkt(S, QStringLiteral("mnu_song_allesongsvoninterpret"), QStringLiteral("Suche alles von diesem Interpreten"),
           QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_allesongsvonalbum"), QStringLiteral("Suche allles von diesem Album"), QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_allesongsimordner"), QStringLiteral("Suche allles aus diesem Ordner"), QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_mitdiesemnamen"), QStringLiteral("Suche allles mit diesem Namen"), QStringLiteral("suche"));
+    punkt(S, QStringLiteral("mnu_song_allesongsvonalbum"), QStringLiteral("Suche alles von diesem Album"), QStringLiteral("suche"));
+    punkt(S, QStringLiteral("mnu_song_allesongsimordner"), QStringLiteral("Suche alles aus diesem Ordner"), QStringLiteral("suche"));
+    punkt(S, QStringLiteral("mnu_song_mitdiesemnamen"), QStringLiteral("Suche alles mit diesem Namen"), QStringLiteral("suche"));
     trenn(S, QStringLiteral("mnu_kontext_trenn8"));
     punkt(S, QStringLiteral("mnu_song_InfosInternet"), QStringLiteral("Suche im Internet..."), QStringLiteral("internet"));
     const QString W = QStringLiteral("mnu_wähle");

@@ -439,6 +439,18 @@ private slots:
         }
     }
 
+    // Die Punkte des Untermenüs "Suche", Wort für Wort.
+    void sucheUntermenue()
+    {
+        QStringList texte;
+        for (const MenüPunkt& m : MenüTabelle())
+            if (m.elternSchlüssel == u"mnu_songkontext")
+                texte << m.text;
+        QCOMPARE(texte, (QStringList{"Suche alles mit diesem Titel", "Suche alles von diesem Interpreten",
+                                     "Suche alles von diesem Album", "Suche alles aus diesem Ordner",
+                                     "Suche alles mit diesem Namen", "-", "Suche im Internet..."}));
+    }
+
     void kontextMenues_data()
     {
         QTest::addColumn<bool>("nurName");
