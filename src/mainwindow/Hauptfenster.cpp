@@ -124,7 +124,7 @@ void imgBildXP1_Click(Hauptlayout& l, const std::function<void()>& auswahlAnzeig
 void imgBildXP2_Click(Hauptlayout& l)
 {
     if (l.fraLinks4.höhe == KopfHöhe) {
-        l.fraLinks4.höhe = 1590;
+        l.fraLinks4.höhe = SuchbereichHöhe;
         l.shpLinks4Sichtbar = true;
     } else {
         l.fraLinks4.höhe = KopfHöhe;

@@ -292,7 +292,7 @@ private:
     std::unique_ptr<SuchfeldOberfläche> suchfeld_;
     ErgebnisTabelle* tabelle_ = nullptr;
     std::unique_ptr<SymbolBildliste> symbolQuelle_;
-    QList<QLabel*> einzupassen_, reiheSuche_, reiheUnten_;
+    QList<QLabel*> einzupassen_, reiheUnten_;
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;
     bool trayAn_ = false;
