@@ -1,6 +1,6 @@
 // ID3v2.3 schreiben: der neue Tag steht am Anfang, dahinter die alte Datei
-// ohne höchstens einen alten Tag. Der Eintrag kommt aus der Datei selbst,
-// damit aufbewahrte Frames (auch aus v2.4) mitgeschrieben werden.
+// ohne höchstens einen alten Tag. Die aufbewahrten Frames (auch aus v2.4)
+// holt der Schreiber selbst aus der Datei.
 #include "FuzzSchreiben.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"

@@ -102,6 +102,34 @@ void FarbenZurücksetzen(Programm& p)
 
 }  // namespace
 
+bool IndexBelegungAuswerten(Programm& p, Belegung belegung, const QString& pfad, bool beimStart)
+{
+    switch (belegung) {
+    case Belegung::Eigen:
+        return true;
+    case Belegung::Fehler:
+        ProtokollSchreiben(p, QStringLiteral("Indexdatei: Sperre für '") + pfad
+                                  + QStringLiteral("' nicht möglich ") + JetztText(p.uhr),
+                           false);
+        return true;
+    case Belegung::AnderesVorgeholt:
+        if (!beimStart)
+            p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
+                             + QStringLiteral("' ist bereits in einem anderen Fenster des Programms geöffnet. "
+                                              "Dieses wurde in den Vordergrund geholt."),
+                         MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+        return false;
+    case Belegung::AnderesStumm:
+        p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
+                         + QStringLiteral("' ist bereits in einem anderen Fenster des Programms geöffnet, das "
+                                          "nicht antwortet.\n\nSie wird hier nicht geöffnet, damit keine Änderungen "
+                                          "verloren gehen."),
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        return false;
+    }
+    return true;
+}
+
 QString StartVersionText(const Programm& p)
 {
     return QString::number(p.anwendung.major) + QString::number(p.anwendung.minor);
@@ -174,14 +202,21 @@ void EinstellungenUndDesignLesen(Programm& p, StartOberfläche& o)
 }
 
 // Ein Fehler beim Schneiden lässt Dateiname, wie er ist; geladen wird trotzdem.
-void ParameterUndIndexLaden(Programm& p, IndexDateiAnbindung& a)
+// false: ein anderes laufendes Programm hält die Indexdatei; dieser Start endet.
+bool ParameterUndIndexLaden(Programm& p, IndexDateiAnbindung& a)
 {
     Zeile(p, QStringLiteral("Parameter verarbeiten und Index laden"));
     Aktion(p, [&] {
         if (const auto name = BefehlszeileDateiname(p.anwendung.parameter))
             p.einstellungen.strEinstellungenDateiname = *name;
     });
+    if (a.IndexDateiBelegen && !a.IndexDateiBelegen(StandardDateiname(p), false)) {
+        ProtokollSchreiben(p, QStringLiteral("Main: Indexdatei in einem anderen Programm geöffnet ") + JetztText(p.uhr),
+                           false);
+        return false;
+    }
     Aktion(p, [&] { StandardDateiLaden(p, a, false); });
+    return true;
 }
 
 void PlayerVorbereiten(Programm& p, StartOberfläche& o)
@@ -268,7 +303,7 @@ void SucheEinrichten(Programm& p, StartOberfläche& o)
 // Antwort true beim ersten Start des Programms.
 bool WillkommensfensterZeigen(Programm& p, StartOberfläche& o)
 {
-    Zeile(p, QStringLiteral("Wilkommensfenster überprüfen/anzeigen"));
+    Zeile(p, QStringLiteral("Willkommensfenster überprüfen/anzeigen"));
     if (p.einstellungen.intEinstellungenStart >= 1)
         return false;
     Aktion(p, [&] { o.InfoAufrollenZeigen(); });
@@ -335,7 +370,8 @@ bool Main(Programm& p, StartOberfläche& o, IndexDateiAnbindung& a)
     if (!KomponentenPrüfen(p, o))
         return false;
     EinstellungenUndDesignLesen(p, o);
-    ParameterUndIndexLaden(p, a);
+    if (!ParameterUndIndexLaden(p, a))
+        return false;
     PlayerVorbereiten(p, o);
     SperreZeigenWennGesperrt(p, o);
     TraySymbolUndFensterplatzEinrichten(p, o);

@@ -4,6 +4,7 @@
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "mainwindow/frmMain.h"
+#include "platform/IndexBelegung.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
 #include "platform/Uhr.h"
@@ -55,7 +56,18 @@ int main(int argc, char* argv[])
             haupt.SystemEnde();
     });
 
+    // Eine Indexdatei gehört einem laufenden Programm: ein zweites bittet das
+    // erste nach vorn (auch aus dem Tray), statt sie noch einmal zu laden.
+    IndexBelegung belegung(QString(), [&haupt] { haupt.VonAußenZeigen(); });
+    bool startLäuft = true;
+    Belegung letzte = Belegung::Eigen;
+    haupt.anbindung.IndexDateiBelegen = [&](const QString& pfad, bool nurPrüfen) {
+        letzte = nurPrüfen ? belegung.prüfen(pfad) : belegung.belegen(pfad);
+        return IndexBelegungAuswerten(p, letzte, pfad, startLäuft);
+    };
+
     if (!Main(p, haupt.startOberfläche(), haupt.anbindung))
-        return 1;
+        return letzte == Belegung::AnderesVorgeholt ? 0 : 1;
+    startLäuft = false;
     return QApplication::exec();
 }

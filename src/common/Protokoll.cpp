@@ -74,15 +74,20 @@ void ProtokollEinrichten(Programm& p)
 {
     // Der Schalter zählt neben dem Programm oder im Datenordner, wo auch das
     // Protokoll entsteht (ein installiertes Programm liegt schreibgeschützt).
-    if (!DateiExistiert(p.programmOrdner + QStringLiteral("/log.me"))
+    const bool imProgrammordner = DateiExistiert(p.programmOrdner + QStringLiteral("/log.me"));
+    if (!imProgrammordner
         && (p.datenOrdner.isEmpty() || !DateiExistiert(p.datenOrdner + QStringLiteral("/log.me")))) {
         p.protokoll.ProtokollStatus = -1;
         return;
     }
-    p.ui.Meldung(QStringLiteral("Es wurde eine Datei mit dem Namen 'log.me' im Programm-Ordner gefunden.\n\n"
-                                "Programm-Aktionen werden nun in der Protokolldatei 'log.txt' im Programm-Ordner "
-                                "gespeichert.\nVersenden Sie diese Datei bei Fehlern zusammen mit einer "
-                                "Fehler-Beschreibung an den Programm-Autor."),
+    // Der Hinweis nennt den Ordner, in dem das Protokoll wirklich entsteht.
+    p.ui.Meldung(QStringLiteral("Es wurde eine Datei mit dem Namen 'log.me' im ")
+                     + (imProgrammordner ? QStringLiteral("Programm-Ordner") : QStringLiteral("Daten-Ordner"))
+                     + QStringLiteral(" gefunden.\n\nProgramm-Aktionen werden nun in der Protokolldatei 'log.txt' "
+                                      "im Ordner '")
+                     + p.schreibOrdner()
+                     + QStringLiteral("' gespeichert.\nVersenden Sie diese Datei bei Fehlern zusammen mit einer "
+                                      "Fehler-Beschreibung an den Programm-Autor."),
                  MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
 
     const AnwendungsInfo& a = p.anwendung;

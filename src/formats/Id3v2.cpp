@@ -196,19 +196,69 @@ std::optional<QByteArray> FrameInhalt(QByteArrayView inhalt, int version, quint8
     return inhalt.toByteArray();
 }
 
+// Die Bytes der Frames: im Speicher, wenn das ganze Tag entsynchronisiert
+// werden musste, sonst Stück für Stück aus der Datei. So liest der Leser von
+// einem Frame, den niemand braucht (ein Bild), nur den Kopf.
+class FrameBytes {
+public:
+    explicit FrameBytes(QByteArray inhalt)
+        : inhalt_(std::move(inhalt))
+        , größe_(inhalt_.size())
+    {
+    }
+    FrameBytes(Bytequelle& quelle, qint64 anfang, qint64 größe)
+        : quelle_(&quelle)
+        , anfang_(anfang)
+        , größe_(größe)
+    {
+    }
+    qint64 größe() const { return größe_; }
+    // Bis zu anzahl Bytes ab position; weniger nur am Ende oder nach einem Lesefehler.
+    QByteArray lesen(qint64 position, qint64 anzahl) const
+    {
+        anzahl = std::min(anzahl, größe_ - position);
+        if (position < 0 || anzahl <= 0)
+            return {};
+        return quelle_ ? quelle_->lesen(anfang_ + position, anzahl) : inhalt_.mid(anfang_ + position, anzahl);
+    }
+    // Dieselben Bytes ohne die ersten n.
+    FrameBytes ab(qint64 n) const
+    {
+        FrameBytes kürzer = *this;
+        kürzer.anfang_ += n;
+        kürzer.größe_ -= n;
+        return kürzer;
+    }
+
+private:
+    QByteArray inhalt_;
+    Bytequelle* quelle_ = nullptr;
+    qint64 anfang_ = 0;
+    qint64 größe_ = 0;
+};
+
+// Ein Frame-Kopf wird mit etwas Vorlauf gelesen: ein kurzer Textframe
+// dahinter kommt dann aus demselben Lesen.
+constexpr qint64 kopfVorlauf = 512;
+
 // Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
-// vor dem aktuellen Frame. Die Frames ohne eigenes Glied wachsen in rest, einem
-// QString mit Vorrat: der Eintrag hält nur genau passende Texte, und Frame für
-// Frame dort angehängt hieße jedes Mal alles kopieren.
-void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
-    QString& datum, QString& rest)
+// vor dem aktuellen Frame. Mit roh wachsen die Frames ohne eigenes Glied in
+// rest, einem QString mit Vorrat: der Eintrag hält nur genau passende Texte,
+// und Frame für Frame dort angehängt hieße jedes Mal alles kopieren. Ohne roh
+// wird ihr Inhalt übersprungen.
+void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
+    QString& datum, QString& rest, bool roh)
 {
     const bool v22 = version == 2;
     const qsizetype kopfLänge = v22 ? 6 : 10;
     const qsizetype kennungLänge = v22 ? 3 : 4;
-    qsizetype pos = 0;
-    while (frames.size() - pos > kopfLänge && !frames.sliced(pos).startsWith("3DI")) {
-        const QByteArrayView kennung = frames.sliced(pos, kennungLänge);
+    qint64 pos = 0;
+    while (frames.größe() - pos > kopfLänge) {
+        const QByteArray vorlauf = frames.lesen(pos, kopfVorlauf);
+        if (vorlauf.size() < kopfLänge || vorlauf.startsWith("3DI"))
+            return;
+        const QByteArrayView kopf = QByteArrayView(vorlauf).first(kopfLänge);
+        const QByteArrayView kennung = kopf.first(kennungLänge);
         IndexText IndexEintrag::*glied = v22 ? GliedZu(zuordnungV22, kennung) : GliedZu(zuordnungV23, kennung);
         const bool popm = !v22 && kennung == "POPM";
         if (!glied && !popm && kennung.count(kennung[0]) == kennungLänge) {
@@ -216,15 +266,22 @@ void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 
             return;
         }
         qint32 größe = 0;
-        if (!Mp3TAGLesenV2GrößeLesen(frames.sliced(pos + kennungLänge, v22 ? 3 : 4), größe, version != 4))
+        if (!Mp3TAGLesenV2GrößeLesen(kopf.sliced(kennungLänge, v22 ? 3 : 4), größe, version != 4))
             return;
         // Ein Frame, der über das Tag hinausreicht, ist beschädigt: hier endet das Lesen.
-        if (größe > frames.size() - pos - kopfLänge)
+        if (größe > frames.größe() - pos - kopfLänge)
             return;
-        const QByteArrayView inhalt = frames.sliced(pos + kopfLänge, größe);
-        const quint8 formatFlags = v22 ? 0 : Byte(frames, pos + 9);
+        const quint8 formatFlags = v22 ? 0 : Byte(kopf, 9);
+        const bool datumFrame = !v22 && kennung == "TDRC";
+        const bool aufbewahrt = !glied && !popm && Byte(kennung, 0) >= 'A' && Byte(kennung, 0) <= 'z';
+        const bool inhaltNötig = glied || popm || datumFrame || (roh && aufbewahrt && !v22);
+        const QByteArray inhalt = !inhaltNötig   ? QByteArray()
+            : kopfLänge + größe <= vorlauf.size() ? vorlauf.mid(kopfLänge, größe)
+                                                  : frames.lesen(pos + kopfLänge, größe);
+        if (inhalt.size() < (inhaltNötig ? größe : 0))
+            return; // Lesefehler: der Aufrufer meldet ihn
 
-        if (!v22 && kennung == "TDRC") {
+        if (datumFrame) {
             // Das Aufnahmedatum eines v2.4-Tags trägt das Jahr, wenn TYER fehlt.
             if (const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron))
                 datum = FrameText(kennung, *daten);
@@ -240,11 +297,11 @@ void FramesLesen(QByteArrayView frames, int version, bool tagUnsynchron, qint32 
                     eintrag.*glied = FrameText(kennung, *daten);
                 }
             }
-        } else if (Byte(kennung, 0) >= 'A' && Byte(kennung, 0) <= 'z') {
+        } else if (aufbewahrt && roh) {
             if (v22)
                 rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
             else
-                rest += RohText(frames.sliced(pos, kopfLänge + größe));
+                rest += RohText(kopf) + RohText(inhalt);
         }
         a += qint32(kopfLänge + größe);
         pos += kopfLänge + größe;
@@ -319,7 +376,7 @@ bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
     return true;
 }
 
-bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler)
+bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler, RohFrames roh)
 {
     TagDatenLeeren(eintrag, 2);
     fehler = {};
@@ -382,33 +439,49 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
         fehler = FehlerMitNummer(62); // abgeschnittene Datei
         return false;
     }
-    QByteArray inhalt = quelle.lesen(p + 10, s);
+    // Bis 2.3 gilt die Unsynchronisation für das ganze Tag, ab 2.4 je Frame.
+    const bool unsynchron = flags & flagUnsynchronisation;
+    const bool ganzEntsynchronisieren = unsynchron && version < 4;
+    // Ein ganz entsynchronisiertes Tag und die rohen Frames brauchen alle
+    // Bytes in einem Stück; sonst holt FramesLesen nur, was es auswertet.
+    FrameBytes inhalt(quelle, p + 10, s);
+    if (ganzEntsynchronisieren || roh == RohFrames::Lesen) {
+        QByteArray alles = quelle.lesen(p + 10, s);
+        inhalt = FrameBytes(ganzEntsynchronisieren ? Entsynchronisieren(alles) : std::move(alles));
+    }
     if (quelle.fehler()) {
         fehler = quelle.fehler();
         return false;
     }
 
-    // Bis 2.3 gilt die Unsynchronisation für das ganze Tag, ab 2.4 je Frame.
-    const bool unsynchron = flags & flagUnsynchronisation;
-    if (unsynchron && version < 4)
-        inhalt = Entsynchronisieren(inhalt);
-
-    qsizetype erstesFrame = 0;
+    qint64 erstesFrame = 0;
     // In 2.2 bedeutet das Flag Kompression, nicht einen erweiterten Kopf.
     if ((flags & flagErweiterterKopf) && version >= 3) {
         qint32 erweitert = 0;
-        if (inhalt.size() < 4 || inhalt[0] != '\0'
-            || !Mp3TAGLesenV2GrößeLesen(QByteArrayView(inhalt).first(4), erweitert, false))
+        const QByteArray größe = inhalt.lesen(0, 4);
+        if (größe.size() < 4 || größe[0] != '\0' || !Mp3TAGLesenV2GrößeLesen(größe, erweitert, false)) {
+            fehler = quelle.fehler();
             return false;
+        }
         // 2.3 zählt die vier Größenbytes nicht mit, 2.4 schon.
-        erstesFrame = version == 3 ? qsizetype(erweitert) + 4 : erweitert;
-        if (erstesFrame < 4 || erstesFrame > inhalt.size())
+        erstesFrame = version == 3 ? qint64(erweitert) + 4 : erweitert;
+        if (erstesFrame < 4 || erstesFrame > inhalt.größe())
             return false;
     }
     QString datum;
-    QString rest = eintrag.Tag_ID3v2_Rest;
-    FramesLesen(QByteArrayView(inhalt).sliced(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame),
-        eintrag, datum, rest);
+    QString rest;
+    FramesLesen(inhalt.ab(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame), eintrag, datum,
+        rest, roh == RohFrames::Lesen);
+    if (quelle.fehler()) {
+        // Ein Lesefehler mitten im Tag: nichts Halbes bleibt im Eintrag.
+        const IndexEintrag gefunden = eintrag;
+        TagDatenLeeren(eintrag, 2);
+        eintrag.Tag_ID3v2_Version = gefunden.Tag_ID3v2_Version;
+        eintrag.Tag_ID3v2_TAGGröße = gefunden.Tag_ID3v2_TAGGröße;
+        eintrag.Tag_ID3v2_Position = gefunden.Tag_ID3v2_Position;
+        fehler = quelle.fehler();
+        return false;
+    }
     eintrag.Tag_ID3v2_Rest = rest;
     if (eintrag.Tag_ID3v2_TYER.isEmpty() && datum.size() >= 4) {
         const QString jahr = datum.left(4);
@@ -419,16 +492,16 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
     return true;
 }
 
-bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes)
+bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, RohFrames roh)
 {
     Fehler fehler;
-    const bool gelesen = Mp3TAGLesenV2(quelle, eintrag, suchBytes, fehler);
+    const bool gelesen = Mp3TAGLesenV2(quelle, eintrag, suchBytes, fehler, roh);
     if (fehler)
         Protokollieren(p, fehler);
     return gelesen;
 }
 
-bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes)
+bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, RohFrames roh)
 {
     TagDatenLeeren(eintrag, 2);
     if (!DateiExistiert(pfad))
@@ -440,5 +513,5 @@ bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint
         return false;
     }
     Bytequelle quelle(datei);
-    return Mp3TAGLesenV2(p, quelle, eintrag, suchBytes);
+    return Mp3TAGLesenV2(p, quelle, eintrag, suchBytes, roh);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // ID3v2-Tags der Versionen 2.2, 2.3 und 2.4 lesen: achtzehn Frames in eigene
-// Glieder, die Bewertung aus POPM, alle übrigen Frames roh für den Schreiber.
+// Glieder, die Bewertung aus POPM, auf Wunsch alle übrigen Frames roh für den
+// Schreiber.
 #include "common/IndexEintrag.h"
 #include "platform/System.h"
 
@@ -16,6 +17,11 @@ qint64 Id3v2TagLänge(QByteArrayView kopf);
 // Ob der Tag mit diesem Kopf einen Fuß aus zehn Bytes trägt (nur v2.4).
 bool Id3v2MitFuß(QByteArrayView kopf);
 
+// Ob der Leser die Frames ohne eigenes Glied roh in Tag_ID3v2_Rest legt. Nur
+// wer einen Tag schreibt oder die Arbeitskopie des Tag-Editors füllt, braucht
+// sie; sonst liest er von ihnen nur den Kopf (ein Bild kann groß sein).
+enum class RohFrames { Überspringen, Lesen };
+
 // Ein Größenfeld aus 4 Bytes (syncsafe, wenn einfach nicht gilt und kein Byte
 // das oberste Bit trägt; sonst big-endian) oder 3 Bytes (big-endian). false
 // bei weniger als 3 Bytes oder einem Wert über 2^31 - 1; wert ist dann 0.
@@ -28,7 +34,10 @@ bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
 // false: unbekannte Version, ein Tag ab 2 MiB, ein beschädigter erweiterter
 // Kopf, oder ein Fehler; nur ein Fehler (Lesefehler, Tag über das Dateiende)
 // setzt fehler.
-bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler);
+bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler,
+    RohFrames roh = RohFrames::Überspringen);
 // Wie oben; ein Fehler kommt als Zeile ins Protokoll.
-bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes);
-bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes);
+bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes,
+    RohFrames roh = RohFrames::Überspringen);
+bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes,
+    RohFrames roh = RohFrames::Überspringen);

@@ -359,13 +359,19 @@ bool Mp3TAGSpeichernV2(
         return false;
     }
 
-    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag).join();
-    const qint64 c = frames.size();
-
     IndexEintrag f;
     f.TAG_Gelesen[1] = 2;
-    Mp3TAGLesenV2(p, pfad, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen);
+    Mp3TAGLesenV2(p, pfad, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, RohFrames::Lesen);
     const bool gefunden = f.TAG_Gelesen[1] == 1 && f.Tag_ID3v2_TAGGröße > 0;
+
+    // Die aufbewahrten Frames (Bilder vor allem) kommen aus der Datei, wie sie
+    // jetzt ist: ein Eintrag des Index hält sie nicht, und einer, der vor
+    // einer anderen Änderung der Datei gelesen wurde, hielte alte.
+    IndexEintrag neu = eintrag;
+    neu.Tag_ID3v2_Rest = f.Tag_ID3v2_Rest;
+    neu.Tag_ID3v2_Version = f.Tag_ID3v2_Version;
+    const QByteArray frames = Mp3TAGSpeichernV2Frames(neu).join();
+    const qint64 c = frames.size();
     const qint64 a = gefunden ? f.Tag_ID3v2_TAGGröße : 0;
 
     if (gefunden && c + 10 <= a && f.Tag_ID3v2_Position <= 1) {

@@ -29,7 +29,9 @@ void ID3v2FrameHinzufügen(
 // verschlüsselt, Frames nur aus v2.4), fällt weg.
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
 
-// Schreibt den Tag in die Datei der Editor-Position: über den alten Tag, wenn
+// Schreibt den Tag in die Datei der Editor-Position: die Glieder des Eintrags
+// und die aufbewahrten Frames des Tags, der jetzt in der Datei steht (nicht
+// die des Eintrags); über den alten Tag, wenn
 // er am Dateianfang steht und groß genug ist, sonst wird die Datei ohne ihn
 // neu geschrieben, mit Padding nach TAGsProzentHinzufügen. true = geschrieben,
 // sonst steht in meldung der Grund.

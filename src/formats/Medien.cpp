@@ -40,6 +40,7 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
     bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
 {
     const auto an = [&](int i) { return maske[i] == QLatin1Char('1'); };
+    const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Lesen : RohFrames::Überspringen;
     std::optional<LeseDatei> datei;
     if (existiert)
         datei.emplace(pfad);
@@ -49,7 +50,7 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
         if (an(0))
             Mp3TAGLesenV1(eintrag, Mp3tagLesenStr(quelle), kommentarZeilenumbrücheBehalten);
         if (an(1))
-            Mp3TAGLesenV2(p, quelle, eintrag, umgebung.TAGsBytesSuchen);
+            Mp3TAGLesenV2(p, quelle, eintrag, umgebung.TAGsBytesSuchen, roh);
         if (an(3))
             Mp3TAGLesenLyrics(quelle, eintrag);
         if (an(2))
@@ -59,7 +60,7 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
         if (an(0))
             Mp3TAGLesenV1(eintrag, {}, kommentarZeilenumbrücheBehalten);
         if (an(1))
-            Mp3TAGLesenV2(p, pfad, eintrag, umgebung.TAGsBytesSuchen);
+            Mp3TAGLesenV2(p, pfad, eintrag, umgebung.TAGsBytesSuchen, roh);
         if (an(3))
             Mp3TAGLesenLyrics(pfad, eintrag);
     }
@@ -155,8 +156,10 @@ qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString
         return 0;
     if (maske != u"0000") {
         if (DateiExistiert(pfad)) {
-            editor.TagEditorEintrag = MedienInfosLesen(
-                p, pfad, editor.TagEditorEintrag, maske, false, false, true, MedienLeseUmgebungAus(p));
+            MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
+            umgebung.RohFramesLesen = true; // der Editor nennt die Felder, die er nicht zeigt
+            editor.TagEditorEintrag
+                = MedienInfosLesen(p, pfad, editor.TagEditorEintrag, maske, false, false, true, umgebung);
         } else {
             editor.TagEditorEintrag = p.konstanten.LeererEintrag;
             editor.TagEditorEintrag.TAG_Gelesen = { 0, 0, 0 };

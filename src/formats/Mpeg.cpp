@@ -169,20 +169,43 @@ bool Passt(const Kopf& a, const Kopf& b)
 // dem nächsten Kopf gesucht (mehr als der längste Frame, den es gibt).
 constexpr qint64 freiesFormatFenster = 8192;
 
+// Im freien Format bleibt auch der Modus: zwei Byte-Order-Marks (FF FE 00 00)
+// in Textdaten sähen sonst wie zwei Frames aus.
+bool PasstFrei(const Kopf& a, const Kopf& b)
+{
+    return Passt(a, b) && a.modusFeld() == b.modusFeld();
+}
+
+// Ein freier Frame gilt, wenn ein passender Kopf folgt und hinter diesem ein
+// weiterer im selben Abstand steht (bis auf das Padding-Slot der beiden).
+bool FreiBestätigt(Bytequelle& quelle, const Kopf& kopf, qint64 position)
+{
+    const QByteArray b = quelle.lesen(position + 4, freiesFormatFenster);
+    const qint64 slot = kopf.layer() == 1 ? 4 : 1;
+    for (qsizetype i = 0; i + 4 <= b.size(); ++i) {
+        if (quint8(b[i]) != 0xFF)
+            continue;
+        const Kopf zweiter(GroßEndian32(b, i));
+        if (!PasstFrei(kopf, zweiter))
+            continue;
+        const qint64 abstand = 4 + i;
+        const qint64 zweiteLänge = abstand - (kopf.padding() ? slot : 0) + (zweiter.padding() ? slot : 0);
+        const QByteArray dritter = quelle.lesen(position + abstand + zweiteLänge, 4);
+        if (dritter.size() == 4 && PasstFrei(kopf, Kopf(GroßEndian32(dritter, 0))))
+            return true;
+    }
+    return false;
+}
+
 // Ein einzelnes Muster in der Form eines Kopfes ist oft Zufall (in Nullen,
 // Bildern, Textdaten). Es gilt erst, wenn der nächste Frame dort beginnt, wo
 // seine Länge hinzeigt, oder wenn dort die Datei oder ein Tag am Ende beginnt.
-// Im freien Format muss ein passender Kopf in Reichweite folgen.
+// Im freien Format müssen zwei passende Köpfe im gleichen Abstand folgen.
 bool Bestätigt(Bytequelle& quelle, const Kopf& kopf, qint64 position)
 {
     const qint64 länge = kopf.frameBytes();
-    if (länge == 0) {
-        const QByteArray b = quelle.lesen(position + 4, freiesFormatFenster);
-        for (qsizetype i = 0; i + 4 <= b.size(); ++i)
-            if (quint8(b[i]) == 0xFF && Passt(kopf, Kopf(GroßEndian32(b, i))))
-                return true;
-        return false;
-    }
+    if (länge == 0)
+        return FreiBestätigt(quelle, kopf, position);
     const qint64 nächster = position + länge;
     if (nächster == quelle.größe())
         return true;
@@ -193,6 +216,22 @@ bool Bestätigt(Bytequelle& quelle, const Kopf& kopf, qint64 position)
 }
 
 constexpr qint64 suchFenster = 102400;
+
+// Das erste ID3v2-Tag mit gültigem Kopf, das in einem Stück beginnt.
+struct TagImStück {
+    qint64 versatz = -1; // im Stück
+    qint64 länge = 0;
+    explicit operator bool() const { return versatz >= 0; }
+};
+
+TagImStück Id3v2TagImStück(Bytequelle& quelle, QByteArrayView b, qint64 stückAnfang, qint64 stückLänge)
+{
+    const QByteArrayView bereich = b.first(std::min<qint64>(stückLänge + 2, b.size()));
+    for (qsizetype i = bereich.indexOf("ID3"); i >= 0 && i < stückLänge; i = bereich.indexOf("ID3", i + 1))
+        if (const qint64 länge = Id3v2TagLänge(quelle.lesen(stückAnfang + i, 10)); länge > 0)
+            return { i, länge };
+    return {};
+}
 constexpr qint64 suchStück = 16384;
 constexpr int vbriVersatz = 36;
 
@@ -208,24 +247,24 @@ std::optional<qint64> GültigeFrameAnzahl(quint32 anzahl)
 
 std::optional<Mp3Fund> Mp3FrameSuchen(Bytequelle& quelle, IndexEintrag& eintrag)
 {
-    // Ein Tag am Dateianfang wird übersprungen: ein eingebettetes Bild trägt
-    // oft Byte-Muster, die wie ein Frame aussehen.
-    const qint64 start = Id3v2TagLänge(quelle.lesen(0, 10));
-    const qint64 fensterEnde = std::min(start + suchFenster, quelle.größe());
+    // Ein ID3v2-Tag wird übersprungen, wo immer es im Suchfenster steht (auch
+    // hinter Bytes vor ihm): ein eingebettetes Bild oder ein Text trägt oft
+    // Byte-Muster, die wie ein Frame aussehen. Das Fenster beginnt hinter ihm neu.
+    qint64 fensterEnde = std::min(suchFenster, quelle.größe());
 
     // Meist steht der Frame gleich am Anfang: erst ein kleines Stück, dann größere.
     std::optional<Mp3Fund> fund;
     qint64 stück = 1024;
-    for (qint64 stückAnfang = start; stückAnfang < fensterEnde && !fund;
-         stückAnfang += stück, stück = std::min(stück * 4, suchStück)) {
+    for (qint64 stückAnfang = 0; stückAnfang < fensterEnde && !fund;) {
         const qint64 stückLänge = std::min(stück, fensterEnde - stückAnfang);
         // Drei Bytes mehr, damit ein Sync am Ende des Stücks seinen ganzen Kopf hat.
         const QByteArray b = quelle.lesen(stückAnfang, stückLänge + 3);
         if (quelle.fehler())
             return std::nullopt;
+        const TagImStück tag = Id3v2TagImStück(quelle, b, stückAnfang, stückLänge);
         const char* anfang = b.constData();
         const char* zeiger = anfang;
-        const char* ende = anfang + std::min<qint64>(stückLänge, b.size());
+        const char* ende = anfang + std::min<qint64>(tag ? tag.versatz : stückLänge, b.size());
         while ((zeiger = static_cast<const char*>(std::memchr(zeiger, 0xFF, ende - zeiger)))) {
             const qsizetype i = zeiger - anfang;
             const Kopf kopf(GroßEndian32(b, i));
@@ -234,6 +273,13 @@ std::optional<Mp3Fund> Mp3FrameSuchen(Bytequelle& quelle, IndexEintrag& eintrag)
                 break;
             }
             ++zeiger;
+        }
+        if (tag) {
+            stückAnfang += tag.versatz + tag.länge;
+            fensterEnde = std::min(stückAnfang + suchFenster, quelle.größe());
+        } else {
+            stückAnfang += stückLänge;
+            stück = std::min(stück * 4, suchStück);
         }
     }
     if (!fund)

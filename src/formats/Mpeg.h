@@ -35,11 +35,13 @@ struct Mp3Fund {
     bool vbrFrameUngezählt = false;
 };
 
-// Sucht den ersten gültigen Frame-Sync: hinter einem ID3v2-Tag, das die Datei
-// eröffnet, höchstens 102400 Bytes weit; Muster mit reserviertem Version-,
-// Layer-, Bitraten- oder Frequenzfeld zählen nicht, und ein Kopf gilt nur,
-// wenn der nächste passende Kopf dort folgt, wo seine Frame-Länge hinzeigt
-// (oder dort die Datei endet). Schreibt Header_Position, Header_VBR und
+// Sucht den ersten gültigen Frame-Sync, höchstens 102400 Bytes weit; ein
+// ID3v2-Tag im Fenster wird übersprungen, und hinter ihm beginnt das Fenster
+// neu. Muster mit reserviertem Version-, Layer-, Bitraten- oder Frequenzfeld
+// zählen nicht, und ein Kopf gilt nur, wenn der nächste passende Kopf dort
+// folgt, wo seine Frame-Länge hinzeigt (oder dort die Datei endet); im freien
+// Format, wenn zwei Köpfe mit gleicher Version, Layer, Frequenz und Modus im
+// gleichen Abstand folgen. Schreibt Header_Position, Header_VBR und
 // Header_Frames (aus dem VBR-Kopf) in den Eintrag. nullopt, wenn die Datei
 // fehlt, nicht lesbar ist oder keinen gültigen Frame hat; dann bleibt der
 // Eintrag, wie er war.

@@ -868,14 +868,24 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     return true;
 }
 
+const QString& StandardDateiname(Programm& p)
+{
+    QString& name = p.einstellungen.strEinstellungenDateiname;
+    if (name.isEmpty())
+        name = p.schreibOrdner() + QStringLiteral("/tabulon.kdx");
+    return name;
+}
+
 bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen)
 {
     EinstellungenZustand& einst = p.einstellungen;
-    if (einst.strEinstellungenDateiname.isEmpty())
-        einst.strEinstellungenDateiname = p.schreibOrdner() + QStringLiteral("/tabulon.kdx");
+    StandardDateiname(p);
     Protokoll(p, QStringLiteral("StandardDateiLaden: Beginne Ladevorgang "));
 
-    if (DateiLaden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen)) {
+    // Hält ein anderes laufendes Programm die Datei, wird sie nicht geladen:
+    // wer zuletzt speicherte, überschriebe sonst die Änderungen des anderen.
+    const bool belegt = !a.IndexDateiBelegen || a.IndexDateiBelegen(einst.strEinstellungenDateiname, false);
+    if (belegt && DateiLaden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen)) {
         Protokoll(p, QStringLiteral("StandardDateiLaden: Datei erfolgreich geladen (") + QString::number(p.index.IndexAnzahl)
                          + QStringLiteral(" Datensätze), setze Steuerelemente "));
         if (a.fenster) {
@@ -885,10 +895,11 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
         p.index.IndexGeladen = true;
     } else {
         Protokoll(p, QStringLiteral("StandardDateiLaden: Datei NICHT erfolgreich geladen, setze Controls "));
-        p.ui.Meldung(QStringLiteral("Ihre Indexdatei '") + einst.strEinstellungenDateiname
-                         + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n")
-                         + p.konstanten.DateiFehlerHinweis,
-                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        if (belegt)
+            p.ui.Meldung(QStringLiteral("Ihre Indexdatei '") + einst.strEinstellungenDateiname
+                             + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n")
+                             + p.konstanten.DateiFehlerHinweis,
+                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         if (a.fenster)
             a.fenster->IndexDateiAnzeigen(QStringLiteral("(keine Datei geladen)"), false);
         p.index.IndexGeladen = false;

@@ -65,6 +65,11 @@ struct IndexDateiAnbindung {
     std::function<NichtVerfügbarAntwort(qint32 eintrag)> DateiNichtVerfügbarPrüfen;
     // Vor einer Arbeit über viele Einträge: "alle überspringen" zurücknehmen.
     std::function<void()> NichtVerfügbarAlleÜberspringenLöschen;
+    // Vor dem Laden einer Indexdatei: belegt sie für dieses Programm (nurPrüfen:
+    // fragt nur, ob ein anderes laufendes Programm sie hält). false: ein anderes
+    // hält sie; es wurde gebeten, sich zu zeigen, oder eine Meldung sagte,
+    // warum sie hier nicht geöffnet wird. Ohne: jede Datei ist frei.
+    std::function<bool(const QString& pfad, bool nurPrüfen)> IndexDateiBelegen;
     // Nach jedem Ladeversuch: der laufende Titel darf im neuen Index wieder zählen.
     std::function<void()> PlayerTitelGezähltLöschen;
 
@@ -81,6 +86,9 @@ struct IndexDateiAnbindung {
 // Programmordner) und bringt das Hauptfenster auf den Stand. true, wenn danach
 // eine Indexdatei geladen ist (IndexGeladen).
 bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen);
+// Die Datei, die StandardDateiLaden lädt: die Einstellung Dateiname; eine
+// leere wird vorher "tabulon.kdx" im Datenordner.
+const QString& StandardDateiname(Programm& p);
 
 // Lädt die Datei pfad. fortschrittBehalten: das Fortschrittsfenster bleibt für
 // den Aufrufer offen. sofortErstellen: eine fehlende Datei wird ohne Ordnertest

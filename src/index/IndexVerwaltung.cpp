@@ -102,7 +102,7 @@ QList<IndexdateiMenüPunkt> IndexdateiMenü(const QStringList& gefunden)
 DateiDialogOptionen IndexdateiDialogOptionen(const Programm& p, bool öffnen)
 {
     DateiDialogOptionen o;
-    o.titel = QStringLiteral("Datei öffnen");
+    o.titel = öffnen ? QStringLiteral("Datei öffnen") : QStringLiteral("Speichern unter");
     o.filter = öffnen ? kdxFilter + QStringLiteral("|Alle Dateien (*.*)|*.*") : kdxFilter;
     const QString& dateiname = p.einstellungen.strEinstellungenDateiname;
     if (!dateiname.isEmpty())
@@ -125,6 +125,10 @@ WechselErgebnis IndexdateiWechseln(Programm& p, IndexDateiAnbindung& a, const QS
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
         return WechselErgebnis::KeineDatei;
     }
+    // Eine Datei, die ein anderes laufendes Programm hält, bleibt dort; der
+    // Index hier bleibt offen, wie er ist.
+    if (a.IndexDateiBelegen && !a.IndexDateiBelegen(datei, true))
+        return WechselErgebnis::Abgebrochen;
     if (a.fenster)
         a.fenster->SpaltenSpeichern();
 

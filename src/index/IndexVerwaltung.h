@@ -34,9 +34,9 @@ struct IndexdateiMenüPunkt {
 inline constexpr int IndexdateiMenüPunkte = 10;
 QList<IndexdateiMenüPunkt> IndexdateiMenü(const QStringList& gefunden);
 
-// Die Vorgaben der drei Dateidialoge: Titel "Datei öffnen", Startordner der
-// Ordner der Indexdatei. öffnen: mit "Alle Dateien". Die Dialoge fragen nie
-// selbst vor dem Überschreiben.
+// Die Vorgaben der drei Dateidialoge: Startordner der Ordner der Indexdatei.
+// öffnen: Titel "Datei öffnen", mit "Alle Dateien"; sonst (die zwei, die
+// speichern) "Speichern unter". Die Dialoge fragen nie selbst vor dem Überschreiben.
 DateiDialogOptionen IndexdateiDialogOptionen(const Programm& p, bool öffnen);
 
 // Ein Name ohne Endung bekommt ".kdx" wie im Speichern-Dialog.

@@ -90,7 +90,7 @@ void frmIndexOptionen::SeiteSynchronisationBauen()
 {
     QFrame* s0 = fraOptionen[0];
     Label10 = Zwischenüberschrift(QStringLiteral("Synchronisation/Automatik"), s0);
-    Label13 = HinweisText(QStringLiteral("Hinweis: Die Sychronisation fügt automatisch alle Dateien, deren Verwaltung "
+    Label13 = HinweisText(QStringLiteral("Hinweis: Die Synchronisation fügt automatisch alle Dateien, deren Verwaltung "
                                      "aktiviert wurde, aus diesen Ordnern zum Index hinzu und entfernt nicht mehr "
                                      "existierende."),
                       s0);

@@ -85,7 +85,7 @@ void frmMain::AufgabenBauen()
 {
     fraKnöpfeLinks = Rahmen(fläche);
     fraLinks2 = Rahmen(fraKnöpfeLinks);
-    AufgabenbereichBauen(fraLinks2, 3435, QStringLiteral(" Aktionen wählen"), [this] { imgBildXP1_Click(); },
+    AufgabenbereichBauen(fraLinks2, 4320 - 180, QStringLiteral(" Aktionen wählen"), [this] { imgBildXP1_Click(); },
                          shpLinks2, shpAktionenÜberschrift, lblAktionenÜberschrift, imgBildXP1);
     int y = 360;
     for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -97,7 +97,7 @@ void frmMain::AufgabenBauen()
              {"cmdTermine", "Ereignisse verwalten"},
              {"cmdIndexStatistik", "Index-Statistiken"}}) {
         verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraLinks2, 150, y, 1900);
-        // Sieben Verweise zwischen Überschrift und Auswahlrahmen (1680).
+        // Sieben Verweise zwischen Überschrift und Auswahlrahmen (1740).
         y += 185;
     }
     fraNurBeiAusgewählt = Rahmen(fraLinks2);
@@ -115,12 +115,9 @@ void frmMain::AufgabenBauen()
              {"cmdDateiEntfernen", "Aus Index entfernen"},
              {"cmdIndexVerwaltung", "Index-Verwaltung"},
              {"cmdExportieren", "Export"}}) {
-        // Zwölf Verweise untereinander: eine Spur kleiner, damit sie sich nicht berühren.
-        LinkLabel* l = verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraNurBeiAusgewählt, 150, y, 1850);
-        QFont klein = l->font();
-        klein.setPointSizeF(7);
-        l->setFont(klein);
-        y += 160;
+        // Zwölf Verweise untereinander, in der Schrift der übrigen.
+        verweis(QString::fromUtf8(name), QString::fromUtf8(text), fraNurBeiAusgewählt, 150, y, 1850);
+        y += 210;
     }
     fraNurBeiAusgewählt->hide();
     fraLinks5 = Rahmen(fläche);
@@ -191,8 +188,17 @@ void frmMain::BeschreibungAnordnen()
     titel->setMinimumSize(0, 0);
     titel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (titel->wordWrap()) {
-        // Die Sätze ohne Auswahl brechen im ganzen Bereich um.
-        titel->setGeometry(links, rand, breite, unten - rand);
+        // Die Sätze ohne Auswahl brechen im ganzen Bereich um; reicht die Höhe
+        // nicht, wird die Schrift kleiner (bis zur Schrift der Ordnerzeile),
+        // statt dass oben und unten Zeilen abgeschnitten werden.
+        QFont satz = titel->font();
+        satz.setPointSizeF(titelPunkte_);
+        titel->setFont(satz);
+        while (titel->heightForWidth(breite) > unten - rand && satz.pointSizeF() > ordner->font().pointSizeF()) {
+            satz.setPointSizeF(satz.pointSizeF() - 0.25);
+            titel->setFont(satz);
+        }
+        titel->setGeometry(links, rand, breite, std::max(unten - rand, titel->heightForWidth(breite)));
         return;
     }
     // Dateiname und Ordner untereinander, jede Zeile so hoch wie ihre Schrift.

@@ -124,7 +124,7 @@ void imgBildXP1_Click(Hauptlayout& l, const std::function<void()>& auswahlAnzeig
 void imgBildXP2_Click(Hauptlayout& l)
 {
     if (l.fraLinks4.höhe == KopfHöhe) {
-        l.fraLinks4.höhe = 1590;
+        l.fraLinks4.höhe = SuchbereichHöhe;
         l.shpLinks4Sichtbar = true;
     } else {
         l.fraLinks4.höhe = KopfHöhe;
@@ -394,12 +394,12 @@ QList<MenüPunkt> MenüTabelleBauen()
     trenn(K, QStringLiteral("mnu_kontext_trenn4"));
     const QString S = QStringLiteral("mnu_songkontext");
     punkt(K, S, QStringLiteral("Suche"), QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_allesongsmittitel"), QStringLiteral("Suche allles mit diesem Titel"), QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_allesongsvoninterpret"), QStringLiteral("Suche allles von diesem Interpreten"),
+    punkt(S, QStringLiteral("mnu_song_allesongsmittitel"), QStringLiteral("Suche alles mit diesem Titel"), QStringLiteral("suche"));
+    punkt(S, QStringLiteral("mnu_song_allesongsvoninterpret"), QStringLiteral("Suche alles von diesem Interpreten"),
           QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_allesongsvonalbum"), QStringLiteral("Suche allles von diesem Album"), QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_allesongsimordner"), QStringLiteral("Suche allles aus diesem Ordner"), QStringLiteral("suche"));
-    punkt(S, QStringLiteral("mnu_song_mitdiesemnamen"), QStringLiteral("Suche allles mit diesem Namen"), QStringLiteral("suche"));
+    punkt(S, QStringLiteral("mnu_song_allesongsvonalbum"), QStringLiteral("Suche alles von diesem Album"), QStringLiteral("suche"));
+    punkt(S, QStringLiteral("mnu_song_allesongsimordner"), QStringLiteral("Suche alles aus diesem Ordner"), QStringLiteral("suche"));
+    punkt(S, QStringLiteral("mnu_song_mitdiesemnamen"), QStringLiteral("Suche alles mit diesem Namen"), QStringLiteral("suche"));
     trenn(S, QStringLiteral("mnu_kontext_trenn8"));
     punkt(S, QStringLiteral("mnu_song_InfosInternet"), QStringLiteral("Suche im Internet..."), QStringLiteral("internet"));
     const QString W = QStringLiteral("mnu_wähle");

@@ -28,6 +28,10 @@ struct TwipsRechteck {
 
 // Die Bereiche des Hauptfensters mit ihren Plätzen (Twips, relativ zum
 // Behälter) in der Anfangsform des Fensters.
+// Der aufgeklappte Suchbereich: Kopf, Felder, zwei Verweise untereinander und
+// zwei Zählerzeilen, alles in der Schrift der übrigen Verweise.
+inline constexpr qint32 SuchbereichHöhe = 2010;
+
 struct Hauptlayout {
     // Eingaben der Anordnung
     qint32 innenBreite = 7635;
@@ -39,12 +43,13 @@ struct Hauptlayout {
 
     // Plätze
     TwipsRechteck fraLinks1{45, 0, 2100, 510};
-    // 5055 im Entwurf; die größere Auswahl-Liste (1980) und der volle Suchbereich
-    // darunter (100 + 1590) brauchen 5350, sonst wird die Dateizahl abgeschnitten.
-    TwipsRechteck fraKnöpfeLinks{0, 540, 2130, 5400};
-    TwipsRechteck fraLinks2{45, 0, 2100, 3435};
-    TwipsRechteck fraNurBeiAusgewählt{0, 1680, 2070, 1980};  // zwölf Verweise zu 160 Twips
-    TwipsRechteck fraLinks4{45, 3465, 2085, 1590};
+    // 5055 im Entwurf; die Verweise in der Schrift der übrigen (zwölf zu 210
+    // Twips in der Auswahl-Liste) und der volle Suchbereich mit zwei ganzen
+    // Zählerzeilen darunter brauchen mehr: sonst würden Texte abgeschnitten.
+    TwipsRechteck fraKnöpfeLinks{0, 540, 2130, 6450};
+    TwipsRechteck fraLinks2{45, 0, 2100, 4320};
+    TwipsRechteck fraNurBeiAusgewählt{0, 1740, 2070, 2580};  // zwölf Verweise zu 210 Twips
+    TwipsRechteck fraLinks4{45, 4420, 2085, SuchbereichHöhe};
     TwipsRechteck fraLinks5{45, 5760, 2085, 270};
     TwipsRechteck fraLinks6{2160, 0, 6270, 645};
     TwipsRechteck fraLinks3{2160, 630, 6270, 645};

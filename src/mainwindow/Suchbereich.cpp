@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@
 void frmMain::SuchbereichBauen()
 {
     fraLinks4 = Rahmen(fraKnöpfeLinks);
-    AufgabenbereichBauen(fraLinks4, 1410, QStringLiteral(" Index durchsuchen"), [this] { imgBildXP2_Click(); },
+    AufgabenbereichBauen(fraLinks4, SuchbereichHöhe - 180, QStringLiteral(" Index durchsuchen"), [this] { imgBildXP2_Click(); },
                          shpLinks4, shpSucheÜberschrift, lblSucheÜberschrift, imgBildXP2);
     cboSuche = new QComboBox(fraLinks4);
     cboSuche->addItems(SuchfeldNamen());
@@ -36,19 +37,15 @@ void frmMain::SuchbereichBauen()
     txtSongname->setCompleter(nullptr);
     txtSongname->setInsertPolicy(QComboBox::NoInsert);
     txtSongname->setGeometry(8, 780 / 15, 1950 / 15, 22);
-    cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Löschen"), fraLinks4, 150, 1110, 950);
-    cmdSucheMehr = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweiterte Suche"), fraLinks4, 1150, 1110, 850);
-    // Die breitere Schrift sprengt die beiden Felder: sie teilen sich ihre gemeinsame Strecke.
-    reiheSuche_ = {cmdSucheLöschen, cmdSucheMehr};
+    // Untereinander: nebeneinander passten beide nur in einer Schrift, die kaum zu lesen wäre.
+    cmdSucheLöschen = verweis(QStringLiteral("cmdSucheLöschen"), QStringLiteral("Löschen"), fraLinks4, 150, 1110, 1850);
+    cmdSucheMehr
+        = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweiterte Suche"), fraLinks4, 150, 1320, 1850);
     lblDateiAnzahl = new QLabel(fraLinks4);
     lblDateiAnzahl->setTextFormat(Qt::PlainText);
-    // Zwei Zeilen unter den Verweisen: eine Spur kleiner, damit beide in den Bereich passen.
-    QFont zähler = lblDateiAnzahl->font();
-    zähler.setPointSizeF(6.5);
-    lblDateiAnzahl->setFont(zähler);
-    // Oben ausgerichtet und so hoch, dass die zweite Zeile über dem Rand des Bereichs endet.
+    // Zwei ganze Zeilen unter den Verweisen, in der Schrift des Bereichs.
     lblDateiAnzahl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDateiAnzahl->setGeometry(8, 1275 / 15, 1950 / 15, 20);
+    lblDateiAnzahl->setGeometry(8, 1530 / 15, 1950 / 15, 2 * QFontMetrics(lblDateiAnzahl->font()).height());
 }
 
 // Die Vorschläge liegen über der Ergebnisliste: nach ihr bauen.

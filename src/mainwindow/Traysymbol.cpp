@@ -95,3 +95,16 @@ void frmMain::InTrayVerstecken()
     else
         showMinimized();
 }
+
+void frmMain::VonAußenZeigen()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Was das Fenster gerade hält (auch die Sperre), kommt nach vorn, nicht der Index dahinter.
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    zurückholen();
+    raise();
+    activateWindow();
+}

@@ -1,6 +1,7 @@
 #include "frmIndexBenutzerHinweis.h"
 
 #include "widgets/Bausteine.h"
+#include "widgets/DialogPlatz.h"
 #include "common/Programm.h"
 #include "common/Einstellungen.h"
 
@@ -16,6 +17,7 @@ frmIndexBenutzerHinweis::frmIndexBenutzerHinweis(Programm& p, QWidget* besitzer)
                  QStringLiteral("Sie haben eine Indexdatei eines anderen Benutzers geladen.")),
       p(p)
 {
+    EigenenPlatzBehalten(this); // mittig auf dem Bildschirm
     const int links = 8, breite = width() - 16;
     int y = InhaltOben() + 6;
 

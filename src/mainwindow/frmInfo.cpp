@@ -5,6 +5,7 @@
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "widgets/Bausteine.h"
+#include "widgets/DialogPlatz.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -45,6 +46,7 @@ frmInfo::frmInfo(Programm& p, QWidget* besitzer)
     : QDialog(besitzer, Qt::Dialog | Qt::FramelessWindowHint), p(p)
 {
     setModal(true);
+    EigenenPlatzBehalten(this); // rollt über der Mitte des Hauptfensters auf
     setFixedWidth(6300 / 15);
     imgTitel = new QLabel(this);
     imgTitel->setGeometry(T(0, 0, 6300, 2100));

@@ -107,7 +107,7 @@ frmMain::frmMain(Programm& p)
     // wird; nicht die Reihen, die Buchstaben und der Dateiname der Beschreibung.
     einzupassen_ = {lblIndexDatei, lblAktionenÜberschrift, lblSucheÜberschrift};
     for (LinkLabel* l : std::as_const(verweise))
-        if (l != lblIndexDateiUntertitel2 && !reiheSuche_.contains(l) && !reiheUnten_.contains(l))
+        if (l != lblIndexDateiUntertitel2 && !reiheUnten_.contains(l))
             einzupassen_.append(l);
 
     menüs = std::make_unique<frmMenüs>(p, *this);
@@ -116,10 +116,12 @@ frmMain::frmMain(Programm& p)
         fortschrittsFenster = [qt] { return qt->fortschrittsFenster(); };
 
     // Das Fenster in seiner entworfenen Größe; kleiner als die linke Spalte wird es nicht.
-    // Etwas höher als der Entwurf (6045): die zwölf Auswahl-Verweise brauchen in
-    // der Schrift dieses Systems mehr Platz, und die unteren Verweise sollen sichtbar bleiben.
-    resize(TwipsZuPixel(7755, dpi()), TwipsZuPixel(6330, dpi()));
-    setMinimumSize(TwipsZuPixel(2160 + 2400, dpi()), TwipsZuPixel(540 + 3465 + 1590 + 100 + 270, dpi()));
+    // Höher als der Entwurf (6045): die zwölf Auswahl-Verweise und die Zähler
+    // brauchen in der Schrift dieses Systems mehr Platz, und die unteren
+    // Verweise sollen auch mit einer Auswahl sichtbar bleiben.
+    resize(TwipsZuPixel(7755, dpi()), TwipsZuPixel(540 + layout.fraKnöpfeLinks.höhe + 100 + 270, dpi()));
+    setMinimumSize(TwipsZuPixel(2160 + 2400, dpi()),
+                   TwipsZuPixel(540 + layout.fraNurBeiAusgewählt.oben + 100 + SuchbereichHöhe + 100 + 270, dpi()));
     FensterAnordnen();
 }
 
@@ -204,7 +206,6 @@ void frmMain::TexteEinpassen()
     for (QLabel* l : std::as_const(einzupassen_))
         SchriftEinpassen(l, l->width());
     // Die Strecken und Abstände der Reihen sind die des Entwurfs (Twips).
-    ReiheEinpassen(reiheSuche_, 150 / 15, (1150 + 850) / 15, 50 / 15);
     ReiheEinpassen(reiheUnten_, 30 / 15, (2085 - 30) / 15, 45 / 15);
     // Die 36 Zeichen teilen sich die Leiste oberhalb von "anp.", zwei je Zeile:
     // so bleiben sie lesbar und treffbar.

@@ -290,6 +290,9 @@ public:
     void BeendenDialogZeigen();
     void Minimieren();
     void InTrayVerstecken();
+    // Ein zweiter Start derselben Indexdatei bittet dieses Fenster nach vorn:
+    // aus dem Tray, minimiert oder verdeckt; ein offenes modales Fenster zuerst.
+    void VonAußenZeigen();
     void NormalZeigen();
     TwipsRechteck FensterPlatz();
     qint16 BalanceWert();
@@ -349,7 +352,7 @@ private:
     std::unique_ptr<SymbolBildliste> symbolQuelle_;
     QPointer<frmSortieren> sortieren_;
     QPointer<frmSucheErweitert> sucheErweitert_;
-    QList<QLabel*> einzupassen_, reiheSuche_, reiheUnten_;
+    QList<QLabel*> einzupassen_, reiheUnten_;
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;
     bool trayAn_ = false;

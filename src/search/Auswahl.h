@@ -37,7 +37,7 @@ void BisHierAuswählen(Programm& p, ErgebnisListe& liste);
 enum class GleichesFeld { Titel, Interpret, Album, Ordner };
 // Ohne genau eine gewählte Datei: "Bitte wählen Sie eine Datei." und keine Änderung.
 void GleicheAuswählen(Programm& p, ErgebnisListe& liste, GleichesFeld feld);
-// Der Wert, nach dem "Wähle alle ..." und "Suche allles ..." vergleichen bzw. suchen.
+// Der Wert, nach dem "Wähle alle ..." und "Suche alles ..." vergleichen bzw. suchen.
 QString GleicherWert(const Programm& p, qint32 e, GleichesFeld feld);
 // Der Suchtext der Suchmenüs aus der einen gewählten Datei; ohne genau eine:
 // "Bitte wählen Sie eine Datei." und nullopt.

@@ -1,6 +1,7 @@
 #include "QtUi.h"
 
 #include "frmFortschritt.h"
+#include "widgets/DialogPlatz.h"
 #include "widgets/frmVerschiebenDateiExistiert.h"
 
 #include <QApplication>
@@ -12,8 +13,13 @@
 #include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
-QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel)) {}
+QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel))
+{
+    // Jedes modale Fenster mittig über seinem Besitzer, auch Meldungen und Standarddialoge.
+    ModaleFensterZentrieren();
+}
 
 QtUi::~QtUi()
 {
@@ -110,14 +116,26 @@ std::optional<QString> QtUi::KennwortEingabe(const QString& aufforderung, const 
 
 QString QtFilter(const QString& filter)
 {
+    // Eine Beschreibung, die ihre Muster schon in Klammern nennt ("Indexdateien
+    // (*.kdx)"), zeigte sie sonst zweimal; Qt braucht die Muster selbst am Ende.
+    static const QRegularExpression genannteMuster(QStringLiteral("\\s*\\([^()]*\\*[^()]*\\)\\s*$"));
     const QStringList teile = filter.split(QLatin1Char('|'));
     QStringList filterListe;
     for (int i = 0; i + 1 < teile.size(); i += 2) {
         QString muster = teile[i + 1];
         muster.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filterListe.append(QStringLiteral("%1 (%2)").arg(teile[i], muster));
+        QString beschreibung = teile[i];
+        beschreibung.remove(genannteMuster);
+        filterListe.append(QStringLiteral("%1 (%2)").arg(beschreibung, muster));
     }
     return filterListe.join(QStringLiteral(";;"));
+}
+
+QString SpeichernTitel(const QString& titel)
+{
+    if (titel.isEmpty() || titel == u"Datei öffnen")
+        return QStringLiteral("Speichern unter");
+    return titel;
 }
 
 static QString gewählterFilter(const DateiDialogOptionen& o)
@@ -148,7 +166,8 @@ std::optional<QString> QtUi::DateiSpeichernDialog(const DateiDialogOptionen& o)
     QFileDialog::Options optionen;
     if (!o.überschreibenFragen)
         optionen |= QFileDialog::DontConfirmOverwrite;
-    const QString datei = QFileDialog::getSaveFileName(dialogBesitzer(), titel(o.titel), start, QtFilter(o.filter), &filter, optionen);
+    const QString datei = QFileDialog::getSaveFileName(dialogBesitzer(), SpeichernTitel(o.titel), start,
+                                                       QtFilter(o.filter), &filter, optionen);
     if (datei.isEmpty())
         return std::nullopt;
     return datei;

@@ -62,3 +62,7 @@ private:
 
 // Filter der Form "Beschreibung|*.mp3;*.mp2|Alle|*.*" in die Qt-Form umsetzen.
 QString QtFilter(const QString& filter);
+
+// Der Titel eines Dialogs, der speichert: nie "Datei öffnen" (so nennen ihn
+// manche Vorgaben für alle Dateiknöpfe), ohne eigenen Titel "Speichern unter".
+QString SpeichernTitel(const QString& titel);

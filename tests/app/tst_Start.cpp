@@ -108,6 +108,8 @@ const QString Ratschlag = QStringLiteral(
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Belegung)
+
 class tst_Start : public QObject {
     Q_OBJECT
 
@@ -151,7 +153,7 @@ private slots:
                               "Steuerelemente prüfen - Grafische Menüs", "Steuerelemente prüfen - Neue Bild-Felder",
                               "Einstellungen lesen", "Parameter verarbeiten und Index laden",
                               "Audioplayer vorbereiten und einstellen", "System-Symbol einrichten", "Fenster anzeigen",
-                              "Fenster anpassen", "Suche einrichten", "Wilkommensfenster überprüfen/anzeigen",
+                              "Fenster anpassen", "Suche einrichten", "Willkommensfenster überprüfen/anzeigen",
                               "Wilkommensbotschaft anzeigen", "Tipps-Fenster überprüfen/anzeigen",
                               "Fenster prüfen/freigeben", "Ereignisse prüfen", "Start abgeschlossen"})
             erwarteteZeilen << QStringLiteral("Main: ") + QString::fromUtf8(s) + zeit;
@@ -217,6 +219,59 @@ private slots:
     // Die Standard-Indexdatei entsteht im Datenordner des Benutzers, auch wenn
     // der Programmordner beschreibbar ist; eine Indexdatei, die die
     // Einstellungen schon nennen, bleibt, wo sie ist.
+    // Hält ein anderes laufendes Programm die Indexdatei, endet der Start vor
+    // dem Laden: nichts wird angelegt, gelesen oder gezeigt.
+    void indexInAnderemProgramm_data()
+    {
+        QTest::addColumn<Belegung>("belegung");
+        QTest::addColumn<bool>("weiter");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("frei") << Belegung::Eigen << true << QString();
+        QTest::newRow("keine Sperre möglich: trotzdem laden") << Belegung::Fehler << true << QString();
+        QTest::newRow("anderes Programm nach vorn geholt: still enden")
+            << Belegung::AnderesVorgeholt << false << QString();
+        QTest::newRow("anderes Programm antwortet nicht")
+            << Belegung::AnderesStumm << false
+            << QStringLiteral("Die Indexdatei '%1' ist bereits in einem anderen Fenster des Programms geöffnet, das "
+                              "nicht antwortet.\n\nSie wird hier nicht geöffnet, damit keine Änderungen verloren "
+                              "gehen.");
+    }
+    void indexInAnderemProgramm()
+    {
+        QFETCH(Belegung, belegung);
+        QFETCH(bool, weiter);
+        QFETCH(QString, meldung);
+        TestUmgebung t;
+        t.p.datenOrdner = t.pfad(QStringLiteral("share/tabulon"));
+        const QString index = t.p.datenOrdner + QStringLiteral("/tabulon.kdx");
+        if (!meldung.isEmpty())
+            t.ui.antworten = {Antwort::Ok};
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QStringList gefragt;
+        a.IndexDateiBelegen = [&](const QString& pfad, bool nurPrüfen) {
+            gefragt << pfad + (nurPrüfen ? QStringLiteral(" prüfen") : QString());
+            return IndexBelegungAuswerten(t.p, belegung, pfad, true);
+        };
+        QCOMPARE(Main(t.p, o, a), weiter);
+        QCOMPARE(gefragt.value(0), index);
+        QCOMPARE(t.p.index.IndexGeladen, weiter);
+        QCOMPARE(QFile::exists(index), weiter);
+        QCOMPARE(o.aufrufe.contains(QStringLiteral("Zeigen")), weiter);
+        QCOMPARE(t.ui.meldungsTexte(), meldung.isEmpty() ? QStringList() : QStringList{meldung.arg(index)});
+    }
+
+    // Beim Wechsel im laufenden Programm sagt eine Meldung, wohin die Datei ging.
+    void indexWechselZuAnderemProgramm()
+    {
+        TestUmgebung t;
+        t.ui.antworten = {Antwort::Ok};
+        QVERIFY(!IndexBelegungAuswerten(t.p, Belegung::AnderesVorgeholt, QStringLiteral("/x/a.kdx"), false));
+        QCOMPARE(t.ui.meldungsTexte(), QStringList{QStringLiteral(
+                                           "Die Indexdatei '/x/a.kdx' ist bereits in einem anderen Fenster des "
+                                           "Programms geöffnet. Dieses wurde in den Vordergrund geholt.")});
+    }
+
     void standardIndexImDatenordner_data()
     {
         QTest::addColumn<QString>("benannt");  // relativ zum Programmordner; leer = keine

@@ -159,11 +159,15 @@ private slots:
     {
         TestUmgebung u;
         u.p.protokoll.ProtokollStatus = 1;
-        DefektesGerät gerät(Id3v2(3, Text23("TIT2", "Titel"), 20000), 8000);
+        // Der Fehler liegt im Text eines Frames, den der Leser braucht; was
+        // davor schon gelesen war, bleibt nicht halb im Eintrag.
+        DefektesGerät gerät(
+            Id3v2(3, Text23("TPE1", "Ich") + Text23("TIT2", QByteArray(10000, 't')), 20000), 8000);
         Bytequelle q(gerät);
         IndexEintrag e;
         QVERIFY(!Mp3TAGLesenV2(u.p, q, e, 102400));
         QCOMPARE(e.TAG_Gelesen[1], quint8(2));
+        QCOMPARE(e.Tag_ID3v2_TPE1, QString());
         QFile log(u.pfad("log.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(log.readAll()),

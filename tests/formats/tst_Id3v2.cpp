@@ -18,11 +18,28 @@ struct Ergebnis {
     Fehler fehler;
 };
 
-Ergebnis Lesen(const QByteArray& datei, qint32 suchBytes = 102400)
+Ergebnis LesenWie(const QByteArray& datei, qint32 suchBytes, RohFrames roh)
 {
     Ergebnis r { false, {}, {} };
-    r.gelesen = MitQuelle(datei, [&](Bytequelle& q) { return Mp3TAGLesenV2(q, r.eintrag, suchBytes, r.fehler); });
+    r.gelesen
+        = MitQuelle(datei, [&](Bytequelle& q) { return Mp3TAGLesenV2(q, r.eintrag, suchBytes, r.fehler, roh); });
     return r;
+}
+
+// Liest mit den rohen Frames und prüft, dass ein Lesen ohne sie dasselbe
+// ergibt, nur ohne Tag_ID3v2_Rest.
+Ergebnis Lesen(const QByteArray& datei, qint32 suchBytes = 102400)
+{
+    const Ergebnis roh = LesenWie(datei, suchBytes, RohFrames::Lesen);
+    const Ergebnis ohne = LesenWie(datei, suchBytes, RohFrames::Überspringen);
+    IndexEintrag ohneRest = roh.eintrag;
+    ohneRest.Tag_ID3v2_Rest.clear();
+    [&] {
+        QCOMPARE(ohne.gelesen, roh.gelesen);
+        QCOMPARE(ohne.fehler.nummer, roh.fehler.nummer);
+        QVERIFY(ohne.eintrag == ohneRest);
+    }();
+    return roh;
 }
 
 IndexText IndexEintrag::*Glied(const QString& name)
@@ -235,6 +252,45 @@ private slots:
         QCOMPARE(r.eintrag.Tag_ID3v2_Rest, QStringLiteral(" "));
         QCOMPARE(r.eintrag.Tag_ID3v2_PaddingPosition, 10 + 9 + 8);
         QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, QStringLiteral("T"));
+    }
+
+    // Ohne rohe Frames bleibt ein großes Bild in der Datei: gelesen werden nur
+    // sein Kopf und die Frames davor und dahinter.
+    void bildOhneRoheFramesUngelesen_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<quint8>("flags");
+        QTest::newRow("2.3") << 3 << quint8(0);
+        QTest::newRow("2.4") << 4 << quint8(0);
+        QTest::newRow("2.4 mit Unsynchronisation im Tag-Kopf") << 4 << quint8(0x80);
+    }
+    void bildOhneRoheFramesUngelesen()
+    {
+        QFETCH(int, version);
+        QFETCH(quint8, flags);
+        const auto frame = [&](const char* id, const QByteArray& inhalt) {
+            return version == 3 ? Frame23(id, inhalt) : Frame24(id, inhalt);
+        };
+        const QByteArray bild = frame("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(300000, 'j'));
+        const QByteArray datei = Id3v2(version,
+                                     frame("TIT2", QByteArray("\0Titel", 6)) + bild + frame("TPE1", QByteArray("\0Ich", 4)),
+                                     100, flags)
+            + Mpeg(0xFFFB9044, 2000);
+        IndexEintrag e;
+        Fehler fehler;
+        qint64 gelesen = 0;
+        QVERIFY(MitQuelle(datei, [&](Bytequelle& q) {
+            const bool ok = Mp3TAGLesenV2(q, e, 102400, fehler);
+            gelesen = q.gelesen();
+            return ok;
+        }));
+        QCOMPARE(e.Tag_ID3v2_TIT2, QStringLiteral("Titel"));
+        QCOMPARE(e.Tag_ID3v2_TPE1, QStringLiteral("Ich"));
+        QCOMPARE(e.Tag_ID3v2_PaddingPosition, int(datei.size() - 2000 - 100));
+        QCOMPARE(e.Tag_ID3v2_Rest, QString());
+        QVERIFY2(gelesen < 10000, qPrintable(QString::number(gelesen)));
+
+        QCOMPARE(LesenWie(datei, 102400, RohFrames::Lesen).eintrag.Tag_ID3v2_Rest, RohText(bild));
     }
 
     void erweiterterKopf_data()

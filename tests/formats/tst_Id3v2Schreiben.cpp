@@ -4,9 +4,11 @@
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
+#include "formats/Medien.h"
 #include "formats/SicherSchreiben.h"
 #include "support/TestUmgebung.h"
 
@@ -63,7 +65,7 @@ struct Aufbau {
     IndexEintrag lesen()
     {
         IndexEintrag e;
-        Mp3TAGLesenV2(u.p, pfad, e, 102400);
+        Mp3TAGLesenV2(u.p, pfad, e, 102400, RohFrames::Lesen);
         return e;
     }
 };
@@ -247,6 +249,43 @@ private slots:
         QCOMPARE(o["TRCK"].toString(), QString("7"));
         QCOMPARE(o["POPM"].toInt(), 196);
         QCOMPARE(o["TXXX"].toString(), QString("a=b"));
+    }
+
+    // Ein Eintrag des Index hält keine rohen Frames; geschrieben aus ihm (oder
+    // aus einem mit veralteten) bleibt das Bild der Datei, wie es ist.
+    void bildBleibtBeimSchreibenAusIndexeintrag_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("veraltet");
+        QTest::newRow("2.3, neu geschrieben") << 3 << 0 << false;
+        QTest::newRow("2.3, an Ort und Stelle") << 3 << 4000 << false;
+        QTest::newRow("2.4, neu geschrieben") << 4 << 0 << false;
+        QTest::newRow("Eintrag mit veraltetem Bild") << 3 << 4000 << true;
+    }
+    void bildBleibtBeimSchreibenAusIndexeintrag()
+    {
+        QFETCH(int, version);
+        QFETCH(int, padding);
+        QFETCH(bool, veraltet);
+        const QByteArray bildDaten = QByteArray("\0image/png\0\x03\0", 14) + QByteArray(30000, 'p');
+        const QByteArray bild = version == 3 ? bau::Frame23("APIC", bildDaten) : bau::Frame24("APIC", bildDaten);
+        Aufbau a(bau::Id3v2(version, bild + Text("TIT2", "alt"), padding) + Audio(2000));
+        a.u.p.indexOptionen.DateitypSchlüssel = { "mp3=1" };
+        a.u.p.indexOptionen.DateitypFlags = { "110" };
+        IndexEintrag e = MedienInfosLesen(a.u.p, a.pfad, IndexEintrag(), QStringLiteral("1111"), false, true, false,
+            MedienLeseUmgebungAus(a.u.p));
+        QCOMPARE(e.Tag_ID3v2_TIT2, QStringLiteral("alt"));
+        QCOMPARE(e.Tag_ID3v2_Rest, QString());
+        if (veraltet)
+            e.Tag_ID3v2_Rest = QString::fromLatin1(bau::Frame23("APIC", "alt"));
+        e.Tag_ID3v2_TIT2 = QStringLiteral("neu");
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        const IndexEintrag r = a.lesen();
+        QCOMPARE(r.Tag_ID3v2_TIT2, QStringLiteral("neu"));
+        QCOMPARE(r.Tag_ID3v2_Rest.toLatin1(), bau::Frame23("APIC", bildDaten));
+        QCOMPARE(Inhalt(a.pfad).right(2000), Audio(2000));
     }
 
     // Ein v2.4-Tag trägt das Jahr in TDRC; neu geschrieben steht nur noch das

@@ -217,6 +217,21 @@ private slots:
             << QByteArray(4095, '\0') + Mpeg(0xFFFB9044, 4000) << 4095 << 1;
         QTest::newRow("letzte Stelle des Suchfensters")
             << QByteArray(102399, '\0') + Mpeg(0xFFFB9044, 4000) << 102399 << 1;
+        // Bytes vor dem Tag; UTF-16-Texte im Tag mit Byte-Order-Mark (FF FE) und
+        // leeren Beschreibungen sähen sonst wie Layer I im freien Format aus.
+        const QByteArray text16("\xFF\xFE" "T\0e\0x\0t\0", 10);
+        const QByteArray kommentar = Frame23("COMM", QByteArray("\x01" "eng\xFF\xFE\0\0", 8) + text16);
+        QByteArray texte = kommentar;
+        for (const char* id : { "TPE1", "TIT2", "TALB", "TCON" })
+            texte += Frame23(id, "\x01" + text16);
+        const QByteArray utf16Tag = Id3v2(3, texte + kommentar + kommentar, 1500);
+        QTest::newRow("Tag hinter 204 Nullbytes mit UTF-16-Texten")
+            << QByteArray(204, '\0') + utf16Tag + Mpeg(0xFFFB98C4, 4000) << 204 + int(utf16Tag.size()) << 1;
+        // Ein Bild, in dem zwei Köpfe im richtigen Abstand stehen, in einem Tag hinter Bytes.
+        const QByteArray framesImBild
+            = Id3v2(3, Frame23("APIC", QByteArray("\0image/png\0\x03\0", 14) + Mpeg(0xFFFB9044, 900)), 100);
+        QTest::newRow("Tag hinter Bytes, Bild mit Frames")
+            << QByteArray(50, 'v') + framesImBild + Mpeg(0xFFF380C0, 4000) << 50 + int(framesImBild.size()) << 2;
         QTest::newRow("Suchfenster beginnt hinter dem Tag")
             << Id3v2(4, Text23("TIT2", "T"), 200) + QByteArray(102399, '\0') + Mpeg(0xFFE318C0, 4000)
             << int(Id3v2(4, Text23("TIT2", "T"), 200).size()) + 102399 << 25;
@@ -246,9 +261,21 @@ private slots:
             << GroßEndian(0xFFFB9444) + QByteArray(380, '\0') + audio << 384 << 128 << 44100;
         QTest::newRow("freies Format ohne Folgekopf")
             << GroßEndian(0xFFFB0044) + QByteArray(500, '\0') + audio << 504 << 128 << 44100;
-        QTest::newRow("freies Format mit Folgekopf")
-            << GroßEndian(0xFFFB0044) + QByteArray(600, '\0') + GroßEndian(0xFFFB0244) + QByteArray(600, '\0') << 0
-            << 0 << 44100;
+        QTest::newRow("freies Format mit zwei Folgekoepfen im gleichen Abstand")
+            << Mpeg(0xFFFB0044, 3 * 417 + 10) << 0 << 0 << 44100;
+        // Der zweite Frame trägt ein Padding-Byte: der dritte steht eins weiter.
+        QTest::newRow("freies Format mit Padding im zweiten Frame")
+            << GroßEndian(0xFFFB0044) + QByteArray(600, '\0') + GroßEndian(0xFFFB0244) + QByteArray(601, '\0')
+                + GroßEndian(0xFFFB0044) + QByteArray(600, '\0')
+            << 0 << 0 << 44100;
+        // Zwei Byte-Order-Marks mit leerem Text (FF FE 00 00) in Bytes vor dem Audio.
+        const QByteArray bom("\xFF\xFE\0\0", 4);
+        QTest::newRow("freies Format: zwei Koepfe ohne dritten im gleichen Abstand")
+            << bom + QByteArray(300, 'a') + bom + QByteArray(500, 'b') + audio << 808 << 128 << 44100;
+        QTest::newRow("freies Format: dritter Kopf mit anderem Modus")
+            << bom + QByteArray(300, 'a') + bom + QByteArray(300, 'a') + GroßEndian(0xFFFE00C0) + QByteArray(500, 'b')
+                + audio
+            << 1112 << 128 << 44100;
         QTest::newRow("ein Frame, dann ID3v1")
             << QByteArray(7, '\0') + Mpeg(0xFFFB9044, 417) + Id3v1("T", "I", "A", "2003", "", 1) << 7 << 128 << 44100;
     }

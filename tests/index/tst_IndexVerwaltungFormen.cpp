@@ -95,7 +95,8 @@ void tst_IndexVerwaltungFormen::oeffnenNeueDatei()
     b.u.ui.speichernAntworten = {b.u.pfad(QStringLiteral("neu"))};
     f.cmdIndexdateiNeu_Click();
     const QString neu = b.u.pfad(QStringLiteral("neu.kdx"));
-    QCOMPARE(b.u.ui.dialogTitel, QStringList{QStringLiteral("Datei öffnen")});
+    // Ein Dialog, der eine Datei anlegt, heißt nicht "Datei öffnen".
+    QCOMPARE(b.u.ui.dialogTitel, QStringList{QStringLiteral("Speichern unter")});
     QCOMPARE(f.txtIndexdatei->count(), 2);
     QCOMPARE(f.txtIndexdatei->currentItem()->text(), neu);
     QVERIFY(QFile::exists(neu));
@@ -211,6 +212,9 @@ void tst_IndexVerwaltungFormen::optionenInDerDatei()
     frmIndexOptionen f(b.u.p, b.a, nullptr);
     QVERIFY(f.IndexOptionenAnzeigen());
     QVERIFY(f.optDoppelklickMediaPlayer->isChecked());
+    QCOMPARE(f.Label13->text(), QStringLiteral("Hinweis: Die Synchronisation fügt automatisch alle Dateien, deren "
+                                               "Verwaltung aktiviert wurde, aus diesen Ordnern zum Index hinzu und "
+                                               "entfernt nicht mehr existierende."));
     f.show();
     for (int seite = 0; seite < 4; ++seite) {
         f.optOptionen_Click(seite);

@@ -17,10 +17,15 @@ static QByteArray Inhalt(const QString& pfad)
     return f.readAll();
 }
 
-static const QString hinweisText = QStringLiteral(
-    "Es wurde eine Datei mit dem Namen 'log.me' im Programm-Ordner gefunden.\n\n"
-    "Programm-Aktionen werden nun in der Protokolldatei 'log.txt' im Programm-Ordner gespeichert.\n"
-    "Versenden Sie diese Datei bei Fehlern zusammen mit einer Fehler-Beschreibung an den Programm-Autor.");
+// Der Hinweis nennt, wo "log.me" lag und in welchem Ordner "log.txt" entsteht.
+static QString HinweisText(const QString& fundort, const QString& ordner)
+{
+    return QStringLiteral("Es wurde eine Datei mit dem Namen 'log.me' im ") + fundort
+        + QStringLiteral(" gefunden.\n\nProgramm-Aktionen werden nun in der Protokolldatei 'log.txt' im Ordner '")
+        + ordner
+        + QStringLiteral("' gespeichert.\nVersenden Sie diese Datei bei Fehlern zusammen mit einer "
+                         "Fehler-Beschreibung an den Programm-Autor.");
+}
 
 class tst_Protokoll : public QObject {
     Q_OBJECT
@@ -73,7 +78,7 @@ private slots:
         ProtokollEinrichten(u.p);
 
         QCOMPARE(u.ui.meldungen.size(), 1);
-        QCOMPARE(u.ui.meldungen[0].text, hinweisText);
+        QCOMPARE(u.ui.meldungen[0].text, HinweisText(QStringLiteral("Programm-Ordner"), u.p.schreibOrdner()));
         QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
         QCOMPARE(u.ui.meldungen[0].knöpfe, MeldungsKnöpfe::Ok);
         QCOMPARE(u.ui.meldungen[0].titel, QStringLiteral("tabulon"));
@@ -114,6 +119,10 @@ private slots:
         ProtokollEinrichten(u.p);
 
         QVERIFY(u.p.protokoll.ProtokollStatus > 0);
+        QCOMPARE(u.ui.meldungsTexte(),
+                 QStringList{HinweisText(schalterImDatenordner ? QStringLiteral("Daten-Ordner")
+                                                               : QStringLiteral("Programm-Ordner"),
+                                         u.p.datenOrdner)});
         QVERIFY(Inhalt(u.p.datenOrdner + QStringLiteral("/log.txt")).contains("Es folgen Aktionen...\r\n"));
         QVERIFY(!QFile::exists(u.pfad(QStringLiteral("log.txt"))));
     }
@@ -175,7 +184,7 @@ private slots:
         const QByteArray nachher = Inhalt(log);
         QFile::setPermissions(u.p.programmOrdner, rechte);
 
-        QCOMPARE(u.ui.meldungsTexte(), QStringList({hinweisText, QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n"
+        QCOMPARE(u.ui.meldungsTexte(), QStringList({HinweisText(QStringLiteral("Programm-Ordner"), u.p.programmOrdner), QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n"
                                                                               "Zugriff verweigert (Fehler 70).")}));
         QCOMPARE(u.p.protokoll.ProtokollStatus, qint16(0));
         QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("Main: Einstellungen lesen 24.12.2003 10:00:00"), false));

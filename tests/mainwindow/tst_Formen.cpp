@@ -16,6 +16,7 @@
 #include "settings/frmSperre.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
+#include "support/TexteGanz.h"
 #include "widgets/Bausteine.h"
 #include "widgets/QtUi.h"
 #include "widgets/frmFortschritt.h"
@@ -250,6 +251,37 @@ private slots:
             QVERIFY(QFontMetrics(ordner->font()).horizontalAdvance(ordner->text()) <= ordner->width());
         FormBild(haupt.fraLinks6, QStringLiteral("beschreibung-%1-%2").arg(größe.width()).arg(punkte));
         haupt.hide();
+    }
+
+    // Kein Text des Hauptfensters ist abgeschnitten oder kleiner als 9 px: bei
+    // der Anfangsgröße, schmal, groß; ohne Auswahl und mit einer gewählten Datei.
+    void texteGanz_data()
+    {
+        QTest::addColumn<QSize>("größe");
+        QTest::addColumn<bool>("gewählt");
+        QTest::newRow("Anfangsgröße, eine Datei gewählt") << QSize() << true;
+        QTest::newRow("Anfangsgröße, nichts gewählt") << QSize() << false;
+        QTest::newRow("schmal, eine Datei gewählt") << QSize(350, 700) << true;
+        QTest::newRow("schmal, nichts gewählt") << QSize(350, 700) << false;
+        QTest::newRow("groß") << QSize(1200, 850) << true;
+    }
+    void texteGanz()
+    {
+        QFETCH(QSize, größe);
+        QFETCH(bool, gewählt);
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        if (gewählt)
+            EineDateiGewählt(t, haupt, QStringLiteral("/musik/Sammlung/Rock/Live/Jahrgang 1977/ein Lied.mp3"));
+        if (größe.isValid())
+            haupt.resize(größe);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        haupt.AuswahlAnzeigen();
+        haupt.FensterAnordnen();
+        const QStringList fehler = TexteNichtGanz(&haupt);
+        FormBild(&haupt, QStringLiteral("texte-%1-%2").arg(größe.width()).arg(gewählt));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
     }
 
     // Der Start endet, wenn eine Probe scheitert: das fertige Hauptfenster besteht jede.

@@ -90,22 +90,22 @@ private slots:
         QTest::addColumn<QList<int>>("liste");
         QTest::addColumn<int>("playerOben");
         QTest::addColumn<int>("untenOben");
-        QTest::newRow("normal") << 9000 << 7000 << 1 << 0 << "" << false << QList<int>{2160, 645, 6840, 6355} << 645 << 6730;
-        QTest::newRow("mit Player") << 9000 << 7000 << 1 << 0 << "1" << false << QList<int>{2160, 1290, 6840, 5710} << 645
-                                    << 6730;
-        QTest::newRow("ohne Beschreibung, mit Player") << 9000 << 7000 << 0 << 0 << "1" << false
-                                                       << QList<int>{2160, 645, 6840, 6355} << 0 << 6730;
-        QTest::newRow("ohne Beschreibung und Player") << 9000 << 7000 << 0 << 0 << "" << false
-                                                      << QList<int>{2160, 0, 6840, 7000} << 0 << 6730;
-        QTest::newRow("Buchstabenleiste") << 9000 << 7000 << 1 << 1 << "" << false << QList<int>{2535, 645, 6465, 6355}
-                                          << 645 << 6730;
+        QTest::newRow("normal") << 9000 << 7500 << 1 << 0 << "" << false << QList<int>{2160, 645, 6840, 6855} << 645 << 7230;
+        QTest::newRow("mit Player") << 9000 << 7500 << 1 << 0 << "1" << false << QList<int>{2160, 1290, 6840, 6210} << 645
+                                    << 7230;
+        QTest::newRow("ohne Beschreibung, mit Player") << 9000 << 7500 << 0 << 0 << "1" << false
+                                                       << QList<int>{2160, 645, 6840, 6855} << 0 << 7230;
+        QTest::newRow("ohne Beschreibung und Player") << 9000 << 7500 << 0 << 0 << "" << false
+                                                      << QList<int>{2160, 0, 6840, 7500} << 0 << 7230;
+        QTest::newRow("Buchstabenleiste") << 9000 << 7500 << 1 << 1 << "" << false << QList<int>{2535, 645, 6465, 6855}
+                                          << 645 << 7230;
         QTest::newRow("minimiert: nichts Senkrechtes") << 9000 << 0 << 1 << 0 << "" << true
-                                                       << QList<int>{2160, 1260, 6840, 4740} << 630 << 5765;
-        QTest::newRow("zu schmal: Breite bleibt") << 2000 << 7000 << 1 << 0 << "" << false
-                                                  << QList<int>{2160, 645, 5595, 6355} << 645 << 6730;
+                                                       << QList<int>{2160, 1260, 6840, 4740} << 630 << 540 + 4320 + 100 + SuchbereichHöhe + 100;
+        QTest::newRow("zu schmal: Breite bleibt") << 2000 << 7500 << 1 << 0 << "" << false
+                                                  << QList<int>{2160, 645, 5595, 6855} << 645 << 7230;
         QTest::newRow("zu niedrig: unten-Verweise unter dem Suchbereich") << 9000 << 3000 << 1 << 0 << "" << false
                                                                           << QList<int>{2160, 645, 6840, 2355} << 645
-                                                                          << 5765;
+                                                                          << 540 + 4320 + 100 + SuchbereichHöhe + 100;
     }
     void anordnen()
     {
@@ -173,12 +173,12 @@ private slots:
         QVERIFY(!l.shpLinks2Sichtbar);
         QCOMPARE(auswahlAufrufe, 0);
         imgBildXP1_Click(l, [&] { ++auswahlAufrufe; });
-        QCOMPARE(l.fraLinks2.höhe, 1680);
+        QCOMPARE(l.fraLinks2.höhe, 1740);
         QCOMPARE(auswahlAufrufe, 1);
         QVERIFY(l.shpLinks2Sichtbar);
         imgBildXP2_Click(l);
-        QCOMPARE(l.fraLinks4.höhe, 1590);
-        QCOMPARE(l.fraLinks4.oben, 1680 + 100);
+        QCOMPARE(l.fraLinks4.höhe, SuchbereichHöhe);
+        QCOMPARE(l.fraLinks4.oben, 1740 + 100);
     }
 
     void statusTippen_data()
@@ -437,6 +437,18 @@ private slots:
             QVERIFY(f.aufrufe.contains(QStringLiteral("TrayAus")));
             QFile::remove(pfad);
         }
+    }
+
+    // Die Punkte des Untermenüs "Suche", Wort für Wort.
+    void sucheUntermenue()
+    {
+        QStringList texte;
+        for (const MenüPunkt& m : MenüTabelle())
+            if (m.elternSchlüssel == u"mnu_songkontext")
+                texte << m.text;
+        QCOMPARE(texte, (QStringList{"Suche alles mit diesem Titel", "Suche alles von diesem Interpreten",
+                                     "Suche alles von diesem Album", "Suche alles aus diesem Ordner",
+                                     "Suche alles mit diesem Namen", "-", "Suche im Internet..."}));
     }
 
     void kontextMenues_data()

@@ -1,5 +1,8 @@
 // Die Qt-Seite der Oberflächen-Schnittstelle: Knöpfe, Antworten, Filter.
+#include "widgets/DialogPlatz.h"
 #include "widgets/QtUi.h"
+
+#include <QDialog>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -78,12 +81,129 @@ private slots:
         QCOMPARE(b.titel, QStringLiteral("Termin"));
     }
 
+    // Jede Beschreibung einmal, mit den Mustern, nach denen Qt filtert.
+    void filter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("Muster aus dem zweiten Teil")
+            << "MP3-Dateien|*.mp3;*.mp2|Alle Dateien|*.*" << "MP3-Dateien (*.mp3 *.mp2);;Alle Dateien (*.*)";
+        QTest::newRow("Beschreibung nennt die Muster schon")
+            << "Indexdateien (*.kdx)|*.kdx|Alle Dateien (*.*)|*.*" << "Indexdateien (*.kdx);;Alle Dateien (*.*)";
+        QTest::newRow("genannte Muster anders geschrieben")
+            << "Alle bekannten Playlisten (*.m3u,*.pls)|*.pls;*.m3u|PLS-Playlisten (*.pls)|*.pls"
+            << "Alle bekannten Playlisten (*.pls *.m3u);;PLS-Playlisten (*.pls)";
+        QTest::newRow("Klammer ohne Muster bleibt") << "Text (Tabulator)|*.txt" << "Text (Tabulator) (*.txt)";
+        QTest::newRow("leer") << QString() << QString();
+        QTest::newRow("ohne Muster") << "ohne Muster" << QString();
+    }
     void filter()
     {
-        QCOMPARE(QtFilter(QStringLiteral("MP3-Dateien|*.mp3;*.mp2|Alle Dateien|*.*")),
-                 QStringLiteral("MP3-Dateien (*.mp3 *.mp2);;Alle Dateien (*.*)"));
-        QCOMPARE(QtFilter(QString()), QString());
-        QCOMPARE(QtFilter(QStringLiteral("ohne Muster")), QString());
+        QFETCH(QString, filter);
+        QFETCH(QString, qt);
+        QCOMPARE(QtFilter(filter), qt);
+    }
+
+    // Jedes modale Fenster erscheint mittig über dem Fenster, das es öffnete,
+    // jedes Mal an derselben Stelle, auch nachdem das Fenster gewandert ist.
+    void modaleFensterMittigUeberDemBesitzer()
+    {
+        QWidget haupt;
+        haupt.setGeometry(150, 120, 700, 500);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        QtUi ui(QStringLiteral("tabulon"));
+        ui.besitzerSetzen(&haupt);
+        const auto mitte = [] {
+            QWidget* w = QApplication::activeModalWidget();
+            return w ? w->geometry().center() : QPoint(-1, -1);
+        };
+        QList<QPoint> gesehen;
+        for (int mal = 0; mal < 2; ++mal) {
+            QTimer::singleShot(0, [&] {
+                gesehen << mitte();
+                QApplication::activeModalWidget()->close();
+            });
+            ui.Meldung(QStringLiteral("x"), MeldungsSymbol::Information, MeldungsKnöpfe::Ok, 1, {});
+        }
+        QDialog eigener(&haupt);
+        eigener.setModal(true);
+        eigener.resize(300, 120);
+        for (int mal = 0; mal < 2; ++mal) {
+            QTimer::singleShot(0, [&] {
+                gesehen << mitte();
+                eigener.reject();
+            });
+            eigener.exec();
+            // Das zweite Mal über dem gewanderten Fenster, auch wenn der Dialog
+            // selbst zuletzt woanders stand.
+            haupt.move(haupt.pos() + QPoint(40, 30));
+            eigener.move(5, 5);
+        }
+        const QPoint m = QRect(150, 120, 700, 500).center();
+        QCOMPARE(gesehen, (QList<QPoint>{m, m, m, m + QPoint(40, 30)}));
+
+        // Ein Fenster mit eigenem Platz behält ihn.
+        QDialog frei(&haupt);
+        frei.setModal(true);
+        EigenenPlatzBehalten(&frei);
+        frei.setGeometry(10, 20, 200, 100);
+        QTimer::singleShot(0, [&] {
+            gesehen << frei.geometry().topLeft();
+            frei.reject();
+        });
+        frei.exec();
+        QCOMPARE(gesehen.last(), QPoint(10, 20));
+    }
+
+    void mittigUeber_data()
+    {
+        QTest::addColumn<QRect>("besitzer");
+        QTest::addColumn<QSize>("größe");
+        QTest::addColumn<QRect>("ziel");
+        const QRect schirm(0, 0, 1280, 900);
+        QTest::newRow("mittig") << QRect(100, 100, 600, 400) << QSize(200, 100) << QRect(300, 250, 200, 100);
+        QTest::newRow("Besitzer am rechten Rand") << QRect(1100, 100, 600, 400) << QSize(400, 100)
+                                                   << QRect(880, 250, 400, 100);
+        QTest::newRow("Besitzer links oben hinaus") << QRect(-500, -300, 600, 400) << QSize(400, 200)
+                                                     << QRect(0, 0, 400, 200);
+        QTest::newRow("größer als der Bildschirm") << QRect(0, 0, 1280, 900) << QSize(1400, 1000)
+                                                    << QRect(0, 0, 1400, 1000);
+    }
+    void mittigUeber()
+    {
+        QFETCH(QRect, besitzer);
+        QFETCH(QSize, größe);
+        QFETCH(QRect, ziel);
+        QCOMPARE(MittigÜber(besitzer, größe, QRect(0, 0, 1280, 900)), ziel);
+    }
+
+    // Ein Dialog, der speichert, heißt nie "Datei öffnen".
+    void speichernTitel_data()
+    {
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("gezeigt");
+        QTest::newRow("Titel des Öffnens") << "Datei öffnen" << "Speichern unter";
+        QTest::newRow("ohne Titel") << QString() << "Speichern unter";
+        QTest::newRow("eigener Titel bleibt") << "Playlist speichern" << "Playlist speichern";
+    }
+    void speichernTitel()
+    {
+        QFETCH(QString, titel);
+        QFETCH(QString, gezeigt);
+        QtUi ui(QStringLiteral("tabulon"));
+        QString gesehen;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            gesehen = dialog->windowTitle();
+            dialog->close();
+        });
+        DateiDialogOptionen o;
+        o.titel = titel;
+        o.filter = QStringLiteral("Indexdateien (*.kdx)|*.kdx");
+        QCOMPARE(ui.DateiSpeichernDialog(o), std::nullopt);
+        QCOMPARE(gesehen, gezeigt);
     }
 };
 
