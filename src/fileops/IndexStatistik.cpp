@@ -56,11 +56,11 @@ void Zählen(Summen& s, const IndexEintrag& x, const QDate& heute)
         ++s.id3v2;
 }
 
-// Das Muster "0,00": Tausenderpunkte, mindestens drei Ziffern.
+// Mit Tausenderpunkten; drei MB heißen "3 MB", nicht "003 MB".
 QString Gruppiert(double wert)
 {
     const qint64 ganz = GanzzahlRunden(wert);
-    return std::llabs(ganz) < 1000 ? QString::number(ganz).rightJustified(3, QLatin1Char('0')) : TausenderText(ganz);
+    return ganz == 0 ? QStringLiteral("0") : TausenderText(ganz);
 }
 
 const QString keineDaten = QStringLiteral("(keine Daten gefunden)");
