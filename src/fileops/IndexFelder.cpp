@@ -1,9 +1,15 @@
 #include "IndexFelder.h"
 
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "common/Programm.h"
+#include "fileops/Loeschen.h"
+#include "index/Listenpflege.h"
 #include "platform/DeutschesFormat.h"
+#include "platform/UiPort.h"
+#include "search/Ergebnisliste.h"
 
 #include <cmath>
 #include <limits>
@@ -117,4 +123,17 @@ void IndexFelderSchreiben(Programm& p, const Feld<qint32>& einträge, const Inde
             if (schreiben(z))
                 p.index.IndexGeändert = true;
     }
+}
+
+void IndexFelderÜbernehmen(Programm& p, const IndexFelderInhalt& inhalt)
+{
+    const Feld<qint32> einträge = GewählteEinträge(p);
+    if (einträge.leer())
+        return;
+    IndexFelderSchreiben(p, einträge, inhalt);
+    p.ui.EreignisseVerarbeiten();
+    if (p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
+        ListeZeilenAktualisieren(p, p.ergebnisliste, einträge[1], einträge[einträge.size()]);
+    else
+        ListeAktualisieren(p, -1);
 }

@@ -30,3 +30,7 @@ QString IndexFelderPrüfen(const IndexFelderInhalt& inhalt);
 // Einträge und markiert den Index als geändert. Ein Wert, der sich nicht
 // speichern lässt, lässt sein Feld unverändert.
 void IndexFelderSchreiben(Programm& p, const Feld<qint32>& einträge, const IndexFelderInhalt& inhalt);
+
+// Schreibt die Zeilen in die gewählten Einträge und frischt die Ergebnisliste
+// auf: nur ihre Zeilen (SucheNichtBeiTAGEditor = 1) oder die ganze Suche.
+void IndexFelderÜbernehmen(Programm& p, const IndexFelderInhalt& inhalt);

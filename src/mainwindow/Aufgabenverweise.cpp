@@ -9,6 +9,9 @@
 #include "common/Systemhilfen.h"
 #include "fileops/Loeschen.h"
 #include "fileops/frmLoeschen.h"
+#include "fileops/frmIndexFelderAendern.h"
+#include "fileops/frmIndexStatistik.h"
+#include "fileops/frmIndexVerwaltung.h"
 #include "index/frmIndexEntfernen.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "frmMenues.h"
@@ -364,4 +367,23 @@ void frmMain::lblIndexDateiUntertitel2_Click()
     if (ProgrammStarten(p, ordner, QString()) <= 32)
         p.ui.Meldung(QStringLiteral("Der Ordner '") + ordner + QStringLiteral("' konnte nicht geöffnet werden."),
                      MeldungsSymbol::Ausrufezeichen);
+}
+
+void frmMain::cmdIndexStatistik_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdIndexStatistik")))
+        besucht(l);
+    IndexStatistikZeigen(p, this);
+}
+
+void frmMain::cmdIndexVerwaltung_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdIndexVerwaltung")))
+        besucht(l);
+    IndexVerwaltungZeigen(p, this);
+}
+
+void frmMain::cmdFelderÄndern_Click()
+{
+    IndexFelderÄndernZeigen(p, this);
 }

@@ -22,6 +22,9 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdFelderÄndernStatisch"), [&f] { f.cmdFelderÄndernStatisch_Click(); });
     t.Eintragen(QStringLiteral("cmdDateiEntfernen"), [&f] { f.cmdDateiEntfernen_Click(); });
     t.Eintragen(QStringLiteral("cmdDateienLöschen"), [&f] { f.cmdDateienLöschen_Click(); });
+    t.Eintragen(QStringLiteral("cmdIndexStatistik"), [&f] { f.cmdIndexStatistik_Click(); });
+    t.Eintragen(QStringLiteral("cmdIndexVerwaltung"), [&f] { f.cmdIndexVerwaltung_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_ändern"), [&f] { f.cmdFelderÄndern_Click(); });
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -82,10 +85,10 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     // ihre Namen und trägt oben ihre Handler ein.
     t.NochNichtGebaut({
         // Aktionen
-        "cmdAutoDJ", "cmdAudioplayerStarten", "cmdTermine", "cmdIndexStatistik",
+        "cmdAutoDJ", "cmdAudioplayerStarten", "cmdTermine",
         // nur bei gewählten Dateien
         "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdMp3TagAnzeigen",
-        "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdIndexVerwaltung", "cmdExportieren",
+        "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdExportieren",
         // untere Leiste, Suche
         "cmdOptionen", "cmdSucheMehr",
         // Tray-Menü
@@ -93,7 +96,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
         // Dateimenü
         "mnu_kontext_kopieren", "mnu_kontext_umbenennen",
         "mnu_kontext_abspielen", "mnu_kontext_playlist", "mnu_kontext_ausführen", "mnu_kontext_ausführenmit",
-        "mnu_kontext_infos", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
+        "mnu_kontext_infos", "mnu_kontext_export",
         // Suchmenü: der Titel des Players und die Internet-Suche
         "mnu_song_mitdiesemnamen", "mnu_song_InfosInternet",
     });

@@ -140,6 +140,10 @@ public:
     void cmdDateiEntfernen_Click();
     // "Löschen" (auch das Kontextmenü): endgültig oder in den Papierkorb, dann aus dem Index.
     void cmdDateienLöschen_Click();
+    // Index-Statistik, Index-Verwaltung und der Editor der Index-Felder (auch aus dem Kontextmenü).
+    void cmdIndexStatistik_Click();
+    void cmdIndexVerwaltung_Click();
+    void cmdFelderÄndern_Click();
     // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
     void lblIndexdateiUntertitel1_Click();
     void lblIndexDateiUntertitel2_Click();

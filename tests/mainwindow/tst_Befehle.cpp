@@ -596,9 +596,9 @@ private slots:
         QStringList erwartet{
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
-            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
+            "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
             "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
-            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
+            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_infos",
             "mnu_kontext_kopieren", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
             "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
             "mnu_song_mitdiesemnamen"};
