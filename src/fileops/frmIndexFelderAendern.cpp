@@ -4,6 +4,7 @@
 #include "common/Programm.h"
 #include "fileops/Loeschen.h"
 #include "platform/UiPort.h"
+#include "fileops/Abschnitte.h"
 #include "widgets/Bausteine.h"
 
 #include <QHeaderView>
@@ -13,20 +14,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* Abschnitt(const QString& text, QWidget* eltern)
-{
-    auto* l = new QLabel(text, eltern);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-}  // namespace
 
 frmIndexFelderÄndern::frmIndexFelderÄndern(Programm& p, QWidget* besitzer)
     : KopfDialog(besitzer, QStringLiteral("Index-Felder ändern"), 6600, 7200, QStringLiteral("indexfelder"),

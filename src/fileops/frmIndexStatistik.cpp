@@ -1,6 +1,7 @@
 #include "frmIndexStatistik.h"
 
 #include "fileops/IndexStatistik.h"
+#include "fileops/Abschnitte.h"
 #include "widgets/Bausteine.h"
 
 #include <QComboBox>
@@ -20,17 +21,6 @@ QLabel* Wert(QWidget* eltern, int zeilen = 1)
     l->setWordWrap(zeilen > 1);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setMinimumHeight(l->fontMetrics().height() * zeilen);
-    return l;
-}
-
-QLabel* Titel(const QString& text, QWidget* eltern)
-{
-    auto* l = new QLabel(text, eltern);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
 
@@ -75,7 +65,7 @@ void frmIndexStatistik::FigurenBauen()
         {QStringLiteral("Eigentümer der Indexdatei"), lblIndexBenutzer},
     };
     for (int z = 0; z < zeilen.size(); ++z) {
-        raster->addWidget(Titel(zeilen[z].first, inhalt), z, 0);
+        raster->addWidget(Abschnitt(zeilen[z].first, inhalt), z, 0);
         raster->addWidget(zeilen[z].second, z, 1);
     }
     spalte->addLayout(raster);
@@ -83,7 +73,7 @@ void frmIndexStatistik::FigurenBauen()
     auto* lw = new QGridLayout;
     lw->setHorizontalSpacing(10);
     lw->setColumnStretch(1, 1);
-    lw->addWidget(Titel(QStringLiteral("Freier Speicherplatz"), inhalt), 0, 0);
+    lw->addWidget(Abschnitt(QStringLiteral("Freier Speicherplatz"), inhalt), 0, 0);
     lw->addWidget(drvLaufwerke, 0, 1);
     lw->addWidget(pgrLW, 1, 1);
     lw->addWidget(lblInfosLW, 2, 1);

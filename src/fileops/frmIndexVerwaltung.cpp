@@ -8,6 +8,7 @@
 #include "platform/DeutschesFormat.h"
 #include "platform/UiPort.h"
 #include "search/Feldvokabular.h"
+#include "fileops/Abschnitte.h"
 #include "widgets/Bausteine.h"
 
 #include <QComboBox>
@@ -41,16 +42,6 @@ protected:
         QListWidget::keyPressEvent(e);
     }
 };
-
-QLabel* Abschnitt(const QString& text, QWidget* eltern)
-{
-    auto* l = new QLabel(text, eltern);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 QLineEdit* Textzeile(QWidget* eltern)
 {
