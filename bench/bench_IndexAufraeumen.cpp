@@ -7,6 +7,7 @@
 //   bench_IndexAufraeumen [Anzahl] [Anzahl echter Dateien]   (Standard 100000 10000)
 #include "StilleUmgebung.h"
 
+#include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "common/IndexEintrag.h"
 #include "fileops/IndexAufraeumen.h"
@@ -44,9 +45,11 @@ void IndexFüllen(Programm& p, qint32 n, const QString& ordner, bool echteDateie
             QDir().mkpath(ordner + QStringLiteral("/o%1").arg(quelle % 97));
             QFile f(pfad);
             if (f.open(QIODevice::WriteOnly))
-                f.write(QByteArray(256, '\x55'));
+                f.write(QByteArray(1024, '\x55'));
         }
     }
+    // Ohne Fenster läuft der Fortschritt nur mit StartBildschirm 0 weiter.
+    p.einstellungen.intEinstellungenStartBildschirm = 0;
     HauptfensterZustand& h = p.hauptfenster;
     h.AuswahlEinträge = Feld<qint32>(n);
     for (qint32 i = 1; i <= n; ++i)

@@ -57,6 +57,9 @@ QComboBox* Aktionen(QWidget* eltern)
                  QStringLiteral("Aus Index entfernen"),
                  QStringLiteral("Ersetzen durch leere Datei mit Endung \".inanderemordner\"")});
     c->setCurrentIndex(-1);
+    // Der lange letzte Eintrag soll die Liste nicht über den Rahmen hinaus dehnen.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(24);
     return c;
 }
 
@@ -70,7 +73,7 @@ void AktionFärben(QComboBox* c)
 }  // namespace
 
 frmIndexVerwaltung::frmIndexVerwaltung(Programm& p, QWidget* besitzer)
-    : KopfDialog(besitzer, QStringLiteral("Indexverwaltung"), 9300, 9600, QStringLiteral("suche"),
+    : KopfDialog(besitzer, QStringLiteral("Indexverwaltung"), 9300, 10200, QStringLiteral("suche"),
                  QStringLiteral("indexverwaltung"),
                  QStringLiteral("Räumen Sie den Index auf: Finden Sie doppelte oder unnötige Dateien.")),
       p(p)
@@ -138,7 +141,7 @@ void frmIndexVerwaltung::DetailsBauen(QLayout* spalte, QWidget* eltern)
 {
     fraDetails = new QGroupBox(QStringLiteral("Details"), eltern);
     auto* raster = new QGridLayout(fraDetails);
-    raster->setColumnStretch(1, 1);
+    raster->setColumnStretch(3, 1);
     lblGleichÜberschrift = new QLabel(QStringLiteral("Gleiche Daten"), fraDetails);
     lblGleich = Textzeile(fraDetails);
     raster->addWidget(lblGleichÜberschrift, 0, 0);
@@ -161,14 +164,14 @@ void frmIndexVerwaltung::DetailsBauen(QLayout* spalte, QWidget* eltern)
         raster->addWidget(name, zeile, 0, Qt::AlignTop);
         raster->addWidget(pfad, zeile, 1, 1, 4);
         raster->addWidget(längeTitel, zeile + 1, 0);
-        raster->addWidget(länge, zeile + 1, 1);
-        raster->addWidget(infos, zeile + 1, 2);
-        raster->addWidget(abspielen, zeile + 1, 3);
-        raster->addWidget(aktion, zeile + 1, 4);
+        raster->addWidget(länge, zeile + 1, 1, 1, 4);
+        raster->addWidget(infos, zeile + 2, 1);
+        raster->addWidget(abspielen, zeile + 2, 2);
+        raster->addWidget(aktion, zeile + 2, 3, 1, 2);
     };
     datei(1, lblDatei1, lblDateiname1, lblDateiLänge1, txtDateiLänge1, cmdInfos1, QStringLiteral("Datei-&Infos"),
           cmdAbspielen1, QStringLiteral("A&bspielen"), cboAktion1);
-    datei(3, lblDatei2, lblDateiname2, lblDateiLänge2, txtDateiLänge2, cmdInfos2, QStringLiteral("&Datei-Infos"),
+    datei(4, lblDatei2, lblDateiname2, lblDateiLänge2, txtDateiLänge2, cmdInfos2, QStringLiteral("&Datei-Infos"),
           cmdAbspielen2, QStringLiteral("Ab&spielen"), cboAktion2);
     static_cast<QVBoxLayout*>(spalte)->addWidget(fraDetails);
 }

@@ -3,6 +3,7 @@
 #include "common/HauptfensterZustand.h"
 #include "common/IndexEintrag.h"
 #include "fileops/frmIndexFelderAendern.h"
+#include "support/FormBild.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -54,6 +55,7 @@ private slots:
         QCOMPARE(f.txtInhalt->selectedText(), QString());
 
         f.show();
+        FormBild(&f, QStringLiteral("frmIndexFelderAendern"));
         ZeileÄndern(f, 5, "10,5");
         f.cmdOk->click();
         QCOMPARE(u.ui.meldungsTexte(),

@@ -3,6 +3,7 @@
 #include "common/HauptfensterZustand.h"
 #include "common/IndexEintrag.h"
 #include "fileops/frmIndexStatistik.h"
+#include "support/FormBild.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -32,6 +33,7 @@ private slots:
         QCOMPARE(f.lblInfosID3v1->text(), QStringLiteral("(keine Dateien gefunden)"));
         QVERIFY(!f.lblInfosLW->text().isEmpty());
         QCOMPARE(f.pgrLW->maximum(), 1000);
+        FormBild(&f, QStringLiteral("frmIndexStatistik"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "fileops/frmIndexVerwaltung.h"
+#include "support/FormBild.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -79,6 +80,7 @@ private slots:
         QCOMPARE(f.lblGleich->text(), QStringLiteral("x.mp3"));
         QVERIFY2(f.txtDateiLänge1->text().endsWith(" Minuten belegen 3 Bytes"), qPrintable(f.txtDateiLänge1->text()));
         QVERIFY(!f.cboAktion2->isHidden());
+        FormBild(&f, QStringLiteral("frmIndexVerwaltung"));
 
         // Eine Aktion gehört dem Eintrag: Eintrag 2 steht auch in Zeile 1.
         f.cboAktion1->setCurrentIndex(1);
