@@ -10,6 +10,7 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
 #include "fileops/IndexAufraeumen.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,10 @@ void IndexFüllen(Programm& p, qint32 n, const QString& ordner, bool echteDateie
     }
     // Ohne Fenster läuft der Fortschritt nur mit StartBildschirm 0 weiter.
     p.einstellungen.intEinstellungenStartBildschirm = 0;
+    // Die Standard-Dateitypen: sonst kennt das Neulesen ".mp3" nicht und liest nichts.
+    p.indexOptionen.DateitypSchlüssel = p.konstanten.StandardDateitypen.Schlüssel;
+    p.indexOptionen.DateitypFlags = p.konstanten.StandardDateitypen.Flags;
+    p.indexOptionen.DateitypenKeine = 0;
     HauptfensterZustand& h = p.hauptfenster;
     h.AuswahlEinträge = Feld<qint32>(n);
     for (qint32 i = 1; i <= n; ++i)
