@@ -10,6 +10,9 @@
 #include "fileops/Loeschen.h"
 #include "fileops/frmLoeschen.h"
 #include "fileops/frmUmbenennen.h"
+#include "fileops/frmIndexFelderAendern.h"
+#include "fileops/frmIndexStatistik.h"
+#include "fileops/frmIndexVerwaltung.h"
 #include "index/frmIndexEntfernen.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "frmMenues.h"
@@ -386,4 +389,26 @@ void frmMain::lblIndexDateiUntertitel2_Click()
     if (ProgrammStarten(p, ordner, QString()) <= 32)
         p.ui.Meldung(QStringLiteral("Der Ordner '") + ordner + QStringLiteral("' konnte nicht geöffnet werden."),
                      MeldungsSymbol::Ausrufezeichen);
+}
+
+void frmMain::cmdIndexStatistik_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdIndexStatistik")))
+        besucht(l);
+    IndexStatistikZeigen(p, this);
+}
+
+void frmMain::cmdIndexVerwaltung_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdIndexVerwaltung")))
+        besucht(l);
+    IndexVerwaltungZeigen(p, this, [this](const Feld<qint32>& einträge) {
+        if (abspielen)
+            abspielen(einträge, false, false, false, QString());
+    });
+}
+
+void frmMain::cmdFelderÄndern_Click()
+{
+    IndexFelderÄndernZeigen(p, this);
 }

@@ -43,6 +43,9 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdMp3TagAnzeigen"), tagEditor);
     t.Eintragen(QStringLiteral("cmdDateienLöschen"), [&f] { f.cmdDateienLöschen_Click(); });
     t.Eintragen(QStringLiteral("cmdUmbenennen"), [&f] { f.cmdUmbenennen_Click(); });
+    t.Eintragen(QStringLiteral("cmdIndexStatistik"), [&f] { f.cmdIndexStatistik_Click(); });
+    t.Eintragen(QStringLiteral("cmdIndexVerwaltung"), [&f] { f.cmdIndexVerwaltung_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_ändern"), [&f] { f.cmdFelderÄndern_Click(); });
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -128,14 +131,14 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_Buchstabensuche_Auswahl_Click(i); }));
 
     // Was die noch fehlenden Teilsysteme tun werden: AutoDJ, Kopieren und
-    // Verschieben, Export, Index-Feld-Editor, Statistik. Jede Ausbaustufe
-    // streicht hier ihre Namen und trägt oben ihre Handler ein.
+    // Verschieben, Export. Jede Ausbaustufe streicht hier ihre Namen und trägt
+    // oben ihre Handler ein.
     t.NochNichtGebaut({
         // Aktionen
-        "cmdAutoDJ", "cmdIndexStatistik",
+        "cmdAutoDJ",
         // nur bei gewählten Dateien
-        "cmdDateienKopierenVerschieben", "cmdIndexVerwaltung", "cmdExportieren",
+        "cmdDateienKopierenVerschieben", "cmdExportieren",
         // Dateimenü
-        "mnu_kontext_kopieren", "mnu_kontext_indexfelder_ändern", "mnu_kontext_export",
+        "mnu_kontext_kopieren", "mnu_kontext_export",
     });
 }

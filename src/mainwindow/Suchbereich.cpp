@@ -11,6 +11,7 @@
 #include "search/SuchZustand.h"
 #include "search/frmSucheErweitert.h"
 #include "search/frmSucheErweitertHinzufuegen.h"
+#include "search/frmSucheTextbasiert.h"
 #include "AutoCompleteForm.h"
 
 #include <QApplication>

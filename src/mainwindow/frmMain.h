@@ -166,6 +166,10 @@ public:
     void cmdDateienLöschen_Click();
     // "Umbenennen" (auch das Kontextmenü): den Dialog voreinstellen und über der Auswahl zeigen.
     void cmdUmbenennen_Click();
+    // Index-Statistik, Index-Verwaltung und der Editor der Index-Felder (auch aus dem Kontextmenü).
+    void cmdIndexStatistik_Click();
+    void cmdIndexVerwaltung_Click();
+    void cmdFelderÄndern_Click();
     // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
     void lblIndexdateiUntertitel1_Click();
     void lblIndexDateiUntertitel2_Click();

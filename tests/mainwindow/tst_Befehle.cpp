@@ -600,8 +600,8 @@ private slots:
         TestUmgebung t;
         frmMain f(t.p);
         QStringList erwartet{
-            "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdExportieren", "cmdIndexStatistik",
-            "cmdIndexVerwaltung", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_kopieren"};
+            "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdExportieren", "mnu_kontext_export",
+            "mnu_kontext_kopieren"};
             "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
             "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdSucheMehr",
@@ -615,6 +615,10 @@ private slots:
             "cmdTermine", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
             "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
             "mnu_kontext_kopieren", "mnu_kontext_playlist",
+            "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
+            "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
+            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_infos",
+            "mnu_kontext_kopieren", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
             "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
             "mnu_song_mitdiesemnamen"};
             "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",

@@ -1,0 +1,110 @@
+// Die Suchmethoden des Index-Aufräumens auf einem erzeugten Index: 100.000
+// gewählte Einträge, davon 10 % Doppel je Methode (gleicher Name, gleicher
+// Pfad, gleiche Tags, gleiche Größe). Die Methoden ohne Dateizugriff laufen
+// fünfmal (Median in ms); "nicht existieren" prüft jede Datei einmal; das
+// Neulesen der Tags läuft auf echten kleinen Dateien.
+//
+//   bench_IndexAufraeumen [Anzahl] [Anzahl echter Dateien]   (Standard 100000 10000)
+#include "StilleUmgebung.h"
+
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/IndexEintrag.h"
+#include "common/IndexOptionen.h"
+#include "fileops/IndexAufraeumen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// n Einträge; jeder zehnte wiederholt Name, Pfad, Tags und Größe eines früheren.
+void IndexFüllen(Programm& p, qint32 n, const QString& ordner, bool echteDateien)
+{
+    IndexZustand& x = p.index;
+    IndexFelderFürVorgemerkte(x, n);
+    for (qint32 i = 1; i <= n; ++i) {
+        const qint32 quelle = (i % 10 == 0) ? i / 2 : i;
+        const QString pfad = ordner + QStringLiteral("/o%1/Lied %2.mp3").arg(quelle % 97).arg(quelle);
+        x.IndexAnzahl = i;
+        x.IndexPfade[i] = pfad;
+        IndexEintrag e = p.konstanten.LeererEintrag;
+        e.TAG_Gelesen = {1, quint8(quelle % 3 == 0 ? 0 : 1), 0};
+        e.Tag_ID3v1_Interpret = QStringLiteral("Interpret %1").arg(quelle % 5000);
+        e.Tag_ID3v1_Titel = QStringLiteral("Titel %1").arg(quelle);
+        e.Tag_ID3v2_TPE1 = e.Tag_ID3v1_Interpret;
+        e.Tag_ID3v2_TIT2 = e.Tag_ID3v1_Titel;
+        e.Datei_Grösse = 3000000 + qint64(quelle) * 7;
+        x.IndexEintrag[i] = e;
+        if (echteDateien && quelle == i) {
+            QDir().mkpath(ordner + QStringLiteral("/o%1").arg(quelle % 97));
+            QFile f(pfad);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QByteArray(1024, '\x55'));
+        }
+    }
+    // Ohne Fenster läuft der Fortschritt nur mit StartBildschirm 0 weiter.
+    p.einstellungen.intEinstellungenStartBildschirm = 0;
+    // Die Standard-Dateitypen: sonst kennt das Neulesen ".mp3" nicht und liest nichts.
+    p.indexOptionen.DateitypSchlüssel = p.konstanten.StandardDateitypen.Schlüssel;
+    p.indexOptionen.DateitypFlags = p.konstanten.StandardDateitypen.Flags;
+    p.indexOptionen.DateitypenKeine = 0;
+    HauptfensterZustand& h = p.hauptfenster;
+    h.AuswahlEinträge = Feld<qint32>(n);
+    for (qint32 i = 1; i <= n; ++i)
+        h.AuswahlEinträge[i] = i;
+    h.AuswahlAnzahl = n;
+}
+
+double Messen(Programm& p, qint32 methode, int läufe, qint32& zeilen)
+{
+    QList<double> zeiten;
+    for (int i = 0; i < läufe; ++i) {
+        VerwaltungZustand v;
+        QElapsedTimer uhr;
+        uhr.start();
+        WähleMehrfache(p, v, methode);
+        zeiten << double(uhr.nsecsElapsed()) / 1e6;
+        zeilen = v.ZeilenAnzahl();
+    }
+    std::sort(zeiten.begin(), zeiten.end());
+    return zeiten[zeiten.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint32 n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const qint32 echt = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
+    QTemporaryDir tmp;
+    const QStringList namen = Suchmethoden();
+
+    StillesProgramm sp(tmp.path());
+    IndexFüllen(sp.p, n, tmp.path() + QStringLiteral("/fehlt"), false);
+    std::printf("%d Einträge, alle gewählt\n", n);
+    for (qint32 m = 0; m <= 9; ++m) {
+        if (m == 7 || m == 9)
+            continue;
+        qint32 zeilen = 0;
+        const double ms = Messen(sp.p, m, m == 5 ? 1 : 5, zeilen);
+        std::printf("  %d %-72s %8.1f ms  %7d Zeilen\n", m, qPrintable(namen[m]), ms, zeilen);
+    }
+
+    StillesProgramm echtP(tmp.path());
+    IndexFüllen(echtP.p, echt, tmp.path() + QStringLiteral("/echt"), true);
+    std::printf("%d Einträge mit echten Dateien\n", echt);
+    for (qint32 m : {7, 9}) {
+        qint32 zeilen = 0;
+        const double ms = Messen(echtP.p, m, 1, zeilen);
+        std::printf("  %d %-72s %8.1f ms  %7d Zeilen\n", m, qPrintable(namen[m]), ms, zeilen);
+    }
+    return 0;
+}
