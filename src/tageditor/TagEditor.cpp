@@ -20,6 +20,15 @@
 
 namespace {
 
+// Der Index hält keine rohen Frames (Bilder kosten sonst je Eintrag ihre Größe im
+// Speicher); nur die Arbeitskopie des Editors kennt sie, der Schreiber liest sie
+// ohnehin frisch aus der Datei.
+IndexEintrag IndexEintragOhneRoheFrames(IndexEintrag e)
+{
+    e.Tag_ID3v2_Rest.clear();
+    return e;
+}
+
 qint32 Positionen(const Programm& p)
 {
     return qint32(p.tagEditor.TagEditorPositionen.obergrenze());
@@ -130,7 +139,7 @@ ZeigenErgebnis TagEditorEintragZeigen(
         // Eine fehlende Datei hat nichts gelesen: der Eintrag im Index bleibt
         // mit allem, was nur dort steht (Medium, Abspielzahl, Notizen).
         if (DateiOderTrackExistiert(p, pfad)) {
-            p.index.IndexEintrag[e] = kopie;
+            p.index.IndexEintrag[e] = IndexEintragOhneRoheFrames(kopie);
             p.index.IndexGeändert = true;
         }
     }
@@ -344,7 +353,7 @@ void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bo
     // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
     if ((gescheitert && !f.TagSpeichernErfolg) || !DateiOderTrackExistiert(p, pfad))
         return;
-    p.index.IndexEintrag[e] = arbeit;
+    p.index.IndexEintrag[e] = IndexEintragOhneRoheFrames(arbeit);
     p.index.IndexGeändert = true;
     ZeileNachziehen(p, e);
 }

@@ -494,8 +494,12 @@ bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& e, con
 
     const bool vorhanden = DateiOderTrackExistiert(p, pfad);
     if (maske != u"0000") {
-        if (vorhanden)
-            e = MedienInfosLesen(p, pfad, e, maske, false, false, true, MedienUmgebungFürIndex(p));
+        if (vorhanden) {
+            // Die Arbeitskopie kennt auch die Frames ohne eigenes Feld: die Infozeile nennt sie.
+            MedienLeseUmgebung umgebung = MedienUmgebungFürIndex(p);
+            umgebung.RohFramesLesen = true;
+            e = MedienInfosLesen(p, pfad, e, maske, false, false, true, umgebung);
+        }
         else
             e.TAG_Gelesen = { 0, 0, 0 };
     }

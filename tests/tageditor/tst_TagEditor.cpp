@@ -249,8 +249,9 @@ private slots:
         QVERIFY(nachher.contains(unbekannt));
         QVERIFY(nachher.contains(Audio(1)));
         QCOMPARE(QString(t.Gelesen(1).Tag_ID3v2_TIT2), QStringLiteral("Neu"));
-        QCOMPARE(t.f.lblID3v2Info.contains(QStringLiteral("weitere, hier nicht angezeigte Felder")),
-            !t.u.p.index.IndexEintrag[1].Tag_ID3v2_Rest.isEmpty());
+        // Die Infozeile nennt die Frames ohne eigenes Feld; der Index hält sie nicht.
+        QVERIFY(t.f.lblID3v2Info.contains(QStringLiteral("weitere, hier nicht angezeigte Felder")));
+        QVERIFY(t.u.p.index.IndexEintrag[1].Tag_ID3v2_Rest.isEmpty());
     }
 
     // Beim Weitergehen und Schließen speichert der Editor die Teile mit
