@@ -602,31 +602,6 @@ private slots:
         QStringList erwartet{
             "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdExportieren", "mnu_kontext_export",
             "mnu_kontext_kopieren"};
-            "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
-            "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
-            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdSucheMehr",
-            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen",
-            "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
-            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
-            "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
-            "mnu_kontext_zwausschneiden", "mnu_song_InfosInternet",
-            "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
-            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
-            "cmdTermine", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
-            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
-            "mnu_kontext_kopieren", "mnu_kontext_playlist",
-            "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
-            "cmdTermine", "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
-            "mnu_kontext_ausführenmit", "mnu_kontext_export", "mnu_kontext_infos",
-            "mnu_kontext_kopieren", "mnu_kontext_playlist", "mnu_kontext_umbenennen",
-            "mnu_rechtsklick_optionen", "mnu_song_InfosInternet",
-            "mnu_song_mitdiesemnamen"};
-            "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
-            "cmdExportieren",
-            "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
-            "cmdTermine", "cmdUmbenennen", "mnu_kontext_export", "mnu_kontext_indexfelder_ändern", "mnu_kontext_infos",
-            "mnu_kontext_kopieren", "mnu_kontext_löschen", "mnu_kontext_umbenennen",
-            "mnu_kontext_zwausschneiden", "mnu_rechtsklick_optionen", "mnu_song_InfosInternet"};
         std::sort(erwartet.begin(), erwartet.end());
         QCOMPARE(f.befehle.NochNichtGebaute(), erwartet);
     }
