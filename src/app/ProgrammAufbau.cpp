@@ -17,6 +17,7 @@
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
 #include "index/Wechselmedien.h"
+#include "platform/Zufall.h"
 #include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
@@ -40,10 +41,11 @@ struct Programm::Zustände {
     VorgemerkteDateien vorgemerkteDateien;
     ImportZustand importe;
     CDZustand cd;
+    SystemZufall zufall;
 };
 
 Programm::Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrdner)
-    : zustände_(std::make_unique<Zustände>(*this)), ui(ui), uhr(uhr), shell(shell),
+    : zustände_(std::make_unique<Zustände>(*this)), ui(ui), uhr(uhr), shell(shell), zufall(&zustände_->zufall),
       programmOrdner(std::move(programmOrdner)), datenOrdner(this->programmOrdner),
       index(zustände_->index), indexOptionen(zustände_->indexOptionen), ereignisse(zustände_->ereignisse),
       konstanten(zustände_->konstanten), protokoll(zustände_->protokoll), einstellungen(zustände_->einstellungen),
