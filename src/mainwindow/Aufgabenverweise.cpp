@@ -14,6 +14,7 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "events/TerminFormen.h"
+#include "playback/frmAutoDJ.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -250,6 +251,16 @@ void frmMain::cmdTermine_Click()
     if (auto* l = verweise.value(QStringLiteral("cmdTermine")))
         besucht(l);
     termine->VerwaltungÖffnen();
+}
+
+void frmMain::cmdAutoDJ_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdAutoDJ")))
+        besucht(l);
+    if (!autoDJ)
+        autoDJ = new frmAutoDJ(p, this);
+    autoDJ->Vorbelegen();
+    autoDJ->exec();
 }
 
 void frmMain::cmdInfo_Click()

@@ -25,6 +25,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdFelderÄndernStatisch"), [&f] { f.cmdFelderÄndernStatisch_Click(); });
     t.Eintragen(QStringLiteral("cmdDateiEntfernen"), [&f] { f.cmdDateiEntfernen_Click(); });
     t.Eintragen(QStringLiteral("cmdTermine"), [&f] { f.cmdTermine_Click(); });
+    t.Eintragen(QStringLiteral("cmdAutoDJ"), [&f] { f.cmdAutoDJ_Click(); });
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -88,7 +89,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     // ihre Namen und trägt oben ihre Handler ein.
     t.NochNichtGebaut({
         // Aktionen
-        "cmdAutoDJ", "cmdAudioplayerStarten", "cmdIndexStatistik",
+        "cmdAudioplayerStarten", "cmdIndexStatistik",
         // nur bei gewählten Dateien
         "cmdEintragAbspielen", "cmdAnhängen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdMp3TagAnzeigen",
         "cmdUmbenennen", "cmdDateienKopierenVerschieben", "cmdDateienLöschen", "cmdIndexVerwaltung", "cmdExportieren",

@@ -31,6 +31,7 @@ class ErgebnisTabelle;
 class SuchfeldOberfläche;
 class SymbolBildliste;
 class TerminFormen;
+class frmAutoDJ;
 class frmBeenden;
 class frmFortschritt;
 class frmHinweise;
@@ -105,6 +106,7 @@ public:
     std::unique_ptr<frmMenüs> menüs;
     std::unique_ptr<TerminFormen> termine;  // Verwaltung und Meldungen der Ereignisse
     QPointer<frmInfo> info;
+    QPointer<frmAutoDJ> autoDJ;  // versteckt, nicht entladen: die Vorschläge bleiben
     QPointer<frmHinweise> hinweise;
     QPointer<frmBeenden> beenden;
     QPointer<frmSperre> sperre;
@@ -142,6 +144,8 @@ public:
     void cmdDateiEntfernen_Click();
     // "Ereignisse verwalten" (auch aus dem Fenster der verpassten Ereignisse).
     void cmdTermine_Click();
+    // "AutoDJ": belegt den Assistenten aus den Einstellungen vor und zeigt ihn.
+    void cmdAutoDJ_Click();
     // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
     void lblIndexdateiUntertitel1_Click();
     void lblIndexDateiUntertitel2_Click();

@@ -128,6 +128,15 @@ void EntfernenBeantworten(QObject* kontext, bool entfernen, int* gefragt)
 
 }  // namespace
 
+// Ein Verweis, der noch gesperrt ist; welcher, ändert sich mit jeder Ausbaustufe.
+static QString OffenerVerweis(const frmMain& f)
+{
+    for (const QString& name : f.befehle.NochNichtGebaute())
+        if (f.verweise.contains(name))
+            return name;
+    return {};
+}
+
 class tst_Befehle : public QObject {
     Q_OBJECT
 
@@ -246,7 +255,7 @@ private slots:
         frmMain f(t.p);
         f.DesignAnwenden();
         const QColor grau = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
-        LinkLabel* offen = f.verweise.value(QStringLiteral("cmdAutoDJ"));
+        LinkLabel* offen = f.verweise.value(OffenerVerweis(f));
         LinkLabel* gebaut = f.verweise.value(QStringLiteral("cmdListeAufräumen"));
         QVERIFY(offen && gebaut);
         QCOMPARE(offen->palette().color(QPalette::Disabled, QPalette::WindowText), grau);
@@ -262,8 +271,8 @@ private slots:
         TestUmgebung t;
         frmMain f(t.p);
         const bool ruhe = t.p.einstellungen.intEinstellungenFunktionenUnterstreichen == 1;
-        for (const auto& [name, gebaut] : {std::pair{"cmdAutoDJ", false}, std::pair{"cmdListeAufräumen", true}}) {
-            LinkLabel* l = f.verweise.value(QString::fromUtf8(name));
+        for (const auto& [name, gebaut] : {std::pair{OffenerVerweis(f), false}, std::pair{QStringLiteral("cmdListeAufräumen"), true}}) {
+            LinkLabel* l = f.verweise.value(name);
             QEnterEvent betreten(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
             QApplication::sendEvent(l, &betreten);
             QCOMPARE(l->font().underline(), gebaut ? !ruhe : ruhe);
@@ -537,7 +546,7 @@ private slots:
         TestUmgebung t;
         frmMain f(t.p);
         QStringList erwartet{
-            "cmdAnhängen", "cmdAudioplayerStarten", "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
+            "cmdAnhängen", "cmdAudioplayerStarten", "cmdDateienKopierenVerschieben", "cmdDateienLöschen",
             "cmdEintragAbspielen", "cmdEintragAusführen", "cmdEintragAusführenMit", "cmdExportieren",
             "cmdIndexStatistik", "cmdIndexVerwaltung", "cmdMp3TagAnzeigen", "cmdOptionen", "cmdSucheMehr",
             "cmdUmbenennen", "mnu_kontext_abspielen", "mnu_kontext_ausführen",
