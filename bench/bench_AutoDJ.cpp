@@ -10,7 +10,7 @@
 #include "common/Programm.h"
 #include "index/IndexLaden.h"
 #include "playback/AutoDJ.h"
-#include "platform/Zufall.h"
+#include "platform/Zufallsquelle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

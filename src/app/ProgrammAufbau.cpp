@@ -17,7 +17,7 @@
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
 #include "index/Wechselmedien.h"
-#include "platform/Zufall.h"
+#include "platform/Zufallsquelle.h"
 #include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"

@@ -6,7 +6,7 @@
 #include "common/Programm.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/UiPort.h"
-#include "platform/Zufall.h"
+#include "platform/Zufallsquelle.h"
 #include "search/AutoComplete.h"
 #include "search/Feldvokabular.h"
 
@@ -86,7 +86,7 @@ qint32 AutoDJDurchschnitt(qint64 summe, qint32 anzahl)
     return qint32(std::clamp<qint64>(d, 1, std::numeric_limits<qint32>::max()));
 }
 
-void AutoDJMischen(Feld<qint32>& plätze, Zufall& zufall)
+void AutoDJMischen(Feld<qint32>& plätze, Zufallsquelle& zufall)
 {
     const qsizetype n = plätze.obergrenze();
     for (qsizetype l = 1; l <= n; ++l) {
@@ -108,13 +108,13 @@ std::optional<QDateTime> GespieltAm(const IndexEintrag& e)
 }
 
 // Faktor 1 bis 4.
-qint64 Faktor(Zufall& zufall)
+qint64 Faktor(Zufallsquelle& zufall)
 {
     return std::clamp<qint64>(qint64(std::floor(zufall.zahl() * 4.0 + 1.0)), 1, 4);
 }
 
 // Der Platz, auf den die Gewichtung den Eintrag von Platz t rückt.
-qint64 GewichteterPlatz(const IndexEintrag& e, qint64 t, qint64 n, const AutoDJGewichtung& g, Zufall& zufall)
+qint64 GewichteterPlatz(const IndexEintrag& e, qint64 t, qint64 n, const AutoDJGewichtung& g, Zufallsquelle& zufall)
 {
     if (e.Datei_AngefordertAnzahl <= g.durchschnitt)
         return t;
@@ -136,7 +136,7 @@ qint64 GewichteterPlatz(const IndexEintrag& e, qint64 t, qint64 n, const AutoDJG
 
 } // namespace
 
-void AutoDJGewichten(const Programm& p, Feld<qint32>& plätze, const AutoDJGewichtung& g, Zufall& zufall)
+void AutoDJGewichten(const Programm& p, Feld<qint32>& plätze, const AutoDJGewichtung& g, Zufallsquelle& zufall)
 {
     const qint64 n = plätze.obergrenze();
     Feld<quint8> verschoben(n);

@@ -12,7 +12,7 @@
 #include <QStringList>
 
 class Programm;
-class Zufall;
+class Zufallsquelle;
 
 // Der Eintrag der Genre-Liste für Dateien ohne Genre; er steht für den leeren Text.
 inline constexpr char16_t AutoDJOhneGenre[] = u"(Dateien ohne Genre)";
@@ -56,7 +56,7 @@ QString AutoDJMeldung(AutoDJAusgang ausgang, bool statistikGespeichert);
 qint32 AutoDJDurchschnitt(qint64 summe, qint32 anzahl);
 
 // Mischt die Plätze: für l = 1..N wird Platz l mit einem zufälligen Platz 1..N getauscht.
-void AutoDJMischen(Feld<qint32>& plätze, Zufall& zufall);
+void AutoDJMischen(Feld<qint32>& plätze, Zufallsquelle& zufall);
 
 struct AutoDJGewichtung {
     qint32 durchschnitt = 1;
@@ -67,7 +67,7 @@ struct AutoDJGewichtung {
 // Rückt oft gehörte Einträge nach hinten (vor 1 bis 6 Monaten gespielt, mal
 // 1 bis 4) oder nach vorn (vor 7 und mehr Monaten, durch 1 bis 4). Ein
 // verschobener Eintrag wird nicht ein zweites Mal gewichtet.
-void AutoDJGewichten(const Programm& p, Feld<qint32>& plätze, const AutoDJGewichtung& g, Zufall& zufall);
+void AutoDJGewichten(const Programm& p, Feld<qint32>& plätze, const AutoDJGewichtung& g, Zufallsquelle& zufall);
 
 struct AutoDJErgebnis {
     AutoDJAusgang ausgang = AutoDJAusgang::Erstellt;

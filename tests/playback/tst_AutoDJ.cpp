@@ -5,7 +5,7 @@
 #include "common/Einstellungen.h"
 #include "playback/AutoDJ.h"
 #include "platform/DeutschesFormat.h"
-#include "platform/Zufall.h"
+#include "platform/Zufallsquelle.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>
@@ -13,7 +13,7 @@
 namespace {
 
 // Liefert die vorgegebenen Zahlen der Reihe nach (und von vorn) und zählt, wie oft gezogen wurde.
-class FolgeZufall final : public Zufall {
+class FolgeZufall final : public Zufallsquelle {
 public:
     explicit FolgeZufall(QList<double> werte) : werte_(std::move(werte)) {}
     double zahl() override { return werte_.at(gezogen++ % werte_.size()); }

@@ -3,7 +3,7 @@
 #include "../search/SuchIndex.h"
 #include "common/Einstellungen.h"
 #include "playback/frmAutoDJ.h"
-#include "platform/Zufall.h"
+#include "platform/Zufallsquelle.h"
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>

@@ -3,21 +3,21 @@
 // Zahlen festlegen können wie die Zeit über die Uhr.
 #include <QRandomGenerator>
 
-class Zufall {
+class Zufallsquelle {
 public:
-    virtual ~Zufall() = default;
+    virtual ~Zufallsquelle() = default;
     // Gleichverteilt in [0, 1).
     virtual double zahl() = 0;
 };
 
 // Aus der Entropie des Systems gesät: zwei Läufe mischen nie gleich.
-class SystemZufall final : public Zufall {
+class SystemZufall final : public Zufallsquelle {
 public:
     double zahl() override { return QRandomGenerator::global()->generateDouble(); }
 };
 
 // Fest gesät: dieselbe Saat gibt dieselbe Folge.
-class SaatZufall final : public Zufall {
+class SaatZufall final : public Zufallsquelle {
 public:
     explicit SaatZufall(quint32 saat) : g_(saat) {}
     double zahl() override { return g_.generateDouble(); }
