@@ -18,6 +18,7 @@
 #include "index/Importe.h"
 #include "index/Wechselmedien.h"
 #include "playback/PlayerZustand.h"
+#include "platform/Zufallsquelle.h"
 #include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
@@ -42,10 +43,11 @@ struct Programm::Zustände {
     ImportZustand importe;
     CDZustand cd;
     PlayerZustand player;
+    SystemZufall zufall;
 };
 
 Programm::Programm(UiPort& ui, Uhr& uhr, ShellDienst& shell, QString programmOrdner)
-    : zustände_(std::make_unique<Zustände>(*this)), ui(ui), uhr(uhr), shell(shell),
+    : zustände_(std::make_unique<Zustände>(*this)), ui(ui), uhr(uhr), shell(shell), zufall(&zustände_->zufall),
       programmOrdner(std::move(programmOrdner)), datenOrdner(this->programmOrdner),
       index(zustände_->index), indexOptionen(zustände_->indexOptionen), ereignisse(zustände_->ereignisse),
       konstanten(zustände_->konstanten), protokoll(zustände_->protokoll), einstellungen(zustände_->einstellungen),

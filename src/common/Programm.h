@@ -13,6 +13,7 @@
 
 class UiPort;
 class Uhr;
+class Zufallsquelle;
 class ShellDienst;
 class ErgebnisListe;
 struct IndexZustand;
@@ -63,6 +64,8 @@ public:
     UiPort& ui;
     Uhr& uhr;
     ShellDienst& shell;
+    // Nie null; ein Test setzt einen gesäten (platform/Zufallsquelle.h).
+    Zufallsquelle* zufall;
     // Was mit dem Programm kommt (Hilfeseiten), ohne "/" am Ende.
     QString programmOrdner;
     // Was das Programm für den Benutzer schreibt (die Standard-Indexdatei, das

@@ -6,6 +6,7 @@
 #include "frmInfo.h"
 #include "index/Listenpflege.h"
 #include "common/Programm.h"
+#include "common/TagEditorZustand.h"
 #include "common/Systemhilfen.h"
 #include "fileops/Loeschen.h"
 #include "fileops/frmLoeschen.h"
@@ -20,6 +21,7 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "events/TerminFormen.h"
+#include "playback/frmAutoDJ.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -262,6 +264,25 @@ void frmMain::cmdTermine_Click()
     if (auto* l = verweise.value(QStringLiteral("cmdTermine")))
         besucht(l);
     termine->VerwaltungÖffnen();
+}
+
+void frmMain::cmdAutoDJ_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdAutoDJ")))
+        besucht(l);
+    if (!autoDJ) {
+        autoDJ = new frmAutoDJ(p, this);
+        autoDJ->Abspielen = [this](const Feld<qint32>& einträge, bool anhängen) {
+            if (abspielen)
+                abspielen(einträge, anhängen, false, false, QString());
+        };
+        autoDJ->TagEditorStarten = [this](const Feld<qint32>& einträge, QWidget* besitzer) {
+            if (p.tagEditor.Starten)
+                p.tagEditor.Starten(einträge, besitzer);
+        };
+    }
+    autoDJ->Vorbelegen();
+    autoDJ->exec();
 }
 
 void frmMain::cmdInfo_Click()

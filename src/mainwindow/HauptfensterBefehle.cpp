@@ -46,6 +46,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdIndexStatistik"), [&f] { f.cmdIndexStatistik_Click(); });
     t.Eintragen(QStringLiteral("cmdIndexVerwaltung"), [&f] { f.cmdIndexVerwaltung_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_ändern"), [&f] { f.cmdFelderÄndern_Click(); });
+    t.Eintragen(QStringLiteral("cmdAutoDJ"), [&f] { f.cmdAutoDJ_Click(); });
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -130,12 +131,10 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_Buchstabensuche_Auswahl"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_Buchstabensuche_Auswahl_Click(i); }));
 
-    // Was die noch fehlenden Teilsysteme tun werden: AutoDJ, Kopieren und
-    // Verschieben, Export. Jede Ausbaustufe streicht hier ihre Namen und trägt
-    // oben ihre Handler ein.
+    // Was die noch fehlenden Teilsysteme tun werden: Kopieren und Verschieben,
+    // Export. Jede Ausbaustufe streicht hier ihre Namen und trägt oben ihre
+    // Handler ein.
     t.NochNichtGebaut({
-        // Aktionen
-        "cmdAutoDJ",
         // nur bei gewählten Dateien
         "cmdDateienKopierenVerschieben", "cmdExportieren",
         // Dateimenü

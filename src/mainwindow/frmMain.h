@@ -32,6 +32,7 @@ class ErgebnisTabelle;
 class SuchfeldOberfläche;
 class SymbolBildliste;
 class TerminFormen;
+class frmAutoDJ;
 class frmBeenden;
 class frmAusführenMit;
 class frmBildAnzeige;
@@ -119,6 +120,7 @@ public:
     std::unique_ptr<frmMenüs> menüs;
     std::unique_ptr<TerminFormen> termine;  // Verwaltung und Meldungen der Ereignisse
     QPointer<frmInfo> info;
+    QPointer<frmAutoDJ> autoDJ;  // versteckt, nicht entladen: die Vorschläge bleiben
     QPointer<frmHinweise> hinweise;
     QPointer<frmBeenden> beenden;
     QPointer<frmSperre> sperre;
@@ -170,6 +172,8 @@ public:
     void cmdIndexStatistik_Click();
     void cmdIndexVerwaltung_Click();
     void cmdFelderÄndern_Click();
+    // "AutoDJ": belegt den Assistenten aus den Einstellungen vor und zeigt ihn.
+    void cmdAutoDJ_Click();
     // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
     void lblIndexdateiUntertitel1_Click();
     void lblIndexDateiUntertitel2_Click();

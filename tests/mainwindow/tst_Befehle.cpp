@@ -139,6 +139,15 @@ void EntfernenBeantworten(QObject* kontext, bool entfernen, int* gefragt)
 
 }  // namespace
 
+// Ein Verweis, der noch gesperrt ist; welcher, ändert sich mit jeder Ausbaustufe.
+static QString OffenerVerweis(const frmMain& f)
+{
+    for (const QString& name : f.befehle.NochNichtGebaute())
+        if (f.verweise.contains(name))
+            return name;
+    return {};
+}
+
 class tst_Befehle : public QObject {
     Q_OBJECT
 
@@ -258,7 +267,7 @@ private slots:
         frmMain f(t.p);
         f.DesignAnwenden();
         const QColor grau = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
-        LinkLabel* offen = f.verweise.value(QStringLiteral("cmdAutoDJ"));
+        LinkLabel* offen = f.verweise.value(OffenerVerweis(f));
         LinkLabel* gebaut = f.verweise.value(QStringLiteral("cmdListeAufräumen"));
         QVERIFY(offen && gebaut);
         QCOMPARE(offen->palette().color(QPalette::Disabled, QPalette::WindowText), grau);
@@ -274,8 +283,8 @@ private slots:
         TestUmgebung t;
         frmMain f(t.p);
         const bool ruhe = t.p.einstellungen.intEinstellungenFunktionenUnterstreichen == 1;
-        for (const auto& [name, gebaut] : {std::pair{"cmdAutoDJ", false}, std::pair{"cmdListeAufräumen", true}}) {
-            LinkLabel* l = f.verweise.value(QString::fromUtf8(name));
+        for (const auto& [name, gebaut] : {std::pair{OffenerVerweis(f), false}, std::pair{QStringLiteral("cmdListeAufräumen"), true}}) {
+            LinkLabel* l = f.verweise.value(name);
             QEnterEvent betreten(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
             QApplication::sendEvent(l, &betreten);
             QCOMPARE(l->font().underline(), gebaut ? !ruhe : ruhe);
@@ -600,8 +609,7 @@ private slots:
         TestUmgebung t;
         frmMain f(t.p);
         QStringList erwartet{
-            "cmdAutoDJ", "cmdDateienKopierenVerschieben", "cmdExportieren", "mnu_kontext_export",
-            "mnu_kontext_kopieren"};
+            "cmdDateienKopierenVerschieben", "cmdExportieren", "mnu_kontext_export", "mnu_kontext_kopieren"};
         std::sort(erwartet.begin(), erwartet.end());
         QCOMPARE(f.befehle.NochNichtGebaute(), erwartet);
     }
