@@ -129,7 +129,10 @@ private slots:
         QVERIFY(t.u.p.index.IndexGeändert);
         QCOMPARE(t.u.p.index.IndexEintrag[1].TAG_Gelesen, (std::array<quint8, 3> { 2, 1, 2 }));
         QCOMPARE(t.u.p.index.IndexEintrag[1].Datei_AngefordertAnzahl, 5);
-        QCOMPARE(t.u.p.tagEditor.TagEditorEintrag, t.u.p.index.IndexEintrag[1]);
+        // Die Arbeitskopie und der Index gleichen sich bis auf die rohen Frames, die nur die Arbeitskopie hält.
+        IndexEintrag arbeitskopie = t.u.p.tagEditor.TagEditorEintrag;
+        arbeitskopie.Tag_ID3v2_Rest.clear();
+        QCOMPARE(arbeitskopie, t.u.p.index.IndexEintrag[1]);
 
         const auto knöpfe = [&] { return std::pair { t.f.cmdVorherigerAktiv, t.f.cmdNächsterAktiv }; };
         QCOMPARE(knöpfe(), std::pair(false, true));
