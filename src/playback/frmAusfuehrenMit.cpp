@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 frmAusführenMit::frmAusführenMit(Programm& p, QWidget* besitzer)
-    : KopfDialog(besitzer, QStringLiteral("Ausführen"), 5355, 2000, QStringLiteral("ausführen"),
+    : KopfDialog(besitzer, QStringLiteral("Ausführen"), 7500, 2700, QStringLiteral("ausführen"),
                  QStringLiteral("ausführen"),
                  QStringLiteral("Öffnen Sie Dateien mit einem Programm Ihrer Wahl. Ausgewählte Dateien werden übergeben.")),
       p(p)

@@ -7,6 +7,7 @@
 #include "playback/frmAusfuehrenMit.h"
 #include "search/SuchIndex.h"
 #include "support/FalscherPlayer.h"
+#include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
@@ -106,6 +107,7 @@ private slots:
 
         frmAusführenMit d(t.p, nullptr);
         d.txtSuche->setText(pfad);
+        FormBild(&d, QStringLiteral("frmAusfuehrenMit"));
         d.cmdOk_Click();
         if (!meldung.isEmpty()) {
             QCOMPARE(t.ui.meldungsTexte(), QStringList{meldung.contains(u"%1") ? meldung.arg(pfad) : meldung});
@@ -204,6 +206,7 @@ private slots:
         QCOMPARE(v.imgViewer->width(), v.width());
         QVERIFY(v.imgViewer->hasScaledContents());
         QCOMPARE(v.windowTitle(), b + QStringLiteral(" - Bild-Anzeige"));
+        FormBild(&v, QStringLiteral("frmBildAnzeige"));
 
         v.close();  // das Schließfeld verbirgt nur und vergisst das Bild
         QVERIFY(!v.isVisible());
