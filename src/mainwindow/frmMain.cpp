@@ -118,8 +118,9 @@ frmMain::frmMain(Programm& p)
     // Das Fenster in seiner entworfenen Größe; kleiner als die linke Spalte wird es nicht.
     // Höher als der Entwurf (6045): die zwölf Auswahl-Verweise und die Zähler
     // brauchen in der Schrift dieses Systems mehr Platz, und die unteren
-    // Verweise sollen auch mit einer Auswahl sichtbar bleiben.
-    resize(TwipsZuPixel(7755, dpi()), TwipsZuPixel(540 + layout.fraKnöpfeLinks.höhe + 100 + 270, dpi()));
+    // Verweise sollen auch mit einer Auswahl sichtbar bleiben. Breiter als der
+    // Entwurf (7755): die Leiste des Players reicht bis "Einst." und "Ende".
+    resize(TwipsZuPixel(8700, dpi()), TwipsZuPixel(540 + layout.fraKnöpfeLinks.höhe + 100 + 270, dpi()));
     setMinimumSize(TwipsZuPixel(2160 + 2400, dpi()),
                    TwipsZuPixel(540 + layout.fraNurBeiAusgewählt.oben + 100 + SuchbereichHöhe + 100 + 270, dpi()));
     FensterAnordnen();

@@ -211,6 +211,20 @@ private slots:
         QCOMPARE(t.p.einstellungen.intEinstellungenTippsAktueller, qint16(0));
     }
 
+    // Bei der Anfangsgröße passt die Leiste des Players mit allen Verweisen in ihre Spalte.
+    void playerleistePasstBeiAnfangsgroesse()
+    {
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        const int spalte = haupt.fraLinks6->width();
+        for (QWidget* w : std::initializer_list<QWidget*>{haupt.cmdWinampNächster, haupt.cmdWinampVorheriger,
+                                                          haupt.cmdWinampEinstellungen, haupt.cmdWinampEnde})
+            QVERIFY2(w->geometry().right() < spalte, qPrintable(QString::number(w->geometry().right())));
+        haupt.hide();
+    }
+
     void beschreibungZeigtBeideZeilenGanz_data()
     {
         QTest::addColumn<QSize>("größe");
