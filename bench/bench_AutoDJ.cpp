@@ -3,6 +3,7 @@
 // Jede Messung läuft fünfmal; gedruckt wird der Median in ms.
 //
 //   bench_AutoDJ [Anzahl …]   misst je Anzahl (Standard: 100000 Einträge)
+#include "Messen.h"
 #include "IndexGenerator.h"
 #include "StilleUmgebung.h"
 
@@ -24,15 +25,7 @@ namespace {
 
 double Messen(const std::function<void()>& arbeit)
 {
-    QList<double> zeiten;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer uhr;
-        uhr.start();
-        arbeit();
-        zeiten << double(uhr.nsecsElapsed()) / 1e6;
-    }
-    std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[2];
+    return MedianMessen({}, arbeit);
 }
 
 bool IndexMessen(qint32 anzahl)

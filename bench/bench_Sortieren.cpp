@@ -6,6 +6,7 @@
 //   bench_Sortieren [--nur TEXT] [Anzahl …]   Standard: 100000 und 1000000
 //                                            Einträge; mit --nur nur die
 //                                            Messungen, deren Name TEXT enthält
+#include "Messen.h"
 #include "IndexGenerator.h"
 #include "StilleUmgebung.h"
 
@@ -137,15 +138,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     args.removeFirst();
     QString nur;
-    if (args.size() >= 2 && args[0] == QLatin1String("--nur")) {
-        nur = args[1];
-        args.remove(0, 2);
-    }
-    QList<qint32> anzahlen;
-    for (const QString& a : std::as_const(args))
-        anzahlen << a.toInt();
-    if (anzahlen.isEmpty())
-        anzahlen = {100000, 1000000};
+    const QList<qint32> anzahlen = AnzahlenLesen(args, nur);
     for (const qint32 anzahl : std::as_const(anzahlen)) {
         if (!IndexMessen(anzahl, nur))
             return 1;

@@ -7,6 +7,7 @@
 //                                        1000000 Einträge); mit --nur nur die
 //                                        Messungen, deren Name TEXT enthält
 //   bench_Suche --schreiben DATEI N      schreibt nur eine Indexdatei mit N Einträgen
+#include "Messen.h"
 #include "IndexGenerator.h"
 #include "StilleUmgebung.h"
 
@@ -36,17 +37,7 @@ namespace {
 // Median von fünf Läufen in Millisekunden; vorbereiten läuft vor jedem Lauf, ungemessen.
 double Messen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit)
 {
-    QList<double> zeiten;
-    for (int i = 0; i < 5; ++i) {
-        if (vorbereiten)
-            vorbereiten();
-        QElapsedTimer uhr;
-        uhr.start();
-        arbeit();
-        zeiten << double(uhr.nsecsElapsed()) / 1e6;
-    }
-    std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[2];
+    return MedianMessen(vorbereiten, arbeit);
 }
 
 void Abfrage(Programm& p, const QList<std::array<QString, 3>>& kriterien)
@@ -163,15 +154,7 @@ int main(int argc, char** argv)
     if (args.size() >= 3 && args[0] == QLatin1String("--schreiben"))
         return indexgenerator::IndexDateiErzeugen(args[1], args[2].toInt()) ? 0 : 1;
     QString nur;
-    if (args.size() >= 2 && args[0] == QLatin1String("--nur")) {
-        nur = args[1];
-        args.remove(0, 2);
-    }
-    QList<qint32> anzahlen;
-    for (const QString& a : std::as_const(args))
-        anzahlen << a.toInt();
-    if (anzahlen.isEmpty())
-        anzahlen = {100000, 1000000};
+    const QList<qint32> anzahlen = AnzahlenLesen(args, nur);
     for (const qint32 anzahl : std::as_const(anzahlen)) {
         if (!IndexMessen(anzahl, nur))
             return 1;

@@ -58,20 +58,6 @@ bool Einfügen(Programm& p, DateiAblage& ablage)
 
 }  // namespace
 
-QMimeData* DateilisteDaten(const Programm& p, const Feld<qint32>& einträge)
-{
-    QList<QUrl> dateien;
-    for (const qint32 e : einträge) {
-        if (e >= 1 && e <= p.index.IndexAnzahl && p.index.IndexPfade.gültig(e))
-            dateien << QUrl::fromLocalFile(p.index.IndexPfade[e]);
-    }
-    if (dateien.isEmpty())
-        return nullptr;
-    auto* daten = new QMimeData;
-    daten->setUrls(dateien);
-    return daten;
-}
-
 bool ZwischenablageFunktionen(Programm& p, const Feld<qint32>& einträge, AblageFunktion funktion,
                               DateiAblage& ablage)
 {

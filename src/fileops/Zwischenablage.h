@@ -2,6 +2,7 @@
 // Einträge als Dateiliste (text/uri-list) über die Zwischenablage: kopieren,
 // ausschneiden (die Einträge gehen aus dem Index, die Dateien bleiben) und
 // einfügen (die Dateien der Liste kommen in den Index).
+#include "common/Dateiliste.h"
 #include "platform/Feld.h"
 
 #include <QtGlobal>
@@ -22,10 +23,6 @@ public:
 };
 
 enum class AblageFunktion : qint16 { Ausschneiden = 1, Kopieren = 2, Einfügen = 3 };
-
-// Die Dateien der Einträge (ab Element 1, in ihrer Reihenfolge) als
-// Dateiliste; nullptr, wenn keine Nummer einen Eintrag nennt.
-QMimeData* DateilisteDaten(const Programm& p, const Feld<qint32>& einträge);
 
 // Ausschneiden fragt erst; abgelehnt oder gescheitert bleibt alles, wie es war.
 // true nach bestätigtem Ausschneiden, nach Kopieren und nach einem Einfügen;

@@ -2,6 +2,7 @@
 
 #include "playback/AutoDJ.h"
 #include "common/Einstellungen.h"
+#include "common/Dateiliste.h"
 #include "common/IndexEintrag.h"
 #include "common/Programm.h"
 #include "widgets/Bausteine.h"
@@ -475,15 +476,7 @@ void frmAutoDJ::lstGefunden_KeyDown(int taste)
 
 QMimeData* frmAutoDJ::lstGefunden_OLEStartDrag() const
 {
-    if (AutoDJAuswahl.leer())
-        return nullptr;
-    QList<QUrl> dateien;
-    for (const qint32 eintrag : AutoDJAuswahl)
-        if (p.index.IndexPfade.gültig(eintrag))
-            dateien << QUrl::fromLocalFile(p.index.IndexPfade[eintrag]);
-    auto* daten = new QMimeData;
-    daten->setUrls(dateien);
-    return daten;
+    return DateilisteDaten(p, AutoDJAuswahl);
 }
 
 // Die Knöpfe arbeiten auf einer Kopie: was sie aufrufen, darf die Auswahl ändern.

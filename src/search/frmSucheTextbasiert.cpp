@@ -1,5 +1,6 @@
 #include "frmSucheTextbasiert.h"
 
+#include "common/Dateiliste.h"
 #include "common/IndexEintrag.h"
 #include "common/Programm.h"
 #include "platform/UiPort.h"
@@ -272,18 +273,13 @@ void frmSucheTextbasiert::cmdInfos_Click()
 
 QMimeData* frmSucheTextbasiert::lstResultateDetails_OLEStartDrag()
 {
-    QList<QUrl> dateien;
+    Feld<qint32> gewählt;
     for (int i = 0; i < lstResultateDetails->topLevelItemCount(); ++i) {
         QTreeWidgetItem* z = lstResultateDetails->topLevelItem(i);
-        const qint32 e = z->data(0, EintragRolle).toInt();
-        if (z->isSelected() && p.index.IndexPfade.gültig(e))
-            dateien << QUrl::fromLocalFile(p.index.IndexPfade[e]);
+        if (z->isSelected())
+            gewählt.anhängen(z->data(0, EintragRolle).toInt());
     }
-    if (dateien.isEmpty())
-        return nullptr;
-    auto* daten = new QMimeData;
-    daten->setUrls(dateien);
-    return daten;
+    return DateilisteDaten(p, gewählt);
 }
 
 void frmSucheTextbasiert::cmdÄndern_Click()

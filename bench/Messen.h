@@ -1,0 +1,43 @@
+#pragma once
+// Was mehrere Messprogramme gleich tun: den Median aus fünf Läufen nehmen
+// und ihre Argumente "[--nur Teil] [Anzahl ...]" lesen.
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+
+// Millisekunden, Median aus fünf Läufen; vorbereiten (falls gesetzt) läuft vor
+// jedem Lauf und zählt nicht mit.
+inline double MedianMessen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit)
+{
+    QList<double> zeiten;
+    for (int i = 0; i < 5; ++i) {
+        if (vorbereiten)
+            vorbereiten();
+        QElapsedTimer uhr;
+        uhr.start();
+        arbeit();
+        zeiten << double(uhr.nsecsElapsed()) / 1e6;
+    }
+    std::sort(zeiten.begin(), zeiten.end());
+    return zeiten[2];
+}
+
+// "--nur Teil" kommt nach nur; die übrigen Argumente sind Anzahlen von
+// Einträgen, ohne sie 100.000 und 1.000.000.
+inline QList<qint32> AnzahlenLesen(QStringList args, QString& nur)
+{
+    if (args.size() >= 2 && args[0] == QLatin1String("--nur")) {
+        nur = args[1];
+        args.remove(0, 2);
+    }
+    QList<qint32> anzahlen;
+    for (const QString& a : std::as_const(args))
+        anzahlen << a.toInt();
+    if (anzahlen.isEmpty())
+        anzahlen = {100000, 1000000};
+    return anzahlen;
+}
