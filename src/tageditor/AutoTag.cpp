@@ -1,5 +1,6 @@
 #include "tageditor/AutoTag.h"
 
+#include "common/Dateinamen.h"
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
@@ -12,30 +13,6 @@
 
 #include <algorithm>
 #include <optional>
-
-namespace {
-
-// Nur Leerzeichen fallen an den Enden weg, keine anderen Leerräume.
-QString OhneLeerzeichen(const QString& text)
-{
-    qsizetype a = 0;
-    qsizetype b = text.size();
-    while (a < b && text.at(a) == u' ')
-        ++a;
-    while (b > a && text.at(b - 1) == u' ')
-        --b;
-    return text.mid(a, b - a);
-}
-
-bool Ausgeschlossen(const EinstellungenZustand& e, const QString& wert)
-{
-    if (e.AutoTagAusschlüsseLeer == 1)
-        return false;
-    return std::any_of(e.AutoTagAusschlüsse.begin(), e.AutoTagAusschlüsse.end(),
-        [&](const QString& wort) { return TextGleich(wert, wort); });
-}
-
-} // namespace
 
 bool FormatLesen(const QString& format, Feld<QString>& variablen, Feld<QString>& trenner, qint32& anzahl)
 {
@@ -70,42 +47,6 @@ qint32 LetzteFundstelle(qint32 grenze, const QString& text, const QString& suche
         ab = fund + 1;
     }
     return letzte;
-}
-
-bool DateinamenLesen(const EinstellungenZustand& e, const QString& name, Feld<QString>& teile, qint32& anzahl,
-    bool ausschlüsse)
-{
-    teile = Feld<QString>();
-    anzahl = 0;
-    const auto anhängen = [&](const QString& teil) {
-        if (ausschlüsse && Ausgeschlossen(e, teil))
-            return;
-        teile.anhängen(teil);
-        ++anzahl;
-    };
-    // Positionen ab 1 wie in der Beschreibung des Verfahrens.
-    qsizetype start = name.startsWith(QLatin1Char('/')) ? 2 : 1;
-    qsizetype letzte = 0;
-    const qsizetype länge = name.size();
-    for (;;) {
-        qsizetype nächste = -1;
-        for (const QChar trenner : { u'-', u'_', u',', u'/' }) {
-            const qsizetype p = name.indexOf(trenner, start - 1);
-            if (p >= 0 && (nächste < 0 || p + 1 < nächste))
-                nächste = p + 1;
-        }
-        if (nächste < 0)
-            break;
-        letzte = nächste;
-        anhängen(OhneLeerzeichen(name.mid(start - 1, letzte - start)));
-        if (letzte + 1 >= länge)
-            break;
-        start = letzte + 1;
-    }
-    // Nach dem letzten Trenner zählt ein Rest erst ab zwei Zeichen.
-    if (letzte + 1 < länge)
-        anhängen(OhneEndung(OhneLeerzeichen(name.mid(letzte))));
-    return anzahl > 0;
 }
 
 namespace {
@@ -332,7 +273,7 @@ bool AutoTagVersuchen(Programm& p, const QString& pfad, const QString& format, I
         AutomatikFüllen(p, z, pfad, teile);
     } else {
         for (qint32 j = 1; j <= n; ++j)
-            if (!Ausgeschlossen(e, werte[j]))
+            if (!AutoTagAusgeschlossen(e, werte[j]))
                 VariableSetzen(p, z, variablen[j], werte[j]);
     }
     if (ergebnis.Tag_ID3v1_Genre.isEmpty())

@@ -28,13 +28,6 @@ bool FormatLesen(const QString& format, Feld<QString>& variablen, Feld<QString>&
 // zählen. Ein leerer Suchtext steht an jeder Stelle.
 qint32 LetzteFundstelle(qint32 grenze, const QString& text, const QString& suchen, Qt::CaseSensitivity vergleich);
 
-// Zerlegt einen Pfad oder Dateinamen an "-", "_", "," und "/" in Teile, ohne
-// Leerzeichen an den Enden; der letzte Teil ohne Endung. Ein "/" am Anfang
-// zählt nicht (wie früher das Laufwerk). Mit ausschlüsse fallen die
-// Ausschlusswörter der Einstellungen weg. true, wenn es mindestens einen Teil gibt.
-bool DateinamenLesen(const EinstellungenZustand& e, const QString& name, Feld<QString>& teile, qint32& anzahl,
-    bool ausschlüsse);
-
 // Welche Tag-Versionen AutoTAG füllt.
 enum class AutoTagAuswahl : qint16 { Beide = 0, NurID3v1 = 1, NurID3v2 = 2 };
 

@@ -1,6 +1,7 @@
 // AutoTAG: Formate aus Variablen und Trennern vom Pfadende her, die
 // "%Automatik%" mit den Interpreten und Alben des Index, das Zerlegen von
 // Dateinamen, und was in welchem Tag landet.
+#include "common/Dateinamen.h"
 #include "common/Einstellungen.h"
 #include "search/SuchIndex.h"
 #include "support/TestUmgebung.h"
