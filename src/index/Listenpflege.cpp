@@ -174,6 +174,23 @@ void NeueInListeMarkieren(Programm& p, qint32 anzahl)
     }
 }
 
+void NeueAlsAuswahl(Programm& p, qint32 vorher)
+{
+    const qint32 anzahl = p.index.IndexAnzahl - vorher;
+    if (vorher < 0 || anzahl < 1)
+        return;
+    NeueInListeMarkieren(p, anzahl);
+    HauptfensterZustand& h = p.hauptfenster;
+    if (h.AuswahlAnzahl == anzahl)
+        return;
+    // Nicht alle stehen in der Liste: die Auswahl nennt sie trotzdem.
+    h.AuswahlEinträge = Feld<qint32>(anzahl);
+    for (qint32 k = 1; k <= anzahl; ++k)
+        h.AuswahlEinträge[k] = vorher + k;
+    h.AuswahlPositionen = Feld<qint32>{0};
+    h.AuswahlAnzahl = anzahl;
+}
+
 namespace {
 
 // Liest die Einträge einträge[1..anzahl] mit der Maske aus Mp3TagLesen neu, mit

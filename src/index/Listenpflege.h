@@ -29,6 +29,11 @@ void ListeAktualisieren(Programm& p, qint16 modus);
 // unterste davon ins Bild.
 void NeueInListeMarkieren(Programm& p, qint32 anzahl);
 
+// Macht die Einträge nach vorher (bis IndexAnzahl) zur Auswahl: ihre Zeilen
+// werden gewählt, und die Auswahl hält sie alle, auch die, die die aktuelle
+// Suche nicht zeigt.
+void NeueAlsAuswahl(Programm& p, qint32 vorher);
+
 // "Datei-Infos neu lesen": liest die Medieninformationen der gewählten
 // Einträge neu in ihre Einträge, mit Fortschrittsfenster. Ein Eintrag, dessen
 // Datei nicht zu erreichen ist, bleibt wie er ist; Abbrechen behält, was schon

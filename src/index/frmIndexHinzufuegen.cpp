@@ -9,6 +9,7 @@
 #include "frmIndexHinzufuegenZusammenfassung.h"
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
+#include "index/Listenpflege.h"
 #include "common/Systemhilfen.h"
 #include "common/Programm.h"
 #include "platform/UiPort.h"
@@ -80,7 +81,7 @@ frmIndexHinzufügen::frmIndexHinzufügen(Programm& p, QWidget* besitzer)
     HandlerVerbinden();
 
     KopierenZielordner = [this] { return this->p.einstellungen.strEinstellungenKopierenOrdner; };
-    // KopierenEinstellungenZeigen und KopierenAusführen bringen die Dateioperationen mit.
+    // KopierenEinstellungenZeigen und KopierenAusführen setzen die Dateioperationen ein.
 }
 
 // Symbol, Überschrift, Hinweise und die Frage "Was möchten Sie tun?".
@@ -264,8 +265,10 @@ void frmIndexHinzufügen::HauptfensterFokus()
 
 void frmIndexHinzufügen::NachHinzufügen(qint32 vorher, bool zuEnde)
 {
-    if (zuEnde && optVerschieben[1]->isChecked() && p.index.IndexAnzahl > vorher && KopierenAusführen)
-        KopierenAusführen();
+    if (!zuEnde || !optVerschieben[1]->isChecked() || p.index.IndexAnzahl <= vorher || !KopierenAusführen)
+        return;
+    NeueAlsAuswahl(p, vorher);
+    KopierenAusführen();
 }
 
 void frmIndexHinzufügen::cmdOrdnerHinzufügen_Click()
@@ -395,7 +398,9 @@ void frmIndexHinzufügen::optVerschieben_Click(int index)
 
 void frmIndexHinzufügen::cmdOk_Click()
 {
-    p.einstellungen.intEinstellungenHinzufügenKopieren = optVerschieben[1]->isChecked() ? 1 : 0;
+    // Eine gesperrte Wahl ist keine Wahl des Benutzers: die gemerkte bleibt.
+    if (optVerschieben[1]->isEnabled())
+        p.einstellungen.intEinstellungenHinzufügenKopieren = optVerschieben[1]->isChecked() ? 1 : 0;
     hide();
 }
 
@@ -415,8 +420,8 @@ frmIndexHinzufügen& IndexHinzufügenFenster(Programm& p, QWidget* hauptfenster)
 void IndexHinzufügenZeigen(Programm& p, QWidget* hauptfenster, bool voreinstellen)
 {
     frmIndexHinzufügen& f = IndexHinzufügenFenster(p, hauptfenster);
-    // Kopieren und Verschieben bringen die Dateioperationen mit; bis dahin
-    // ist die Wahl gesperrt, statt nach dem Hinzufügen nichts zu tun.
+    // Ohne die Dateioperationen ist die Wahl gesperrt, statt nach dem
+    // Hinzufügen nichts zu tun.
     const bool kopierenDa = bool(f.KopierenAusführen);
     f.optVerschieben[1]->setEnabled(kopierenDa);
     f.optVerschieben[1]->setToolTip(kopierenDa ? QString() : QStringLiteral("Noch nicht verfügbar"));

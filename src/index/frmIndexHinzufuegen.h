@@ -52,11 +52,11 @@ public:
     QLabel* Label10;
     QPushButton* cmdOk;
 
-    // Der Kopierdialog frmKopieren kommt mit den Dateioperationen; bis dahin
-    // gehen diese Anschlüsse an die vorgesehenen Stellen. KopierenZielordner:
-    // sein Zielordner (txtOrdner); KopierenEinstellungenZeigen: ihn mit Tag "2"
-    // (nur Einstellungen) modal zeigen; KopierenAusführen: Tag "3" und
-    // cmdKopierenOk_Click, der die gewählten Zeilen kopiert oder verschiebt.
+    // Der Kopierdialog frmKopieren liegt bei den Dateioperationen; sie setzen
+    // diese Anschlüsse ein. KopierenZielordner: sein Zielordner (txtOrdner);
+    // KopierenEinstellungenZeigen: ihn mit Tag "2" (nur Einstellungen) modal
+    // zeigen; KopierenAusführen: Tag "3" und cmdKopierenOk_Click, der die
+    // Auswahl (die neuen Einträge) kopiert oder verschiebt.
     std::function<QString()> KopierenZielordner;
     std::function<void()> KopierenEinstellungenZeigen;
     std::function<void()> KopierenAusführen;

@@ -10,6 +10,7 @@
 #include "common/Systemhilfen.h"
 #include "fileops/Loeschen.h"
 #include "fileops/frmLoeschen.h"
+#include "fileops/frmKopieren.h"
 #include "fileops/frmUmbenennen.h"
 #include "fileops/frmIndexFelderAendern.h"
 #include "fileops/frmIndexStatistik.h"
@@ -380,6 +381,13 @@ void frmMain::cmdDateienLöschen_Click()
     if (auto* l = verweise.value(QStringLiteral("cmdDateienLöschen")))
         besucht(l);
     LöschenZeigen(p, this);
+}
+
+void frmMain::cmdDateienKopierenVerschieben_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdDateienKopierenVerschieben")))
+        besucht(l);
+    KopierenZeigen(p, this);
 }
 
 void frmMain::cmdUmbenennen_Click()

@@ -43,6 +43,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdMp3TagAnzeigen"), tagEditor);
     t.Eintragen(QStringLiteral("cmdDateienLöschen"), [&f] { f.cmdDateienLöschen_Click(); });
     t.Eintragen(QStringLiteral("cmdUmbenennen"), [&f] { f.cmdUmbenennen_Click(); });
+    t.Eintragen(QStringLiteral("cmdDateienKopierenVerschieben"), [&f] { f.cmdDateienKopierenVerschieben_Click(); });
     t.Eintragen(QStringLiteral("cmdIndexStatistik"), [&f] { f.cmdIndexStatistik_Click(); });
     t.Eintragen(QStringLiteral("cmdIndexVerwaltung"), [&f] { f.cmdIndexVerwaltung_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_ändern"), [&f] { f.cmdFelderÄndern_Click(); });
@@ -75,6 +76,7 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_kontext_infos"), tagEditor);
     t.Eintragen(QStringLiteral("mnu_kontext_löschen"), [&f] { f.cmdDateienLöschen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_umbenennen"), [&f] { f.cmdUmbenennen_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_kopieren"), [&f] { f.cmdDateienKopierenVerschieben_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_infoslesen"), [menüs] { menüs().mnu_kontext_infoslesen_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_qualität_ändern"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_kontext_indexfelder_qualität_ändern_Click(i); }));
@@ -131,13 +133,12 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_Buchstabensuche_Auswahl"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_Buchstabensuche_Auswahl_Click(i); }));
 
-    // Was die noch fehlenden Teilsysteme tun werden: Kopieren und Verschieben,
-    // Export. Jede Ausbaustufe streicht hier ihre Namen und trägt oben ihre
+    // Was die noch fehlenden Teilsysteme tun werden: Export. Jede Ausbaustufe streicht hier ihre Namen und trägt oben ihre
     // Handler ein.
     t.NochNichtGebaut({
         // nur bei gewählten Dateien
-        "cmdDateienKopierenVerschieben", "cmdExportieren",
+        "cmdExportieren",
         // Dateimenü
-        "mnu_kontext_kopieren", "mnu_kontext_export",
+        "mnu_kontext_export",
     });
 }

@@ -24,6 +24,7 @@
 #include "common/Programm.h"
 #include "index/Wechselmedien.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "fileops/frmKopieren.h"
 #include "tageditor/frmTag.h"
 #include "playback/PlayerZustand.h"
 #include "mainwindow/HauptfensterDesign.h"
@@ -79,6 +80,7 @@ frmMain::frmMain(Programm& p)
     p.ereignisse.fenster = termine.get();
     CDFensterEinrichten(p, this);
     TagEditorEinrichten(p, this);
+    KopierenEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);

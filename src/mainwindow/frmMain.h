@@ -166,6 +166,8 @@ public:
     void cmdTermine_Click();
     // "Löschen" (auch das Kontextmenü): endgültig oder in den Papierkorb, dann aus dem Index.
     void cmdDateienLöschen_Click();
+    // "Kopieren/verschieben" (auch das Kontextmenü): der Kopierdialog über der Auswahl.
+    void cmdDateienKopierenVerschieben_Click();
     // "Umbenennen" (auch das Kontextmenü): den Dialog voreinstellen und über der Auswahl zeigen.
     void cmdUmbenennen_Click();
     // Index-Statistik, Index-Verwaltung und der Editor der Index-Felder (auch aus dem Kontextmenü).

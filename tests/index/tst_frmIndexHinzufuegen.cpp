@@ -343,7 +343,8 @@ private slots:
     }
 
     // Ohne die Dateioperationen ist "kopieren/verschieben" gesperrt und nicht
-    // gewählt, auch wenn die Einstellung es verlangt: sonst täte die Wahl nichts.
+    // gewählt, auch wenn die Einstellung es verlangt: sonst täte die Wahl
+    // nichts. Die Einstellung bleibt für den nächsten Start.
     void kopierenOhneDateioperationenGesperrt()
     {
         Aufbau a;
@@ -361,6 +362,8 @@ private slots:
         });
         IndexHinzufügenZeigen(a.u.p, &a.haupt, true);
         QVERIFY(geprüft);
+        // Die gesperrte Wahl überschreibt die gemerkte nicht.
+        QCOMPARE(a.u.p.einstellungen.intEinstellungenHinzufügenKopieren, qint16(1));
     }
 
     // Die Prüfliste: Inhalt, Knöpfe, Kästchen, Zwischenablage und Korrektur.

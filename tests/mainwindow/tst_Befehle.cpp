@@ -608,8 +608,7 @@ private slots:
     {
         TestUmgebung t;
         frmMain f(t.p);
-        QStringList erwartet{
-            "cmdDateienKopierenVerschieben", "cmdExportieren", "mnu_kontext_export", "mnu_kontext_kopieren"};
+        QStringList erwartet{"cmdExportieren", "mnu_kontext_export"};
         std::sort(erwartet.begin(), erwartet.end());
         QCOMPARE(f.befehle.NochNichtGebaute(), erwartet);
     }

@@ -1,0 +1,185 @@
+#include "Kopieren.h"
+
+#include "common/DateiVerschieben.h"
+#include "common/Dateinamen.h"
+#include "common/Einstellungen.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "common/Programm.h"
+#include "index/Listenpflege.h"
+#include "index/Wechselmedien.h"
+#include "platform/UiPort.h"
+#include "search/Ergebnisliste.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString fehlerText = QStringLiteral("Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.");
+
+bool GültigerEintrag(const Programm& p, qint32 e)
+{
+    return e >= 1 && e <= p.index.IndexAnzahl && p.index.IndexPfade.gültig(e) && p.index.IndexEintrag.gültig(e);
+}
+
+// Meldet den Fehlschlag; true, wenn es mit der nächsten Datei weitergeht.
+bool FehlerMelden(Programm& p, const QString& meldung, bool letzte)
+{
+    if (letzte) {
+        p.ui.Meldung(fehlerText + QLatin1Char('\n') + meldung, MeldungsSymbol::Ausrufezeichen);
+        return false;
+    }
+    return p.ui.Meldung(fehlerText + QLatin1Char('\n') + meldung
+                            + QStringLiteral("\n\nMöchten Sie mit der nächsten Datei fortfahren?"),
+                        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1)
+        == Antwort::Ja;
+}
+
+// Beschreibung und Ergebnisliste nach einem Lauf.
+void AnzeigeAuffrischen(Programm& p, const Feld<qint32>& einträge)
+{
+    ErgebnisListe& liste = p.ergebnisliste;
+    if (liste.auswahlAnzeigen)
+        liste.auswahlAnzeigen();
+    if (p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor != 1) {
+        ListeAktualisieren(p, 0);
+        return;
+    }
+    // Die kleinste und die größte Nummer: die Liste kann absteigend sortiert sein.
+    qint32 von = 0, bis = 0;
+    for (const qint32 e : einträge) {
+        if (e < 1)
+            continue;
+        von = von == 0 ? e : std::min(von, e);
+        bis = std::max(bis, e);
+    }
+    if (von > 0)
+        ListeZeilenAktualisieren(p, liste, von, bis);
+}
+
+}  // namespace
+
+QString MitTrenner(const QString& ordner)
+{
+    return ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + QLatin1Char('/');
+}
+
+QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen)
+{
+    if (!strukturÜbernehmen)
+        return ordner + DateinameVonPfad(pfad);
+    qsizetype ab = 0;
+    while (ab < pfad.size() && pfad.at(ab) == u'/')
+        ++ab;
+    return ordner + pfad.mid(ab);
+}
+
+void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEingaben& e)
+{
+    s.strEinstellungenKopierenOrdner = e.ordner;
+    s.intEinstellungenKopierenModus = e.verschieben ? 1 : 0;
+    s.intEinstellungenKopierenStrukturÜbernehmen = e.strukturÜbernehmen ? 1 : 0;
+    s.intEinstellungenKopierenÜberschreiben = e.überschreiben;
+}
+
+KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträge, const KopierenEingaben& e)
+{
+    KopierenLauf lauf;
+    const qsizetype anzahl = einträge.obergrenze();
+    p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+    FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Dateien kopieren/verschieben"));
+    for (qsizetype i = 1; i <= anzahl; ++i) {
+        const qint32 eintrag = einträge[i];
+        if (!GültigerEintrag(p, eintrag))
+            continue;
+        // Eine fehlende Datei auf festem Laufwerk scheitert erst beim Kopieren, mit Meldung.
+        const NichtVerfügbarAntwort verfügbar = DateiNichtVerfügbarPrüfen(p, eintrag, false);
+        if (verfügbar == NichtVerfügbarAntwort::Überspringen)
+            continue;
+        if (verfügbar == NichtVerfügbarAntwort::Abbrechen)
+            break;
+        const QString quelle = p.index.IndexPfade[eintrag];
+        if (!FortschrittZeigen(p, i, DateinameVonPfad(quelle))) {
+            // Auch dann zeigt die Liste, wohin die schon verschobenen Dateien gingen.
+            lauf.abgebrochen = true;
+            break;
+        }
+        QString ziel = KopierenZiel(e.ordner, quelle, e.strukturÜbernehmen);
+        QString meldung;
+        if (DateiVerschieben(p, quelle, ziel, e.verschieben ? 1 : 0, meldung, e.überschreiben)) {
+            ++lauf.erledigt;
+            if (e.verschieben) {
+                IndexZustand& x = p.index;
+                x.IndexGeändert = true;
+                x.IndexPfade[eintrag] = ziel;
+                x.IndexEintrag[eintrag].Datei_Wechselmedium = MediumKennungLesen(p, LaufwerkVonPfad(p, ziel), false);
+            }
+            OrdnerLöschenFragen(p, PfadZurückgeben(quelle));
+        } else if (!meldung.isEmpty() && !FehlerMelden(p, meldung, i == anzahl)) {
+            break;
+        }
+    }
+    FortschrittZeigenBeenden(p);
+    AnzeigeAuffrischen(p, einträge);
+    return lauf;
+}
+
+QStringList KopierenStichwörter(const Programm& p, qint32 eintrag)
+{
+    QStringList wörter;
+    if (!GültigerEintrag(p, eintrag))
+        return wörter;
+    const IndexEintrag& x = p.index.IndexEintrag[eintrag];
+    const auto nichtLeer = [&wörter](const QString& wert) {
+        if (!wert.isEmpty())
+            wörter << wert;
+    };
+    if (x.TAG_Gelesen[0] == 1) {
+        nichtLeer(x.Tag_ID3v1_Interpret);
+        nichtLeer(x.Tag_ID3v1_Album);
+    } else if (x.TAG_Gelesen[1] == 1) {
+        nichtLeer(x.Tag_ID3v2_TPE1);
+        nichtLeer(x.Tag_ID3v2_TALB);
+    } else {
+        Feld<QString> teile;
+        qint32 n = 0;
+        DateinamenLesen(p.einstellungen, DateinameVonPfad(p.index.IndexPfade[eintrag]), teile, n, false);
+        for (qint32 k = 1; k <= n && teile.gültig(k); ++k)
+            wörter << teile[k];
+    }
+    return wörter;
+}
+
+QStringList KopierenVorschläge(const Programm& p, qint32 eintrag)
+{
+    if (!GültigerEintrag(p, eintrag))
+        return {};
+    const QStringList wörter = KopierenStichwörter(p, eintrag);
+    const QString eigener = PfadZurückgeben(p.index.IndexPfade[eintrag]);
+    QStringList ordner{eigener};
+    QSet<QString> gesehen;  // in gefalteter Schreibweise
+    QString vorige;
+    bool erster = true;
+    for (qint32 k = 1; k <= p.index.IndexAnzahl && p.index.IndexPfade.gültig(k); ++k) {
+        const QString o = PfadZurückgeben(p.index.IndexPfade[k]);
+        // Einträge eines Ordners stehen meist beieinander.
+        if (!erster && o == vorige)
+            continue;
+        erster = false;
+        vorige = o;
+        const bool passt = std::any_of(wörter.begin(), wörter.end(),
+                                       [&o](const QString& w) { return o.contains(w, Qt::CaseInsensitive); });
+        if (!passt)
+            continue;
+        const QString gefaltet = o.toCaseFolded();
+        if (gesehen.contains(gefaltet))
+            continue;
+        gesehen.insert(gefaltet);
+        if (o != eigener)
+            ordner << o;
+    }
+    return ordner;
+}

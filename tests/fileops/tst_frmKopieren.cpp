@@ -1,0 +1,339 @@
+// frmKopieren und frmKopierenVorschläge: voreinstellen, nur merken (Tag "2"),
+// kopieren und verschieben mit und ohne Ordnerstruktur, Fehlschläge,
+// Abbrechen im Fortschritt, die Vorschläge und der Anschluss an den
+// Hinzufügen-Dialog (Tag "3").
+#include "common/Einstellungen.h"
+#include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "fileops/frmKopieren.h"
+#include "fileops/frmKopierenVorschlaege.h"
+#include "index/frmIndexHinzufuegen.h"
+#include "support/Dateihilfen.h"
+#include "support/FalscheLaufwerke.h"
+#include "support/FormBild.h"
+#include "support/HinzufuegenUmgebung.h"
+#include "support/TestUmgebung.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Ein Index über Dateien im temporären Ordner, alle gewählt; "Ziel" ist ein
+// Wechselmedium mit der Bezeichnung "STICK", alles andere fest.
+struct Aufbau {
+    TestUmgebung u;
+    FalscheLaufwerke laufwerke;
+    QWidget haupt;
+    frmKopieren* f = nullptr;
+
+    // Ein Name mit "!" davor steht im Index, ohne dass es die Datei gibt.
+    explicit Aufbau(const QStringList& namen)
+    {
+        HinzufügenEinrichten(u, QStringLiteral("000"));
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(u.pfad(QStringLiteral("Ziel")), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        for (const QString& n : namen)
+            ImIndex(u.p, n.startsWith(u'!') ? u.pfad(n.mid(1)) : u.datei(n, n.toUtf8()));
+        HauptfensterZustand& h = u.p.hauptfenster;
+        h.AuswahlEinträge = Feld<qint32>(u.p.index.IndexAnzahl);
+        for (qint32 e = 1; e <= u.p.index.IndexAnzahl; ++e)
+            h.AuswahlEinträge[e] = e;
+        h.AuswahlAnzahl = u.p.index.IndexAnzahl;
+        f = &KopierenFenster(u.p, &haupt);
+    }
+
+    QString ziel(const QString& rest = {}) const { return u.pfad(QStringLiteral("Ziel/")) + rest; }
+
+    void laufen(const QString& ordner, bool verschieben, bool struktur = false)
+    {
+        f->txtOrdner->setText(ordner);
+        (verschieben ? f->optVerschieben : f->optKopieren)->setChecked(true);
+        f->chkStrukturÜbernehmen->setChecked(struktur);
+        f->Tag = QStringLiteral("1");
+        f->cmdKopierenOk_Click();
+    }
+};
+
+void Gleich(std::function<void()> tun)
+{
+    QTimer::singleShot(0, std::move(tun));
+}
+
+}  // namespace
+
+class tst_frmKopieren : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Die Einstellungen kommen in den Dialog; eine Überschreiben-Wahl
+    // außerhalb der Liste lässt deren Wahl, wie sie war.
+    void vorbereiten()
+    {
+        Aufbau a({});
+        EinstellungenZustand& s = a.u.p.einstellungen;
+        QCOMPARE(a.f->cboDateienErsetzen->currentIndex(), 0);
+        s.strEinstellungenKopierenOrdner = QStringLiteral("/ablage/");
+        s.intEinstellungenKopierenModus = 1;
+        s.intEinstellungenKopierenStrukturÜbernehmen = 1;
+        s.intEinstellungenKopierenÜberschreiben = 3;
+        KopierenVorbereiten(a.u.p, *a.f);
+        QCOMPARE(a.f->txtOrdner->text(), QStringLiteral("/ablage/"));
+        QVERIFY(a.f->optVerschieben->isChecked() && !a.f->optKopieren->isChecked());
+        QVERIFY(a.f->chkStrukturÜbernehmen->isChecked());
+        QCOMPARE(a.f->cboDateienErsetzen->currentIndex(), 3);
+        s.intEinstellungenKopierenModus = 0;
+        s.intEinstellungenKopierenÜberschreiben = 9;
+        KopierenVorbereiten(a.u.p, *a.f);
+        QVERIFY(a.f->optKopieren->isChecked());
+        QCOMPARE(a.f->cboDateienErsetzen->currentIndex(), 3);
+        frmKopieren neu(a.u.p, nullptr);
+        KopierenVorbereiten(a.u.p, neu);
+        QCOMPARE(neu.cboDateienErsetzen->currentIndex(), 0);
+    }
+
+    // Tag "2": nur die Einstellungen ändern sich, mit "/" am Ordner.
+    void nurMerken()
+    {
+        Aufbau a({QStringLiteral("Musik/a.mp3")});
+        a.f->txtOrdner->setText(a.u.pfad(QStringLiteral("Ziel")));
+        a.f->optVerschieben->setChecked(true);
+        a.f->chkStrukturÜbernehmen->setChecked(true);
+        a.f->cboDateienErsetzen->setCurrentIndex(4);
+        a.f->Tag = QStringLiteral("2");
+        a.f->cmdKopierenOk_Click();
+        const EinstellungenZustand& s = a.u.p.einstellungen;
+        QCOMPARE(s.strEinstellungenKopierenOrdner, a.ziel());
+        QCOMPARE(s.intEinstellungenKopierenModus, qint16(1));
+        QCOMPARE(s.intEinstellungenKopierenStrukturÜbernehmen, qint16(1));
+        QCOMPARE(s.intEinstellungenKopierenÜberschreiben, qint16(4));
+        QCOMPARE(a.u.ui.fortschrittGestartet, 0);
+        QVERIFY(QFile::exists(a.u.pfad(QStringLiteral("Musik/a.mp3"))));
+        QVERIFY(!QFile::exists(a.ziel()));
+        QVERIFY(!a.u.p.index.IndexGeändert);
+    }
+
+    void leererOrdner()
+    {
+        Aufbau a({QStringLiteral("a.mp3")});
+        a.u.p.einstellungen.strEinstellungenKopierenOrdner = QStringLiteral("/alt/");
+        a.laufen(QString(), true);
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList{"Bitte geben Sie einen Zielordner ein."});
+        QCOMPARE(a.u.p.einstellungen.strEinstellungenKopierenOrdner, QStringLiteral("/alt/"));
+        QCOMPARE(a.u.ui.fortschrittGestartet, 0);
+    }
+
+    // Ziel mit und ohne "/", flach oder mit Struktur, kopieren oder verschieben.
+    void lauf_data()
+    {
+        QTest::addColumn<bool>("mitTrenner");
+        QTest::addColumn<bool>("struktur");
+        QTest::addColumn<bool>("verschieben");
+        QTest::newRow("kopieren, flach, ohne Trenner") << false << false << false;
+        QTest::newRow("kopieren, Struktur, mit Trenner") << true << true << false;
+        QTest::newRow("verschieben, flach, mit Trenner") << true << false << true;
+        QTest::newRow("verschieben, Struktur, ohne Trenner") << false << true << true;
+    }
+    void lauf()
+    {
+        QFETCH(bool, mitTrenner);
+        QFETCH(bool, struktur);
+        QFETCH(bool, verschieben);
+        const QStringList namen{QStringLiteral("Musik/a.mp3"), QStringLiteral("Musik/Alt/b.mp3")};
+        Aufbau a(namen);
+        QSignalSpy zeilen(&a.u.p.ergebnisliste, &QAbstractItemModel::dataChanged);
+        a.u.p.ergebnisliste.ZeilenSetzen({1, 2});
+        const QStringList quellen = IndexPfadListe(a.u.p);
+        a.laufen(mitTrenner ? a.ziel() : a.u.pfad(QStringLiteral("Ziel")), verschieben, struktur);
+
+        QCOMPARE(a.f->txtOrdner->text(), a.ziel());
+        QCOMPARE(a.u.p.einstellungen.strEinstellungenKopierenOrdner, a.ziel());
+        QCOMPARE(a.u.ui.fortschrittWerte, (QList<qint64>{1, 2}));
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        for (qint32 e = 1; e <= 2; ++e) {
+            const QString quelle = quellen[e - 1];
+            const QString ziel = struktur ? a.ziel(quelle.mid(1)) : a.ziel(DateinameVonPfad(quelle));
+            QCOMPARE(Lesen(ziel), namen[e - 1].toUtf8());
+            QCOMPARE(QFile::exists(quelle), !verschieben);
+            QCOMPARE(a.u.p.index.IndexPfade[e], verschieben ? ziel : quelle);
+            QCOMPARE(QString(a.u.p.index.IndexEintrag[e].Datei_Wechselmedium),
+                     verschieben ? QStringLiteral("STICK") : QString());
+        }
+        QCOMPARE(a.u.p.index.IndexGeändert, verschieben);
+        // SucheNichtBeiTAGEditor = 1: die Zeilen werden neu gezeichnet, die Suche läuft nicht.
+        QVERIFY(!zeilen.isEmpty());
+        QCOMPARE(a.u.p.ergebnisliste.Zeilen(), (QList<qint32>{1, 2}));
+    }
+
+    // Ein Fehlschlag bei der letzten Datei: nur "OK". Davor: Ja geht weiter, Nein hört auf.
+    void fehlschlag_data()
+    {
+        QTest::addColumn<QStringList>("namen");
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("frage");
+        QTest::addColumn<bool>("zweiteKopiert");
+        QTest::newRow("letzte fehlt") << QStringList{"a.mp3", "!fehlt.mp3"} << int(Antwort::Ok) << false << false;
+        QTest::newRow("erste fehlt, Ja") << QStringList{"!fehlt.mp3", "a.mp3"} << int(Antwort::Ja) << true << true;
+        QTest::newRow("erste fehlt, Nein") << QStringList{"!fehlt.mp3", "a.mp3"} << int(Antwort::Nein) << true
+                                           << false;
+    }
+    void fehlschlag()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(int, antwort);
+        QFETCH(bool, frage);
+        QFETCH(bool, zweiteKopiert);
+        Aufbau a(namen);
+        a.u.ui.antworten = {Antwort(antwort)};
+        a.laufen(a.ziel(), false);
+        QCOMPARE(a.u.ui.meldungen.size(), 1);
+        const AufgezeichneteMeldung& m = a.u.ui.meldungen[0];
+        QVERIFY(m.text.startsWith(QStringLiteral("Beim Kopieren oder Verschieben von Dateien ist ein Fehler "
+                                                 "aufgetreten.\n")));
+        QVERIFY(m.text.contains(QStringLiteral("fehlt.mp3")));
+        QCOMPARE(m.text.endsWith(QStringLiteral("\n\nMöchten Sie mit der nächsten Datei fortfahren?")), frage);
+        QCOMPARE(m.knöpfe, frage ? MeldungsKnöpfe::JaNein : MeldungsKnöpfe::Ok);
+        QCOMPARE(m.standardKnopf, 1);
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        if (!frage)
+            QVERIFY(QFile::exists(a.ziel(QStringLiteral("a.mp3"))));
+        else
+            QCOMPARE(QFile::exists(a.ziel(QStringLiteral("a.mp3"))), zweiteKopiert);
+        QCOMPARE(a.u.ui.fortschrittBeendet, 1);
+    }
+
+    // Abbrechen im Fortschritt: es hört sofort auf, und doch zeigen
+    // Beschreibung und Liste, wohin die schon verschobene Datei ging.
+    void abbrechenFrischtAuf()
+    {
+        Aufbau a({QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")});
+        QSignalSpy zeilen(&a.u.p.ergebnisliste, &QAbstractItemModel::dataChanged);
+        a.u.p.ergebnisliste.ZeilenSetzen({1, 2, 3});
+        int beschrieben = 0;
+        a.u.p.ergebnisliste.auswahlAnzeigen = [&beschrieben] { ++beschrieben; };
+        a.u.ui.abbrechenNach = 1;
+        a.laufen(a.ziel(), true);
+        QCOMPARE(a.u.p.index.IndexPfade[1], a.ziel(QStringLiteral("a.mp3")));
+        QCOMPARE(a.u.p.index.IndexPfade[2], a.u.pfad(QStringLiteral("b.mp3")));
+        QVERIFY(QFile::exists(a.u.pfad(QStringLiteral("b.mp3"))));
+        QVERIFY(QFile::exists(a.u.pfad(QStringLiteral("c.mp3"))));
+        QCOMPARE(a.u.ui.fortschrittBeendet, 1);
+        QCOMPARE(beschrieben, 1);
+        QVERIFY(!zeilen.isEmpty());
+        QCOMPARE(zeilen.first().at(0).value<QModelIndex>().row(), 0);
+    }
+
+    // "Abbrechen" setzt die Wahl des Hinzufügen-Dialogs zurück, auch wenn ihn das Hauptfenster öffnete.
+    void abbrechenSetztHinzufuegenZurueck()
+    {
+        Aufbau a({QStringLiteral("a.mp3")});
+        frmIndexHinzufügen& h = IndexHinzufügenFenster(a.u.p, &a.haupt);
+        h.optVerschieben[1]->setChecked(true);
+        a.f->Tag = QStringLiteral("1");
+        a.f->cmdAbbrechen_Click();
+        QVERIFY(h.optVerschieben[0]->isChecked());
+        QVERIFY(!a.f->isVisible());
+        QVERIFY(QFile::exists(a.u.pfad(QStringLiteral("a.mp3"))));
+    }
+
+    // Ohne Auswahl keine Vorschläge; sonst wählt der Benutzer einen Ordner.
+    void vorschlagen()
+    {
+        Aufbau a({QStringLiteral("Eigen/Sänger - Lied.mp3"), QStringLiteral("Sänger Live/x.mp3")});
+        a.u.p.hauptfenster.AuswahlAnzahl = 0;
+        a.f->cmdVorschlagen_Click();
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList{"Diese Funktion steht zur Zeit nicht zur Verfügung."});
+        a.u.p.hauptfenster.AuswahlAnzahl = 2;
+        QStringList gezeigt;
+        Gleich([&] {
+            frmKopierenVorschläge* v = a.f->vorschläge;
+            for (int i = 0; i < v->lstOrdner->count(); ++i)
+                gezeigt << v->lstOrdner->item(i)->text();
+            QCOMPARE(v->lstOrdner->currentRow(), 0);
+            v->lstOrdner->clearSelection();
+            v->cmdOk_Click();  // nichts gewählt: Meldung, bleibt offen
+            QVERIFY(v->isVisible());
+            v->lstOrdner->setCurrentRow(1);
+            v->lstOrdner_DblClick();
+        });
+        a.f->cmdVorschlagen_Click();
+        QCOMPARE(gezeigt, (QStringList{a.u.pfad("Eigen"), a.u.pfad("Sänger Live")}));
+        QCOMPARE(a.u.ui.meldungsTexte().last(), QStringLiteral("Bitte wählen Sie einen Listeneintrag."));
+        QCOMPARE(a.f->txtOrdner->text(), a.u.pfad("Sänger Live"));
+        QVERIFY(!a.f->vorschläge->isVisible());
+    }
+
+    // Der Hinzufügen-Dialog: "Einstellungen..." zeigt den Dialog mit Tag "2";
+    // nach dem Hinzufügen läuft er mit Tag "3" über die neuen Einträge.
+    void nachHinzufuegen()
+    {
+        Aufbau a({QStringLiteral("alt.mp3")});
+        a.u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 0;
+        EinstellungenZustand& s = a.u.p.einstellungen;
+        s.strEinstellungenKopierenOrdner = a.ziel();
+        s.intEinstellungenKopierenModus = 1;
+        s.intEinstellungenHinzufügenKopieren = 1;
+        KopierenVorbereiten(a.u.p, *a.f);
+        KopierenEinrichten(a.u.p, &a.haupt);
+        frmIndexHinzufügen& h = IndexHinzufügenFenster(a.u.p, &a.haupt);
+        QCOMPARE(h.KopierenZielordner(), a.ziel());
+
+        bool gezeigt = false;
+        Gleich([&] {
+            gezeigt = a.f->isVisible() && a.f->Tag == QLatin1String("2");
+            a.f->optKopieren->setChecked(true);
+            a.f->cmdKopierenOk_Click();
+        });
+        h.cmdKopierenEinstellen_Click();
+        QVERIFY(gezeigt);
+        QCOMPARE(s.intEinstellungenKopierenModus, qint16(0));
+        QVERIFY(QFile::exists(a.u.pfad(QStringLiteral("alt.mp3"))));
+
+        // Der Dialog ist die Wahl "kopieren/verschieben" und schließt danach; sie bleibt gemerkt.
+        Gleich([&] {
+            QVERIFY(h.optVerschieben[1]->isEnabled());
+            QVERIFY(h.optVerschieben[1]->isChecked());
+            a.f->optVerschieben->setChecked(true);  // die letzte Änderung im Dialog gilt
+            const QString neu = a.u.datei(QStringLiteral("Neu/n.mp3"), "n");
+            a.u.ui.öffnenAntworten = {{neu}};
+            h.cmdDateienHinzufügen_Click();
+        });
+        IndexHinzufügenZeigen(a.u.p, &a.haupt, true);
+        QCOMPARE(s.intEinstellungenHinzufügenKopieren, qint16(1));
+        QCOMPARE(a.u.p.index.IndexAnzahl, 2);
+        QCOMPARE(a.f->Tag, QStringLiteral("3"));
+        QCOMPARE(a.u.p.index.IndexPfade[2], a.ziel(QStringLiteral("n.mp3")));
+        QVERIFY(!QFile::exists(a.u.pfad(QStringLiteral("Neu/n.mp3"))));
+        QCOMPARE(a.u.p.index.IndexPfade[1], a.u.pfad(QStringLiteral("alt.mp3")));
+        QCOMPARE(a.u.p.hauptfenster.AuswahlAnzahl, 1);
+        QCOMPARE(a.u.p.hauptfenster.AuswahlEinträge[1], 2);
+    }
+
+    void bild()
+    {
+        Aufbau a({QStringLiteral("Eigen/Sänger - Lied.mp3")});
+        a.u.p.einstellungen.strEinstellungenKopierenOrdner = QStringLiteral("/home/benutzer/Musik/Sortiert/");
+        KopierenVorbereiten(a.u.p, *a.f);
+        FormBild(a.f, QStringLiteral("frmKopieren"));
+        frmKopierenVorschläge v(a.u.p, *a.f);
+        v.lstOrdner->addItems({a.u.pfad("Eigen"), QStringLiteral("/home/benutzer/Musik/Sänger")});
+        FormBild(&v, QStringLiteral("frmKopierenVorschlaege"));
+        // Der Inhalt passt über die Knöpfe, ohne gequetscht zu werden.
+        const QWidget* inhalt = a.f->txtOrdner->parentWidget();
+        QVERIFY(inhalt->layout()->minimumSize().height() <= inhalt->height());
+        QVERIFY(inhalt->geometry().bottom() < a.f->cmdKopierenOk->geometry().top());
+    }
+};
+
+QTEST_MAIN(tst_frmKopieren)
+#include "tst_frmKopieren.moc"
