@@ -45,7 +45,7 @@ void Zentrieren(QWidget* dialog, const QWidget* über)
 }  // namespace
 
 frmKopieren::frmKopieren(Programm& p, QWidget* besitzer)
-    : KopfDialog(besitzer, QStringLiteral("Dateien kopieren/verschieben"), 7800, 7200, QStringLiteral("kopieren"),
+    : KopfDialog(besitzer, QStringLiteral("Dateien kopieren/verschieben"), 7800, 6400, QStringLiteral("kopieren"),
                  QStringLiteral("dateien kopieren/verschieben"),
                  QStringLiteral("Ändern Sie die Position von Dateien auf dem Datenträger.")),
       p(p)

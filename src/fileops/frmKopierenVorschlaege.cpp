@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 frmKopierenVorschläge::frmKopierenVorschläge(Programm& p, frmKopieren& kopieren)
-    : KopfDialog(&kopieren, QStringLiteral("Zielordner wählen"), 7800, 5000, QStringLiteral("öffnen"),
+    : KopfDialog(&kopieren, QStringLiteral("Zielordner wählen"), 7800, 4500, QStringLiteral("öffnen"),
                  QStringLiteral("zielordner wählen"),
                  QStringLiteral("Der Dateiname der ersten Datei wurde untersucht. Folgende Zielordner könnten passen.")),
       p(p),
