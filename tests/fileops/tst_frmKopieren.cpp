@@ -212,6 +212,38 @@ private slots:
         QCOMPARE(a.u.ui.fortschrittBeendet, 1);
     }
 
+    // Vorhandene Ziele: "Umbenennen" gibt dem Eintrag den benutzten Namen,
+    // "Überspringen" geht still zur nächsten Datei.
+    void vorhandenesZiel()
+    {
+        Aufbau a({QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
+        a.u.datei(QStringLiteral("Ziel/a.mp3"), "alt");
+        a.u.datei(QStringLiteral("Ziel/b.mp3"), "alt");
+        a.u.ui.verschiebenAntworten = {DateiExistiertWahl::Umbenennen, DateiExistiertWahl::Überspringen};
+        a.laufen(a.ziel(), true);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QCOMPARE(a.u.ui.verschiebenBeschreibungen.size(), 2);
+        QCOMPARE(a.u.p.index.IndexPfade[1], a.ziel(QStringLiteral("a-0.mp3")));
+        QCOMPARE(Lesen(a.ziel(QStringLiteral("a-0.mp3"))), QByteArray("a.mp3"));
+        QCOMPARE(Lesen(a.ziel(QStringLiteral("a.mp3"))), QByteArray("alt"));
+        QCOMPARE(a.u.p.index.IndexPfade[2], a.u.pfad(QStringLiteral("b.mp3")));
+        QCOMPARE(Lesen(a.ziel(QStringLiteral("b.mp3"))), QByteArray("alt"));
+    }
+
+    // Der gewählte Ordner wird der Zielordner; "Abbrechen" lässt ihn, wie er ist.
+    void ordnerSuchen()
+    {
+        Aufbau a({});
+        a.f->txtOrdner->setText(QStringLiteral("/vorher"));
+        a.u.ui.ordnerAntworten = {std::nullopt, QStringLiteral("/neu/ordner")};
+        a.f->cmdOrdnerSuchen_Click();
+        QCOMPARE(a.f->txtOrdner->text(), QStringLiteral("/vorher"));
+        a.f->cmdOrdnerSuchen_Click();
+        QCOMPARE(a.f->txtOrdner->text(), QStringLiteral("/neu/ordner"));
+        QCOMPARE(a.u.ui.dialogTitel.last(), QStringLiteral("Bitte wählen Sie einen Zielordner..."));
+        QVERIFY(a.f->isEnabled());
+    }
+
     // Abbrechen im Fortschritt: es hört sofort auf, und doch zeigen
     // Beschreibung und Liste, wohin die schon verschobene Datei ging.
     void abbrechenFrischtAuf()
