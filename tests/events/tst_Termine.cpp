@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(EreignisEintrag)
+
 namespace {
 
 QDateTime Zeit(const char* text)
@@ -549,8 +551,6 @@ private slots:
         QCOMPARE(t2.p.ereignisse.Ereignisse[1].strZeitBenachrichtigenErledigt, QStringLiteral("24.02.2004 09:00:00"));
     }
 };
-
-Q_DECLARE_METATYPE(EreignisEintrag)
 
 QTEST_GUILESS_MAIN(tst_Termine)
 #include "tst_Termine.moc"
