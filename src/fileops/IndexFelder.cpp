@@ -133,7 +133,7 @@ void IndexFelderÜbernehmen(Programm& p, const IndexFelderInhalt& inhalt)
     IndexFelderSchreiben(p, einträge, inhalt);
     p.ui.EreignisseVerarbeiten();
     if (p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
-        ListeZeilenAktualisieren(p, p.ergebnisliste, einträge[1], einträge[einträge.size()]);
+        AuswahlZeilenAktualisieren(p, p.ergebnisliste, einträge, einträge.obergrenze());
     else
         ListeAktualisieren(p, -1);
 }

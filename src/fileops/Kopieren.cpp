@@ -48,16 +48,7 @@ void AnzeigeAuffrischen(Programm& p, const Feld<qint32>& einträge)
         ListeAktualisieren(p, 0);
         return;
     }
-    // Die kleinste und die größte Nummer: die Liste kann absteigend sortiert sein.
-    qint32 von = 0, bis = 0;
-    for (const qint32 e : einträge) {
-        if (e < 1)
-            continue;
-        von = von == 0 ? e : std::min(von, e);
-        bis = std::max(bis, e);
-    }
-    if (von > 0)
-        ListeZeilenAktualisieren(p, liste, von, bis);
+    AuswahlZeilenAktualisieren(p, liste, einträge, einträge.obergrenze());
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ UmbenennenLauf UmbenennenAusführen(Programm& p, const Feld<qint32>& einträge, 
         p.ui.StatusAnzeigen(QString::number(lauf.geändert) + QStringLiteral(" Dateien wurden umbenannt/geändert."), 750);
     FortschrittZeigenBeenden(p);
     if (anzahl > 0 && p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
-        ListeZeilenAktualisieren(p, p.ergebnisliste, einträge[1], einträge[anzahl]);
+        AuswahlZeilenAktualisieren(p, p.ergebnisliste, einträge, anzahl);
     else
         ListeAktualisieren(p, 0);
     return lauf;

@@ -232,7 +232,7 @@ void DateiInfosNeuLesen(Programm& p)
     const Feld<qint32> einträge = h.AuswahlEinträge;
     EinträgeNeuLesen(p, einträge, anzahl);
     if (p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
-        ListeZeilenAktualisieren(p, p.ergebnisliste, einträge[1], einträge[std::min<qsizetype>(anzahl, einträge.obergrenze())]);
+        AuswahlZeilenAktualisieren(p, p.ergebnisliste, einträge, anzahl);
     else
         ListeAktualisieren(p, 0);
 }

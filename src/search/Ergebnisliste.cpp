@@ -9,6 +9,7 @@
 #include "common/Protokoll.h"
 #include "search/Auswahl.h"
 #include "search/DateiSymbole.h"
+#include <algorithm>
 
 ErgebnisListe::ErgebnisListe(Programm& p) : auswahl(this), p_(p) {}
 
@@ -220,6 +221,20 @@ void ListeZeilenAktualisieren(Programm&, ErgebnisListe& liste, qint32 vonEintrag
     if (vonEintrag > bisEintrag)
         return;
     liste.ZeilenNeuZeichnen(vonEintrag, bisEintrag);
+}
+
+void AuswahlZeilenAktualisieren(Programm& p, ErgebnisListe& liste, const Feld<qint32>& einträge, qsizetype anzahl)
+{
+    qint32 von = 0, bis = 0;
+    for (qsizetype i = 1; i <= std::min(anzahl, einträge.obergrenze()); ++i) {
+        const qint32 e = einträge[i];
+        if (e < 1)
+            continue;
+        von = von == 0 ? e : std::min(von, e);
+        bis = std::max(bis, e);
+    }
+    if (von > 0)
+        ListeZeilenAktualisieren(p, liste, von, bis);
 }
 
 QString DateiAnzahlText(const Programm& p, const ErgebnisListe& liste)

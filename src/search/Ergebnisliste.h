@@ -2,6 +2,7 @@
 // Die Ergebnisliste als Modell: jede Zeile hält nur ihre Eintragsnummer; die
 // Zelltexte entstehen erst, wenn die Ansicht eine sichtbare Zeile zeichnet.
 // Die Auswahl liegt im eigenen Auswahlmodell, das die Ansicht mitbenutzt.
+#include "platform/Feld.h"
 #include "search/Spalten.h"
 
 #include <QAbstractTableModel>
@@ -60,5 +61,8 @@ private:
 void ListeErstellen(Programm& p, ErgebnisListe& liste, bool symboleZurücksetzen);
 // Zeichnet die Zeilen der Einträge von..bis neu.
 void ListeZeilenAktualisieren(Programm& p, ErgebnisListe& liste, qint32 vonEintrag, qint32 bisEintrag);
+// Zeichnet die Zeilen der ersten anzahl Einträge neu, von der kleinsten bis zur
+// größten Nummer: eine absteigend sortierte Liste liefert sie umgekehrt.
+void AuswahlZeilenAktualisieren(Programm& p, ErgebnisListe& liste, const Feld<qint32>& einträge, qsizetype anzahl);
 // Der Text von lblDateiAnzahl.
 QString DateiAnzahlText(const Programm& p, const ErgebnisListe& liste);

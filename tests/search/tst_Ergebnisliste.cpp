@@ -196,6 +196,32 @@ private slots:
             QCOMPARE(l.Zelltext(3, 2), QStringLiteral("neu"));
         }
     }
+
+    // Absteigend sortiert liefert die Auswahl die Nummern rückwärts: gezeichnet
+    // wird trotzdem von der kleinsten bis zur größten.
+    void auswahlZeilenAktualisieren()
+    {
+        TestUmgebung u;
+        Einrichten(u.p, 10);
+        ErgebnisListe& l = u.p.ergebnisliste;
+        Treffer(u.p, {3, 4, 5, 6, 7, 9});
+        ListeErstellen(u.p, l, true);
+        QSignalSpy geändert(&l, &QAbstractItemModel::dataChanged);
+        Feld<qint32> auswahl(3);
+        auswahl[1] = 7;
+        auswahl[2] = 0;
+        auswahl[3] = 5;
+        AuswahlZeilenAktualisieren(u.p, l, auswahl, 3);
+        QCOMPARE(geändert.count(), 1);
+        QCOMPARE(geändert.first().at(0).value<QModelIndex>().row(), 2);
+        QCOMPARE(geändert.first().at(1).value<QModelIndex>().row(), 4);
+        // Nur die ersten anzahl Stellen zählen.
+        geändert.clear();
+        AuswahlZeilenAktualisieren(u.p, l, auswahl, 1);
+        QCOMPARE(geändert.count(), 1);
+        QCOMPARE(geändert.first().at(0).value<QModelIndex>().row(), 4);
+        QCOMPARE(geändert.first().at(1).value<QModelIndex>().row(), 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Ergebnisliste)
