@@ -47,6 +47,8 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdIndexVerwaltung"), [&f] { f.cmdIndexVerwaltung_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_ändern"), [&f] { f.cmdFelderÄndern_Click(); });
     t.Eintragen(QStringLiteral("cmdAutoDJ"), [&f] { f.cmdAutoDJ_Click(); });
+    t.Eintragen(QStringLiteral("cmdExportieren"), [&f] { f.cmdExportieren_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_export"), [&f] { f.cmdExportieren_Click(); });
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -136,8 +138,8 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     // Handler ein.
     t.NochNichtGebaut({
         // nur bei gewählten Dateien
-        "cmdDateienKopierenVerschieben", "cmdExportieren",
+        "cmdDateienKopierenVerschieben",
         // Dateimenü
-        "mnu_kontext_kopieren", "mnu_kontext_export",
+        "mnu_kontext_kopieren",
     });
 }
