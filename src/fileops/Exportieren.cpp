@@ -395,7 +395,7 @@ bool PfadeInZwischenablage(Programm& p, const Feld<qint32>& einträge, DateiAbla
         gehalten = inhalt && inhalt->text() == text;
     }
     if (!gehalten) {
-        const Fehler f{521, QStringLiteral("Zwischenablage kann nicht geöffnet werden")};
+        const Fehler f = AblageFehler();
         p.ui.Meldung(QStringLiteral("Ein Fehler ist beim Kopieren der Dateinamen in die Zwischenablage aufgetreten.\n")
                          + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(")."),
                      MeldungsSymbol::Ausrufezeichen);
