@@ -4,7 +4,8 @@
 // ListeExportieren ganz, vom Löschen des alten Ziels bis zur geschlossenen
 // Datei; jede Messung läuft fünfmal, gedruckt wird der Median in ms.
 //
-//   bench_Export [Anzahl …]   misst je Anzahl (Standard: 100000 Einträge)
+//   bench_Export [--nur Form] [Anzahl …]   misst je Anzahl (Standard: 100.000 und
+//                                          1.000.000 Einträge); Form: Text, HTML, PLS, M3U
 #include "Messen.h"
 #include "IndexGenerator.h"
 #include "StilleUmgebung.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-bool IndexMessen(qint32 anzahl)
+bool IndexMessen(qint32 anzahl, const QString& nur)
 {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath(QStringLiteral("bench.kdx"));
@@ -47,6 +48,8 @@ bool IndexMessen(qint32 anzahl)
                                 {QStringLiteral("Jahr"), QString()},   {QStringLiteral("Dauer"), QString()},
                                 {QStringLiteral("Dateiname"), QString()}, {QStringLiteral("Interpret - Titel"), QStringLiteral("b")}};
     const auto zeile = [&](const char* was, const QString& name, ExportModus modus, const QString& q, const QString& t) {
+        if (!nur.isEmpty() && !QString::fromUtf8(was).startsWith(nur))
+            return;
         const QString ziel = ordner.filePath(name);
         bool ok = true;
         const double ms = MedianMessen({}, [&] { ok = ListeExportieren(p, einträge, ziel, modus, q, t, spalten) && ok; });
@@ -69,13 +72,9 @@ bool IndexMessen(qint32 anzahl)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QList<qint32> anzahlen;
-    for (const QString& a : app.arguments().mid(1))
-        anzahlen << a.toInt();
-    if (anzahlen.isEmpty())
-        anzahlen << 100000;
-    for (const qint32 n : anzahlen)
-        if (!IndexMessen(n)) {
+    QString nur;
+    for (const qint32 n : AnzahlenLesen(app.arguments().mid(1), nur))
+        if (!IndexMessen(n, nur)) {
             std::fprintf(stderr, "Index mit %d Einträgen nicht erzeugt\n", n);
             return 1;
         }
