@@ -220,6 +220,21 @@ private slots:
         QCOMPARE(inhalt.split('\n').value(1), QByteArray("\"Abba\";;\"Gold\";\r"));
     }
 
+    // Ein Pfad mit Zeilenumbruch würde in einer Playliste zu zwei Dateien:
+    // sein Eintrag fehlt, die Nummern der PLS bleiben lückenlos.
+    void pfadMitZeilenumbruch()
+    {
+        TestUmgebung u;
+        u.p.einstellungen.intEinstellungenPlaylistFürWinamp = 0;
+        const Feld<qint32> einträge =
+            Eintragen(u, {{"/m/a.mp3", "", "", "", "", false, 1}, {"/m/b\nc.mp3", "", "", "", "", false, 2},
+                          {"/m/d.mp3", "", "", "", "", false, 3}});
+        QCOMPARE(ExportInhalt(u.p, einträge, "x.pls", ExportModus::Playliste, "", "", {}),
+                 QByteArray("[playlist]\r\nFile1=/m/a.mp3\r\nLength1=1\r\nFile2=/m/d.mp3\r\nLength2=3\r\n"));
+        QCOMPARE(ExportInhalt(u.p, einträge, "x.m3u", ExportModus::Playliste, "", "", {}),
+                 QByteArray("/m/a.mp3\r\n/m/d.mp3\r\n"));
+    }
+
     // Die Spalten der Ergebnisliste kommen nach ihrer Anzeigeposition.
     void spaltenVonListe()
     {
