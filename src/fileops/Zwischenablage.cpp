@@ -10,14 +10,12 @@
 #include <QMimeData>
 #include <QUrl>
 
-namespace {
-
-// Die Nummer, unter der das alte System eine Zwischenablage meldete, die sich
-// nicht öffnen ließ.
 Fehler AblageFehler()
 {
     return {521, QStringLiteral("Zwischenablage kann nicht geöffnet werden")};
 }
+
+namespace {
 
 void AblageFehlerMelden(Programm& p, const Fehler& f)
 {

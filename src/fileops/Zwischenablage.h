@@ -4,6 +4,7 @@
 // einfügen (die Dateien der Liste kommen in den Index).
 #include "common/Dateiliste.h"
 #include "platform/Feld.h"
+#include "platform/System.h"
 
 #include <QtGlobal>
 
@@ -21,6 +22,10 @@ public:
     // Ablage sie nicht angenommen hat.
     virtual bool Schreiben(QMimeData* daten) = 0;
 };
+
+// Die Nummer, unter der das alte System eine Zwischenablage meldete, die sich
+// nicht öffnen ließ, mit ihrer Beschreibung.
+Fehler AblageFehler();
 
 enum class AblageFunktion : qint16 { Ausschneiden = 1, Kopieren = 2, Einfügen = 3 };
 

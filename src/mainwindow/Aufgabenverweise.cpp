@@ -1,7 +1,9 @@
 #include "frmMain.h"
 #include "HauptfensterTeile.h"
+#include "Ergebnisansicht.h"
 
 #include "search/Auswahl.h"
+#include "search/Ergebnisliste.h"
 #include "widgets/Bausteine.h"
 #include "frmInfo.h"
 #include "index/Listenpflege.h"
@@ -9,6 +11,7 @@
 #include "common/TagEditorZustand.h"
 #include "common/Systemhilfen.h"
 #include "fileops/Loeschen.h"
+#include "fileops/frmExportieren.h"
 #include "fileops/frmLoeschen.h"
 #include "fileops/frmKopieren.h"
 #include "fileops/frmUmbenennen.h"
@@ -281,9 +284,28 @@ void frmMain::cmdAutoDJ_Click()
             if (p.tagEditor.Starten)
                 p.tagEditor.Starten(einträge, besitzer);
         };
+        autoDJ->ExportierenAnzeigen = [this](const Feld<qint32>& einträge, QWidget* besitzer) {
+            ExportierenZeigen(einträge, besitzer);
+        };
     }
     autoDJ->Vorbelegen();
     autoDJ->exec();
+}
+
+void frmMain::cmdExportieren_Click()
+{
+    if (auto* l = verweise.value(QStringLiteral("cmdExportieren")))
+        besucht(l);
+    if (p.hauptfenster.AuswahlAnzahl < 1)
+        return;
+    ExportierenZeigen(GewählteEinträge(p), this);
+}
+
+void frmMain::ExportierenZeigen(const Feld<qint32>& einträge, QWidget* besitzer)
+{
+    // Verschobene Spalten kommen sonst erst beim Speichern ins Modell.
+    SpaltenVonAnsicht(lstSongs, p.ergebnisliste.ansicht, dpi());
+    ExportierenAnzeigen(p, einträge, besitzer);
 }
 
 void frmMain::cmdInfo_Click()

@@ -48,6 +48,8 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("cmdIndexVerwaltung"), [&f] { f.cmdIndexVerwaltung_Click(); });
     t.Eintragen(QStringLiteral("mnu_kontext_indexfelder_ändern"), [&f] { f.cmdFelderÄndern_Click(); });
     t.Eintragen(QStringLiteral("cmdAutoDJ"), [&f] { f.cmdAutoDJ_Click(); });
+    t.Eintragen(QStringLiteral("cmdExportieren"), [&f] { f.cmdExportieren_Click(); });
+    t.Eintragen(QStringLiteral("mnu_kontext_export"), [&f] { f.cmdExportieren_Click(); });
     t.Eintragen(QStringLiteral("lblIndexdateiUntertitel1"), [&f] { f.lblIndexdateiUntertitel1_Click(); });
     t.Eintragen(QStringLiteral("lblIndexDateiUntertitel2"), [&f] { f.lblIndexDateiUntertitel2_Click(); });
 
@@ -132,13 +134,4 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     t.Eintragen(QStringLiteral("mnu_dateiladen_indexoptionen"), [menüs] { menüs().mnu_dateiladen_indexoptionen_Click(); });
     t.Eintragen(QStringLiteral("mnu_Buchstabensuche_Auswahl"),
                 Befehlstabelle::Handler([menüs](int i) { menüs().mnu_Buchstabensuche_Auswahl_Click(i); }));
-
-    // Was die noch fehlenden Teilsysteme tun werden: Export. Jede Ausbaustufe streicht hier ihre Namen und trägt oben ihre
-    // Handler ein.
-    t.NochNichtGebaut({
-        // nur bei gewählten Dateien
-        "cmdExportieren",
-        // Dateimenü
-        "mnu_kontext_export",
-    });
 }

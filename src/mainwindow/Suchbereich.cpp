@@ -154,6 +154,9 @@ frmSucheErweitert& frmMain::sucheErweitertFenster()
             if (p.tagEditor.Starten)
                 p.tagEditor.Starten(einträge, besitzer);
         };
+        sucheErweitert_->mehrfachsuche().exportieren = [this](const Feld<qint32>& einträge, QWidget* besitzer) {
+            ExportierenZeigen(einträge, besitzer);
+        };
     }
     return *sucheErweitert_;
 }

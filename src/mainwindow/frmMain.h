@@ -176,6 +176,11 @@ public:
     void cmdFelderÄndern_Click();
     // "AutoDJ": belegt den Assistenten aus den Einstellungen vor und zeigt ihn.
     void cmdAutoDJ_Click();
+    // "Export" (auch das Kontextmenü): der Export-Dialog über den gewählten Einträgen.
+    void cmdExportieren_Click();
+    // Der Export-Dialog über diesen Einträgen; die Spalten der Liste in der
+    // Reihenfolge, in der sie gerade zu sehen sind.
+    void ExportierenZeigen(const Feld<qint32>& einträge, QWidget* besitzer);
     // Die Überschrift öffnet das Dateimenü, die Ordnerzeile den Ordner.
     void lblIndexdateiUntertitel1_Click();
     void lblIndexDateiUntertitel2_Click();

@@ -5,6 +5,7 @@
 #include "common/HauptfensterZustand.h"
 #include "formats/MedienBau.h"
 #include "index/Wechselmedien.h"
+#include "fileops/frmExportieren.h"
 #include "fileops/frmLoeschen.h"
 #include "index/frmIndexEntfernen.h"
 #include "mainwindow/Befehle.h"
@@ -23,6 +24,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -445,6 +450,53 @@ private slots:
         QCOMPARE(w.t.ui.meldungen.size(), 1);
     }
 
+    // "Export" und "Export...": der Dialog über den gewählten Einträgen; die
+    // Spalten kommen in der Reihenfolge, in der die Liste sie gerade zeigt.
+    void exportieren_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Verweis") << "verweis";
+        QTest::newRow("Dateimenü") << "menü";
+    }
+
+    void exportieren()
+    {
+        QFETCH(QString, weg);
+        TestUmgebung vorlage;
+        const QStringList pfade = DreiDateien(vorlage);
+        Fenster w({}, pfade);
+        w.wählen({0, 2});
+        QHeaderView* kopf = w.f->lstSongs->horizontalHeader();
+        kopf->moveSection(kopf->count() - 1, 1);
+        QStringList titel;
+        for (int v = 0; v < kopf->count(); ++v)
+            if (const QString t = w.t.p.ergebnisliste.headerData(kopf->logicalIndex(v), Qt::Horizontal).toString();
+                !t.isEmpty())
+                titel << t;
+        const QString ziel = vorlage.pfad("export.csv");
+        w.t.p.einstellungen.intEinstellungenExportModus = 0;
+        w.t.p.einstellungen.intEinstellungenExportUntermodus = 2;
+        w.t.p.einstellungen.intEinstellungenExportStriche = 0;
+        w.t.p.einstellungen.strEinstellungenExportDatei = ziel;
+        w.t.ui.antworten = {Antwort::Abbrechen};
+        Feld<qint32> gezeigt;
+        QTimer::singleShot(0, w.f.get(), [&] {
+            auto* d = dynamic_cast<frmExportieren*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            gezeigt = d->ExportEinträge;
+            d->cmdOk->click();
+        });
+        if (weg == "verweis")
+            w.verweisKlicken("cmdExportieren");
+        else
+            w.menüPunkt("mnu_kontext_export");
+        QCOMPARE(gezeigt, (Feld<qint32>{1, 3}));
+        QFile datei(ziel);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(datei.readLine()), titel.join(';') + "\r\n");
+    }
+
     void ausIndexEntfernenOhneAuswahlFragtNicht()
     {
         Fenster w({}, {"/m/1.mp3"});
@@ -603,14 +655,13 @@ private slots:
         QCOMPARE(w.t.ui.meldungsTexte(), QStringList{"Der Ordner '/anderswo' konnte nicht geöffnet werden."});
     }
 
-    // Die Liste der Marken: jede Ausbaustufe streicht hier, was sie baut.
+    // Jeder Befehl der Tabelle hat seinen Handler: keiner ist mehr als
+    // "Noch nicht verfügbar" gesperrt.
     void nochNichtGebaut()
     {
         TestUmgebung t;
         frmMain f(t.p);
-        QStringList erwartet{"cmdExportieren", "mnu_kontext_export"};
-        std::sort(erwartet.begin(), erwartet.end());
-        QCOMPARE(f.befehle.NochNichtGebaute(), erwartet);
+        QCOMPARE(f.befehle.NochNichtGebaute(), QStringList());
     }
 };
 

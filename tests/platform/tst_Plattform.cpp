@@ -3,12 +3,15 @@
 #include "platform/Shell.h"
 #include "platform/System.h"
 
+#include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
+#include <optional>
 
 class tst_Plattform : public QObject {
     Q_OBJECT
@@ -118,6 +121,66 @@ private slots:
         QVERIFY(pid > 0);
         QTRY_VERIFY(QFile::exists(ziel));
         QVERIFY(!QFile::exists(ordner.filePath(QStringLiteral("boese"))));
+    }
+
+    // Die Exec-Zeile des Texteditors: die Datei ist immer genau ein Argument.
+    void desktopBefehl_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QStringList>("befehl");
+        const QString pfad = QStringLiteral("/m/a b; $(id) \"x\".txt");
+        const QString adresse = QUrl::fromLocalFile(pfad).toString(QUrl::FullyEncoded);
+        QTest::newRow("%f") << "editor %f" << QStringList{"editor", pfad};
+        QTest::newRow("%U mit Schalter") << "editor --neu %U" << QStringList{"editor", "--neu", adresse};
+        QTest::newRow("ohne Platzhalter") << "editor" << QStringList{"editor", pfad};
+        QTest::newRow("%i und %c fallen weg") << "editor %i %c %F" << QStringList{"editor", pfad};
+        QTest::newRow("Anführung und %%") << "\"/opt/mein editor/bin\" --rand=5%% %f"
+                                          << QStringList{"/opt/mein editor/bin", "--rand=5%", pfad};
+        QTest::newRow("nur einmal die Datei") << "editor %f %f" << QStringList{"editor", pfad};
+        QTest::newRow("leer") << "" << QStringList{};
+    }
+    void desktopBefehl()
+    {
+        QFETCH(QString, exec);
+        QFETCH(QStringList, befehl);
+        QCOMPARE(DesktopBefehl(exec, QStringLiteral("/m/a b; $(id) \"x\".txt")), befehl);
+    }
+
+    // Der Texteditor des Desktops (der Standard für text/plain) bekommt den
+    // Pfad als ein Argument, was er auch enthält.
+    void texteditorOeffnen()
+    {
+        QTemporaryDir ordner;
+        const QString konf = ordner.filePath("konf"), daten = ordner.filePath("daten");
+        QVERIFY(QDir().mkpath(konf) && QDir().mkpath(daten + "/applications"));
+        const QString kopie = ordner.filePath("kopie");
+        QFile m(konf + "/mimeapps.list");
+        QVERIFY(m.open(QIODevice::WriteOnly));
+        m.write("[Default Applications]\ntext/plain=probe.desktop\n");
+        m.close();
+        QFile d(daten + "/applications/probe.desktop");
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write("[Desktop Entry]\nType=Application\nName=Probe\nExec=cp %f " + QFile::encodeName(kopie) + "\n");
+        d.close();
+        const QString quelle = ordner.filePath("liste; touch boese $(id).csv");
+        QFile q(quelle);
+        QVERIFY(q.open(QIODevice::WriteOnly));
+        q.write("x");
+        q.close();
+        const char* namen[3] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+        std::optional<QByteArray> alt[3];
+        for (int i = 0; i < 3; ++i) {
+            if (qEnvironmentVariableIsSet(namen[i]))
+                alt[i] = qgetenv(namen[i]);
+            qputenv(namen[i], QFile::encodeName(i == 0 ? konf : daten));
+        }
+        DesktopShell shell;
+        const bool gestartet = shell.TexteditorÖffnen(quelle);
+        for (int i = 0; i < 3; ++i)
+            alt[i] ? qputenv(namen[i], *alt[i]) : qunsetenv(namen[i]);
+        QVERIFY(gestartet);
+        QTRY_VERIFY(QFile::exists(kopie));
+        QVERIFY(!QFile::exists(ordner.filePath("boese")));
     }
 
     void startenOhneProgramm()

@@ -382,7 +382,7 @@ private slots:
             m.lstResultate->topLevelItem(0)->setSelected(true);
             QCOMPARE(m.lstResultateDetails->topLevelItemCount(), 2);
             QVERIFY(m.cmdAbspielen->isEnabled());
-            QCOMPARE(m.cmdExport->toolTip(), QStringLiteral("Noch nicht verfügbar"));
+            QCOMPARE(m.cmdExport->toolTip(), QString());
             FormBild(&m, QStringLiteral("frmSucheTextbasiert"));
             // Abspielen geht den Weg des Hauptfensters: nicht anhängen, nichts leeren.
             w.f->abspielen = [&](const Feld<qint32>& e, bool anhängen, bool ausführen, bool leeren, const QString&) {
@@ -393,7 +393,7 @@ private slots:
             m.lstResultate_MouseUp();
             QVERIFY(m.cmdAbspielen->isEnabled());
             QVERIFY(m.cmdInfos->isEnabled());
-            QVERIFY(!m.cmdExport->isEnabled());
+            QVERIFY(m.cmdExport->isEnabled());
             m.cmdAbspielen_Click();
             QCOMPARE(w.t.ui.meldungsTexte(),
                      QStringList{"Bitte wählen Sie mindestens eine Datei, um diese Funktion auszuführen."});

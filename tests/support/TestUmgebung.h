@@ -27,12 +27,18 @@ public:
         QStringList argumente;
     };
     QStringList geöffnet;
+    QStringList imTexteditor;
     QList<Start> gestartet;
     bool öffnenGelingt = true;
     int startFehler = 0;  // errno, das Starten liefern soll; 0 = gelingt
 
     bool Öffnen(const QString& ziel) override;
     qint64 Starten(const QString& programm, const QStringList& argumente, int* errnoWert) override;
+    bool TexteditorÖffnen(const QString& pfad) override
+    {
+        imTexteditor << pfad;
+        return öffnenGelingt;
+    }
 };
 
 class TestUmgebung {
