@@ -134,6 +134,8 @@ public:
     QPointer<frmAusführenMit> ausführenMit;
     // Das Fortschrittsfenster der Oberfläche (angelegt, wenn es fehlt), damit das Aussehen es erreicht.
     std::function<frmFortschritt*()> fortschrittsFenster;
+    // Die Textanzeige (Liedertext, CD-Protokoll): Text, Kurzname, Besitzer.
+    std::function<void(const QString& text, const QString& kurzname, QWidget* besitzer)> textAnzeigen;
 
     Hauptlayout layout;
     StatusTipper status;
@@ -335,6 +337,7 @@ private:
     void AnschlüsseEinrichten();
     // Was das Abspielen vom Fenster braucht: Bildanzeige, Hinweis, Sanduhr, Doppelklick.
     void PlayerAnschließen();
+    void TextAnzeigeAnschließen();
 
     // Die Bereiche, je in ihrer eigenen Datei gebaut.
     void TitelBauen();
