@@ -79,7 +79,9 @@ frmMain::frmMain(Programm& p)
     termine = std::make_unique<TerminFormen>(p, this);
     termine->verwaltungVerweis = [this] { cmdTermine_Click(); };
     p.ereignisse.fenster = termine.get();
-    TextAnzeigeAnschließen();
+    frmCDDaten* cdDaten = CDFensterEinrichten(p, this);
+    frmTag* tagEditor = TagEditorEinrichten(p, this);
+    TextAnzeigeAnschließen(*cdDaten, *tagEditor);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
     verweisCursor = QCursor(Qt::PointingHandCursor);
@@ -129,16 +131,14 @@ frmMain::frmMain(Programm& p)
 
 // Der Tag-Editor zeigt den Liedertext, der CD-Dialog sein Protokoll in der
 // Textanzeige; die Teile kennen einander nicht, darum verbindet sie das Hauptfenster.
-void frmMain::TextAnzeigeAnschließen()
+void frmMain::TextAnzeigeAnschließen(frmCDDaten& cdDaten, frmTag& tagEditor)
 {
     textAnzeigen = TextAnzeigeEinrichten(p);
-    frmCDDaten* cdDaten = CDFensterEinrichten(p, this);
-    cdDaten->TextAnzeigen = [this](const QString& text, QWidget* besitzer) {
+    cdDaten.TextAnzeigen = [this](const QString& text, QWidget* besitzer) {
         textAnzeigen(text, QStringLiteral("Log"), besitzer);
     };
-    frmTag* tag = TagEditorEinrichten(p, this);
-    tag->TextAnzeigen = [this, tag](const QString& text, const QString& kurzname) {
-        textAnzeigen(text, kurzname, tag);
+    tagEditor.TextAnzeigen = [this, editor = &tagEditor](const QString& text, const QString& kurzname) {
+        textAnzeigen(text, kurzname, editor);
     };
 }
 

@@ -36,6 +36,8 @@ class frmAutoDJ;
 class frmBeenden;
 class frmAusführenMit;
 class frmBildAnzeige;
+class frmCDDaten;
+class frmTag;
 class frmHinweiseAudioplayer;
 class frmFortschritt;
 class frmHinweise;
@@ -337,7 +339,7 @@ private:
     void AnschlüsseEinrichten();
     // Was das Abspielen vom Fenster braucht: Bildanzeige, Hinweis, Sanduhr, Doppelklick.
     void PlayerAnschließen();
-    void TextAnzeigeAnschließen();
+    void TextAnzeigeAnschließen(frmCDDaten& cdDaten, frmTag& tagEditor);
 
     // Die Bereiche, je in ihrer eigenen Datei gebaut.
     void TitelBauen();
