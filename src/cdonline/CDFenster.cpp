@@ -5,7 +5,7 @@
 #include "cdonline/frmCDDatenCDWaehlen.h"
 #include "common/Programm.h"
 
-void CDFensterEinrichten(Programm& p, QWidget* hauptfenster)
+frmCDDaten* CDFensterEinrichten(Programm& p, QWidget* hauptfenster)
 {
     // Beide gehören dem Hauptfenster; sie werden nur versteckt, nie zerstört,
     // so behalten sie ihre Listen.
@@ -19,4 +19,5 @@ void CDFensterEinrichten(Programm& p, QWidget* hauptfenster)
         CDDBStart(p, laufwerk, { .anzeigen = true });
         return daten->Zeigen();
     };
+    return daten;
 }

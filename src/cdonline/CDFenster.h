@@ -1,8 +1,10 @@
 #pragma once
 // Setzt die CD-Fenster ein: die Wahl unter mehreren Treffern und den
 // CD-Daten-Dialog, der sich vor dem Hinzufügen einer Audio-CD zeigt.
-// hauptfenster ist ihr Besitzer. Steht in der Fenster-Bibliothek.
+// hauptfenster ist ihr Besitzer. Steht in der Fenster-Bibliothek. Liefert den
+// CD-Daten-Dialog, damit das Hauptfenster ihm die Textanzeige einträgt.
 class Programm;
 class QWidget;
+class frmCDDaten;
 
-void CDFensterEinrichten(Programm& p, QWidget* hauptfenster);
+frmCDDaten* CDFensterEinrichten(Programm& p, QWidget* hauptfenster);

@@ -68,8 +68,10 @@ frmCDBrowser::frmCDBrowser(Programm& p, QWidget* besitzer)
 
 frmCDDaten* frmCDBrowser::Daten()
 {
-    if (!daten_)
+    if (!daten_) {
         daten_ = new frmCDDaten(p, this);
+        daten_->TextAnzeigen = TextAnzeigen;
+    }
     return daten_;
 }
 
@@ -139,9 +141,11 @@ void frmCDBrowser::cmdOk_Click()
     hide();
 }
 
-void CDBrowserZeigen(Programm& p, QWidget* besitzer)
+void CDBrowserZeigen(Programm& p, QWidget* besitzer,
+                     std::function<void(const QString& text, QWidget* besitzer)> textAnzeigen)
 {
     frmCDBrowser browser(p, besitzer);
+    browser.TextAnzeigen = std::move(textAnzeigen);
     browser.CDDBCDsSuchen();
     if (browser.lstListe->count() == 0) {
         p.ui.Meldung(QStringLiteral("Im Ordner '") + CDDatenOrdner(p)

@@ -3,6 +3,8 @@
 // Öffnen im CD-Daten-Dialog und zum Löschen.
 #include <QDialog>
 
+#include <functional>
+
 class Programm;
 class QLabel;
 class QListWidget;
@@ -33,6 +35,8 @@ public:
 
     // Der CD-Daten-Dialog, in dem eine Datei geöffnet wird; beim ersten Öffnen gebaut.
     frmCDDaten* Daten();
+    // Die Textanzeige für das Protokoll seines CD-Daten-Dialogs.
+    std::function<void(const QString& text, QWidget* besitzer)> TextAnzeigen;
 
 private:
     // Der Pfad der gewählten Datei (der zuletzt gewählten); "" ohne Wahl.
@@ -45,4 +49,6 @@ private:
 
 // Der Knopf "Datenbank verwalten" der Optionen: füllt die Liste und zeigt
 // den CD-Browser modal über dem Besitzer, oder meldet, dass es keine Dateien gibt.
-void CDBrowserZeigen(Programm& p, QWidget* besitzer);
+// textAnzeigen zeigt das Protokoll seines CD-Daten-Dialogs.
+void CDBrowserZeigen(Programm& p, QWidget* besitzer,
+                     std::function<void(const QString& text, QWidget* besitzer)> textAnzeigen);

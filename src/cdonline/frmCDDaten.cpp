@@ -212,6 +212,13 @@ void frmCDDaten::reject()
     cmdAbbrechen_Click();
 }
 
+void frmCDDaten::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    cmdLog->setEnabled(bool(TextAnzeigen));
+    cmdLog->setToolTip(TextAnzeigen ? QString() : QStringLiteral("Noch nicht verfügbar"));
+}
+
 // --- Füllen, Übernehmen, Prüfen ----------------------------------------------
 
 void frmCDDaten::GenreListeFüllen()
@@ -400,8 +407,6 @@ void frmCDDaten::cmdLog_Click()
     }
     if (TextAnzeigen)
         TextAnzeigen(log, this);
-    else
-        TextFensterZeigen(QStringLiteral("Log"), log, this);
 }
 
 void frmCDDaten::cmdOk_Click()
@@ -434,22 +439,4 @@ void frmCDDaten::cmdAbbrechen_Click()
         return;
     Tag = false;
     hide();
-}
-
-void TextFensterZeigen(const QString& titel, const QString& text, QWidget* besitzer)
-{
-    QDialog fenster(besitzer, FesterDialog);
-    fenster.setWindowTitle(titel);
-    auto* feld = new QPlainTextEdit(&fenster);
-    feld->setReadOnly(true);
-    feld->setPlainText(text);
-    feld->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* schließen = new QPushButton(QStringLiteral("&Schließen"), &fenster);
-    schließen->setDefault(true);
-    QObject::connect(schließen, &QPushButton::clicked, &fenster, &QDialog::accept);
-    auto* alles = new QVBoxLayout(&fenster);
-    alles->addWidget(feld);
-    alles->addLayout(KnopfReiheRechts({ schließen }, 90));
-    fenster.resize(640, 420);
-    fenster.exec();
 }

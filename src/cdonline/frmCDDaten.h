@@ -66,12 +66,13 @@ public:
     QPushButton* cmdZurücksetzen;
     QPushButton* cmdAbbrechen;
 
-    // Zeigt das Austauschprotokoll (den Textbetrachter); ohne ihn ein
-    // eigenes kleines Fenster.
+    // Zeigt das Austauschprotokoll in der Textanzeige; solange sie fehlt, ist
+    // "&Protokoll" gesperrt.
     std::function<void(const QString& text, QWidget* besitzer)> TextAnzeigen;
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void KopfBauen(QVBoxLayout* alles);
@@ -90,6 +91,3 @@ private:
     Programm& p;
     std::function<void()> vorherigeAnzeige_;
 };
-
-// Ein Protokoll oder anderer langer Text, nur zum Lesen.
-void TextFensterZeigen(const QString& titel, const QString& text, QWidget* besitzer);

@@ -57,7 +57,11 @@ void Anbinden(frmOptionen& o, frmMain& haupt, Programm& p)
     o.fenster.lieblingsGenreEingeben = [&p](QWidget* über, const QString& vorgabe, bool hinzu) {
         return LieblingsGenreEingeben(p, über, vorgabe, hinzu);
     };
-    o.fenster.cdBrowserZeigen = [&p](QWidget* über) { CDBrowserZeigen(p, über); };
+    o.fenster.cdBrowserZeigen = [&haupt, &p](QWidget* über) {
+        CDBrowserZeigen(p, über, [&haupt](const QString& text, QWidget* besitzer) {
+            haupt.textAnzeigen(text, QStringLiteral("Log"), besitzer);
+        });
+    };
 
     o.anbindung.designAnwenden = [&haupt, &p, &o] {
         DesignAnwenden(p, haupt, haupt.fortschrittsFenster ? haupt.fortschrittsFenster() : nullptr);

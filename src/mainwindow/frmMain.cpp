@@ -14,6 +14,8 @@
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "events/TerminFormen.h"
+#include "fileops/frmTextAnzeige.h"
+#include "cdonline/frmCDDaten.h"
 #include "formats/Medien.h"
 #include "frmBeenden.h"
 #include "frmHinweise.h"
@@ -78,8 +80,9 @@ frmMain::frmMain(Programm& p)
     termine = std::make_unique<TerminFormen>(p, this);
     termine->verwaltungVerweis = [this] { cmdTermine_Click(); };
     p.ereignisse.fenster = termine.get();
-    CDFensterEinrichten(p, this);
-    TagEditorEinrichten(p, this);
+    frmCDDaten* cdDaten = CDFensterEinrichten(p, this);
+    frmTag* tagEditor = TagEditorEinrichten(p, this);
+    TextAnzeigeAnschließen(*cdDaten, *tagEditor);
     KopierenEinrichten(p, this);
     setWindowTitle(p.anwendung.titel);
     setWindowIcon(ProgrammSymbol());
@@ -126,6 +129,19 @@ frmMain::frmMain(Programm& p)
     setMinimumSize(TwipsZuPixel(2160 + 2400, dpi()),
                    TwipsZuPixel(540 + layout.fraNurBeiAusgewählt.oben + 100 + SuchbereichHöhe + 100 + 270, dpi()));
     FensterAnordnen();
+}
+
+// Der Tag-Editor zeigt den Liedertext, der CD-Dialog sein Protokoll in der
+// Textanzeige; die Teile kennen einander nicht, darum verbindet sie das Hauptfenster.
+void frmMain::TextAnzeigeAnschließen(frmCDDaten& cdDaten, frmTag& tagEditor)
+{
+    textAnzeigen = TextAnzeigeEinrichten(p);
+    cdDaten.TextAnzeigen = [this](const QString& text, QWidget* besitzer) {
+        textAnzeigen(text, QStringLiteral("Log"), besitzer);
+    };
+    tagEditor.TextAnzeigen = [this, editor = &tagEditor](const QString& text, const QString& kurzname) {
+        textAnzeigen(text, kurzname, editor);
+    };
 }
 
 frmMain::~frmMain()

@@ -36,6 +36,8 @@ class frmAutoDJ;
 class frmBeenden;
 class frmAusführenMit;
 class frmBildAnzeige;
+class frmCDDaten;
+class frmTag;
 class frmHinweiseAudioplayer;
 class frmFortschritt;
 class frmHinweise;
@@ -134,6 +136,8 @@ public:
     QPointer<frmAusführenMit> ausführenMit;
     // Das Fortschrittsfenster der Oberfläche (angelegt, wenn es fehlt), damit das Aussehen es erreicht.
     std::function<frmFortschritt*()> fortschrittsFenster;
+    // Die Textanzeige (Liedertext, CD-Protokoll): Text, Kurzname, Besitzer.
+    std::function<void(const QString& text, const QString& kurzname, QWidget* besitzer)> textAnzeigen;
 
     Hauptlayout layout;
     StatusTipper status;
@@ -342,6 +346,7 @@ private:
     void AnschlüsseEinrichten();
     // Was das Abspielen vom Fenster braucht: Bildanzeige, Hinweis, Sanduhr, Doppelklick.
     void PlayerAnschließen();
+    void TextAnzeigeAnschließen(frmCDDaten& cdDaten, frmTag& tagEditor);
 
     // Die Bereiche, je in ihrer eigenen Datei gebaut.
     void TitelBauen();

@@ -64,6 +64,10 @@ public:
     virtual std::optional<quint32> FarbDialog(quint32 farbe) = 0;  // Farbnummer &H00BBGGRR
     virtual std::optional<Schrift> SchriftDialog(const Schrift& schrift) = 0;
 
+    // Zeigt den Druckdialog und druckt den Text auf dem gewählten Drucker.
+    // Abbrechen und Druckerfehler enden still.
+    virtual void TextDrucken(const QString& text) { (void)text; }
+
     // Das Fenster frmVerschiebenDateiExistiert mit diesem Beschreibungstext,
     // modal über dem Hauptfenster. Ohne eigenes Fenster gilt Abbrechen: so wird
     // nie ungefragt eine Datei ersetzt.

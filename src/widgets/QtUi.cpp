@@ -12,8 +12,11 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel))
 {
@@ -205,6 +208,18 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
     if (!ok)
         return std::nullopt;
     return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
+}
+
+void QtUi::TextDrucken(const QString& text)
+{
+    QPrinter drucker;
+    QPrintDialog dialog(&drucker, dialogBesitzer());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Als reiner Text: ein Liedertext mit "<" wird nie als HTML gelesen.
+    QTextDocument dokument;
+    dokument.setPlainText(text);
+    dokument.print(&drucker);
 }
 
 DateiExistiertWahl QtUi::VerschiebenDateiExistiert(const QString& beschreibung)

@@ -32,6 +32,7 @@ public:
     std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;
     std::optional<quint32> FarbDialog(quint32 farbe) override;
     std::optional<Schrift> SchriftDialog(const Schrift& schrift) override;
+    void TextDrucken(const QString& text) override;
     DateiExistiertWahl VerschiebenDateiExistiert(const QString& beschreibung) override;
     void FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text) override;
     bool FortschrittZeigen(qint64 wert, const QString& vorgang) override;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -219,6 +220,38 @@ private slots:
         QCOMPARE(u.ui.unerwarteteFragen, 0);
     }
 
+    // Das Protokoll geht an die Textanzeige; ohne sie ist "&Protokoll" gesperrt
+    // und sagt es. Der CD-Browser reicht seine an seinen CD-Daten-Dialog weiter.
+    void protokollAnzeigen()
+    {
+        TestUmgebung u;
+        frmCDDaten f(u.p, nullptr);
+        f.show();
+        QVERIFY(!f.cmdLog->isEnabled());
+        QCOMPARE(f.cmdLog->toolTip(), QStringLiteral("Noch nicht verfügbar"));
+        f.hide();
+        QStringList texte;
+        QWidget* besitzer = nullptr;
+        f.TextAnzeigen = [&](const QString& text, QWidget* b) {
+            texte << text;
+            besitzer = b;
+        };
+        f.show();
+        QVERIFY(f.cmdLog->isEnabled());
+        QCOMPARE(f.cmdLog->toolTip(), QString());
+        f.hide();
+        u.p.cd.CDDatensatz.Protokoll = QStringLiteral("Zeile\r\n");
+        f.cmdLog_Click();
+        QCOMPARE(texte, QStringList { QStringLiteral("Zeile\r\n") });
+        QCOMPARE(besitzer, &f);
+
+        frmCDBrowser browser(u.p, nullptr);
+        browser.TextAnzeigen = f.TextAnzeigen;
+        browser.Daten()->cmdLog_Click();
+        QCOMPARE(texte.size(), 2);
+        QCOMPARE(besitzer, browser.Daten());
+    }
+
     // Ok speichert die lokale Datei; Zurücksetzen löscht sie und liest die CD neu.
     void speichernUndZuruecksetzen()
     {
@@ -386,7 +419,7 @@ private slots:
     void browserOhneDateien()
     {
         TestUmgebung u;
-        CDBrowserZeigen(u.p, nullptr);
+        CDBrowserZeigen(u.p, nullptr, {});
         QCOMPARE(u.ui.meldungsTexte(), QStringList { QStringLiteral("Im Ordner '") + CDDatenOrdner(u.p)
                 + QStringLiteral("' wurden keine lokalen CD-Datenbanken ('.dat'-Dateien) gefunden.") });
     }

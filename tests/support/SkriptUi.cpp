@@ -62,6 +62,7 @@ QStringList SkriptUi::DateiÖffnenDialog(const DateiDialogOptionen& optionen)
 std::optional<QString> SkriptUi::DateiSpeichernDialog(const DateiDialogOptionen& optionen)
 {
     dialogTitel.append(optionen.titel);
+    speichernOptionen.append(optionen);
     return nimm<std::optional<QString>>(speichernAntworten, std::nullopt, unerwarteteFragen);
 }
 

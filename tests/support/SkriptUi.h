@@ -40,6 +40,9 @@ public:
     QList<AufgezeichneteMeldung> meldungen;
     QStringList eingabeAufforderungen;
     QStringList dialogTitel;
+    // Was jeder Speichern-Dialog vorgab, und jeder Text, der gedruckt wurde.
+    QList<DateiDialogOptionen> speichernOptionen;
+    QStringList gedruckt;
     QStringList statusMeldungen;
     QList<qint64> fortschrittWerte;
     int unerwarteteFragen = 0;
@@ -54,6 +57,7 @@ public:
     std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;
     std::optional<quint32> FarbDialog(quint32 farbe) override;
     std::optional<Schrift> SchriftDialog(const Schrift& schrift) override;
+    void TextDrucken(const QString& text) override { gedruckt.append(text); }
     DateiExistiertWahl VerschiebenDateiExistiert(const QString& beschreibung) override;
     void FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text) override;
     bool FortschrittZeigen(qint64 wert, const QString& vorgang) override;

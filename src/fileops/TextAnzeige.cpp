@@ -1,0 +1,154 @@
+#include "TextAnzeige.h"
+
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "platform/Shell.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <cerrno>
+
+namespace {
+
+// Jede Art Zeilenwechsel (CR LF, LF, CR) als CR LF, wie Textdateien und
+// EMail-Texte sie erwarten.
+QString MitCRLF(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+// Alles außer Buchstaben, Ziffern und "-._~" prozentkodiert: so trennt kein
+// "&", "=", "?", "#" oder "+" im Text die Adresse anders auf.
+QByteArray Kodiert(const QString& wert)
+{
+    return QUrl::toPercentEncoding(wert);
+}
+
+QString EMailFehlerText()
+{
+    return QStringLiteral("Ein Fehler ist beim Erstellen der EMail aufgetreten.\n"
+                          "Der Desktop konnte die neue EMail keinem EMail-Programm übergeben.\n\n"
+                          "Bitte prüfen Sie, ob ein EMail-Programm auf Ihrem System installiert und eingerichtet ist "
+                          "und dieses als Standardprogramm definiert wurde. EMails, die Sie sonst nur im Webbrowser "
+                          "bei einem Webmail-Anbieter lesen und schreiben, können mit dieser Funktion nicht erstellt "
+                          "werden.\n\n"
+                          "Bitte wählen Sie jetzt die Funktion 'Datei speichern' und hängen Sie die erstellte Datei "
+                          "an eine EMail an.");
+}
+
+void SpeicherFehlerMelden(Programm& p, const Fehler& f)
+{
+    p.ui.Meldung(QStringLiteral("Bei der Erstellung der Datei ist ein Fehler aufgetreten.\n") + f.beschreibung
+            + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
+            + p.konstanten.DateiFehlerHinweis,
+        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+}
+
+Fehler FehlerVon(int errnoWert)
+{
+    const Fehler f = FehlerAusErrno(errnoWert);
+    return f ? f : FehlerMitNummer(75);
+}
+
+// Über eine temporäre Datei: ein halb geschriebener Text bleibt nie liegen.
+Fehler TextDateiSchreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QSaveFile datei(pfad);
+    errno = 0;
+    if (!datei.open(QIODevice::WriteOnly))
+        return FehlerVon(errno);
+    errno = 0;
+    if (datei.write(inhalt) != inhalt.size()) {
+        const Fehler f = FehlerVon(errno);
+        datei.cancelWriting();
+        return f;
+    }
+    errno = 0;
+    if (!datei.commit())
+        return FehlerVon(errno);
+    return {};
+}
+
+// Besteht die Datei, fragt es, ob sie ersetzt werden soll, und löscht sie
+// dann; false, wenn nichts geschrieben werden soll oder kann.
+bool AlteDateiWegräumen(Programm& p, const QString& pfad)
+{
+    if (!DateiExistiert(pfad))
+        return true;
+    if (p.ui.Meldung(QStringLiteral("Die Datei '") + pfad + QStringLiteral("' besteht bereits.\n")
+                + QStringLiteral("Möchten Sie diese überschreiben?"),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein)
+        != Antwort::Ja)
+        return false;
+    if (DateiLöschen(pfad))
+        return true;
+    p.ui.Meldung(QStringLiteral("Die Datei '") + pfad + QStringLiteral("' konnte nicht gelöscht werden."),
+        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    return false;
+}
+
+} // namespace
+
+QString EMailAdresse(const QString& betreff, const QString& text)
+{
+    QUrl adresse;
+    adresse.setScheme(QStringLiteral("mailto"));
+    adresse.setQuery(QStringLiteral("subject=") + QString::fromLatin1(Kodiert(betreff))
+            + QStringLiteral("&body=") + QString::fromLatin1(Kodiert(MitCRLF(text))),
+        QUrl::StrictMode);
+    return adresse.toString(QUrl::FullyEncoded);
+}
+
+bool TextEMailErstellen(Programm& p, const QString& text, const QString& betreff)
+{
+    p.ui.Meldung(QStringLiteral("Eine EMail wird nun in Ihrem Standard-EMail-Programm erstellt.\n"
+                                "Bitte fügen Sie den Brieftext über die Zwischenablage Ihres Programmes ein, "
+                                "falls dies nicht automatisch geschieht."),
+        MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+    if (p.shell.Öffnen(EMailAdresse(betreff, text)))
+        return true;
+    p.ui.Meldung(EMailFehlerText(), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    return false;
+}
+
+QByteArray TextDateiInhalt(const QString& text)
+{
+    return MitCRLF(text + QLatin1Char('\n')).toUtf8();
+}
+
+QString TextSpeichernStartordner(const Programm& p, const QString& letzterOrdner)
+{
+    if (!p.einstellungen.strEinstellungenDateiname.isEmpty())
+        return QDir(p.datenOrdner).exists() ? p.datenOrdner : QString();
+    return letzterOrdner;
+}
+
+QString TextSpeichern(Programm& p, const QString& text, const QString& kurzname, const QString& startOrdner)
+{
+    DateiDialogOptionen o;
+    o.filter = QStringLiteral("Textdateien (*.txt)|*.txt");
+    o.startOrdner = startOrdner;
+    o.dateiname = kurzname;
+    // Gefragt wird mit der eigenen Frage, damit ein Nein sicher nichts schreibt.
+    o.überschreibenFragen = false;
+    const std::optional<QString> gewählt = p.ui.DateiSpeichernDialog(o);
+    if (!gewählt || gewählt->isEmpty())
+        return {};
+    const QString& pfad = *gewählt;
+    if (!AlteDateiWegräumen(p, pfad))
+        return {};
+    if (const Fehler f = TextDateiSchreiben(pfad, TextDateiInhalt(text))) {
+        SpeicherFehlerMelden(p, f);
+        return {};
+    }
+    return pfad;
+}
