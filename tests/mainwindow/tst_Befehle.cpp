@@ -145,12 +145,13 @@ void EntfernenBeantworten(QObject* kontext, bool entfernen, int* gefragt)
 }  // namespace
 
 // Ein Verweis, der noch gesperrt ist; welcher, ändert sich mit jeder Ausbaustufe.
-static QString OffenerVerweis(const frmMain& f)
+// Alle Befehle sind gebaut: für das Aussehen eines gesperrten Verweises wird
+// einer so gesperrt, wie es die Tabelle mit einem ungebauten Befehl tut.
+static QString GesperrterVerweis(frmMain& f)
 {
-    for (const QString& name : f.befehle.NochNichtGebaute())
-        if (f.verweise.contains(name))
-            return name;
-    return {};
+    const QString name = QStringLiteral("cmdExportieren");
+    f.verweise.value(name)->Sperren(NochNichtVerfügbarHinweis());
+    return name;
 }
 
 class tst_Befehle : public QObject {
@@ -270,9 +271,10 @@ private slots:
         TestUmgebung t;
         t.p.einstellungen.lngEinstellungenFarbeFunktionen = 0x00C00000;
         frmMain f(t.p);
+        const QString gesperrt = GesperrterVerweis(f);
         f.DesignAnwenden();
         const QColor grau = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
-        LinkLabel* offen = f.verweise.value(OffenerVerweis(f));
+        LinkLabel* offen = f.verweise.value(gesperrt);
         LinkLabel* gebaut = f.verweise.value(QStringLiteral("cmdListeAufräumen"));
         QVERIFY(offen && gebaut);
         QCOMPARE(offen->palette().color(QPalette::Disabled, QPalette::WindowText), grau);
@@ -288,7 +290,7 @@ private slots:
         TestUmgebung t;
         frmMain f(t.p);
         const bool ruhe = t.p.einstellungen.intEinstellungenFunktionenUnterstreichen == 1;
-        for (const auto& [name, gebaut] : {std::pair{OffenerVerweis(f), false}, std::pair{QStringLiteral("cmdListeAufräumen"), true}}) {
+        for (const auto& [name, gebaut] : {std::pair{GesperrterVerweis(f), false}, std::pair{QStringLiteral("cmdListeAufräumen"), true}}) {
             LinkLabel* l = f.verweise.value(name);
             QEnterEvent betreten(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
             QApplication::sendEvent(l, &betreten);
