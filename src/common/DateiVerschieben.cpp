@@ -205,7 +205,10 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
     // Der Name wird vor dem Blick auf ein vorhandenes Ziel bereinigt: geprüft,
     // ersetzt und umbenannt wird der Name, unter dem die Datei landet. Sonst
     // löschte "Ersetzen" eine Datei "Lied?.mp3" und schriebe über "Lied.mp3".
-    const QString name = PfadBereinigen(DateinameVonPfad(ziel), 0);
+    // Behält die Datei ihren Namen (Kopieren, Verschieben), bleibt er, wie er
+    // ist: er ist auf diesem System gültig, auch mit '?' oder ':'.
+    const QString zielName = DateinameVonPfad(ziel);
+    const QString name = zielName == DateinameVonPfad(quelle) && !zielName.isEmpty() ? zielName : PfadBereinigen(zielName, 0);
     if (name.isEmpty()) {
         meldung = KopierFehlerText(p, quelle, FehlerMitNummer(fehlerNameFalsch));
         return 0;

@@ -373,6 +373,29 @@ private slots:
         QCOMPARE(Lesen(bereinigt), QByteArray("Ziel"));
     }
 
+    // Ein Name, den die Datei schon trägt, wird beim Kopieren und Verschieben
+    // nicht bereinigt: unter Linux darf er jedes Zeichen außer '/' enthalten.
+    void eigenerNameBleibt_data()
+    {
+        QTest::addColumn<int>("modus");
+        QTest::newRow("kopieren") << 0;
+        QTest::newRow("verschieben") << 1;
+    }
+    void eigenerNameBleibt()
+    {
+        QFETCH(int, modus);
+        TestUmgebung u;
+        const QString name = QStringLiteral("Band - \"Live\": wer? <1|2>*.mp3");
+        const QString quelle = u.datei("a/" + name, "Musik");
+        QString ziel = u.pfad("b/" + name);
+        const QString erwartet = ziel;
+        QString meldung;
+        QCOMPARE(DateiVerschieben(u.p, quelle, ziel, static_cast<qint16>(modus), meldung, 0), qint16(-1));
+        QCOMPARE(ziel, erwartet);
+        QCOMPARE(Lesen(erwartet), QByteArray("Musik"));
+        QCOMPARE(QFile::exists(quelle), modus == 0);
+    }
+
     void fehlendeOrdnerUndBereinigterName()
     {
         TestUmgebung u;
