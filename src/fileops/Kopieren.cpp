@@ -58,11 +58,13 @@ QString MitTrenner(const QString& ordner)
     return ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + QLatin1Char('/');
 }
 
-QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen)
+QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen, const QString& wurzel)
 {
     if (!strukturÜbernehmen)
         return ordner + DateinameVonPfad(pfad);
     qsizetype ab = 0;
+    if (wurzel.size() > 1 && pfad.startsWith(wurzel) && pfad.size() > wurzel.size() && pfad.at(wurzel.size()) == u'/')
+        ab = wurzel.size();
     while (ab < pfad.size() && pfad.at(ab) == u'/')
         ++ab;
     return ordner + pfad.mid(ab);
@@ -98,7 +100,13 @@ KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträ
             lauf.abgebrochen = true;
             break;
         }
-        QString ziel = KopierenZiel(e.ordner, quelle, e.strukturÜbernehmen);
+        QString wurzel;
+        if (e.strukturÜbernehmen) {
+            const QString laufwerk = LaufwerkVonPfad(p, quelle);
+            if (IstWechselmedium(p, laufwerk) == 1)
+                wurzel = laufwerk;
+        }
+        QString ziel = KopierenZiel(e.ordner, quelle, e.strukturÜbernehmen, wurzel);
         QString meldung;
         if (DateiVerschieben(p, quelle, ziel, e.verschieben ? 1 : 0, meldung, e.überschreiben)) {
             ++lauf.erledigt;

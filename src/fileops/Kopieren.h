@@ -24,8 +24,11 @@ QString MitTrenner(const QString& ordner);
 
 // Wohin eine Datei geht: mit Struktur ihr Pfad ohne das führende "/" unter
 // dem Ordner (/musik/abc.mp3 nach /ziel/ ergibt /ziel/musik/abc.mp3), sonst
-// nur ihr Name (/ziel/abc.mp3). ordner endet auf "/".
-QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen);
+// nur ihr Name (/ziel/abc.mp3). ordner endet auf "/". Liegt die Datei auf einem
+// Wechselmedium, ist wurzel dessen Einhängepunkt: wie ein Laufwerksbuchstabe
+// fällt er weg (/media/anna/STICK/musik/abc.mp3 ergibt /ziel/musik/abc.mp3).
+QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen,
+                     const QString& wurzel = {});
 
 // Merkt sich die Wahl in KopierenOrdner, KopierenModus,
 // KopierenStrukturÜbernehmen und KopierenÜberschreiben.

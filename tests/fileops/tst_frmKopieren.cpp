@@ -175,6 +175,20 @@ private slots:
         QCOMPARE(a.u.p.ergebnisliste.Zeilen(), (QList<qint32>{1, 2}));
     }
 
+    // Von einem Wechselmedium zählt die Struktur ab seinem Einhängepunkt, wie
+    // ab einem Laufwerksbuchstaben; von festen Laufwerken ab "/".
+    void strukturVonWechselmedium()
+    {
+        Aufbau a({QStringLiteral("Stick/Musik/Alt/a.mp3"), QStringLiteral("Platte/b.mp3")});
+        a.laufwerke.hinzufügen(a.u.pfad(QStringLiteral("Stick")), FalscheLaufwerke::Art::Wechsel, QStringLiteral("QUELLE"));
+        a.u.p.index.IndexEintrag[1].Datei_Wechselmedium = "QUELLE";
+        const QStringList quellen = IndexPfadListe(a.u.p);
+        a.laufen(a.ziel(), false, true);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QCOMPARE(Lesen(a.ziel(QStringLiteral("Musik/Alt/a.mp3"))), QByteArray("Stick/Musik/Alt/a.mp3"));
+        QCOMPARE(Lesen(a.ziel(quellen[1].mid(1))), QByteArray("Platte/b.mp3"));
+    }
+
     // Ein Fehlschlag bei der letzten Datei: nur "OK". Davor: Ja geht weiter, Nein hört auf.
     void fehlschlag_data()
     {
