@@ -216,7 +216,7 @@ void frmCDDaten::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     cmdLog->setEnabled(bool(TextAnzeigen));
-    cmdLog->setToolTip(TextAnzeigen ? QString() : QStringLiteral("Noch nicht verfügbar"));
+    cmdLog->setToolTip(TextAnzeigen ? QString() : NochNichtVerfügbarHinweis());
 }
 
 // --- Füllen, Übernehmen, Prüfen ----------------------------------------------

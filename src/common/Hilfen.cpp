@@ -500,3 +500,8 @@ QString Windows1252ZuText(QByteArrayView bytes)
     }
     return text;
 }
+
+QString NochNichtVerfügbarHinweis()
+{
+    return QStringLiteral("Noch nicht verfügbar");
+}

@@ -74,3 +74,7 @@ QString DateinamenFormatieren(const QString& vorlage, qint32 eintrag, const Feld
 // Bytes, die dort nichts bedeuten, werden wie unter Windows zu den
 // gleichnamigen Steuerzeichen, so dass jedes Byte genau ein Zeichen ergibt.
 QString Windows1252ZuText(QByteArrayView bytes);
+
+// Der Hinweis an einem gesperrten Knopf, Menüpunkt oder Verweis, solange
+// nichts angeschlossen ist, was er auslöst.
+QString NochNichtVerfügbarHinweis();

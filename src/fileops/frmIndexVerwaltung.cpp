@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString nochNicht = QStringLiteral("Noch nicht verfügbar");
-
 // Die Ergebnisliste: Enter wirkt wie ein Doppelklick.
 class TrefferListe : public QListWidget {
 public:
@@ -200,11 +198,11 @@ void frmIndexVerwaltung::DiensteAnzeigen()
 {
     for (QPushButton* k : {cmdAbspielen1, cmdAbspielen2}) {
         k->setEnabled(bool(Abspielen));
-        k->setToolTip(Abspielen ? QString() : nochNicht);
+        k->setToolTip(Abspielen ? QString() : NochNichtVerfügbarHinweis());
     }
     for (QPushButton* k : {cmdInfos1, cmdInfos2}) {
         k->setEnabled(bool(TagEditorStarten));
-        k->setToolTip(TagEditorStarten ? QString() : nochNicht);
+        k->setToolTip(TagEditorStarten ? QString() : NochNichtVerfügbarHinweis());
     }
 }
 

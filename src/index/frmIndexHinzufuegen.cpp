@@ -424,7 +424,7 @@ void IndexHinzufügenZeigen(Programm& p, QWidget* hauptfenster, bool voreinstell
     // Hinzufügen nichts zu tun.
     const bool kopierenDa = bool(f.KopierenAusführen);
     f.optVerschieben[1]->setEnabled(kopierenDa);
-    f.optVerschieben[1]->setToolTip(kopierenDa ? QString() : QStringLiteral("Noch nicht verfügbar"));
+    f.optVerschieben[1]->setToolTip(kopierenDa ? QString() : NochNichtVerfügbarHinweis());
     if (voreinstellen || !kopierenDa)
         f.optVerschieben[kopierenDa && p.einstellungen.intEinstellungenHinzufügenKopieren == 1 ? 1 : 0]->setChecked(true);
     f.exec();

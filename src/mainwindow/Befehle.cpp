@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-QString NochNichtVerfügbarHinweis()
-{
-    return QStringLiteral("Noch nicht verfügbar");
-}
-
 void Befehlstabelle::Eintragen(const QString& name, Handler handler)
 {
     offen_.removeAll(name);

@@ -6,6 +6,8 @@
 // der Benutzer anklicken kann, stillschweigend nichts tut. Wann ein Menüpunkt
 // frei ist, rechnen die Regeln des Menüs (KontextMenüZustände, Menü "Laden");
 // die Marke sperrt darüber hinaus.
+#include "common/Hilfen.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,9 +15,6 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
-
-// Der Hinweis an gesperrten Befehlen, deren Teilsystem noch fehlt.
-QString NochNichtVerfügbarHinweis();
 
 class Befehlstabelle {
 public:

@@ -3,6 +3,7 @@
 #include "playback/AutoDJ.h"
 #include "common/Einstellungen.h"
 #include "common/Dateiliste.h"
+#include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "common/Programm.h"
 #include "widgets/Bausteine.h"
@@ -23,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString NochNichtVerfügbar = QStringLiteral("Noch nicht verfügbar");
 
 // Die Vorschlagsliste: zieht die gewählten Dateien als Dateiliste hinaus und
 // meldet Enter wie einen Doppelklick.
@@ -447,7 +446,7 @@ void frmAutoDJ::AktionenAnpassen(bool auswahl)
 {
     const auto anpassen = [auswahl](QPushButton* knopf, bool verfügbar) {
         knopf->setEnabled(auswahl && verfügbar);
-        knopf->setToolTip(verfügbar ? QString() : NochNichtVerfügbar);
+        knopf->setToolTip(verfügbar ? QString() : NochNichtVerfügbarHinweis());
     };
     anpassen(cmdAbspielen, bool(Abspielen));
     anpassen(cmdInPlaylist, bool(Abspielen));

@@ -1,6 +1,7 @@
 #include "frmSucheTextbasiert.h"
 
 #include "common/Dateiliste.h"
+#include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "common/Programm.h"
 #include "platform/UiPort.h"
@@ -235,7 +236,7 @@ void frmSucheTextbasiert::KnöpfeAnwenden()
         {cmdAbspielen, &abspielen}, {cmdInPlaylist, &inPlaylist}, {cmdExport, &exportieren}, {cmdInfos, &infos}};
     for (const auto& [knopf, aktion] : knöpfe) {
         knopf->setEnabled(details && bool(*aktion));
-        knopf->setToolTip(*aktion ? QString() : QStringLiteral("Noch nicht verfügbar"));
+        knopf->setToolTip(*aktion ? QString() : NochNichtVerfügbarHinweis());
     }
 }
 

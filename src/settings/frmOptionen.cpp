@@ -1,6 +1,7 @@
 #include "frmOptionen.h"
 
 #include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "widgets/Bausteine.h"
@@ -31,7 +32,6 @@ constexpr Seitenknopf seitenknöpfe[] = {
     {u"Farben", 3},      {u"Sicherheit", 5}, {u"Suche", 6}, {u"CDDB", 7},
 };
 
-const QString nochNichtVerfügbar = QStringLiteral("Noch nicht verfügbar");
 
 // Überschrift und Beschreibung oben auf jeder Seite.
 QVBoxLayout* SeitenKopf(QFrame* seite, const QString& überschrift, const QString& beschreibung)
@@ -703,7 +703,7 @@ void frmOptionen::OptionenAnzeigen()
 void frmOptionen::KnopfFreigeben(QWidget* knopf, bool gebaut)
 {
     knopf->setEnabled(gebaut);
-    knopf->setToolTip(gebaut ? QString() : nochNichtVerfügbar);
+    knopf->setToolTip(gebaut ? QString() : NochNichtVerfügbarHinweis());
 }
 
 void frmOptionen::WerteZeigen(const OptionenWerte& w)

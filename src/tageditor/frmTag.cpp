@@ -1,5 +1,6 @@
 #include "frmTag.h"
 
+#include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "cdonline/frmInternet.h"
 #include "common/TagEditorZustand.h"
@@ -32,11 +33,6 @@
 #include <initializer_list>
 
 namespace {
-
-QString NochNichtVerfügbar()
-{
-    return QStringLiteral("Noch nicht verfügbar");
-}
 
 QLineEdit* Textfeld(QWidget* eltern, int längste = 0)
 {
@@ -630,7 +626,7 @@ void frmTag::FensterFüllen()
     cmdTAGSpeichernLyrics->setEnabled(f.cmdTAGSpeichernLyricsAktiv);
     // Der Textbetrachter entsteht mit den Dateifunktionen; bis dahin gesperrt.
     cmdLiedertextVerwenden->setEnabled(f.cmdLiedertextVerwendenAktiv && TextAnzeigen);
-    cmdLiedertextVerwenden->setToolTip(TextAnzeigen ? QString() : NochNichtVerfügbar());
+    cmdLiedertextVerwenden->setToolTip(TextAnzeigen ? QString() : NochNichtVerfügbarHinweis());
     chkAutomatischSpeichernLyrics->setChecked(f.chkAutomatischSpeichernLyrics);
 
     lblTrackInfos->setText(f.lblTrackInfos);
