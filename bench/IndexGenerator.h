@@ -6,6 +6,9 @@
 #include "common/IndexEintrag.h"
 #include "common/IndexOptionen.h"
 #include "common/Konstanten.h"
+#include "common/Einstellungen.h"
+#include "common/Programm.h"
+#include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
 
 #include <QFile>
@@ -225,6 +228,18 @@ inline bool IndexDateiErzeugen(const QString& pfad, qint32 anzahl, quint32 saat 
     }
     datei.write(puffer);
     return datei.flush();
+}
+
+// Erzeugt im Ordner die Indexdatei "bench.kdx" mit anzahl Einträgen und lädt
+// sie in p, ohne Startfenster. false, wenn eins davon scheitert.
+inline bool ErzeugtenIndexLaden(Programm& p, const QString& ordner, qint32 anzahl)
+{
+    const QString pfad = ordner + QStringLiteral("/bench.kdx");
+    if (!IndexDateiErzeugen(pfad, anzahl))
+        return false;
+    p.einstellungen.intEinstellungenStartBildschirm = 0;
+    IndexDateiAnbindung a(p.indexOptionen, p.ereignisse);
+    return DateiLaden(p, a, pfad, false, false);
 }
 
 } // namespace indexgenerator

@@ -31,9 +31,6 @@ double Messen(const std::function<void()>& arbeit)
 bool IndexMessen(qint32 anzahl)
 {
     QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("bench.kdx"));
-    if (!indexgenerator::IndexDateiErzeugen(pfad, anzahl))
-        return false;
     StilleUi ui;
     // Kurz nach den erzeugten Abspieldaten (2002 bis 2003): beide Gewichtungen greifen.
     FesteUhr uhr(QDateTime(QDate(2004, 1, 15), QTime(20, 0)));
@@ -42,9 +39,7 @@ bool IndexMessen(qint32 anzahl)
     SaatZufall zufall(2004);
     p.zufall = &zufall;
     KonstantenInitialisieren(p.konstanten);
-    p.einstellungen.intEinstellungenStartBildschirm = 0;
-    IndexDateiAnbindung a(p.indexOptionen, p.ereignisse);
-    if (!DateiLaden(p, a, pfad, false, false))
+    if (!indexgenerator::ErzeugtenIndexLaden(p, ordner.path(), anzahl))
         return false;
     std::printf("Index: %d Einträge\n", p.index.IndexAnzahl);
 

@@ -27,16 +27,11 @@ namespace {
 bool IndexMessen(qint32 anzahl, const QString& nur)
 {
     QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("bench.kdx"));
-    if (!indexgenerator::IndexDateiErzeugen(pfad, anzahl))
-        return false;
     StillesProgramm s(ordner.path());
     Programm& p = s.p;
-    p.einstellungen.intEinstellungenStartBildschirm = 0;
-    p.einstellungen.intEinstellungenPlaylistFürWinamp = 1;
-    IndexDateiAnbindung a(p.indexOptionen, p.ereignisse);
-    if (!DateiLaden(p, a, pfad, false, false))
+    if (!indexgenerator::ErzeugtenIndexLaden(p, ordner.path(), anzahl))
         return false;
+    p.einstellungen.intEinstellungenPlaylistFürWinamp = 1;
     p.indexOptionen.SpaltenNutzerformat = QStringLiteral("%Interpret% - %Titel%");
     std::printf("Index: %d Einträge\n", p.index.IndexAnzahl);
 

@@ -85,14 +85,9 @@ QString Titelliste(const Programm& p)
 bool IndexMessen(qint32 anzahl, const QString& nur)
 {
     QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("bench.kdx"));
-    if (!indexgenerator::IndexDateiErzeugen(pfad, anzahl))
-        return false;
     StillesProgramm s(ordner.path());
     Programm& p = s.p;
-    p.einstellungen.intEinstellungenStartBildschirm = 0;
-    IndexDateiAnbindung a(p.indexOptionen, p.ereignisse);
-    if (!DateiLaden(p, a, pfad, false, false))
+    if (!indexgenerator::ErzeugtenIndexLaden(p, ordner.path(), anzahl))
         return false;
     std::printf("Index: %d Einträge, %d Threads\n", p.index.IndexAnzahl, ArbeitsBreite());
     const IndexZustand ursprung = p.index;

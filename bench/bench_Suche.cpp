@@ -60,17 +60,12 @@ qint32 Treffer(const Programm& p)
 bool IndexMessen(qint32 anzahl, const QString& nur)
 {
     QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("bench.kdx"));
-    if (!indexgenerator::IndexDateiErzeugen(pfad, anzahl))
-        return false;
     StilleUi ui;
     SystemUhr uhr;
     NullShell shell;
     Programm p(ui, uhr, shell, ordner.path());
     KonstantenInitialisieren(p.konstanten);
-    p.einstellungen.intEinstellungenStartBildschirm = 0;
-    IndexDateiAnbindung a(p.indexOptionen, p.ereignisse);
-    if (!DateiLaden(p, a, pfad, false, false))
+    if (!indexgenerator::ErzeugtenIndexLaden(p, ordner.path(), anzahl))
         return false;
     SpaltenAnsicht spalten;
     bool geändert = false;

@@ -505,3 +505,16 @@ QString NochNichtVerfügbarHinweis()
 {
     return QStringLiteral("Noch nicht verfügbar");
 }
+
+QString OhneZeilenumbruch(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+bool HatZeilenumbruch(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}

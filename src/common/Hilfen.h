@@ -23,6 +23,11 @@ bool TextAufteilen(const QString& text, const QString& trenner, qint32 start, qi
                    Feld<QString>& teile);
 QString TextBereinigen(const QString& text, bool zeilenumbrücheBehalten);
 QString NullZeichenAbschneiden(const QString& text);
+// Ein Wert in einer Zeile einer Zeilendatei (Playliste, Export): jeder
+// Zeilenwechsel (CR LF, CR, LF) wird ein Leerzeichen, damit aus einer Zeile
+// nicht zwei werden.
+QString OhneZeilenumbruch(QString text);
+bool HatZeilenumbruch(const QString& text);
 QString ZeichenCode(const QString& text);
 QString NullAlsLeer(const QString& text);
 // Großschreibung Zeichen für Zeichen: "ß" bleibt "ß" (nie "SS").

@@ -108,6 +108,12 @@ struct IndexZustand {
     quint64 ReihenfolgeStand = 0;
     QDateTime LetzteSpeicherZeit;
     QDateTime IndexDateiZeit;
+
+    // e ist die Nummer eines Eintrags, dessen Pfad und Daten da sind.
+    bool EintragGültig(qint32 e) const
+    {
+        return e >= 1 && e <= IndexAnzahl && IndexPfade.gültig(e) && IndexEintrag.gültig(e);
+    }
 };
 
 // Gibt den drei Feldern die Plätze 1..anzahl. Mit bewahren behalten 1..min(alt, anzahl)

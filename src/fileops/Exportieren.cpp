@@ -80,20 +80,6 @@ QString HtmlMaskieren(const QString& text)
     return m;
 }
 
-// Ein Tag-Text in einer Zeile einer Playliste: ein Zeilenumbruch darin
-// machte aus einer Zeile zwei.
-QString OhneZeilenumbruch(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
-bool HatZeilenumbruch(const QString& text)
-{
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
 
 // Sammelt Zeilen und gibt sie in großen Stücken an das Ziel; merkt sich den
 // ersten Fehler samt errno.
@@ -129,11 +115,6 @@ private:
     Fehler fehler_;
 };
 
-bool EintragGültig(const Programm& p, qint32 e)
-{
-    return e >= 1 && e <= p.index.IndexAnzahl && p.index.IndexPfade.gültig(e) && p.index.IndexEintrag.gültig(e);
-}
-
 void TextZeilen(const Programm& p, const Feld<qint32>& einträge, const Spaltentabelle& t, const QString& q,
                 const QString& trenner, Zeilenschreiber& aus)
 {
@@ -148,7 +129,7 @@ void TextZeilen(const Programm& p, const Feld<qint32>& einträge, const Spaltent
         teile << stück(s.kopf);
     aus(teile.join(trenner));
     for (const qint32 e : einträge) {
-        if (!EintragGültig(p, e))
+        if (!p.index.EintragGültig(e))
             continue;
         teile.clear();
         for (const Spalte& s : t.spalten)
@@ -181,7 +162,7 @@ void HtmlZeilen(const Programm& p, const Feld<qint32>& einträge, const Spaltent
     aus(QStringLiteral("</tr>"));
     const QString* farbe = &grau;
     for (const qint32 e : einträge) {
-        if (!EintragGültig(p, e))
+        if (!p.index.EintragGültig(e))
             continue;
         farbe = farbe == &grau ? &weiß : &grau;
         aus(QStringLiteral("<tr bgcolor=") + *farbe + QLatin1Char('>'));
@@ -197,7 +178,7 @@ void HtmlZeilen(const Programm& p, const Feld<qint32>& einträge, const Spaltent
 // Dateien liest: solche Einträge fehlen in der Playliste.
 bool InPlaylisteSchreibbar(const Programm& p, qint32 e)
 {
-    return EintragGültig(p, e) && !HatZeilenumbruch(p.index.IndexPfade[e]);
+    return p.index.EintragGültig(e) && !HatZeilenumbruch(p.index.IndexPfade[e]);
 }
 
 QString InterpretUndTitel(const IndexEintrag& x)
@@ -378,7 +359,7 @@ QString ExportPfadText(const Programm& p, const Feld<qint32>& einträge)
 {
     QStringList pfade;
     for (const qint32 e : einträge)
-        if (EintragGültig(p, e))
+        if (p.index.EintragGültig(e))
             pfade << p.index.IndexPfade[e];
     return pfade.join(QLatin1String("\r\n"));
 }

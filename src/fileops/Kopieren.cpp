@@ -20,11 +20,6 @@ namespace {
 
 const QString fehlerText = QStringLiteral("Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.");
 
-bool GültigerEintrag(const Programm& p, qint32 e)
-{
-    return e >= 1 && e <= p.index.IndexAnzahl && p.index.IndexPfade.gültig(e) && p.index.IndexEintrag.gültig(e);
-}
-
 // Meldet den Fehlschlag; true, wenn es mit der nächsten Datei weitergeht.
 bool FehlerMelden(Programm& p, const QString& meldung, bool letzte)
 {
@@ -86,7 +81,7 @@ KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträ
     FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Dateien kopieren/verschieben"));
     for (qsizetype i = 1; i <= anzahl; ++i) {
         const qint32 eintrag = einträge[i];
-        if (!GültigerEintrag(p, eintrag))
+        if (!p.index.EintragGültig(eintrag))
             continue;
         // Eine fehlende Datei auf festem Laufwerk scheitert erst beim Kopieren, mit Meldung.
         const NichtVerfügbarAntwort verfügbar = DateiNichtVerfügbarPrüfen(p, eintrag, false);
@@ -129,7 +124,7 @@ KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträ
 QStringList KopierenStichwörter(const Programm& p, qint32 eintrag)
 {
     QStringList wörter;
-    if (!GültigerEintrag(p, eintrag))
+    if (!p.index.EintragGültig(eintrag))
         return wörter;
     const IndexEintrag& x = p.index.IndexEintrag[eintrag];
     const auto nichtLeer = [&wörter](const QString& wert) {
@@ -154,7 +149,7 @@ QStringList KopierenStichwörter(const Programm& p, qint32 eintrag)
 
 QStringList KopierenVorschläge(const Programm& p, qint32 eintrag)
 {
-    if (!GültigerEintrag(p, eintrag))
+    if (!p.index.EintragGültig(eintrag))
         return {};
     const QStringList wörter = KopierenStichwörter(p, eintrag);
     const QString eigener = PfadZurückgeben(p.index.IndexPfade[eintrag]);

@@ -44,12 +44,7 @@ void frmDateiname::FelderBauen()
 
 void frmDateiname::KnöpfeBauen()
 {
-    const QList<QPushButton*> knöpfe = KnopfReihe({QStringLiteral("&Ok"), QStringLiteral("&Abbrechen")});
-    cmdOk = knöpfe[0];
-    cmdAbbrechen = knöpfe[1];
-    cmdOk->setDefault(true);
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
+    OkAbbrechenReihe(cmdOk, cmdAbbrechen, [this] { cmdOk_Click(); }, [this] { cmdAbbrechen_Click(); });
 }
 
 std::optional<QString> frmDateiname::Fragen(const DateinameFrage& frage)

@@ -151,10 +151,7 @@ void frmExportieren::DateiBauen(QWidget* inhalt)
 
 void frmExportieren::KnöpfeBauen()
 {
-    const QList<QPushButton*> knöpfe = KnopfReihe({QStringLiteral("&Ok"), QStringLiteral("&Abbrechen")});
-    cmdOk = knöpfe[0];
-    cmdAbbrechen = knöpfe[1];
-    cmdOk->setDefault(true);
+    OkAbbrechenReihe(cmdOk, cmdAbbrechen, [this] { cmdOk_Click(); }, [this] { cmdAbbrechen_Click(); });
 }
 
 void frmExportieren::HandlerVerbinden()
@@ -171,8 +168,6 @@ void frmExportieren::HandlerVerbinden()
     beiWahl(optPlayliste, &frmExportieren::optPlayliste_Click);
     beiWahl(optZwischenablage, &frmExportieren::optZwischenablage_Click);
     connect(cmdDateiSuchen, &QToolButton::clicked, this, [this] { cmdDateiSuchen_Click(); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
 }
 
 void frmExportieren::DateiZeigen(const QString& endung)

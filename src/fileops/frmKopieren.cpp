@@ -130,12 +130,7 @@ void frmKopieren::EinstellungenBauen(QVBoxLayout* l)
 
 void frmKopieren::KnöpfeBauen()
 {
-    const QList<QPushButton*> knöpfe = KnopfReihe({QStringLiteral("&Ok"), QStringLiteral("&Abbrechen")});
-    cmdKopierenOk = knöpfe[0];
-    cmdAbbrechen = knöpfe[1];
-    cmdKopierenOk->setDefault(true);
-    connect(cmdKopierenOk, &QPushButton::clicked, this, [this] { cmdKopierenOk_Click(); });
-    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
+    OkAbbrechenReihe(cmdKopierenOk, cmdAbbrechen, [this] { cmdKopierenOk_Click(); }, [this] { cmdAbbrechen_Click(); });
 }
 
 KopierenEingaben frmKopieren::Eingaben() const

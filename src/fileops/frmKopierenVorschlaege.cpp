@@ -23,12 +23,7 @@ frmKopierenVorschläge::frmKopierenVorschläge(Programm& p, frmKopieren& kopiere
     lstOrdner = new QListWidget(this);
     const int oben = InhaltOben() + 20;
     lstOrdner->setGeometry(rand, oben, width() - 2 * rand, KnopfOben() - oben - rand);
-    const QList<QPushButton*> knöpfe = KnopfReihe({QStringLiteral("&Ok"), QStringLiteral("&Abbrechen")});
-    cmdOk = knöpfe[0];
-    cmdAbbrechen = knöpfe[1];
-    cmdOk->setDefault(true);
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
+    OkAbbrechenReihe(cmdOk, cmdAbbrechen, [this] { cmdOk_Click(); }, [this] { cmdAbbrechen_Click(); });
     connect(lstOrdner, &QListWidget::itemDoubleClicked, this, [this] { lstOrdner_DblClick(); });
 }
 

@@ -224,12 +224,7 @@ void frmUmbenennen::RahmenAttributeBauen()
 
 void frmUmbenennen::KnöpfeBauen()
 {
-    const QList<QPushButton*> knöpfe = KnopfReihe({QStringLiteral("&Ok"), QStringLiteral("&Abbrechen")});
-    cmdOk = knöpfe[0];
-    cmdAbbrechen = knöpfe[1];
-    cmdOk->setDefault(true);
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
+    OkAbbrechenReihe(cmdOk, cmdAbbrechen, [this] { cmdOk_Click(); }, [this] { cmdAbbrechen_Click(); });
 }
 
 void frmUmbenennen::Voreinstellen()

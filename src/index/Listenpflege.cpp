@@ -204,7 +204,7 @@ void EinträgeNeuLesen(Programm& p, const Feld<qint32>& einträge, qint32 anzahl
     IndexZustand& index = p.index;
     for (qint32 k = 1; k <= anzahl && einträge.gültig(k); ++k) {
         const qint32 e = einträge[k];
-        if (e < 1 || e > index.IndexAnzahl || !index.IndexPfade.gültig(e) || !index.IndexEintrag.gültig(e))
+        if (!index.EintragGültig(e))
             continue;
         if (!FortschrittZeigen(p, k, index.IndexPfade[e]))
             break;

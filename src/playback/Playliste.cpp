@@ -22,19 +22,6 @@ const QString namensMuster = QStringLiteral("tabulon-*.m3u");
 // Ältere Listen hat der Player längst gelesen.
 constexpr qint64 alteListeSekunden = 60 * 60;
 
-// In einer Zeilendatei darf ein Wert keine Zeile beenden.
-QString OhneZeilenumbruch(QString text)
-{
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
-bool HatZeilenumbruch(const QString& text)
-{
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
-
 QString Ordner(const Programm& p)
 {
     return p.player.playlistenOrdner.isEmpty() ? TemporärerPlaylistenOrdner() : p.player.playlistenOrdner;

@@ -964,7 +964,7 @@ namespace {
 // einen Eintrag ohne Daten (StandardsucheText gäbe "", und "" ähnelt nichts).
 std::optional<std::array<QStringView, 7>> StandardsucheTeile(const IndexZustand& index, qint32 e)
 {
-    if (e < 1 || e > index.IndexAnzahl || !index.IndexEintrag.gültig(e) || !index.IndexPfade.gültig(e))
+    if (!index.EintragGültig(e))
         return std::nullopt;
     const IndexEintrag& x = index.IndexEintrag[e];
     return std::array<QStringView, 7> {x.Tag_ID3v2_TPE1, x.Tag_ID3v2_TIT2, x.Tag_ID3v2_TALB,
@@ -975,7 +975,7 @@ std::optional<std::array<QStringView, 7>> StandardsucheTeile(const IndexZustand&
 // Die Glieder, die StandardsucheTeile liest, vorab in den Cache, ohne auf sie zu warten.
 void StandardsucheTeileVorab(const IndexZustand& index, qint32 e)
 {
-    if (e < 1 || e > index.IndexAnzahl || !index.IndexEintrag.gültig(e) || !index.IndexPfade.gültig(e))
+    if (!index.EintragGültig(e))
         return;
     const IndexEintrag& x = index.IndexEintrag[e];
     for (const void* t : std::initializer_list<const void*> {&x.Tag_ID3v2_TPE1, &x.Tag_ID3v2_TIT2, &x.Tag_ID3v2_TALB,

@@ -34,11 +34,6 @@ qint32 Positionen(const Programm& p)
     return qint32(p.tagEditor.TagEditorPositionen.obergrenze());
 }
 
-bool EintragGültig(const Programm& p, qint32 e)
-{
-    return e >= 1 && e <= p.index.IndexAnzahl && p.index.IndexPfade.gültig(e) && p.index.IndexEintrag.gültig(e);
-}
-
 void FensterVerbergen(TagEditorFenster& f)
 {
     f.sichtbar = false;
@@ -119,7 +114,7 @@ ZeigenErgebnis TagEditorEintragZeigen(
 {
     TagEditorZustand& editor = p.tagEditor;
     const qint32 e = TagEditorEintragsnummer(editor, position);
-    if (!EintragGültig(p, e))
+    if (!p.index.EintragGültig(e))
         return ZeigenErgebnis::Übersprungen;
     switch (DateiNichtVerfügbarPrüfen(p, e, false)) {
     case NichtVerfügbarAntwort::Weiter: break;
@@ -300,7 +295,7 @@ void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bo
     f.TagSpeichernErfolg = false;
     TagEditorZustand& editor = p.tagEditor;
     const qint32 e = TagEditorEintragsnummer(editor, editor.TagEditorPosition);
-    if (!EintragGültig(p, e))
+    if (!p.index.EintragGültig(e))
         return;
     const QString pfad = p.index.IndexPfade[e];
     IndexEintrag& arbeit = editor.TagEditorEintrag;

@@ -71,3 +71,14 @@ QList<QPushButton*> KopfDialog::KnopfReihe(const QStringList& beschriftungen)
     }
     return knöpfe;
 }
+
+void KopfDialog::OkAbbrechenReihe(QPushButton*& ok, QPushButton*& abbrechen, std::function<void()> beiOk,
+                                  std::function<void()> beiAbbrechen)
+{
+    const QList<QPushButton*> knöpfe = KnopfReihe({QStringLiteral("&Ok"), QStringLiteral("&Abbrechen")});
+    ok = knöpfe[0];
+    abbrechen = knöpfe[1];
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, std::move(beiOk));
+    connect(abbrechen, &QPushButton::clicked, this, std::move(beiAbbrechen));
+}

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -23,6 +25,10 @@ public:
 protected:
     // Legt die Knöpfe unten in einer Reihe an, gleich breit, von links nach rechts.
     QList<QPushButton*> KnopfReihe(const QStringList& beschriftungen);
+    // Die übliche Reihe "&Ok" (Standardknopf, Enter) und "&Abbrechen", mit
+    // ihren Handlern verbunden.
+    void OkAbbrechenReihe(QPushButton*& ok, QPushButton*& abbrechen, std::function<void()> beiOk,
+                          std::function<void()> beiAbbrechen);
     // Oberkante und Breite des Platzes zwischen Kopf und Knöpfen.
     int InhaltOben() const;
     int KnopfOben() const;
