@@ -14,6 +14,7 @@
 #include "common/Einstellungen.h"
 #include "mainwindow/frmMenues.h"
 #include "settings/frmSperre.h"
+#include "support/Bedienung.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 #include "support/TexteGanz.h"
@@ -404,7 +405,7 @@ private slots:
         QWidget* w = ziel == QLatin1String("haupt")         ? static_cast<QWidget*>(&haupt)
                      : ziel == QLatin1String("verweis")     ? haupt.verweise.value(QStringLiteral("cmdListeAufräumen"))
                      : ziel == QLatin1String("cboSuche")    ? haupt.cboSuche
-                     : ziel == QLatin1String("txtSongname") ? static_cast<QWidget*>(haupt.txtSongname->lineEdit())
+                     : ziel == QLatin1String("txtSongname") ? static_cast<QWidget*>(haupt.txtSongname)
                                                             : static_cast<QWidget*>(haupt.lstSongs);
         // Erscheint die Sperre, gibt der "Benutzer" das Kennwort ein.
         int gesperrt = 0;
@@ -418,7 +419,9 @@ private slots:
             }
         });
         entsperren.start();
-        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        // Die Taste geht an das Steuerelement, das den Fokus hat, wie beim Benutzer.
+        QVERIFY(FokusSetzen(w));
+        TasteDrücken(Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(gesperrt, sperrt ? 1 : 0);
         QCOMPARE(t.p.einstellungen.intEinstellungenSperreAktiv, qint16(0));
     }
