@@ -212,6 +212,52 @@ private slots:
         QCOMPARE(t.p.einstellungen.intEinstellungenTippsAktueller, qint16(0));
     }
 
+    // Der Tipp beim Start, wie der Benutzer ihn schließt: Esc wirkt wie "&OK",
+    // das Schließfeld lässt den zuletzt geblätterten Tipp stehen.
+    void tippFensterSchliessen_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<bool>("haken");
+        QTest::addColumn<int>("gespeichert");
+        QTest::newRow("Esc, Haken weg: keine Tipps mehr") << "Esc" << false << 0;
+        QTest::newRow("Esc, Haken bleibt: der gezeigte Tipp") << "Esc" << true << 6;
+        QTest::newRow("OK, Haken weg") << "OK" << false << 0;
+        QTest::newRow("Schließfeld, Haken weg: der geblätterte Tipp") << "Schließfeld" << false << 6;
+    }
+
+    void tippFensterSchliessen()
+    {
+        QFETCH(QString, weg);
+        QFETCH(bool, haken);
+        QFETCH(int, gespeichert);
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        bool geschlossen = false;
+        ModalNotausgang(&haupt);
+        QTimer::singleShot(0, &haupt, [&] {
+            frmHinweise* h = haupt.hinweise;
+            QVERIFY(h && h->isVisible());
+            QVERIFY(FensterAktiv(h));
+            QTest::mouseClick(h->cmdVor, Qt::LeftButton);
+            QCOMPARE(h->txtTippTag, 6);
+            if (!haken)
+                QTest::mouseClick(h->chkWiederZeigen, Qt::LeftButton);
+            QCOMPARE(h->chkWiederZeigen->isChecked(), haken);
+            if (weg == u"Esc")
+                TasteDrücken(Qt::Key_Escape);
+            else if (weg == u"OK")
+                QTest::mouseClick(h->cmdOk, Qt::LeftButton);
+            else
+                h->close();  // wie das Schließfeld des Fenstermanagers
+            geschlossen = !h->isVisible();
+        });
+        haupt.TippZeigen(5, QString());
+        QVERIFY(geschlossen);
+        QCOMPARE(t.p.einstellungen.intEinstellungenTippsAktueller, qint16(gespeichert));
+    }
+
     // Bei der Anfangsgröße passt die Leiste des Players mit allen Verweisen in ihre Spalte.
     void playerleistePasstBeiAnfangsgroesse()
     {
