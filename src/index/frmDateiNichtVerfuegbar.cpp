@@ -3,8 +3,8 @@
 #include "common/Programm.h"
 #include "index/Wechselmedien.h"
 #include "widgets/Bausteine.h"
+#include "widgets/frmFortschritt.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -57,6 +57,9 @@ void frmDateiNichtVerfügbar::Zeigen(const QString& text)
     // Nicht die Kennung vom letzten Mal zeigen, bis der Zeitgeber nachsieht.
     lblAktuell->setText(p.wechselmedien.LetzteMediumKennung);
     tmrDateiSuchen->start();
+    // Gehörte das Fenster zuletzt einem Besitzer, den ein Vorgang gesperrt hat,
+    // ist es mit ihm gesperrt geblieben.
+    setEnabled(true);
     exec();
     tmrDateiSuchen->stop();
 }
@@ -101,9 +104,9 @@ void DateiNichtVerfügbarEinrichten(Programm& p, QWidget* hauptfenster)
     // Besitzer und entsteht neu, wenn dieser es mitgenommen hat.
     const auto form = std::make_shared<QPointer<frmDateiNichtVerfügbar>>();
     p.wechselmedien.WarteDialog = [&p, haupt, form](const QString& text) {
-        QWidget* besitzer = QApplication::activeModalWidget();
-        if (!besitzer)
-            besitzer = haupt;
+        // Während eines Vorgangs gehört die Frage dem Fortschrittsfenster: der
+        // Vorgang sperrt seinen Besitzer und jedes Fenster, das diesem gehört.
+        QWidget* besitzer = FrageBesitzer(haupt);
         if (!*form)
             *form = new frmDateiNichtVerfügbar(p, besitzer);
         else if ((*form)->parentWidget() != besitzer)

@@ -31,10 +31,9 @@ QtUi::~QtUi()
 
 QWidget* QtUi::dialogBesitzer() const
 {
-    // Über dem Dialog, der gerade offen ist (etwa "Zum Index hinzufügen"), sonst über dem Hauptfenster.
-    if (QWidget* offen = QApplication::activeModalWidget())
-        return offen;
-    return besitzer_;
+    // Über dem Dialog, der gerade offen ist (etwa "Zum Index hinzufügen"), während
+    // eines Vorgangs über dem Fortschrittsfenster, sonst über dem Hauptfenster.
+    return FrageBesitzer(besitzer_);
 }
 
 QString QtUi::titel(const QString& eigenerTitel) const

@@ -184,6 +184,79 @@ private slots:
         QVERIFY(fortschrittZu);
         QVERIFY(q.haupt->isEnabled());
     }
+
+    // Die Frage nach dem fehlenden Datenträger mitten in einem Vorgang (zwei
+    // Einträge auf einem Stick, der nicht steckt): sie gehört dem
+    // Fortschrittsfenster, ist bedienbar und ihre Antwort lenkt den Vorgang.
+    void datentraegerFrageWaehrendVorgang_data()
+    {
+        QTest::addColumn<QString>("vorgang");
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<int>("wahl");
+        QTest::newRow("Aufräumen, Überspringen mit der Maus") << "Aufräumen" << "Überspringen" << 2 << 1;
+        QTest::newRow("Aufräumen, Esc: alle überspringen") << "Aufräumen" << "Esc" << 1 << 3;
+        QTest::newRow("Umbenennen, Überspringen mit der Maus") << "Umbenennen" << "Überspringen" << 2 << 1;
+        QTest::newRow("Umbenennen, Vorgang abbrechen mit der Maus") << "Umbenennen" << "Abbrechen" << 1 << 2;
+    }
+
+    void datentraegerFrageWaehrendVorgang()
+    {
+        QFETCH(QString, vorgang);
+        QFETCH(QString, antwort);
+        QFETCH(int, fragen);
+        QFETCH(int, wahl);
+        QtProgramm q;
+        for (const char* name : {"a.mp3", "b.mp3"})
+            EintragAnhängen(q.p, q.stick() + QLatin1Char('/') + QLatin1String(name), [](IndexEintrag& e) {
+                e.Datei_Wechselmedium = QStringLiteral("MUSIKSTICK");
+            });
+        q.alleWählen();
+        ModalNotausgang(q.haupt.get(), 5000);
+
+        bool fortschrittSichtbar = false;
+        Benutzer benutzer([] { return static_cast<QWidget*>(QtProgramm::offen<frmDateiNichtVerfügbar>()); },
+                          [&](QWidget* w) {
+                              auto* d = static_cast<frmDateiNichtVerfügbar*>(w);
+                              fortschrittSichtbar = q.ui.FortschrittSichtbar();
+                              if (antwort == u"Esc")
+                                  TasteDrücken(Qt::Key_Escape);
+                              else
+                                  QTest::mouseClick(antwort == u"Abbrechen" ? d->cmdAbbrechen : d->cmdÜberspringen,
+                                                    Qt::LeftButton);
+                          });
+        // Schon einmal gefragt (etwa beim Abspielen eines Titels vom Stick): das
+        // Fenster bleibt geladen, wenn der Vorgang sein Hauptfenster sperrt.
+        QCOMPARE(DateiNichtVerfügbarPrüfen(q.p, 1, true), antwort == u"Abbrechen" ? NichtVerfügbarAntwort::Abbrechen
+                                                                                  : NichtVerfügbarAntwort::Überspringen);
+        QCOMPARE(benutzer.mal, 1);
+        benutzer.mal = 0;
+        q.p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+        if (vorgang == u"Aufräumen") {
+            QTimer::singleShot(0, q.haupt.get(), [] {
+                auto* d = QtProgramm::offen<frmIndexVerwaltung>();
+                QVERIFY(d);
+                d->cboSuchmethode->setCurrentIndex(5);  // "Dateien die nicht existieren"
+                QTest::mouseClick(d->cmdSuchen, Qt::LeftButton);
+                QTest::mouseClick(d->cmdAbbrechen, Qt::LeftButton);
+            });
+            q.verweisKlicken(QStringLiteral("cmdIndexVerwaltung"));
+        } else {
+            QTimer::singleShot(0, q.haupt.get(), [] {
+                auto* d = QtProgramm::offen<frmUmbenennen>();
+                QVERIFY(d);
+                d->lstFunktionen->setCurrentRow(4);  // die Datei-Endung ändern
+                d->txtDateiendung->setText(QStringLiteral("ogg"));
+                QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+            });
+            q.verweisKlicken(QStringLiteral("cmdUmbenennen"));
+        }
+        QCOMPARE(benutzer.mal, fragen);
+        QVERIFY(fortschrittSichtbar);
+        QCOMPARE(q.p.wechselmedien.NichtVerfügbarWahl, qint16(wahl));
+        QVERIFY(!q.ui.FortschrittSichtbar());
+        QVERIFY(q.haupt->isEnabled());
+    }
 };
 
 QTEST_MAIN(tst_frmFortschritt)
