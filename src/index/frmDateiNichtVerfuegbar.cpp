@@ -6,13 +6,12 @@
 #include "widgets/frmFortschritt.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
-
-#include <QPainter>
 #include <QScreen>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>

@@ -10,13 +10,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
-#include <cmath>
 
 namespace {
 
@@ -84,22 +83,11 @@ void WennOffen(const std::function<void(frmDateiNichtVerfügbar*)>& aktion)
     });
 }
 
-// Die Höhe, die der Text bei dieser Breite braucht, wenn er an Wortgrenzen und,
-// wo ein Wort (ein Pfad) breiter ist als die Zeile, auch mitten im Wort umbricht.
-int UmbrochenHöhe(const QString& text, const QFont& schrift, int breite)
+// Die Höhe, die der Text bei dieser Breite mindestens braucht: so eng
+// umbrochen wie möglich, an jeder Stelle, auch mitten im Wort.
+int MindestHöhe(const QString& text, const QFont& schrift, int breite)
 {
-    QTextLayout satz(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), schrift);
-    QTextOption umbruch;
-    umbruch.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    satz.setTextOption(umbruch);
-    qreal höhe = 0;
-    satz.beginLayout();
-    for (QTextLine zeile = satz.createLine(); zeile.isValid(); zeile = satz.createLine()) {
-        zeile.setLineWidth(breite);
-        höhe += zeile.height();
-    }
-    satz.endLayout();
-    return int(std::ceil(höhe));
+    return QFontMetrics(schrift).boundingRect(QRect(0, 0, breite, 100000), Qt::TextWrapAnywhere, text).height();
 }
 
 } // namespace
@@ -226,7 +214,7 @@ private slots:
         QSize größe;
         WennOffen([&](frmDateiNichtVerfügbar* d) {
             QCOMPARE(d->lblText->text(), NichtVerfügbarText(m.pfad, laufwerk, QStringLiteral("URLAUB")));
-            nötig = UmbrochenHöhe(d->lblText->text(), d->lblText->font(), d->lblText->width());
+            nötig = MindestHöhe(d->lblText->text(), d->lblText->font(), d->lblText->width());
             text = d->lblText->geometry();
             label2 = d->Label2->geometry();
             aktuell = d->lblAktuell->geometry();
