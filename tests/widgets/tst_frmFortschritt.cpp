@@ -97,9 +97,10 @@ struct QtProgramm {
 // Wie der Benutzer ein Fenster bedient, während ein Vorgang läuft.
 enum class Weg { Maus, Esc };
 
-// Sobald das Fenster bedienbar ist (sichtbar und aktiv), tut der "Benutzer"
-// einmal, was handeln sagt. Der Zeitgeber läuft in der Ereignisverarbeitung des
-// Vorgangs, so wie die Klicks eines Benutzers dort ankommen.
+// Sobald das Fenster bedienbar ist (sichtbar und aktiv), tut der "Benutzer",
+// was handeln sagt, und zählt mit; bleibt das Fenster danach offen, versucht er
+// es wieder. Der Zeitgeber läuft in der Ereignisverarbeitung des Vorgangs, so
+// wie die Klicks eines Benutzers dort ankommen.
 class Benutzer {
 public:
     Benutzer(std::function<QWidget*()> fenster, std::function<void(QWidget*)> handeln)
