@@ -433,7 +433,7 @@ bool frmIndexOptionen::IndexOptionenÜbernehmen()
     bool spaltenGeändert = false;
     if (a.fenster) {
         const QStringList vorher = Spaltentitel(p.ergebnisliste.ansicht);
-        a.fenster->SpaltenAnpassen();
+        a.fenster->SpaltenAngleichen();
         spaltenGeändert = Spaltentitel(p.ergebnisliste.ansicht) != vorher;
         a.fenster->SpaltenSpeichern();
         if (spaltenGeändert || r.nutzerformatGeändert)
@@ -444,7 +444,7 @@ bool frmIndexOptionen::IndexOptionenÜbernehmen()
 
 void frmIndexOptionen::SymboleUmschalten(bool an)
 {
-    // Die Breite der Nummernspalte folgt beim Neuaufbau der Spalten aus SpaltenSymbole.
+    // Die Breite der Nummernspalte folgt beim Angleichen der Spalten aus SpaltenSymbole.
     if (!an)
         ZurDateiSymbolListeHinzufügen(p, QString(), true);
     ListeErstellen(p, p.ergebnisliste, true);

@@ -45,9 +45,12 @@ private:
     QString titel(const QString& eigenerTitel) const;
     QWidget* dialogBesitzer() const;
 
+    void fortschrittZurückgeben();
+
     QString programmTitel_;
     QPointer<QWidget> besitzer_;
     QPointer<frmFortschritt> fortschritt_;
+    QPointer<QWidget> vorgangsBesitzer_;  // das Fenster, das der laufende Vorgang sperrt
     // Startet ein zweiter Vorgang, während einer läuft (etwa das zeitgesteuerte
     // Speichern), merkt sich das Fenster den ersten und kehrt danach zu ihm zurück.
     struct Lauf {
