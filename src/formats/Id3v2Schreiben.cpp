@@ -379,7 +379,7 @@ bool Mp3TAGSpeichernV2(
         const qint64 padding = a - (c + 10);
         const QByteArray tag
             = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
-        if (const Fehler fehler = DateiBereichÜberschreiben(pfad, 0, tag)) {
+        if (const Fehler fehler = DateiBereichÜberschreiben(SchreibJournalPfad(p), pfad, 0, tag)) {
             meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, fehler, hinweis);
             return false;
         }
