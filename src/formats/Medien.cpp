@@ -40,7 +40,7 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
     bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
 {
     const auto an = [&](int i) { return maske[i] == QLatin1Char('1'); };
-    const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Lesen : RohFrames::Überspringen;
+    const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Vermerken : RohFrames::Überspringen;
     std::optional<LeseDatei> datei;
     if (existiert)
         datei.emplace(pfad);
