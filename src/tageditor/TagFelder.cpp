@@ -381,9 +381,9 @@ QString ID3v2InfoText(const IndexEintrag& e)
         + QStringLiteral(" Bytes und liegt in der Version ") + QString(e.Tag_ID3v2_Version) + QStringLiteral(" vor.");
     if (!e.Tag_ID3v2_Rest.isEmpty())
         text += QStringLiteral(" Dieser enthält noch weitere, hier nicht angezeigte Felder.");
-    const qint64 ungenutzt = e.Tag_ID3v2_PaddingPosition <= 0
-        ? 0
-        : qint64(e.Tag_ID3v2_TAGGröße) - e.Tag_ID3v2_PaddingPosition + 1;
+    // PaddingPosition zählt die Bytes vor dem Padding: der Rest ist ungenutzt.
+    const qint64 ungenutzt
+        = e.Tag_ID3v2_PaddingPosition <= 0 ? 0 : qint64(e.Tag_ID3v2_TAGGröße) - e.Tag_ID3v2_PaddingPosition;
     return text + QLatin1Char(' ') + QString::number(ungenutzt) + QStringLiteral(" Bytes sind ungenutzt.");
 }
 
