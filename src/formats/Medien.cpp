@@ -169,3 +169,14 @@ qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString
         editor.FelderAnzeigen();
     return -1;
 }
+
+IndexEintrag GelesenesInIndexEintrag(const IndexEintrag& imIndex, const IndexEintrag& gelesen)
+{
+    IndexEintrag e = gelesen;
+    e.Tag_ID3v2_Rest.clear();
+    e.Datei_AngefordertAnzahl = imIndex.Datei_AngefordertAnzahl;
+    e.Datei_AngefordertGespieltAm = imIndex.Datei_AngefordertGespieltAm;
+    e.Datei_BenutzerDaten = imIndex.Datei_BenutzerDaten;
+    e.Datei_Qualität = imIndex.Datei_Qualität;
+    return e;
+}

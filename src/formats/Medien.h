@@ -69,3 +69,10 @@ using MedienInfosLeser = std::function<IndexEintrag(const QString& pfad, const I
 // fehlt die Datei, wird er die leere Vorlage mit allen drei Tag-Zuständen 0.
 // Dann zeigt der Editor ihn: -1. Eine kürzere Maske tut nichts: 0.
 qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString& pfad, const QString& maske);
+
+// Der Eintrag, den ein Tag-Editor nach dem Zurücklesen in den Index legt: die
+// Tag-Teile und Dateidaten aus gelesen, die Felder, die nur der Index kennt
+// (Abspielzahl und -datum, Benutzerdaten, Qualität) aus imIndex, wie sie
+// jetzt sind: die Abfrage des Players zählt weiter, während der Editor offen
+// ist. Rohe Frames hält der Index nie.
+IndexEintrag GelesenesInIndexEintrag(const IndexEintrag& imIndex, const IndexEintrag& gelesen);

@@ -82,6 +82,33 @@ bool GenreKombisFüllen(const Programm& p, TagEditorFenster& f)
     return true;
 }
 
+namespace {
+
+// Der Genre-Text eines TCON-Frames: ohne eine führende "(Zahl)".
+QString ID3v2GenreText(const QString& frame)
+{
+    const qsizetype zu = frame.indexOf(QLatin1Char(')'), 1);
+    return frame.startsWith(QLatin1Char('(')) && zu >= 1 ? frame.mid(zu + 1) : frame;
+}
+
+} // namespace
+
+GenreListe ID3v2GenreAnzeige(const GenreListe& liste, const QString& frame)
+{
+    GenreListe anzeige = liste;
+    const QString text = ID3v2GenreText(frame);
+    anzeige.gewählt = -1;
+    anzeige.text = text;
+    for (qsizetype i = 0; i < liste.zeilen.size(); ++i) {
+        if (TextGleich(liste.zeilen[i].text, text)) {
+            anzeige.gewählt = qint32(i);
+            anzeige.text = liste.zeilen[i].text;
+            break;
+        }
+    }
+    return anzeige;
+}
+
 // --- Übernehmen ------------------------------------------------------------
 
 namespace {
@@ -143,6 +170,24 @@ bool ID3v1FelderÜbernehmen(const TagEditorFenster& f, IndexEintrag& e)
 
 namespace {
 
+// Die Zeilen eines Texts mit den Zeilenenden eines anderen: ein Textfeld gibt
+// LF zurück, was auch immer es bekam. Ohne Zeilenende im anderen gilt standard.
+QString MitZeilenendenWie(const QString& text, const QString& vorbild, QStringView standard)
+{
+    if (text == vorbild)
+        return text;
+    QString ende = standard.toString();
+    if (vorbild.contains(u"\r\n"))
+        ende = QStringLiteral("\r\n");
+    else if (vorbild.contains(u'\n'))
+        ende = QStringLiteral("\n");
+    else if (vorbild.contains(u'\r'))
+        ende = QStringLiteral("\r");
+    QString zeilen = text;
+    zeilen.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return ende == u"\n" ? zeilen : zeilen.replace(u'\n', ende);
+}
+
 // "(n)Name", wenn der Text ein bekanntes Genre nennt (das erste der Tabelle).
 QString ID3v2GenreMitNummer(const Programm& p, const QString& text)
 {
@@ -177,7 +222,11 @@ bool ID3v2FelderÜbernehmen(const Programm& p, const TagEditorFenster& f, IndexE
     e.Tag_ID3v2_TCOM = f.txtv2Songschreiber;
     e.Tag_ID3v2_TPUB = f.txtv2Herausgeber;
     e.Tag_ID3v2_Qualität = quint8(std::clamp(f.hscrlv2Qualität, 0, 255));
-    e.Tag_ID3v2_TCON = ID3v2GenreMitNummer(p, f.cbov2Musikrichtung.text);
+    // Zeigt die Liste noch, was das Laden aus dem Frame machte, bleibt er, wie
+    // er gelesen wurde: "(17)" allein zeigt sie leer und darf nicht verloren gehen.
+    const GenreListe& genre = f.cbov2Musikrichtung;
+    if (e.Tag_ID3v2_TCON.isEmpty() || genre.text != ID3v2GenreAnzeige(genre, e.Tag_ID3v2_TCON).text)
+        e.Tag_ID3v2_TCON = ID3v2GenreMitNummer(p, genre.text);
 
     for (const IndexText* t : { &e.Tag_ID3v2_PCNT, &e.Tag_ID3v2_TALB, &e.Tag_ID3v2_TCOP, &e.Tag_ID3v2_TENC,
              &e.Tag_ID3v2_TPUB, &e.Tag_ID3v2_TPE1, &e.Tag_ID3v2_TYER, &e.Tag_ID3v2_TLEN, &e.Tag_ID3v2_WXXX,
@@ -196,7 +245,8 @@ bool ID3v2FelderÜbernehmen(const Programm& p, const TagEditorFenster& f, IndexE
 
 bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& e)
 {
-    e.Tag_Lyrics_Text = f.txtLiedertext;
+    // Lyrics3 trennt Zeilen mit CR LF; ein gelesener Text behält seine.
+    e.Tag_Lyrics_Text = MitZeilenendenWie(f.txtLiedertext, e.Tag_Lyrics_Text, u"\r\n");
     return !f.txtLiedertext.isEmpty();
 }
 
@@ -353,26 +403,9 @@ void ID3v1SeiteFüllen(const Programm& p, TagEditorFenster& f, const IndexEintra
     f.fraOptionenAktiv[0] = geladen;
 }
 
-// Der Genre-Text eines TCON-Frames: ohne eine führende "(Zahl)".
-QString ID3v2GenreText(const QString& frame)
-{
-    const qsizetype zu = frame.indexOf(QLatin1Char(')'), 1);
-    return frame.startsWith(QLatin1Char('(')) && zu >= 1 ? frame.mid(zu + 1) : frame;
-}
-
 void ID3v2GenreSetzen(TagEditorFenster& f, const QString& frame)
 {
-    const QString text = ID3v2GenreText(frame);
-    GenreListe& liste = f.cbov2Musikrichtung;
-    for (qsizetype i = 0; i < liste.zeilen.size(); ++i) {
-        if (TextGleich(liste.zeilen[i].text, text)) {
-            liste.gewählt = qint32(i);
-            liste.text = liste.zeilen[i].text;
-            return;
-        }
-    }
-    liste.gewählt = -1;
-    liste.text = text;
+    f.cbov2Musikrichtung = ID3v2GenreAnzeige(f.cbov2Musikrichtung, frame);
 }
 
 QString ID3v2InfoText(const IndexEintrag& e)

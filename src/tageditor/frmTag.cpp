@@ -154,10 +154,25 @@ void SeitenknopfFärben(QPushButton* b, quint32 farbe)
                          .arg(FarbeAlsQColor(farbe).name(), FarbeAlsQColor(0x800000).name()));
 }
 
+// Ein Textbereich gibt seine Zeilen mit LF zurück, auch wenn er CR LF bekam.
+// Solange der Benutzer darin nichts ändert, gilt darum der Text, wie er
+// gesetzt wurde; der Kern bekommt nur einen geänderten Text aus dem Feld.
+const char* const gesetzterText = "gesetzterText";
+
 void TextSetzen(QPlainTextEdit* t, const QString& text)
 {
-    if (t->toPlainText() != text)
-        t->setPlainText(text);
+    const bool gleich = t->document()->isModified() ? t->toPlainText() == text
+                                                    : t->property(gesetzterText).toString() == text;
+    if (gleich)
+        return;
+    t->setPlainText(text);
+    t->setProperty(gesetzterText, text);
+    t->document()->setModified(false);
+}
+
+QString TextLesen(const QPlainTextEdit* t, const QString& bisher)
+{
+    return t->document()->isModified() ? t->toPlainText() : bisher;
 }
 
 void TextSetzen(QLineEdit* t, const QString& text)
@@ -556,6 +571,7 @@ void frmTag::HandlerVerbinden()
         const QString text = txtKommentar->toPlainText();
         if (text.size() > 30) {
             txtKommentar->setPlainText(text.left(30));
+            txtKommentar->document()->setModified(true); // getippt, auch wenn gekürzt
             txtKommentar->moveCursor(QTextCursor::End);
         }
     });
@@ -641,7 +657,7 @@ void frmTag::FelderLesen()
     f.txtAlbum = txtAlbum->text();
     f.txtJahr = txtJahr->text();
     f.txtTitelnummer = txtTitelnummer->text();
-    f.txtKommentar = txtKommentar->toPlainText();
+    f.txtKommentar = TextLesen(txtKommentar, f.txtKommentar);
     GenreListeLesen(cboMusikrichtung, f.cboMusikrichtung);
     f.chkAutomatischSpeichern = chkAutomatischSpeichern->isChecked();
 
@@ -650,7 +666,7 @@ void frmTag::FelderLesen()
     f.txtv2Album = txtv2Album->text();
     f.txtv2Jahr = txtv2Jahr->text();
     f.txtv2Titelnummer = txtv2Titelnummer->text();
-    f.txtv2Kommentar = txtv2Kommentar->toPlainText();
+    f.txtv2Kommentar = TextLesen(txtv2Kommentar, f.txtv2Kommentar);
     GenreListeLesen(cbov2Musikrichtung, f.cbov2Musikrichtung);
     f.txtv2EncodiertVon = txtv2EncodiertVon->text();
     f.txtv2Software = txtv2Software->text();
@@ -666,7 +682,7 @@ void frmTag::FelderLesen()
     f.hscrlv2Qualität = hscrlv2Qualität->value();
     f.chkAutomatischSpeichernV2 = chkAutomatischSpeichernV2->isChecked();
 
-    f.txtLiedertext = txtLiedertext->toPlainText();
+    f.txtLiedertext = TextLesen(txtLiedertext, f.txtLiedertext);
     f.chkAutomatischSpeichernLyrics = chkAutomatischSpeichernLyrics->isChecked();
     f.cboFunktionGewählt = cboFunktion->currentItem() && cboFunktion->currentItem()->isSelected()
         ? cboFunktion->currentItem()->text()
