@@ -21,8 +21,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -55,8 +55,8 @@ bool VorlagenBauen(const QString& ordner, QString& ohne, QString& mit)
     return Ausführen("sox", { "-n", "-r", "44100", "-c", "2", wav, "synth", "5", "sine", "440" })
         && Ausführen("convert", { "-size", "500x500", "plasma:", "-quality", "90", bild })
         && Ausführen("lame", { "--quiet", "-b", "128", "--tt", "Titel", "--ta", "Jemand", "--tl", "Album", wav, ohne })
-        && Ausführen("lame", { "--quiet", "-b", "128", "--tt", "Titel", "--ta", "Jemand", "--tl", "Album", "--ti",
-                                bild, wav, mit });
+        && Ausführen("lame",
+            { "--quiet", "-b", "128", "--tt", "Titel", "--ta", "Jemand", "--tl", "Album", "--ti", bild, wav, mit });
 }
 
 // Jede dritte Datei trägt das Bild.
@@ -116,8 +116,7 @@ double TagLibSpeichern(const QString& pfad, const QString& titel)
     {
         TagLib::MPEG::File datei(QFile::encodeName(pfad).constData());
         datei.ID3v2Tag(true)->setTitle(TagLib::String(titel.toStdString(), TagLib::String::UTF8));
-        datei.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3,
-            TagLib::File::DoNotDuplicate);
+        datei.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate);
     }
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
     ::fsync(fd);

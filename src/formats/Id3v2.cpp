@@ -384,8 +384,8 @@ bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
 
 namespace {
 
-bool Id3v2Lesen(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler, RohFrames roh,
-    Id3v2Rohdaten* rohdaten)
+bool Id3v2Lesen(
+    Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler, RohFrames roh, Id3v2Rohdaten* rohdaten)
 {
     TagDatenLeeren(eintrag, 2);
     if (rohdaten)

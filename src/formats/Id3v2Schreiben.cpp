@@ -331,7 +331,8 @@ void ID3v2FrameHinzufügen(
 
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
 {
-    return Mp3TAGSpeichernV2Frames(e, e, Id3v2Rohdaten { e.Tag_ID3v2_Rest.size() >= 2 ? e.Tag_ID3v2_Rest.toLatin1() : QByteArray(), {} });
+    return Mp3TAGSpeichernV2Frames(
+        e, e, Id3v2Rohdaten { e.Tag_ID3v2_Rest.size() >= 2 ? e.Tag_ID3v2_Rest.toLatin1() : QByteArray(), {} });
 }
 
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEintrag& datei, const Id3v2Rohdaten& roh)

@@ -33,7 +33,8 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
 // aus ihr las (die Version und der Kommentar), roh sind die Frames, die sie
 // behält, und ihr Kommentarframe. Ein unveränderter Kommentar bleibt Byte für
 // Byte, ein geänderter behält die Sprache und die Zeilenenden des alten.
-QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag, const IndexEintrag& datei, const Id3v2Rohdaten& roh);
+QList<QByteArray> Mp3TAGSpeichernV2Frames(
+    const IndexEintrag& eintrag, const IndexEintrag& datei, const Id3v2Rohdaten& roh);
 
 // Schreibt den Tag in die Datei der Editor-Position: die Glieder des Eintrags
 // und die aufbewahrten Frames des Tags, der jetzt in der Datei steht (nicht

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,8 +176,8 @@ std::optional<Journal> JournalLesen(const QByteArray& b)
     Journal j;
     quint64 n = 0, position = 0, alteLänge = 0, neueLänge = 0, neuAnzahl = 0, altAnzahl = 0;
     if (!zahl(n) || !stück(n, j.pfad) || !zahl(j.gerät) || !zahl(j.inode) || !zahl(position) || !zahl(alteLänge)
-        || !zahl(neueLänge) || !zahl(neuAnzahl) || !zahl(j.neuPrüfsumme) || !zahl(altAnzahl)
-        || !stück(altAnzahl, j.alt) || b.size() - pos != 8)
+        || !zahl(neueLänge) || !zahl(neuAnzahl) || !zahl(j.neuPrüfsumme) || !zahl(altAnzahl) || !stück(altAnzahl, j.alt)
+        || b.size() - pos != 8)
         return std::nullopt;
     j.position = qint64(position);
     j.alteLänge = qint64(alteLänge);
@@ -190,11 +190,13 @@ std::optional<Journal> JournalLesen(const QByteArray& b)
 }
 
 // Schreibt das Journal über ein leeres und bringt es auf die Platte, bevor die
-// Datei berührt wird.
+// Datei berührt wird. fdatasync genügt hier und unten: gebraucht werden die
+// Bytes und die Länge, nicht die Änderungszeit.
 Fehler JournalSchreiben(int jfd, const Journal& j)
 {
     const QByteArray bytes = JournalBytes(j);
-    if (::ftruncate(jfd, 0) != 0 || !AllesSchreibenAn(jfd, bytes.constData(), bytes.size(), 0) || ::fsync(jfd) != 0) {
+    if (::ftruncate(jfd, 0) != 0 || !AllesSchreibenAn(jfd, bytes.constData(), bytes.size(), 0)
+        || ::fdatasync(jfd) != 0) {
         const int e = errno;
         ::ftruncate(jfd, 0);
         return FehlerAusErrno(e);
@@ -205,8 +207,8 @@ Fehler JournalSchreiben(int jfd, const Journal& j)
 // Stellt den alten Stand her: alte Bytes zurück, alte Länge, auf die Platte.
 bool Zurücknehmen(int fd, const Journal& j)
 {
-    return AllesSchreibenAn(fd, j.alt.constData(), j.alt.size(), j.position)
-        && ::ftruncate(fd, off_t(j.alteLänge)) == 0 && ::fsync(fd) == 0;
+    return AllesSchreibenAn(fd, j.alt.constData(), j.alt.size(), j.position) && ::ftruncate(fd, off_t(j.alteLänge)) == 0
+        && ::fdatasync(fd) == 0;
 }
 
 Fehler ZuMitFehler(int fd, int e)
@@ -219,7 +221,7 @@ Fehler ZuMitFehler(int fd, int e)
 // bleibt als leere Datei liegen: so sperren alle Schreiber dieselbe Datei.
 Fehler Nachholen(int jfd)
 {
-    struct stat jst {};
+    struct stat jst { };
     if (::fstat(jfd, &jst) != 0)
         return FehlerAusErrno(errno);
     if (jst.st_size == 0)
@@ -236,7 +238,7 @@ Fehler Nachholen(int jfd)
     const int fd = ::open(j->pfad.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ELOOP ? leeren() : FehlerAusErrno(errno);
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         return ZuMitFehler(fd, errno);
     // Eine andere Datei unter dem Namen (neu geschrieben, ersetzt) hat mit dem Journal nichts zu tun.
@@ -313,8 +315,8 @@ Fehler ÜberschreibenMitJournal(const QString& journal, const QString& pfad, qin
         ::close(jfd);
         return FehlerMitNummer(5);
     }
-    geschrieben = geschrieben
-        && AllesSchreibenAn(fd, bytes.data() + hälfte, bytes.size() - hälfte, position + hälfte) && ::fsync(fd) == 0;
+    geschrieben = geschrieben && AllesSchreibenAn(fd, bytes.data() + hälfte, bytes.size() - hälfte, position + hälfte)
+        && ::fdatasync(fd) == 0;
     if (!geschrieben) {
         const int e = errno;
         // Was halb geschrieben wurde, wird zurückgenommen; misslingt das, bleibt

@@ -10,9 +10,9 @@
 #include "tageditor/TagFunktionen.h"
 #include "widgets/Bausteine.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,8 +67,8 @@ const char* const gesetzterText = "gesetzterText";
 
 void TextSetzen(QPlainTextEdit* t, const QString& text)
 {
-    const bool gleich = t->document()->isModified() ? t->toPlainText() == text
-                                                    : t->property(gesetzterText).toString() == text;
+    const bool gleich
+        = t->document()->isModified() ? t->toPlainText() == text : t->property(gesetzterText).toString() == text;
     if (gleich)
         return;
     t->setPlainText(text);
@@ -128,7 +128,6 @@ frmTag::frmTag(Programm& p, QWidget* eltern)
     };
     FensterFüllen();
 }
-
 
 // --- Werte und Steuerelemente ------------------------------------------------
 

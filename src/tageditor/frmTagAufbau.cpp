@@ -69,8 +69,7 @@ QLabel* Hinweiszeile(const QString& text, QWidget* eltern)
 // Die Felder einer Seite: Beschriftung links, Feld rechts, Zeile für Zeile.
 // Mit beschriftungBreite brechen die Beschriftungen um wie im Entwurf
 // ("Song- schreiber").
-QGridLayout* Feldraster(
-    const QList<std::pair<QString, QWidget*>>& zeilen, QWidget* eltern, int beschriftungBreite = 0)
+QGridLayout* Feldraster(const QList<std::pair<QString, QWidget*>>& zeilen, QWidget* eltern, int beschriftungBreite = 0)
 {
     auto* g = new QGridLayout;
     g->setContentsMargins(0, 0, 0, 0);
@@ -119,8 +118,7 @@ void frmTag::KopfBauen()
     Image1 = new QLabel(this);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(32, 32));
     Label3 = DialogÜberschrift(QStringLiteral("datei-informationen"), this);
-    Label4 = Fliesstext(
-        QStringLiteral("Fügen Sie Informationen in Ihren Dateien hinzu und ändern Sie diese."), this);
+    Label4 = Fliesstext(QStringLiteral("Fügen Sie Informationen in Ihren Dateien hinzu und ändern Sie diese."), this);
     cmdMehrInfos = new QPushButton(QStringLiteral("Mehr Infos im Internet suchen..."), this);
     cmdMehrInfos->setAutoDefault(false);
 }
@@ -146,8 +144,8 @@ void frmTag::SeitenknöpfeBauen()
     QFont fett = Label5->font();
     fett.setBold(true);
     Label5->setFont(fett);
-    const QStringList namen { QStringLiteral("ID3v1-TAG"), QStringLiteral("ID3v2-TAG"),
-        QStringLiteral("Lyricsv2-TAG"), QStringLiteral("Datei-Infos") };
+    const QStringList namen { QStringLiteral("ID3v1-TAG"), QStringLiteral("ID3v2-TAG"), QStringLiteral("Lyricsv2-TAG"),
+        QStringLiteral("Datei-Infos") };
     auto* gruppe = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         optOptionen[i] = new QPushButton(namen[i], this);
@@ -193,15 +191,14 @@ void frmTag::SeiteID3v1Bauen()
     auto* jahr = new QWidget(s);
     jahr->setLayout(jahrZeile);
     jahrZeile->setContentsMargins(0, 0, 0, 0);
-    QGridLayout* raster = Feldraster({ { QStringLiteral("Titel"), txtTitel },
-                                         { QStringLiteral("Interpret"), txtInterpret },
-                                         { QStringLiteral("Album"), txtAlbum }, { QStringLiteral("Jahr"), jahr },
-                                         { QStringLiteral("Genre"), cboMusikrichtung },
-                                         { QStringLiteral("Kommentar"), txtKommentar } },
-        s);
+    QGridLayout* raster
+        = Feldraster({ { QStringLiteral("Titel"), txtTitel }, { QStringLiteral("Interpret"), txtInterpret },
+                         { QStringLiteral("Album"), txtAlbum }, { QStringLiteral("Jahr"), jahr },
+                         { QStringLiteral("Genre"), cboMusikrichtung }, { QStringLiteral("Kommentar"), txtKommentar } },
+            s);
 
-    TagSeiteAnordnen(s, Label16, raster, QStringLiteral("ID3v1- Infos"), lblID3v1Info, cmdTAGSpeichern,
-        chkAutomatischSpeichern);
+    TagSeiteAnordnen(
+        s, Label16, raster, QStringLiteral("ID3v1- Infos"), lblID3v1Info, cmdTAGSpeichern, chkAutomatischSpeichern);
 }
 
 void frmTag::SeiteID3v2Bauen()
@@ -243,11 +240,10 @@ void frmTag::SeiteID3v2Bauen()
     jahr->setLayout(jahrZeile);
     auto* la = new QVBoxLayout(a);
     la->setContentsMargins(0, 0, 0, 0);
-    la->addLayout(Feldraster({ { QStringLiteral("Titel"), txtv2Titel },
-                                 { QStringLiteral("Interpret"), txtv2Interpret },
-                                 { QStringLiteral("Album"), txtv2Album }, { QStringLiteral("Jahr"), jahr },
-                                 { QStringLiteral("Genre"), cbov2Musikrichtung },
-                                 { QStringLiteral("Kommentar"), txtv2Kommentar } },
+    la->addLayout(Feldraster(
+        { { QStringLiteral("Titel"), txtv2Titel }, { QStringLiteral("Interpret"), txtv2Interpret },
+            { QStringLiteral("Album"), txtv2Album }, { QStringLiteral("Jahr"), jahr },
+            { QStringLiteral("Genre"), cbov2Musikrichtung }, { QStringLiteral("Kommentar"), txtv2Kommentar } },
         a));
     la->addStretch();
 
@@ -269,15 +265,12 @@ void frmTag::SeiteID3v2Bauen()
     cmdTAGv2ErsteFelderAnzeigen = new QPushButton(QStringLiteral("< &Zurück"), b);
     cmdTAGv2ErsteFelderAnzeigen->setAutoDefault(false);
     // Zwei Spalten, damit elf Felder auf die Höhe der ersten Seite passen.
-    auto* links = Feldraster({ { QStringLiteral("Encodiert von"), txtv2EncodiertVon },
-                                 { QStringLiteral("Software"), txtv2Software },
-                                 { QStringLiteral("Medientyp"), txtv2Medientyp },
-                                 { QStringLiteral("Abspiel- Zähler"), txtv2AbspielZähler },
-                                 { QStringLiteral("Länge"), txtv2Länge },
-                                 { QStringLiteral("Sprache"), txtv2Sprache } },
+    auto* links = Feldraster(
+        { { QStringLiteral("Encodiert von"), txtv2EncodiertVon }, { QStringLiteral("Software"), txtv2Software },
+            { QStringLiteral("Medientyp"), txtv2Medientyp }, { QStringLiteral("Abspiel- Zähler"), txtv2AbspielZähler },
+            { QStringLiteral("Länge"), txtv2Länge }, { QStringLiteral("Sprache"), txtv2Sprache } },
         b, 76);
-    auto* rechts = Feldraster({ { QStringLiteral("Copyright"), txtv2Copyright },
-                                  { QStringLiteral("Link"), txtv2Link },
+    auto* rechts = Feldraster({ { QStringLiteral("Copyright"), txtv2Copyright }, { QStringLiteral("Link"), txtv2Link },
                                   { QStringLiteral("Ursprüngl. Interpret"), txtv2UrsprünglicherInterpret },
                                   { QStringLiteral("Song- schreiber"), txtv2Songschreiber },
                                   { QStringLiteral("Heraus- geber"), txtv2Herausgeber } },
@@ -310,8 +303,8 @@ void frmTag::SeiteID3v2Bauen()
     auto* felder = new QVBoxLayout;
     felder->setContentsMargins(0, 0, 0, 0);
     felder->addWidget(feldseiten);
-    TagSeiteAnordnen(s, Label17, felder, QStringLiteral("ID3v2- Infos"), lblID3v2Info, cmdTagSpeichernV2,
-        chkAutomatischSpeichernV2);
+    TagSeiteAnordnen(
+        s, Label17, felder, QStringLiteral("ID3v2- Infos"), lblID3v2Info, cmdTagSpeichernV2, chkAutomatischSpeichernV2);
 }
 
 void frmTag::SeiteLyricsBauen()

@@ -328,9 +328,8 @@ private slots:
             << bau::Id3v2(3, Text("TIT2", "alt") + bild, 4000) + audio;
         QTest::newRow("Tag ab 2 MiB mit Bild, neu geschrieben") << bau::Id3v2(3, Text("TIT2", "alt") + bild) + audio;
         QTest::newRow("Version 5") << QByteArray("ID3\x05\0\0", 6) + bau::Syncsafe(50) + QByteArray(50, 'x') + audio;
-        QTest::newRow("erweiterter Kopf beschädigt")
-            << QByteArray("ID3\x03\0\x40", 6) + bau::Syncsafe(60) + QByteArray("\x7F\x7F\x7F\x7F", 4)
-                + QByteArray(56, 'x') + audio;
+        QTest::newRow("erweiterter Kopf beschädigt") << QByteArray("ID3\x03\0\x40", 6) + bau::Syncsafe(60)
+                + QByteArray("\x7F\x7F\x7F\x7F", 4) + QByteArray(56, 'x') + audio;
     }
     void ungelesenerTagBleibt()
     {
@@ -338,8 +337,9 @@ private slots:
         Aufbau a(vorher);
         QString meldung;
         QVERIFY(!a.schreiben(EintragMitFrameLänge(100), meldung));
-        QCOMPARE(meldung, "Der ID3v2-TAG konnte nicht gespeichert werden.\nDer ID3v2-TAG der Datei '" + a.pfad
-                     + "' konnte nicht entfernt werden.\n\n" + a.u.p.konstanten.DateiFehlerHinweis);
+        QCOMPARE(meldung,
+            "Der ID3v2-TAG konnte nicht gespeichert werden.\nDer ID3v2-TAG der Datei '" + a.pfad
+                + "' konnte nicht entfernt werden.\n\n" + a.u.p.konstanten.DateiFehlerHinweis);
         QVERIFY(Inhalt(a.pfad) == vorher);
         QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
     }
@@ -354,15 +354,20 @@ private slots:
         QTest::addColumn<QByteArray>("erwartet");
         const QByteArray deu("\0deu\0Erste\r\nZweite", 19);
         QTest::newRow("unverändert, deu mit CR LF") << deu << QString() << Frame23Bytes("COMM", deu);
-        const QByteArray beschrieben("\0deu" "Notiz\0Text", 15);
+        const QByteArray beschrieben("\0deu"
+                                     "Notiz\0Text",
+            15);
         QTest::newRow("unverändert, mit Beschreibung") << beschrieben << QString() << Frame23Bytes("COMM", beschrieben);
-        const QByteArray utf16 = QByteArray("\x01" "fra\xFF\xFE\0\0\xFF\xFEO\0u\0i\0", 16);
+        const QByteArray utf16 = QByteArray("\x01"
+                                            "fra\xFF\xFE\0\0\xFF\xFEO\0u\0i\0",
+            16);
         QTest::newRow("unverändert, UTF-16") << utf16 << QString() << Frame23Bytes("COMM", utf16);
         QTest::newRow("geändert, behält deu und CR LF")
             << deu << QString("Eins\nZwei") << Frame23Bytes("COMM", QByteArray("\0deu\0Eins\r\nZwei", 15));
         QTest::newRow("geändert, ohne Zeilenende im alten")
             << QByteArray("\0deu\0alt", 8) << QString("a\nb") << Frame23Bytes("COMM", QByteArray("\0deu\0a\nb", 8));
-        QTest::newRow("neu: eng") << QByteArray() << QString("Neu") << Frame23Bytes("COMM", QByteArray("\0eng\0Neu", 8));
+        QTest::newRow("neu: eng") << QByteArray() << QString("Neu")
+                                  << Frame23Bytes("COMM", QByteArray("\0eng\0Neu", 8));
     }
     void kommentarframe()
     {
@@ -370,7 +375,8 @@ private slots:
         QFETCH(QString, neu);
         QFETCH(QByteArray, erwartet);
         const QByteArray andere = Text("TIT2", "alt");
-        Aufbau a(bau::Id3v2(3, andere + (comm.isEmpty() ? QByteArray() : bau::Frame23("COMM", comm)), 500) + Audio(2000));
+        Aufbau a(
+            bau::Id3v2(3, andere + (comm.isEmpty() ? QByteArray() : bau::Frame23("COMM", comm)), 500) + Audio(2000));
         IndexEintrag e = a.lesen();
         if (!neu.isEmpty())
             e.Tag_ID3v2_COMM = neu;

@@ -119,10 +119,10 @@ private slots:
         QTest::addColumn<QString>("danach");
         QTest::newRow("Bereich, beim Start") << false << qint64(100) << QByteArray(3000, 'n') << "start";
         QTest::newRow("Ende, wächst, beim Start") << true << qint64(3500) << QByteArray(2000, 'n') << "start";
-        QTest::newRow("Bereich, vor dem nächsten Schreiben") << false << qint64(0) << QByteArray(4000, 'n')
-                                                               << "schreiben";
-        QTest::newRow("Ende, vor dem nächsten Schreiben") << true << qint64(3000) << QByteArray(900, 'n')
-                                                            << "schreiben";
+        QTest::newRow("Bereich, vor dem nächsten Schreiben")
+            << false << qint64(0) << QByteArray(4000, 'n') << "schreiben";
+        QTest::newRow("Ende, vor dem nächsten Schreiben")
+            << true << qint64(3000) << QByteArray(900, 'n') << "schreiben";
     }
     void abbruchWirdZurueckgespielt()
     {

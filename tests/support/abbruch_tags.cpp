@@ -111,8 +111,9 @@ int main(int argc, char** argv)
         return f ? 1 : 0;
     }
     if ((a.size() != 4 && a.size() != 5) || a[0] != u"schreiben") {
-        std::fprintf(stderr, "Aufruf: abbruch_tags vorbereiten ORDNER | schreiben ART DATEI DATENORDNER [GRENZE] | "
-                             "nachholen DATENORDNER\n");
+        std::fprintf(stderr,
+            "Aufruf: abbruch_tags vorbereiten ORDNER | schreiben ART DATEI DATENORDNER [GRENZE] | "
+            "nachholen DATENORDNER\n");
         return 2;
     }
     if (a.size() == 5) {

@@ -7,10 +7,10 @@
 #include "common/TagEditorZustand.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
+#include "formats/SchreibPruefung.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "playback/Statistik.h"
-#include "formats/SchreibPruefung.h"
 #include "search/SuchIndex.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
@@ -224,8 +224,8 @@ private slots:
         QTest::newRow("Liedertext mit CR LF, eine Zeile angehängt")
             << audio + Lyrics3Block(lied, {}) + id3v1 << 2 << "\ndrei\nvier"
             << audio + Lyrics3Block(lied + "\r\ndrei\r\nvier", {}) + id3v1 << QByteArrayList();
-        QTest::newRow("neuer Liedertext bekommt CR LF") << audio << 2 << "eins\nzwei"
-                                                        << audio + Lyrics3Block("eins\r\nzwei", {}) << QByteArrayList();
+        QTest::newRow("neuer Liedertext bekommt CR LF")
+            << audio << 2 << "eins\nzwei" << audio + Lyrics3Block("eins\r\nzwei", {}) << QByteArrayList();
     }
     void unberuehrtesBleibt()
     {
@@ -264,8 +264,8 @@ private slots:
     // Speichern behält, was sie in den Index schrieb, bis in die Indexdatei.
     void abspielzahlUeberlebtSpeichern()
     {
-        Umgebung t(bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Jemand"), 200)
-            + Audio(4170, 1));
+        Umgebung t(
+            bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Jemand"), 200) + Audio(4170, 1));
         t.u.p.index.IndexEintrag[1].Datei_AngefordertAnzahl = 5;
         t.u.p.index.IndexEintrag[1].Datei_AngefordertGespieltAm = QStringLiteral("01.12.2003 09:00:00");
         frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
@@ -292,8 +292,10 @@ private slots:
         IndexDateiAnbindung a { optionen, t.u.p.ereignisse };
         const QString index = t.u.pfad(QStringLiteral("index.kdx"));
         QCOMPARE(DateiSpeichern(t.u.p, a, index, false), SpeicherErgebnis::Gespeichert);
-        const QString zeile
-            = QString::fromUtf8(Inhalt(index)).split(QStringLiteral("\r\n")).filter(QStringLiteral("Lied.mp3")).value(0);
+        const QString zeile = QString::fromUtf8(Inhalt(index))
+                                  .split(QStringLiteral("\r\n"))
+                                  .filter(QStringLiteral("Lied.mp3"))
+                                  .value(0);
         QString pfad;
         IndexEintrag geladen;
         TagZeileLesen(zeile, pfad, geladen);
