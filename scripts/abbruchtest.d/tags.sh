@@ -51,7 +51,7 @@ if [ -n "$v" ]; then
   for fall in id3v2-ort:id3v2 id3v2-neu:id3v2 lyrics3:lyrics3 id3v1:id3v1; do
     tags_datei="${fall%%:*}"
     art="${fall#*:}"
-    rm -rf "${v:?}"/*
+    find "${v:?}" -mindepth 1 -delete
     mkdir -p "$v/daten"
     cp "$t/alt/$tags_datei.mp3" "$v/ziel.mp3"
     datentraeger_fuellen "$v"
@@ -59,7 +59,7 @@ if [ -n "$v" ]; then
     einmal_pruefen "Tag voll: $tags_datei" tags_voll_pruefen \
       "$tags_treiber" schreiben "$art" "$v/ziel.mp3" "$v/daten"
   done
-  rm -rf "${v:?}"/*
+  find "${v:?}" -mindepth 1 -delete
 else
   zeile "Tag voll" - - - - - "übersprungen (kein root)"
 fi

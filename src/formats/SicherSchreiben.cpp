@@ -130,6 +130,7 @@ struct Journal {
     qint64 neuAnzahl = 0;
     quint64 neuPrüfsumme = 0;
     QByteArray alt;
+    qint64 länge = 0; // des gelesenen Journals, mit Prüfsumme
 };
 
 QByteArray JournalBytes(const Journal& j)
@@ -147,6 +148,9 @@ QByteArray JournalBytes(const Journal& j)
 }
 
 // Liest ein Journal; nullopt, wenn es unvollständig oder verfälscht ist.
+// Hinter ihm können Bytes eines früheren, längeren stehen: die Datei wird nie
+// gekürzt, damit das Schreiben eines Journals keinen Platz neu belegt (und
+// fdatasync nur Daten auf die Platte bringt).
 std::optional<Journal> JournalLesen(const QByteArray& b)
 {
     qsizetype pos = journalKennung.size();
@@ -166,39 +170,49 @@ std::optional<Journal> JournalLesen(const QByteArray& b)
         pos += qsizetype(n);
         return true;
     };
-    if (b.size() < journalKennung.size() + 8 || !b.startsWith(journalKennung))
-        return std::nullopt;
-    quint64 summe = 0;
-    for (int i = 0; i < 8; ++i)
-        summe |= quint64(quint8(b[b.size() - 8 + i])) << (8 * i);
-    if (summe != Prüfsumme(QByteArrayView(b).first(b.size() - 8)))
+    if (!b.startsWith(journalKennung))
         return std::nullopt;
     Journal j;
-    quint64 n = 0, position = 0, alteLänge = 0, neueLänge = 0, neuAnzahl = 0, altAnzahl = 0;
+    quint64 n = 0, position = 0, alteLänge = 0, neueLänge = 0, neuAnzahl = 0, altAnzahl = 0, summe = 0;
     if (!zahl(n) || !stück(n, j.pfad) || !zahl(j.gerät) || !zahl(j.inode) || !zahl(position) || !zahl(alteLänge)
-        || !zahl(neueLänge) || !zahl(neuAnzahl) || !zahl(j.neuPrüfsumme) || !zahl(altAnzahl) || !stück(altAnzahl, j.alt)
-        || b.size() - pos != 8)
+        || !zahl(neueLänge) || !zahl(neuAnzahl) || !zahl(j.neuPrüfsumme) || !zahl(altAnzahl)
+        || !stück(altAnzahl, j.alt))
+        return std::nullopt;
+    const qsizetype inhalt = pos;
+    if (!zahl(summe) || summe != Prüfsumme(QByteArrayView(b).first(inhalt)))
         return std::nullopt;
     j.position = qint64(position);
     j.alteLänge = qint64(alteLänge);
     j.neueLänge = qint64(neueLänge);
     j.neuAnzahl = qint64(neuAnzahl);
+    j.länge = pos;
     if (j.position < 0 || j.alteLänge < j.position || j.neuAnzahl < 0 || j.neueLänge < j.alteLänge
         || j.neueLänge != std::max(j.alteLänge, j.position + j.neuAnzahl))
         return std::nullopt;
     return j;
 }
 
-// Schreibt das Journal über ein leeres und bringt es auf die Platte, bevor die
+// Macht ein Journal der Länge länge ungültig: Kennung und Prüfsumme werden
+// Nullen. Ohne die Prüfsumme kann auch ein späteres, abgebrochenes Journal, das
+// nur seine Kennung schrieb, das alte nicht wieder gültig machen.
+Fehler JournalLeeren(int jfd, qint64 länge)
+{
+    static const char nullen[8] = {};
+    const bool geleert = AllesSchreibenAn(jfd, nullen, journalKennung.size(), 0)
+        && (länge < journalKennung.size() + 8 || AllesSchreibenAn(jfd, nullen, 8, länge - 8));
+    return geleert ? Fehler() : FehlerAusErrno(errno);
+}
+
+// Schreibt das Journal über das alte und bringt es auf die Platte, bevor die
 // Datei berührt wird. fdatasync genügt hier und unten: gebraucht werden die
 // Bytes und die Länge, nicht die Änderungszeit.
-Fehler JournalSchreiben(int jfd, const Journal& j)
+Fehler JournalSchreiben(int jfd, Journal& j)
 {
     const QByteArray bytes = JournalBytes(j);
-    if (::ftruncate(jfd, 0) != 0 || !AllesSchreibenAn(jfd, bytes.constData(), bytes.size(), 0)
-        || ::fdatasync(jfd) != 0) {
+    j.länge = bytes.size();
+    if (!AllesSchreibenAn(jfd, bytes.constData(), bytes.size(), 0) || ::fdatasync(jfd) != 0) {
         const int e = errno;
-        ::ftruncate(jfd, 0);
+        JournalLeeren(jfd, bytes.size());
         return FehlerAusErrno(e);
     }
     return {};
@@ -218,23 +232,28 @@ Fehler ZuMitFehler(int fd, int e)
 }
 
 // Spielt das Journal hinter jfd (gesperrt) zurück und leert es. Das Journal
-// bleibt als leere Datei liegen: so sperren alle Schreiber dieselbe Datei.
+// bleibt als Datei liegen: so sperren alle Schreiber dieselbe Datei.
 Fehler Nachholen(int jfd)
 {
+    // Meist ist es leer: dann genügt seine Kennung.
+    char kennung[4] = {};
+    const ssize_t gelesen = ::pread(jfd, kennung, sizeof kennung, 0);
+    if (gelesen < 0)
+        return FehlerAusErrno(errno);
+    if (QByteArrayView(kennung, gelesen) != journalKennung)
+        return {};
     struct stat jst { };
     if (::fstat(jfd, &jst) != 0)
         return FehlerAusErrno(errno);
-    if (jst.st_size == 0)
-        return {};
     QByteArray inhalt(qsizetype(jst.st_size), Qt::Uninitialized);
     if (!AllesLesenAn(jfd, inhalt.data(), inhalt.size(), 0))
         return FehlerAusErrno(errno);
-    const auto leeren = [jfd]() -> Fehler { return ::ftruncate(jfd, 0) == 0 ? Fehler() : FehlerAusErrno(errno); };
 
     const std::optional<Journal> j = JournalLesen(inhalt);
     // Unvollständig: der Abbruch kam, bevor die Datei berührt wurde.
     if (!j)
-        return leeren();
+        return JournalLeeren(jfd, 0);
+    const auto leeren = [&] { return JournalLeeren(jfd, j->länge); };
     const int fd = ::open(j->pfad.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ELOOP ? leeren() : FehlerAusErrno(errno);
@@ -322,12 +341,12 @@ Fehler ÜberschreibenMitJournal(const QString& journal, const QString& pfad, qin
         // Was halb geschrieben wurde, wird zurückgenommen; misslingt das, bleibt
         // das Journal für den nächsten Versuch.
         if (Zurücknehmen(fd, j))
-            ::ftruncate(jfd, 0);
+            JournalLeeren(jfd, j.länge);
         return aufgeben(e);
     }
     const int zu = ::close(fd);
     const int e = errno;
-    ::ftruncate(jfd, 0);
+    JournalLeeren(jfd, j.länge);
     ::close(jfd);
     return zu == 0 ? Fehler() : FehlerAusErrno(e);
 }

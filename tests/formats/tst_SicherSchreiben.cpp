@@ -12,6 +12,19 @@
 
 using namespace schreiben;
 
+namespace {
+
+// Ein zurückgespieltes Journal wirkt nicht noch einmal: eine spätere Änderung
+// der Datei bleibt.
+bool JournalWirkungslos(const QString& journal, const QString& pfad)
+{
+    if (!Anlegen(pfad, "später geändert"))
+        return false;
+    return !SchreibJournalNachholen(journal) && Inhalt(pfad) == "später geändert";
+}
+
+} // namespace
+
 class tst_SicherSchreiben : public QObject {
     Q_OBJECT
 
@@ -156,7 +169,7 @@ private slots:
             QVERIFY(!schreiben("XY", {}));
             QCOMPARE(Inhalt(pfad), QByteArray(alt).replace(position, 2, "XY"));
         }
-        QCOMPARE(QFileInfo(journal).size(), 0);
+        QVERIFY(JournalWirkungslos(journal, pfad));
     }
 
     // Das Journal gilt nur der Datei, die es meint, und nur, wenn es ganz ist.
@@ -167,6 +180,7 @@ private slots:
         QTest::newRow("Journal unvollständig") << "abgeschnitten";
         QTest::newRow("Datei gelöscht") << "geloescht";
         QTest::newRow("Schreiben war fertig") << "fertig";
+        QTest::newRow("geleert, dann nur die Kennung eines neuen") << "kennung";
     }
     void journalOhneFolgen()
     {
@@ -189,6 +203,13 @@ private slots:
             erwartet = gemischt;
         } else if (fall == "geloescht") {
             QVERIFY(QFile::remove(pfad));
+        } else if (fall == "kennung") {
+            QVERIFY(!SchreibJournalNachholen(journal));
+            QCOMPARE(Inhalt(pfad), alt);
+            erwartet = "später geschrieben";
+            QVERIFY(Anlegen(pfad, erwartet));
+            QFile j(journal);
+            QVERIFY(j.open(QIODevice::ReadWrite) && j.write("TBJ1") == 4);
         } else {
             QByteArray fertig = alt;
             fertig.replace(10, neu.size(), neu);
@@ -197,7 +218,7 @@ private slots:
         }
         QVERIFY(!SchreibJournalNachholen(journal));
         QCOMPARE(Inhalt(pfad), erwartet);
-        QCOMPARE(QFileInfo(journal).size(), 0);
+        QVERIFY(JournalWirkungslos(journal, pfad));
     }
 
     // Ohne Platz für das Journal wird nichts überschrieben.
