@@ -60,6 +60,9 @@ if [ -n "$v" ]; then
       "$tags_treiber" schreiben "$art" "$v/ziel.mp3" "$v/daten"
   done
   find "${v:?}" -mindepth 1 -delete
+  # kleiner_datentraeger lief in einer Unterschale: sein Aushängen im Trap
+  # kennt diesen Einhängepunkt nicht.
+  umount "$v" 2>/dev/null || true
 else
   zeile "Tag voll" - - - - - "übersprungen (kein root)"
 fi

@@ -12,7 +12,6 @@
 #include "formats/SicherSchreiben.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -175,10 +174,7 @@ QByteArray KommentarFrame(const QString& text, const QByteArray& dateiKommentar,
     bool mitEnde = true;
     while (kodierung <= 3 && mitEnde && !rest.isEmpty())
         alt += FrameTextLesen(rest, kodierung, mitEnde);
-    QString neu = text;
-    if (alt.contains(u"\r\n"))
-        neu.replace(QRegularExpression(QStringLiteral("\r?\n")), QStringLiteral("\r\n"));
-    return KommentarFrame(neu, QByteArrayView(dateiKommentar).sliced(1, 3));
+    return KommentarFrame(ZeilenendenWie(text, alt, u"\n"), QByteArrayView(dateiKommentar).sliced(1, 3));
 }
 
 bool NurZiffern(QStringView text)

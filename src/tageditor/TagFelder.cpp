@@ -6,6 +6,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "formats/Bytes.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Medien.h"
 #include "index/IndexLaden.h"
@@ -170,24 +171,6 @@ bool ID3v1FelderÜbernehmen(const TagEditorFenster& f, IndexEintrag& e)
 
 namespace {
 
-// Die Zeilen eines Texts mit den Zeilenenden eines anderen: ein Textfeld gibt
-// LF zurück, was auch immer es bekam. Ohne Zeilenende im anderen gilt standard.
-QString MitZeilenendenWie(const QString& text, const QString& vorbild, QStringView standard)
-{
-    if (text == vorbild)
-        return text;
-    QString ende = standard.toString();
-    if (vorbild.contains(u"\r\n"))
-        ende = QStringLiteral("\r\n");
-    else if (vorbild.contains(u'\n'))
-        ende = QStringLiteral("\n");
-    else if (vorbild.contains(u'\r'))
-        ende = QStringLiteral("\r");
-    QString zeilen = text;
-    zeilen.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    return ende == u"\n" ? zeilen : zeilen.replace(u'\n', ende);
-}
-
 // "(n)Name", wenn der Text ein bekanntes Genre nennt (das erste der Tabelle).
 QString ID3v2GenreMitNummer(const Programm& p, const QString& text)
 {
@@ -246,7 +229,7 @@ bool ID3v2FelderÜbernehmen(const Programm& p, const TagEditorFenster& f, IndexE
 bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& e)
 {
     // Lyrics3 trennt Zeilen mit CR LF; ein gelesener Text behält seine.
-    e.Tag_Lyrics_Text = MitZeilenendenWie(f.txtLiedertext, e.Tag_Lyrics_Text, u"\r\n");
+    e.Tag_Lyrics_Text = ZeilenendenWie(f.txtLiedertext, e.Tag_Lyrics_Text, u"\r\n");
     return !f.txtLiedertext.isEmpty();
 }
 
