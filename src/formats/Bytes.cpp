@@ -240,3 +240,19 @@ quint64 KleinEndian64(QByteArrayView bytes, qsizetype position)
         return 0;
     return quint64(KleinEndian32(bytes, position)) | quint64(KleinEndian32(bytes, position + 4)) << 32;
 }
+
+QString ZeilenendenWie(const QString& text, const QString& vorbild, QStringView standard)
+{
+    if (text == vorbild)
+        return text;
+    QString ende = standard.toString();
+    if (vorbild.contains(u"\r\n"))
+        ende = QStringLiteral("\r\n");
+    else if (vorbild.contains(u'\n'))
+        ende = QStringLiteral("\n");
+    else if (vorbild.contains(u'\r'))
+        ende = QStringLiteral("\r");
+    QString zeilen = text;
+    zeilen.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return ende == u"\n" ? zeilen : zeilen.replace(u'\n', ende);
+}

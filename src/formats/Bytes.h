@@ -99,6 +99,11 @@ quint16 KleinEndian16(QByteArrayView bytes, qsizetype position);
 quint32 KleinEndian32(QByteArrayView bytes, qsizetype position);
 quint64 KleinEndian64(QByteArrayView bytes, qsizetype position);
 
+// Die Zeilen von text mit den Zeilenenden von vorbild (CR LF, LF oder CR), wie
+// ein Schreiber sie zurückgibt, wenn ein Textfeld LF lieferte; ohne Zeilenende
+// im Vorbild die von standard. Ein text gleich vorbild bleibt, wie er ist.
+QString ZeilenendenWie(const QString& text, const QString& vorbild, QStringView standard);
+
 // Auf ganze Zahlen runden, Hälften zur geraden Zahl.
 inline double GeradeRunden(double wert)
 {

@@ -40,7 +40,7 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
     bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
 {
     const auto an = [&](int i) { return maske[i] == QLatin1Char('1'); };
-    const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Lesen : RohFrames::Überspringen;
+    const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Vermerken : RohFrames::Überspringen;
     std::optional<LeseDatei> datei;
     if (existiert)
         datei.emplace(pfad);
@@ -168,4 +168,15 @@ qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString
     if (editor.FelderAnzeigen)
         editor.FelderAnzeigen();
     return -1;
+}
+
+IndexEintrag GelesenesInIndexEintrag(const IndexEintrag& imIndex, const IndexEintrag& gelesen)
+{
+    IndexEintrag e = gelesen;
+    e.Tag_ID3v2_Rest.clear();
+    e.Datei_AngefordertAnzahl = imIndex.Datei_AngefordertAnzahl;
+    e.Datei_AngefordertGespieltAm = imIndex.Datei_AngefordertGespieltAm;
+    e.Datei_BenutzerDaten = imIndex.Datei_BenutzerDaten;
+    e.Datei_Qualität = imIndex.Datei_Qualität;
+    return e;
 }

@@ -1,6 +1,7 @@
 // Die Bytequelle der Formatleser: Grenzen, Vorräte, Lesefehler.
 #include "MedienBau.h"
 #include "common/Protokoll.h"
+#include "formats/Bytes.h"
 #include "formats/Id3v2.h"
 #include "support/TestUmgebung.h"
 
@@ -172,6 +173,31 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(log.readAll()),
             QStringLiteral("Mp3TAGLesenV2: Fehler - Fehler beim Lesen oder Schreiben des Geräts (Fehler 57)\r\n"));
+    }
+
+    // Ein Textfeld gibt Zeilen mit LF zurück; geschrieben wird mit den
+    // Zeilenenden, mit denen der Text gelesen wurde.
+    void zeilenendenWie_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("vorbild");
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("unverändert, gemischt") << "a\r\nb\nc" << "a\r\nb\nc" << "\r\n" << "a\r\nb\nc";
+        QTest::newRow("CR LF aus dem Vorbild") << "a\nb\nc" << "x\r\ny" << "\n" << "a\r\nb\r\nc";
+        QTest::newRow("LF aus dem Vorbild") << "a\r\nb" << "x\ny" << "\r\n" << "a\nb";
+        QTest::newRow("CR aus dem Vorbild") << "a\nb" << "x\ry" << "\n" << "a\rb";
+        QTest::newRow("Vorbild ohne Zeilenende: Standard") << "a\nb" << "xy" << "\r\n" << "a\r\nb";
+        QTest::newRow("leeres Vorbild") << "a\n\nb\n" << "" << "\r\n" << "a\r\n\r\nb\r\n";
+        QTest::newRow("ohne Zeilen") << "abc" << "x\r\ny" << "\n" << "abc";
+    }
+    void zeilenendenWie()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, vorbild);
+        QFETCH(QString, standard);
+        QFETCH(QString, erwartet);
+        QCOMPARE(ZeilenendenWie(text, vorbild, standard), erwartet);
     }
 };
 
