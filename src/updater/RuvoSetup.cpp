@@ -24,7 +24,11 @@ bool DateiExistiert(const QString& pfad)
 bool DateiLöschen(const QString& pfad)
 {
     if (DateiExistiert(pfad)) {
-        QFile::setPermissions(pfad, QFile::permissions(pfad) | QFileDevice::WriteOwner);
+        const QFileInfo info(pfad);
+        // Schreibschutz aufheben, aber nicht durch einen Verweis: das änderte
+        // die Datei dahinter, gelöscht wird nur der Verweis.
+        if (!info.isSymLink() && !info.isWritable())
+            QFile::setPermissions(pfad, info.permissions() | QFileDevice::WriteOwner);
         QFile::remove(pfad);
     }
     return !DateiExistiert(pfad);
