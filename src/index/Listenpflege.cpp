@@ -292,23 +292,24 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
     bool abgebrochen = false;
 
     if (o.SyncKeine == 1) {
+        // Danach geht es weiter: auch ohne Ordner gehen die Einträge, deren Dateien fort sind.
         p.ui.Meldung(QStringLiteral("Diese Funktion synchronisiert Ordner mit dem Index und entfernt nicht mehr "
                                     "vorhandene Dateien.\n\nSie haben jedoch noch keine Ordner zum Synchronisieren "
                                     "angegeben.\nKlicken Sie dazu einfach in den 'Optionen' auf 'Index-Optionen'."),
                      MeldungsSymbol::Information);
-        // Ohne Ordner gibt es nichts abzugleichen; die Erklärung ist die ganze Antwort.
-        return;
-    }
-    for (qsizetype i = 1; i <= o.SyncOrdner.obergrenze(); ++i) {
-        // Ein leerer Eintrag ist kein Ordner (er würde zur Wurzel des Dateisystems).
-        QString ordner = o.SyncOrdner[i];
-        if (ordner.trimmed().isEmpty())
-            continue;
-        const bool unter = o.SyncUnterordner.gültig(i) && o.SyncUnterordner[i] == 1;
-        const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
-        if (EinfachOrdnerHinzufügen(p, ordner, { .unterordner = unter, .markieren = true }, ziel, o.SyncNichtBei) == 0) {
-            abgebrochen = true;
-            break;
+    } else {
+        for (qsizetype i = 1; i <= o.SyncOrdner.obergrenze(); ++i) {
+            // Ein leerer Eintrag ist kein Ordner (er würde zur Wurzel des Dateisystems).
+            QString ordner = o.SyncOrdner[i];
+            if (ordner.trimmed().isEmpty())
+                continue;
+            const bool unter = o.SyncUnterordner.gültig(i) && o.SyncUnterordner[i] == 1;
+            const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
+            if (EinfachOrdnerHinzufügen(p, ordner, { .unterordner = unter, .markieren = true }, ziel, o.SyncNichtBei)
+                == 0) {
+                abgebrochen = true;
+                break;
+            }
         }
     }
     hinzugefügt = x.IndexAnzahl - start;

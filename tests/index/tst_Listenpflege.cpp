@@ -300,22 +300,59 @@ private slots:
         QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
-    void synchronisierenOhneOrdnerErklaertNur()
+    // Ohne Sync-Ordner erklärt die Synchronisation sich und prüft danach doch
+    // jeden Eintrag: fort ist nur, was auf einem erreichbaren Laufwerk fehlt.
+    // Ein Stick, der nicht steckt, verliert nie einen Eintrag, wie immer der
+    // Benutzer die Frage nach dem Medium eingestellt hat.
+    void synchronisierenOhneOrdnerEntferntFehlende_data()
     {
+        QTest::addColumn<qint16>("fragen");
+        QTest::addColumn<qint16>("existierenNicht");
+        QTest::addColumn<int>("gefragt");
+        QTest::newRow("Medium erfragt, übersprungen") << qint16(1) << qint16(0) << 1;
+        QTest::newRow("Medium nicht erfragt") << qint16(0) << qint16(0) << 0;
+        QTest::newRow("nicht verfügbare gelten als vorhanden") << qint16(1) << qint16(1) << 0;
+    }
+
+    void synchronisierenOhneOrdnerEntferntFehlende()
+    {
+        QFETCH(qint16, fragen);
+        QFETCH(qint16, existierenNicht);
+        QFETCH(int, gefragt);
         TestUmgebung u;
         HinzufügenEinrichten(u);
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(QStringLiteral("/media/anna/STICK"), FalscheLaufwerke::Art::Wechsel, "STICK").eingelegt = false;
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = fragen;
+        u.p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht = existierenNicht;
+        QList<int> meldungenBeiFrage;
+        u.p.wechselmedien.WarteDialog = [&](const QString&) {
+            meldungenBeiFrage << int(u.ui.meldungen.size());
+            u.p.wechselmedien.NichtVerfügbarWahl = 1;  // überspringen
+        };
         const QString da = u.datei(QStringLiteral("da.mp3"), Mp3("D"));
         const QString fort = u.pfad(QStringLiteral("fort.mp3"));
+        const QString stick = QStringLiteral("/media/anna/STICK/x.mp3");
         ImIndexGespielt(u.p, da);
         ImIndexGespielt(u.p, fort);
+        ImIndexGespielt(u.p, stick, QStringLiteral("STICK"));
+        ListeAktualisieren(u.p, 0);
         SyncOrdner(u.p, {});
+
         IndexSynchronisieren(u.p);
+
         QCOMPARE(u.ui.meldungsTexte(), QStringList{keineOrdner});
         QCOMPARE(u.ui.meldungen.first().symbol, MeldungsSymbol::Information);
-        // Nach der Erklärung hört es auf: kein Eintrag geht, keine Fertig-Meldung.
-        QCOMPARE(Pfade(u.p), (QStringList{da, fort}));
-        QVERIFY(!u.p.index.IndexGeändert);
-        QVERIFY(u.ui.statusMeldungen.isEmpty());
+        // Die Frage nach dem Stick kommt erst nach der Erklärung.
+        QCOMPARE(meldungenBeiFrage, QList<int>(gefragt, 1));
+        QCOMPARE(Pfade(u.p), (QStringList{da, stick}));
+        QCOMPARE(u.p.index.IndexEintrag[2].Datei_AngefordertAnzahl, 7);
+        QVERIFY(u.p.index.IndexGeändert);
+        QCOMPARE(u.ui.statusMeldungen.last(),
+                 QStringLiteral("Synchronisation fertig: 1 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+        QCOMPARE(Zeilenpfade(u.p), Pfade(u.p));
         QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
