@@ -5,12 +5,14 @@
 #include "common/IndexOptionen.h"
 #include "formats/MedienBau.h"
 #include "index/Listenpflege.h"
+#include "platform/Registry.h"
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "search/SuchIndex.h"
 #include "search/SuchZustand.h"
 #include "search/Suche.h"
+#include "support/Dateihilfen.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
@@ -440,6 +442,104 @@ private slots:
         QCOMPARE(Zeilenpfade(u.p), QStringList{da});
         QCOMPARE(u.ui.statusMeldungen.last(),
                  QStringLiteral("Synchronisation fertig: 0 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+    }
+
+    // --- Zielordner aus der Indexdatei --------------------------------------
+
+    // Eine Indexdatei von anderswo nennt zum Sync-Ordner einen Zielordner: vor
+    // dem ersten Verschieben fragt die Synchronisation. Nein: die Datei bleibt
+    // Byte für Byte, wo sie ist, kommt von dort in den Index, und der nächste
+    // Lauf fragt wieder. Ja: verschoben, und der nächste Lauf fragt nicht mehr.
+    void synchronisierenZielordnerNurMitErlaubnis_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("Nein") << false;
+        QTest::newRow("Ja") << true;
+    }
+    void synchronisierenZielordnerNurMitErlaubnis()
+    {
+        QFETCH(bool, ja);
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        u.p.einstellungen.intEinstellungenLeereOrdnerLöschen = 0;  // keine Frage nach dem geleerten Ordner
+        const QString index = u.pfad(QStringLiteral("fremd.kdx"));
+        u.p.einstellungen.strEinstellungenDateiname = index;
+        const QString sync = u.pfad(QStringLiteral("sync")), ziel = u.pfad(QStringLiteral("ziel"));
+        SyncOrdner(u.p, {sync});
+        u.p.indexOptionen.SyncZielordner[1] = ziel;
+        const IndexOptionen optionen = u.p.indexOptionen;
+        const QString a = u.datei(QStringLiteral("sync/neu/a.mp3"), Mp3("A"));
+        const QString aImZiel = ziel + QStringLiteral("/neu/a.mp3");
+        const QString frage = QStringLiteral("Die Index-Datei '") + index
+            + QStringLiteral("' möchte beim Synchronisieren neue Dateien aus dem Ordner '") + sync
+            + QStringLiteral("' in den Ordner '") + ziel
+            + QStringLiteral("' verschieben.\n\nSollen Dateien auf diesem Computer in diesen Ordner verschoben "
+                             "werden dürfen?");
+
+        u.ui.antworten = {ja ? Antwort::Ja : Antwort::Nein};
+        IndexSynchronisieren(u.p);
+
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{frage});
+        QCOMPARE(u.ui.meldungen.first().symbol, MeldungsSymbol::Frage);
+        QCOMPARE(u.ui.meldungen.first().knöpfe, MeldungsKnöpfe::JaNein);
+        QCOMPARE(u.ui.meldungen.first().standardKnopf, 2);
+        QCOMPARE(Lesen(ja ? aImZiel : a), Mp3("A"));
+        QVERIFY(!QFile::exists(ja ? a : aImZiel));
+        QCOMPARE(Pfade(u.p), QStringList{ja ? aImZiel : a});
+        QCOMPARE(u.ui.statusMeldungen.last(),
+                 QStringLiteral("Synchronisation fertig: 0 Datei(en) entfernt, 1 Datei(en) hinzugefügt"));
+        // Die Antwort gehört diesem Rechner, nicht der Indexdatei.
+        QCOMPARE(u.p.indexOptionen, optionen);
+
+        u.ui.meldungen.clear();
+        u.ui.antworten = {Antwort::Nein};
+        const QString b = u.datei(QStringLiteral("sync/b.mp3"), Mp3("B"));
+        IndexSynchronisieren(u.p);
+        QCOMPARE(u.ui.meldungsTexte(), ja ? QStringList{} : QStringList{frage});
+        QCOMPARE(Lesen(ja ? ziel + QStringLiteral("/b.mp3") : b), Mp3("B"));
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    // Ein Ja gilt für genau diese Indexdatei, diesen Sync-Ordner und diesen
+    // Zielordner, und es steht in den Einstellungen des Benutzers: auch nach
+    // dem Neuladen ihrer Datei.
+    void synchronisierenErlaubnisGiltNurFuerIhrPaar_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("sync");
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<bool>("gefragt");
+        QTest::newRow("dieselben drei") << "a.kdx" << "sync" << "ziel" << false;
+        QTest::newRow("andere Indexdatei") << "b.kdx" << "sync" << "ziel" << true;
+        QTest::newRow("anderer Sync-Ordner") << "a.kdx" << "sync2" << "ziel" << true;
+        QTest::newRow("anderer Zielordner") << "a.kdx" << "sync" << "ziel2" << true;
+        QTest::newRow("Zielordner in anderer Schreibweise") << "a.kdx" << "sync" << "Ziel" << true;
+    }
+    void synchronisierenErlaubnisGiltNurFuerIhrPaar()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, sync);
+        QFETCH(QString, ziel);
+        QFETCH(bool, gefragt);
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        u.p.einstellungen.intEinstellungenLeereOrdnerLöschen = 0;
+        const QString einstellungen = u.pfad(QStringLiteral("hkcu.reg"));
+        u.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, einstellungen, false);
+        u.p.einstellungen.strEinstellungenDateiname = u.pfad(QStringLiteral("a.kdx"));
+        SyncZielordnerErlauben(u.p, u.pfad(QStringLiteral("sync")), u.pfad(QStringLiteral("ziel")));
+
+        u.p.einstellungen.registry = Registry();
+        u.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, einstellungen, false);
+        u.p.einstellungen.strEinstellungenDateiname = u.pfad(index);
+        SyncOrdner(u.p, {u.pfad(sync)});
+        u.p.indexOptionen.SyncZielordner[1] = u.pfad(ziel);
+        const QString datei = u.datei(sync + QStringLiteral("/a.mp3"), Mp3("A"));
+        u.ui.antworten = {Antwort::Nein};
+        IndexSynchronisieren(u.p);
+
+        QCOMPARE(u.ui.meldungen.size(), gefragt ? 1 : 0);
+        QCOMPARE(Pfade(u.p), QStringList{gefragt ? datei : u.pfad(ziel + QStringLiteral("/a.mp3"))});
     }
 
     // Neueinlesen nach den Optionen: jeder Eintrag mit der neuen Maske; ein
