@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -308,7 +309,14 @@ void tst_IndexVerwaltungFormen::optionenOkErlaubtGezeigteZielordner()
     bool bedient = false;
     QTimer::singleShot(0, &haupt, [&] {
         auto* d = dynamic_cast<frmIndexOptionen*>(QApplication::activeModalWidget());
-        QVERIFY(d && QTest::qWaitForWindowExposed(d));
+        QVERIFY(d);
+        // Auch wenn ein Schritt scheitert: der Dialog geht zu, der Test hängt nicht.
+        const auto zu = qScopeGuard([&] {
+            bedient = !d->isVisible();
+            if (!bedient)
+                d->reject();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(d));
         QListWidget* liste = d->lstSyncOrdner;
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());
         QVERIFY(d->txtSyncKopierenInOrdner->isVisible());
@@ -318,10 +326,6 @@ void tst_IndexVerwaltungFormen::optionenOkErlaubtGezeigteZielordner()
         QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(fokus, eigenes);
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
-        bedient = !d->isVisible();
-        // Bleibt er offen, schließt der Test ihn, statt zu hängen.
-        if (!bedient)
-            d->reject();
     });
     haupt.menüs->Punkt(QStringLiteral("mnu_dateiladen_indexoptionen"))->trigger();
     QVERIFY(bedient);
