@@ -1,7 +1,8 @@
 // Ein Lauf von RuvoSetup auf temporären Ordnern: die neue Datei ersetzt das
 // Programm in einem Schritt und bleibt ausführbar; fehlende Quelle, Quelle
 // gleich Ziel, eine Quelle mit zweitem Namen, leere Befehlszeile und ein
-// scheiterndes Umbenennen lassen jede Datei, wie sie war, und melden sich; der Rückgabewert sagt, wie es ging.
+// scheiterndes Umbenennen lassen jede Datei, wie sie war, und melden sich;
+// der Rückgabewert sagt, wie es ging.
 #include "updater/RuvoSetup.h"
 
 #include <QDir>
