@@ -186,6 +186,7 @@ void VerwaltungZurücksetzen(Programm& p, VerwaltungZustand& v)
 
 void WähleMehrfache(Programm& p, VerwaltungZustand& v, qint32 methode)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     VerwaltungZurücksetzen(p, v);
     v.VerwaltungSuchmethode = methode;
     if (methode < 0 || methode > 9)
@@ -292,6 +293,7 @@ QString AktionenFrage(const VerwaltungZustand& v)
 
 void AktionenAusführen(Programm& p, VerwaltungZustand& v)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
     FortschrittZeigenStarten(p, 6, false, true, true, QStringLiteral("Vorgänge werden ausgeführt"));
 
