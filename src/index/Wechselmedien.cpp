@@ -136,20 +136,25 @@ Blick DateiAnsehen(const QString& pfad)
 QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QString& pfad)
 {
     Blick blick;
-    if (puffer.zuletztGesehen && puffer.zuletztGesehen->pfad == pfad)
-        blick = { Blick::Gewöhnlich, puffer.zuletztGesehen->einhängung };
-    else
+    if (const auto& g = puffer.zuletztGesehen; g && g->pfad == pfad) {
+        blick = { g->fehlt ? Blick::Fehlt : Blick::Gewöhnlich, g->einhängung };
+    } else {
         blick = DateiAnsehen(pfad);
+        if (blick.art == Blick::Anderes)
+            puffer.zuletztGesehen.reset();
+        else
+            puffer.zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, blick.art == Blick::Fehlt, blick.einhängung };
+    }
     LaufwerkDienst& dienst = Dienst(w, puffer);
     if (blick.art == Blick::Anderes)
         return dienst.Einordnen(pfad).laufwerk;
     const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')));
-    const bool merken = WechselmediumPlatz(ordner + QStringLiteral("/x")) == WechselmediumPlatz(ordner);
+    const auto merken = [&] { return WechselmediumPlatz(ordner + QStringLiteral("/x")) == WechselmediumPlatz(ordner); };
     if (blick.art == Blick::Fehlt) {
         if (const auto gemerkt = puffer.fehlend.constFind(ordner); gemerkt != puffer.fehlend.cend())
             return *gemerkt;
         const QString laufwerk = dienst.Einordnen(pfad).laufwerk;
-        if (merken)
+        if (merken())
             puffer.fehlend.insert(ordner, laufwerk);
         return laufwerk;
     }
@@ -157,7 +162,7 @@ QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QSt
         gemerkt != puffer.ordner.cend() && gemerkt->einhängung == blick.einhängung)
         return gemerkt->laufwerk;
     const QString laufwerk = dienst.Einordnen(pfad).laufwerk;
-    if (merken)
+    if (merken())
         puffer.ordner.insert(ordner, { blick.einhängung, laufwerk });
     return laufwerk;
 }
@@ -186,8 +191,10 @@ QString LaufwerkVonPfad(Programm& p, const QString& pfad)
 {
     if (!pfad.startsWith(QLatin1Char('/')))
         return {};
-    if (const QString gerät = AudioCDGerät(QDir::cleanPath(pfad)); !gerät.isEmpty())
-        return gerät;
+    // Nur ein Pfad mit "/dev/" kann bereinigt eine Track-Datei nennen.
+    if (pfad.contains(QLatin1String("/dev/")))
+        if (const QString gerät = AudioCDGerät(QDir::cleanPath(pfad)); !gerät.isEmpty())
+            return gerät;
     WechselmedienZustand& w = p.wechselmedien;
     if (w.puffer)
         return DateiLaufwerk(w, *w.puffer, pfad);
@@ -204,7 +211,7 @@ bool DateiExistiertImDurchgang(Programm& p, const QString& pfad)
     const Blick blick = DateiAnsehen(pfad);
     if (blick.art != Blick::Gewöhnlich)
         return DateiExistiert(pfad);
-    w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, blick.einhängung };
+    w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, false, blick.einhängung };
     return true;
 }
 
@@ -342,7 +349,8 @@ QString NichtVerfügbarText(const QString& pfad, const QString& laufwerk, const 
     return text;
 }
 
-NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel)
+NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel,
+                                                std::optional<bool>* gesehen)
 {
     using enum NichtVerfügbarAntwort;
     WechselmedienZustand& w = p.wechselmedien;
@@ -354,9 +362,17 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
     const QString kennung = index.IndexEintrag[eintrag].Datei_Wechselmedium;
     const QString laufwerk = LaufwerkVonPfad(p, pfad);
 
+    // Im Durchgang hat LaufwerkVonPfad die Datei eben schon angesehen.
+    bool vorhanden = false;
+    if (const auto& g = w.puffer ? w.puffer->zuletztGesehen : std::nullopt; g && g->pfad == pfad)
+        vorhanden = !g->fehlt || AudioCDTrackExistiert(p, pfad);
+    else
+        vorhanden = DateiOderTrackExistiert(p, pfad);
+    if (gesehen)
+        *gesehen = vorhanden;
+
     WechselmediumVergleichenStarten(p, laufwerk);
     QString gefunden;
-    const bool vorhanden = DateiOderTrackExistiert(p, pfad);
     const bool richtigesMedium = WechselmediumVergleichen(p, laufwerk, kennung, gefunden) == -1;
     if ((vorhanden && richtigesMedium) || p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht == 1)
         return Weiter;
@@ -378,6 +394,8 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
     // Ein Dialog, der ohne Antwort endet, bricht ab.
     w.NichtVerfügbarWahl = 2;
     w.WarteDialogOffen = true;
+    if (gesehen)
+        gesehen->reset();
     // Während die Frage wartet, kommen und gehen Medien: jeder Blick liest
     // die Laufwerke neu, und der Durchgang danach auch.
     const bool imDurchgang = w.puffer.has_value();

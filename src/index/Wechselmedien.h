@@ -60,9 +60,11 @@ struct LaufwerkPuffer {
     QHash<QString, Ordner> ordner;
     // Das Laufwerk fehlender Dateien je Ordnertext.
     QHash<QString, QString> fehlend;
-    // Die Datei, die DateiExistiertImDurchgang zuletzt gewöhnlich fand.
+    // Die Datei, die zuletzt angesehen wurde: gewöhnlich (auf dieser
+    // Einhängung) oder fehlend.
     struct Gesehen {
         QString pfad;
+        bool fehlt = false;
         quint64 einhängung = 0;
     };
     std::optional<Gesehen> zuletztGesehen;
@@ -131,7 +133,10 @@ void WechselmediumVergleichenStarten(Programm& p, const QString& laufwerk);
 qint16 WechselmediumVergleichen(Programm& p, const QString& laufwerk, const QString& erwartet, QString& gefunden);
 // Ob ein Vorgang einen Eintrag bearbeitet, dessen Datei vielleicht nicht da ist.
 enum class NichtVerfügbarAntwort : qint16 { Weiter = 0, Überspringen = 1, Abbrechen = 2 };
-NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel);
+// vorhanden (wenn gesetzt) erfährt, ob die Datei da war, wenn ohne Frage
+// entschieden wurde; nach einer Frage bleibt es leer.
+NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel,
+                                                std::optional<bool>* vorhanden = nullptr);
 
 // Der Text für lblText des Warte-Dialogs.
 QString NichtVerfügbarText(const QString& pfad, const QString& laufwerk, const QString& kennung);
