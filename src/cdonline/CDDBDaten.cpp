@@ -99,6 +99,19 @@ void ErweitertVerarbeiten(Programm& p, const QString& roh, CDDatensatz& cd)
     }
 }
 
+// Ein Jahr, wie der Leser es aus "YEAR: " zurücknimmt: 1 bis 5 Ziffern.
+// Jedes andere (mit Zeilenumbruch, "ID3G:", länger) stünde dort anders da
+// und änderte beim Laden Jahr oder Genre; es steht nur in DYEAR.
+bool JahrAlsZahl(const QString& jahr)
+{
+    if (jahr.isEmpty() || jahr.size() > 5)
+        return false;
+    for (const QChar c : jahr)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 bool Beginnt(const QString& zeile, const QString& schlüssel)
 {
     return zeile.startsWith(schlüssel, Qt::CaseInsensitive);
@@ -154,7 +167,7 @@ QString XmcdErstellen(const AnwendungsInfo& anwendung, const CDDatensatz& cd)
     zeile(QStringLiteral("DGENRE=") + Maskieren(cd.Kategorie));
     for (int i = 1; i <= n; ++i)
         zeile(XmcdZeileErstellen(QStringLiteral("TTITLE"), Maskieren(cd.Titel[i]), i - 1, Zeilenlänge));
-    zeile(QStringLiteral("EXTD=") + (cd.Jahr.isEmpty() ? QString() : QStringLiteral("YEAR: ") + Maskieren(cd.Jahr) + QLatin1Char(' '))
+    zeile(QStringLiteral("EXTD=") + (JahrAlsZahl(cd.Jahr) ? QStringLiteral("YEAR: ") + cd.Jahr + QLatin1Char(' ') : QString())
         + QStringLiteral("ID3G: ") + QString::number(cd.ID3Genre));
     if (!cd.Erweitert.isEmpty())
         zeile(XmcdZeileErstellen(QStringLiteral("EXTD"), Maskieren(cd.Erweitert), -1, Zeilenlänge));

@@ -311,6 +311,35 @@ private slots:
         QCOMPARE(zeilen.mid(zeilen.size() - 2), (QStringList { "PLAYORDER=", "" }));
     }
 
+    // Das Jahr steht in DYEAR und, nur als Zahl, die der Leser zurücknimmt,
+    // auch in der EXTD-Zeile mit dem Genre: gespeichert und geladen bleiben
+    // Jahr und Genre, was sie waren.
+    void jahrHinUndZurueck_data()
+    {
+        QTest::addColumn<QString>("jahr");
+        QTest::addColumn<QByteArray>("extd");
+        QTest::newRow("vier Ziffern") << QStringLiteral("1999") << QByteArray("\r\nEXTD=YEAR: 1999 ID3G: 18\r\n");
+        QTest::newRow("fünf Ziffern") << QStringLiteral("12345") << QByteArray("\r\nEXTD=YEAR: 12345 ID3G: 18\r\n");
+        QTest::newRow("sechs Ziffern") << QStringLiteral("123456") << QByteArray("\r\nEXTD=ID3G: 18\r\n");
+        QTest::newRow("Zeilenumbruch") << QStringLiteral("1999\r\nx") << QByteArray("\r\nEXTD=ID3G: 18\r\n");
+        QTest::newRow("Genre im Jahr") << QStringLiteral("1999 ID3G: 7") << QByteArray("\r\nEXTD=ID3G: 18\r\n");
+    }
+    void jahrHinUndZurueck()
+    {
+        QFETCH(QString, jahr);
+        QFETCH(QByteArray, extd);
+        TestUmgebung u;
+        CDDatensatz cd = Beispiel(QStringLiteral("Zehn"), QString());
+        cd.Jahr = jahr;
+        QVERIFY(CDDBCDSpeichern(u.p, cd.DiscID, cd));
+        QVERIFY(DateiInhalt(CDDatenDatei(u.p, cd.DiscID)).contains(extd));
+        CDDatensatz gelesen;
+        QVERIFY(CDDBCDLesen(u.p, cd.DiscID, gelesen, false));
+        QCOMPARE(gelesen.Jahr, jahr);
+        QCOMPARE(gelesen.ID3Genre, cd.ID3Genre);
+        QCOMPARE(gelesen.Erweitert, QString());
+    }
+
     // Texte anderer Herkunft: Server-Antworten und Dateien des alten Programms.
     void verarbeiten_data()
     {
