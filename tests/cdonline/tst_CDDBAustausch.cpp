@@ -153,6 +153,39 @@ private slots:
         QCOMPARE(c.cd().Titel[1], titel1);
     }
 
+    // Ein Eintrag mit mehr Titeln, als eine CD haben kann, lässt sich nicht
+    // ganz lesen: eine Fehlermeldung, und der Datensatz bleibt, wie er war.
+    void eintragMitZuVielenTiteln()
+    {
+        CdUmgebung c;
+        CddbStandIn s;
+        Verbinden(c, s);
+        QStringList titel;
+        for (int i = 1; i <= 100; ++i)
+            titel << QStringLiteral("Titel ") + QString::number(i);
+        s.einträge << Eintrag(QStringLiteral("rock"), Id, QStringLiteral("Viele"), titel);
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, {}));
+        CDDatensatz vorher = c.cd();
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, { .abfragen = true }));
+        QCOMPARE(s.anfragen.size(), 2);
+        const QString meldung = QStringLiteral(
+            "Das von Ihnen angeforderte Medium konnte nicht gelesen werden. Der Server antwortete: "
+            "'210 rock 04015202 CD database entry follows (until terminating `.')'");
+        QCOMPARE(c.u.p.cd.CDDBFehler, -1);
+        QCOMPARE(c.u.p.cd.CDDBMeldung, meldung);
+        QCOMPARE(c.u.ui.meldungsTexte(), QStringList { Fehlerkopf + meldung + Fehlerschluss });
+        // Nur was der Austausch selbst setzt, ist neu: die Kategorie der Abfrage.
+        const CDDatensatz& nachher = c.cd();
+        QCOMPARE(nachher.TitelAnzahl, qint16(2));
+        QCOMPARE(nachher.Titel[1], QStringLiteral("track01.cda"));
+        QCOMPARE(nachher.Interpret, QString());
+        vorher.Kategorie = QStringLiteral("rock");
+        for (QString CDDatensatz::*feld : { &CDDatensatz::Protokoll, &CDDatensatz::Befehl, &CDDatensatz::BasisURL,
+                 &CDDatensatz::Hello })
+            vorher.*feld = nachher.*feld;
+        QVERIFY(nachher == vorher);
+    }
+
     // Antworten, die keine erwarteten sind: Fehler mit Meldung statt Stille.
     void abfrageAuswerten_data()
     {
