@@ -75,7 +75,9 @@ std::optional<int> ZahlHinter(const QString& teil, const QString& marke, int zei
 }
 
 // Ein EXTD-Wert: Jahr und Genre als Daten, alles andere als erweiterte Angaben.
-void ErweitertVerarbeiten(Programm& p, const QString& roh, CDDatensatz& cd)
+// begonnen: schon ein Teil übernommen, auch ein leerer (eine leere erste Zeile
+// ginge sonst beim Laden verloren).
+void ErweitertVerarbeiten(Programm& p, const QString& roh, CDDatensatz& cd, bool& begonnen)
 {
     const QString text = Entmaskieren(roh);
     if (text.isEmpty()) {
@@ -87,7 +89,8 @@ void ErweitertVerarbeiten(Programm& p, const QString& roh, CDDatensatz& cd)
         const bool genre = teil.contains(QStringLiteral("ID3G:"), Qt::CaseInsensitive);
         const bool jahr = teil.contains(QStringLiteral("YEAR:"), Qt::CaseInsensitive);
         if (!genre && !jahr) {
-            cd.Erweitert = cd.Erweitert.isEmpty() ? teil : cd.Erweitert + CRLF + teil;
+            cd.Erweitert = begonnen ? cd.Erweitert + CRLF + teil : teil;
+            begonnen = true;
             continue;
         }
         if (const std::optional<int> n = ZahlHinter(teil, QStringLiteral("ID3G:"), 4))
@@ -250,8 +253,9 @@ bool CDDBCDVerarbeiten(Programm& p, const QString& text, CDDatensatz& cd)
         }
     }
     titelAbschließen();
+    bool erweitertBegonnen = false;
     for (const QString& stück : std::as_const(extd))
-        ErweitertVerarbeiten(p, stück, cd);
+        ErweitertVerarbeiten(p, stück, cd, erweitertBegonnen);
 
     const QString titel = Entmaskieren(dtitle);
     if (!titel.isEmpty() && titel != u" / ") {

@@ -269,6 +269,7 @@ private slots:
             << QString(245, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x8E\xB8") + QStringLiteral("Ende")
             << QStringLiteral("leer\r\n\r\ndanach");
         QTest::newRow("Jahr und Genre im Text") << QStringLiteral("Zehn") << QStringLiteral("YEAR: 1999 ist gemeint");
+        QTest::newRow("leere erste Zeile im erweiterten Text") << QStringLiteral("Zehn") << QStringLiteral("\r\nzweite");
     }
     void xmcdHinUndZurueck()
     {
