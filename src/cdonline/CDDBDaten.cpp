@@ -353,8 +353,9 @@ bool CDDBCDLesen(Programm& p, const QString& discId, CDDatensatz& cd, bool behal
                 + QString::number(f.nummer) + QLatin1Char(')'));
         return false;
     }
-    // Eine CD-Datei ist klein; was viel größer ist, ist keine.
-    const QByteArray bytes = datei.read(4 * 1024 * 1024);
+    // Eine CD-Datei ist klein; was viel größer ist, ist keine. Nur so viel
+    // anfordern, wie die Datei hat: read(n) legt sonst n Bytes an.
+    const QByteArray bytes = datei.read(std::min<qint64>(datei.size(), 4 * 1024 * 1024));
     const QString text = CDDBText(bytes);
     QString erste = text.section(QLatin1Char('\n'), 0, 0);
     if (erste.endsWith(QLatin1Char('\r')))
@@ -364,9 +365,14 @@ bool CDDBCDLesen(Programm& p, const QString& discId, CDDatensatz& cd, bool behal
                 + QStringLiteral("') ungültig"));
         return false;
     }
-    if (cd.DiscID.isEmpty())
-        cd.DiscID = discId;
-    (void)CDDBCDVerarbeiten(p, text, cd);
+    // In eine Kopie: eine Datei, die sich nicht ganz lesen lässt (mehr Titel,
+    // als eine CD haben kann), gilt als unlesbar, statt den Datensatz halb zu füllen.
+    CDDatensatz gelesen = cd;
+    if (gelesen.DiscID.isEmpty())
+        gelesen.DiscID = discId;
+    if (!CDDBCDVerarbeiten(p, text, gelesen))
+        return false;
+    cd = std::move(gelesen);
     p.cd.CDDBLetzteKennung = cd.DiscID;
     return true;
 }

@@ -447,6 +447,10 @@ private slots:
         QTest::newRow("Kopfzeile mit Leerzeichen") << QByteArray("dorxcddb1 \r\nTTITLE0=x\r\n");
         QTest::newRow("andere Kopfzeile") << QByteArray("dorxcddb2\r\nTTITLE0=x\r\n");
         QTest::newRow("leer") << QByteArray();
+        QByteArray zuViele = "dorxcddb1\r\nDTITLE=I / A\r\n";
+        for (int i = 0; i < 120; ++i)
+            zuViele += "TTITLE" + QByteArray::number(i) + "=t\r\n";
+        QTest::newRow("mehr Titel, als eine CD haben kann") << zuViele + "DGENRE=rock\r\n";
     }
     void dateiNichtLesbar()
     {
