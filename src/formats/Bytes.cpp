@@ -155,13 +155,15 @@ LeseDatei::LeseDatei(const QString& pfad)
     // O_NONBLOCK: eine Pipe unter dem Namen hielte das Öffnen sonst auf; eine Datei liest sich gleich.
     errno = 0;
     fd_ = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    fehlt_ = fd_ < 0 && (errno == ENOENT || errno == ENOTDIR);
     struct stat stand {};
-    if (fd_ >= 0 && ::fstat(fd_, &stand) == 0 && !S_ISDIR(stand.st_mode)) {
-        größe_ = std::max<qint64>(stand.st_size, 0);
-        istDatei_ = S_ISREG(stand.st_mode);
-        // Die Leser holen gezielte Stücke; ein Vorauslesen dahinter wäre verschwendet.
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
-        return;
+    if (fd_ >= 0 && ::fstat(fd_, &stand) == 0) {
+        stand_ = DateiStand { S_ISREG(stand.st_mode), qint64(stand.st_size), qint64(stand.st_mtime) };
+        if (!S_ISDIR(stand.st_mode)) {
+            größe_ = std::max<qint64>(stand.st_size, 0);
+            istDatei_ = S_ISREG(stand.st_mode);
+            return;
+        }
     }
     fehler_ = fd_ >= 0 ? Fehler() : FehlerAusErrno(errno);
     if (!fehler_)
