@@ -10,7 +10,6 @@
 #include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
-#include <QTest>
 
 #include <csignal>
 #include <memory>
@@ -111,6 +110,14 @@ public:
         const QDBusMessage antwort = aufrufen(QStringLiteral("Aufrufe"), {});
         return antwort.arguments().isEmpty() ? QStringList() : antwort.arguments().first().toStringList();
     }
+    // Was die Fernsteuerung seither an Eigenschaften las, je eine Zeile
+    // ("Get Tracks", "GetAll org.mpris.MediaPlayer2.Player").
+    QStringList lesungen()
+    {
+        const QDBusMessage antwort = aufrufen(QStringLiteral("Lesungen"), {});
+        return antwort.arguments().isEmpty() ? QStringList() : antwort.arguments().first().toStringList();
+    }
+    // Vergisst Aufrufe und Lesungen.
     void leeren() { aufrufen(QStringLiteral("Leeren"), {}); }
 
     // Hängt: der Prozess steht und antwortet nicht mehr, bis fortsetzen().
