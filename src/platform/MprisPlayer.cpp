@@ -112,12 +112,51 @@ QString Fenstertext(const QString& name, const QVariantMap& m, const std::functi
     return nummer + titel + QStringLiteral(" - ") + name;
 }
 
+// Die Objektpfade der Titelliste nacheinander, bis bis() ja sagt. Sie kommen
+// als Texte aus der Nachricht: ein QDBusObjectPath prüfte jeden einzeln, und
+// eine lange Liste hielte so den Fensterthread auf.
+void PfadeDurchgehen(const QVariant& titel, const std::function<bool(const QString&)>& bis)
+{
+    if (titel.metaType() != QMetaType::fromType<QDBusArgument>()) {
+        for (const QDBusObjectPath& pfad : titel.value<QList<QDBusObjectPath>>())
+            if (bis(pfad.path()))
+                return;
+        return;
+    }
+    const QDBusArgument liste = titel.value<QDBusArgument>();
+    if (liste.currentType() != QDBusArgument::ArrayType)
+        return;
+    liste.beginArray();
+    while (!liste.atEnd()) {
+        QString pfad;
+        liste >> pfad;
+        if (bis(pfad))
+            break;
+    }
+    liste.endArray();  // auch vor dem Ende: erst das gibt den Leser der Liste frei
+}
+
 QStringList Pfade(const QVariant& titel)
 {
     QStringList pfade;
-    for (const QDBusObjectPath& pfad : Auspacken<QList<QDBusObjectPath>>(titel))
-        pfade << pfad.path();
+    PfadeDurchgehen(titel, [&](const QString& pfad) {
+        pfade << pfad;
+        return false;
+    });
     return pfade;
+}
+
+// Die Stelle der Kennung in der Titelliste ab 1; 0, wenn sie fehlt.
+qint64 StelleIn(const QVariant& titel, const QString& kennung)
+{
+    qint64 n = 0;
+    bool gefunden = false;
+    PfadeDurchgehen(titel, [&](const QString& pfad) {
+        ++n;
+        gefunden = pfad == kennung;
+        return gefunden;
+    });
+    return gefunden ? n : 0;
 }
 
 } // namespace
@@ -310,9 +349,8 @@ void MprisPlayer::RundeStelle()
                                 {titelliste, QStringLiteral("Tracks")}, [this](std::optional<QDBusMessage> titel) {
                                     if (titel && !titel->arguments().isEmpty()) {
                                         PlayerAntworten& a = runde_->antworten;
-                                        const QStringList pfade
-                                            = Pfade(titel->arguments().first().value<QDBusVariant>().variant());
-                                        a.stelle = pfade.indexOf(Titelkennung(a.metadaten)) + 1;
+                                        a.stelle = StelleIn(titel->arguments().first().value<QDBusVariant>().variant(),
+                                                            Titelkennung(a.metadaten));
                                     }
                                     RundeBeenden();
                                 });

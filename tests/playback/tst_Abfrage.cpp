@@ -233,7 +233,8 @@ private slots:
         falsch->setzen(QStringLiteral("HasTrackList"), titelliste);
         falsch->setzen(QStringLiteral("Tracks"), titelPfade);
         falsch->setzen(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing"));
-        falsch->setzen(QStringLiteral("Metadata"), TestTitel(QStringLiteral("/t/500"), 210'000'000, interpreten));
+        // Mitten in der Liste: ihr Rest bleibt ungelesen.
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel(QStringLiteral("/t/250"), 210'000'000, interpreten));
         PlayerleisteStand s;
         Abfragen(s);
         QVERIFY(RundeFertig());
