@@ -10,6 +10,7 @@
 // die gelesene nach TABULON_EINTRAEGE_NEU, wenn diese Variable einen Pfad nennt.
 #include "MedienVielfalt.h"
 #include "formats/Medien.h"
+#include "support/EintragGlieder.h"
 #include "support/TestUmgebung.h"
 
 #include <QCryptographicHash>
@@ -38,80 +39,6 @@ QString Wert(const QString& text)
     return aus;
 }
 
-// Jedes Glied des Eintrags, eines je Zeile.
-QString Glieder(const IndexEintrag& e)
-{
-    QStringList z;
-    const auto text = [&](const char* name, const IndexText& t) { z << QString::fromUtf8(name) + u'=' + Wert(t); };
-    const auto zahl = [&](const char* name, qint64 n) { z << QString::fromUtf8(name) + u'=' + QString::number(n); };
-    text("Tag_ID3v1_Kennung", e.Tag_ID3v1_Kennung);
-    text("Tag_ID3v1_Titel", e.Tag_ID3v1_Titel);
-    text("Tag_ID3v1_Interpret", e.Tag_ID3v1_Interpret);
-    text("Tag_ID3v1_Album", e.Tag_ID3v1_Album);
-    text("Tag_ID3v1_Jahr", e.Tag_ID3v1_Jahr);
-    text("Tag_ID3v1_Kommentar", e.Tag_ID3v1_Kommentar);
-    text("Tag_ID3v1_Track", e.Tag_ID3v1_Track);
-    text("Tag_ID3v1_Genre", e.Tag_ID3v1_Genre);
-    text("Datei_Wechselmedium", e.Datei_Wechselmedium);
-    text("Datei_HinzugefügtAm", e.Datei_HinzugefügtAm);
-    text("Datei_AngefordertGespieltAm", e.Datei_AngefordertGespieltAm);
-    text("Datei_BenutzerDaten", e.Datei_BenutzerDaten);
-    text("Header_Emphasis", e.Header_Emphasis);
-    text("Header_Mode", e.Header_Mode);
-    text("Tag_ID3v2_Version", e.Tag_ID3v2_Version);
-    text("Tag_ID3v2_Rest", e.Tag_ID3v2_Rest);
-    text("Tag_ID3v2_PCNT", e.Tag_ID3v2_PCNT);
-    text("Tag_ID3v2_TRCK", e.Tag_ID3v2_TRCK);
-    text("Tag_ID3v2_TENC", e.Tag_ID3v2_TENC);
-    text("Tag_ID3v2_WXXX", e.Tag_ID3v2_WXXX);
-    text("Tag_ID3v2_TCOP", e.Tag_ID3v2_TCOP);
-    text("Tag_ID3v2_TOPE", e.Tag_ID3v2_TOPE);
-    text("Tag_ID3v2_TCOM", e.Tag_ID3v2_TCOM);
-    text("Tag_ID3v2_TCON", e.Tag_ID3v2_TCON);
-    text("Tag_ID3v2_COMM", e.Tag_ID3v2_COMM);
-    text("Tag_ID3v2_TYER", e.Tag_ID3v2_TYER);
-    text("Tag_ID3v2_TALB", e.Tag_ID3v2_TALB);
-    text("Tag_ID3v2_TPE1", e.Tag_ID3v2_TPE1);
-    text("Tag_ID3v2_TIT2", e.Tag_ID3v2_TIT2);
-    text("Tag_ID3v2_TLAN", e.Tag_ID3v2_TLAN);
-    text("Tag_ID3v2_TLEN", e.Tag_ID3v2_TLEN);
-    text("Tag_ID3v2_TMED", e.Tag_ID3v2_TMED);
-    text("Tag_ID3v2_TPUB", e.Tag_ID3v2_TPUB);
-    text("Tag_ID3v2_TSSE", e.Tag_ID3v2_TSSE);
-    text("Tag_Lyrics_Text", e.Tag_Lyrics_Text);
-    text("Tag_Lyrics_Rest", e.Tag_Lyrics_Rest);
-    zahl("Datei_Grösse", e.Datei_Grösse);
-    zahl("Datei_AngefordertAnzahl", e.Datei_AngefordertAnzahl);
-    zahl("Header_Bitrate", e.Header_Bitrate);
-    zahl("Header_Frequenz", e.Header_Frequenz);
-    zahl("Header_Dauer", e.Header_Dauer);
-    zahl("Header_Frames", e.Header_Frames);
-    zahl("Header_Position", e.Header_Position);
-    zahl("Tag_ID3v2_TAGGröße", e.Tag_ID3v2_TAGGröße);
-    zahl("Tag_ID3v2_Position", e.Tag_ID3v2_Position);
-    zahl("Tag_ID3v2_PaddingPosition", e.Tag_ID3v2_PaddingPosition);
-    zahl("Tag_Lyrics_Größe", e.Tag_Lyrics_Größe);
-    zahl("Tag_Lyrics_Position", e.Tag_Lyrics_Position);
-    zahl("Datei_Typ", e.Datei_Typ);
-    zahl("Datei_Qualität", e.Datei_Qualität);
-    zahl("Header_Version", e.Header_Version);
-    zahl("Header_Layer", e.Header_Layer);
-    zahl("Tag_Lyrics_Version", e.Tag_Lyrics_Version);
-    zahl("TAG_Gelesen[0]", e.TAG_Gelesen[0]);
-    zahl("TAG_Gelesen[1]", e.TAG_Gelesen[1]);
-    zahl("TAG_Gelesen[2]", e.TAG_Gelesen[2]);
-    zahl("Tag_ID3v2_Qualität", e.Tag_ID3v2_Qualität);
-    zahl("Tag_ID3v1_Geladen", e.Tag_ID3v1_Geladen);
-    zahl("Tag_ID3v2_Geladen", e.Tag_ID3v2_Geladen);
-    zahl("Tag_Lyrics_Geladen", e.Tag_Lyrics_Geladen);
-    zahl("Header_VBR", e.Header_VBR);
-    zahl("Header_Original", e.Header_Original);
-    zahl("Header_Copyright", e.Header_Copyright);
-    zahl("Header_Private", e.Header_Private);
-    zahl("Header_Padding", e.Header_Padding);
-    zahl("Header_CRC", e.Header_CRC);
-    return z.join(u'\n');
-}
 
 // Die Arten zu lesen: Maske, Suchfenster, rohe Frames, Zeilenumbrüche im Kommentar.
 struct Lesart {
@@ -230,7 +157,7 @@ private slots:
         m.MediumKennungLesen = [](const QString&) { return QStringLiteral("MEDIUM"); };
         const IndexEintrag e = MedienInfosLesen(
             u.p, pfad, u.p.konstanten.LeererEintrag, QLatin1String(l.maske), l.umbrüche, true, true, m);
-        const QString glieder = Glieder(e);
+        const QString glieder = EintragGlieder(e, Wert).join(u'\n');
         const QString summe = QString::fromLatin1(
             QCryptographicHash::hash(glieder.toUtf8(), QCryptographicHash::Sha1).left(8).toHex());
         QStringList& summen = neu[name];
