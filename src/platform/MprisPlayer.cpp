@@ -57,6 +57,17 @@ QString TitelText(const QVariantMap& m)
     return name;
 }
 
+// Ein Aufruf an den Player oder, für die Namen auf dem Bus, an den Bus selbst.
+QDBusMessage Anfrage(const QString& ziel, const QString& schnittstelle, const QString& methode,
+                     const QVariantList& argumente)
+{
+    const bool amBus = ziel == busDienst;
+    QDBusMessage anfrage = QDBusMessage::createMethodCall(
+        ziel, amBus ? QStringLiteral("/org/freedesktop/DBus") : objektPfad, schnittstelle, methode);
+    anfrage.setArguments(argumente);
+    return anfrage;
+}
+
 // Die Dienste "org.mpris.MediaPlayer2.<name>[.instanz…]" des Programms, sortiert.
 QStringList PassendeNamen(QStringList namen, const QString& programmName)
 {
@@ -219,13 +230,9 @@ std::optional<QDBusMessage> MprisPlayer::Aufruf(
 {
     if (ziel.isEmpty() || !bus_.isConnected() || Schweigt(ziel))
         return std::nullopt;
-    const bool amBus = ziel == busDienst;
-    QDBusMessage anfrage = QDBusMessage::createMethodCall(
-        ziel, amBus ? QStringLiteral("/org/freedesktop/DBus") : objektPfad, schnittstelle, methode);
-    anfrage.setArguments(argumente);
     const qint64 beginn = uhr_.elapsed();
     ++wartend_;
-    const QDBusMessage antwort = bus_.call(anfrage, QDBus::Block, zeitlimitMs_);
+    const QDBusMessage antwort = bus_.call(Anfrage(ziel, schnittstelle, methode, argumente), QDBus::Block, zeitlimitMs_);
     if (KeineAntwort(ziel, antwort, beginn))
         return std::nullopt;
     return antwort;
@@ -238,12 +245,9 @@ void MprisPlayer::Losschicken(const QString& ziel, const QString& schnittstelle,
         weiter(std::nullopt);
         return;
     }
-    const bool amBus = ziel == busDienst;
-    QDBusMessage anfrage = QDBusMessage::createMethodCall(
-        ziel, amBus ? QStringLiteral("/org/freedesktop/DBus") : objektPfad, schnittstelle, methode);
-    anfrage.setArguments(argumente);
     const qint64 beginn = uhr_.elapsed();
-    auto* wächter = new QDBusPendingCallWatcher(bus_.asyncCall(anfrage, zeitlimitMs_), empfänger_.get());
+    auto* wächter = new QDBusPendingCallWatcher(
+        bus_.asyncCall(Anfrage(ziel, schnittstelle, methode, argumente), zeitlimitMs_), empfänger_.get());
     QObject::connect(wächter, &QDBusPendingCallWatcher::finished, empfänger_.get(),
                      [this, ziel, beginn, wächter, weiter = std::move(weiter)] {
                          wächter->deleteLater();
