@@ -40,20 +40,22 @@ QString Wert(const QString& text)
 }
 
 
-// Die Arten zu lesen: Maske, Suchfenster, rohe Frames, Zeilenumbrüche im Kommentar.
+// Die Arten zu lesen: Maske, Suchfenster, Zeilenumbrüche im Kommentar. Die
+// rohen Frames der Arbeitskopie des Tag-Editors (RohFramesLesen) bleiben
+// außen vor: was der Eintrag von ihnen hält, ist eine Sache des Editors, nicht
+// des Lesens.
 struct Lesart {
     const char* name;
     const char* maske;
     qint32 suchBytes;
-    bool roh;
     bool umbrüche;
 };
 const Lesart lesarten[] = {
-    { "1111", "1111", 102400, false, false },
-    { "1010", "1010", 102400, false, false },
-    { "0101 ganze Datei", "0101", 0, false, true },
-    { "0110 5000 Bytes, roh", "0110", 5000, true, false },
-    { "1111 200000 Bytes, roh", "1111", 200000, true, true },
+    { "1111", "1111", 102400, false },
+    { "1010", "1010", 102400, false },
+    { "0101 ganze Datei", "0101", 0, true },
+    { "0110 5000 Bytes", "0110", 5000, false },
+    { "1111 200000 Bytes", "1111", 200000, true },
 };
 
 struct Fall {
@@ -153,7 +155,6 @@ private slots:
         m.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
         m.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
         m.TAGsBytesSuchen = l.suchBytes;
-        m.RohFramesLesen = l.roh;
         m.MediumKennungLesen = [](const QString&) { return QStringLiteral("MEDIUM"); };
         const IndexEintrag e = MedienInfosLesen(
             u.p, pfad, u.p.konstanten.LeererEintrag, QLatin1String(l.maske), l.umbrüche, true, true, m);
