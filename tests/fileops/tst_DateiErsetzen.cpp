@@ -5,6 +5,7 @@
 #include "common/DateiVerschieben.h"
 #include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/Groessengrenze.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -13,9 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -39,19 +38,6 @@ QString AltesZiel(TestUmgebung& u, const QByteArray& inhalt)
     ZeitSetzen(pfad, QDateTime(QDate(1999, 1, 1), QTime(12, 0, 0)));
     return pfad;
 }
-
-// Setzt die Grenze der Dateigröße für die Dauer eines Blocks.
-struct GrößenGrenze {
-    rlimit vorher {};
-    explicit GrößenGrenze(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &vorher);
-        rlimit eng = vorher;
-        eng.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &eng);
-    }
-    ~GrößenGrenze() { ::setrlimit(RLIMIT_FSIZE, &vorher); }
-};
 
 // Ein zweiter Prozess (flock(1) aus util-linux), der die Datei mit flock
 // sperrt, bis seine Eingabe endet: wie ein Kopierer, der noch schreibt.
@@ -80,11 +66,7 @@ class tst_DateiErsetzen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // Wie das Programm: ein Schreiben über die Grenze scheitert, statt den Prozess zu beenden.
-        std::signal(SIGXFSZ, SIG_IGN);
-    }
+    void initTestCase() { DateigrößenSignalIgnorieren(); }
 
     // Die Quelle ist größer als die Grenze. Wo der Inhalt kopiert werden muss,
     // scheitert das mit "Datenträger voll", und das alte Ziel ist dieselbe
@@ -137,6 +119,7 @@ private slots:
         qint16 ergebnis = 0;
         {
             GrößenGrenze grenze(64 * 1024);
+            QVERIFY(grenze.aktiv);
             ergebnis = DateiVerschieben(u.p, quelle, benutzt, qint16(modus), meldung, qint16(regel));
         }
         QCOMPARE(u.ui.verschiebenBeschreibungen.size(), fragen ? 1 : 0);

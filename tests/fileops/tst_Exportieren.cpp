@@ -11,7 +11,9 @@
 #include "fileops/Exportieren.h"
 #include "fileops/Zwischenablage.h"
 #include "index/Importe.h"
+#include "platform/System.h"
 #include "search/Ergebnisliste.h"
+#include "support/Groessengrenze.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -21,9 +23,7 @@
 #include <QMimeData>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -97,11 +97,7 @@ class tst_Exportieren : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // Wie das Programm: ein Schreiben über die Grenze scheitert, statt den Prozess zu beenden.
-        std::signal(SIGXFSZ, SIG_IGN);
-    }
+    void initTestCase() { DateigrößenSignalIgnorieren(); }
 
     void inZeichenEinschliessen_data()
     {
@@ -324,13 +320,12 @@ private slots:
         const QByteArray alt("#EXTM3U\r\n/alt/eins.mp3\r\n");
         const QString ziel = u.datei("liste.m3u", alt);
         const QFileInfo vorher(ziel);
-        rlimit grenze {};
-        QVERIFY(::getrlimit(RLIMIT_FSIZE, &grenze) == 0);
-        rlimit eng = grenze;
-        eng.rlim_cur = 64;
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &eng) == 0);
-        const bool ergebnis = ListeExportieren(u.p, einträge, ziel, ExportModus::Playliste, "", "", {});
-        ::setrlimit(RLIMIT_FSIZE, &grenze);
+        bool ergebnis = true;
+        {
+            GrößenGrenze grenze(64);
+            QVERIFY(grenze.aktiv);
+            ergebnis = ListeExportieren(u.p, einträge, ziel, ExportModus::Playliste, "", "", {});
+        }
         QVERIFY(!ergebnis);
         QCOMPARE(u.ui.meldungsTexte(),
                  QStringList{"Ein Fehler (Fehler 61, Beschreibung:Datenträger voll) ist beim Exportieren aufgeteten."});

@@ -5,6 +5,7 @@
 #include "fileops/TextAnzeige.h"
 #include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/Groessengrenze.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -13,8 +14,6 @@
 #include <QUrlQuery>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -34,11 +33,7 @@ class tst_TextAnzeige : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // Wie das Programm: ein Schreiben über die Grenze scheitert, statt den Prozess zu beenden.
-        std::signal(SIGXFSZ, SIG_IGN);
-    }
+    void initTestCase() { DateigrößenSignalIgnorieren(); }
 
     void emailAdresse_data()
     {
@@ -176,13 +171,12 @@ private slots:
         const QDateTime zeit = QFileInfo(pfad).fileTime(QFileDevice::FileModificationTime);
         u.ui.speichernAntworten = { pfad };
         u.ui.antworten = { Antwort::Ja };
-        rlimit grenze {};
-        QVERIFY(::getrlimit(RLIMIT_FSIZE, &grenze) == 0);
-        rlimit eng = grenze;
-        eng.rlim_cur = 16;
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &eng) == 0);
-        const QString geschrieben = TextSpeichern(u.p, QString(200, u'x'), QStringLiteral("Log"), QString());
-        ::setrlimit(RLIMIT_FSIZE, &grenze);
+        QString geschrieben;
+        {
+            GrößenGrenze grenze(16);
+            QVERIFY(grenze.aktiv);
+            geschrieben = TextSpeichern(u.p, QString(200, u'x'), QStringLiteral("Log"), QString());
+        }
         QCOMPARE(geschrieben, QString());
         QCOMPARE(Lesen(pfad), alt);
         QCOMPARE(QFileInfo(pfad).fileTime(QFileDevice::FileModificationTime), zeit);
