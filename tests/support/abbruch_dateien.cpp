@@ -17,6 +17,7 @@
 // gesetzt): ab da zählt die Zeit, in der das Skript abbricht. Gelingt alles,
 // schreibt er "ok" und die Millisekunden des Schreibens und endet mit 0.
 #include "IndexGenerator.h"
+#include "StilleUmgebung.h"
 
 #include "cdonline/CDDB.h"
 #include "cdonline/CDDatensatz.h"
@@ -32,10 +33,8 @@
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
 #include "platform/Registry.h"
-#include "platform/Shell.h"
 #include "platform/System.h"
 #include "platform/Uhr.h"
-#include "platform/UiPort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,45 +46,16 @@
 
 namespace {
 
-// Eine Meldung auf einer Zeile, damit das Skript sie als eine liest.
+// Wie StilleUi meldet: eine Zeile auf stderr.
 void MeldungAusgeben(const QString& text)
 {
     std::fprintf(stderr, "Meldung: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
 }
 
-class TreiberUi final : public UiPort {
-public:
-    QString speichernUnter;
-
-    Antwort Meldung(const QString& text, MeldungsSymbol, MeldungsKnöpfe knöpfe, int, const QString&) override
-    {
-        MeldungAusgeben(text);
-        return knöpfe == MeldungsKnöpfe::Ok ? Antwort::Ok : Antwort::Ja;
-    }
-    std::optional<QString> Eingabe(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList DateiÖffnenDialog(const DateiDialogOptionen&) override { return {}; }
-    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen&) override { return speichernUnter; }
-    std::optional<QString> OrdnerDialog(const QString&, const QString&) override { return {}; }
-    std::optional<quint32> FarbDialog(quint32) override { return {}; }
-    std::optional<Schrift> SchriftDialog(const Schrift&) override { return {}; }
-    DateiExistiertWahl VerschiebenDateiExistiert(const QString&) override { return DateiExistiertWahl::Ersetzen; }
-    void FortschrittStarten(qint64, bool, bool, bool, const QString&) override {}
-    bool FortschrittZeigen(qint64, const QString&) override { return true; }
-    void FortschrittBeenden() override {}
-    bool FortschrittSichtbar() const override { return false; }
-    void StatusAnzeigen(const QString&, int) override {}
-    void EreignisseVerarbeiten() override {}
-};
-
-class NullShell final : public ShellDienst {
-public:
-    bool Öffnen(const QString&) override { return true; }
-    qint64 Starten(const QString&, const QStringList&, int*) override { return 1; }
-    bool TexteditorÖffnen(const QString&) override { return true; }
-};
-
+// Ein Programm über der stillen Oberfläche (jede Frage: Ja) mit fester Uhr:
+// zwei Läufe mit denselben Daten schreiben dieselben Bytes.
 struct Treiber {
-    TreiberUi ui;
+    StilleUi ui;
     FesteUhr uhr {QDateTime(QDate(2003, 12, 24), QTime(10, 0, 0))};
     NullShell shell;
     Programm p;
