@@ -253,13 +253,6 @@ int NeueDatei::Anlegen()
     return EEXIST;
 }
 
-void NeueDatei::RechteDesZielsÜbernehmen()
-{
-    struct stat st {};
-    if (fd_ >= 0 && ::lstat(ziel_.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::fchmod(fd_, st.st_mode & 07777);
-}
-
 int NeueDatei::Übernehmen(bool ersetzen)
 {
     amZiel_ = false;

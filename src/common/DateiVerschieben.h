@@ -48,11 +48,9 @@ public:
     NeueDatei(const NeueDatei&) = delete;
     NeueDatei& operator=(const NeueDatei&) = delete;
 
-    // Räumt die Reste abgebrochener Kopien im Ordner weg und legt die Datei an
-    // (Rechte 0666 ohne die umask). errno, sonst 0.
+    // Räumt die Reste abgebrochener Kopien im Ordner weg und legt die Datei an,
+    // mit den Rechten einer neuen Datei (0666 ohne die umask). errno, sonst 0.
     int Anlegen();
-    // Gibt ihr die Rechte eines vorhandenen Ziels (eines Verweises nicht).
-    void RechteDesZielsÜbernehmen();
     int fd() const { return fd_; }
     // Bringt sie auf die Platte und stellt sie unter den Namen des Ziels;
     // ersetzen: ein vorhandenes Ziel wird dabei ersetzt, sonst nie. errno, sonst 0.

@@ -262,7 +262,6 @@ Schreibausgang DateiSchreiben(const Programm& p, const Feld<qint32>& einträge, 
     NeueDatei neu(pfad);
     if (const int e = neu.Anlegen())
         return {FehlerVon(e, 75), neu.AmZielGescheitert()};
-    neu.RechteDesZielsÜbernehmen();
     QFile datei;
     if (!datei.open(neu.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return {FehlerMitNummer(75)};

@@ -73,7 +73,6 @@ Schreibausgang TextDateiSchreiben(const QString& pfad, const QByteArray& inhalt)
     NeueDatei neu(pfad);
     if (const int e = neu.Anlegen())
         return {FehlerVon(e), neu.AmZielGescheitert()};
-    neu.RechteDesZielsÜbernehmen();
     errno = 0;
     if (!AllesSchreiben(neu.fd(), inhalt))
         return {FehlerVon(errno)};

@@ -298,6 +298,8 @@ private slots:
         u.ui.antworten = {Antwort::Abbrechen};
         QVERIFY(ListeExportieren(u.p, einträge, alt, ExportModus::Playliste, "", "", {}));
         QVERIFY(Lesen(alt).contains("\r\n/musik/Die Ärzte/Schrei nach Liebe.mp3\r\n"));
+        // Sie ist neu angelegt, wie eine neue Datei: ohne den Schreibschutz.
+        QVERIFY(QFileInfo(alt).permissions() & QFileDevice::WriteOwner);
 
         // Ein Ziel in /proc kann niemand löschen, auch root nicht.
         TestUmgebung v;
