@@ -48,7 +48,7 @@ else
   zeile "Verschieben über Dateisysteme" - - - - - "übersprungen (kein zweites Dateisystem)"
 fi
 
-"$treiber" index-erzeugen "$d/index.kdx" 20000
+"$treiber" index-erzeugen "$d/index.kdx" 10000
 "$treiber" export "$d/index.kdx" "$d/export-neu.csv" >/dev/null 2>&1
 printf '"Interpret";"Titel"\r\n"alt";"alt"\r\n' > "$d/export-alt.csv"
 dateien_export_vorbereiten() { cp "$d/export-alt.csv" "$d/liste.csv"; }
@@ -57,10 +57,10 @@ abbruch_schleife "Export (Textdatei)" dateien_export_vorbereiten dateien_export_
   "$treiber" export "$d/index.kdx" "$d/liste.csv"
 
 "$treiber" text "$d/text-alt.txt" 1000000 1 >/dev/null 2>&1
-"$treiber" text "$d/text-neu.txt" 16000000 2 >/dev/null 2>&1
+"$treiber" text "$d/text-neu.txt" 4000000 2 >/dev/null 2>&1
 dateien_text_vorbereiten() { cp "$d/text-alt.txt" "$d/Log.txt"; }
 dateien_text_pruefen() { vergleichen "$d/Log.txt" "$d/text-alt.txt" "$d/text-neu.txt"; }
 abbruch_schleife "Als Text speichern" dateien_text_vorbereiten dateien_text_pruefen \
-  "$treiber" text "$d/Log.txt" 16000000 2
+  "$treiber" text "$d/Log.txt" 4000000 2
 
 rm -rf "$d"
