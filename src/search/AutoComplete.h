@@ -51,6 +51,13 @@ public:
     // Ohne Vortest (etwa bei Zeichen außerhalb der Grundebene) prüft das Sammeln alles selbst.
     bool verfügbar() const;
     bool kannÄhneln(qint32 e) const;
+    // Dasselbe für den schon gefalteten Text der Standardsuche (die Teile mit
+    // Leerzeichen verbunden, Zeichen für Zeichen gefaltet wie im
+    // OhneFallSucher): die Faltung einer Faltung ändert nichts mehr.
+    bool kannÄhnelnGefaltet(QStringView text) const;
+    // Gefaltete Stücke, von denen jeder Text, in dem ÄhnlichesWortSuchen etwas
+    // findet, mindestens eines enthält; ein leeres Stück lässt jeden Text durch.
+    QStringList nadeln() const;
 
 private:
     struct Daten;

@@ -3,6 +3,7 @@
 #include "AutoComplete.h"
 #include "Feldvokabular.h"
 #include "OhneFallSucher.h"
+#include "Suchtexte.h"
 #include "Textansicht.h"
 #include "common/Arbeitsteilung.h"
 #include "common/Hilfen.h"
@@ -138,6 +139,12 @@ bool OrtPasst(const Kriterium& k, const QString& wert)
     }
 }
 
+// Ob Zeichen 3 mehr verlangt als den Vortest.
+bool OrtGeprüft(const Kriterium& k)
+{
+    return k.wo == u'1' || k.wo == u'2' || k.wo == u'3' || k.wo == u'4';
+}
+
 class Durchgang {
 public:
     Durchgang(const Programm& p, const Kriterium& k) : p_(p), k_(k) {}
@@ -149,7 +156,7 @@ public:
         // "(Standardsuche)" verbindet seine Teile mit Leerzeichen, und ein Wort
         // enthält keines: ein Vorkommen liegt ganz in einem Teil. So braucht der
         // Vortest den verbundenen Text nicht.
-        if (k_.code == Feldcode::Standardsuche && k_.wo != u'1' && k_.wo != u'2' && k_.wo != u'3' && k_.wo != u'4') {
+        if (k_.code == Feldcode::Standardsuche && !OrtGeprüft(k_)) {
             const IndexZustand& index = p_.index;
             const QStringView teile[] = {Ansicht(x.Tag_ID3v2_TPE1), Ansicht(x.Tag_ID3v2_TIT2),
                                          Ansicht(x.Tag_ID3v2_TALB), Ansicht(x.Tag_ID3v1_Interpret),
@@ -208,6 +215,16 @@ public:
         return vortest && OrtPasst(k_, wert_);
     }
 
+    // Der Test von Zeichen 3 für einen Eintrag, dessen Vortest bestanden ist.
+    bool ortPasst(qint32 e)
+    {
+        if (!OrtGeprüft(k_))
+            return true;
+        int art = 0;
+        IndexFeldZurückgeben(p_, e, k_.code, k_.feld, Anzeigeform, 0, wert_, art);
+        return OrtPasst(k_, wert_);
+    }
+
 private:
     const Programm& p_;
     const Kriterium& k_;
@@ -221,6 +238,59 @@ struct Blockergebnis {
     qint32 letzter = 0;
     QList<qint32> kandidaten;
 };
+
+// Ein Durchgang über die gefalteten Texte: derselbe Vortest wie passt(), aber
+// je Block am Stück über alle Einträge.
+void TexteDurchgehen(const Textblock& block, qint32 von, qint32 bis, const QStringList& wörter,
+                     const std::vector<Suchnadel>& nadeln, Feld<qint16>& schalter, Durchgang& d, bool mussNicht,
+                     Blockergebnis& r, std::atomic<bool>& trefferGesehen)
+{
+    const std::size_t größe = std::size_t(block.bis - block.von + 1);
+    // 1: der Wert ist nicht leer, 2: er enthält eines der Wörter.
+    std::vector<quint8> treffer(größe, 0);
+    std::vector<quint8> gefragt(größe, 0);
+    for (qint32 e = von; e <= bis; ++e) {
+        const std::size_t platz = std::size_t(e - block.von);
+        treffer[platz] = block.lage[platz] != Textblock::KeinText ? 1 : 0;
+        gefragt[platz] = schalter[e] > 0 && treffer[platz] != 0 ? 1 : 0;
+    }
+    // Ein leeres Wort passt zu jedem nicht leeren Wert; die anderen Wörter ändern daran nichts.
+    const bool leeresWort = std::any_of(wörter.begin(), wörter.end(), [](const QString& w) { return w.isEmpty(); });
+    if (!leeresWort)
+        NadelnSuchen(block, nadeln, treffer, &gefragt);
+    for (qint32 e = von; e <= bis; ++e) {
+        if (schalter[e] <= 0)
+            continue;
+        const quint8 t = treffer[std::size_t(e - block.von)];
+        const bool passt = (leeresWort ? t != 0 : t == 2) && d.ortPasst(e);
+        const bool bleibt = mussNicht ? !passt : passt;
+        schalter[e] = bleibt ? 1 : 0;
+        if (bleibt) {
+            if (r.erster == 0) {
+                r.erster = e;
+                trefferGesehen.store(true, std::memory_order_relaxed);
+            }
+            r.letzter = e;
+        }
+    }
+}
+
+// Die Einträge eines Blocks, die der Vortest der Vorschläge durchlässt: erst
+// die Stücke des Suchtexts in den gefalteten Texten, dann der ganze Vortest.
+void VorschlagsKandidaten(const Textblock& block, const VorschlagsVortest& vortest,
+                          const std::vector<Suchnadel>& nadeln, bool jederText, QList<qint32>& kandidaten)
+{
+    std::vector<quint8> treffer(std::size_t(block.bis - block.von + 1), 0);
+    for (std::size_t platz = 0; platz < treffer.size(); ++platz)
+        if (block.lage[platz] != Textblock::KeinText)
+            treffer[platz] = jederText ? 2 : 1;
+    if (!jederText)
+        NadelnSuchen(block, nadeln, treffer);
+    QString text;
+    for (qint32 e = block.von; e <= block.bis; ++e)
+        if (treffer[std::size_t(e - block.von)] == 2 && GefalteterText(block, e, text) && vortest.kannÄhnelnGefaltet(text))
+            kandidaten.append(e);
+}
 
 // Ein Block ist groß genug, dass sich das Verteilen lohnt, und klein genug,
 // dass sich die Blöcke auf einer belegten Maschine gleichmäßig verteilen.
@@ -253,6 +323,13 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                 if (!vortest->verfügbar())
                     vortest.reset();
             }
+            std::vector<Suchnadel> vorschlagsNadeln;
+            bool jederText = false;
+            if (vortest)
+                for (const QString& n : vortest->nadeln()) {
+                    jederText = jederText || n.isEmpty();
+                    vorschlagsNadeln.emplace_back(n);
+                }
             for (qint32 i = 1; i <= anzahl; ++i) {
                 if (!felder.gültig(i) || !begriffe.gültig(i) || !operationen.gültig(i))
                     return false;
@@ -260,6 +337,13 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                 Kriterium k;
                 k.feld = felder[i];
                 k.code = FeldcodeErmitteln(k.feld);
+                // Die Texte einmal je Kriterium auf den Stand bringen: die Suche ändert keinen Eintrag.
+                const std::vector<Textblock>* texte = nullptr;
+                if (Suchtexte::Geführt(k.code)) {
+                    if (!p.suche.suchtexte)
+                        p.suche.suchtexte = std::make_shared<Suchtexte>();
+                    texte = &p.suche.suchtexte->aktuell(std::as_const(p.index), k.code);
+                }
                 k.text = begriffe[i];
                 k.mussNicht = !k.text.isEmpty() && op.size() >= 1 && op.at(0) != u'0';
                 k.oder = op.size() >= 2 && op.at(1) == u'1';
@@ -290,11 +374,30 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                     // keinen Treffer hat, macht er den Vortest der Vorschläge
                     // gleich mit: die Texte sind dann schon im Cache.
                     const bool mitVortest = vortest && i == 1 && ersterDurchgang && von == 1 && bis == indexAnzahl;
-                    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(von, bis, BlockGröße, MindestensGeteilt);
-                    std::vector<Blockergebnis> ergebnisse(bereiche.size());
                     // Vorschläge gibt es nur ohne jeden Treffer: hat ein Block
                     // einen, brauchen die anderen keinen Vortest mehr.
                     std::atomic<bool> trefferGesehen = false;
+                    std::vector<Blockergebnis> ergebnisse;
+                    if (texte) {
+                        std::vector<Suchnadel> nadeln;
+                        for (const QString& w : wörter)
+                            if (!w.isEmpty())
+                                nadeln.emplace_back(w);
+                        const qint32 ersterBlock = (von - 1) / Suchtexte::BlockGröße;
+                        const qint32 blöcke = von <= bis ? (bis - 1) / Suchtexte::BlockGröße - ersterBlock + 1 : 0;
+                        ergebnisse.resize(std::size_t(blöcke));
+                        BlöckeAusführen(blöcke, [&](int b) {
+                            const Textblock& block = (*texte)[std::size_t(ersterBlock + b)];
+                            Blockergebnis& r = ergebnisse[std::size_t(b)];
+                            Durchgang d(p, k);
+                            TexteDurchgehen(block, std::max(von, block.von), std::min(bis, block.bis), wörter, nadeln,
+                                            schalter, d, k.mussNicht, r, trefferGesehen);
+                            if (mitVortest && r.erster == 0 && !trefferGesehen.load(std::memory_order_relaxed))
+                                VorschlagsKandidaten(block, *vortest, vorschlagsNadeln, jederText, r.kandidaten);
+                        });
+                    } else {
+                    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(von, bis, BlockGröße, MindestensGeteilt);
+                    ergebnisse.resize(bereiche.size());
                     BlöckeAusführen(int(bereiche.size()), [&](int b) {
                         Durchgang d(p, k);
                         Blockergebnis& r = ergebnisse[std::size_t(b)];
@@ -322,6 +425,7 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                             }
                         }
                     });
+                    }
                     // Zusammenfügen in der Folge der Einträge.
                     qint32 neuErster = 0, neuLetzter = 0;
                     for (const Blockergebnis& r : ergebnisse) {

@@ -252,6 +252,26 @@ public:
 
     bool allgemein() const { return allgemein_; }
 
+    // Stücke des gefalteten Suchtexts, von denen jeder Wert, in dem prüfen
+    // etwas findet, mindestens eines enthält: ein ähnliches Wort unterscheidet
+    // sich von seinem Suchwort in höchstens einem Zeichen, also steht dessen
+    // vordere oder hintere Hälfte unverändert darin (ein Wort aus einem
+    // Zeichen ganz); ein Beinahe-Treffer beginnt mit den ersten zwei Zeichen.
+    QStringList nadeln() const
+    {
+        QStringList n;
+        n.append(sGefaltet_.left(2));
+        for (QStringView b : wörter_) {
+            if (b.size() == 1) {
+                n.append(b.toString());
+            } else {
+                n.append(b.first(b.size() / 2).toString());
+                n.append(b.sliced(b.size() / 2).toString());
+            }
+        }
+        return n;
+    }
+
 private:
     static bool Gleich(QChar wertZeichen, QChar gefaltet) { return Falten(wertZeichen.unicode()) == gefaltet.unicode(); }
 
@@ -546,6 +566,16 @@ bool VorschlagsVortest::kannÄhneln(qint32 e) const
 {
     const auto x = StandardsucheTeile(d_->index, e);
     return x && d_->ä.kannÄhneln(*x);
+}
+
+QStringList VorschlagsVortest::nadeln() const
+{
+    return d_->ä.nadeln();
+}
+
+bool VorschlagsVortest::kannÄhnelnGefaltet(QStringView text) const
+{
+    return d_->ä.kannÄhneln(std::array<QStringView, 1> {text});
 }
 
 void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suchtext, const QList<qint32>* kandidaten)
