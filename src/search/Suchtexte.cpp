@@ -5,6 +5,7 @@
 #include "common/IndexEintrag.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -84,6 +85,7 @@ void BlockBauen(const IndexZustand& index, Feldcode code, Textblock& b)
     b.schmal = {};
     b.breit = {};
     b.lage.assign(std::size_t(b.bis - b.von + 1), Textblock::KeinText);
+    const char16_t* faltung = OhneFallSucher::Faltungen();
     std::vector<char16_t> gefaltet;
     for (qint32 e = b.von; e <= b.bis; ++e) {
         const Teile t = TeileLesen(index, e, code);
@@ -95,7 +97,7 @@ void BlockBauen(const IndexZustand& index, Feldcode code, Textblock& b)
             if (i > 0)
                 gefaltet.push_back(u' ');
             for (const QChar z : t.teil[i]) {
-                const char16_t f = OhneFallSucher::Falten(z.unicode());
+                const char16_t f = faltung[z.unicode()];
                 größtes = std::max(größtes, f);
                 gefaltet.push_back(f);
             }
@@ -225,16 +227,90 @@ void FolgeDurchsuchen(const Textfolge<Z>& folge, qint32 von, const std::basic_st
 
 }  // namespace
 
-void NadelnSuchen(const Textblock& block, const std::vector<Suchnadel>& nadeln, std::vector<quint8>& treffer,
-                  const std::vector<quint8>* nurDiese)
+void NadelSuchen(const Textblock& block, const Suchnadel& nadel, std::vector<quint8>& treffer,
+                 const std::vector<quint8>* nurDiese)
 {
     const qint32 zahl = nurDiese ? qint32(std::count_if(nurDiese->begin(), nurDiese->end(), [](quint8 z) { return z != 0; }))
                                  : 0;
-    for (const Suchnadel& nadel : nadeln) {
-        if (nadel.schmalMöglich)
-            FolgeDurchsuchen(block.schmal, block.von, nadel.schmal, treffer, nurDiese, zahl);
-        FolgeDurchsuchen(block.breit, block.von, nadel.breit, treffer, nurDiese, zahl);
+    if (nadel.schmalMöglich)
+        FolgeDurchsuchen(block.schmal, block.von, nadel.schmal, treffer, nurDiese, zahl);
+    FolgeDurchsuchen(block.breit, block.von, nadel.breit, treffer, nurDiese, zahl);
+}
+
+namespace {
+
+// Die Schleife des Beinahe-Treffers ab start in t: s mit höchstens einem
+// eingeschobenen Zeichen, dem ein ungeprüftes für das verfehlte folgt.
+bool BeinaheAb(const quint8* t, qsizetype länge, qsizetype start, const std::u16string& s)
+{
+    if (start < 0)
+        return false;
+    int unterschiede = 0;
+    qsizetype j = start;
+    for (const char16_t z : s) {
+        if (j >= länge)
+            return false;
+        if (t[j] == z) {
+            ++j;
+            continue;
+        }
+        if (++unterschiede > 1)
+            return false;
+        if (j + 1 >= länge)
+            return false;
+        j += 2;
     }
+    return true;
+}
+
+bool Worttrenner(quint8 z)
+{
+    return z == ' ' || z == '-';
+}
+
+}  // namespace
+
+void VorschlagsStückeSuchen(const Textblock& block, const std::vector<Stücknadel>& stücke,
+                            const std::u16string& suchtext, std::vector<quint8>& kandidat)
+{
+    const Textfolge<quint8>& folge = block.schmal;
+    const quint8* t = folge.text.data();
+    const qsizetype n = qsizetype(folge.text.size());
+    for (const Stücknadel& stück : stücke) {
+        const qsizetype m = qsizetype(stück.nadel.schmal.size());
+        if (!stück.nadel.schmalMöglich || m == 0)
+            continue;
+        std::size_t k = 0;
+        for (qsizetype pos = Finden(t, n, 0, stück.nadel.schmal.data(), m); pos >= 0;) {
+            while (k < folge.nummer.size() && qsizetype(folge.ende[k]) <= pos)
+                ++k;
+            if (k >= folge.nummer.size())
+                break;
+            const std::size_t platz = std::size_t(folge.nummer[k] - block.von);
+            const qsizetype anfang = folge.anfang(k), ende = qsizetype(folge.ende[k]);
+            bool möglich = kandidat[platz] != 0;
+            if (!möglich && stück.wortLänge > 0) {
+                qsizetype links = pos, rechts = pos + m;
+                while (links > anfang && !Worttrenner(t[links - 1]))
+                    --links;
+                while (rechts < ende && !Worttrenner(t[rechts]))
+                    ++rechts;
+                möglich = std::abs((rechts - links) - stück.wortLänge) <= 1;
+            } else if (!möglich) {
+                const qsizetype start = pos - anfang - stück.versatz;
+                möglich = BeinaheAb(t + anfang, ende - anfang, start, suchtext)
+                    || (stück.versatz > 0 && BeinaheAb(t + anfang, ende - anfang, start - 1, suchtext));
+            }
+            if (möglich) {
+                kandidat[platz] = 1;
+                pos = Finden(t, n, ende, stück.nadel.schmal.data(), m);
+            } else {
+                pos = Finden(t, n, pos + 1, stück.nadel.schmal.data(), m);
+            }
+        }
+    }
+    for (const qint32 e : block.breit.nummer)
+        kandidat[std::size_t(e - block.von)] = 1;
 }
 
 bool GefalteterText(const Textblock& block, qint32 eintrag, QString& puffer)

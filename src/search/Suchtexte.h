@@ -80,11 +80,29 @@ private:
 };
 
 // Markiert in treffer (ein Byte je Eintrag des Blocks, ab block.von) die
-// Einträge, deren Text eine der Nadeln enthält, mit 2; treffer muss so lang
-// sein wie der Block. Mit nurDiese (gleich lang) nur die Einträge, deren Byte
-// dort nicht 0 ist.
-void NadelnSuchen(const Textblock& block, const std::vector<Suchnadel>& nadeln, std::vector<quint8>& treffer,
-                  const std::vector<quint8>* nurDiese = nullptr);
+// Einträge, deren Text die Nadel enthält, mit 2; treffer muss so lang sein wie
+// der Block. Mit nurDiese (gleich lang) nur die Einträge, deren Byte dort
+// nicht 0 ist.
+void NadelSuchen(const Textblock& block, const Suchnadel& nadel, std::vector<quint8>& treffer,
+                 const std::vector<quint8>* nurDiese = nullptr);
+
+// Ein Stück des Suchtexts für den Vortest der Vorschläge: eine Hälfte eines
+// Suchworts der Länge wortLänge oder (wortLänge 0) des ganzen Suchtexts, ab
+// versatz darin.
+struct Stücknadel {
+    Suchnadel nadel;
+    qsizetype wortLänge = 0;
+    qsizetype versatz = 0;
+};
+
+// Markiert in kandidat (ein Byte je Eintrag des Blocks) mit 1 die Einträge,
+// in deren Text ein ähnliches Wort oder ein Beinahe-Treffer des gefalteten
+// Suchtexts ganz stehen kann: ein Stück, dessen Wort höchstens ein Zeichen
+// länger oder kürzer ist als sein Suchwort, oder eine Hälfte des Suchtexts,
+// von der aus der Suchtext mit höchstens einem eingeschobenen Zeichen (und
+// einem ungeprüften danach) dasteht. Breite Texte kommen ungeprüft durch.
+void VorschlagsStückeSuchen(const Textblock& block, const std::vector<Stücknadel>& stücke,
+                            const std::u16string& suchtext, std::vector<quint8>& kandidat);
 
 // Der gefaltete Text eines Eintrags als UTF-16 in puffer; false für einen leeren Wert.
 bool GefalteterText(const Textblock& block, qint32 eintrag, QString& puffer);

@@ -256,21 +256,29 @@ public:
     // etwas findet, mindestens eines enthält: ein ähnliches Wort unterscheidet
     // sich von seinem Suchwort in höchstens einem Zeichen, also steht dessen
     // vordere oder hintere Hälfte unverändert darin (ein Wort aus einem
-    // Zeichen ganz); ein Beinahe-Treffer beginnt mit den ersten zwei Zeichen.
-    QStringList nadeln() const
+    // Zeichen ganz). Ein Beinahe-Treffer ist der ganze Suchtext mit höchstens
+    // einem eingeschobenen und einem ungeprüften Zeichen dahinter: was vor und
+    // was nach dieser Stelle steht, bleibt am Stück, also auch eine seiner Hälften.
+    QList<Vorschlagsstück> stücke() const
     {
-        QStringList n;
-        n.append(sGefaltet_.left(2));
-        for (QStringView b : wörter_) {
-            if (b.size() == 1) {
-                n.append(b.toString());
+        QList<Vorschlagsstück> n;
+        if (roh_.isEmpty() || sGefaltet_.isEmpty())
+            return n;
+        const auto hälften = [&](QStringView t, qsizetype wortLänge) {
+            if (t.size() <= 1) {
+                n.append({t.toString(), wortLänge, 0});
             } else {
-                n.append(b.first(b.size() / 2).toString());
-                n.append(b.sliced(b.size() / 2).toString());
+                n.append({t.first(t.size() / 2).toString(), wortLänge, 0});
+                n.append({t.sliced(t.size() / 2).toString(), wortLänge, t.size() / 2});
             }
-        }
+        };
+        hälften(sGefaltet_, 0);
+        for (QStringView b : wörter_)
+            hälften(b, b.size());
         return n;
     }
+
+    const QString& gefaltet() const { return sGefaltet_; }
 
 private:
     static bool Gleich(QChar wertZeichen, QChar gefaltet) { return Falten(wertZeichen.unicode()) == gefaltet.unicode(); }
@@ -548,13 +556,11 @@ void StandardsucheTeileVorab(const IndexZustand& index, qint32 e)
 }  // namespace
 
 struct VorschlagsVortest::Daten {
-    Daten(const Programm& p, const QString& suchtext) : index(p.index), ä(suchtext) {}
-    const IndexZustand& index;
+    explicit Daten(const QString& suchtext) : ä(suchtext) {}
     Ähnlichkeit ä;
 };
 
-VorschlagsVortest::VorschlagsVortest(const Programm& p, const QString& suchtext)
-    : d_(std::make_unique<Daten>(p, suchtext))
+VorschlagsVortest::VorschlagsVortest(const QString& suchtext) : d_(std::make_unique<Daten>(suchtext))
 {
 }
 
@@ -562,15 +568,14 @@ VorschlagsVortest::~VorschlagsVortest() = default;
 
 bool VorschlagsVortest::verfügbar() const { return !d_->ä.allgemein(); }
 
-bool VorschlagsVortest::kannÄhneln(qint32 e) const
+QList<Vorschlagsstück> VorschlagsVortest::stücke() const
 {
-    const auto x = StandardsucheTeile(d_->index, e);
-    return x && d_->ä.kannÄhneln(*x);
+    return d_->ä.stücke();
 }
 
-QStringList VorschlagsVortest::nadeln() const
+const QString& VorschlagsVortest::gefaltet() const
 {
-    return d_->ä.nadeln();
+    return d_->ä.gefaltet();
 }
 
 bool VorschlagsVortest::kannÄhnelnGefaltet(QStringView text) const

@@ -94,13 +94,13 @@ void BesonderesEinstreuen(Programm& p, Zufall& z)
     }
 }
 
-void AlleVergleichen(Programm& p, const QList<QList<Kriterium>>& abfragen, const char* wann)
+void AlleVergleichen(Programm& p, const QList<QList<Kriterium>>& abfragen)
 {
     const QList<qint16> anfang(p.index.IndexAnzahl, 1);
     for (const QList<Kriterium>& abfrage : abfragen) {
         const Ergebnis soll = EinfachSuchen(p, abfrage, anfang);
         const Ergebnis ist = Suchen(p, abfrage, anfang);
-        const QByteArray was = (QString::fromUtf8(wann) + QStringLiteral(": ") + Beschreibung(abfrage)).toUtf8();
+        const QByteArray was = Beschreibung(abfrage).toUtf8();
         QVERIFY2(ist.schalter == soll.schalter, was.constData());
         QVERIFY2(ist.erster == soll.erster && ist.letzter == soll.letzter, was.constData());
         QVERIFY2(ist.vorschläge == soll.vorschläge, was.constData());
@@ -126,7 +126,7 @@ QString AndereIndexdatei(TestUmgebung& u, quint32 saat)
 }
 
 enum class Änderung {
-    TagText, TagZustand, Pfad, ÜberVerweis, AlleDurchlaufen, Angefügt, Entfernt, Sortiert, Geladen,
+    Keine, TagText, TagZustand, Pfad, ÜberVerweis, AlleDurchlaufen, Angefügt, Entfernt, Sortiert, Geladen,
 };
 
 }  // namespace
@@ -151,6 +151,7 @@ private slots:
     void wieEinfacheRechnungNachAenderung_data()
     {
         QTest::addColumn<Änderung>("änderung");
+        QTest::newRow("nichts geändert") << Änderung::Keine;
         QTest::newRow("Tag-Texte geändert") << Änderung::TagText;
         QTest::newRow("Tag-Zustände geändert") << Änderung::TagZustand;
         QTest::newRow("Pfade umbenannt") << Änderung::Pfad;
@@ -170,13 +171,15 @@ private slots:
         IndexFüllen(u.p, z, 2600);
         BesonderesEinstreuen(u.p, z);
         const QList<QList<Kriterium>> abfragen = Abfragetabelle();
-        // Der erste Vergleich baut die Texte; alles danach muss sie nachführen.
-        AlleVergleichen(u.p, abfragen, "vorher");
-        if (QTest::currentTestFailed())
-            return;
+        // Die Suchen vorher bauen die Texte jedes Felds; danach müssen sie nachgeführt sein.
+        const QList<qint16> anfang(u.p.index.IndexAnzahl, 1);
+        for (const QList<Kriterium>& abfrage : abfragen)
+            Suchen(u.p, abfrage, anfang);
 
         IndexZustand& x = u.p.index;
         switch (änderung) {
+        case Änderung::Keine:
+            break;
         case Änderung::TagText:
             for (int i = 0; i < 40; ++i) {
                 const qint32 e = z.zahl(1, x.IndexAnzahl);
@@ -230,7 +233,7 @@ private slots:
             break;
         }
         }
-        AlleVergleichen(u.p, abfragen, "nachher");
+        AlleVergleichen(u.p, abfragen);
     }
 };
 
