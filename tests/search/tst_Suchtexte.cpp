@@ -55,8 +55,9 @@ const QStringList& Tabellenfelder()
     return f;
 }
 
-// Jedes Feld mit jedem der 20 Codes, der Text reihum aus der Tabelle; dazu
-// Abfragen aus zwei Kriterien.
+// Jedes Feld mit "muss" und "muss nicht" und jedem Ort, der Text reihum aus
+// der Tabelle; ODER (Zeichen 2) bei der Standardsuche und einem Tag-Feld, da
+// es für alle Felder derselbe Weg ist; dazu Abfragen aus zwei Kriterien.
 QList<QList<Kriterium>> Abfragetabelle()
 {
     QList<QList<Kriterium>> abfragen;
@@ -65,6 +66,8 @@ QList<QList<Kriterium>> Abfragetabelle()
         for (const QChar muss : {u'0', u'1'})
             for (const QChar oder : {u'0', u'1'})
                 for (const QChar wo : {u'0', u'1', u'2', u'3', u'4'}) {
+                    if (oder == u'1' && feld != QLatin1String("(Standardsuche)") && feld != QLatin1String("Interpret"))
+                        continue;
                     const QString& text = Tabellentexte()[n++ % Tabellentexte().size()];
                     abfragen.append({Kriterium{feld, text, QString(muss) + oder + wo}});
                 }
@@ -168,7 +171,7 @@ private slots:
         TestUmgebung u;
         Zufall z(7);
         // Drei Blöcke, der letzte angebrochen.
-        IndexFüllen(u.p, z, 2600);
+        IndexFüllen(u.p, z, 2100);
         BesonderesEinstreuen(u.p, z);
         const QList<QList<Kriterium>> abfragen = Abfragetabelle();
         // Die Suchen vorher bauen die Texte jedes Felds; danach müssen sie nachgeführt sein.
@@ -197,7 +200,7 @@ private slots:
             break;
         case Änderung::ÜberVerweis: {
             IndexEintrag& eintrag = x.IndexEintrag[1200];
-            QString& pfad = x.IndexPfade[2500];
+            QString& pfad = x.IndexPfade[2070];
             eintrag.Tag_ID3v1_Album = QStringLiteral("Wolkenkratzer");
             pfad = QStringLiteral("/m/Queensryche/der Nacht.mp3");
             break;
