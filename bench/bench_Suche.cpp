@@ -49,10 +49,12 @@ double GrepMessen(const QString& datei, const QString& muster)
 {
     bool gelaufen = true;
     const double ms = Messen({}, [&] {
+        // Die Ausgabe geht in eine Pipe: schreibt grep nach /dev/null, hört es
+        // beim ersten Treffer auf, statt die Datei ganz zu lesen.
         QProcess grep;
-        grep.setStandardOutputFile(QProcess::nullDevice());
         grep.start(QStringLiteral("grep"), {QStringLiteral("-a"), QStringLiteral("-c"), QStringLiteral("-i"), muster, datei});
-        gelaufen = grep.waitForFinished(-1) && grep.exitStatus() == QProcess::NormalExit && grep.exitCode() <= 1;
+        gelaufen = grep.waitForFinished(-1) && grep.exitStatus() == QProcess::NormalExit && grep.exitCode() <= 1
+                   && !grep.readAllStandardOutput().trimmed().isEmpty();
     });
     return gelaufen ? ms : -1;
 }
