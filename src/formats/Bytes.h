@@ -73,12 +73,20 @@ public:
     bool istDatei() const { return istDatei_; }
     // Warum sie sich nicht öffnen ließ.
     const Fehler& fehler() const { return fehler_; }
+    // Was fstat über das Geöffnete sagte, wie DateiStandLesen, auch über
+    // einen Ordner; nullopt, wenn sich der Pfad nicht öffnen ließ.
+    const std::optional<DateiStand>& stand() const { return stand_; }
+    // Unter dem Pfad ist nichts (oder ein Teil davon ist kein Ordner): auch
+    // stat fände nichts.
+    bool fehlt() const { return fehlt_; }
 
 private:
     int fd_ = -1;
     qint64 größe_ = 0;
     bool istDatei_ = false;
+    bool fehlt_ = false;
     Fehler fehler_;
+    std::optional<DateiStand> stand_;
 };
 
 // Öffnet eine Datei ungepuffert zum Lesen (die Leser holen ohnehin nur kleine,

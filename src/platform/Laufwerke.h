@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -54,6 +55,9 @@ QString WechselmediumPlatz(const QString& pfad);
 // von sysfs ("/sys").
 bool GerätIstWechselmedium(const QString& gerät, const QString& sysOrdner);
 bool GerätIstOptisch(const QString& gerät);
+// Die optischen Laufwerke des Systems ("/dev/sr0", "/dev/sr1" …) nach ihrer
+// Nummer, ob eine CD darin liegt oder nicht. sysOrdner ist die Wurzel von sysfs.
+QStringList OptischeLaufwerke(const QString& sysOrdner);
 bool DateisystemIstNetzwerk(const QString& dateisystem);
 
 // Ordnet den Pfad ein. halter: die Einhängung, die ihn enthält (nullopt, wenn
