@@ -133,18 +133,12 @@ Blick DateiAnsehen(const QString& pfad)
 // fehlende Datei desselben Ordnertexts gilt das ihres nächsten vorhandenen
 // Ordners. Nur wo erst der Dateiname den Platz eines Mediums bildet
 // ("/mnt/<name>"), hängt das Laufwerk am Namen: dort wird nichts gemerkt.
-QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QString& pfad)
+QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QString& pfad, Blick& blick)
 {
-    Blick blick;
-    if (const auto& g = puffer.zuletztGesehen; g && g->pfad == pfad) {
-        blick = { g->fehlt ? Blick::Fehlt : Blick::Gewöhnlich, g->einhängung };
-    } else {
+    if (puffer.zuletztGesehen && puffer.zuletztGesehen->pfad == pfad)
+        blick = { Blick::Gewöhnlich, puffer.zuletztGesehen->einhängung };
+    else
         blick = DateiAnsehen(pfad);
-        if (blick.art == Blick::Anderes)
-            puffer.zuletztGesehen.reset();
-        else
-            puffer.zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, blick.art == Blick::Fehlt, blick.einhängung };
-    }
     LaufwerkDienst& dienst = Dienst(w, puffer);
     if (blick.art == Blick::Anderes)
         return dienst.Einordnen(pfad).laufwerk;
@@ -165,6 +159,21 @@ QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QSt
     if (merken())
         puffer.ordner.insert(ordner, { blick.einhängung, laufwerk });
     return laufwerk;
+}
+
+// LaufwerkVonPfad; im Durchgang sagt blick, was der Blick auf die Datei sah.
+QString LaufwerkUndBlick(Programm& p, const QString& pfad, Blick& blick)
+{
+    if (!pfad.startsWith(QLatin1Char('/')))
+        return {};
+    // Nur ein Pfad mit "/dev/" kann bereinigt eine Track-Datei nennen.
+    if (pfad.contains(QLatin1String("/dev/")))
+        if (const QString gerät = AudioCDGerät(QDir::cleanPath(pfad)); !gerät.isEmpty())
+            return gerät;
+    WechselmedienZustand& w = p.wechselmedien;
+    if (w.puffer)
+        return DateiLaufwerk(w, *w.puffer, pfad, blick);
+    return w.laufwerke->Einordnen(pfad).laufwerk;
 }
 
 } // namespace
@@ -189,16 +198,8 @@ LaufwerkeEinmalLesen::~LaufwerkeEinmalLesen()
 
 QString LaufwerkVonPfad(Programm& p, const QString& pfad)
 {
-    if (!pfad.startsWith(QLatin1Char('/')))
-        return {};
-    // Nur ein Pfad mit "/dev/" kann bereinigt eine Track-Datei nennen.
-    if (pfad.contains(QLatin1String("/dev/")))
-        if (const QString gerät = AudioCDGerät(QDir::cleanPath(pfad)); !gerät.isEmpty())
-            return gerät;
-    WechselmedienZustand& w = p.wechselmedien;
-    if (w.puffer)
-        return DateiLaufwerk(w, *w.puffer, pfad);
-    return w.laufwerke->Einordnen(pfad).laufwerk;
+    Blick blick;
+    return LaufwerkUndBlick(p, pfad, blick);
 }
 
 bool DateiExistiertImDurchgang(Programm& p, const QString& pfad)
@@ -211,7 +212,7 @@ bool DateiExistiertImDurchgang(Programm& p, const QString& pfad)
     const Blick blick = DateiAnsehen(pfad);
     if (blick.art != Blick::Gewöhnlich)
         return DateiExistiert(pfad);
-    w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, false, blick.einhängung };
+    w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, blick.einhängung };
     return true;
 }
 
@@ -360,12 +361,14 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
         return Abbrechen;
     const QString pfad = index.IndexPfade[eintrag];
     const QString kennung = index.IndexEintrag[eintrag].Datei_Wechselmedium;
-    const QString laufwerk = LaufwerkVonPfad(p, pfad);
-
-    // Im Durchgang hat LaufwerkVonPfad die Datei eben schon angesehen.
+    // Im Durchgang sieht der Blick für das Laufwerk auch, ob die Datei da ist.
+    Blick blick;
+    const QString laufwerk = LaufwerkUndBlick(p, pfad, blick);
     bool vorhanden = false;
-    if (const auto& g = w.puffer ? w.puffer->zuletztGesehen : std::nullopt; g && g->pfad == pfad)
-        vorhanden = !g->fehlt || AudioCDTrackExistiert(p, pfad);
+    if (blick.art == Blick::Gewöhnlich)
+        vorhanden = true;
+    else if (blick.art == Blick::Fehlt)
+        vorhanden = AudioCDTrackExistiert(p, pfad);
     else
         vorhanden = DateiOderTrackExistiert(p, pfad);
     if (gesehen)

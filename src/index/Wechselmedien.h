@@ -60,11 +60,9 @@ struct LaufwerkPuffer {
     QHash<QString, Ordner> ordner;
     // Das Laufwerk fehlender Dateien je Ordnertext.
     QHash<QString, QString> fehlend;
-    // Die Datei, die zuletzt angesehen wurde: gewöhnlich (auf dieser
-    // Einhängung) oder fehlend.
+    // Die Datei, die DateiExistiertImDurchgang zuletzt gewöhnlich fand.
     struct Gesehen {
         QString pfad;
-        bool fehlt = false;
         quint64 einhängung = 0;
     };
     std::optional<Gesehen> zuletztGesehen;
