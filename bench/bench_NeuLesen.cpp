@@ -6,6 +6,7 @@
 //
 //   bench_NeuLesen [Dateien] [Durchläufe]   (Vorgabe 10000, 5)
 #include "EchteMp3.h"
+#include "Messen.h"
 #include "StilleUmgebung.h"
 #include "TagLibLesen.h"
 
@@ -45,12 +46,6 @@ void Einrichten(Programm& p, const QStringList& pfade)
         h.AuswahlEinträge[i] = i;
     }
     h.AuswahlAnzahl = n;
-}
-
-double Median(QList<double> werte)
-{
-    std::sort(werte.begin(), werte.end());
-    return werte.isEmpty() ? 0 : werte[werte.size() / 2];
 }
 
 } // namespace

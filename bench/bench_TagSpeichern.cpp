@@ -8,6 +8,7 @@
 //
 //   bench_TagSpeichern [Dateien] [Durchläufe]   (Vorgabe 1000, 5)
 #include "EchteMp3.h"
+#include "Messen.h"
 #include "StilleUmgebung.h"
 
 #include "common/Einstellungen.h"
@@ -89,12 +90,6 @@ double TagLibSpeichern(const QString& pfad, const QString& titel)
     return double(uhr.nsecsElapsed()) / 1e3;
 }
 #endif
-
-double Median(QList<double> werte)
-{
-    std::sort(werte.begin(), werte.end());
-    return werte.isEmpty() ? 0 : werte[werte.size() / 2];
-}
 
 } // namespace
 
