@@ -347,7 +347,7 @@ bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString&
         return false;
     if (const Ergebnis e = DateiSchreiben(p, einträge, pfad, modus, anführung, trenner, spalten); !e) {
         p.ui.Meldung(QStringLiteral("Ein Fehler (Fehler ") + QString::number(e.nummer()) + QStringLiteral(", Beschreibung:")
-                         + e.meldung() + QStringLiteral(") ist beim Exportieren aufgeteten."),
+                         + e.meldung() + QStringLiteral(") ist beim Exportieren aufgetreten."),
                      MeldungsSymbol::Ausrufezeichen);
         return false;
     }

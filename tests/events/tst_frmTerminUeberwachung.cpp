@@ -423,6 +423,7 @@ private slots:
         e.FelderSetzen(NeuesEreignisFelder(u.t.p), true, 0, false);
         u.dann([](QDialog* d) {
             auto* t = static_cast<frmTerminÜberwachtungText*>(d);
+            QCOMPARE(t->lblTitel2->text(), QStringLiteral("Geben Sie hier einen Benachrichtigungs-Text ein."));
             QCOMPARE(t->txtInfos->toPlainText(), QString());
             t->txtInfos->setPlainText(QStringLiteral("Karten mitnehmen!"));
             t->cmdOk->click();

@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(u.ui.meldungen.size(), 1);
         QVERIFY2(u.ui.meldungen[0].text.startsWith("Ein Fehler (Fehler ")
                      && u.ui.meldungen[0].text.contains(", Beschreibung:")
-                     && u.ui.meldungen[0].text.endsWith(") ist beim Exportieren aufgeteten."),
+                     && u.ui.meldungen[0].text.endsWith(") ist beim Exportieren aufgetreten."),
                  qPrintable(u.ui.meldungen[0].text));
         QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
         QVERIFY(!QFile::exists(ziel));

@@ -173,7 +173,7 @@ private slots:
         s.txtKw->setText(QStringLiteral("geheim"));  // andere Schreibweise
         t.ui.antworten = {Antwort::Ok};
         s.cmdOk_Click();
-        QCOMPARE(t.ui.meldungsTexte(), QStringList{"Das von Ihnen eigegebene Kennwort ist falsch.\nBitte versuchen Sie "
+        QCOMPARE(t.ui.meldungsTexte(), QStringList{"Das von Ihnen eingegebene Kennwort ist falsch.\nBitte versuchen Sie "
                                                    "es in 5 Sekunden noch einmal."});
         QVERIFY(!s.cmdOk->isEnabled());
         QVERIFY(s.txtKw->text().isEmpty());

@@ -231,6 +231,7 @@ private slots:
                 QCOMPARE(e.cboSucheMussDarfNicht->currentText(), QStringLiteral("MUSS den Begriff enthalten"));
                 QCOMPARE(e.cboSucheUndOder->currentText(), QStringLiteral("UND (alle Begriffe müssen vorkommen)"));
                 QCOMPARE(e.cboSucheWo->currentText(), QStringLiteral("Muss mit Begriff ANFANGEN"));
+                QCOMPARE(e.cboSucheWo->itemText(4), QStringLiteral("Muss GLEICH mit dem Begriff sein"));
                 e.cmdAbbrechen_Click();
             } else if (runde == 2) {
                 e.lstSucheArt->setCurrentRow(2);  // "Album"
