@@ -4,6 +4,7 @@
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "index/Listenpflege.h"
 #include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
@@ -427,6 +428,7 @@ bool frmIndexOptionen::IndexOptionenÜbernehmen()
         return false;
     hide();
     DateitypFlagsMitnehmen(a.optionen, alteFlags, herkunft);
+    SyncZielordnerDerOptionenErlauben(p, a.optionen);
 
     if (r.symboleGeändert)
         SymboleUmschalten(a.optionen.SpaltenSymbole == 1);

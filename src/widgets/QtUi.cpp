@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QLabel>
@@ -183,6 +186,39 @@ std::optional<QString> QtUi::OrdnerDialog(const QString& eigenerTitel, const QSt
     if (ordner.isEmpty())
         return std::nullopt;
     return ordner;
+}
+
+std::optional<QString> QtUi::OrdnerOderLaufwerkDialog(const QString& eigenerTitel, const QStringList& laufwerke)
+{
+    if (laufwerke.isEmpty())
+        return OrdnerDialog(eigenerTitel, {});
+    // Ein Laufwerk mit Audio-CD ist kein Ordner, den ein Ordnerdialog zeigen
+    // könnte: Qts eigener Dialog, unter dem eine Reihe die Laufwerke anbietet.
+    QFileDialog dialog(dialogBesitzer(), titel(eigenerTitel), QDir::homePath());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString laufwerk;
+    auto* reihe = new QWidget(&dialog);
+    auto* knöpfe = new QHBoxLayout(reihe);
+    knöpfe->setContentsMargins(0, 0, 0, 0);
+    knöpfe->addWidget(new QLabel(QStringLiteral("Audio-CD im Laufwerk:"), reihe));
+    for (const QString& l : laufwerke) {
+        auto* knopf = new QPushButton(QIcon::fromTheme(QStringLiteral("media-optical")), l, reihe);
+        knopf->setAutoDefault(false);
+        QObject::connect(knopf, &QPushButton::clicked, &dialog, [&dialog, &laufwerk, l] {
+            laufwerk = l;
+            dialog.reject();
+        });
+        knöpfe->addWidget(knopf);
+    }
+    knöpfe->addStretch();
+    if (auto* raster = qobject_cast<QGridLayout*>(dialog.layout()))
+        raster->addWidget(reihe, raster->rowCount(), 0, 1, raster->columnCount());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().constFirst();
+    if (!laufwerk.isEmpty())
+        return laufwerk;
+    return std::nullopt;
 }
 
 std::optional<quint32> QtUi::FarbDialog(quint32 farbe)

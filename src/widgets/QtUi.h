@@ -30,6 +30,7 @@ public:
     QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) override;
     std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen& optionen) override;
     std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;
+    std::optional<QString> OrdnerOderLaufwerkDialog(const QString& titel, const QStringList& laufwerke) override;
     std::optional<quint32> FarbDialog(quint32 farbe) override;
     std::optional<Schrift> SchriftDialog(const Schrift& schrift) override;
     void TextDrucken(const QString& text) override;

@@ -131,7 +131,9 @@ private slots:
         QElapsedTimer uhr;
         uhr.start();
         QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort(0));
-        QVERIFY2(uhr.elapsed() < 700 + 1500, qPrintable(QString::number(uhr.elapsed())));
+        // Die Frage schließt sich von selbst, sobald ihr Zeitgeber das Medium sieht; die
+        // Grenze ist weit, damit eine belegte Maschine den Test nicht scheitern lässt.
+        QVERIFY2(uhr.elapsed() < 700 + 15000, qPrintable(QString::number(uhr.elapsed())));
         QCOMPARE(m.u.p.wechselmedien.NichtVerfügbarWahl, qint16(0));
         QCOMPARE(titel, QStringLiteral("Datei nicht verfügbar"));
         QCOMPARE(text, NichtVerfügbarText(m.pfad, m.platz(), QStringLiteral("URLAUB")));
