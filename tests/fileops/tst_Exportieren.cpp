@@ -330,7 +330,7 @@ private slots:
         }
         QVERIFY(!ergebnis);
         QCOMPARE(u.ui.meldungsTexte(),
-                 QStringList{"Ein Fehler (Fehler 61, Beschreibung:Datenträger voll) ist beim Exportieren aufgeteten."});
+                 QStringList{"Ein Fehler (Fehler 61, Beschreibung:Datenträger voll) ist beim Exportieren aufgetreten."});
         QCOMPARE(Lesen(ziel), alt);
         QCOMPARE(QFileInfo(ziel).fileTime(QFileDevice::FileModificationTime),
                  vorher.fileTime(QFileDevice::FileModificationTime));
