@@ -204,6 +204,14 @@ private slots:
         QCOMPARE(w.t.p.suche.SuchOperationen[2], QStringLiteral("004"));
         QCOMPARE(w.f->txtSongname->currentText(), QStringLiteral("(Mehrere Abfragen)"));
         QVERIFY(!w.f->cboSuche->isEnabled() && !w.f->txtSongname->isEnabled());
+        // Im gezeigten Fenster ganz zu lesen: der Text passt in die Zeile, abzüglich
+        // ihres Rands (zwei Pixel je Seite) und der Schreibmarke.
+        w.f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.f.get()));
+        const QLineEdit* zeile = w.f->txtSongname->lineEdit();
+        const int platz = zeile->contentsRect().width() - zeile->textMargins().left() - zeile->textMargins().right() - 5;
+        QVERIFY2(zeile->fontMetrics().horizontalAdvance(zeile->text()) <= platz,
+                 qPrintable(QString::number(zeile->fontMetrics().horizontalAdvance(zeile->text()))));
         QCOMPARE(w.liste(), QStringList{"/m/3.mp3"});
     }
 
