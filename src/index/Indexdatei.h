@@ -6,6 +6,7 @@
 // "|", dann die Werte ohne Trenner hintereinander. Nur die Längen trennen die
 // Werte, darum dürfen "|" und "/" in Werten stehen. Längen zählen Zeichen.
 #include "common/IndexEintrag.h"
+#include "common/IndexTextVorrat.h"
 #include "events/EreignisEintrag.h"
 #include "platform/Feld.h"
 
@@ -14,8 +15,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
-#include <unordered_set>
+#include <vector>
 
 // --- Kopfzeile -------------------------------------------------------------
 
@@ -88,21 +90,39 @@ FeldZahl FeldZahlLesen(QStringView text);
 bool IstDatum(QStringView text);
 
 // Hält gleiche Texte einmal im Speicher: Alben, Interpreten, Genres und
-// Datumsangaben wiederholen sich über viele Einträge.
+// Datumsangaben wiederholen sich über viele Einträge. Mit einem Vorrat liegen
+// alle ihre Texte dort, statt dass jeder neue Text eigenen Speicher bekommt.
+// Eine Sammlung gehört einem Thread.
 class TextSammlung {
 public:
-    IndexText text(QStringView wert);
+    TextSammlung() = default;
+    explicit TextSammlung(IndexTextVorrat& vorrat) : vorrat_(&vorrat) {}
+    TextSammlung(const TextSammlung&) = delete;
+    TextSammlung& operator=(const TextSammlung&) = delete;
+
+    // Ein Text, den viele Einträge haben können. feld, die Nummer des Felds in
+    // der "#TAG:"-Zeile: zuerst wird der letzte Text dieses Felds verglichen,
+    // denn die Einträge eines Albums folgen einander.
+    IndexText text(QStringView wert, qint32 feld = 0);
+    // Ein Text, der meist nur einem Eintrag gehört (Titel, Notizen): ohne Suche.
+    IndexText eigen(QStringView wert);
+    QString pfad(QStringView wert);
+    // Der Text aus dem einen Zeichen mit diesem Code.
+    IndexText zeichen(quint8 code);
 
 private:
-    struct Streuung {
-        using is_transparent = void;
-        std::size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    IndexText neu(QStringView wert);
+    void wachsen();
+
+    struct Platz {
+        std::size_t streuwert = 0;
+        IndexText text; // leer: der Platz ist frei
     };
-    struct Gleich {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-    };
-    std::unordered_set<IndexText, Streuung, Gleich> texte_;
+    std::vector<Platz> plätze_; // offene Adressierung, Größe eine Zweierpotenz
+    std::size_t belegt_ = 0;
+    std::array<IndexText, 44> letzte_;
+    std::array<IndexText, 256> zeichen_;
+    IndexTextVorrat* vorrat_ = nullptr;
 };
 
 // --- Zeilen mit Längenliste ---------------------------------------------------

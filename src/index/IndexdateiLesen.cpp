@@ -77,17 +77,23 @@ void ID3v1Gelesen(quint8& zustand, QStringView wert)
         zustand = 1;
 }
 
-IndexText Text(QStringView wert, TextSammlung* sammlung)
+IndexText Text(QStringView wert, qint32 feld, TextSammlung* sammlung)
 {
-    return sammlung ? sammlung->text(wert) : IndexText(wert);
+    return sammlung ? sammlung->text(wert, feld) : IndexText(wert);
 }
 
-// Das ID3v2-Glied teilt sich den Speicher mit dem ID3v1-Glied, wenn beide gleich sind.
-IndexText TextWie(QStringView wert, const IndexText& gleicherKandidat, TextSammlung* sammlung)
+IndexText Eigen(QStringView wert, TextSammlung* sammlung)
+{
+    return sammlung ? sammlung->eigen(wert) : IndexText(wert);
+}
+
+// Das ID3v2-Glied teilt sich den Speicher mit dem ID3v1-Glied, wenn beide
+// gleich sind. Sonst ein geteilter Text des Felds, mit feld 0 ein eigener.
+IndexText TextWie(QStringView wert, const IndexText& gleicherKandidat, qint32 feld, TextSammlung* sammlung)
 {
     if (!gleicherKandidat.isEmpty() && wert == gleicherKandidat)
         return gleicherKandidat;
-    return Text(wert, sammlung);
+    return feld > 0 ? Text(wert, feld, sammlung) : Eigen(wert, sammlung);
 }
 
 // Geht die Werte einer Zeile mit Längenliste durch und ruft verarbeiten(feld,
@@ -146,16 +152,70 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, Verarbeiten&& verarbei
 
 } // namespace
 
-IndexText TextSammlung::text(QStringView wert)
+IndexText TextSammlung::neu(QStringView wert)
+{
+    return vorrat_ ? vorrat_->text(wert) : IndexText(wert);
+}
+
+IndexText TextSammlung::eigen(QStringView wert)
+{
+    return neu(wert);
+}
+
+QString TextSammlung::pfad(QStringView wert)
+{
+    return vorrat_ ? vorrat_->zeichenkette(wert) : wert.toString();
+}
+
+IndexText TextSammlung::zeichen(quint8 code)
+{
+    IndexText& t = zeichen_[code];
+    if (t.isEmpty()) {
+        const char16_t c = code;
+        t = neu(QStringView(&c, 1));
+    }
+    return t;
+}
+
+IndexText TextSammlung::text(QStringView wert, qint32 feld)
 {
     if (wert.isEmpty())
         return {};
     if (wert.size() == 1 && wert[0].unicode() < 256)
-        return EinZeichen(wert[0].unicode());
-    const auto gefunden = texte_.find(wert);
-    if (gefunden != texte_.end())
-        return *gefunden;
-    return *texte_.insert(IndexText(wert)).first;
+        return zeichen(quint8(wert[0].unicode()));
+    IndexText* letzter = feld > 0 && feld < qint32(letzte_.size()) ? &letzte_[std::size_t(feld)] : nullptr;
+    if (letzter && *letzter == wert)
+        return *letzter;
+    if ((belegt_ + 1) * 2 > plätze_.size())
+        wachsen();
+    const std::size_t streuwert = qHash(wert);
+    const std::size_t maske = plätze_.size() - 1;
+    std::size_t i = streuwert & maske;
+    while (!plätze_[i].text.isEmpty() && (plätze_[i].streuwert != streuwert || !(plätze_[i].text == wert)))
+        i = (i + 1) & maske;
+    Platz& platz = plätze_[i];
+    if (platz.text.isEmpty()) {
+        platz = { streuwert, neu(wert) };
+        ++belegt_;
+    }
+    if (letzter)
+        *letzter = platz.text;
+    return platz.text;
+}
+
+void TextSammlung::wachsen()
+{
+    std::vector<Platz> alt(std::max<std::size_t>(1024, plätze_.size() * 2));
+    alt.swap(plätze_);
+    const std::size_t maske = plätze_.size() - 1;
+    for (Platz& p : alt) {
+        if (p.text.isEmpty())
+            continue;
+        std::size_t i = p.streuwert & maske;
+        while (!plätze_[i].text.isEmpty())
+            i = (i + 1) & maske;
+        plätze_[i] = std::move(p);
+    }
 }
 
 // --- Zeilen mit Längenliste ---------------------------------------------------
@@ -199,23 +259,23 @@ void Id3v1FeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung
     switch (feld) {
     case 2:
         ID3v1Gelesen(v1, wert);
-        e.Tag_ID3v1_Album = Text(wert, sammlung);
+        e.Tag_ID3v1_Album = Text(wert, feld, sammlung);
         break;
     case 3:
         ID3v1Gelesen(v1, wert);
-        e.Tag_ID3v1_Interpret = Text(wert, sammlung);
+        e.Tag_ID3v1_Interpret = Text(wert, feld, sammlung);
         break;
     case 4:
         if (wert != QStringView(StandardKommentar))
             ID3v1Gelesen(v1, wert);
-        e.Tag_ID3v1_Kommentar = Text(wert, sammlung);
+        e.Tag_ID3v1_Kommentar = Text(wert, feld, sammlung);
         break;
     case 5: {
         // Nur ein übernommenes Genre zählt als Tag, und 255 heißt "kein Genre":
         // so schreibt das Speichern wieder, was den Zustand beim Laden setzt.
         const FeldZahl code = FeldZahlLesen(wert);
         if (code.wert && *code.wert >= 0 && *code.wert <= 255) {
-            e.Tag_ID3v1_Genre = EinZeichen(int(*code.wert));
+            e.Tag_ID3v1_Genre = sammlung ? sammlung->zeichen(quint8(*code.wert)) : IndexText(EinZeichen(int(*code.wert)));
             if (*code.wert != 255)
                 v1 = 1;
         }
@@ -223,15 +283,15 @@ void Id3v1FeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung
     }
     case 6:
         ID3v1Gelesen(v1, wert);
-        e.Tag_ID3v1_Titel = wert.toString();
+        e.Tag_ID3v1_Titel = Eigen(wert, sammlung);
         break;
     case 7:
         ID3v1Gelesen(v1, wert);
-        e.Tag_ID3v1_Track = Text(wert, sammlung);
+        e.Tag_ID3v1_Track = Text(wert, feld, sammlung);
         break;
     case 8:
         ID3v1Gelesen(v1, wert);
-        e.Tag_ID3v1_Jahr = Text(wert, sammlung);
+        e.Tag_ID3v1_Jahr = Text(wert, feld, sammlung);
         break;
     default:
         break;
@@ -246,7 +306,7 @@ void DateiFeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung
         ZahlSetzen(e.Datei_Grösse, wert);
         break;
     case 10:
-        e.Datei_Wechselmedium = Text(wert, sammlung);
+        e.Datei_Wechselmedium = Text(wert, feld, sammlung);
         break;
     case 11:
         ZahlSetzen(e.Header_Bitrate, wert);
@@ -268,23 +328,23 @@ void DateiFeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung
     }
     case 16:
         if (IstDatum(wert))
-            e.Datei_HinzugefügtAm = Text(wert, sammlung);
+            e.Datei_HinzugefügtAm = Text(wert, feld, sammlung);
         break;
     case 17:
         ZahlSetzen(e.Datei_Typ, wert);
         break;
     case 18:
-        e.Header_Mode = Text(wert, sammlung);
+        e.Header_Mode = Text(wert, feld, sammlung);
         break;
     case 19:
         ZahlSetzen(e.Datei_AngefordertAnzahl, wert);
         break;
     case 20:
         if (IstDatum(wert))
-            e.Datei_AngefordertGespieltAm = wert.toString();
+            e.Datei_AngefordertGespieltAm = Eigen(wert, sammlung);
         break;
     case 42:
-        e.Datei_BenutzerDaten = wert.toString();
+        e.Datei_BenutzerDaten = Eigen(wert, sammlung);
         break;
     case 43:
         ZahlSetzen(e.Datei_Qualität, wert);
@@ -301,63 +361,63 @@ void Id3v2FeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung
     switch (feld) {
     case 21:
         v2 = 1;
-        e.Tag_ID3v2_PCNT = Text(wert, sammlung);
+        e.Tag_ID3v2_PCNT = Text(wert, feld, sammlung);
         break;
     case 22:
         v2 = 1;
-        e.Tag_ID3v2_TALB = TextWie(wert, e.Tag_ID3v1_Album, sammlung);
+        e.Tag_ID3v2_TALB = TextWie(wert, e.Tag_ID3v1_Album, feld, sammlung);
         break;
     case 23:
         v2 = 1;
-        e.Tag_ID3v2_TCOP = Text(wert, sammlung);
+        e.Tag_ID3v2_TCOP = Text(wert, feld, sammlung);
         break;
     case 24:
         v2 = 1;
-        e.Tag_ID3v2_TENC = Text(wert, sammlung);
+        e.Tag_ID3v2_TENC = Text(wert, feld, sammlung);
         break;
     case 25:
         v2 = 1;
-        e.Tag_ID3v2_TCON = Text(wert, sammlung);
+        e.Tag_ID3v2_TCON = Text(wert, feld, sammlung);
         break;
     case 26:
         v2 = 1;
-        e.Tag_ID3v2_TPUB = Text(wert, sammlung);
+        e.Tag_ID3v2_TPUB = Text(wert, feld, sammlung);
         break;
     case 27:
         v2 = 1;
-        e.Tag_ID3v2_TPE1 = TextWie(wert, e.Tag_ID3v1_Interpret, sammlung);
+        e.Tag_ID3v2_TPE1 = TextWie(wert, e.Tag_ID3v1_Interpret, feld, sammlung);
         break;
     case 28:
         v2 = 1;
-        e.Tag_ID3v2_TYER = TextWie(wert, e.Tag_ID3v1_Jahr, sammlung);
+        e.Tag_ID3v2_TYER = TextWie(wert, e.Tag_ID3v1_Jahr, feld, sammlung);
         break;
     case 29:
         // COMM ändert den Zustand nie.
-        e.Tag_ID3v2_COMM = TextWie(wert, e.Tag_ID3v1_Kommentar, sammlung);
+        e.Tag_ID3v2_COMM = TextWie(wert, e.Tag_ID3v1_Kommentar, feld, sammlung);
         break;
     case 30:
         v2 = 1;
-        e.Tag_ID3v2_TLEN = Text(wert, sammlung);
+        e.Tag_ID3v2_TLEN = Text(wert, feld, sammlung);
         break;
     case 31:
         v2 = 1;
-        e.Tag_ID3v2_WXXX = Text(wert, sammlung);
+        e.Tag_ID3v2_WXXX = Text(wert, feld, sammlung);
         break;
     case 32:
         v2 = 1;
-        e.Tag_ID3v2_TMED = Text(wert, sammlung);
+        e.Tag_ID3v2_TMED = Text(wert, feld, sammlung);
         break;
     case 33:
         v2 = 1;
-        e.Tag_ID3v2_TSSE = Text(wert, sammlung);
+        e.Tag_ID3v2_TSSE = Text(wert, feld, sammlung);
         break;
     case 34:
         v2 = 1;
-        e.Tag_ID3v2_TCOM = Text(wert, sammlung);
+        e.Tag_ID3v2_TCOM = Text(wert, feld, sammlung);
         break;
     case 35:
         v2 = 1;
-        e.Tag_ID3v2_TLAN = Text(wert, sammlung);
+        e.Tag_ID3v2_TLAN = Text(wert, feld, sammlung);
         break;
     case 36: {
         const FeldZahl zahl = FeldZahlLesen(wert);
@@ -371,19 +431,19 @@ void Id3v2FeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung
     }
     case 37:
         v2 = 1;
-        e.Tag_ID3v2_Version = Text(wert, sammlung);
+        e.Tag_ID3v2_Version = Text(wert, feld, sammlung);
         break;
     case 38:
         v2 = 1;
-        e.Tag_ID3v2_TRCK = TextWie(wert, e.Tag_ID3v1_Track, sammlung);
+        e.Tag_ID3v2_TRCK = TextWie(wert, e.Tag_ID3v1_Track, feld, sammlung);
         break;
     case 39:
         v2 = 1;
-        e.Tag_ID3v2_TOPE = Text(wert, sammlung);
+        e.Tag_ID3v2_TOPE = Text(wert, feld, sammlung);
         break;
     case 40:
         v2 = 1;
-        e.Tag_ID3v2_TIT2 = TextWie(wert, e.Tag_ID3v1_Titel, nullptr);
+        e.Tag_ID3v2_TIT2 = TextWie(wert, e.Tag_ID3v1_Titel, 0, sammlung);
         break;
     case 41:
         if (ZeichenAnzahl(wert) == 1) {
@@ -403,7 +463,7 @@ void Id3v2FeldLesen(QStringView wert, qint32 feld, IndexEintrag& e, TextSammlung
 void DateiLadenVerarbeiten1(QStringView wert, qint32 feld, QString& pfad, IndexEintrag& e, TextSammlung* sammlung)
 {
     if (feld == 1)
-        pfad = wert.toString();
+        pfad = sammlung ? sammlung->pfad(wert) : wert.toString();
     else if (feld >= 2 && feld <= 8)
         Id3v1FeldLesen(wert, feld, e, sammlung);
     else if (feld >= 21 && feld <= 41)
