@@ -25,6 +25,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/stat.h>
+
 using namespace indexzeilen;
 
 namespace {
@@ -341,9 +343,10 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
         || !FehlendeDateiAnlegen(p, pfad, sofortErstellen, fortschrittBehalten))
         return false;
 
-    // Die Datei wird einmal ganz gelesen; Kopfzeile, Zählen und Zeilen gehen
-    // dann über den Speicher. Ein Lesefehler ist ein Fehlschlag, nie ein leerer
-    // Index, den ein späteres Speichern über die Datei schriebe.
+    // Gelesen wird Stück für Stück aus der offenen Datei, ohne eine Kopie der
+    // ganzen Datei. Eine Datei ohne verlässliche Größe (unter /proc meldet sie
+    // 0) wird vorher ganz gelesen. Ein Lesefehler ist ein Fehlschlag, nie ein
+    // leerer Index, den ein späteres Speichern über die Datei schriebe.
     QFile datei(pfad);
     errno = 0;
     if (!datei.open(QIODevice::ReadOnly)) {
@@ -360,13 +363,19 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     };
 
     DateiPuffer puffer;
-    if (const int fehler = puffer.lesen(datei))
-        return lesefehler(fehler);
-    datei.close();
-    const bool nurCrLf = NurCrLfZeilenenden(puffer.bytes());
+    struct stat info {};
+    const bool stückweise = ::fstat(datei.handle(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    if (!stückweise) {
+        if (const int fehler = puffer.lesen(datei))
+            return lesefehler(fehler);
+    }
+    const IndexQuelle quelle = stückweise ? IndexQuelle(datei.handle(), qsizetype(info.st_size))
+                                          : IndexQuelle(puffer.bytes());
+    bool nurCrLf = true;
     Kopf kopfZeile;
     try {
-        kopfZeile = KopfLesen(puffer.bytes(), nurCrLf);
+        if (const int fehler = KopfLesen(quelle, kopfZeile, nurCrLf))
+            return lesefehler(fehler);
     } catch (const std::bad_alloc&) {
         return lesefehler(ENOMEM);
     }
@@ -393,19 +402,27 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
 
     IndexLadeZähler zähler;
     IndexLadenBeginnen(index, zähler);
+    // Die Texte des vorigen Index hält nun kaum noch jemand: ihr Speicher geht vor dem neuen.
+    IndexTexteAufräumen();
     try {
         if (altesFormat) {
             // Das alte Format liest ab der ersten Zeile: dort endet eine Zeile auch an
             // LF oder CR allein, Zeile 1 ist dann vielleicht kürzer als bis zum CR LF.
+            if (stückweise) {
+                if (const int fehler = puffer.lesen(datei))
+                    return lesefehler(fehler);
+            }
             Zeilen leser(puffer.bytes().sliced(kopfZeile.kopfAnfang), nurCrLf);
             AlteZeilenLesen(p, leser, dekodieren, zähler);
-        } else {
-            ZeilenLesen(p, a, puffer, kopfZeile.körperAnfang, nurCrLf, zähler, fortschritt);
+        } else if (const int fehler
+                   = ZeilenLesen(p, a, quelle, kopfZeile.körperAnfang, nurCrLf, zähler, fortschritt)) {
+            return lesefehler(fehler);
         }
     } catch (const std::bad_alloc&) {
         // Ein halb gelesener Index darf nie als geladen gelten.
         return lesefehler(ENOMEM);
     }
+    datei.close();
     if (fortschritt)
         FortschrittZeigen(p, dateiLänge, LeseText(a.optionen));
 

@@ -1,6 +1,7 @@
 #pragma once
-// Die Zeilen einer Indexdatei lesen, für DateiLaden: Zeilenenden, Kopfzeile,
-// das heutige Format auf mehreren Kernen und das alte Format ohne Kopfzeile.
+// Die Zeilen einer Indexdatei lesen, für DateiLaden: woher die Bytes kommen,
+// Zeilenenden, Kopfzeile, das heutige Format auf mehreren Kernen und das alte
+// Format ohne Kopfzeile.
 #include "common/IndexEintrag.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
@@ -12,6 +13,26 @@
 class QFile;
 
 namespace indexzeilen {
+
+// Woher die Bytes der Datei kommen: aus der offenen Datei, mit pread gelesen,
+// so oft ein Thread sie braucht, oder aus einem Speicher, der die ganze Datei
+// schon hält. Abgebildet (mmap) wird die Datei nicht: kürzte sie ein anderes
+// Programm, während sie abgebildet ist, endete das Programm mit SIGBUS.
+class IndexQuelle {
+public:
+    IndexQuelle(int fd, qsizetype größe) : fd_(fd), größe_(größe) {}
+    explicit IndexQuelle(QByteArrayView speicher) : speicher_(speicher), größe_(speicher.size()) {}
+
+    qsizetype größe() const { return größe_; }
+    // Die Bytes [von, bis) der Datei, bis höchstens größe(): aus dem Speicher
+    // gezeigt oder nach ziel gelesen, das Platz für sie hat. Antwort: 0 oder die Fehlernummer.
+    int lesen(qsizetype von, qsizetype bis, char* ziel, QByteArrayView& bytes) const;
+
+private:
+    int fd_ = -1;
+    QByteArrayView speicher_;
+    qsizetype größe_ = 0;
+};
 
 // Eine Indexdatei dieses Programms endet jede Zeile mit CR LF, und nur dann
 // darf ein einzelnes CR oder LF in einer Zeile stehen. Eine Datei, deren erstes
@@ -78,13 +99,17 @@ struct Kopf {
 };
 
 Kopf KopfLesen(QByteArrayView datei, bool nurCrLf);
+// Liest vom Anfang der Quelle, bis die erste Zeile ganz da ist, und
+// entscheidet dabei auch die Zeilenenden. Antwort: 0 oder die Fehlernummer.
+int KopfLesen(const IndexQuelle& quelle, Kopf& kopf, bool& nurCrLf);
 
 // Der Prozesstext beim Lesen der Zeilen, mit dem Eigentümer der Datei.
 QString LeseText(const IndexOptionen& o);
 
 // Das heutige Format: "#TAG:"-, "#OPT:"- und "#TERMIN:"-Zeilen ab anfang.
-void ZeilenLesen(Programm& p, IndexDateiAnbindung& a, DateiPuffer& puffer, qsizetype anfang, bool nurCrLf,
-                 IndexLadeZähler& zähler, bool fortschritt);
+// Antwort: 0 oder die Fehlernummer eines Lesefehlers; dann gilt nichts als gelesen.
+int ZeilenLesen(Programm& p, IndexDateiAnbindung& a, const IndexQuelle& quelle, qsizetype anfang, bool nurCrLf,
+                IndexLadeZähler& zähler, bool fortschritt);
 
 // Das alte Format: jede Zeile ab Zeile 2 ist ein Pfad. Eine Zeile endet an
 // CR LF, LF oder CR: Dateien, die ein anderes System oder ein Editor
