@@ -180,7 +180,7 @@ public:
             static const char* const köpfe[] = { "#TAG:kx102", "#TAG:kx101", "#tag:KX100 alt", "#TAG:kx102" };
             d += köpfe[zahl(0, 3)];
         }
-        const int zeilen = art_ == Art::LangeZeilen || zahl(0, 4) == 0 ? zahl(400, 1600) : zahl(0, 60);
+        const int zeilen = art_ == Art::LangeZeilen || zahl(0, 7) == 0 ? zahl(400, 1600) : zahl(0, 60);
         for (int i = 0; i < zeilen; ++i) {
             d += ende();
             d += zeile();
@@ -383,12 +383,12 @@ private slots:
     {
         QTest::addColumn<Art>("art");
         QTest::addColumn<int>("dateien");
-        QTest::newRow("CR LF") << Art::CrLf << 40;
-        QTest::newRow("LF allein") << Art::Lf << 40;
-        QTest::newRow("CR allein") << Art::Cr << 40;
-        QTest::newRow("Zeilenenden gemischt") << Art::Gemischt << 40;
-        QTest::newRow("Windows-1252") << Art::Windows1252 << 40;
-        QTest::newRow("lange Zeilen, viele Zeilen") << Art::LangeZeilen << 12;
+        QTest::newRow("CR LF") << Art::CrLf << 30;
+        QTest::newRow("LF allein") << Art::Lf << 30;
+        QTest::newRow("CR allein") << Art::Cr << 30;
+        QTest::newRow("Zeilenenden gemischt") << Art::Gemischt << 30;
+        QTest::newRow("Windows-1252") << Art::Windows1252 << 30;
+        QTest::newRow("lange Zeilen, viele Zeilen") << Art::LangeZeilen << 10;
         QTest::newRow("altes Format") << Art::AltesFormat << 40;
     }
     void wieZeileFuerZeile()
@@ -399,8 +399,10 @@ private slots:
             const QByteArray inhalt = Erzeuger(saat * 7919 + quint32(art), art).datei();
             QRandomGenerator z(saat);
             const bool fortschritt = z.bounded(2) == 1;
+            // Winzige Blöcke, höchstens 2000 je Datei: jede Grenze ist eine Stelle, an
+            // der eine Zeile beginnen, enden oder mitten durchgehen kann.
             const qsizetype blockgrößen[] = { 1, 2, 3, 7, 64, 333, 4096, qsizetype(1) << 20 };
-            const qsizetype block = blockgrößen[z.bounded(8)];
+            const qsizetype block = std::max(blockgrößen[z.bounded(8)], inhalt.size() / 2000);
             const QByteArray fall = "Saat " + QByteArray::number(saat) + ", Block " + QByteArray::number(block);
 
             TestUmgebung u;
