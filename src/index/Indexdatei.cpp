@@ -40,61 +40,60 @@ namespace {
 
 // Prüft UTF-8 und schreibt, wenn ziel nicht null ist, zugleich die UTF-16-
 // Einheiten dorthin (höchstens so viele wie Bytes); liefert ihre Zahl, -1 für
-// ungültiges UTF-8. Ein Durchgang für Prüfen und Dekodieren.
+// ungültiges UTF-8. Ein Durchgang für Prüfen und Dekodieren; nebenher merkt
+// er sich in inhalt (wenn nicht null), ob CR und Ersatzzeichenpaare vorkommen.
 template <bool schreiben>
-qsizetype Utf8Durchgehen(QByteArrayView bytes, char16_t* ziel)
+qsizetype Utf8Durchgehen(QByteArrayView bytes, char16_t* ziel, ZeilenInhalt* inhalt)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     qsizetype o = 0;
+    bool cr = false;
+    bool paare = false;
     while (i < n) {
 #ifdef __SSE2__
-        // Sechzehn ASCII-Bytes auf einmal, zu UTF-16 verbreitert.
+        // Sechzehn Bytes auf einmal: der Teil bis zum ersten Byte über 0x7F ist
+        // ASCII und wird zu UTF-16 verbreitert. Geschrieben werden alle
+        // sechzehn; was hinter dem ASCII-Teil steht, überschreibt der nächste
+        // Schritt (es gibt nie mehr Einheiten als Bytes).
         if (i + 16 <= n) {
             const __m128i sechzehn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-            if (_mm_movemask_epi8(sechzehn) == 0) {
-                if constexpr (schreiben) {
-                    const __m128i null = _mm_setzero_si128();
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + o), _mm_unpacklo_epi8(sechzehn, null));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + o + 8), _mm_unpackhi_epi8(sechzehn, null));
-                }
-                i += 16;
-                o += 16;
-                continue;
+            if constexpr (schreiben) {
+                const __m128i null = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + o), _mm_unpacklo_epi8(sechzehn, null));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + o + 8), _mm_unpackhi_epi8(sechzehn, null));
             }
+            cr |= _mm_movemask_epi8(_mm_cmpeq_epi8(sechzehn, _mm_set1_epi8('\r'))) != 0;
+            const unsigned maske = unsigned(_mm_movemask_epi8(sechzehn));
+            const qsizetype ascii = maske ? qsizetype(__builtin_ctz(maske)) : 16;
+            i += ascii;
+            o += ascii;
+            if (ascii == 16)
+                continue;
         }
 #endif
-        // Acht ASCII-Bytes auf einmal.
-        if (i + 8 <= n) {
-            quint64 acht;
-            std::memcpy(&acht, b + i, 8);
-            if ((acht & 0x8080808080808080ULL) == 0) {
-                if constexpr (schreiben) {
-                    for (int k = 0; k < 8; ++k)
-                        ziel[o + k] = char16_t(b[i + k]);
-                }
-                i += 8;
-                o += 8;
-                continue;
-            }
-        }
         const unsigned char c = b[i];
         if (c < 0x80) {
             if constexpr (schreiben)
                 ziel[o] = char16_t(c);
+            cr |= c == '\r';
             ++i;
+            ++o;
+            continue;
+        }
+        // Zwei Bytes (Umlaute, Zeichen bis U+07FF): der häufigste Fall.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+            if constexpr (schreiben)
+                ziel[o] = char16_t(((c & 0x1F) << 6) | (b[i + 1] & 0x3F));
+            i += 2;
             ++o;
             continue;
         }
         qsizetype folge;
         char32_t wert;
         char32_t mindestens;
-        if (c >= 0xC2 && c <= 0xDF) {
-            folge = 1;
-            wert = c & 0x1F;
-            mindestens = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
+        if (c >= 0xE0 && c <= 0xEF) {
             folge = 2;
             wert = c & 0x0F;
             mindestens = 0x800;
@@ -121,6 +120,7 @@ qsizetype Utf8Durchgehen(QByteArrayView bytes, char16_t* ziel)
                 ziel[o] = QChar::highSurrogate(wert);
                 ziel[o + 1] = QChar::lowSurrogate(wert);
             }
+            paare = true;
             o += 2;
         } else {
             if constexpr (schreiben)
@@ -129,6 +129,8 @@ qsizetype Utf8Durchgehen(QByteArrayView bytes, char16_t* ziel)
         }
         i += folge + 1;
     }
+    if (inhalt)
+        *inhalt = { paare, cr };
     return o;
 }
 
@@ -136,17 +138,26 @@ qsizetype Utf8Durchgehen(QByteArrayView bytes, char16_t* ziel)
 
 bool IstUtf8(QByteArrayView bytes)
 {
-    return Utf8Durchgehen<false>(bytes, nullptr) >= 0;
+    return Utf8Durchgehen<false>(bytes, nullptr, nullptr) >= 0;
 }
 
 void ZeileDekodieren(QByteArrayView bytes, QString& ziel)
 {
+    ZeilenInhalt inhalt;
+    ZeileDekodieren(bytes, ziel, inhalt);
+}
+
+void ZeileDekodieren(QByteArrayView bytes, QString& ziel, ZeilenInhalt& inhalt)
+{
     ziel.resize(bytes.size());
-    const qsizetype länge = Utf8Durchgehen<true>(bytes, reinterpret_cast<char16_t*>(ziel.data()));
-    if (länge >= 0)
+    const qsizetype länge = Utf8Durchgehen<true>(bytes, reinterpret_cast<char16_t*>(ziel.data()), &inhalt);
+    if (länge >= 0) {
         ziel.resize(länge);
-    else
+    } else {
+        // Windows-1252 hat nur Zeichen der BMP.
         ziel = Windows1252ZuText(bytes);
+        inhalt = { false, bytes.contains('\r') };
+    }
 }
 
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8)

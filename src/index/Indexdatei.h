@@ -44,6 +44,15 @@ IndexKopf IndexKopfPrüfen(QStringView zeile1);
 bool IstUtf8(QByteArrayView bytes);
 // Eine Zeile nach dieser Regel in einem Durchgang; ziel wird wiederverwendet.
 void ZeileDekodieren(QByteArrayView bytes, QString& ziel);
+// Was in einer Zeile vorkommt: Paare von Ersatzzeichen (Zeichen außerhalb der
+// BMP) und CR. Ohne beide zählt jede UTF-16-Einheit als ein Zeichen, und kein
+// Wert braucht das Demaskieren; true heißt "vielleicht".
+struct ZeilenInhalt {
+    bool ersatzzeichen = true;
+    bool cr = true;
+};
+// Dasselbe, und nebenher, was in der Zeile vorkommt.
+void ZeileDekodieren(QByteArrayView bytes, QString& ziel, ZeilenInhalt& inhalt);
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8);
 // Hängt den Text als UTF-8 an (ohne Zeilenende).
 void Utf8Anhängen(QByteArray& ziel, QStringView text);
@@ -145,6 +154,9 @@ void DateiLadenVerarbeiten2(QStringView wert, qint32 feld, EreignisEintrag& erei
 // wird nach dem Zerteilen demaskiert. Der Eintrag bekommt vorher seine
 // Startwerte vom Aufrufer.
 void TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung = nullptr);
+// Dasselbe für eine Zeile, deren Inhalt das Dekodieren schon sah.
+void TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad, IndexEintrag& eintrag,
+                   TextSammlung& sammlung);
 void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis);
 
 // Hängt die Zeile eines Eintrags bzw. Ereignisses an ziel an, jeder Wert

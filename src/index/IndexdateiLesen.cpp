@@ -97,9 +97,10 @@ IndexText TextWie(QStringView wert, const IndexText& gleicherKandidat, qint32 fe
 }
 
 // Geht die Werte einer Zeile mit Längenliste durch und ruft verarbeiten(feld,
-// wert) für jedes Feld mit einer Länge über 0. start ist 0-basiert.
+// wert) für jedes Feld mit einer Länge über 0. start ist 0-basiert. inhalt:
+// was in der Zeile vorkommt, wenn es schon bekannt ist.
 template <class Verarbeiten>
-void FelderDurchgehen(QStringView zeile, qsizetype start, Verarbeiten&& verarbeiten)
+void FelderDurchgehen(QStringView zeile, qsizetype start, const ZeilenInhalt* inhalt, Verarbeiten&& verarbeiten)
 {
     if (start > zeile.size())
         return;
@@ -110,11 +111,11 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, Verarbeiten&& verarbei
     const QStringView werte = zeile.mid(strich + 1);
     // Ein Blick über die Werte: ohne Ersatzzeichen zählt jede UTF-16-Einheit
     // als Zeichen, ohne CR braucht kein Wert das Demaskieren.
-    bool mitSurrogaten = false;
-    bool mitCr = false;
-    for (const QChar c : werte) {
-        mitSurrogaten |= QChar::isSurrogate(c.unicode());
-        mitCr |= c == QLatin1Char('\r');
+    bool mitSurrogaten = inhalt && inhalt->ersatzzeichen;
+    bool mitCr = inhalt && inhalt->cr;
+    for (qsizetype i = 0; !inhalt && i < werte.size(); ++i) {
+        mitSurrogaten |= QChar::isSurrogate(werte[i].unicode());
+        mitCr |= werte[i] == QLatin1Char('\r');
     }
 
     qsizetype position = 0;
@@ -524,13 +525,21 @@ void DateiLadenVerarbeiten2(QStringView wert, qint32 feld, EreignisEintrag& t)
 
 void TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung)
 {
-    FelderDurchgehen(zeile, 5, [&](qint32 feld, QStringView wert) {
+    FelderDurchgehen(zeile, 5, nullptr, [&](qint32 feld, QStringView wert) {
         DateiLadenVerarbeiten1(wert, feld, pfad, eintrag, sammlung);
+    });
+}
+
+void TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad, IndexEintrag& eintrag,
+                   TextSammlung& sammlung)
+{
+    FelderDurchgehen(zeile, 5, &inhalt, [&](qint32 feld, QStringView wert) {
+        DateiLadenVerarbeiten1(wert, feld, pfad, eintrag, &sammlung);
     });
 }
 
 void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis)
 {
-    FelderDurchgehen(zeile, 8, [&](qint32 feld, QStringView wert) { DateiLadenVerarbeiten2(wert, feld, ereignis); });
+    FelderDurchgehen(zeile, 8, nullptr, [&](qint32 feld, QStringView wert) { DateiLadenVerarbeiten2(wert, feld, ereignis); });
 }
 
