@@ -71,6 +71,11 @@ Obhut& DieObhut()
 
 } // namespace
 
+IndexTextVorrat::IndexTextVorrat(std::size_t erwartet)
+    : nächsteGröße_(std::clamp(erwartet, nächsteGröße_, GroßeSeite))
+{
+}
+
 IndexTextVorrat::~IndexTextVorrat()
 {
     if (!stücke_)

@@ -20,6 +20,9 @@
 class IndexTextVorrat {
 public:
     IndexTextVorrat() = default;
+    // erwartet: wie viele Bytes Text etwa kommen; so groß (bis zu einer großen
+    // Seite) wird schon das erste Stück.
+    explicit IndexTextVorrat(std::size_t erwartet);
     IndexTextVorrat(const IndexTextVorrat&) = delete;
     IndexTextVorrat& operator=(const IndexTextVorrat&) = delete;
     // Gibt seine Stücke in die Obhut von IndexTexteAufräumen.
