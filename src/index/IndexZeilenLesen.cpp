@@ -7,13 +7,13 @@
 #include "platform/System.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <memory>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -262,34 +262,37 @@ private:
 // --- Das heutige Format auf mehreren Kernen ----------------------------------
 // Der Körper der Datei wird in Blöcke fester Größe geteilt; zu einem Block
 // gehören die Zeilen, die in ihm beginnen. Ob an einer Stelle eine Zeile
-// beginnt, sagen die zwei Bytes davor. Jeder Thread liest seine Blöcke selbst
-// aus der Datei und baut ihre Einträge in einer eigenen Stufe; gezählt wird
-// dabei. Der aufrufende Thread nimmt die Blöcke in Dateireihenfolge ab: er
-// spielt "#OPT:"- und "#TERMIN:"-Zeilen und den Fortschritt nach, wie ein
-// Lesen Zeile für Zeile sie ausführte, hängt die Einträge an die neuen Felder
-// und gibt die Stufe frei. So liegen nie mehr Einträge doppelt im Speicher,
-// als Stufen unterwegs sind.
+// beginnt, sagen die zwei Bytes davor, also kann jeder Block für sich gelesen
+// werden. Die Gruppe der Arbeits-Threads zählt erst in jedem Block Zeilen und
+// Einträge, mit einem Blick über die Bytes, ohne etwas zu dekodieren. Dann
+// entstehen die neuen Felder einmal in der richtigen Größe, und die Threads
+// lesen jeden Eintrag gleich an seinen Platz; jeder liest seine Blöcke selbst
+// aus der Datei. "#OPT:"- und "#TERMIN:"-Zeilen und die Fortschrittsanzeige
+// wirken auf Programm und Fenster: die hält jeder Block in Dateireihenfolge
+// fest, und der aufrufende Thread spielt sie Block für Block nach, wie ein
+// Lesen Zeile für Zeile sie ausführte.
 
-// Die Einträge eines Blocks, bis sie in den neuen Feldern stehen.
-struct Stufe {
-    std::vector<IndexEintrag> einträge;
-    std::vector<QString> pfade;
+// Die Felder des neuen Index, bis sie fertig sind nur für die Lese-Threads da.
+struct NeueFelder {
+    Feld<QString> pfade;
+    Feld<IndexEintrag> einträge;
+    Feld<qint16> treffer;
 };
 
 struct LadeBlock {
     qsizetype anfang = 0; // die Zeilen, die in [anfang, ende) der Datei beginnen
     qsizetype ende = 0;
-    Stufe* stufe = nullptr;
     qint64 zeilen = 0;
-    qsizetype gelesenBis = 0; // hinter der letzten Zeile des Blocks
-    std::vector<qsizetype> zeilenenden; // nur mit Fortschritt: die Stelle hinter jeder Zeile
+    qint64 einträge = 0;
+    qint64 ersteZeile = 0; // Zeilen des Körpers vor dem Block
+    qint32 ersterEintrag = 0; // Einträge vor dem Block
 
-    // Was der aufrufende Thread nachspielt; zeile zählt im Block ab 0.
-    enum class Art : quint8 { Option, Termin };
+    // Was der aufrufende Thread nachspielt, in Dateireihenfolge.
+    enum class Art : quint8 { Fortschritt, Option, Termin };
     struct Nachtrag {
         Art art;
-        qint64 zeile;
-        QString text;
+        qsizetype position = 0; // Fortschritt: die Stelle hinter der Zeile
+        QString zeile;
     };
     std::vector<Nachtrag> nachträge;
     int lesefehler = 0;
@@ -302,23 +305,83 @@ struct Auftrag {
     bool nurCrLf;
     bool fortschritt;
     const IndexEintrag& leer;
+    // Ist die Vorlage ein Eintrag aus lauter Nullen bis auf die Lesezustände,
+    // die Größe und den Typ? Dann genügen an einem frisch angelegten Platz diese drei.
+    bool leerIstNull;
 };
 
-// Beginnt an stelle (im Fenster, mit zwei Bytes davor) eine Zeile?
-bool Zeilenanfang(QByteArrayView t, qsizetype stelle, bool nurCrLf)
+bool LeerIstNull(const IndexEintrag& leer)
+{
+    IndexEintrag e;
+    e.TAG_Gelesen = leer.TAG_Gelesen;
+    e.Datei_Grösse = leer.Datei_Grösse;
+    e.Datei_Typ = leer.Datei_Typ;
+    return e == leer;
+}
+
+// Beginnt an stelle (mit zwei Bytes davor, stelle selbst gelesen) eine Zeile?
+bool Zeilenanfang(const char* t, qsizetype stelle, bool nurCrLf)
 {
     if (nurCrLf)
         return t[stelle - 2] == '\r' && t[stelle - 1] == '\n';
     return t[stelle - 1] == '\n' || (t[stelle - 1] == '\r' && t[stelle] != '\n');
 }
 
-// Liest die Zeilen, die im Block beginnen: Einträge in die Stufe, alles andere in die Nachträge.
-void BlockLesen(const Auftrag& auftrag, LadeBlock& b, Stufe& stufe, TextSammlung& sammlung, QByteArray& puffer,
-                QString& zeile)
+// Was ein Thread über seine Blöcke hinweg wiederverwendet. Gleiche Texte
+// teilen sich den Speicher über alle Blöcke eines Threads.
+struct ThreadZustand {
+    explicit ThreadZustand(std::size_t erwarteterText) : vorrat(erwarteterText), sammlung(vorrat) {}
+    IndexTextVorrat vorrat;
+    TextSammlung sammlung;
+    QByteArray puffer;
+    QString zeile;
+};
+
+// Zählt die Zeilen und Einträge, die im Block beginnen.
+void BlockZählen(const Auftrag& auftrag, LadeBlock& b, QByteArray& puffer)
+{
+    const qsizetype vorn = b.anfang > auftrag.körperAnfang ? 2 : 0;
+    Fenster f(auftrag.quelle, puffer, b.anfang - vorn);
+    // Fünf Bytes weiter: so weit reicht "#TAG:" einer Zeile, die zuletzt im Block beginnt.
+    if ((b.lesefehler = f.bis(b.ende + 5)) != 0)
+        return;
+    const char* t = f.bytes().data();
+    const qsizetype n = f.bytes().size();
+    const qsizetype ende = b.ende - f.ab();
+    const auto zeile = [&](qsizetype s) {
+        ++b.zeilen;
+        if (IstTagAnfang(QByteArrayView(t + s, n - s)))
+            ++b.einträge;
+    };
+    if (!vorn || Zeilenanfang(t, vorn, auftrag.nurCrLf))
+        zeile(vorn);
+    // Jede weitere Zeile beginnt hinter einem Zeilenende, das vor dem Ende des Blocks endet.
+    if (auftrag.nurCrLf) {
+        for (qsizetype k = vorn; k + 1 < ende;) {
+            const void* lf = std::memchr(t + k, '\n', std::size_t(ende - 1 - k));
+            if (!lf)
+                break;
+            k = static_cast<const char*>(lf) - t;
+            if (k > 0 && t[k - 1] == '\r')
+                zeile(k + 1);
+            ++k;
+        }
+    } else {
+        for (qsizetype k = vorn; k + 1 < ende; ++k) {
+            if (t[k] == '\n' || (t[k] == '\r' && t[k + 1] != '\n'))
+                zeile(k + 1);
+        }
+    }
+}
+
+// Liest die Zeilen, die im Block beginnen: jeden Eintrag an seinen Platz,
+// alles andere in die Nachträge. Findet es andere Zeilen als das Zählen, hat
+// sich die Datei dazwischen geändert: ein Lesefehler.
+void BlockLesen(const Auftrag& auftrag, LadeBlock& b, NeueFelder& felder, ThreadZustand& z)
 {
     const bool nurCrLf = auftrag.nurCrLf;
     const qsizetype vorn = b.anfang > auftrag.körperAnfang ? 2 : 0;
-    Fenster f(auftrag.quelle, puffer, b.anfang - vorn);
+    Fenster f(auftrag.quelle, z.puffer, b.anfang - vorn);
     // Die meisten Zeilen, die im Block beginnen, enden auch in ihm.
     if ((b.lesefehler = f.bis(b.ende + std::max<qsizetype>((b.ende - b.anfang) / 64, 256))) != 0)
         return;
@@ -335,11 +398,13 @@ void BlockLesen(const Auftrag& auftrag, LadeBlock& b, Stufe& stufe, TextSammlung
     };
 
     qsizetype position = b.anfang;
-    if (vorn && !Zeilenanfang(f.bytes(), vorn, nurCrLf)) {
+    if (vorn && !Zeilenanfang(f.bytes().data(), vorn, nurCrLf)) {
         qsizetype länge = 0;
         const qsizetype k = zeilenende(b.anfang, länge);
         position = k >= 0 ? k + länge : b.ende;
     }
+    qint64 zeilen = 0;
+    qint64 einträge = 0;
     while (position < b.ende && !b.lesefehler) {
         qsizetype länge = 0;
         const qsizetype k = zeilenende(position, länge);
@@ -355,89 +420,58 @@ void BlockLesen(const Auftrag& auftrag, LadeBlock& b, Stufe& stufe, TextSammlung
             bytes.chop(1);
         }
         position = dahinter;
-        b.gelesenBis = dahinter;
 
-        ++b.zeilen;
-        if (auftrag.fortschritt)
-            b.zeilenenden.push_back(dahinter);
-        ZeileDekodieren(bytes, zeile);
+        // Die Zeilen des Körpers zählen ab 2, Zeile 1 ist der Kopf.
+        ++zeilen;
+        if (auftrag.fortschritt && (1 + b.ersteZeile + zeilen) % 500 == 0)
+            b.nachträge.push_back({ LadeBlock::Art::Fortschritt, dahinter, QString() });
+        ZeilenInhalt inhalt;
+        ZeileDekodieren(bytes, z.zeile, inhalt);
         if (IstTagAnfang(bytes)) {
-            stufe.einträge.emplace_back(auftrag.leer);
-            stufe.pfade.emplace_back();
-            TagZeileLesen(zeile, stufe.pfade.back(), stufe.einträge.back(), &sammlung);
-        } else if (IstOptionZeile(zeile)) {
-            ZeileDemaskieren(zeile);
-            b.nachträge.push_back({ LadeBlock::Art::Option, b.zeilen - 1, zeile });
-        } else if (IstTerminZeile(zeile)) {
-            b.nachträge.push_back({ LadeBlock::Art::Termin, b.zeilen - 1, zeile });
+            if (++einträge > b.einträge)
+                break;
+            const qint32 n = b.ersterEintrag + qint32(einträge);
+            IndexEintrag& e = felder.einträge[n];
+            if (auftrag.leerIstNull) {
+                e.TAG_Gelesen = auftrag.leer.TAG_Gelesen;
+                e.Datei_Grösse = auftrag.leer.Datei_Grösse;
+                e.Datei_Typ = auftrag.leer.Datei_Typ;
+            } else {
+                e = auftrag.leer;
+            }
+            felder.treffer[n] = 1;
+            TagZeileLesen(z.zeile, inhalt, felder.pfade[n], e, z.sammlung);
+        } else if (IstOptionZeile(z.zeile)) {
+            ZeileDemaskieren(z.zeile);
+            b.nachträge.push_back({ LadeBlock::Art::Option, 0, z.zeile });
+        } else if (IstTerminZeile(z.zeile)) {
+            b.nachträge.push_back({ LadeBlock::Art::Termin, 0, z.zeile });
         }
     }
+    if (!b.lesefehler && (zeilen != b.zeilen || einträge != b.einträge))
+        b.lesefehler = EIO;
 }
 
-// Spielt die Optionen, Ereignisse und Fortschrittsmeldungen eines Blocks nach,
-// in der Reihenfolge der Zeilen. Die Zeilen des Körpers zählen ab 2 (Zeile 1
-// ist der Kopf); jede 500. meldet die Stelle hinter sich.
-void Nachspielen(Programm& p, IndexDateiAnbindung& a, LadeBlock& b, qint64 zeilenDavor, bool fortschritt)
+// Spielt die Optionen, Ereignisse und Fortschrittsmeldungen eines Blocks nach.
+void Nachspielen(Programm& p, IndexDateiAnbindung& a, LadeBlock& b)
 {
-    qint64 meldung = fortschritt ? (500 - (zeilenDavor + 2) % 500) % 500 : b.zeilen;
-    const auto meldenBis = [&](qint64 zeile) {
-        for (; meldung <= zeile && meldung < b.zeilen; meldung += 500)
-            FortschrittZeigen(p, b.zeilenenden[std::size_t(meldung)], LeseText(a.optionen));
-    };
     for (LadeBlock::Nachtrag& n : b.nachträge) {
-        meldenBis(n.zeile);
-        if (n.art == LadeBlock::Art::Option) {
-            IndexOptionZeileLesen(a.optionen, n.text);
-        } else {
+        switch (n.art) {
+        case LadeBlock::Art::Fortschritt:
+            FortschrittZeigen(p, n.position, LeseText(a.optionen));
+            break;
+        case LadeBlock::Art::Option:
+            IndexOptionZeileLesen(a.optionen, n.zeile);
+            break;
+        case LadeBlock::Art::Termin: {
             const qint32 t = EreignisAnfügen(a.ereignisse);
-            TerminZeileLesen(n.text, a.ereignisse.Ereignisse[t]);
+            TerminZeileLesen(n.zeile, a.ereignisse.Ereignisse[t]);
+            break;
+        }
         }
     }
-    meldenBis(b.zeilen - 1);
+    std::vector<LadeBlock::Nachtrag>().swap(b.nachträge);
 }
-
-// Die Felder des neuen Index, bis sie fertig sind nur für den aufrufenden Thread da.
-class NeueFelder {
-public:
-    explicit NeueFelder(qsizetype körperBytes) : körperBytes_(körperBytes) {}
-
-    // Hängt die Einträge einer Stufe an und leert sie. gelesen: die Bytes des
-    // Körpers bis hinter die letzte Zeile ihres Blocks.
-    void übernehmen(Stufe& stufe, qsizetype gelesen)
-    {
-        const qint64 neu = anzahl_ + qint64(stufe.einträge.size());
-        // Mehr Einträge, als ein Feld fassen kann, hätten auch wachsend keinen Platz.
-        if (neu > std::numeric_limits<qint32>::max())
-            throw std::bad_alloc();
-        if (neu > reserviert_) {
-            // Platz für so viele Einträge je Byte wie bisher über den ganzen
-            // Körper und ein Zehntel mehr: ungenutzter Platz kostet nur
-            // Adressen, kein Speicher, ein zu kleiner ein Umkopieren.
-            // Mehr als eine Zeile "#TAG:" mit Zeilenende je sechs Bytes kann es nicht geben.
-            const double schätzung = double(neu) / double(std::max<qsizetype>(gelesen, 1)) * double(körperBytes_) * 1.1;
-            const double höchstens = std::min(double(körperBytes_ / 6 + 1), double(std::numeric_limits<qint32>::max()));
-            reserviert_ = std::max<qint64>(neu, qint64(std::min(schätzung, höchstens)));
-            pfade.reservieren(reserviert_);
-            einträge.reservieren(reserviert_);
-        }
-        for (std::size_t i = 0; i < stufe.einträge.size(); ++i) {
-            einträge.anhängen(std::move(stufe.einträge[i]));
-            pfade.anhängen(std::move(stufe.pfade[i]));
-        }
-        anzahl_ = qint32(neu);
-        stufe.einträge.clear();
-        stufe.pfade.clear();
-    }
-    qint32 anzahl() const { return anzahl_; }
-
-    Feld<QString> pfade;
-    Feld<IndexEintrag> einträge;
-
-private:
-    qsizetype körperBytes_;
-    qint64 reserviert_ = 0;
-    qint32 anzahl_ = 0;
-};
 
 } // namespace
 
@@ -452,116 +486,81 @@ int ZeilenLesen(Programm& p, IndexDateiAnbindung& a, const IndexQuelle& quelle, 
         blöcke[k].anfang = anfang + qsizetype(k) * blockBytes;
         blöcke[k].ende = std::min(blöcke[k].anfang + blockBytes, quelle.größe());
     }
-    const Auftrag auftrag { quelle, anfang, nurCrLf, fortschritt, p.konstanten.LeererEintrag };
-    const int threads = ThreadsFürBlöcke(blöcke.size());
-    // Eine Stufe je Thread und zwei mehr: der Aufrufer nimmt eine ab, während
-    // die Threads weiterlesen und einer schon fertig sein kann.
-    std::vector<Stufe> stufen(std::size_t(threads + 2));
-    std::vector<Stufe*> freieStufen;
-    for (Stufe& s : stufen)
-        freieStufen.push_back(&s);
+    const IndexEintrag& leer = p.konstanten.LeererEintrag;
+    const Auftrag auftrag { quelle, anfang, nurCrLf, fortschritt, leer, LeerIstNull(leer) };
+    const int blockAnzahl = int(blöcke.size());
 
-    std::size_t nächster = 0;
-    bool abbruch = false;
-    std::exception_ptr fehler;
+    // Was jeder Thread über seine Blöcke hinweg braucht, beim ersten Block angelegt.
     std::mutex schutz;
-    std::condition_variable gemeldet;
-    const auto arbeiten = [&] {
-        try {
-            // Gleiche Texte teilen sich den Speicher über alle Blöcke eines Threads.
-            IndexTextVorrat vorrat;
-            TextSammlung sammlung(vorrat);
-            QByteArray puffer;
-            QString zeile;
-            for (;;) {
-                LadeBlock* b = nullptr;
-                {
-                    std::unique_lock<std::mutex> sperre(schutz);
-                    gemeldet.wait(sperre, [&] { return abbruch || nächster >= blöcke.size() || !freieStufen.empty(); });
-                    if (abbruch || nächster >= blöcke.size())
-                        return;
-                    b = &blöcke[nächster++];
-                    b->stufe = freieStufen.back();
-                    freieStufen.pop_back();
-                }
-                BlockLesen(auftrag, *b, *b->stufe, sammlung, puffer, zeile);
+    std::map<std::thread::id, std::unique_ptr<ThreadZustand>> zustände;
+    const auto meinZustand = [&]() -> ThreadZustand& {
+        const std::lock_guard<std::mutex> sperre(schutz);
+        std::unique_ptr<ThreadZustand>& z = zustände[std::this_thread::get_id()];
+        if (!z)
+            z = std::make_unique<ThreadZustand>(std::size_t(körper / std::max(ArbeitsBreite(), 1)));
+        return *z;
+    };
+
+    BlöckeAusführen(blockAnzahl, [&](int k) { BlockZählen(auftrag, blöcke[std::size_t(k)], meinZustand().puffer); });
+    qint64 zeilen = 0;
+    qint64 einträge = 0;
+    for (LadeBlock& b : blöcke) {
+        if (b.lesefehler)
+            return b.lesefehler;
+        b.ersteZeile = zeilen;
+        b.ersterEintrag = qint32(std::min<qint64>(einträge, std::numeric_limits<qint32>::max()));
+        zeilen += b.zeilen;
+        einträge += b.einträge;
+    }
+    // Mehr Einträge, als ein Feld fassen kann, hätten auch wachsend keinen Platz.
+    if (einträge > std::numeric_limits<qint32>::max())
+        throw std::bad_alloc();
+
+    // Die neuen Felder entstehen neben dem Index: solange das Fenster beim
+    // Fortschritt Ereignisse verarbeitet, sieht es nur den leeren Index des
+    // Ladebeginns, nie einen Platz, in den gerade ein Thread schreibt.
+    NeueFelder felder { Feld<QString>(einträge), Feld<IndexEintrag>(einträge), Feld<qint16>(einträge) };
+
+    // Der aufrufende Thread liest mit und spielt nach jedem seiner Blöcke nach,
+    // was in Dateireihenfolge fertig ist; den Rest, wenn alle fertig sind.
+    const std::thread::id aufrufer = std::this_thread::get_id();
+    std::size_t nachgespielt = 0;
+    const auto nachspielen = [&] {
+        for (; nachgespielt < blöcke.size(); ++nachgespielt) {
+            LadeBlock& b = blöcke[nachgespielt];
+            {
                 const std::lock_guard<std::mutex> sperre(schutz);
-                b->fertig = true;
-                gemeldet.notify_all();
+                if (!b.fertig)
+                    return;
             }
-        } catch (...) {
-            const std::lock_guard<std::mutex> sperre(schutz);
-            if (!fehler)
-                fehler = std::current_exception();
-            abbruch = true;
-            gemeldet.notify_all();
+            if (b.lesefehler)
+                return;
+            Nachspielen(p, a, b);
         }
     };
-    // Wer vorzeitig geht (auch mit einer Ausnahme), hält die Threads an und wartet auf sie.
-    std::vector<std::thread> helfer;
-    const auto anhalten = [&] {
+    BlöckeAusführen(blockAnzahl, [&](int k) {
+        LadeBlock& b = blöcke[std::size_t(k)];
+        BlockLesen(auftrag, b, felder, meinZustand());
         {
             const std::lock_guard<std::mutex> sperre(schutz);
-            abbruch = true;
+            b.fertig = true;
         }
-        gemeldet.notify_all();
-        for (std::thread& h : helfer)
-            h.join();
-        helfer.clear();
-    };
-    const auto beenden = qScopeGuard(anhalten);
-    if (threads > 1)
-        ThreadsStarten(helfer, threads, arbeiten);
-    // Ohne Helfer liest der Aufrufer jeden Block selbst, bevor er ihn abnimmt.
-    std::optional<IndexTextVorrat> eigenerVorrat;
-    std::optional<TextSammlung> eigeneSammlung;
-    QByteArray eigenerPuffer;
-    QString eigeneZeile;
-    if (helfer.empty()) {
-        eigenerVorrat.emplace();
-        eigeneSammlung.emplace(*eigenerVorrat);
+        if (std::this_thread::get_id() == aufrufer)
+            nachspielen();
+    });
+    nachspielen();
+    for (const LadeBlock& b : blöcke) {
+        if (b.lesefehler)
+            return b.lesefehler;
     }
-
-    NeueFelder felder(körper);
-    qint64 zeilenDavor = 0;
-    int lesefehler = 0;
-    for (LadeBlock& b : blöcke) {
-        if (helfer.empty()) {
-            b.stufe = &stufen.front();
-            BlockLesen(auftrag, b, *b.stufe, *eigeneSammlung, eigenerPuffer, eigeneZeile);
-        } else {
-            std::unique_lock<std::mutex> sperre(schutz);
-            gemeldet.wait(sperre, [&] { return b.fertig || fehler; });
-            if (fehler)
-                break;
-        }
-        if ((lesefehler = b.lesefehler) != 0)
-            break;
-        Nachspielen(p, a, b, zeilenDavor, fortschritt);
-        felder.übernehmen(*b.stufe, std::max(b.gelesenBis, b.ende) - anfang);
-        zeilenDavor += b.zeilen;
-        std::vector<LadeBlock::Nachtrag>().swap(b.nachträge);
-        std::vector<qsizetype>().swap(b.zeilenenden);
-        const std::lock_guard<std::mutex> sperre(schutz);
-        freieStufen.push_back(b.stufe);
-        gemeldet.notify_all();
-    }
-    anhalten();
-    if (fehler)
-        std::rethrow_exception(fehler);
-    if (lesefehler)
-        return lesefehler;
 
     // Ein Index ohne Einträge behält die leeren Plätze des Ladebeginns.
-    if (felder.anzahl() > 0) {
-        const qint32 n = felder.anzahl();
+    if (einträge > 0) {
         p.index.IndexPfade = std::move(felder.pfade);
         p.index.IndexEintrag = std::move(felder.einträge);
-        p.index.IndexTreffer.dimensionieren(n, false);
-        for (qint16& t : p.index.IndexTreffer)
-            t = 1;
+        p.index.IndexTreffer = std::move(felder.treffer);
     }
-    zähler.anzahl = felder.anzahl();
+    zähler.anzahl = qint32(einträge);
     return 0;
 }
 
