@@ -279,13 +279,17 @@ FeldZahl FeldZahlLesen(QStringView text)
         const quint64 grenze = minus ? quint64(1) << 63 : (quint64(1) << 63) - 1;
         quint64 betrag = 0;
         bool passt = true;
-        qsizetype k = minus ? 1 : 0;
+        const qsizetype anfang = minus ? 1 : 0;
+        qsizetype k = anfang;
         for (; k < n; ++k) {
             const char16_t c = text[k].unicode();
             if (c < u'0' || c > u'9')
                 break;
             const quint64 ziffer = c - u'0';
-            if (betrag > (grenze - ziffer) / 10)
+            // Achtzehn Ziffern passen immer; erst danach kann es überlaufen.
+            if (k - anfang < 18)
+                betrag = betrag * 10 + ziffer;
+            else if (betrag > (grenze - ziffer) / 10)
                 passt = false;
             else
                 betrag = betrag * 10 + ziffer;

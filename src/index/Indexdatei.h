@@ -110,8 +110,9 @@ public:
     TextSammlung& operator=(const TextSammlung&) = delete;
 
     // Ein Text, den viele Einträge haben können. feld, die Nummer des Felds in
-    // der "#TAG:"-Zeile: zuerst wird der letzte Text dieses Felds verglichen,
-    // denn die Einträge eines Albums folgen einander.
+    // der "#TAG:"-Zeile: jedes Feld hat seine eigene, kleine Tabelle, denn ein
+    // Feld hat meist wenige verschiedene Werte, und zuerst wird sein letzter
+    // Text verglichen, denn die Einträge eines Albums folgen einander.
     IndexText text(QStringView wert, qint32 feld = 0);
     // Ein Text, der meist nur einem Eintrag gehört (Titel, Notizen): ohne Suche.
     IndexText eigen(QStringView wert);
@@ -121,15 +122,19 @@ public:
 
 private:
     IndexText neu(QStringView wert);
-    void wachsen();
 
     struct Platz {
         std::size_t streuwert = 0;
         IndexText text; // leer: der Platz ist frei
     };
-    std::vector<Platz> plätze_; // offene Adressierung, Größe eine Zweierpotenz
-    std::size_t belegt_ = 0;
-    std::array<IndexText, 44> letzte_;
+    // Offene Adressierung, die Größe eine Zweierpotenz.
+    struct Tabelle {
+        std::vector<Platz> plätze;
+        std::size_t belegt = 0;
+        IndexText letzter;
+        void wachsen();
+    };
+    std::array<Tabelle, 44> tabellen_; // 0: Texte ohne Feld
     std::array<IndexText, 256> zeichen_;
     IndexTextVorrat* vorrat_ = nullptr;
 };

@@ -118,24 +118,32 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, const ZeilenInhalt* in
         mitCr |= werte[i] == QLatin1Char('\r');
     }
 
-    qsizetype position = 0;
-    qint32 feld = 0;
-    qsizetype teilAnfang = 0;
     // Ohne Längen kein Feld: ein leerer Längentext ist eine leere Liste.
     if (längen.isEmpty())
         return;
-    const QChar* l = längen.data();
-    for (;;) {
-        qsizetype teilEnde = teilAnfang;
-        while (teilEnde < längen.size() && l[teilEnde] != u'/')
-            ++teilEnde;
-        const qsizetype trenner = teilEnde < längen.size() ? teilEnde : -1;
+    const char16_t* l = längen.utf16();
+    const qsizetype n = längen.size();
+    qsizetype position = 0;
+    qint32 feld = 0;
+    for (qsizetype i = 0;; ++i) {
+        // Eine Länge aus bis zu 18 Ziffern gleich hier, jede andere durch LängeLesen.
+        const qsizetype teilAnfang = i;
+        qint64 länge = 0;
+        bool ziffern = true;
+        for (; i < n && l[i] != u'/'; ++i) {
+            const char16_t c = l[i];
+            if (c >= u'0' && c <= u'9' && i - teilAnfang < 18)
+                länge = länge * 10 + (c - u'0');
+            else
+                ziffern = false;
+        }
+        if (!ziffern)
+            länge = LängeLesen(QStringView(l + teilAnfang, i - teilAnfang));
         if (feld < std::numeric_limits<qint32>::max())
             ++feld;
-        const qint64 länge = LängeLesen(längen.mid(teilAnfang, teilEnde - teilAnfang));
         if (länge > 0) {
             const qsizetype ende = ZeichenVorrücken(werte, position, länge, mitSurrogaten);
-            const QStringView wert = werte.mid(position, ende - position);
+            const QStringView wert(werte.utf16() + position, ende - position);
             if (mitCr && BrauchtMaske(wert)) {
                 QString demaskiert = wert.toString();
                 WertDemaskieren(demaskiert);
@@ -145,9 +153,8 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, const ZeilenInhalt* in
             }
             position = ende;
         }
-        if (trenner < 0)
+        if (i >= n)
             break;
-        teilAnfang = trenner + 1;
     }
 }
 
@@ -184,38 +191,37 @@ IndexText TextSammlung::text(QStringView wert, qint32 feld)
         return {};
     if (wert.size() == 1 && wert[0].unicode() < 256)
         return zeichen(quint8(wert[0].unicode()));
-    IndexText* letzter = feld > 0 && feld < qint32(letzte_.size()) ? &letzte_[std::size_t(feld)] : nullptr;
-    if (letzter && *letzter == wert)
-        return *letzter;
-    if ((belegt_ + 1) * 2 > plätze_.size())
-        wachsen();
+    Tabelle& t = tabellen_[feld > 0 && feld < qint32(tabellen_.size()) ? std::size_t(feld) : 0];
+    if (t.letzter == wert)
+        return t.letzter;
+    if ((t.belegt + 1) * 2 > t.plätze.size())
+        t.wachsen();
     const std::size_t streuwert = qHash(wert);
-    const std::size_t maske = plätze_.size() - 1;
+    const std::size_t maske = t.plätze.size() - 1;
     std::size_t i = streuwert & maske;
-    while (!plätze_[i].text.isEmpty() && (plätze_[i].streuwert != streuwert || !(plätze_[i].text == wert)))
+    while (!t.plätze[i].text.isEmpty() && (t.plätze[i].streuwert != streuwert || !(t.plätze[i].text == wert)))
         i = (i + 1) & maske;
-    Platz& platz = plätze_[i];
+    Platz& platz = t.plätze[i];
     if (platz.text.isEmpty()) {
         platz = { streuwert, neu(wert) };
-        ++belegt_;
+        ++t.belegt;
     }
-    if (letzter)
-        *letzter = platz.text;
+    t.letzter = platz.text;
     return platz.text;
 }
 
-void TextSammlung::wachsen()
+void TextSammlung::Tabelle::wachsen()
 {
-    std::vector<Platz> alt(std::max<std::size_t>(1024, plätze_.size() * 2));
-    alt.swap(plätze_);
-    const std::size_t maske = plätze_.size() - 1;
+    std::vector<Platz> alt(std::max<std::size_t>(16, plätze.size() * 2));
+    alt.swap(plätze);
+    const std::size_t maske = plätze.size() - 1;
     for (Platz& p : alt) {
         if (p.text.isEmpty())
             continue;
         std::size_t i = p.streuwert & maske;
-        while (!plätze_[i].text.isEmpty())
+        while (!plätze[i].text.isEmpty())
             i = (i + 1) & maske;
-        plätze_[i] = std::move(p);
+        plätze[i] = std::move(p);
     }
 }
 
