@@ -11,13 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
+#include <limits>
 #include <map>
 #include <memory>
-#include <limits>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -72,7 +70,68 @@ bool IstTagAnfang(QByteArrayView z)
         && z[4] == ':';
 }
 
+// Die Bytes der Datei ab einer Stelle, so weit gelesen, wie sie gebraucht
+// werden, in einem Puffer, den der Thread wiederverwendet.
+class Fenster {
+public:
+    Fenster(const IndexQuelle& quelle, QByteArray& puffer, qsizetype ab)
+        : quelle_(quelle), puffer_(puffer), ab_(ab), bis_(ab)
+    {
+    }
+    qsizetype ab() const { return ab_; }
+    QByteArrayView bytes() const { return bytes_; }
+    bool amEnde() const { return bis_ >= quelle_.größe(); }
+
+    // Liest bis ende (höchstens bis zum Dateiende). Antwort: 0 oder die Fehlernummer.
+    int bis(qsizetype ende)
+    {
+        ende = std::min(ende, quelle_.größe());
+        if (ende <= bis_)
+            return 0;
+        QByteArrayView gelesen;
+        if (quelle_.imSpeicher()) {
+            quelle_.lesen(ab_, ende, nullptr, gelesen);
+        } else {
+            // Vorn steht schon, was gelesen ist; dahinter kommt der Rest.
+            if (puffer_.size() < ende - ab_)
+                puffer_.resize(ende - ab_);
+            QByteArrayView neu;
+            if (const int fehler = quelle_.lesen(bis_, ende, puffer_.data() + (bis_ - ab_), neu))
+                return fehler;
+            gelesen = QByteArrayView(puffer_.constData(), ende - ab_);
+        }
+        bytes_ = gelesen;
+        bis_ = ende;
+        return 0;
+    }
+    // Eine Zeile reicht über das Gelesene hinaus: doppelt so weit lesen.
+    int mehr() { return bis(bis_ + std::max<qsizetype>(bis_ - ab_, 4096)); }
+
+private:
+    const IndexQuelle& quelle_;
+    QByteArray& puffer_;
+    QByteArrayView bytes_;
+    qsizetype ab_;
+    qsizetype bis_;
+};
+
 } // namespace
+
+int IndexQuelle::lesen(qsizetype von, qsizetype bis, char* ziel, QByteArrayView& bytes) const
+{
+    bis = std::min(bis, größe_);
+    von = std::clamp<qsizetype>(von, 0, bis);
+    if (imSpeicher()) {
+        bytes = speicher_.sliced(von, bis - von);
+        return 0;
+    }
+    // Eine Datei, die beim Lesen kürzer ist als beim Öffnen, ist ein Lesefehler.
+    errno = 0;
+    if (!AllesLesenAn(fd_, ziel, bis - von, von))
+        return errno ? errno : EIO;
+    bytes = QByteArrayView(ziel, bis - von);
+    return 0;
+}
 
 // Eine Indexdatei dieses Programms endet jede Zeile mit CR LF, und nur dann
 // darf ein einzelnes CR oder LF in einer Zeile stehen. Eine Datei, deren erstes
@@ -180,16 +239,14 @@ Kopf KopfLesen(QByteArrayView datei, bool nurCrLf)
 int KopfLesen(const IndexQuelle& quelle, Kopf& kopf, bool& nurCrLf)
 {
     QByteArray puffer;
+    Fenster f(quelle, puffer, 0);
     for (qsizetype n = qsizetype(1) << 16;; n *= 2) {
-        n = std::min(n, quelle.größe());
-        puffer.resize(n);
-        QByteArrayView anfang;
-        if (const int fehler = quelle.lesen(0, n, puffer.data(), anfang))
+        if (const int fehler = f.bis(n))
             return fehler;
-        nurCrLf = NurCrLfZeilenenden(anfang);
+        nurCrLf = NurCrLfZeilenenden(f.bytes());
         qsizetype länge = 0;
-        if (n == quelle.größe() || ZeilenendeSuchen(anfang, 0, nurCrLf, länge) >= 0) {
-            kopf = KopfLesen(anfang, nurCrLf);
+        if (f.amEnde() || ZeilenendeSuchen(f.bytes(), 0, nurCrLf, länge) >= 0) {
+            kopf = KopfLesen(f.bytes(), nurCrLf);
             return 0;
         }
     }
@@ -201,63 +258,7 @@ QString LeseText(const IndexOptionen& o)
                                        : QStringLiteral("Lese ") + o.IndexEigentümer + QStringLiteral("s Indexdatei");
 }
 
-int IndexQuelle::lesen(qsizetype von, qsizetype bis, char* ziel, QByteArrayView& bytes) const
-{
-    bis = std::min(bis, größe_);
-    von = std::clamp<qsizetype>(von, 0, bis);
-    if (fd_ < 0) {
-        bytes = speicher_.sliced(von, bis - von);
-        return 0;
-    }
-    // Eine Datei, die beim Lesen kürzer ist als beim Öffnen, ist ein Lesefehler.
-    errno = 0;
-    if (!AllesLesenAn(fd_, ziel, bis - von, von))
-        return errno ? errno : EIO;
-    bytes = QByteArrayView(ziel, bis - von);
-    return 0;
-}
-
 namespace {
-
-// Die Bytes der Datei ab einer Stelle, so weit gelesen, wie sie gebraucht
-// werden, in einem Puffer, den der Thread wiederverwendet.
-class Fenster {
-public:
-    Fenster(const IndexQuelle& quelle, QByteArray& puffer, qsizetype ab)
-        : quelle_(quelle), puffer_(puffer), ab_(ab), bis_(ab)
-    {
-    }
-    qsizetype ab() const { return ab_; }
-    QByteArrayView bytes() const { return bytes_; }
-    bool amEnde() const { return bis_ >= quelle_.größe(); }
-
-    // Liest bis ende (höchstens bis zum Dateiende). Antwort: 0 oder die Fehlernummer.
-    int bis(qsizetype ende)
-    {
-        ende = std::min(ende, quelle_.größe());
-        if (ende <= bis_)
-            return 0;
-        if (puffer_.size() < ende - ab_)
-            puffer_.resize(ende - ab_);
-        QByteArrayView neu;
-        if (const int fehler = quelle_.lesen(bis_, ende, puffer_.data() + (bis_ - ab_), neu))
-            return fehler;
-        // Aus dem Speicher ist das Gelesene ein Stück der Datei, sonst der Puffer.
-        bytes_ = neu.data() == puffer_.constData() + (bis_ - ab_) ? QByteArrayView(puffer_.constData(), ende - ab_)
-                                                                 : QByteArrayView(neu.data() - (bis_ - ab_), ende - ab_);
-        bis_ = ende;
-        return 0;
-    }
-    // Eine Zeile reicht über das Gelesene hinaus: doppelt so weit lesen.
-    int mehr() { return bis(bis_ + std::max<qsizetype>(bis_ - ab_, 4096)); }
-
-private:
-    const IndexQuelle& quelle_;
-    QByteArray& puffer_;
-    QByteArrayView bytes_;
-    qsizetype ab_;
-    qsizetype bis_;
-};
 
 // --- Das heutige Format auf mehreren Kernen ----------------------------------
 // Der Körper der Datei wird in Blöcke fester Größe geteilt; zu einem Block

@@ -24,6 +24,7 @@ public:
     explicit IndexQuelle(QByteArrayView speicher) : speicher_(speicher), größe_(speicher.size()) {}
 
     qsizetype größe() const { return größe_; }
+    bool imSpeicher() const { return fd_ < 0; }
     // Die Bytes [von, bis) der Datei, bis höchstens größe(): aus dem Speicher
     // gezeigt oder nach ziel gelesen, das Platz für sie hat. Antwort: 0 oder die Fehlernummer.
     int lesen(qsizetype von, qsizetype bis, char* ziel, QByteArrayView& bytes) const;
