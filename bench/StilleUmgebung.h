@@ -12,14 +12,18 @@
 
 class StilleUi final : public UiPort {
 public:
+    // Was der Speichern-Dialog antwortet; ohne Wert "Abbrechen".
+    std::optional<QString> speichernUnter;
+
+    // Eine Meldung auf einer Zeile, damit ein Skript sie als eine liest.
     Antwort Meldung(const QString& text, MeldungsSymbol, MeldungsKnöpfe, int, const QString&) override
     {
-        std::fprintf(stderr, "Meldung: %s\n", qPrintable(text));
+        std::fprintf(stderr, "Meldung: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
         return Antwort::Ja;
     }
     std::optional<QString> Eingabe(const QString&, const QString&, const QString&) override { return {}; }
     QStringList DateiÖffnenDialog(const DateiDialogOptionen&) override { return {}; }
-    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen&) override { return {}; }
+    std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen&) override { return speichernUnter; }
     std::optional<QString> OrdnerDialog(const QString&, const QString&) override { return {}; }
     std::optional<quint32> FarbDialog(quint32) override { return {}; }
     std::optional<Schrift> SchriftDialog(const Schrift&) override { return {}; }

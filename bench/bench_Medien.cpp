@@ -2,6 +2,10 @@
 // auf denselben Dateien: µs je Datei für beide und ihr Verhältnis, nach
 // Dateiart und insgesamt, für die Masken 1010 (Vorgabe) und 1111, mit warmem
 // Cache. Je Art laufen beide abwechselnd; gezeigt wird der Median der Durchläufe.
+// Gemessen wird die Rechenzeit des Threads (Benutzer und System), nicht die
+// Uhr: auf einem Rechner, den andere mitbenutzen, zählte sonst das Warten auf
+// einen freien Kern mit. Am Ende je Maske eine Zeile mit dem Verhältnis
+// insgesamt und dem höchsten einer Art.
 //
 //   bench_Medien [Dateien je Art] [Durchläufe] [Maske] [Art]   (Vorgabe 250, 7, beide Masken, alle Arten)
 //
@@ -12,7 +16,6 @@
 #include "common/Programm.h"
 #include "formats/Medien.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,7 +30,17 @@
 #include <functional>
 #include <vector>
 
+#include <time.h>
+
 namespace {
+
+// Rechenzeit dieses Threads in ns.
+qint64 ThreadZeit()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 // Die Bytes, die dieser Prozess bisher mit read() gelesen hat.
 qint64 GeleseneBytes()
@@ -77,11 +90,10 @@ Messung Messen(const QStringList& pfade, int durchläufe, const std::function<qi
     std::vector<qint64> zeiten;
     const qint64 bytesVorher = GeleseneBytes();
     for (int d = 0; d < durchläufe; ++d) {
-        QElapsedTimer uhr;
-        uhr.start();
+        const qint64 beginn = ThreadZeit();
         for (const QString& pfad : pfade)
             prüfsumme += lesen(pfad);
-        zeiten.push_back(uhr.nsecsElapsed());
+        zeiten.push_back(ThreadZeit() - beginn);
     }
     const qint64 bytes = GeleseneBytes() - bytesVorher;
     std::sort(zeiten.begin(), zeiten.end());
@@ -110,13 +122,15 @@ int main(int argc, char** argv)
 
     const QList<medienbaum::Art> arten = medienbaum::Arten();
     const QList<QStringList> pfade = medienbaum::Erzeugen(ordner.path(), jeArt);
-    std::printf("%d Dateien je Art, Median aus %d Durchläufen, warmer Cache\n\n", jeArt, durchläufe);
+    std::printf("%d Dateien je Art, Median aus %d Durchläufen, warmer Cache, Rechenzeit des Threads\n\n", jeArt, durchläufe);
 
     for (const QString& maske : masken) {
         std::printf("Maske %s\n%-40s %10s %12s %8s %12s %12s\n", qPrintable(maske), "Art", "µs/Datei", "TagLib µs",
             "Anteil", "Bytes/Datei", "TagLib Bytes");
         double alleUns = 0, alleTagLib = 0;
         qint64 alleDateien = 0;
+        double höchster = 0;
+        QString höchsteArt;
         for (int a = 0; a < arten.size(); ++a) {
             if (!arten[a].name.contains(artFilter))
                 continue;
@@ -134,13 +148,19 @@ int main(int argc, char** argv)
             alleUns += uns.µsJeDatei * dateien;
             alleTagLib += tagLib.µsJeDatei * dateien;
             alleDateien += dateien;
+            const double anteil = tagLib.µsJeDatei > 0 ? uns.µsJeDatei / tagLib.µsJeDatei : 0.0;
+            if (anteil > höchster) {
+                höchster = anteil;
+                höchsteArt = arten[a].name;
+            }
             std::printf("%-40s %10.1f %12.1f %8.2f %12lld %12lld\n", qPrintable(arten[a].name), uns.µsJeDatei,
-                tagLib.µsJeDatei, tagLib.µsJeDatei > 0 ? uns.µsJeDatei / tagLib.µsJeDatei : 0.0,
-                uns.bytesJeDatei, tagLib.bytesJeDatei);
+                tagLib.µsJeDatei, anteil, uns.bytesJeDatei, tagLib.bytesJeDatei);
         }
         alleDateien = std::max<qint64>(alleDateien, 1);
-        std::printf("%-40s %10.1f %12.1f %8.2f\n\n", "alle", alleUns / alleDateien, alleTagLib / alleDateien,
-            alleTagLib > 0 ? alleUns / alleTagLib : 0.0);
+        const double alle = alleTagLib > 0 ? alleUns / alleTagLib : 0.0;
+        std::printf("%-40s %10.1f %12.1f %8.2f\n", "alle", alleUns / alleDateien, alleTagLib / alleDateien, alle);
+        std::printf("Verhältnis zu TagLib, Maske %s: alle %.2f, höchstes einer Art %.2f (%s)\n\n", qPrintable(maske),
+            alle, höchster, qPrintable(höchsteArt));
     }
     std::printf("Anteil: unsere Zeit je Datei geteilt durch die von TagLib.\n");
     return 0;

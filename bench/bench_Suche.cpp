@@ -2,6 +2,9 @@
 // häufigen und einem seltenen Wort, eine Abfrage aus drei Kriterien, die Liste
 // mit allen Treffern, die Werte für die Auswahlliste "Titel" und "Alle
 // auswählen". Jede Messung läuft fünfmal; gedruckt wird der Median in ms.
+// Jede Standardsuche steht dazu im Verhältnis zu einem Lauf von
+// "grep -a -c -i TEXT" über dieselbe Indexdatei, im selben Lauf gemessen
+// (ebenfalls Median aus fünf).
 //
 //   bench_Suche [--nur TEXT] [Anzahl …]  misst je Anzahl (Standard: 100000 und
 //                                        1000000 Einträge); mit --nur nur die
@@ -26,6 +29,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -38,6 +42,19 @@ namespace {
 double Messen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit)
 {
     return MedianMessen(vorbereiten, arbeit);
+}
+
+// Ein Lauf von grep über die Datei, Median aus fünf in ms; negativ, wenn grep nicht läuft.
+double GrepMessen(const QString& datei, const QString& muster)
+{
+    bool gelaufen = true;
+    const double ms = Messen({}, [&] {
+        QProcess grep;
+        grep.setStandardOutputFile(QProcess::nullDevice());
+        grep.start(QStringLiteral("grep"), {QStringLiteral("-a"), QStringLiteral("-c"), QStringLiteral("-i"), muster, datei});
+        gelaufen = grep.waitForFinished(-1) && grep.exitStatus() == QProcess::NormalExit && grep.exitCode() <= 1;
+    });
+    return gelaufen ? ms : -1;
 }
 
 void Abfrage(Programm& p, const QList<std::array<QString, 3>>& kriterien)
@@ -86,15 +103,28 @@ bool IndexMessen(qint32 anzahl, const QString& nur)
             zeile(was, Messen(vorbereiten, arbeit));
     };
 
+    // Eine Standardsuche neben grep über dieselbe Datei.
+    const QString datei = ordner.path() + QStringLiteral("/bench.kdx");
+    const auto standardsuche = [&](const QString& was, const QString& text) {
+        if (!gewählt(was))
+            return;
+        Abfrage(p, {{{QString(), text, QStringLiteral("000")}}});
+        const double ms = Messen({}, suchen);
+        const qint32 treffer = Treffer(p);
+        const double grep = GrepMessen(datei, text);
+        std::printf("%-52s %8.2f ms  (%d Treffer)  grep %8.2f ms  Verhältnis %.3f\n", qPrintable(was), ms, treffer,
+                    grep, grep > 0 ? ms / grep : 0.0);
+        std::fflush(stdout);
+    };
+
+    // Die erste Suche nach dem Laden (oder Sortieren) faltet erst alle Texte.
     Abfrage(p, {{{QString(), QStringLiteral("der"), QStringLiteral("000")}}});
-    messen(QStringLiteral("Standardsuche, häufiges Wort \"der\""), {}, suchen);
+    messen(QStringLiteral("Standardsuche mit Aufbau der Suchtexte"), [&] { p.suche.suchtexte.reset(); }, suchen);
 
+    standardsuche(QStringLiteral("Standardsuche, häufiges Wort \"der\""), QStringLiteral("der"));
     const QString selten = p.index.IndexEintrag[anzahl * 7 / 9].Tag_ID3v1_Interpret;
-    Abfrage(p, {{{QString(), selten, QStringLiteral("000")}}});
-    messen(QStringLiteral("Standardsuche, seltener Text \"%1\"").arg(selten), {}, suchen);
-
-    Abfrage(p, {{{QString(), QStringLiteral("Wolkenkratzer"), QStringLiteral("000")}}});
-    messen(QStringLiteral("Standardsuche ohne Treffer, mit Vorschlägen"), {}, suchen);
+    standardsuche(QStringLiteral("Standardsuche, seltener Text \"%1\"").arg(selten), selten);
+    standardsuche(QStringLiteral("Standardsuche ohne Treffer, mit Vorschlägen"), QStringLiteral("Wolkenkratzer"));
 
     Abfrage(p, {{{QStringLiteral("Interpret"), QStringLiteral("müller"), QStringLiteral("000")}},
                 {{QStringLiteral("Genre-ID3v2"), QStringLiteral("rock"), QStringLiteral("004")}},

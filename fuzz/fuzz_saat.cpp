@@ -56,6 +56,27 @@ int main(int argc, char** argv)
                      "\"Start\"=dword:000000c8\n@=\"Zeile\\nzwei \\\"x\\\" \\x01\"\n\"Bin\"=hex(2):41,00\n\n"
                      "[HKEY_CURRENT_USER\\Software\\Leer]\n") });
 
+    Schreiben(ordner, "CDDatei",
+        { QByteArray("dorxcddb1\r\n# xmcd\r\n#\r\n# Track frame offsets:\r\n#   150\r\n#\r\nDISCID=04015202\r\n"
+                     "DTITLE=Die \xC3\x84rzte / Album\r\nDYEAR=1999\r\nDGENRE=rock\r\nTTITLE0=Eins\r\n"
+                     "TTITLE1=Zwei\\nmit Umbruch\r\nTTITLE1= fortgesetzt\r\nEXTD=YEAR: 1999 ID3G: 18\r\n"
+                     "EXTD=x\\ny \\\\ z\r\nEXTT0=\r\nEXTT1=\r\nPLAYORDER=\r\n\r\n"),
+            QByteArray("dorxcddb1\r\n210 jazz 0badcafe CD database entry follows\r\nDTITLE=A / B\r\nTTITLE5=f\r\n"
+                       "ttitle7=h\rmit CR\r\nDYEAR=12345\r\nEXTD=ID3G: 200\r\n.\r\n") });
+    Schreiben(ordner, "CDDBAntwort",
+        { QByteArray("\x01" "200 rock 04015202 Interpret / Album\r\n"),
+            QByteArray("\x02" "210 Found exact matches, list follows (until terminating `.')\r\n"
+                       "rock 04015202 A / B\r\njazz 0badcafe C / D\r\n.\r\n"),
+            QByteArray("\x01" "211 Found inexact matches\r\nblues 0BADCAFE E / F\r\n.\r\n"),
+            QByteArray(1, '\0') + QByteArray("210 rock 04015202 CD database entry follows (until terminating `.')\r\n"
+                       "DTITLE=A / B\r\nDGENRE=rock\r\nTTITLE0=x\r\nEXTD=YEAR: 1999 ID3G: 18\r\n.\r\n"),
+            QByteArray(1, '\0') + QByteArray("202 No match for disc ID 04015202.\r\n"),
+            QByteArray(1, '\0') + QByteArray("401 rock 04015202 No such CD entry in database.\r\n") });
+    Schreiben(ordner, "Ineturl",
+        { QByteArray("InetURLs110\r\n' Kommentar\r\n[MehrInfos]\r\n#Suche\r\nhttps://www.example.org/suche?q=%Suche%\r\n"
+                     "#Zweite\r\nhttp://example.com/%SUCHE%/x\r\n\r\n[Einkaufen]\r\n#Laden\r\n"
+                     "https://laden.example.net/?s=%suche%&t=1\r\n#\r\nmailto:a@example.org\r\n") });
+
     // Für Schreiber und Entferner: Dateien mit Audio und Tags, auch solche,
     // deren Köpfe mehr versprechen, als die Datei hält.
     const QByteArray audio = Mpeg(0xFFFB9044, 4 * 417);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Baut die Fuzz-Ziele der Formatleser, -schreiber und -entferner mit clang und libFuzzer (mit Address- und
+# Baut die Fuzz-Ziele der Formatleser, -schreiber und -entferner, der Importe und der CD-Funktionen mit clang und libFuzzer (mit Address- und
 # UndefinedBehaviorSanitizer) und lässt jedes SEKUNDEN lang laufen (Vorgabe 60).
 # Korpus und Funde bleiben unter build/fuzz/; ein Fund beendet das Skript mit 1.
 set -euo pipefail
@@ -10,7 +10,8 @@ bau="$wurzel/build/fuzz"
 ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav
        SchreibenId3v1 SchreibenId3v2 SchreibenLyrics3 EntfernenId3v1 EntfernenId3v2 EntfernenLyrics3
        Indexdatei Registry
-       Dateinamen Playlist Dateiliste)
+       Dateinamen Playlist Dateiliste
+       CDDatei CDDBAntwort Ineturl)
 
 bash "$wurzel/scripts/setup.sh" clang libclang-rt-14-dev
 

@@ -8,6 +8,7 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "events/Termine.h"
+#include "formats/SicherSchreiben.h"
 #include "mainwindow/Hauptfenster.h"
 #include "playback/PlayerZustand.h"
 #include "platform/UiPort.h"
@@ -215,6 +216,8 @@ bool ParameterUndIndexLaden(Programm& p, IndexDateiAnbindung& a)
                            false);
         return false;
     }
+    // Ein Tag, dessen Schreiben ein Absturz unterbrach, bekommt seinen alten Stand zurück.
+    Aktion(p, [&] { SchreibJournalNachholen(p); });
     Aktion(p, [&] { StandardDateiLaden(p, a, false); });
     return true;
 }

@@ -241,19 +241,27 @@ int AbfrageAuswerten(Programm& p, const QString& antwort, QString& discId)
 
 void LesenAuswerten(Programm& p, const QString& antwort)
 {
+    const QString nichtGelesen
+        = QStringLiteral("Das von Ihnen angeforderte Medium konnte nicht gelesen werden. Der Server antwortete: '")
+        + ErsteZeile(antwort) + QStringLiteral("'");
     switch (CDDBCode(antwort)) {
-    case 210:
+    case 210: {
         Schritt(p, QStringLiteral("Lese Daten"));
-        (void)CDDBCDVerarbeiten(p, antwort, p.cd.CDDatensatz);
+        // In eine Kopie: ein Eintrag, der sich nicht ganz lesen lässt (mehr
+        // Titel, als eine CD haben kann), ließe den Datensatz halb gefüllt.
+        CDDatensatz gelesen = p.cd.CDDatensatz;
+        if (CDDBCDVerarbeiten(p, antwort, gelesen))
+            p.cd.CDDatensatz = std::move(gelesen);
+        else
+            Setzen(p, -1, nichtGelesen);
         break;
+    }
     case 401:
         Schritt(p, QStringLiteral("Medium nicht gefunden, beende Verbindung"));
         Setzen(p, 1, QStringLiteral("Das von Ihnen angeforderte Medium konnte nicht gefunden werden (401)."));
         break;
     default:
-        Setzen(p, -1,
-            QStringLiteral("Das von Ihnen angeforderte Medium konnte nicht gelesen werden. Der Server antwortete: '")
-                + ErsteZeile(antwort) + QStringLiteral("'"));
+        Setzen(p, -1, nichtGelesen);
         break;
     }
 }

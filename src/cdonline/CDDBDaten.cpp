@@ -75,7 +75,9 @@ std::optional<int> ZahlHinter(const QString& teil, const QString& marke, int zei
 }
 
 // Ein EXTD-Wert: Jahr und Genre als Daten, alles andere als erweiterte Angaben.
-void ErweitertVerarbeiten(Programm& p, const QString& roh, CDDatensatz& cd)
+// begonnen: schon ein Teil übernommen, auch ein leerer (eine leere erste Zeile
+// ginge sonst beim Laden verloren).
+void ErweitertVerarbeiten(Programm& p, const QString& roh, CDDatensatz& cd, bool& begonnen)
 {
     const QString text = Entmaskieren(roh);
     if (text.isEmpty()) {
@@ -87,7 +89,8 @@ void ErweitertVerarbeiten(Programm& p, const QString& roh, CDDatensatz& cd)
         const bool genre = teil.contains(QStringLiteral("ID3G:"), Qt::CaseInsensitive);
         const bool jahr = teil.contains(QStringLiteral("YEAR:"), Qt::CaseInsensitive);
         if (!genre && !jahr) {
-            cd.Erweitert = cd.Erweitert.isEmpty() ? teil : cd.Erweitert + CRLF + teil;
+            cd.Erweitert = begonnen ? cd.Erweitert + CRLF + teil : teil;
+            begonnen = true;
             continue;
         }
         if (const std::optional<int> n = ZahlHinter(teil, QStringLiteral("ID3G:"), 4))
@@ -97,6 +100,19 @@ void ErweitertVerarbeiten(Programm& p, const QString& roh, CDDatensatz& cd)
             cd.Jahr = teil.mid(stelle + 6, 5).trimmed();
         }
     }
+}
+
+// Ein Jahr, wie der Leser es aus "YEAR: " zurücknimmt: 1 bis 5 Ziffern.
+// Jedes andere (mit Zeilenumbruch, "ID3G:", länger) stünde dort anders da
+// und änderte beim Laden Jahr oder Genre; es steht nur in DYEAR.
+bool JahrAlsZahl(const QString& jahr)
+{
+    if (jahr.isEmpty() || jahr.size() > 5)
+        return false;
+    for (const QChar c : jahr)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 bool Beginnt(const QString& zeile, const QString& schlüssel)
@@ -154,7 +170,7 @@ QString XmcdErstellen(const AnwendungsInfo& anwendung, const CDDatensatz& cd)
     zeile(QStringLiteral("DGENRE=") + Maskieren(cd.Kategorie));
     for (int i = 1; i <= n; ++i)
         zeile(XmcdZeileErstellen(QStringLiteral("TTITLE"), Maskieren(cd.Titel[i]), i - 1, Zeilenlänge));
-    zeile(QStringLiteral("EXTD=") + (cd.Jahr.isEmpty() ? QString() : QStringLiteral("YEAR: ") + Maskieren(cd.Jahr) + QLatin1Char(' '))
+    zeile(QStringLiteral("EXTD=") + (JahrAlsZahl(cd.Jahr) ? QStringLiteral("YEAR: ") + cd.Jahr + QLatin1Char(' ') : QString())
         + QStringLiteral("ID3G: ") + QString::number(cd.ID3Genre));
     if (!cd.Erweitert.isEmpty())
         zeile(XmcdZeileErstellen(QStringLiteral("EXTD"), Maskieren(cd.Erweitert), -1, Zeilenlänge));
@@ -237,8 +253,9 @@ bool CDDBCDVerarbeiten(Programm& p, const QString& text, CDDatensatz& cd)
         }
     }
     titelAbschließen();
+    bool erweitertBegonnen = false;
     for (const QString& stück : std::as_const(extd))
-        ErweitertVerarbeiten(p, stück, cd);
+        ErweitertVerarbeiten(p, stück, cd, erweitertBegonnen);
 
     const QString titel = Entmaskieren(dtitle);
     if (!titel.isEmpty() && titel != u" / ") {
@@ -336,8 +353,9 @@ bool CDDBCDLesen(Programm& p, const QString& discId, CDDatensatz& cd, bool behal
                 + QString::number(f.nummer) + QLatin1Char(')'));
         return false;
     }
-    // Eine CD-Datei ist klein; was viel größer ist, ist keine.
-    const QByteArray bytes = datei.read(4 * 1024 * 1024);
+    // Eine CD-Datei ist klein; was viel größer ist, ist keine. Nur so viel
+    // anfordern, wie die Datei hat: read(n) legt sonst n Bytes an.
+    const QByteArray bytes = datei.read(std::min<qint64>(datei.size(), 4 * 1024 * 1024));
     const QString text = CDDBText(bytes);
     QString erste = text.section(QLatin1Char('\n'), 0, 0);
     if (erste.endsWith(QLatin1Char('\r')))
@@ -347,9 +365,14 @@ bool CDDBCDLesen(Programm& p, const QString& discId, CDDatensatz& cd, bool behal
                 + QStringLiteral("') ungültig"));
         return false;
     }
-    if (cd.DiscID.isEmpty())
-        cd.DiscID = discId;
-    (void)CDDBCDVerarbeiten(p, text, cd);
+    // In eine Kopie: eine Datei, die sich nicht ganz lesen lässt (mehr Titel,
+    // als eine CD haben kann), gilt als unlesbar, statt den Datensatz halb zu füllen.
+    CDDatensatz gelesen = cd;
+    if (gelesen.DiscID.isEmpty())
+        gelesen.DiscID = discId;
+    if (!CDDBCDVerarbeiten(p, text, gelesen))
+        return false;
+    cd = std::move(gelesen);
     p.cd.CDDBLetzteKennung = cd.DiscID;
     return true;
 }

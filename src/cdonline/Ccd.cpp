@@ -20,6 +20,8 @@ class LinuxCdGerät final : public CdGerät {
 public:
     ~LinuxCdGerät() override { Schließen(); }
 
+    QStringList Laufwerke() override { return OptischeLaufwerke(QStringLiteral("/sys")); }
+
     bool Vorhanden(const QString& laufwerk) override
     {
         const QString pfad = Gerätepfad(laufwerk);

@@ -5,6 +5,7 @@
 // Laufwerks; Tests setzen ein Gerät mit vorgegebenem Inhaltsverzeichnis ein.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -25,6 +26,8 @@ public:
     static constexpr int LeadOut = 0xAA;
 
     virtual ~CdGerät() = default;
+    // Die optischen Laufwerke, die es gibt ("/dev/sr0" …).
+    virtual QStringList Laufwerke() = 0;
     // Gibt es das Gerät des Laufwerks ("/dev/sr0")? Fragt keine CD ab.
     virtual bool Vorhanden(const QString& laufwerk) = 0;
     virtual int Öffnen(const QString& laufwerk) = 0;

@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QStringList DBGenres = { "Blues", "Classical", "Country", "Data", "Folk", "Jazz", "Newage", "Reggae", "Rock",
@@ -203,7 +205,18 @@ void frmCDDaten::HandlerVerbinden()
 
 bool frmCDDaten::Zeigen()
 {
-    exec();
+    // "Abfragen" und "Senden" verstecken den Dialog, und damit endet exec().
+    // Der Austausch läuft erst danach, hier, und der Dialog zeigt sich wieder:
+    // ein exec() aus dem noch laufenden exec() heraus kehrte sofort zurück.
+    imZeigen_ = true;
+    for (;;) {
+        exec();
+        const std::function<void()> austausch = std::exchange(austausch_, {});
+        if (!austausch)
+            break;
+        austausch();
+    }
+    imZeigen_ = false;
     return Tag;
 }
 
@@ -356,10 +369,18 @@ bool frmCDDaten::Speichern()
     return CDDBCDSpeichern(p, txtSN->text(), p.cd.CDDatensatz);
 }
 
-void frmCDDaten::ErneutZeigen()
+void frmCDDaten::Austauschen(std::function<void()> austausch)
 {
+    hide();
+    p.cd.CDDatensatz.Protokoll.clear();
+    if (imZeigen_) {
+        // Zeigen führt ihn aus, sobald exec() zurückgekehrt ist.
+        austausch_ = std::move(austausch);
+        return;
+    }
+    austausch();
     // Wer den Dialog geöffnet hat, wartet, bis auch diese Anzeige endet.
-    exec();
+    Zeigen();
 }
 
 void frmCDDaten::cmdAktualisieren_Click()
@@ -378,10 +399,9 @@ void frmCDDaten::cmdCDDB_Click()
             MeldungsSymbol::Frage, MeldungsKnöpfe::JaNein, 1)
         != Antwort::Ja)
         return;
-    hide();
-    p.cd.CDDatensatz.Protokoll.clear();
-    CDDBStart(p, txtLaufwerk->text(), { .abfragen = true, .anzeigen = true });
-    ErneutZeigen();
+    Austauschen([this, laufwerk = txtLaufwerk->text()] {
+        CDDBStart(p, laufwerk, { .abfragen = true, .anzeigen = true });
+    });
 }
 
 void frmCDDaten::cmdCDDBSenden_Click()
@@ -391,10 +411,9 @@ void frmCDDaten::cmdCDDBSenden_Click()
     CDDatenÜbernehmen(p.cd.CDDatensatz);
     // Ein Fehler beim Speichern hält das Einsenden nicht auf.
     (void)CDDBCDSpeichern(p, p.cd.CDDatensatz.DiscID, p.cd.CDDatensatz);
-    hide();
-    p.cd.CDDatensatz.Protokoll.clear();
-    CDDBStart(p, txtLaufwerk->text(), { .abfragen = true, .behalten = true, .senden = true });
-    ErneutZeigen();
+    Austauschen([this, laufwerk = txtLaufwerk->text()] {
+        CDDBStart(p, laufwerk, { .abfragen = true, .behalten = true, .senden = true });
+    });
 }
 
 void frmCDDaten::cmdLog_Click()

@@ -86,8 +86,12 @@ private:
     void KeineCDMelden();
     bool Warnung(const QString& text);
     bool Speichern();
-    void ErneutZeigen();
+    // Versteckt den Dialog, leert das Austauschprotokoll, tauscht aus und
+    // zeigt den Dialog wieder modal.
+    void Austauschen(std::function<void()> austausch);
 
     Programm& p;
+    bool imZeigen_ = false;
+    std::function<void()> austausch_;  // wartet, bis exec() zurückgekehrt ist
     std::function<void()> vorherigeAnzeige_;
 };

@@ -47,6 +47,9 @@ int frmCDDatenCDWählen::Wählen(const QStringList& treffer)
     lstCDs->clear();
     lstCDs->addItems(treffer);
     Tag = QStringLiteral("0");
+    // Während des Austauschs sperrt das Fortschrittsfenster das Hauptfenster
+    // und mit ihm dessen Kinder; ein Fenster darf sich trotzdem freigeben.
+    setEnabled(true);
     exec();
     return Tag.toInt();
 }

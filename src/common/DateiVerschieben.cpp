@@ -13,10 +13,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <limits>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,13 +79,66 @@ QByteArray OrdnerZumÖffnen(const QString& pfad)
     return ordner.isEmpty() ? QByteArrayLiteral(".") : QFile::encodeName(ordner);
 }
 
-// Kopiert quelle nach ziel. Die Kopie entsteht vollständig unter einem
-// vorläufigen Namen im Zielordner, mit Rechten und Änderungszeit der Quelle,
-// wird auf die Platte gebracht und erst dann unter ihren Namen gestellt; ein
-// vorhandenes ziel wird nie ersetzt. Bei einem Fehler bleibt kein Rest.
-// errno, sonst 0.
-int DateiKopieren(const QString& quelle, const QString& ziel)
+// Fehler, die am Platz oder an der Maschine liegen, nicht am Ziel: ein volles
+// Laufwerk, eine Größengrenze, ein Lesefehler, zu wenig Speicher.
+bool Mangel(int e)
 {
+    return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO || e == ENOMEM || e == EMFILE || e == ENFILE;
+}
+
+int Sperren(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+bool GleicherEintrag(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Entfernt den Rest name im Ordner dfd, wenn er eine gewöhnliche Datei ist,
+// die niemand sperrt. Geöffnet wird nur, was schon vorher gewöhnlich war: ein
+// Gerät oder eine Pipe öffnen hätte Folgen.
+bool RestEntfernen(int dfd, const char* name)
+{
+    struct stat vorher {};
+    if (::fstatat(dfd, name, &vorher, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(vorher.st_mode))
+        return false;
+    int fd = ::openat(dfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        fd = ::openat(dfd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool entfernt = false;
+    struct stat offen {}, jetzt {};
+    // Gesperrt heißt: ein laufender Kopierer schreibt noch hinein.
+    if (::fstat(fd, &offen) == 0 && GleicherEintrag(offen, vorher) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::fstatat(dfd, name, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && GleicherEintrag(jetzt, offen))
+        entfernt = ::unlinkat(dfd, name, 0) == 0;
+    ::close(fd);
+    return entfernt;
+}
+
+QByteArray ZufallsName()
+{
+    static constexpr char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = QByteArrayLiteral(".~kopie-");
+    for (int i = 0; i < 6; ++i)
+        name += zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))];
+    return name;
+}
+
+// Kopiert quelle nach ziel über eine NeueDatei, mit Rechten und Änderungszeit
+// der Quelle. ersetzen: ein vorhandenes ziel wird erst mit dem fertigen Inhalt
+// ersetzt, sonst nie. Bei einem Fehler bleibt kein Rest und das alte Ziel, wie
+// es war; amZiel sagt, ob es am Ziel lag. errno, sonst 0.
+int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, bool& amZiel)
+{
+    amZiel = false;
     const int ein = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
     if (ein < 0)
         return errno;
@@ -88,55 +148,37 @@ int DateiKopieren(const QString& quelle, const QString& ziel)
         ::close(ein);
         return e;
     }
-    QByteArray vorläufig = QFile::encodeName(OrdnerMitTrenner(ziel)) + QByteArrayLiteral(".~kopie-XXXXXX");
-    const int aus = ::mkostemp(vorläufig.data(), O_CLOEXEC);
-    if (aus < 0) {
-        const int e = errno;
-        ::close(ein);
-        return e;
-    }
-    int fehler = 0;
-    QByteArray puffer(pufferGröße, Qt::Uninitialized);
-    for (;;) {
+    NeueDatei neu(ziel);
+    int fehler = neu.Anlegen();
+    QByteArray puffer(fehler == 0 ? pufferGröße : 0, Qt::Uninitialized);
+    while (fehler == 0) {
         const ssize_t n = ::read(ein, puffer.data(), static_cast<size_t>(puffer.size()));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             fehler = errno ? errno : EIO;
+        else if (n == 0)
             break;
-        }
-        if (n == 0)
-            break;
-        if (!AllesSchreiben(aus, QByteArrayView(puffer.constData(), n))) {
+        else if (!AllesSchreiben(neu.fd(), QByteArrayView(puffer.constData(), n)))
             fehler = errno ? errno : EIO;
-            break;
-        }
     }
     ::close(ein);
     if (fehler == 0) {
         // Rechte und Zeiten erst nach dem letzten Schreiben, das setzte die Zeit neu.
         // Dateisysteme ohne Unix-Rechte lehnen fchmod ab; die Kopie taugt trotzdem.
-        (void)::fchmod(aus, st.st_mode & 0777);
+        (void)::fchmod(neu.fd(), st.st_mode & 0777);
         const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
-        (void)::futimens(aus, zeiten);
-        if (::fsync(aus) != 0)
-            fehler = errno ? errno : EIO;
+        (void)::futimens(neu.fd(), zeiten);
+        fehler = neu.Übernehmen(ersetzen);
     }
-    if (::close(aus) != 0 && fehler == 0)
-        fehler = errno ? errno : EIO;
-    if (fehler == 0)
-        fehler = UmbenennenOhneErsetzen(vorläufig, QFile::encodeName(ziel));
-    if (fehler != 0) {
-        ::unlink(vorläufig.constData());
-        return fehler;
-    }
-    // Auch der neue Name muss auf der Platte stehen, bevor eine Quelle gelöscht wird.
-    const int ordner = ::open(OrdnerZumÖffnen(ziel).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (ordner >= 0) {
-        (void)::fsync(ordner);
-        ::close(ordner);
-    }
-    return 0;
+    amZiel = fehler != 0 && neu.AmZielGescheitert();
+    return fehler;
+}
+
+QString NichtÜberschreibbarText(const QString& ziel)
+{
+    return QStringLiteral("Die Datei '") + ziel
+        + QStringLiteral("' konnte nicht überschieben werden, da diese nicht gelöscht werden kann.");
 }
 
 // Ob der Ersatz nach den Zeiten erlaubt ist: nur ein älteres Ziel wird ersetzt.
@@ -162,6 +204,131 @@ int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
     if (::lstat(nach.constData(), &st) == 0)
         return EEXIST;
     return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
+}
+
+NeueDatei::NeueDatei(const QString& ziel) : ziel_(QFile::encodeName(ziel)) {}
+
+NeueDatei::~NeueDatei()
+{
+    if (fd_ < 0)
+        return;
+    // Noch gesperrt entfernt: kein Aufräumer kann sie inzwischen für einen Rest halten.
+    ::unlink(vorläufig_.constData());
+    ::close(fd_);
+}
+
+int NeueDatei::Anlegen()
+{
+    const QString ordner = OrdnerMitTrenner(QFile::decodeName(ziel_));
+    KopierResteEntfernen(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    const QByteArray vorne = QFile::encodeName(ordner);
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        vorläufig_ = vorne + ZufallsName();
+        const int fd = ::open(vorläufig_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            const int e = errno;
+            amZiel_ = !Mangel(e);
+            return e;
+        }
+        if (const int e = Sperren(fd)) {
+            ::unlink(vorläufig_.constData());
+            ::close(fd);
+            amZiel_ = false;
+            return e;
+        }
+        // Zwischen Anlegen und Sperren kann ein anderer Aufräumer sie für einen
+        // Rest gehalten und entfernt haben: dann ein neuer Name.
+        struct stat offen {}, name {};
+        if (::fstat(fd, &offen) == 0 && offen.st_nlink > 0 && ::lstat(vorläufig_.constData(), &name) == 0
+            && GleicherEintrag(offen, name)) {
+            fd_ = fd;
+            amZiel_ = false;
+            return 0;
+        }
+        ::close(fd);
+    }
+    amZiel_ = false;
+    return EEXIST;
+}
+
+int NeueDatei::Übernehmen(bool ersetzen)
+{
+    amZiel_ = false;
+    if (fd_ < 0)
+        return EBADF;
+    if (::fsync(fd_) != 0)
+        return errno ? errno : EIO;
+    int e = 0;
+    if (ersetzen)
+        e = ::rename(vorläufig_.constData(), ziel_.constData()) == 0 ? 0 : errno;
+    else
+        e = UmbenennenOhneErsetzen(vorläufig_, ziel_);
+    if (e != 0) {
+        amZiel_ = !Mangel(e);
+        return e;
+    }
+    // Auch der neue Name muss auf der Platte stehen, bevor eine Quelle gelöscht wird.
+    const int ordner = ::open(OrdnerZumÖffnen(QFile::decodeName(ziel_)).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordner >= 0) {
+        (void)::fsync(ordner);
+        ::close(ordner);
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return 0;
+}
+
+int KopierResteEntfernen(const QString& ordner)
+{
+    const int dfd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return 0;
+    // fdopendir übernimmt seinen Deskriptor; dfd bleibt für openat und unlinkat.
+    const int lesen = ::dup(dfd);
+    DIR* d = lesen >= 0 ? ::fdopendir(lesen) : nullptr;
+    if (!d) {
+        if (lesen >= 0)
+            ::close(lesen);
+        ::close(dfd);
+        return 0;
+    }
+    int entfernt = 0;
+    while (const struct dirent* e = ::readdir(d)) {
+        if (::fnmatch(".~kopie-??????", e->d_name, 0) == 0 && RestEntfernen(dfd, e->d_name))
+            ++entfernt;
+    }
+    ::closedir(d);
+    ::close(dfd);
+    return entfernt;
+}
+
+bool ErsetzenVerwehrt(const QString& pfad)
+{
+    const QByteArray ordner = OrdnerZumÖffnen(pfad);
+    // Fängt auch einen schreibgeschützt eingehängten oder unveränderlichen Ordner.
+    if (::access(ordner.constData(), W_OK | X_OK) != 0)
+        return true;
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return false;
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int merkmale = 0;
+        const bool gesperrt =
+            fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &merkmale) == 0 && (merkmale & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+        if (fd >= 0)
+            ::close(fd);
+        if (gesperrt)
+            return true;
+    }
+    struct stat os {};
+    const uid_t ich = ::geteuid();
+    return ::stat(ordner.constData(), &os) == 0 && (os.st_mode & S_ISVTX) && ich != 0 && st.st_uid != ich
+        && os.st_uid != ich;
 }
 
 bool DieselbeDatei(const QString& a, const QString& b)
@@ -216,8 +383,8 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
     ziel = ordnerMitTrenner + name;
 
     const bool gleicherName = DieselbeDatei(quelle, ziel);
+    bool ersetzen = false;
     if (!(gleicherName && modus == 1) && DateiExistiert(ziel)) {
-        bool ersetzen = false;
         bool fragen = false;
         switch (überschreiben) {
         case 0: fragen = true; break;
@@ -264,15 +431,16 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
             }
         }
 
-        if (ersetzen) {
-            if (gleicherName) {
-                // Dieselbe Datei: nichts löschen, höchstens die Schreibweise ändert sich.
-                modus = 1;
-            } else if (DateiExistiert(ziel) && !DateiLöschen(ziel)) {
-                meldung = QStringLiteral("Die Datei '") + ziel
-                    + QStringLiteral("' konnte nicht überschieben werden, da diese nicht gelöscht werden kann.");
-                return 0;
-            }
+        if (ersetzen && gleicherName) {
+            // Dieselbe Datei: nichts ersetzen, höchstens die Schreibweise ändert sich.
+            modus = 1;
+            ersetzen = false;
+        }
+        // Das alte Ziel bleibt, bis die neue Datei an seine Stelle tritt; nur
+        // ob das System das erlaubt, wird vorher geprüft.
+        if (ersetzen && ErsetzenVerwehrt(ziel)) {
+            meldung = NichtÜberschreibbarText(ziel);
+            return 0;
         }
     }
 
@@ -284,22 +452,26 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
     }
 
     int fehler = 0;
+    bool amZiel = false;
     if (modus == 1) {
         const QByteArray von = QFile::encodeName(quelle);
         const QByteArray nach = QFile::encodeName(ziel);
         // Derselbe Eintrag darf "ersetzt" werden: das ändert nur die Schreibweise.
-        if (DieselbeDatei(quelle, ziel))
+        // Ersetzen im selben Dateisystem ist ein Umbenennen über das Ziel: es
+        // steht in einem Schritt, alt oder neu.
+        if (ersetzen || DieselbeDatei(quelle, ziel))
             fehler = ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
         else
             fehler = UmbenennenOhneErsetzen(von, nach);
         // Ein anderes Dateisystem: kopieren, dann die Quelle löschen.
         if (fehler == EXDEV)
-            fehler = DateiKopieren(quelle, ziel);
+            fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel);
     } else {
-        fehler = DateiKopieren(quelle, ziel);
+        fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel);
     }
     if (fehler != 0) {
-        meldung = KopierFehlerText(p, quelle, FehlerVon(fehler));
+        meldung = ersetzen && (amZiel || ErsetzenVerwehrt(ziel)) ? NichtÜberschreibbarText(ziel)
+                                                                : KopierFehlerText(p, quelle, FehlerVon(fehler));
         return 0;
     }
 

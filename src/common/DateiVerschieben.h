@@ -13,9 +13,11 @@ struct Fehler;
 // Fehlende Ordner des Ziels werden angelegt, sein Dateiname wird bereinigt.
 // Ein vorhandenes Ziel regelt überschreiben: 0 fragen, 1 nie ersetzen,
 // 2 immer ersetzen, 3 ältere ersetzen, sonst fragen, 4 ältere ersetzen, sonst
-// nie. -1, wenn die Datei danach unter ziel liegt; ziel hält dann den
-// tatsächlich benutzten Pfad. Bei 0 steht in meldung der Grund, oder nichts,
-// wenn der Benutzer die Datei übersprungen hat.
+// nie. Ersetzt wird ein Ziel erst, wenn die neue Datei ganz an seine Stelle
+// treten kann; scheitert das, bleibt es, wie es war. -1, wenn die Datei
+// danach unter ziel liegt; ziel hält dann den tatsächlich benutzten Pfad.
+// Bei 0 steht in meldung der Grund, oder nichts, wenn der Benutzer die Datei
+// übersprungen hat.
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
                         qint16 überschreiben);
 
@@ -33,6 +35,47 @@ bool DieselbeDatei(const QString& a, const QString& b);
 // Benennt um, ohne einen anderen Eintrag unter dem neuen Namen zu ersetzen
 // (rename(2) allein ersetzte ihn stillschweigend). errno, sonst 0.
 int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach);
+
+// Eine Datei, die ihr Ziel erst ersetzt, wenn sie ganz auf der Platte steht.
+// Sie entsteht als ".~kopie-XXXXXX" im Ordner des Ziels und bleibt mit flock
+// gesperrt, solange sie geschrieben wird; so erkennt jeder, dass sie noch
+// gebraucht wird. Ohne Übernehmen verschwindet sie wieder; das alte Ziel
+// bleibt bis zum Umbenennen, wie es war.
+class NeueDatei {
+public:
+    explicit NeueDatei(const QString& ziel);
+    ~NeueDatei();
+    NeueDatei(const NeueDatei&) = delete;
+    NeueDatei& operator=(const NeueDatei&) = delete;
+
+    // Räumt die Reste abgebrochener Kopien im Ordner weg und legt die Datei an,
+    // mit den Rechten einer neuen Datei (0666 ohne die umask). errno, sonst 0.
+    int Anlegen();
+    int fd() const { return fd_; }
+    // Bringt sie auf die Platte und stellt sie unter den Namen des Ziels;
+    // ersetzen: ein vorhandenes Ziel wird dabei ersetzt, sonst nie. errno, sonst 0.
+    int Übernehmen(bool ersetzen);
+    // Ob der letzte Fehler am Ziel lag (sein Ordner nahm die Datei nicht an,
+    // das Umbenennen wurde verweigert) und nicht am Schreiben (voll, zu groß,
+    // Ein-/Ausgabe).
+    bool AmZielGescheitert() const { return amZiel_; }
+
+private:
+    QByteArray ziel_;
+    QByteArray vorläufig_;
+    int fd_ = -1;
+    bool amZiel_ = false;
+};
+
+// Entfernt im Ordner jede gewöhnliche Datei ".~kopie-??????", die niemand
+// sperrt: den Rest einer abgebrochenen Kopie. Verweise, Ordner und gesperrte
+// Dateien bleiben. Wie viele entfernt wurden.
+int KopierResteEntfernen(const QString& ordner);
+
+// Ob das System verwehrt, den Eintrag pfad zu ersetzen oder zu löschen: sein
+// Ordner nimmt keine Änderung an, er ist unveränderlich oder nur zum Anhängen,
+// oder ein Ordner mit Sticky-Bit schützt ihn vor anderen Benutzern.
+bool ErsetzenVerwehrt(const QString& pfad);
 
 // Der erste freie Pfad Ordner/präfix + zahl + suffix + Endung von pfad; die
 // Zahl wird bis zu 10000-mal erhöht. "", wenn keiner frei ist.

@@ -394,6 +394,48 @@ bool SperrePasswortPrüfen(const EinstellungenZustand& e, const QString& eingabe
     return KennwortHashPrüfen(e.strEinstellungenSperre, eingabe);
 }
 
+namespace {
+
+QString ErlaubnisSchlüssel(const Programm& p, const QString& liste)
+{
+    return EinstellungenSchlüssel(p.anwendung.titel) + QLatin1Char('\\') + liste;
+}
+
+} // namespace
+
+QStringList ErlaubnisseLesen(Programm& p, const QString& liste)
+{
+    Registry& reg = p.einstellungen.registry;
+    const QString schlüssel = ErlaubnisSchlüssel(p, liste);
+    QStringList einträge;
+    for (int i = 1;; ++i) {
+        const std::optional<RegistryWert> w = reg.wertLesen(HKEY_CURRENT_USER, schlüssel, QString::number(i));
+        if (!w)
+            break;
+        if (w->typ == RegistryWert::Typ::Text)
+            einträge << w->text;
+    }
+    return einträge;
+}
+
+bool ErlaubnisVorhanden(Programm& p, const QString& liste, const QString& eintrag)
+{
+    return ErlaubnisseLesen(p, liste).contains(eintrag, Qt::CaseSensitive);
+}
+
+void ErlaubnisHinzufügen(Programm& p, const QString& liste, const QString& eintrag)
+{
+    if (ErlaubnisVorhanden(p, liste, eintrag))
+        return;
+    Registry& reg = p.einstellungen.registry;
+    const QString schlüssel = ErlaubnisSchlüssel(p, liste);
+    int n = 1;
+    while (reg.wertLesen(HKEY_CURRENT_USER, schlüssel, QString::number(n)))
+        ++n;
+    if (reg.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel))
+        reg.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QString::number(n), RegistryWert::Text(eintrag));
+}
+
 void SperreUmschalten(Programm& p, bool sperren, int tastenCode, int umschalt, const std::function<void()>& sperreZeigen)
 {
     auto& e = p.einstellungen;

@@ -205,6 +205,20 @@ void EinstellungenSpeichern(Programm& p);
 // EinstellungenLesen; Tests lassen es weg.
 void EinstellungenDiensteEinrichten(EinstellungenZustand& e, const QString& titel);
 
+// --- Erlaubnisse -----------------------------------------------------------
+// Was der Benutzer auf diesem Rechner erlaubt hat (Programme, die Ereignisse
+// starten; Zielordner, in die eine Synchronisation verschiebt), steht in
+// seinen Einstellungen, nie in einer Indexdatei: eine Indexdatei von
+// anderswo bringt keine Erlaubnis mit. Eine Liste ist ein Schlüssel unter
+// EinstellungenSchlüssel mit den Texten "1", "2", ...
+
+// Die Einträge der Liste liste (etwa "Ereignisse\Anwendungen"), in ihrer Reihenfolge.
+QStringList ErlaubnisseLesen(Programm& p, const QString& liste);
+// Hat die Liste genau diesen Eintrag? Linux-Namen unterscheiden Groß und Klein.
+bool ErlaubnisVorhanden(Programm& p, const QString& liste, const QString& eintrag);
+// Hängt eintrag an, wenn die Liste ihn nicht schon hat.
+void ErlaubnisHinzufügen(Programm& p, const QString& liste, const QString& eintrag);
+
 // --- Das Kennwort der Sperre ----------------------------------------------
 // strEinstellungenSperre hält nie das Kennwort selbst, sondern einen
 // gesalzenen Hash (KennwortHashBilden); "" heißt: keine Sperre.

@@ -1,6 +1,7 @@
 #pragma once
 // Der Eintrag einer Mediendatei und der Index im Speicher.
 #include "common/IndexText.h"
+#include "common/MarkiertesFeld.h"
 #include "platform/Feld.h"
 
 #include <QDateTime>
@@ -94,9 +95,11 @@ struct IndexEintrag {
 
 // Der Index der offenen Indexdatei. Die drei Felder haben immer dieselben
 // Grenzen 1..Kapazität; hat der Index Einträge, ist die Kapazität IndexAnzahl.
+// Pfade und Einträge merken sich jeden schreibenden Zugriff (MarkiertesFeld):
+// so bleibt, was die Suche aus ihnen vorhält, bei jeder Änderung aktuell.
 struct IndexZustand {
-    Feld<QString> IndexPfade;
-    Feld<::IndexEintrag> IndexEintrag;
+    MarkiertesFeld<QString> IndexPfade;
+    MarkiertesFeld<::IndexEintrag> IndexEintrag;
     Feld<qint16> IndexTreffer; // 1 = passte zur letzten Suche
     qint32 IndexAnzahl = 0;
     qint32 TrefferErster = 0;

@@ -7,7 +7,6 @@
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
-#include "platform/Registry.h"
 #include "platform/UiPort.h"
 
 #include <QFile>
@@ -155,25 +154,8 @@ QString WiederkehrendText(const EreignisEintrag& e)
     return QStringLiteral("Aus");
 }
 
-QString AnwendungenSchlüssel(const Programm& p)
-{
-    return EinstellungenSchlüssel(p.anwendung.titel) + QStringLiteral("\\Ereignisse\\Anwendungen");
-}
-
-// Die erlaubten Pfade stehen als "1", "2", ... unter dem Schlüssel.
-QStringList ErlaubteAnwendungen(Programm& p)
-{
-    Registry& reg = p.einstellungen.registry;
-    QStringList pfade;
-    for (int i = 1;; ++i) {
-        const std::optional<RegistryWert> w = reg.wertLesen(HKEY_CURRENT_USER, AnwendungenSchlüssel(p), QString::number(i));
-        if (!w)
-            break;
-        if (w->typ == RegistryWert::Typ::Text)
-            pfade << w->text;
-    }
-    return pfade;
-}
+// Die Liste der Programme, die Ereignisse starten dürfen.
+const QString Anwendungen = QStringLiteral("Ereignisse\\Anwendungen");
 
 void Benachrichtigen(Programm& p, qint32 i, const QString& nächstes)
 {
@@ -464,21 +446,12 @@ bool TerminePrüfen(Programm& p, bool still, bool geschützt)
 
 bool AnwendungErlaubt(Programm& p, const QString& pfad)
 {
-    // Linux-Namen unterscheiden Groß und Klein: genau vergleichen.
-    return ErlaubteAnwendungen(p).contains(pfad, Qt::CaseSensitive);
+    return ErlaubnisVorhanden(p, Anwendungen, pfad);
 }
 
 void AnwendungErlauben(Programm& p, const QString& pfad)
 {
-    if (AnwendungErlaubt(p, pfad))
-        return;
-    Registry& reg = p.einstellungen.registry;
-    const QString schlüssel = AnwendungenSchlüssel(p);
-    int n = 1;
-    while (reg.wertLesen(HKEY_CURRENT_USER, schlüssel, QString::number(n)))
-        ++n;
-    if (reg.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel))
-        reg.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QString::number(n), RegistryWert::Text(pfad));
+    ErlaubnisHinzufügen(p, Anwendungen, pfad);
 }
 
 bool EreignisAnwendungStarten(Programm& p, const EreignisEintrag& e)

@@ -1,5 +1,6 @@
 #include "Exportieren.h"
 
+#include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
 #include "common/Ergebnis.h"
 #include "common/Hilfen.h"
@@ -8,17 +9,21 @@
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "fileops/Zwischenablage.h"
+#include "index/IndexSpeichern.h"
 #include "platform/Shell.h"
 #include "platform/UiPort.h"
 #include "search/Ergebnisliste.h"
 #include "search/Feldvokabular.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -236,38 +241,64 @@ void ZeilenSchreiben(const Programm& p, const Feld<qint32>& einträge, const QSt
     }
 }
 
-Ergebnis DateiSchreiben(const Programm& p, const Feld<qint32>& einträge, const QString& pfad, ExportModus modus,
-                        const QString& anführung, const QString& trenner, const ExportSpalten& spalten)
+// Wie das Schreiben ausging; amZiel: es lag am Ziel, nicht am Schreiben.
+struct Schreibausgang {
+    Ergebnis ergebnis;
+    bool amZiel = false;
+};
+
+Ergebnis FehlerVon(int errnoWert, int ersatz)
 {
-    // Über eine temporäre Datei: ein gescheiterter Export lässt keine halbe Datei zurück.
-    QSaveFile datei(pfad);
-    errno = 0;
-    if (!datei.open(QIODevice::WriteOnly)) {
-        const Fehler f = FehlerAusErrno(errno);
-        return f ? f : FehlerMitNummer(75);
-    }
+    const Fehler f = FehlerAusErrno(errnoWert);
+    return f ? f : FehlerMitNummer(ersatz);
+}
+
+// Die neue Datei entsteht neben dem Ziel und ersetzt es erst, wenn sie ganz
+// auf der Platte steht: ein gescheiterter oder abgebrochener Export lässt die
+// alte Datei, wie sie war, und keine halbe zurück.
+Schreibausgang DateiSchreiben(const Programm& p, const Feld<qint32>& einträge, const QString& pfad, ExportModus modus,
+                              const QString& anführung, const QString& trenner, const ExportSpalten& spalten)
+{
+    NeueDatei neu(pfad);
+    if (const int e = neu.Anlegen())
+        return {FehlerVon(e, 75), neu.AmZielGescheitert()};
+    QFile datei;
+    if (!datei.open(neu.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return {FehlerMitNummer(75)};
     Zeilenschreiber aus(datei);
     ZeilenSchreiben(p, einträge, pfad, modus, anführung, trenner, spalten, aus);
-    if (!aus.Leeren()) {
-        datei.cancelWriting();
-        return aus.fehler();
-    }
-    errno = 0;
-    if (!datei.commit()) {
-        const Fehler f = FehlerAusErrno(errno);
-        return f ? f : FehlerMitNummer(57);
-    }
+    if (!aus.Leeren())
+        return {aus.fehler()};
+    datei.close();
+    if (const int e = neu.Übernehmen(true))
+        return {FehlerVon(e, 57), neu.AmZielGescheitert()};
     return {};
 }
 
-bool AltesZielLöschen(Programm& p, const QString& pfad)
+void NichtLöschbarMelden(Programm& p, const QString& pfad)
 {
-    if (!DateiExistiert(pfad) || DateiLöschen(pfad))
-        return true;
     p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
                      + QStringLiteral("' konnte nicht gespeichert werden, da die Datei nicht gelöscht werden kann."),
                  MeldungsSymbol::Ausrufezeichen);
-    return false;
+}
+
+// Wo ein Pfad auf der Platte liegt: sein Ordner ohne Verweise und "..", dazu
+// sein Name. Ein relativer Pfad gilt vom Arbeitsordner aus, wie beim Öffnen.
+QString Ort(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    const QString ordner = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (ordner.isEmpty())
+        return QDir::cleanPath(info.absoluteFilePath());
+    return ordner.endsWith(QLatin1Char('/')) ? ordner + info.fileName() : ordner + QLatin1Char('/') + info.fileName();
+}
+
+// Dieselbe Datei auf der Platte, auch über Verweise oder einen zweiten Namen.
+bool GleicheDateiAufPlatte(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void AnzeigenAnbieten(Programm& p, const QString& pfad)
@@ -343,9 +374,19 @@ QByteArray ExportInhalt(const Programm& p, const Feld<qint32>& einträge, const 
 bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString& pfad, ExportModus modus,
                       const QString& anführung, const QString& trenner, const ExportSpalten& spalten)
 {
-    if (!AltesZielLöschen(p, pfad))
+    if (!ExportZielFrei(p, pfad))
         return false;
-    if (const Ergebnis e = DateiSchreiben(p, einträge, pfad, modus, anführung, trenner, spalten); !e) {
+    const bool vorhanden = DateiExistiert(pfad);
+    if (vorhanden && ErsetzenVerwehrt(pfad)) {
+        NichtLöschbarMelden(p, pfad);
+        return false;
+    }
+    const Schreibausgang a = DateiSchreiben(p, einträge, pfad, modus, anführung, trenner, spalten);
+    if (!a.ergebnis && vorhanden && a.amZiel) {
+        NichtLöschbarMelden(p, pfad);
+        return false;
+    }
+    if (const Ergebnis& e = a.ergebnis; !e) {
         p.ui.Meldung(QStringLiteral("Ein Fehler (Fehler ") + QString::number(e.nummer()) + QStringLiteral(", Beschreibung:")
                          + e.meldung() + QStringLiteral(") ist beim Exportieren aufgeteten."),
                      MeldungsSymbol::Ausrufezeichen);
@@ -353,6 +394,23 @@ bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString&
     }
     AnzeigenAnbieten(p, pfad);
     return true;
+}
+
+bool ExportZielFrei(Programm& p, const QString& pfad)
+{
+    const QString index = p.einstellungen.strEinstellungenDateiname;
+    if (index.isEmpty())
+        return true;
+    const QString ziel = Ort(pfad);
+    const QString eigen = Ort(index);
+    const bool gehörtDazu = GleicheDateiAufPlatte(pfad, index) || ziel == eigen || ziel == eigen + QLatin1Char('~')
+        || EigeneSicherungskopie(eigen, ziel);
+    if (!gehörtDazu)
+        return true;
+    p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
+                     + QStringLiteral("' gehört zum geladenen Index und wird nicht überschrieben."),
+                 MeldungsSymbol::Ausrufezeichen);
+    return false;
 }
 
 QString ExportPfadText(const Programm& p, const Feld<qint32>& einträge)

@@ -36,11 +36,18 @@ inline constexpr char16_t ExportVerweisAdresse[] = u"#";
 QString InZeichenEinschließen(const QString& text, const QString& q);
 
 // Schreibt die Einträge (ab 1, in ihrer Reihenfolge) nach pfad und bietet an,
-// die Datei anzuzeigen. anführung und trenner gelten nur im Textmodus. false,
-// wenn eine vorhandene Datei nicht gelöscht werden konnte oder das Schreiben
-// scheiterte (beides gemeldet).
+// die Datei anzuzeigen. anführung und trenner gelten nur im Textmodus. Eine
+// vorhandene Datei wird erst ersetzt, wenn die neue ganz geschrieben ist.
+// false, wenn pfad zum Index gehört, eine vorhandene Datei sich nicht ersetzen
+// ließ oder das Schreiben scheiterte (alles gemeldet).
 bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString& pfad, ExportModus modus,
                       const QString& anführung, const QString& trenner, const ExportSpalten& spalten);
+
+// Ob ein Export nach pfad schreiben darf: nicht über die geladene Indexdatei,
+// ihre "~"-Datei oder eine ihrer Sicherungskopien, auch nicht über einen
+// anderen Weg dorthin (Verweise, "..", ein relativer Pfad der Indexdatei).
+// Sonst die Meldung und false.
+bool ExportZielFrei(Programm& p, const QString& pfad);
 
 // Die Zeilen der Datei (je mit CR LF) als UTF-8, ohne sie zu schreiben.
 QByteArray ExportInhalt(const Programm& p, const Feld<qint32>& einträge, const QString& pfad, ExportModus modus,

@@ -12,6 +12,7 @@
 #include "platform/UiPort.h"
 #include "search/Ergebnisliste.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <algorithm>
@@ -56,13 +57,18 @@ QString MitTrenner(const QString& ordner)
 QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen, const QString& wurzel)
 {
     if (!strukturÜbernehmen)
-        return ordner + DateinameVonPfad(pfad);
+        return QDir::cleanPath(ordner + DateinameVonPfad(pfad));
     qsizetype ab = 0;
     if (wurzel.size() > 1 && pfad.startsWith(wurzel) && pfad.size() > wurzel.size() && pfad.at(wurzel.size()) == u'/')
         ab = wurzel.size();
     while (ab < pfad.size() && pfad.at(ab) == u'/')
         ++ab;
-    return ordner + pfad.mid(ab);
+    return QDir::cleanPath(ordner + pfad.mid(ab));
+}
+
+bool ImOrdner(const QString& ordner, const QString& ziel)
+{
+    return ziel.startsWith(MitTrenner(QDir::cleanPath(ordner)));
 }
 
 void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEingaben& e)
@@ -103,7 +109,13 @@ KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträ
         }
         QString ziel = KopierenZiel(e.ordner, quelle, e.strukturÜbernehmen, wurzel);
         QString meldung;
-        if (DateiVerschieben(p, quelle, ziel, e.verschieben ? 1 : 0, meldung, e.überschreiben)) {
+        if (!ImOrdner(e.ordner, ziel)) {
+            // Ein ".." im Pfad eines Eintrags führte aus dem gewählten Ordner hinaus.
+            if (!FehlerMelden(p, QStringLiteral("Die Datei '") + quelle + QStringLiteral("' läge außerhalb des Zielordners '")
+                                     + e.ordner + QStringLiteral("'."),
+                              i == anzahl))
+                break;
+        } else if (DateiVerschieben(p, quelle, ziel, e.verschieben ? 1 : 0, meldung, e.überschreiben)) {
             ++lauf.erledigt;
             if (e.verschieben) {
                 IndexZustand& x = p.index;

@@ -27,8 +27,12 @@ QString MitTrenner(const QString& ordner);
 // nur ihr Name (/ziel/abc.mp3). ordner endet auf "/". Liegt die Datei auf einem
 // Wechselmedium, ist wurzel dessen Einhängepunkt: wie ein Laufwerksbuchstabe
 // fällt er weg (/media/anna/STICK/musik/abc.mp3 ergibt /ziel/musik/abc.mp3).
+// Der Pfad kommt bereinigt zurück: "." und ".." sind aufgelöst.
 QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen,
                      const QString& wurzel = {});
+
+// Ob ein bereinigtes Ziel unter dem Ordner liegt (nicht er selbst, nicht daneben).
+bool ImOrdner(const QString& ordner, const QString& ziel);
 
 // Merkt sich die Wahl in KopierenOrdner, KopierenModus,
 // KopierenStrukturÜbernehmen und KopierenÜberschreiben.

@@ -1,5 +1,6 @@
 #include "TextAnzeige.h"
 
+#include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
@@ -9,7 +10,6 @@
 #include "platform/UiPort.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cerrno>
@@ -59,28 +59,37 @@ Fehler FehlerVon(int errnoWert)
     return f ? f : FehlerMitNummer(75);
 }
 
-// Über eine temporäre Datei: ein halb geschriebener Text bleibt nie liegen.
-Fehler TextDateiSchreiben(const QString& pfad, const QByteArray& inhalt)
+// Wie das Schreiben ausging; amZiel: es lag am Ziel, nicht am Schreiben.
+struct Schreibausgang {
+    Fehler fehler;
+    bool amZiel = false;
+};
+
+// Der Text entsteht neben der Datei und ersetzt sie erst, wenn er ganz auf der
+// Platte steht: ein halb geschriebener Text bleibt nie liegen, und bis dahin
+// bleibt die alte Datei, wie sie war.
+Schreibausgang TextDateiSchreiben(const QString& pfad, const QByteArray& inhalt)
 {
-    QSaveFile datei(pfad);
+    NeueDatei neu(pfad);
+    if (const int e = neu.Anlegen())
+        return {FehlerVon(e), neu.AmZielGescheitert()};
     errno = 0;
-    if (!datei.open(QIODevice::WriteOnly))
-        return FehlerVon(errno);
-    errno = 0;
-    if (datei.write(inhalt) != inhalt.size()) {
-        const Fehler f = FehlerVon(errno);
-        datei.cancelWriting();
-        return f;
-    }
-    errno = 0;
-    if (!datei.commit())
-        return FehlerVon(errno);
+    if (!AllesSchreiben(neu.fd(), inhalt))
+        return {FehlerVon(errno)};
+    if (const int e = neu.Übernehmen(true))
+        return {FehlerVon(e), neu.AmZielGescheitert()};
     return {};
 }
 
-// Besteht die Datei, fragt es, ob sie ersetzt werden soll, und löscht sie
-// dann; false, wenn nichts geschrieben werden soll oder kann.
-bool AlteDateiWegräumen(Programm& p, const QString& pfad)
+void NichtLöschbarMelden(Programm& p, const QString& pfad)
+{
+    p.ui.Meldung(QStringLiteral("Die Datei '") + pfad + QStringLiteral("' konnte nicht gelöscht werden."),
+        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+}
+
+// Besteht die Datei, fragt es, ob sie ersetzt werden soll; false, wenn nichts
+// geschrieben werden soll oder das System das Ersetzen verwehrt.
+bool ÜberschreibenErlaubt(Programm& p, const QString& pfad)
 {
     if (!DateiExistiert(pfad))
         return true;
@@ -89,10 +98,9 @@ bool AlteDateiWegräumen(Programm& p, const QString& pfad)
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein)
         != Antwort::Ja)
         return false;
-    if (DateiLöschen(pfad))
+    if (!ErsetzenVerwehrt(pfad))
         return true;
-    p.ui.Meldung(QStringLiteral("Die Datei '") + pfad + QStringLiteral("' konnte nicht gelöscht werden."),
-        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    NichtLöschbarMelden(p, pfad);
     return false;
 }
 
@@ -144,10 +152,16 @@ QString TextSpeichern(Programm& p, const QString& text, const QString& kurzname,
     if (!gewählt || gewählt->isEmpty())
         return {};
     const QString& pfad = *gewählt;
-    if (!AlteDateiWegräumen(p, pfad))
+    const bool vorhanden = DateiExistiert(pfad);
+    if (!ÜberschreibenErlaubt(p, pfad))
         return {};
-    if (const Fehler f = TextDateiSchreiben(pfad, TextDateiInhalt(text))) {
-        SpeicherFehlerMelden(p, f);
+    const Schreibausgang a = TextDateiSchreiben(pfad, TextDateiInhalt(text));
+    if (a.fehler && vorhanden && a.amZiel) {
+        NichtLöschbarMelden(p, pfad);
+        return {};
+    }
+    if (a.fehler) {
+        SpeicherFehlerMelden(p, a.fehler);
         return {};
     }
     return pfad;

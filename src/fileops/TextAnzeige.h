@@ -25,6 +25,7 @@ QByteArray TextDateiInhalt(const QString& text);
 QString TextSpeichernStartordner(const Programm& p, const QString& letzterOrdner);
 
 // Fragt nach dem Pfad (Vorschlag: der Kurzname, ohne Endung), fragt vor dem
-// Überschreiben und schreibt den Text. Liefert den geschriebenen Pfad, ""
-// bei Abbrechen, Nein oder einem Fehler (der gemeldet ist).
+// Überschreiben und schreibt den Text; eine vorhandene Datei wird erst
+// ersetzt, wenn der neue Text ganz auf der Platte steht. Liefert den
+// geschriebenen Pfad, "" bei Abbrechen, Nein oder einem Fehler (der gemeldet ist).
 QString TextSpeichern(Programm& p, const QString& text, const QString& kurzname, const QString& startOrdner);

@@ -288,6 +288,9 @@ void frmExportieren::cmdOk_Click()
 
     // Ein Name ohne Ordner landet im Persönlichen Ordner, nicht im Arbeitsordner des Prozesses.
     const QString ziel = QDir::isAbsolutePath(name) ? name : QDir::home().filePath(name);
+    // Vor der Frage: die Indexdatei wird nie angeboten zu überschreiben.
+    if (!ExportZielFrei(p, ziel))
+        return;
     if (DateiExistiert(ziel)
         && p.ui.Meldung(QStringLiteral("Die Datei '") + ziel
                             + QStringLiteral("' existiert bereits.\nMöchten Sie diese überschreiben?"),

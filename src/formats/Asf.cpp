@@ -105,16 +105,23 @@ IndexEintrag AudioInfosLesen(Bytequelle& quelle, IndexEintrag eintrag, bool clip
     return eintrag;
 }
 
-IndexEintrag AudioInfosLesen(const QString& pfad, const IndexEintrag& eintrag, bool clipInfos)
+IndexEintrag AudioInfosLesen(const LeseDatei& datei, const IndexEintrag& eintrag, bool clipInfos)
 {
-    std::optional<LeseDatei> datei;
-    if (DateiExistiert(pfad))
-        datei.emplace(pfad);
-    if (!datei || !datei->offen()) {
+    if (!datei.offen()) {
         IndexEintrag kopie = eintrag;
         kopie.TAG_Gelesen = { 2, 2, 2 };
         return kopie;
     }
-    Bytequelle quelle(datei->fd(), datei->größe());
+    Bytequelle quelle(datei.fd(), datei.größe());
     return AudioInfosLesen(quelle, eintrag, clipInfos);
+}
+
+IndexEintrag AudioInfosLesen(const QString& pfad, const IndexEintrag& eintrag, bool clipInfos)
+{
+    if (!DateiExistiert(pfad)) {
+        IndexEintrag kopie = eintrag;
+        kopie.TAG_Gelesen = { 2, 2, 2 };
+        return kopie;
+    }
+    return AudioInfosLesen(LeseDatei(pfad), eintrag, clipInfos);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Bytequelle;
+class LeseDatei;
 
 // Setzt die drei Tag-Zustände auf 2; dann Header_Dauer aus dem Datei-
 // Eigenschaften-Objekt (Spieldauer ohne Vorlauf, gerundet) und mit
@@ -14,3 +15,5 @@ class Bytequelle;
 // lesbares ASF ist, ändert nichts weiter.
 IndexEintrag AudioInfosLesen(Bytequelle& quelle, IndexEintrag eintrag, bool clipInfos);
 IndexEintrag AudioInfosLesen(const QString& pfad, const IndexEintrag& eintrag, bool clipInfos);
+// Aus einer schon geöffneten Datei; ließ sie sich nicht öffnen, wie eine, die kein ASF ist.
+IndexEintrag AudioInfosLesen(const LeseDatei& datei, const IndexEintrag& eintrag, bool clipInfos);

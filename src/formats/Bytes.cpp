@@ -11,6 +11,9 @@ namespace {
 // Ende ID3v1 und Lyrics3: je ein Lesen statt vieler kleiner.
 constexpr qint64 kopfVorrat = 4096;
 constexpr qint64 schwanzVorrat = 512;
+// Jedes andere Lesen holt wenigstens so viel: der Kopf des Frames hinter
+// einem Bild und der erste Audio-Frame hinter dem Tag kommen so aus einem.
+constexpr qint64 mindestStück = 4096;
 
 } // namespace
 
@@ -128,9 +131,13 @@ QByteArray Bytequelle::lesen(qint64 position, qint64 anzahl)
     if (position >= letztesPosition_ && position + anzahl <= letztesPosition_ + letztes_.size())
         return ausVorrat(letztes_, letztesPosition_, position, anzahl);
     // Das zuletzt Gelesene bleibt: der VBR-Kopf liegt im Stück, in dem der Frame gefunden wurde.
-    letztes_ = roh(position, anzahl);
     letztesPosition_ = position;
-    return letztes_;
+    const qint64 stück = std::min(std::max(anzahl, mindestStück), größe_ - position);
+    Fehler fehler;
+    std::optional<QByteArray> mehr = stück > anzahl ? versuchen(position, stück, fehler) : std::nullopt;
+    // Scheitert das größere Lesen, zählt nur, ob das verlangte gelingt.
+    letztes_ = mehr ? std::move(*mehr) : roh(position, anzahl);
+    return letztes_.left(anzahl);
 }
 
 QByteArray Bytequelle::ende(qint64 anzahl)
@@ -155,13 +162,15 @@ LeseDatei::LeseDatei(const QString& pfad)
     // O_NONBLOCK: eine Pipe unter dem Namen hielte das Öffnen sonst auf; eine Datei liest sich gleich.
     errno = 0;
     fd_ = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    fehlt_ = fd_ < 0 && (errno == ENOENT || errno == ENOTDIR);
     struct stat stand {};
-    if (fd_ >= 0 && ::fstat(fd_, &stand) == 0 && !S_ISDIR(stand.st_mode)) {
-        größe_ = std::max<qint64>(stand.st_size, 0);
-        istDatei_ = S_ISREG(stand.st_mode);
-        // Die Leser holen gezielte Stücke; ein Vorauslesen dahinter wäre verschwendet.
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
-        return;
+    if (fd_ >= 0 && ::fstat(fd_, &stand) == 0) {
+        stand_ = DateiStand { S_ISREG(stand.st_mode), qint64(stand.st_size), qint64(stand.st_mtime) };
+        if (!S_ISDIR(stand.st_mode)) {
+            größe_ = std::max<qint64>(stand.st_size, 0);
+            istDatei_ = S_ISREG(stand.st_mode);
+            return;
+        }
     }
     fehler_ = fd_ >= 0 ? Fehler() : FehlerAusErrno(errno);
     if (!fehler_)
@@ -239,4 +248,20 @@ quint64 KleinEndian64(QByteArrayView bytes, qsizetype position)
     if (!Reicht(bytes, position, 8))
         return 0;
     return quint64(KleinEndian32(bytes, position)) | quint64(KleinEndian32(bytes, position + 4)) << 32;
+}
+
+QString ZeilenendenWie(const QString& text, const QString& vorbild, QStringView standard)
+{
+    if (text == vorbild)
+        return text;
+    QString ende = standard.toString();
+    if (vorbild.contains(u"\r\n"))
+        ende = QStringLiteral("\r\n");
+    else if (vorbild.contains(u'\n'))
+        ende = QStringLiteral("\n");
+    else if (vorbild.contains(u'\r'))
+        ende = QStringLiteral("\r");
+    QString zeilen = text;
+    zeilen.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return ende == u"\n" ? zeilen : zeilen.replace(u'\n', ende);
 }

@@ -73,12 +73,20 @@ public:
     bool istDatei() const { return istDatei_; }
     // Warum sie sich nicht öffnen ließ.
     const Fehler& fehler() const { return fehler_; }
+    // Was fstat über das Geöffnete sagte, wie DateiStandLesen, auch über
+    // einen Ordner; nullopt, wenn sich der Pfad nicht öffnen ließ.
+    const std::optional<DateiStand>& stand() const { return stand_; }
+    // Unter dem Pfad ist nichts (oder ein Teil davon ist kein Ordner): auch
+    // stat fände nichts.
+    bool fehlt() const { return fehlt_; }
 
 private:
     int fd_ = -1;
     qint64 größe_ = 0;
     bool istDatei_ = false;
+    bool fehlt_ = false;
     Fehler fehler_;
+    std::optional<DateiStand> stand_;
 };
 
 // Öffnet eine Datei ungepuffert zum Lesen (die Leser holen ohnehin nur kleine,
@@ -98,6 +106,11 @@ quint32 GroßEndian24(QByteArrayView bytes, qsizetype position);
 quint16 KleinEndian16(QByteArrayView bytes, qsizetype position);
 quint32 KleinEndian32(QByteArrayView bytes, qsizetype position);
 quint64 KleinEndian64(QByteArrayView bytes, qsizetype position);
+
+// Die Zeilen von text mit den Zeilenenden von vorbild (CR LF, LF oder CR), wie
+// ein Schreiber sie zurückgibt, wenn ein Textfeld LF lieferte; ohne Zeilenende
+// im Vorbild die von standard. Ein text gleich vorbild bleibt, wie er ist.
+QString ZeilenendenWie(const QString& text, const QString& vorbild, QStringView standard);
 
 // Auf ganze Zahlen runden, Hälften zur geraden Zahl.
 inline double GeradeRunden(double wert)

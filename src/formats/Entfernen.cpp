@@ -120,7 +120,7 @@ void EintragNeuLaden(Programm& p, TagEditorZustand& editor, qint32 eintrag, cons
     if (!p.index.IndexPfade.gültig(eintrag) || !p.index.IndexEintrag.gültig(eintrag))
         return;
     if (MedienInfosEintragen(p, editor, p.index.IndexPfade[eintrag], maske) == -1) {
-        p.index.IndexEintrag[eintrag] = editor.TagEditorEintrag;
+        p.index.IndexEintrag[eintrag] = GelesenesInIndexEintrag(p.index.IndexEintrag[eintrag], editor.TagEditorEintrag);
         p.index.IndexGeändert = true;
     }
 }

@@ -104,7 +104,7 @@ bool Mp3TAGSpeichernV1(
     // Ein vorhandener Block wird ersetzt, sonst wird angehängt.
     const qint64 länge = DateiGröße(pfad);
     const qint64 schreibPosition = Mp3tagLesenStr(pfad).isEmpty() ? länge : länge - 128;
-    if (const Fehler f = DateiEndeErsetzen(pfad, std::max<qint64>(schreibPosition, 0), block)) {
+    if (const Fehler f = DateiEndeErsetzen(SchreibJournalPfad(p), pfad, std::max<qint64>(schreibPosition, 0), block)) {
         meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v1"), pfad, f, p.konstanten.DateiFehlerHinweis);
         return false;
     }

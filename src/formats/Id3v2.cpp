@@ -242,13 +242,15 @@ private:
 constexpr qint64 kopfVorlauf = 512;
 
 // Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
-// vor dem aktuellen Frame. Mit roh wachsen die Frames ohne eigenes Glied in
-// rest, einem QString mit Vorrat: der Eintrag hält nur genau passende Texte,
-// und Frame für Frame dort angehängt hieße jedes Mal alles kopieren. Ohne roh
-// wird ihr Inhalt übersprungen.
+// vor dem aktuellen Frame. Die Frames ohne eigenes Glied: mit Lesen wachsen sie
+// in rest, einem QString mit Vorrat (der Eintrag hält nur genau passende
+// Texte, und Frame für Frame dort angehängt hieße jedes Mal alles kopieren);
+// mit rohdaten als Bytes dort; sonst wird ihr Inhalt übersprungen, und
+// Vermerken lässt in rest nur ein Leerzeichen.
 void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
-    QString& datum, QString& rest, bool roh)
+    QString& datum, QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten)
 {
+    const bool roh = modus == RohFrames::Lesen || rohdaten;
     const bool v22 = version == 2;
     const qsizetype kopfLänge = v22 ? 6 : 10;
     const qsizetype kennungLänge = v22 ? 3 : 4;
@@ -295,12 +297,16 @@ void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint
                         eintrag.Tag_ID3v2_Qualität = Byte(*daten, null + 1);
                 } else {
                     eintrag.*glied = FrameText(kennung, *daten);
+                    if (rohdaten && glied == &IndexEintrag::Tag_ID3v2_COMM)
+                        rohdaten->kommentar = *daten;
                 }
             }
-        } else if (aufbewahrt && roh) {
-            if (v22)
+        } else if (aufbewahrt) {
+            if (modus == RohFrames::Vermerken || (v22 && roh))
                 rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
-            else
+            else if (rohdaten)
+                rohdaten->frames.append(kopf).append(inhalt);
+            else if (roh)
                 rest += RohText(kopf) + RohText(inhalt);
         }
         a += qint32(kopfLänge + größe);
@@ -376,9 +382,14 @@ bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
     return true;
 }
 
-bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler, RohFrames roh)
+namespace {
+
+bool Id3v2Lesen(
+    Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler, RohFrames roh, Id3v2Rohdaten* rohdaten)
 {
     TagDatenLeeren(eintrag, 2);
+    if (rohdaten)
+        *rohdaten = {};
     fehler = {};
     const qint64 länge = quelle.größe();
     const qint64 n = suchBytes <= 0 || suchBytes >= länge ? länge : suchBytes;
@@ -445,7 +456,7 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
     // Ein ganz entsynchronisiertes Tag und die rohen Frames brauchen alle
     // Bytes in einem Stück; sonst holt FramesLesen nur, was es auswertet.
     FrameBytes inhalt(quelle, p + 10, s);
-    if (ganzEntsynchronisieren || roh == RohFrames::Lesen) {
+    if (ganzEntsynchronisieren || roh == RohFrames::Lesen || rohdaten) {
         QByteArray alles = quelle.lesen(p + 10, s);
         inhalt = FrameBytes(ganzEntsynchronisieren ? Entsynchronisieren(alles) : std::move(alles));
     }
@@ -471,8 +482,10 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
     QString datum;
     QString rest;
     FramesLesen(inhalt.ab(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame), eintrag, datum,
-        rest, roh == RohFrames::Lesen);
+        rest, roh, rohdaten);
     if (quelle.fehler()) {
+        if (rohdaten)
+            *rohdaten = {};
         // Ein Lesefehler mitten im Tag: nichts Halbes bleibt im Eintrag.
         const IndexEintrag gefunden = eintrag;
         TagDatenLeeren(eintrag, 2);
@@ -492,6 +505,13 @@ bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, 
     return true;
 }
 
+} // namespace
+
+bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler, RohFrames roh)
+{
+    return Id3v2Lesen(quelle, eintrag, suchBytes, fehler, roh, nullptr);
+}
+
 bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, RohFrames roh)
 {
     Fehler fehler;
@@ -501,9 +521,14 @@ bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint3
     return gelesen;
 }
 
-bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, RohFrames roh)
+namespace {
+
+bool Id3v2DateiLesen(
+    Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, RohFrames roh, Id3v2Rohdaten* rohdaten)
 {
     TagDatenLeeren(eintrag, 2);
+    if (rohdaten)
+        *rohdaten = {};
     if (!DateiExistiert(pfad))
         return false;
     QFile datei(pfad);
@@ -513,5 +538,20 @@ bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint
         return false;
     }
     Bytequelle quelle(datei);
-    return Mp3TAGLesenV2(p, quelle, eintrag, suchBytes, roh);
+    const bool gelesen = Id3v2Lesen(quelle, eintrag, suchBytes, fehler, roh, rohdaten);
+    if (fehler)
+        Protokollieren(p, fehler);
+    return gelesen;
+}
+
+} // namespace
+
+bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, RohFrames roh)
+{
+    return Id3v2DateiLesen(p, pfad, eintrag, suchBytes, roh, nullptr);
+}
+
+bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, Id3v2Rohdaten& rohdaten)
+{
+    return Id3v2DateiLesen(p, pfad, eintrag, suchBytes, RohFrames::Überspringen, &rohdaten);
 }

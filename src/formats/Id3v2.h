@@ -5,6 +5,7 @@
 #include "common/IndexEintrag.h"
 #include "platform/System.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -17,10 +18,20 @@ qint64 Id3v2TagLänge(QByteArrayView kopf);
 // Ob der Tag mit diesem Kopf einen Fuß aus zehn Bytes trägt (nur v2.4).
 bool Id3v2MitFuß(QByteArrayView kopf);
 
-// Ob der Leser die Frames ohne eigenes Glied roh in Tag_ID3v2_Rest legt. Nur
-// wer einen Tag schreibt oder die Arbeitskopie des Tag-Editors füllt, braucht
-// sie; sonst liest er von ihnen nur den Kopf (ein Bild kann groß sein).
-enum class RohFrames { Überspringen, Lesen };
+// Ob der Leser die Frames ohne eigenes Glied roh in Tag_ID3v2_Rest legt
+// (Lesen) oder dort nur vermerkt, dass es welche gibt (Vermerken: ein
+// Leerzeichen, wie bei v2.2). Sonst und beim Vermerken liest er von ihnen nur
+// den Kopf (ein Bild kann groß sein).
+enum class RohFrames { Überspringen, Lesen, Vermerken };
+
+// Was ein Schreiber aus dem Tag der Datei übernimmt, als Bytes: die Frames
+// ohne eigenes Glied, wie sie im Tag stehen (leer bei v2.2), und der Inhalt
+// des Kommentarframes, dessen Text der Eintrag hält (ohne Frame-Kopf, ohne die
+// Zusätze seiner Flags).
+struct Id3v2Rohdaten {
+    QByteArray frames;
+    QByteArray kommentar;
+};
 
 // Ein Größenfeld aus 4 Bytes (syncsafe, wenn einfach nicht gilt und kein Byte
 // das oberste Bit trägt; sonst big-endian) oder 3 Bytes (big-endian). false
@@ -41,3 +52,6 @@ bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint3
     RohFrames roh = RohFrames::Überspringen);
 bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes,
     RohFrames roh = RohFrames::Überspringen);
+// Für einen Schreiber: die übernommenen Frames kommen als Bytes in rohdaten,
+// Tag_ID3v2_Rest bleibt leer.
+bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, Id3v2Rohdaten& rohdaten);

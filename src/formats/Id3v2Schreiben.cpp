@@ -49,12 +49,12 @@ QByteArray Frame(QByteArrayView kennung, const QByteArray& inhalt)
     return Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32(inhalt.size()), kennung) + inhalt;
 }
 
-// COMM: Kodierung, Sprache "eng", leere Beschreibung, Text.
-QByteArray KommentarFrame(const QString& text)
+// COMM: Kodierung, Sprache, leere Beschreibung, Text.
+QByteArray KommentarFrame(const QString& text, QByteArrayView sprache)
 {
     if (EinByteTauglich(text))
-        return Frame("COMM", QByteArray("\0eng\0", 5) + text.toLatin1());
-    return Frame("COMM", QByteArray("\x01" "eng", 4) + Utf16MitBom(u"") + QByteArray(2, '\0') + Utf16MitBom(text));
+        return Frame("COMM", '\0' + sprache.toByteArray() + '\0' + text.toLatin1());
+    return Frame("COMM", '\x01' + sprache.toByteArray() + Utf16MitBom(u"") + QByteArray(2, '\0') + Utf16MitBom(text));
 }
 
 // WXXX: die Beschreibung "eng", dann die Adresse, die das Format immer als
@@ -153,6 +153,30 @@ std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArr
     return neu + rest.toByteArray();
 }
 
+// Der Kommentarframe für text. dateiKommentar: der Inhalt des Frames, dessen
+// Text (dateiText) der Leser in den Eintrag legte. Ist der Text derselbe,
+// bleibt der Frame Byte für Byte (Sprache, Beschreibung, Zeilenenden); sonst
+// bekommt der neue Text die Sprache des alten Frames (ohne einen "eng") und
+// dessen Zeilenenden.
+QByteArray KommentarFrame(const QString& text, const QByteArray& dateiKommentar, const QString& dateiText)
+{
+    if (text.isEmpty())
+        return {};
+    if (dateiKommentar.size() >= 4 && text == dateiText) {
+        if (const std::optional<QByteArray> v23 = KodierungAlsV23("COMM", dateiKommentar))
+            return Frame("COMM", *v23);
+    }
+    if (dateiKommentar.size() < 4)
+        return KommentarFrame(text, "eng");
+    QByteArrayView rest = QByteArrayView(dateiKommentar).sliced(4);
+    const quint8 kodierung = quint8(dateiKommentar[0]);
+    QString alt;
+    bool mitEnde = true;
+    while (kodierung <= 3 && mitEnde && !rest.isEmpty())
+        alt += FrameTextLesen(rest, kodierung, mitEnde);
+    return KommentarFrame(ZeilenendenWie(text, alt, u"\n"), QByteArrayView(dateiKommentar).sliced(1, 3));
+}
+
 bool NurZiffern(QStringView text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
@@ -237,9 +261,8 @@ QByteArray AlsV23(QByteArrayView kennung, quint8 status, quint8 format, QByteArr
 }
 
 // Die aufbewahrten Frames, bei einem v2.4-Tag umgeschrieben.
-QByteArray AufbewahrteFrames(const IndexEintrag& e)
+QByteArray AufbewahrteFrames(const IndexEintrag& e, const QByteArray& rest)
 {
-    const QByteArray rest = e.Tag_ID3v2_Rest.toLatin1();
     if (!e.Tag_ID3v2_Version.ansicht().startsWith(u"2.4"))
         return rest;
     QByteArray ergebnis;
@@ -264,22 +287,12 @@ QString NichtEntfernt(const QString& pfad, const QString& hinweis)
         + QStringLiteral("' konnte nicht entfernt werden.\n\n") + hinweis;
 }
 
-// Die Länge eines Tags am Dateianfang, den der Leser nicht lesen konnte (zu
-// groß, unbekannte Version), nach seinem Kopf; 0, wenn dort keiner beginnt,
-// -1, wenn der Kopf nichts Brauchbares sagt.
-qint64 UngelesenerTagAmAnfang(const QByteArray& kopf)
+// Ob am Dateianfang ein Tag beginnt: hat der Leser ihn nicht gelesen (zu groß,
+// unbekannte Version, beschädigt), weiß niemand, was er hält, und er darf
+// nicht fallen.
+bool TagKopfAmAnfang(QByteArrayView kopf)
 {
-    if (kopf.size() < 10 || !kopf.startsWith("ID3"))
-        return 0;
-    if (quint8(kopf[3]) == 0xFF || quint8(kopf[4]) == 0xFF)
-        return -1;
-    qint64 größe = 0;
-    for (int i = 6; i < 10; ++i) {
-        if (quint8(kopf[i]) & 0x80)
-            return -1;
-        größe = größe << 7 | quint8(kopf[i]);
-    }
-    return 10 + größe + (Id3v2MitFuß(kopf) ? 10 : 0);
+    return kopf.startsWith("ID3");
 }
 
 } // namespace
@@ -314,6 +327,12 @@ void ID3v2FrameHinzufügen(
 
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
 {
+    return Mp3TAGSpeichernV2Frames(
+        e, e, Id3v2Rohdaten { e.Tag_ID3v2_Rest.size() >= 2 ? e.Tag_ID3v2_Rest.toLatin1() : QByteArray(), {} });
+}
+
+QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEintrag& datei, const Id3v2Rohdaten& roh)
+{
     QList<QByteArray> frames;
     qint16 anzahl = 0;
     ID3v2FrameHinzufügen(e.Tag_ID3v2_PCNT, "PCNT", anzahl, frames, false);
@@ -326,7 +345,7 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
     ID3v2FrameHinzufügen(e.Tag_ID3v2_TCOM, "TCOM", anzahl, frames, false);
     ID3v2FrameHinzufügen(e.Tag_ID3v2_TCON, "TCON", anzahl, frames, false);
     if (!e.Tag_ID3v2_COMM.isEmpty())
-        frames.append(KommentarFrame(e.Tag_ID3v2_COMM));
+        frames.append(KommentarFrame(e.Tag_ID3v2_COMM, roh.kommentar, datei.Tag_ID3v2_COMM));
     ID3v2FrameHinzufügen(e.Tag_ID3v2_TYER, "TYER", anzahl, frames, false);
     ID3v2FrameHinzufügen(e.Tag_ID3v2_TALB, "TALB", anzahl, frames, false);
     ID3v2FrameHinzufügen(e.Tag_ID3v2_TPE1, "TPE1", anzahl, frames, true);
@@ -338,10 +357,10 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
     ID3v2FrameHinzufügen(e.Tag_ID3v2_TSSE, "TSSE", anzahl, frames, false);
     if (e.Tag_ID3v2_Qualität != 128)
         frames.append(Frame("POPM", QByteArray("email\0", 6) + char(e.Tag_ID3v2_Qualität) + QByteArray(4, '\0')));
-    if (e.Tag_ID3v2_Rest.size() >= 2) {
-        const QByteArray aufbewahrt = AufbewahrteFrames(e);
+    if (!roh.frames.isEmpty()) {
+        QByteArray aufbewahrt = AufbewahrteFrames(datei, roh.frames);
         if (!aufbewahrt.isEmpty())
-            frames.append(aufbewahrt);
+            frames.append(std::move(aufbewahrt));
     }
     return frames;
 }
@@ -361,16 +380,16 @@ bool Mp3TAGSpeichernV2(
 
     IndexEintrag f;
     f.TAG_Gelesen[1] = 2;
-    Mp3TAGLesenV2(p, pfad, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, RohFrames::Lesen);
+    // Die aufbewahrten Frames (Bilder vor allem) und der Kommentarframe kommen
+    // aus der Datei, wie sie jetzt ist, als Bytes: ein Eintrag des Index hält
+    // sie nicht, und einer, der vor einer anderen Änderung der Datei gelesen
+    // wurde, hielte alte.
+    Id3v2Rohdaten roh;
+    Mp3TAGLesenV2(p, pfad, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
     const bool gefunden = f.TAG_Gelesen[1] == 1 && f.Tag_ID3v2_TAGGröße > 0;
 
-    // Die aufbewahrten Frames (Bilder vor allem) kommen aus der Datei, wie sie
-    // jetzt ist: ein Eintrag des Index hält sie nicht, und einer, der vor
-    // einer anderen Änderung der Datei gelesen wurde, hielte alte.
-    IndexEintrag neu = eintrag;
-    neu.Tag_ID3v2_Rest = f.Tag_ID3v2_Rest;
-    neu.Tag_ID3v2_Version = f.Tag_ID3v2_Version;
-    const QByteArray frames = Mp3TAGSpeichernV2Frames(neu).join();
+    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh).join();
+    roh = {};
     const qint64 c = frames.size();
     const qint64 a = gefunden ? f.Tag_ID3v2_TAGGröße : 0;
 
@@ -379,7 +398,7 @@ bool Mp3TAGSpeichernV2(
         const qint64 padding = a - (c + 10);
         const QByteArray tag
             = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
-        if (const Fehler fehler = DateiBereichÜberschreiben(pfad, 0, tag)) {
+        if (const Fehler fehler = DateiBereichÜberschreiben(SchreibJournalPfad(p), pfad, 0, tag)) {
             meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, fehler, hinweis);
             return false;
         }
@@ -404,14 +423,12 @@ bool Mp3TAGSpeichernV2(
             meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, FehlerMitNummer(57), hinweis);
             return false;
         }
-        // Ein Tag, den der Leser nicht lesen konnte, wird nach seinem Kopf
-        // ersetzt: eine Datei bekommt nie zwei Tags.
-        const qint64 alt = UngelesenerTagAmAnfang(folgt.left(10));
-        if (alt < 0 || alt > folgt.size()) {
+        // Vor einen ungelesenen Tag kommt kein zweiter, und er wird auch nicht
+        // nach seinem Kopf abgeschnitten: die Datei bleibt, wie sie ist.
+        if (TagKopfAmAnfang(QByteArrayView(folgt).first(std::min<qsizetype>(folgt.size(), 3)))) {
             meldung = NichtEntfernt(pfad, hinweis);
             return false;
         }
-        folgt.remove(0, alt);
     }
 
     const double prozent = p.einstellungen.lngEinstellungenTAGsProzentHinzufügen;

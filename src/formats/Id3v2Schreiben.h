@@ -7,6 +7,7 @@
 
 class Programm;
 struct IndexEintrag;
+struct Id3v2Rohdaten;
 struct TagEditorZustand;
 
 // Zehn Bytes Frame-Kopf: Kennung, Größe (vier Bytes, höchstwertiges zuerst), zwei Nullbytes.
@@ -28,6 +29,12 @@ void ID3v2FrameHinzufügen(
 // TIPL und TMCL werden IPLS; was v2.3 nicht ausdrücken kann (komprimiert,
 // verschlüsselt, Frames nur aus v2.4), fällt weg.
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
+// Dasselbe für einen Tag, der den der Datei ersetzt: datei ist, was der Leser
+// aus ihr las (die Version und der Kommentar), roh sind die Frames, die sie
+// behält, und ihr Kommentarframe. Ein unveränderter Kommentar bleibt Byte für
+// Byte, ein geänderter behält die Sprache und die Zeilenenden des alten.
+QList<QByteArray> Mp3TAGSpeichernV2Frames(
+    const IndexEintrag& eintrag, const IndexEintrag& datei, const Id3v2Rohdaten& roh);
 
 // Schreibt den Tag in die Datei der Editor-Position: die Glieder des Eintrags
 // und die aufbewahrten Frames des Tags, der jetzt in der Datei steht (nicht

@@ -97,7 +97,7 @@ bool Mp3TAGSpeichernLyrics(
             meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, fehler, hinweis);
             return false;
         }
-        if (const Fehler f2 = DateiEndeErsetzen(pfad, ab, block + folgt)) {
+        if (const Fehler f2 = DateiEndeErsetzen(SchreibJournalPfad(p), pfad, ab, block + folgt)) {
             meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, f2, hinweis);
             return false;
         }

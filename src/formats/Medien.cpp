@@ -36,17 +36,34 @@ bool DateitypPasst(const QString& pfad, const MedienLeseUmgebung& umgebung, Typf
         == -1;
 }
 
-void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& eintrag, const QString& maske,
-    bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
+// Wonach die Datei gelesen wird: MPEG-Audio, eine Endung der anderen
+// Audiodateien, oder gar nicht (Datei_Typ dann 4 für ein Bild, sonst 0).
+enum class Art { Mpeg, WindowsMedia, Wav, CdTrack, AnderesAudio, Bild, Sonst };
+
+Art ArtBestimmen(const QString& pfad, const MedienLeseUmgebung& umgebung)
+{
+    if (DateitypPasst(pfad, umgebung, Typfrage::NurMpeg))
+        return Art::Mpeg;
+    if (DateitypPasst(pfad, umgebung, Typfrage::KeinBild)) {
+        const QString endung = DateiEndung(pfad).toLower();
+        if (endung == u".wma" || endung == u".wmf")
+            return Art::WindowsMedia;
+        if (endung == u".wav")
+            return Art::Wav;
+        return endung == u".cda" ? Art::CdTrack : Art::AnderesAudio;
+    }
+    return DateitypPasst(pfad, umgebung, Typfrage::KeinAudio) ? Art::Bild : Art::Sonst;
+}
+
+// datei: die schon geöffnete Datei; gelesen wird aus ihr nur, wenn sie existiert.
+void MpegLesen(Programm& p, const QString& pfad, const LeseDatei& datei, bool existiert, IndexEintrag& eintrag,
+    const QString& maske, bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
 {
     const auto an = [&](int i) { return maske[i] == QLatin1Char('1'); };
-    const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Lesen : RohFrames::Überspringen;
-    std::optional<LeseDatei> datei;
-    if (existiert)
-        datei.emplace(pfad);
-    if (datei && datei->offen()) {
+    const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Vermerken : RohFrames::Überspringen;
+    if (existiert && datei.offen()) {
         // Einmal geöffnet für alle Leser; Anfang und Ende der Datei liest die Quelle nur einmal.
-        Bytequelle quelle(datei->fd(), datei->größe());
+        Bytequelle quelle(datei.fd(), datei.größe());
         if (an(0))
             Mp3TAGLesenV1(eintrag, Mp3tagLesenStr(quelle), kommentarZeilenumbrücheBehalten);
         if (an(1))
@@ -64,6 +81,17 @@ void MpegLesen(Programm& p, const QString& pfad, bool existiert, IndexEintrag& e
         if (an(3))
             Mp3TAGLesenLyrics(pfad, eintrag);
     }
+}
+
+// Die Audiodaten einer WAV-Datei; ist sie kein lesbares RIFF WAVE, die einer Windows-Media-Datei.
+IndexEintrag WavLesen(const QString& pfad, const LeseDatei& datei, const IndexEintrag& eintrag)
+{
+    bool fehlgeschlagen = false;
+    IndexEintrag kopie
+        = datei.offen() ? WAVHeaderLesen(datei, eintrag, fehlgeschlagen) : WAVHeaderLesen(pfad, eintrag, fehlgeschlagen);
+    if (fehlgeschlagen)
+        kopie = datei.istDatei() ? AudioInfosLesen(datei, kopie, false) : AudioInfosLesen(pfad, kopie, false);
+    return kopie;
 }
 
 } // namespace
@@ -98,42 +126,61 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintr
     kopie.Tag_ID3v2_Geladen = false;
     kopie.Tag_Lyrics_Geladen = false;
     const bool audioDaten = maske[2] == QLatin1Char('1');
-    // Eine Abfrage für Art, Größe und Änderungszeit statt je einer. Ein
-    // Pfad mit "/" am Ende ist nie eine Datei: stat nennt ihn einen Ordner oder scheitert.
-    const std::optional<DateiStand> stand = DateiStandLesen(pfad);
+    const Art art = ArtBestimmen(pfad, umgebung);
+
+    // Eine Abfrage für Art, Größe und Änderungszeit statt je einer. Wessen
+    // Inhalt gelesen wird, der wird gleich geöffnet, und fstat gibt den Stand:
+    // ein Weg durch den Pfad statt zweier. Ein Pfad mit "/" am Ende ist nie
+    // eine Datei: stat und open nennen ihn einen Ordner oder scheitern.
+    std::optional<LeseDatei> datei;
+    std::optional<DateiStand> stand;
+    if (art == Art::Mpeg || ((art == Art::WindowsMedia || art == Art::Wav) && audioDaten)) {
+        datei.emplace(pfad);
+        stand = datei->stand();
+        // Ohne Leserecht etwa sieht stat die Datei trotzdem.
+        if (!stand && !datei->fehlt())
+            stand = DateiStandLesen(pfad);
+    } else {
+        stand = DateiStandLesen(pfad);
+    }
     const bool istDatei = stand && stand->istDatei;
     // Die Tracks einer Audio-CD sind gedachte Dateien ihres Laufwerks.
     const bool existiert = umgebung.DateiVorhanden ? umgebung.DateiVorhanden(pfad) : istDatei;
 
-    if (DateitypPasst(pfad, umgebung, Typfrage::NurMpeg)) {
+    switch (art) {
+    case Art::Mpeg:
         kopie.Datei_Typ = 1;
-        MpegLesen(p, pfad, existiert, kopie, maske, kommentarZeilenumbrücheBehalten, umgebung);
+        MpegLesen(p, pfad, *datei, existiert, kopie, maske, kommentarZeilenumbrücheBehalten, umgebung);
         kopie.Tag_ID3v1_Geladen = true;
         kopie.Tag_ID3v2_Geladen = true;
         kopie.Tag_Lyrics_Geladen = true;
-    } else if (DateitypPasst(pfad, umgebung, Typfrage::KeinBild)) {
-        const QString endung = DateiEndung(pfad).toLower();
-        if (endung == u".wma" || endung == u".wmf") {
-            kopie.Datei_Typ = 2;
-            if (audioDaten)
-                kopie = AudioInfosLesen(pfad, kopie, true);
-        } else if (endung == u".wav") {
-            kopie.Datei_Typ = 3;
-            if (audioDaten) {
-                bool fehlgeschlagen = false;
-                kopie = WAVHeaderLesen(pfad, kopie, fehlgeschlagen);
-                if (fehlgeschlagen)
-                    kopie = AudioInfosLesen(pfad, kopie, false);
-            }
-        } else if (endung == u".cda") {
-            kopie.Datei_Typ = 5;
-            // Das "Laufwerk" einer Track-Datei ist der Ordner der CD, die sie zeigt.
-            static const CDDatensatz keineCD;
-            const CDDatensatz& cd = umgebung.CDDBStart ? umgebung.CDDBStart(PfadZurückgeben(pfad)) : keineCD;
-            kopie = CDInfosLesen(p, pfad, kopie, cd, umgebung.CDDBVariousErsetzen);
-        }
-    } else {
-        kopie.Datei_Typ = DateitypPasst(pfad, umgebung, Typfrage::KeinAudio) ? 4 : 0;
+        break;
+    case Art::WindowsMedia:
+        kopie.Datei_Typ = 2;
+        if (audioDaten)
+            kopie = datei->istDatei() ? AudioInfosLesen(*datei, kopie, true) : AudioInfosLesen(pfad, kopie, true);
+        break;
+    case Art::Wav:
+        kopie.Datei_Typ = 3;
+        if (audioDaten)
+            kopie = WavLesen(pfad, *datei, kopie);
+        break;
+    case Art::CdTrack: {
+        kopie.Datei_Typ = 5;
+        // Das "Laufwerk" einer Track-Datei ist der Ordner der CD, die sie zeigt.
+        static const CDDatensatz keineCD;
+        const CDDatensatz& cd = umgebung.CDDBStart ? umgebung.CDDBStart(PfadZurückgeben(pfad)) : keineCD;
+        kopie = CDInfosLesen(p, pfad, kopie, cd, umgebung.CDDBVariousErsetzen);
+        break;
+    }
+    case Art::AnderesAudio:
+        break;
+    case Art::Bild:
+        kopie.Datei_Typ = 4;
+        break;
+    case Art::Sonst:
+        kopie.Datei_Typ = 0;
+        break;
     }
 
     if (mitGröße)
@@ -168,4 +215,15 @@ qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString
     if (editor.FelderAnzeigen)
         editor.FelderAnzeigen();
     return -1;
+}
+
+IndexEintrag GelesenesInIndexEintrag(const IndexEintrag& imIndex, const IndexEintrag& gelesen)
+{
+    IndexEintrag e = gelesen;
+    e.Tag_ID3v2_Rest.clear();
+    e.Datei_AngefordertAnzahl = imIndex.Datei_AngefordertAnzahl;
+    e.Datei_AngefordertGespieltAm = imIndex.Datei_AngefordertGespieltAm;
+    e.Datei_BenutzerDaten = imIndex.Datei_BenutzerDaten;
+    e.Datei_Qualität = imIndex.Datei_Qualität;
+    return e;
 }

@@ -22,10 +22,10 @@ struct MedienLeseUmgebung {
     // Einstellung TAGsBytesSuchen: so viele Bytes vom Dateianfang werden nach
     // einem ID3v2-Tag durchsucht; 0 oder weniger: die ganze Datei.
     qint32 TAGsBytesSuchen = 102400;
-    // Die ID3v2-Frames ohne eigenes Glied roh in Tag_ID3v2_Rest legen: nur für
-    // die Arbeitskopie des Tag-Editors. Die Einträge des Index halten sie nicht
-    // (die Indexdatei speichert sie nicht; ein Bild kostete sonst bis zum
-    // Programmende Speicher), und jeder Schreiber holt sie frisch aus der Datei.
+    // In Tag_ID3v2_Rest vermerken, dass der Tag Frames ohne eigenes Glied hat:
+    // nur für die Arbeitskopie des Tag-Editors, die sie nennt. Ihre Bytes hält
+    // kein Eintrag (ein Bild kostete sonst bis zum Programmende Speicher); jeder
+    // Schreiber holt sie frisch aus der Datei.
     bool RohFramesLesen = false;
     // Einstellung CDDBVariousErsetzen.
     bool CDDBVariousErsetzen = true;
@@ -69,3 +69,10 @@ using MedienInfosLeser = std::function<IndexEintrag(const QString& pfad, const I
 // fehlt die Datei, wird er die leere Vorlage mit allen drei Tag-Zuständen 0.
 // Dann zeigt der Editor ihn: -1. Eine kürzere Maske tut nichts: 0.
 qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString& pfad, const QString& maske);
+
+// Der Eintrag, den ein Tag-Editor nach dem Zurücklesen in den Index legt: die
+// Tag-Teile und Dateidaten aus gelesen, die Felder, die nur der Index kennt
+// (Abspielzahl und -datum, Benutzerdaten, Qualität) aus imIndex, wie sie
+// jetzt sind: die Abfrage des Players zählt weiter, während der Editor offen
+// ist. Rohe Frames hält der Index nie.
+IndexEintrag GelesenesInIndexEintrag(const IndexEintrag& imIndex, const IndexEintrag& gelesen);

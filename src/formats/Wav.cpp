@@ -76,11 +76,10 @@ IndexEintrag WAVHeaderLesen(Bytequelle& quelle, IndexEintrag eintrag, bool& fehl
     return eintrag;
 }
 
-IndexEintrag WAVHeaderLesen(const QString& pfad, const IndexEintrag& eintrag, bool& fehlgeschlagen)
+namespace {
+
+IndexEintrag AusDatei(const LeseDatei& datei, qint64 größe, const IndexEintrag& eintrag, bool& fehlgeschlagen)
 {
-    LeseDatei datei(pfad);
-    // Die Größe einer Datei; ein Gerät oder eine Pipe zählt wie eine leere Datei.
-    const qint64 größe = !datei.offen() ? DateiGröße(pfad) : datei.istDatei() ? datei.größe() : 0;
     if (!datei.offen() || größe < mindestLänge) {
         // Nur eine Datei, die lang genug ist, aber nicht zu öffnen, ist fehlgeschlagen.
         IndexEintrag kopie = eintrag;
@@ -90,4 +89,19 @@ IndexEintrag WAVHeaderLesen(const QString& pfad, const IndexEintrag& eintrag, bo
     }
     Bytequelle quelle(datei.fd(), datei.größe());
     return WAVHeaderLesen(quelle, eintrag, fehlgeschlagen);
+}
+
+} // namespace
+
+IndexEintrag WAVHeaderLesen(const QString& pfad, const IndexEintrag& eintrag, bool& fehlgeschlagen)
+{
+    LeseDatei datei(pfad);
+    // Die Größe einer Datei; ein Gerät oder eine Pipe zählt wie eine leere Datei.
+    const qint64 größe = !datei.offen() ? DateiGröße(pfad) : datei.istDatei() ? datei.größe() : 0;
+    return AusDatei(datei, größe, eintrag, fehlgeschlagen);
+}
+
+IndexEintrag WAVHeaderLesen(const LeseDatei& datei, const IndexEintrag& eintrag, bool& fehlgeschlagen)
+{
+    return AusDatei(datei, datei.istDatei() ? datei.größe() : 0, eintrag, fehlgeschlagen);
 }

@@ -131,7 +131,7 @@ void Hinzugefügt(Programm& p, bool status, qint32 hinzugefügt)
 }
 
 qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
-    const QString& nichtBei);
+    const QString& nichtBei, const std::function<bool()>& zielordnerErlaubt);
 qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& s);
 
 } // namespace
@@ -307,10 +307,10 @@ void DateiListeHinzuBeenden(Programm& p)
 }
 
 qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
-    const QString& zielordner, const QString& nichtBei)
+    const QString& zielordner, const QString& nichtBei, const std::function<bool()>& zielordnerErlaubt)
 {
     try {
-        return OrdnerHinzufügenAblauf(p, ordner, schalter, zielordner, nichtBei);
+        return OrdnerHinzufügenAblauf(p, ordner, schalter, zielordner, nichtBei, zielordnerErlaubt);
     } catch (const std::bad_alloc&) {
         // Das Hauptfenster soll danach wieder bedienbar sein.
         FortschrittZeigenBeenden(p);
@@ -391,6 +391,8 @@ struct OrdnerDurchgang {
     const QString& ordner;
     const QString& nichtBei;
     QString ziel;
+    // Vor dem ersten Verschieben gefragt, dann geleert.
+    std::function<bool()> zielErlaubt;
     QString vorgang;
     // Das Medium wird je Laufwerk einmal gelesen: dem der Dateien und, sobald
     // eine verschoben ist, dem des Zielordners.
@@ -459,6 +461,13 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
         return DateiSchritt::Weiter;
     if (DateitypPrüfen(p, datei, 0, 0, 0, -1) != -1)
         return DateiSchritt::Weiter;
+    if (!d.ziel.isEmpty() && d.zielErlaubt) {
+        // Erst hier: ein Ordner ohne neue Dateien fragt nichts.
+        const bool erlaubt = d.zielErlaubt();
+        d.zielErlaubt = {};
+        if (!erlaubt)
+            d.ziel.clear();
+    }
     if (!d.ziel.isEmpty())
         d.vorgang = datei;
     if (!FortschrittZeigen(p, i, d.vorgang))
@@ -488,7 +497,7 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
 }
 
 qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
-    const QString& nichtBei)
+    const QString& nichtBei, const std::function<bool()>& zielordnerErlaubt)
 {
     switch (OrdnerDurchsuchen(p, ordner, s.unterordner)) {
     case OrdnerSuche::Beendet: return -1;
@@ -511,7 +520,7 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSc
     FortschrittZeigenBeenden(p);
     FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Füge gefundene Dateien hinzu"));
     HinzufügenVorbereiten(p);
-    OrdnerDurchgang d { ordner, nichtBei, zielordner, QStringLiteral("Dateien hinzufügen"),
+    OrdnerDurchgang d { ordner, nichtBei, zielordner, zielordnerErlaubt, QStringLiteral("Dateien hinzufügen"),
         LaufwerkVonPfad(p, dateien.gültig(1) ? dateien[1] : ordner), std::nullopt,
         p.einstellungen.intEinstellungenHinzufügenKeineDoppelten == 1, 0 };
     WechselmediumVergleichenStarten(p, d.quellLaufwerk);

@@ -91,11 +91,14 @@ struct HinzufügenSchalter {
 // Durchsucht den Ordner (er bekommt ein "/" am Ende) und fügt jede verwaltete
 // Datei hinzu, die der Index noch nicht hat. zielordner nicht leer: jede Datei
 // wird zuerst dorthin verschoben, mit ihren Unterordnern. nichtBei nicht leer:
-// Dateien, deren Name es enthält, bleiben weg.
+// Dateien, deren Name es enthält, bleiben weg. zielordnerErlaubt (nur mit
+// zielordner): wird vor dem ersten Verschieben einmal gefragt; false heißt,
+// der Durchgang fügt jede Datei dort hinzu, wo sie liegt.
 // Antwort -1 = zu Ende gelaufen (auch nach der Meldung über einen fehlenden
 // Ordner oder einem abgebrochenen CD-Dialog), 0 = abgebrochen.
 qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
-    const QString& zielordner = {}, const QString& nichtBei = {});
+    const QString& zielordner = {}, const QString& nichtBei = {},
+    const std::function<bool()>& zielordnerErlaubt = {});
 
 // Fügt die Dateien (ab 1) hinzu. Antwort -1 = zu Ende gelaufen, 0 = abgebrochen.
 qint16 EinfachDateiHinzufügen(Programm& p, const Feld<QString>& pfade, const HinzufügenSchalter& schalter);

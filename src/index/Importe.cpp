@@ -550,6 +550,15 @@ QString ImportNamenText(const Programm& p)
     return namen.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+QString NameNachLetztemTrenner(const QString& pfad)
+{
+    return pfad.mid(std::max(pfad.lastIndexOf(QLatin1Char('/')), pfad.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+} // namespace
+
 void NichtGefundeneDateienSuchen(Programm& p, const std::function<QString()>& ordnerFragen,
                                  const std::function<void(bool)>& bitteWarten)
 {
@@ -585,8 +594,10 @@ void NichtGefundeneDateienSuchen(Programm& p, const std::function<QString()>& or
             }
         }
         // Der erste gefundene Pfad, der auf "/" und denselben Dateinamen endet.
-        // Linux unterscheidet Groß- und Kleinschreibung, also auch hier.
-        const QString name = QLatin1Char('/') + DateinameVonPfad(z.dateiname);
+        // Linux unterscheidet Groß- und Kleinschreibung, also auch hier. Der
+        // Name beginnt nach dem letzten "/" oder "\": Listen von Windows-Rechnern
+        // nennen "C:\Musik\a.mp3".
+        const QString name = QLatin1Char('/') + NameNachLetztemTrenner(z.dateiname);
         const GefundeneDateien& g = p.gefundeneDateien;
         const qint32 bis = std::min<qint32>(g.anzahl, qint32(g.liste.obergrenze()));
         for (qint32 i = 1; i <= bis; ++i) {

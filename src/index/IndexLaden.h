@@ -31,6 +31,10 @@ public:
     virtual void ListeAktualisieren() = 0;
     // Entfernt alle Spalten der Ergebnisliste und baut sie aus Spaltenlayout neu.
     virtual void SpaltenAnpassen() = 0;
+    // Gleicht die Spalten, wie sie zu sehen sind, an Spaltenlayout an: jede, die
+    // gezeigt bleibt, behält Breite und Platz, neue kommen ans Ende, abgewählte
+    // fallen weg. Ein Fenster ohne Spalten hat nichts anzugleichen.
+    virtual void SpaltenAngleichen() {}
     // Nimmt Spalten, Spaltentitel und Gitter der Ergebnisliste in die Index-Optionen.
     virtual void SpaltenSpeichern() = 0;
     // Zeigt den Hinweis "Fremde Indexdatei geladen" mit dem Namen des Eigentümers

@@ -15,6 +15,8 @@
 #include "search/SuchZustand.h"
 #include "search/Suchfeld.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // Ohne Hauptfenster: kein Feld gewählt, nichts zu zeigen; der Suchlauf nimmt
@@ -281,7 +283,54 @@ bool DateiFort(Programm& p, const QString& pfad)
     return !laufwerk.isEmpty() && LaufwerkBereit(p, laufwerk) == -1;
 }
 
+const QString SyncZielordner = QStringLiteral("Synchronisation\\Zielordner");
+
+// Ein Eintrag der Liste: Indexdatei, Sync-Ordner und Zielordner, getrennt
+// durch NUL, das in keinem Pfad stehen kann.
+QString SyncZielordnerEintrag(const Programm& p, const QString& syncOrdner, const QString& zielordner)
+{
+    const QString index = QFileInfo(p.einstellungen.strEinstellungenDateiname).absoluteFilePath();
+    return index + QChar(0) + syncOrdner + QChar(0) + zielordner;
+}
+
+// Vor dem ersten Verschieben eines Sync-Ordners: erlaubt, oder der Benutzer
+// erlaubt es jetzt. Nur ein Ja wird behalten.
+bool SyncZielordnerFreigeben(Programm& p, const QString& syncOrdner, const QString& zielordner)
+{
+    if (SyncZielordnerErlaubt(p, syncOrdner, zielordner))
+        return true;
+    const Antwort a = p.ui.Meldung(
+        QStringLiteral("Die Index-Datei '") + p.einstellungen.strEinstellungenDateiname
+            + QStringLiteral("' möchte beim Synchronisieren neue Dateien aus dem Ordner '") + syncOrdner
+            + QStringLiteral("' in den Ordner '") + zielordner + QStringLiteral("' verschieben.\n\n")
+            + QStringLiteral("Sollen Dateien auf diesem Computer in diesen Ordner verschoben werden dürfen?"),
+        MeldungsSymbol::Frage, MeldungsKnöpfe::JaNein, 2);
+    if (a != Antwort::Ja)
+        return false;
+    SyncZielordnerErlauben(p, syncOrdner, zielordner);
+    return true;
+}
+
 }  // namespace
+
+bool SyncZielordnerErlaubt(Programm& p, const QString& syncOrdner, const QString& zielordner)
+{
+    return ErlaubnisVorhanden(p, SyncZielordner, SyncZielordnerEintrag(p, syncOrdner, zielordner));
+}
+
+void SyncZielordnerErlauben(Programm& p, const QString& syncOrdner, const QString& zielordner)
+{
+    ErlaubnisHinzufügen(p, SyncZielordner, SyncZielordnerEintrag(p, syncOrdner, zielordner));
+}
+
+void SyncZielordnerDerOptionenErlauben(Programm& p, const IndexOptionen& o)
+{
+    if (o.SyncKeine == 1)
+        return;
+    for (qsizetype i = 1; i <= o.SyncOrdner.obergrenze() && o.SyncZielordner.gültig(i); ++i)
+        if (!o.SyncZielordner[i].isEmpty())
+            SyncZielordnerErlauben(p, o.SyncOrdner[i], o.SyncZielordner[i]);
+}
 
 void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruhigen)
 {
@@ -292,23 +341,26 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
     bool abgebrochen = false;
 
     if (o.SyncKeine == 1) {
+        // Danach geht es weiter: auch ohne Ordner gehen die Einträge, deren Dateien fort sind.
         p.ui.Meldung(QStringLiteral("Diese Funktion synchronisiert Ordner mit dem Index und entfernt nicht mehr "
                                     "vorhandene Dateien.\n\nSie haben jedoch noch keine Ordner zum Synchronisieren "
                                     "angegeben.\nKlicken Sie dazu einfach in den 'Optionen' auf 'Index-Optionen'."),
                      MeldungsSymbol::Information);
-        // Ohne Ordner gibt es nichts abzugleichen; die Erklärung ist die ganze Antwort.
-        return;
-    }
-    for (qsizetype i = 1; i <= o.SyncOrdner.obergrenze(); ++i) {
-        // Ein leerer Eintrag ist kein Ordner (er würde zur Wurzel des Dateisystems).
-        QString ordner = o.SyncOrdner[i];
-        if (ordner.trimmed().isEmpty())
-            continue;
-        const bool unter = o.SyncUnterordner.gültig(i) && o.SyncUnterordner[i] == 1;
-        const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
-        if (EinfachOrdnerHinzufügen(p, ordner, { .unterordner = unter, .markieren = true }, ziel, o.SyncNichtBei) == 0) {
-            abgebrochen = true;
-            break;
+    } else {
+        for (qsizetype i = 1; i <= o.SyncOrdner.obergrenze(); ++i) {
+            // Ein leerer Eintrag ist kein Ordner (er würde zur Wurzel des Dateisystems).
+            const QString syncOrdner = o.SyncOrdner[i];
+            if (syncOrdner.trimmed().isEmpty())
+                continue;
+            const bool unter = o.SyncUnterordner.gültig(i) && o.SyncUnterordner[i] == 1;
+            const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
+            QString ordner = syncOrdner;
+            if (EinfachOrdnerHinzufügen(p, ordner, { .unterordner = unter, .markieren = true }, ziel, o.SyncNichtBei,
+                                        [&] { return SyncZielordnerFreigeben(p, syncOrdner, ziel); })
+                == 0) {
+                abgebrochen = true;
+                break;
+            }
         }
     }
     hinzugefügt = x.IndexAnzahl - start;

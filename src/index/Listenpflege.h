@@ -10,6 +10,7 @@
 
 class Programm;
 class ErgebnisListe;
+struct IndexOptionen;
 
 // Entfernt die Einträge mit diesen Nummern (ab Element 1; 0 zählt nicht,
 // Reihenfolge und Wiederholungen egal). Die übrigen behalten ihre Reihenfolge.
@@ -55,3 +56,13 @@ void QualitätSetzen(Programm& p, qint32 index);
 // erreichen ist, bleibt. fensterBeruhigen: was das Hauptfenster nach dem Lauf
 // tut, damit Klicks aus der Zwischenzeit verfallen (leer = nichts).
 void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruhigen = {});
+
+// Ein Sync-Ordner kann einen Zielordner nennen, in den neue Dateien vor dem
+// Hinzufügen verschoben werden. Weil die Indexdatei von anderswo kommen kann,
+// geschieht das auf diesem Rechner erst, wenn der Benutzer es für diese
+// Indexdatei, diesen Sync-Ordner und diesen Zielordner erlaubt hat.
+bool SyncZielordnerErlaubt(Programm& p, const QString& syncOrdner, const QString& zielordner);
+void SyncZielordnerErlauben(Programm& p, const QString& syncOrdner, const QString& zielordner);
+// Erlaubt jedes Paar der Optionen mit Zielordner: was der Benutzer in
+// "Index-Optionen" sieht und bestätigt, ist seine eigene Einstellung.
+void SyncZielordnerDerOptionenErlauben(Programm& p, const IndexOptionen& o);

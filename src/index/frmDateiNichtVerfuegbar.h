@@ -35,6 +35,10 @@ protected:
     void reject() override { cmdÜberspringenAlle_Click(); }
 
 private:
+    // Höhe von lblText nach dem Text; "Aktueller Datenträger:", die Knöpfe und
+    // das Fenster folgen.
+    void TextEinpassen();
     void Beenden(qint16 wahl);
     Programm& p;
+    int entwurfHöhe_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "index/Hinzufuegen.h"
 #include "index/Importe.h"
 #include "index/Listenpflege.h"
+#include "index/Wechselmedien.h"
 #include "common/Systemhilfen.h"
 #include "common/Programm.h"
 #include "platform/UiPort.h"
@@ -275,8 +276,11 @@ void frmIndexHinzufügen::cmdOrdnerHinzufügen_Click()
 {
     const qint32 vorher = p.index.IndexAnzahl;
     setEnabled(false);
-    QString ordner = NullZeichenAbschneiden(OrdnerWählen(p, QStringLiteral("Bitte wählen Sie einen Ordner mit "
-                                                                            "Mediendateien...")));
+    // Auch die optischen Laufwerke: eine Audio-CD hat keinen Ordner, den man wählen könnte.
+    QString ordner = NullZeichenAbschneiden(
+        p.ui.OrdnerOderLaufwerkDialog(QStringLiteral("Bitte wählen Sie einen Ordner mit Mediendateien..."),
+              p.wechselmedien.cdGerät->Laufwerke())
+            .value_or(QString()));
     setEnabled(true);
     activateWindow();
     if (ordner.isEmpty() || ordner == QString(QChar(0)))

@@ -4,6 +4,7 @@
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "index/Listenpflege.h"
 #include "search/DateiSymbole.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
@@ -427,13 +428,14 @@ bool frmIndexOptionen::IndexOptionenÜbernehmen()
         return false;
     hide();
     DateitypFlagsMitnehmen(a.optionen, alteFlags, herkunft);
+    SyncZielordnerDerOptionenErlauben(p, a.optionen);
 
     if (r.symboleGeändert)
         SymboleUmschalten(a.optionen.SpaltenSymbole == 1);
     bool spaltenGeändert = false;
     if (a.fenster) {
         const QStringList vorher = Spaltentitel(p.ergebnisliste.ansicht);
-        a.fenster->SpaltenAnpassen();
+        a.fenster->SpaltenAngleichen();
         spaltenGeändert = Spaltentitel(p.ergebnisliste.ansicht) != vorher;
         a.fenster->SpaltenSpeichern();
         if (spaltenGeändert || r.nutzerformatGeändert)
@@ -444,7 +446,7 @@ bool frmIndexOptionen::IndexOptionenÜbernehmen()
 
 void frmIndexOptionen::SymboleUmschalten(bool an)
 {
-    // Die Breite der Nummernspalte folgt beim Neuaufbau der Spalten aus SpaltenSymbole.
+    // Die Breite der Nummernspalte folgt beim Angleichen der Spalten aus SpaltenSymbole.
     if (!an)
         ZurDateiSymbolListeHinzufügen(p, QString(), true);
     ListeErstellen(p, p.ergebnisliste, true);

@@ -91,29 +91,15 @@ bool AutoCompleteFüllen(Programm& p, QListWidget* liste, const QString& feld1, 
     return liste != nullptr;
 }
 
-namespace {
-
-// "(Dateien ohne Genre)" bleibt vorn, die Genres folgen sortiert.
-QStringList GenresSortiert(const Programm& p, int id3v1, int id3v2, int ohneGenre)
-{
-    QStringList werte = GenreListeWerte(p, id3v1, id3v2, 0);
-    AutoCompleteSortieren(werte);
-    if (ohneGenre == -1 && !werte.isEmpty())
-        werte.prepend(QStringLiteral("(Dateien ohne Genre)"));
-    return werte;
-}
-
-} // namespace
-
 bool GenreListeFüllen(Programm& p, int id3v1, int id3v2, QComboBox* liste, int ohneGenre)
 {
-    Einsetzen(p, liste, GenresSortiert(p, id3v1, id3v2, ohneGenre));
+    Einsetzen(p, liste, GenreListeWerte(p, id3v1, id3v2, ohneGenre));
     return true;
 }
 
 bool GenreListeFüllen(Programm& p, int id3v1, int id3v2, QListWidget* liste, int ohneGenre)
 {
-    Einsetzen(p, liste, GenresSortiert(p, id3v1, id3v2, ohneGenre));
+    Einsetzen(p, liste, GenreListeWerte(p, id3v1, id3v2, ohneGenre));
     return true;
 }
 

@@ -13,7 +13,8 @@ class QLineEdit;
 bool AutoCompleteFüllen(Programm& p, QComboBox* liste, const QString& feld1, int füllen, const QString& feld2);
 bool AutoCompleteFüllen(Programm& p, QListWidget* liste, const QString& feld1, int füllen, const QString& feld2);
 
-// Die Genres des Index; ohneGenre = -1 setzt "(Dateien ohne Genre)" davor.
+// Die Genres des Index in der Reihenfolge ihres ersten Vorkommens; ohneGenre = -1
+// setzt "(Dateien ohne Genre)" davor.
 bool GenreListeFüllen(Programm& p, int id3v1, int id3v2, QComboBox* liste, int ohneGenre);
 bool GenreListeFüllen(Programm& p, int id3v1, int id3v2, QListWidget* liste, int ohneGenre);
 

@@ -13,6 +13,7 @@
 #include "search/Ergebnisliste.h"
 #include "search/Suche.h"
 #include "search/Sortieren.h"
+#include "search/Spalten.h"
 #include "search/frmSortieren.h"
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
@@ -132,6 +133,27 @@ void frmMain::SpaltenAnpassen()
     SpaltenAnsicht a;
     bool geändert = false;
     ::SpaltenAnpassen(p, a, geändert);
+    p.ergebnisliste.SpaltenÜbernehmen(a);
+    SpaltenAufAnsicht(lstSongs, p.ergebnisliste.ansicht, dpi());
+}
+
+void frmMain::SpaltenAngleichen()
+{
+    // Index-Optionen: was der Benutzer an den Spaltentiteln gezogen hat, bleibt.
+    SpaltenVonAnsicht(lstSongs, p.ergebnisliste.ansicht, dpi());
+    SpaltenAnsicht a = p.ergebnisliste.ansicht;
+    bool geändert = false;
+    ::SpaltenAnpassen(p, a, geändert);
+    // Die Nummernspalte trägt die Symbole: ohne sie ist sie 0 breit, mit ihnen
+    // bekommt eine verborgene ihre Breite zurück.
+    for (ErgebnisSpalte& s : a.spalten) {
+        if (s.marke != QLatin1String("i"))
+            continue;
+        if (p.indexOptionen.SpaltenSymbole != 1)
+            s.breite = 0;
+        else if (s.breite <= 0)
+            s.breite = NummernspalteBreite;
+    }
     p.ergebnisliste.SpaltenÜbernehmen(a);
     SpaltenAufAnsicht(lstSongs, p.ergebnisliste.ansicht, dpi());
 }

@@ -18,6 +18,7 @@ public:
     void SucheErweitertAusblenden() override { f.SucheErweitertAusblenden(); }
     void ListeAktualisieren() override { f.ListeAktualisieren(); }
     void SpaltenAnpassen() override { f.SpaltenAnpassen(); }
+    void SpaltenAngleichen() override { f.SpaltenAngleichen(); }
     void SpaltenSpeichern() override { f.SpaltenSpeichern(); }
     bool FremderIndexHinweisZeigen(const QString& eigentümer) override { return f.FremderIndexHinweisZeigen(eigentümer); }
 

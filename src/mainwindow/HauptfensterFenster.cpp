@@ -98,11 +98,13 @@ void frmMain::SperreAnzeigen()
 {
     if (!sperre)
         sperre = new frmSperre(p, this);
-    // Hinter der Sperre bleibt vom Index nichts zu sehen.
-    const bool inhalt = fläche->isVisible();
-    fläche->setVisible(false);
+    // Hinter der Sperre bleibt vom Index nichts zu sehen. Danach kommt die
+    // Fläche wieder, wenn sie nicht eigens verborgen war: vor dem ersten Zeigen
+    // des Fensters (der gesperrte Start) ist sie nur noch nicht sichtbar.
+    const bool verborgen = fläche->isHidden();
+    fläche->hide();
     sperre->exec();
-    fläche->setVisible(inhalt || isVisible());
+    fläche->setVisible(!verborgen);
 }
 
 bool frmMain::FremderIndexHinweisZeigen(const QString& eigentümer)

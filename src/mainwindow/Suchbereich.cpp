@@ -83,7 +83,9 @@ void frmMain::SuchfeldAnschließen()
     connect(txtSongname->lineEdit(), &QLineEdit::textEdited, this,
             [this] { SuchtextGeändert(p, *suchfeld_, SuchtextAnlass::Getippt); });
     connect(txtSongname, &QComboBox::activated, this, [this] { txtSongname_Click(); });
-    txtSongname->lineEdit()->installEventFilter(this);
+    // Den Fokus hält die Combobox, nicht ihre Zeile: sie bekommt die Tasten und
+    // reicht sie an der Zeile und deren Filtern vorbei weiter.
+    txtSongname->installEventFilter(this);
     cboSuche->installEventFilter(this);
     connect(lstSuchVorschläge, &QListWidget::itemClicked, this, [this] { lstSuchVorschläge_Click(); });
     for (QWidget* w : {static_cast<QWidget*>(fraSucheBuchstaben), static_cast<QWidget*>(fraSuchVorschläge)}) {

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +76,16 @@ void frmHinweise::GrößeFestlegen()
     const QSize größe = entwurf.expandedTo(nötig);
     if (minimumSize() != größe || maximumSize() != größe)
         setFixedSize(größe);
+}
+
+void frmHinweise::keyPressEvent(QKeyEvent* e)
+{
+    // "&OK" ist auch der Abbrechen-Knopf: mit Esc gilt der Haken bei "Tipps beim Start zeigen".
+    if (e->matches(QKeySequence::Cancel)) {
+        cmdOk_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmHinweise::showEvent(QShowEvent* e)

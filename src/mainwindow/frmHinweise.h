@@ -24,7 +24,10 @@ public:
     QPushButton* cmdOk;
 
 protected:
+    // Das Schließfeld: der zuletzt geblätterte Tipp bleibt, der Haken zählt nicht.
     void reject() override { hide(); QDialog::reject(); }
+    // Esc wirkt wie "&OK".
+    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

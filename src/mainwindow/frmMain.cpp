@@ -290,7 +290,7 @@ bool frmMain::eventFilter(QObject* objekt, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(e);
         const int code = Tastencode(*taste), umschalt = Umschaltbits(taste->modifiers());
-        if (objekt == txtSongname->lineEdit()) {
+        if (objekt == txtSongname) {
             txtSongname_KeyDown(code, umschalt);
             // Eingabe hat ihre Arbeit getan; die Auswahlliste soll sie nicht noch einmal melden.
             return code == 13;

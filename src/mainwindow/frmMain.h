@@ -256,6 +256,7 @@ public:
     void SucheErweitertAusblenden();
     void ListeAktualisieren();
     void SpaltenAnpassen();
+    void SpaltenAngleichen();
     void SpaltenSpeichern();
     bool FremderIndexHinweisZeigen(const QString& eigentümer);
 

@@ -38,8 +38,8 @@ frmTagLieblingsGenre::frmTagLieblingsGenre(Programm& p, QWidget* besitzer)
     txtSucheBegriff->setGeometry(links, oben, breite, 22);
     txtSucheBegriff->installEventFilter(this);
     oben += 26;
+    // Unsortiert: die Genres stehen, wie sie im Index zuerst vorkommen.
     lstSucheAuswahl = new QListWidget(this);
-    lstSucheAuswahl->setSortingEnabled(true);
     QPalette pal = lstSucheAuswahl->palette();
     pal.setColor(QPalette::Text, FarbeAlsQColor(0x800000));
     lstSucheAuswahl->setPalette(pal);

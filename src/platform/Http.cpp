@@ -28,7 +28,14 @@ HttpAntwort HttpAbrufen(const HttpAnfrage& anfrage, const HttpGrenzen& grenzen, 
     anforderung.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     for (const auto& [name, wert] : anfrage.kopfzeilen)
         anforderung.setRawHeader(name, wert);
-    QNetworkReply* reply = verwaltung.sendCustomRequest(anforderung, anfrage.methode, anfrage.körper);
+    // Ist der Lesepuffer voll, hört das Lesen vom Netz auf, bis readyRead ihn
+    // leert: so wächst der Speicher nicht mit dem, was ein Server schickt.
+    // Qt hält sich an die Grenze nur bei einer Anfrage ohne Körper zum
+    // Hochladen (mit einem, auch einem leeren, liest es ungebremst).
+    QNetworkReply* reply = anfrage.körper.isEmpty()
+        ? verwaltung.sendCustomRequest(anforderung, anfrage.methode)
+        : verwaltung.sendCustomRequest(anforderung, anfrage.methode, anfrage.körper);
+    reply->setReadBufferSize(64 * 1024);
 
     QEventLoop schleife;
     int eigenerFehler = 0;

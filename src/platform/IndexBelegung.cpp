@@ -13,6 +13,9 @@ namespace {
 // Was die Programme einander sagen: eine Bitte, eine Antwort.
 constexpr char bitte[] = "zeigen\n";
 constexpr char antwort[] = "gezeigt\n";
+// Mehr wartet nie auf sein Zeilenende: wer mehr schickt, wird getrennt,
+// statt den Speicher dieses Programms zu füllen.
+constexpr qint64 zeilenGrenze = 64;
 
 QString Pfad(const QString& ordner, const QString& schlüssel, const char* endung)
 {
@@ -136,9 +139,16 @@ void IndexBelegung::anfrageBeantworten()
 {
     while (QLocalSocket* verbindung = server_->nextPendingConnection()) {
         QObject::connect(verbindung, &QLocalSocket::disconnected, verbindung, &QObject::deleteLater);
+        // Der Puffer hält höchstens eine Zeile mehr als erlaubt; der Rest bleibt beim Absender.
+        verbindung->setReadBufferSize(zeilenGrenze + 1);
         const auto lesen = [this, verbindung] {
-            if (!verbindung->canReadLine())
+            if (!verbindung->canReadLine()) {
+                if (verbindung->bytesAvailable() > zeilenGrenze) {
+                    verbindung->abort();
+                    verbindung->deleteLater();
+                }
                 return;
+            }
             if (verbindung->readLine() != bitte) {
                 verbindung->disconnectFromServer();
                 return;

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 static QString bereinigt(const QString& pfad)
 {
     if (pfad.isEmpty())
@@ -53,6 +55,24 @@ bool GerätIstOptisch(const QString& gerät)
 {
     static const QRegularExpression optisch(QStringLiteral("^/dev/sr[0-9]+$"));
     return optisch.match(gerät).hasMatch();
+}
+
+QStringList OptischeLaufwerke(const QString& sysOrdner)
+{
+    static const QRegularExpression name(QStringLiteral("^sr([0-9]+)$"));
+    QList<std::pair<int, QString>> gefunden;
+    const QStringList einträge = QDir(sysOrdner + QStringLiteral("/class/block"))
+                                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& eintrag : einträge) {
+        const QRegularExpressionMatch treffer = name.match(eintrag);
+        if (treffer.hasMatch())
+            gefunden.append({ treffer.captured(1).toInt(), QStringLiteral("/dev/") + eintrag });
+    }
+    std::sort(gefunden.begin(), gefunden.end());
+    QStringList laufwerke;
+    for (const auto& [nummer, gerät] : gefunden)
+        laufwerke << gerät;
+    return laufwerke;
 }
 
 static bool flagGesetzt(const QString& datei)

@@ -6,6 +6,7 @@
 // unter /media/<benutzer>/, /run/media/<benutzer>/ oder /mnt/.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,6 +45,9 @@ QString WechselmediumPlatz(const QString& pfad);
 // von sysfs ("/sys").
 bool GerätIstWechselmedium(const QString& gerät, const QString& sysOrdner);
 bool GerätIstOptisch(const QString& gerät);
+// Die optischen Laufwerke des Systems ("/dev/sr0", "/dev/sr1" …) nach ihrer
+// Nummer, ob eine CD darin liegt oder nicht. sysOrdner ist die Wurzel von sysfs.
+QStringList OptischeLaufwerke(const QString& sysOrdner);
 bool DateisystemIstNetzwerk(const QString& dateisystem);
 
 // Ordnet den Pfad ein. halter: die Einhängung, die ihn enthält (nullopt, wenn

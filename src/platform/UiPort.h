@@ -61,6 +61,14 @@ public:
     virtual QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) = 0;
     virtual std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen& optionen) = 0;
     virtual std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner = {}) = 0;
+    // Die Ordnerwahl, die auch diese Laufwerke anbietet ("/dev/sr0": eine
+    // Audio-CD hat kein Dateisystem, also keinen Ordner); die Antwort ist ein
+    // Ordner oder eines der Laufwerke.
+    virtual std::optional<QString> OrdnerOderLaufwerkDialog(const QString& titel, const QStringList& laufwerke)
+    {
+        (void)laufwerke;
+        return OrdnerDialog(titel);
+    }
     virtual std::optional<quint32> FarbDialog(quint32 farbe) = 0;  // Farbnummer &H00BBGGRR
     virtual std::optional<Schrift> SchriftDialog(const Schrift& schrift) = 0;
 

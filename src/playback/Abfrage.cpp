@@ -32,9 +32,10 @@ void Verbergen(Programm& p, PlayerleisteStand& s, bool gezogen)
     Q_UNUSED(p);
 }
 
-void Zeigen(Programm& p, PlayerleisteStand& s, bool gezogen, const QString& status, qint32 position, qint32 länge)
+void Zeigen(Programm& p, PlayerleisteStand& s, bool gezogen, const PlayerStand& player)
 {
     s.sichtbar = true;
+    const qint32 position = player.position, länge = player.länge;
     if (länge <= 0)
         return;  // ein Strom: alles bleibt, wie es war
     if (!gezogen) {
@@ -45,39 +46,44 @@ void Zeigen(Programm& p, PlayerleisteStand& s, bool gezogen, const QString& stat
         + ZeitFormatieren(s.reglerMaximum, false);
     if (p.einstellungen.intEinstellungenAudioPlayerBlinken == 1)
         s.blinken = s.reglerMaximum - position <= blinkenSekunden;
-    s.spielen = status == QStringView(StatusSpielt) ? QStringLiteral("Pause") : QStringLiteral("Spielen");
+    s.spielen = player.status == QStringView(StatusSpielt) ? QStringLiteral("Pause") : QStringLiteral("Spielen");
     s.steuerung = true;
-    s.titel = QStringLiteral("Audio-Player - '") + WinampTitel(p, p.player.PlayerFenster) + QLatin1Char('\'')
+    s.titel = QStringLiteral("Audio-Player - '") + player.titel + QLatin1Char('\'')
         + (p.player.TitelErkannt ? QStringLiteral(" - [Erkannt]") : QString());
     s.titelUnterstrichen = p.einstellungen.intEinstellungenFunktionenUnterstreichen != 0;
+}
+
+void Auswerten(Programm& p, PlayerleisteStand& s, bool gezogen, const PlayerStand& player)
+{
+    if (!player.gefunden) {
+        Verbergen(p, s, gezogen);
+        return;
+    }
+    const QString& status = player.status;
+    if (status != QStringView(StatusSpielt) && status != QStringView(StatusPause)
+        && status != QStringView(StatusGestoppt)) {
+        Verbergen(p, s, gezogen);
+        return;
+    }
+    if (status == QStringView(StatusGestoppt)) {
+        WinampDateiErkennen(p, QString(), JetztDatum(p.uhr));
+        if (p.einstellungen.intEinstellungenPlayerAusblendenBeiStopp == 1) {
+            Verbergen(p, s, gezogen);
+            return;
+        }
+    } else {
+        WinampDateiErkennen(p, player.titel, JetztDatum(p.uhr));
+    }
+    Zeigen(p, s, gezogen, player);
 }
 
 } // namespace
 
 void PlayerleisteAbfragen(Programm& p, PlayerleisteStand& s, bool positionsreglerGezogen)
 {
-    if (!Winamp_Check(p, false)) {
-        Verbergen(p, s, positionsreglerGezogen);
-        return;
-    }
-    const QString status = WinAMP_GetStatus(p);
-    if (status != QStringView(StatusSpielt) && status != QStringView(StatusPause)
-        && status != QStringView(StatusGestoppt)) {
-        Verbergen(p, s, positionsreglerGezogen);
-        return;
-    }
-    const qint32 position = WinAMP_GetTrackPosition(p);
-    const qint32 länge = WinAMP_GetTrackLength(p);
-    if (status == QStringView(StatusGestoppt)) {
-        WinampDateiErkennen(p, QString(), JetztDatum(p.uhr));
-        if (p.einstellungen.intEinstellungenPlayerAusblendenBeiStopp == 1) {
-            Verbergen(p, s, positionsreglerGezogen);
-            return;
-        }
-    } else {
-        WinampDateiErkennen(p, WinampTitel(p, p.player.PlayerFenster), JetztDatum(p.uhr));
-    }
-    Zeigen(p, s, positionsreglerGezogen, status, position, länge);
+    if (const std::optional<PlayerStand> player = PlayerStandAbholen(p))
+        Auswerten(p, s, positionsreglerGezogen, *player);
+    PlayerRundeStarten(p);
 }
 
 void RegelmäßigSpeichern(Programm& p, IndexDateiAnbindung& a, bool hauptfensterFrei)

@@ -23,8 +23,11 @@ struct PlayerleisteStand {
     bool operator==(const PlayerleisteStand&) const = default;
 };
 
-// Ein Takt für die Leiste: fragt den Player und gibt der Statistik den Titel.
-// positionsreglerGezogen: der Benutzer zieht den Regler; er bleibt, wie er ist.
+// Ein Takt für die Leiste: nimmt, was die Runde des vorigen Takts über den
+// Player erfuhr, gibt der Statistik den Titel und schickt die nächste Runde
+// los; er wartet auf nichts. Ist die Runde noch unterwegs, bleibt die Leiste,
+// wie sie ist. positionsreglerGezogen: der Benutzer zieht den Regler; er
+// bleibt, wie er ist.
 void PlayerleisteAbfragen(Programm& p, PlayerleisteStand& s, bool positionsreglerGezogen);
 
 // Das regelmäßige Speichern: nach RegelmäßigSpeichernAlle Minuten seit dem

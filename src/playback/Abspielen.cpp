@@ -32,6 +32,8 @@ struct Durchlauf {
     qint32 audioAnzahl = -1;  // -1 vor der ersten Audiodatei
     ListenZustand liste = ListenZustand::Keine;
     bool playerBenutzt = false;
+    // Auf einen eben gestarteten Player wird in einem Durchlauf nur einmal gewartet.
+    bool gewartet = false;
     QString bildPfad;
     // Die Einträge der offenen Liste: sie zählen erst, wenn die Liste übergeben ist.
     QList<qint32> inListe;
@@ -48,6 +50,13 @@ struct Durchlauf {
         inListe.clear();
     }
 
+    bool NachStartSuchen()
+    {
+        const bool warten = !gewartet;
+        gewartet = true;
+        return WinampFensterSuchen(p, warten);
+    }
+
     bool Schreiben(const Feld<qint32>& einträge, qint32 position)
     {
         if (!PlaylisteEintragSchreiben(p, einträge, position))
@@ -62,8 +71,9 @@ struct Durchlauf {
             Schreiben(einträge, position);
             if (PlaylisteÜbergeben(p, true)) {
                 playerBenutzt = true;
-                // Wartet, bis der eben gestartete Player auf dem Bus steht.
-                const bool gefunden = Winamp_Check(p, true);
+                // Die Übergabe hat den Player gestartet, wenn er noch nicht
+                // lief: nur noch warten, bis er auf dem Bus steht.
+                const bool gefunden = NachStartSuchen();
                 if (gefunden) {
                     WinAMP_SendCommandMessage(p, PlayerBefehlListenende, false);
                     WinAMP_SendCommandMessage(p, PlayerBefehlSpielen, false);
@@ -152,7 +162,7 @@ struct Durchlauf {
     {
         if (audioAnzahl > 0) {
             if (liste == ListenZustand::Offen && PlaylisteÜbergeben(p, false))
-                ÜbergebenZählen(WinampFensterSuchen(p, true));
+                ÜbergebenZählen(NachStartSuchen());
             playerBenutzt = true;
         }
         if (playerBenutzt && p.einstellungen.intEinstellungenAudioplayerNachrichtZeigen == 1

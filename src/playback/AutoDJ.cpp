@@ -26,22 +26,178 @@ AutoDJEinheit AutoDJEinheitVonPosition(int position)
     }
 }
 
-qint64 AutoDJGrenzen(const QDateTime& von, const QDateTime& bis, AutoDJEinheit einheit)
+qint64 AutoDJGrenzen(const AutoDJWanduhr& von, const AutoDJWanduhr& bis, AutoDJEinheit einheit)
 {
     // Gezählt wird auf der Wanduhr, nicht in Sekunden: "heute gespielt" heißt
     // derselbe Kalendertag, auch wenn es erst eine Minute her ist.
-    const qint64 tage = von.date().daysTo(bis.date());
+    const qint64 tage = von.datum.daysTo(bis.datum);
     if (einheit == AutoDJEinheit::Tage)
         return tage;
-    const qint64 stunden = tage * 24 + bis.time().hour() - von.time().hour();
+    const qint64 stunden = tage * 24 + bis.zeit.hour() - von.zeit.hour();
     if (einheit == AutoDJEinheit::Stunden)
         return stunden;
-    return stunden * 60 + bis.time().minute() - von.time().minute();
+    return stunden * 60 + bis.zeit.minute() - von.zeit.minute();
+}
+
+qint64 AutoDJGrenzen(const QDateTime& von, const QDateTime& bis, AutoDJEinheit einheit)
+{
+    return AutoDJGrenzen(AutoDJWanduhr{von.date(), von.time()}, AutoDJWanduhr{bis.date(), bis.time()}, einheit);
+}
+
+qint64 AutoDJMonate(const AutoDJWanduhr& von, const AutoDJWanduhr& bis)
+{
+    return qint64(bis.datum.year() - von.datum.year()) * 12 + bis.datum.month() - von.datum.month();
 }
 
 qint64 AutoDJMonate(const QDateTime& von, const QDateTime& bis)
 {
-    return qint64(bis.date().year() - von.date().year()) * 12 + bis.date().month() - von.date().month();
+    return AutoDJMonate(AutoDJWanduhr{von.date(), von.time()}, AutoDJWanduhr{bis.date(), bis.time()});
+}
+
+namespace {
+
+// Eine Folge von Ziffern (nur 0-9) ab i: ihr Wert und ihre Länge; i rückt dahinter.
+struct Ziffern {
+    int wert = 0;
+    qsizetype länge = 0;
+};
+
+Ziffern ZiffernLesen(QStringView t, qsizetype& i)
+{
+    Ziffern z;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
+        // Mehr als vier Ziffern passen nirgends; der Wert bleibt so klein.
+        if (z.länge < 5)
+            z.wert = z.wert * 10 + (t[i].unicode() - u'0');
+        ++z.länge;
+        ++i;
+    }
+    return z;
+}
+
+bool LeerzeichenOderTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Wie "[ \t]*$" eines regulären Ausdrucks: nur noch Leerzeichen und
+// Tabulatoren, wahlweise ein Zeilenumbruch als letztes Zeichen.
+bool NurNochRand(QStringView t, qsizetype i)
+{
+    while (i < t.size() && LeerzeichenOderTab(t[i]))
+        ++i;
+    return i == t.size() || (i == t.size() - 1 && t[i] == u'\n');
+}
+
+// Die Ziffern und Trenner, wie DatumZeitLesen sie annimmt: Tag, Monat und Jahr
+// (oder Jahr, Monat, Tag) mit einem einheitlichen Trenner aus ". / -" ("|"
+// gilt als "/"), dann wahlweise Stunde:Minute[:Sekunde].
+std::optional<std::pair<QDate, QTime>> ZiffernDatumLesen(QStringView t)
+{
+    qsizetype i = 0;
+    while (i < t.size() && LeerzeichenOderTab(t[i]))
+        ++i;
+    const auto trenner = [&](qsizetype k) -> QChar {
+        if (k >= t.size())
+            return QChar();
+        const QChar c = t[k] == u'|' ? QChar(u'/') : t[k];
+        return c == u'.' || c == u'/' || c == u'-' ? c : QChar();
+    };
+    const Ziffern erstes = ZiffernLesen(t, i);
+    if (erstes.länge < 1 || erstes.länge > 4)
+        return std::nullopt;
+    const QChar t1 = trenner(i);
+    if (t1.isNull())
+        return std::nullopt;
+    ++i;
+    const Ziffern monat = ZiffernLesen(t, i);
+    if (monat.länge < 1 || monat.länge > 2 || trenner(i) != t1)
+        return std::nullopt;
+    ++i;
+    const Ziffern letztes = ZiffernLesen(t, i);
+    if (letztes.länge < 1 || letztes.länge > 4)
+        return std::nullopt;
+
+    QTime uhrzeit(0, 0, 0);
+    if (!NurNochRand(t, i)) {
+        // Die Uhrzeit braucht Leerraum davor.
+        const qsizetype vorher = i;
+        while (i < t.size() && LeerzeichenOderTab(t[i]))
+            ++i;
+        if (i == vorher)
+            return std::nullopt;
+        const Ziffern stunde = ZiffernLesen(t, i);
+        if (stunde.länge < 1 || stunde.länge > 2 || i >= t.size() || t[i] != u':')
+            return std::nullopt;
+        ++i;
+        const Ziffern minute = ZiffernLesen(t, i);
+        if (minute.länge < 1 || minute.länge > 2)
+            return std::nullopt;
+        Ziffern sekunde;
+        if (i < t.size() && t[i] == u':') {
+            ++i;
+            sekunde = ZiffernLesen(t, i);
+            if (sekunde.länge < 1 || sekunde.länge > 2)
+                return std::nullopt;
+        }
+        if (!NurNochRand(t, i))
+            return std::nullopt;
+        uhrzeit = QTime(stunde.wert, minute.wert, sekunde.wert);
+        if (!uhrzeit.isValid())
+            return std::nullopt;
+    }
+
+    int jahr = 0, tag = 0;
+    if (erstes.länge == 4) {  // yyyy-mm-dd
+        if (letztes.länge > 2)
+            return std::nullopt;
+        jahr = erstes.wert;
+        tag = letztes.wert;
+    } else if (erstes.länge <= 2) {
+        tag = erstes.wert;
+        if (letztes.länge == 4)
+            jahr = letztes.wert;
+        else if (letztes.länge == 2)
+            jahr = letztes.wert < 30 ? 2000 + letztes.wert : 1900 + letztes.wert;
+        else
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (jahr < 100)
+        return std::nullopt;
+    const QDate datum(jahr, monat.wert, tag);
+    if (!datum.isValid())
+        return std::nullopt;
+    return std::pair{datum, uhrzeit};
+}
+
+}  // namespace
+
+bool AutoDJDatumLeser::umstellungstag(const QDate& datum)
+{
+    const auto gefunden = umstellung_.constFind(datum.toJulianDay());
+    if (gefunden != umstellung_.constEnd())
+        return *gefunden;
+    const QDateTime anfang(datum, QTime(0, 0)), ende(datum.addDays(1), QTime(0, 0));
+    const bool umgestellt = !anfang.isValid() || !ende.isValid() || anfang.offsetFromUtc() != ende.offsetFromUtc();
+    umstellung_.insert(datum.toJulianDay(), umgestellt);
+    return umgestellt;
+}
+
+std::optional<AutoDJWanduhr> AutoDJDatumLeser::lesen(QStringView text)
+{
+    const auto gelesen = ZiffernDatumLesen(text);
+    if (!gelesen)
+        return std::nullopt;
+    if (!umstellungstag(gelesen->first))
+        return AutoDJWanduhr{gelesen->first, gelesen->second};
+    QString t = text.toString();
+    t.replace(QLatin1Char('|'), QLatin1Char('/'));
+    const std::optional<QDateTime> zeit = DatumZeitLesen(t);
+    if (!zeit)
+        return std::nullopt;
+    return AutoDJWanduhr{zeit->date(), zeit->time()};
 }
 
 AutoDJAusgang AutoDJEingabenPrüfen(const AutoDJEingaben& e)
@@ -97,15 +253,30 @@ void AutoDJMischen(Feld<qint32>& plätze, Zufallsquelle& zufall)
 
 namespace {
 
-// Das letzte Abspieldatum eines Eintrags, wenn es ein Datum ist.
-std::optional<QDateTime> GespieltAm(const IndexEintrag& e)
-{
-    if (e.Datei_AngefordertGespieltAm.isEmpty())
-        return std::nullopt;
-    QString text = e.Datei_AngefordertGespieltAm;
-    text.replace(QLatin1Char('|'), QLatin1Char('/'));
-    return DatumZeitLesen(text);
-}
+// Die letzten Abspieldaten eines Laufs: jedes wird höchstens einmal gelesen,
+// ob es die Auswahl der Kandidaten, die Gewichtung oder beide brauchen.
+class Abspieldaten {
+public:
+    explicit Abspieldaten(const Programm& p) : p_(p) {}
+
+    // Das letzte Abspieldatum eines Eintrags, wenn es ein Datum ist.
+    const std::optional<AutoDJWanduhr>& von(qint32 eintrag)
+    {
+        if (gelesen_.empty())
+            gelesen_.resize(std::size_t(p_.index.IndexEintrag.obergrenze()) + 1);
+        std::optional<std::optional<AutoDJWanduhr>>& platz = gelesen_[std::size_t(eintrag)];
+        if (!platz) {
+            const IndexText& text = p_.index.IndexEintrag[eintrag].Datei_AngefordertGespieltAm;
+            platz = text.isEmpty() ? std::nullopt : leser_.lesen(text);
+        }
+        return *platz;
+    }
+
+private:
+    const Programm& p_;
+    AutoDJDatumLeser leser_;
+    std::vector<std::optional<std::optional<AutoDJWanduhr>>> gelesen_;
+};
 
 // Faktor 1 bis 4.
 qint64 Faktor(Zufallsquelle& zufall)
@@ -114,14 +285,13 @@ qint64 Faktor(Zufallsquelle& zufall)
 }
 
 // Der Platz, auf den die Gewichtung den Eintrag von Platz t rückt.
-qint64 GewichteterPlatz(const IndexEintrag& e, qint64 t, qint64 n, const AutoDJGewichtung& g, Zufallsquelle& zufall)
+// am: das letzte Abspieldatum eines Eintrags, der öfter als der Durchschnitt gespielt wurde.
+qint64 GewichteterPlatz(const std::optional<AutoDJWanduhr>& am, qint64 t, qint64 n, const AutoDJGewichtung& g,
+                        Zufallsquelle& zufall)
 {
-    if (e.Datei_AngefordertAnzahl <= g.durchschnitt)
-        return t;
-    const std::optional<QDateTime> am = GespieltAm(e);
     if (!am)
         return t;
-    const qint64 monate = AutoDJMonate(*am, g.jetzt);
+    const qint64 monate = AutoDJMonate(*am, AutoDJWanduhr{g.jetzt.date(), g.jetzt.time()});
     if (g.alteSeltener && monate >= 1 && monate <= 6) {
         t *= Faktor(zufall);
         if (2 * t > n)
@@ -136,7 +306,10 @@ qint64 GewichteterPlatz(const IndexEintrag& e, qint64 t, qint64 n, const AutoDJG
 
 } // namespace
 
-void AutoDJGewichten(const Programm& p, Feld<qint32>& plätze, const AutoDJGewichtung& g, Zufallsquelle& zufall)
+namespace {
+
+void Gewichten(const Programm& p, Abspieldaten& daten, Feld<qint32>& plätze, const AutoDJGewichtung& g,
+               Zufallsquelle& zufall)
 {
     const qint64 n = plätze.obergrenze();
     Feld<quint8> verschoben(n);
@@ -144,13 +317,24 @@ void AutoDJGewichten(const Programm& p, Feld<qint32>& plätze, const AutoDJGewic
         const qint32 eintrag = plätze[platz];
         if (verschoben[platz] == 1 || eintrag == 0 || !p.index.IndexEintrag.gültig(eintrag))
             continue;
-        const qint64 t = GewichteterPlatz(p.index.IndexEintrag[eintrag], platz, n, g, zufall);
+        // Das Datum nur lesen, wenn die Zahl es verlangt: meist entscheidet sie allein.
+        const qint64 t = p.index.IndexEintrag[eintrag].Datei_AngefordertAnzahl <= g.durchschnitt
+            ? platz
+            : GewichteterPlatz(daten.von(eintrag), platz, n, g, zufall);
         if (t != platz) {
             plätze.tauschen(platz, t);
             verschoben[platz] = verschoben[t];
             verschoben[t] = 1;
         }
     }
+}
+
+} // namespace
+
+void AutoDJGewichten(const Programm& p, Feld<qint32>& plätze, const AutoDJGewichtung& g, Zufallsquelle& zufall)
+{
+    Abspieldaten daten(p);
+    Gewichten(p, daten, plätze, g, zufall);
 }
 
 namespace {
@@ -206,21 +390,22 @@ std::vector<quint8> PassendeEinträge(const Programm& p, const GenreWahl& wahl, 
 
 // Platz i hält i, wenn der Eintrag passt, oft genug gespielt wurde und nicht
 // innerhalb der Auslass-Zeit; sonst 0.
-Feld<qint32> Kandidaten(const Programm& p, const AutoDJEingaben& e, const std::vector<quint8>& passt,
-                        qint32 durchschnitt, const QDateTime& jetzt)
+Feld<qint32> Kandidaten(const Programm& p, Abspieldaten& daten, const AutoDJEingaben& e,
+                        const std::vector<quint8>& passt, qint32 durchschnitt, const QDateTime& jetzt)
 {
     const qint32 n = p.index.IndexAnzahl;
     Feld<qint32> plätze(std::max(n, 1));
     const std::optional<double> zeit = e.zeit.isEmpty() ? std::nullopt : ZahlLesen(e.zeit);
     const qint64 grenze = zeit ? GanzzahlRunden(*zeit) : 0;
     const AutoDJEinheit einheit = AutoDJEinheitVonPosition(e.zeiteinheit);
+    const AutoDJWanduhr jetztUhr{jetzt.date(), jetzt.time()};
     for (qint32 i = 1; i <= n; ++i) {
         const IndexEintrag& eintrag = p.index.IndexEintrag[i];
         if (!passt[size_t(i)] || eintrag.Datei_AngefordertAnzahl < durchschnitt)
             continue;
         if (zeit) {
-            const std::optional<QDateTime> am = GespieltAm(eintrag);
-            if (!am || AutoDJGrenzen(*am, jetzt, einheit) <= grenze)
+            const std::optional<AutoDJWanduhr>& am = daten.von(i);
+            if (!am || AutoDJGrenzen(*am, jetztUhr, einheit) <= grenze)
                 continue;
         }
         plätze[i] = i;
@@ -274,9 +459,10 @@ AutoDJErgebnis AutoDJErstellen(Programm& p, const AutoDJEingaben& e)
     g.alteSeltener = e.alteSeltener;
     g.sehrAlteHäufiger = e.sehrAlteHäufiger;
     g.jetzt = JetztDatum(p.uhr);
-    Feld<qint32> plätze = Kandidaten(p, e, passt, g.durchschnitt, g.jetzt);
+    Abspieldaten daten(p);
+    Feld<qint32> plätze = Kandidaten(p, daten, e, passt, g.durchschnitt, g.jetzt);
     AutoDJMischen(plätze, *p.zufall);
-    AutoDJGewichten(p, plätze, g, *p.zufall);
+    Gewichten(p, daten, plätze, g, *p.zufall);
     VorschlägeSammeln(p, plätze, ZahlLesen(e.maximum).value_or(0), ergebnis);
     return ergebnis;
 }

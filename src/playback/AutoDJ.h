@@ -7,9 +7,13 @@
 #include "platform/Feld.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <optional>
 
 class Programm;
 class Zufallsquelle;
@@ -22,12 +26,36 @@ inline constexpr char16_t AutoDJOhneGenre[] = u"(Dateien ohne Genre)";
 enum class AutoDJEinheit { Minuten, Stunden, Tage };
 AutoDJEinheit AutoDJEinheitVonPosition(int position);
 
+// Ein Zeitpunkt, wie die Wanduhr ihn zeigt: mehr braucht der AutoDJ nicht.
+struct AutoDJWanduhr {
+    QDate datum;
+    QTime zeit;
+    bool operator==(const AutoDJWanduhr&) const = default;
+};
+
 // Wie viele Grenzen der Einheit zwischen von und bis liegen, nach der
 // Wanduhr: 23:59 bis 00:01 ist ein Tag, 10:59 bis 11:00 eine Stunde.
 // Negativ, wenn bis vor von liegt.
+qint64 AutoDJGrenzen(const AutoDJWanduhr& von, const AutoDJWanduhr& bis, AutoDJEinheit einheit);
 qint64 AutoDJGrenzen(const QDateTime& von, const QDateTime& bis, AutoDJEinheit einheit);
 // Die Kalendermonate zwischen von und bis (31.01. bis 01.02. ist einer).
+qint64 AutoDJMonate(const AutoDJWanduhr& von, const AutoDJWanduhr& bis);
 qint64 AutoDJMonate(const QDateTime& von, const QDateTime& bis);
+
+// Liest ein letztes Abspieldatum, wie DatumZeitLesen es nach dem Ersetzen von
+// "|" durch "/" liest, und gibt Datum und Uhrzeit der Wanduhr, die dessen
+// Ergebnis zeigt. Ziffern und Trenner liest er selbst, ohne regulären Ausdruck
+// und ohne QDateTime; nur für einen Tag, an dem die Uhr umgestellt wird (die
+// übersprungene Stunde rückt dort vor), fragt er DatumZeitLesen. Ob ein Tag
+// das ist, merkt er sich je Tag.
+class AutoDJDatumLeser {
+public:
+    std::optional<AutoDJWanduhr> lesen(QStringView text);
+
+private:
+    bool umstellungstag(const QDate& datum);
+    QHash<qint64, bool> umstellung_;  // je julianischem Tag
+};
 
 // Was die Einstellungsseite des Dialogs vorgibt.
 struct AutoDJEingaben {

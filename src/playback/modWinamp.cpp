@@ -28,6 +28,31 @@ QString ProgrammName(const Programm& p)
     return QFileInfo(p.einstellungen.strEinstellungenWinampPfad).fileName();
 }
 
+QString StatusText(qint64 antwort)
+{
+    switch (antwort) {
+    case 1:
+        return QString::fromUtf16(StatusSpielt);
+    case 3:
+        return QString::fromUtf16(StatusPause);
+    default:
+        return QString::fromUtf16(StatusGestoppt);
+    }
+}
+
+qint32 Sekunden(qint64 ms)
+{
+    return static_cast<qint32>(ms == -1 ? -1 : ms / 1000);
+}
+
+// Die Stelle in der Playliste steht vor dem Titel, und der Schnitt nimmt sie
+// wieder weg. Ob sie da ist, zählt nur bei einem Titel, der selbst mit einer
+// Ziffer beginnt: ohne sie schnitte der Schnitt dessen Anfang ab.
+bool StelleÄndertDenTitel(const QString& titel)
+{
+    return !titel.isEmpty() && titel.front() >= u'0' && titel.front() <= u'9';
+}
+
 } // namespace
 
 void WinAMP_SendCommandMessage(Programm& p, qint32 code, bool abfrage)
@@ -54,22 +79,14 @@ qint32 WinAMP_GetTrackLength(Programm& p)
 
 qint32 WinAMP_GetTrackPosition(Programm& p)
 {
-    const qint64 ms = Senden(p, PlayerNachrichtBenutzer, 0, PlayerAbfragePosition);
-    return static_cast<qint32>(ms == -1 ? -1 : ms / 1000);
+    return Sekunden(Senden(p, PlayerNachrichtBenutzer, 0, PlayerAbfragePosition));
 }
 
 QString WinAMP_GetStatus(Programm& p)
 {
     if (p.player.PlayerFenster.isEmpty())
         return {};
-    switch (Senden(p, PlayerNachrichtBenutzer, 0, PlayerAbfrageStatus)) {
-    case 1:
-        return QString::fromUtf16(StatusSpielt);
-    case 3:
-        return QString::fromUtf16(StatusPause);
-    default:
-        return QString::fromUtf16(StatusGestoppt);
-    }
+    return StatusText(Senden(p, PlayerNachrichtBenutzer, 0, PlayerAbfrageStatus));
 }
 
 void WinampLautstärkeSetzen(Programm& p, qint32 lautstärke)
@@ -122,6 +139,35 @@ bool WinAMP_Start(Programm& p)
     if (!programm.isFile() || !programm.isExecutable())
         return false;
     return p.shell.Starten(programm.absoluteFilePath(), {}, nullptr) > 0;
+}
+
+std::optional<PlayerStand> PlayerStandAbholen(Programm& p)
+{
+    // Ohne eingestelltes Programm sucht auch Winamp_Check nicht.
+    const QString name = ProgrammName(p);
+    if (name.isEmpty())
+        return PlayerStand();
+    const std::optional<PlayerAntworten> a = Fernsteuerung(p.player).RundeAbholen();
+    if (!a || a->programmName != name)
+        return std::nullopt;
+    p.player.PlayerFenster = a->fenster;
+    PlayerStand s;
+    s.gefunden = !a->fenster.isEmpty();
+    if (!s.gefunden)
+        return s;
+    s.status = StatusText(AbfrageAntwort(*a, 0, PlayerAbfrageStatus));
+    s.position = Sekunden(AbfrageAntwort(*a, 0, PlayerAbfragePosition));
+    s.länge = static_cast<qint32>(AbfrageAntwort(*a, 1, PlayerAbfragePosition));
+    const QString text = FensterText(*a);
+    s.titel = TitelAusFenstertext(text, text.isEmpty() ? QString() : a->name);
+    return s;
+}
+
+void PlayerRundeStarten(Programm& p)
+{
+    const QString name = ProgrammName(p);
+    if (!name.isEmpty())
+        Fernsteuerung(p.player).RundeStarten(name, StelleÄndertDenTitel);
 }
 
 QString WinampTitel(Programm& p, const QString& fenster)

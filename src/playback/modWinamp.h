@@ -5,6 +5,8 @@
 // nichts und jede Abfrage liefert ihren leeren Wert.
 #include <QString>
 
+#include <optional>
+
 class Programm;
 
 // Die Statustexte der Statusabfrage; ohne Player ein leerer Text.
@@ -33,6 +35,23 @@ bool Winamp_Check(Programm& p, bool startenWennFehlt);
 bool WinampFensterSuchen(Programm& p, bool warten);
 // Startet das Programm aus WinampPfad ohne Argumente; false, wenn es keines ist.
 bool WinAMP_Start(Programm& p);
+
+// Was ein Takt der Abfrage über den Player weiß: ob er läuft (wie
+// Winamp_Check ohne Start), sein Status, Position und Länge in Sekunden und
+// sein Titel, wie die Operationen oben sie gäben.
+struct PlayerStand {
+    bool gefunden = false;
+    QString status;
+    qint32 position = 0;
+    qint32 länge = 0;
+    QString titel;
+};
+// Die Abfrage fragt nie selbst und wartet nie: jeder Takt holt ab, was die
+// Runde des vorigen Takts erfuhr (und schreibt PlayerFenster wie eine Suche),
+// und schickt die nächste Runde los. nullopt: die Runde ist noch unterwegs
+// oder galt einem anderen Programm; der Takt lässt dann alles, wie es ist.
+std::optional<PlayerStand> PlayerStandAbholen(Programm& p);
+void PlayerRundeStarten(Programm& p);
 
 // Der Titel aus dem Fenstertext des Players; "" ohne Antwort.
 QString WinampTitel(Programm& p, const QString& fenster);

@@ -38,19 +38,37 @@ void SuchvorschlägeLeeren(SuchZustand& s);
 void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suchtext,
                            const QList<qint32>* kandidaten = nullptr);
 
-// Der Vortest der Vorschläge für "(Standardsuche)": false nur für Einträge,
-// die sicher kein ähnliches Wort haben. Die Suche ruft ihn im selben Durchgang
-// über die Einträge, solange sie noch keinen Treffer hat; so muss eine Suche
-// ohne Treffer den Index nicht ein zweites Mal lesen.
+// Ein Stück des gefalteten Suchtexts für den Vortest der Vorschläge.
+struct Vorschlagsstück {
+    QString text;
+    // Die Länge des Suchworts, von dem es eine Hälfte ist; 0 für eine Hälfte
+    // des ganzen Suchtexts (Beinahe-Treffer).
+    qsizetype wortLänge = 0;
+    qsizetype versatz = 0;  // wo es im Suchwort oder Suchtext beginnt
+};
+
+// Der Vortest der Vorschläge für "(Standardsuche)": false nur für Texte, die
+// sicher kein ähnliches Wort haben. Die Suche prüft mit ihm die gefalteten
+// Texte im selben Durchgang, solange sie noch keinen Treffer hat; so muss eine
+// Suche ohne Treffer den Index nicht ein zweites Mal lesen.
 class VorschlagsVortest {
 public:
-    VorschlagsVortest(const Programm& p, const QString& suchtext);
+    explicit VorschlagsVortest(const QString& suchtext);
     ~VorschlagsVortest();
     VorschlagsVortest(const VorschlagsVortest&) = delete;
     VorschlagsVortest& operator=(const VorschlagsVortest&) = delete;
     // Ohne Vortest (etwa bei Zeichen außerhalb der Grundebene) prüft das Sammeln alles selbst.
     bool verfügbar() const;
-    bool kannÄhneln(qint32 e) const;
+    // Für den gefalteten Text der Standardsuche eines Eintrags (die Teile mit
+    // Leerzeichen verbunden, Zeichen für Zeichen gefaltet wie im
+    // OhneFallSucher): die Faltung einer Faltung ändert nichts mehr.
+    bool kannÄhnelnGefaltet(QStringView text) const;
+    // Gefaltete Stücke, von denen jeder Text, in dem ÄhnlichesWortSuchen etwas
+    // findet, mindestens eines enthält, und wofür sie stehen; ohne Stück
+    // findet es in keinem Text etwas.
+    QList<Vorschlagsstück> stücke() const;
+    // Der Suchtext ohne Rand, gefaltet, wie der Beinahe-Treffer ihn vergleicht.
+    const QString& gefaltet() const;
 
 private:
     struct Daten;

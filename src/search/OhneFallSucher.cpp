@@ -29,6 +29,11 @@ char16_t OhneFallSucher::Falten(char16_t z)
     return Falttabelle()[z];
 }
 
+const char16_t* OhneFallSucher::Faltungen()
+{
+    return Falttabelle();
+}
+
 OhneFallSucher::OhneFallSucher(const QString& wort) : tabelle_(Falttabelle()), wort_(wort.toCaseFolded())
 {
     if (wort_.isEmpty())

@@ -14,6 +14,8 @@ public:
 
     // Ein UTF-16-Zeichen gefaltet; Ersatzpaare bleiben, wie sie sind.
     static char16_t Falten(char16_t z);
+    // Dieselbe Faltung als Tabelle aller 65536 Zeichen, für Schleifen über viele Texte.
+    static const char16_t* Faltungen();
 
     bool in(QStringView text) const;
 

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int SpaltenZahl = 32;
-constexpr double NummernspalteBreite = 350;
 
 std::optional<qint64> Ganzzahl(const QString& t)
 {

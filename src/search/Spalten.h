@@ -17,6 +17,9 @@ struct ErgebnisSpalte {
     bool operator==(const ErgebnisSpalte&) const = default;
 };
 
+// Die Breite der Nummernspalte (Twips), wenn sie Symbole zeigt.
+inline constexpr double NummernspalteBreite = 350;
+
 // Die Spalten in ihrer Sammlungsreihenfolge und die zwei Anzeigeschalter.
 struct SpaltenAnsicht {
     QList<ErgebnisSpalte> spalten;

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class SuchfeldOberfläche;
+class Suchtexte;
 
 struct SuchZustand {
     // Die Abfrage: drei parallele Felder ab 1; ohne Kriterium je ein leeres Element.
@@ -32,6 +34,10 @@ struct SuchZustand {
     bool SucheSofort = false;
     bool AutoCompleteErlaubt = false;     // erst das Laden einer Indexdatei erlaubt es
     bool AutoCompleteUnterdrücken = false; // nach Rücktaste/Entf die nächste Ergänzung auslassen
+
+    // Die gefalteten Texte der Einträge für den Vortest, beim ersten Suchen
+    // angelegt; sie folgen dem Index selbst (search/Suchtexte.h).
+    std::shared_ptr<Suchtexte> suchtexte;
 
     // Hält den verzögerten Suchlauf des Hauptfensters an (tmrListe); jede Suche
     // ruft es zuerst, damit ein wartender Lauf danach nicht mehr feuert.

@@ -3,7 +3,7 @@
 #include "AutoComplete.h"
 #include "Feldvokabular.h"
 #include "OhneFallSucher.h"
-#include "Textansicht.h"
+#include "Suchtexte.h"
 #include "common/Arbeitsteilung.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
@@ -138,60 +138,20 @@ bool OrtPasst(const Kriterium& k, const QString& wert)
     }
 }
 
+// Ob Zeichen 3 mehr verlangt als den Vortest.
+bool OrtGeprüft(const Kriterium& k)
+{
+    return k.wo == u'1' || k.wo == u'2' || k.wo == u'3' || k.wo == u'4';
+}
+
 class Durchgang {
 public:
     Durchgang(const Programm& p, const Kriterium& k) : p_(p), k_(k) {}
 
-    // Passt Eintrag e zu einem der Wörter (oder zu allen, für jedes Wort ein Durchgang)?
+    // Passt Eintrag e zu einem der Wörter (oder zu allen, für jedes Wort ein
+    // Durchgang)? Für Felder ohne gefaltete Texte.
     bool passt(qint32 e, const QList<OhneFallSucher>& ohneFall, const QStringList& wörter)
     {
-        const IndexEintrag& x = p_.index.IndexEintrag[e];
-        // "(Standardsuche)" verbindet seine Teile mit Leerzeichen, und ein Wort
-        // enthält keines: ein Vorkommen liegt ganz in einem Teil. So braucht der
-        // Vortest den verbundenen Text nicht.
-        if (k_.code == Feldcode::Standardsuche && k_.wo != u'1' && k_.wo != u'2' && k_.wo != u'3' && k_.wo != u'4') {
-            const IndexZustand& index = p_.index;
-            const QStringView teile[] = {Ansicht(x.Tag_ID3v2_TPE1), Ansicht(x.Tag_ID3v2_TIT2),
-                                         Ansicht(x.Tag_ID3v2_TALB), Ansicht(x.Tag_ID3v1_Interpret),
-                                         Ansicht(x.Tag_ID3v1_Titel), Ansicht(x.Tag_ID3v1_Album),
-                                         Ansicht(index.IndexPfade[e])};
-            // Die Texte liegen verstreut auf dem Heap, und schon ihre Zeiger stehen
-            // in großen Einträgen: die Zeiger 16 Einträge voraus, die Texte 4 voraus holen.
-            if (e + 16 <= index.IndexAnzahl) {
-                const IndexEintrag& n = index.IndexEintrag[e + 16];
-                const auto holen = [](const auto&... glieder) { (__builtin_prefetch(&glieder), ...); };
-                holen(n.Tag_ID3v2_TPE1, n.Tag_ID3v2_TIT2, n.Tag_ID3v2_TALB, n.Tag_ID3v1_Interpret, n.Tag_ID3v1_Titel,
-                      n.Tag_ID3v1_Album, index.IndexPfade[e + 16]);
-            }
-            // Ist ein ID3v1-Text derselbe Speicher wie sein ID3v2-Zwilling (das
-            // Laden teilt gleiche Texte), ist er schon geholt und geprüft.
-            const auto selbeDaten = [](QStringView a, QStringView b) {
-                return a.utf16() == b.utf16() && a.size() == b.size();
-            };
-            if (e + 4 <= index.IndexAnzahl) {
-                const IndexEintrag& n = index.IndexEintrag[e + 4];
-                const QStringView voraus[] = {Ansicht(n.Tag_ID3v2_TPE1), Ansicht(n.Tag_ID3v2_TIT2),
-                                              Ansicht(n.Tag_ID3v2_TALB), Ansicht(n.Tag_ID3v1_Interpret),
-                                              Ansicht(n.Tag_ID3v1_Titel), Ansicht(n.Tag_ID3v1_Album),
-                                              Ansicht(index.IndexPfade[e + 4])};
-                for (std::size_t t = 0; t < std::size(voraus); ++t) {
-                    if (t >= 3 && t < 6 && selbeDaten(voraus[t], voraus[t - 3]))
-                        continue;
-                    for (qsizetype k = 0; k < voraus[t].size(); k += 32)
-                        __builtin_prefetch(voraus[t].utf16() + k);
-                }
-            }
-            const bool doppelt[] = {false, false, false, selbeDaten(teile[3], teile[0]),
-                                    selbeDaten(teile[4], teile[1]), selbeDaten(teile[5], teile[2]), false};
-            for (qsizetype w = 0; w < wörter.size(); ++w) {
-                if (wörter[w].isEmpty())
-                    return true;
-                for (std::size_t t = 0; t < std::size(teile); ++t)
-                    if (!doppelt[t] && ohneFall[w].in(teile[t]))
-                        return true;
-            }
-            return false;
-        }
         int art = 0;
         IndexFeldZurückgeben(p_, e, k_.code, k_.feld, Anzeigeform, 0, wert_, art);
         if (wert_.isEmpty())
@@ -208,6 +168,16 @@ public:
         return vortest && OrtPasst(k_, wert_);
     }
 
+    // Der Test von Zeichen 3 für einen Eintrag, dessen Vortest bestanden ist.
+    bool ortPasst(qint32 e)
+    {
+        if (!OrtGeprüft(k_))
+            return true;
+        int art = 0;
+        IndexFeldZurückgeben(p_, e, k_.code, k_.feld, Anzeigeform, 0, wert_, art);
+        return OrtPasst(k_, wert_);
+    }
+
 private:
     const Programm& p_;
     const Kriterium& k_;
@@ -221,6 +191,79 @@ struct Blockergebnis {
     qint32 letzter = 0;
     QList<qint32> kandidaten;
 };
+
+// Ein Durchgang über die gefalteten Texte für alle Wörter eines Kriteriums
+// auf einmal: mit UND hält er, was die Durchgänge Wort für Wort hielten (jedes
+// Wort muss vorkommen; mit "muss nicht" darf keines vorkommen), mit ODER genügt
+// eines. Ein Wort wird nur in den Einträgen gesucht, für die es noch zählt.
+// nadeln: je nicht leerem Wort, in ihrer Folge.
+void TexteDurchgehen(const Textblock& block, qint32 von, qint32 bis, const QStringList& wörter,
+                     const std::vector<Suchnadel>& nadeln, bool und, Feld<qint16>& schalter, Durchgang& d,
+                     bool mussNicht, Blockergebnis& r, std::atomic<bool>& trefferGesehen)
+{
+    const std::size_t größe = std::size_t(block.bis - block.von + 1);
+    // Gefragt sind Einträge mit Treffer-Schalter und nicht leerem Wert (ein
+    // leerer passt zu keinem Wort, auch nicht zum leeren).
+    std::vector<quint8> gefragt(größe, 0);
+    for (qint32 e = von; e <= bis; ++e) {
+        const std::size_t platz = std::size_t(e - block.von);
+        gefragt[platz] = schalter[e] > 0 && block.lage[platz] != Textblock::KeinText ? 1 : 0;
+    }
+    // Bis hierher passend: mit UND und "muss" alle bisherigen Wörter, sonst eines davon.
+    const bool alleNötig = und && !mussNicht;
+    std::vector<quint8> passend = alleNötig ? gefragt : std::vector<quint8>(größe, 0);
+    std::vector<quint8> frage(größe), treffer(größe);
+    std::size_t n = 0;
+    for (const QString& wort : wörter) {
+        if (wort.isEmpty()) {
+            // Ein leeres Wort passt zu jedem nicht leeren Wert.
+            if (!alleNötig)
+                passend = gefragt;
+            continue;
+        }
+        const Suchnadel& nadel = nadeln[n++];
+        bool offen = false;
+        for (std::size_t platz = 0; platz < größe; ++platz) {
+            frage[platz] = gefragt[platz] && (alleNötig ? passend[platz] != 0 : passend[platz] == 0) ? 1 : 0;
+            treffer[platz] = frage[platz];
+            offen = offen || frage[platz];
+        }
+        if (!offen)
+            break;
+        NadelSuchen(block, nadel, treffer, &frage);
+        for (std::size_t platz = 0; platz < größe; ++platz)
+            if (frage[platz])
+                passend[platz] = treffer[platz] == 2 ? 1 : 0;
+    }
+    for (qint32 e = von; e <= bis; ++e) {
+        if (schalter[e] <= 0)
+            continue;
+        const bool passt = passend[std::size_t(e - block.von)] != 0 && d.ortPasst(e);
+        const bool bleibt = mussNicht ? !passt : passt;
+        schalter[e] = bleibt ? 1 : 0;
+        if (bleibt) {
+            if (r.erster == 0) {
+                r.erster = e;
+                trefferGesehen.store(true, std::memory_order_relaxed);
+            }
+            r.letzter = e;
+        }
+    }
+}
+
+// Die Einträge eines Blocks, die der Vortest der Vorschläge durchlässt: erst
+// die Stücke des Suchtexts in den gefalteten Texten, dann der ganze Vortest.
+void VorschlagsKandidaten(const Textblock& block, const VorschlagsVortest& vortest,
+                          const std::vector<Stücknadel>& stücke, const std::u16string& suchtext,
+                          QList<qint32>& kandidaten)
+{
+    std::vector<quint8> kandidat(std::size_t(block.bis - block.von + 1), 0);
+    VorschlagsStückeSuchen(block, stücke, suchtext, kandidat);
+    QString text;
+    for (qint32 e = block.von; e <= block.bis; ++e)
+        if (kandidat[std::size_t(e - block.von)] && GefalteterText(block, e, text) && vortest.kannÄhnelnGefaltet(text))
+            kandidaten.append(e);
+}
 
 // Ein Block ist groß genug, dass sich das Verteilen lohnt, und klein genug,
 // dass sich die Blöcke auf einer belegten Maschine gleichmäßig verteilen.
@@ -249,9 +292,17 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                 return false;
             if (vorschlagen == 1 && anzahl >= 1 && felder.gültig(1) && begriffe.gültig(1)
                 && FeldcodeErmitteln(felder[1]) == Feldcode::Standardsuche) {
-                vortest.emplace(p, begriffe[1]);
+                vortest.emplace(begriffe[1]);
                 if (!vortest->verfügbar())
                     vortest.reset();
+            }
+            std::vector<Stücknadel> vorschlagsStücke;
+            std::u16string vorschlagsText;
+            if (vortest) {
+                for (const Vorschlagsstück& st : vortest->stücke())
+                    vorschlagsStücke.push_back({Suchnadel(st.text), st.wortLänge, st.versatz});
+                vorschlagsText.assign(reinterpret_cast<const char16_t*>(vortest->gefaltet().utf16()),
+                                      std::size_t(vortest->gefaltet().size()));
             }
             for (qint32 i = 1; i <= anzahl; ++i) {
                 if (!felder.gültig(i) || !begriffe.gültig(i) || !operationen.gültig(i))
@@ -260,6 +311,13 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                 Kriterium k;
                 k.feld = felder[i];
                 k.code = FeldcodeErmitteln(k.feld);
+                // Die Texte einmal je Kriterium auf den Stand bringen: die Suche ändert keinen Eintrag.
+                const std::vector<Textblock>* texte = nullptr;
+                if (Suchtexte::Geführt(k.code)) {
+                    if (!p.suche.suchtexte)
+                        p.suche.suchtexte = std::make_shared<Suchtexte>();
+                    texte = &p.suche.suchtexte->aktuell(std::as_const(p.index), k.code);
+                }
                 k.text = begriffe[i];
                 k.mussNicht = !k.text.isEmpty() && op.size() >= 1 && op.at(0) != u'0';
                 k.oder = op.size() >= 2 && op.at(1) == u'1';
@@ -269,9 +327,11 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
 
                 // An jedem Leerzeichen ein Wort; doppelte Leerzeichen geben leere Wörter.
                 const QStringList alleWörter = k.text.split(QLatin1Char(' '));
-                // ODER prüft alle Wörter in einem Durchgang, sonst ein Durchgang je Wort.
+                // ODER prüft alle Wörter in einem Durchgang, sonst ein Durchgang je
+                // Wort; die gefalteten Texte prüfen alle Wörter eines Kriteriums in
+                // einem Gang mit denselben Treffern.
                 QList<QStringList> durchgänge;
-                if (k.oder)
+                if (k.oder || texte)
                     durchgänge.append(alleWörter);
                 else
                     for (const QString& w : alleWörter)
@@ -280,8 +340,9 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                 bool ersterDurchgang = true;
                 for (const QStringList& wörter : std::as_const(durchgänge)) {
                     QList<OhneFallSucher> matcher;
-                    for (const QString& w : wörter)
-                        matcher.append(OhneFallSucher(w));
+                    if (!texte)
+                        for (const QString& w : wörter)
+                            matcher.append(OhneFallSucher(w));
                     // Nur der Bereich des vorigen Durchgangs kann noch Treffer haben;
                     // ein gelöschter Schalter wird nie wieder angesehen.
                     const qint32 von = std::max<qint32>(erster, 1);
@@ -290,38 +351,54 @@ bool IndexSucheDurchführen(Programm& p, qint32 anzahl, const Feld<QString>& fel
                     // keinen Treffer hat, macht er den Vortest der Vorschläge
                     // gleich mit: die Texte sind dann schon im Cache.
                     const bool mitVortest = vortest && i == 1 && ersterDurchgang && von == 1 && bis == indexAnzahl;
-                    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(von, bis, BlockGröße, MindestensGeteilt);
-                    std::vector<Blockergebnis> ergebnisse(bereiche.size());
                     // Vorschläge gibt es nur ohne jeden Treffer: hat ein Block
                     // einen, brauchen die anderen keinen Vortest mehr.
                     std::atomic<bool> trefferGesehen = false;
+                    std::vector<Blockergebnis> ergebnisse;
+                    if (texte) {
+                        // Die Folge der Wörter ändert die Treffer nicht, nur die Arbeit:
+                        // das längste zuerst, es ist meist das seltenste, und jedes
+                        // weitere sucht nur noch in dessen Treffern.
+                        QStringList gefolgt = wörter;
+                        if (!k.oder)
+                            std::stable_sort(gefolgt.begin(), gefolgt.end(),
+                                             [](const QString& a, const QString& b) { return a.size() > b.size(); });
+                        std::vector<Suchnadel> nadeln;
+                        for (const QString& w : std::as_const(gefolgt))
+                            if (!w.isEmpty())
+                                nadeln.emplace_back(w);
+                        const qint32 ersterBlock = (von - 1) / Suchtexte::BlockGröße;
+                        const qint32 blöcke = von <= bis ? (bis - 1) / Suchtexte::BlockGröße - ersterBlock + 1 : 0;
+                        ergebnisse.resize(std::size_t(blöcke));
+                        BlöckeAusführen(blöcke, [&](int b) {
+                            const Textblock& block = (*texte)[std::size_t(ersterBlock + b)];
+                            Blockergebnis& r = ergebnisse[std::size_t(b)];
+                            Durchgang d(p, k);
+                            TexteDurchgehen(block, std::max(von, block.von), std::min(bis, block.bis), gefolgt, nadeln,
+                                            !k.oder, schalter, d, k.mussNicht, r, trefferGesehen);
+                            if (mitVortest && r.erster == 0 && !trefferGesehen.load(std::memory_order_relaxed))
+                                VorschlagsKandidaten(block, *vortest, vorschlagsStücke, vorschlagsText, r.kandidaten);
+                        });
+                    } else {
+                    const std::vector<Eintragsbereich> bereiche = BereicheTeilen(von, bis, BlockGröße, MindestensGeteilt);
+                    ergebnisse.resize(bereiche.size());
                     BlöckeAusführen(int(bereiche.size()), [&](int b) {
                         Durchgang d(p, k);
                         Blockergebnis& r = ergebnisse[std::size_t(b)];
-                        const auto vormerken = [&](qint32 e) {
-                            if (mitVortest && r.erster == 0 && !trefferGesehen.load(std::memory_order_relaxed)
-                                && vortest->kannÄhneln(e))
-                                r.kandidaten.append(e);
-                        };
                         for (qint32 e = bereiche[std::size_t(b)].von; e <= bereiche[std::size_t(b)].bis; ++e) {
-                            if (schalter[e] <= 0) {
-                                vormerken(e);
+                            if (schalter[e] <= 0)
                                 continue;
-                            }
                             const bool passt = d.passt(e, matcher, wörter);
                             const bool bleibt = k.mussNicht ? !passt : passt;
                             schalter[e] = bleibt ? 1 : 0;
                             if (bleibt) {
-                                if (r.erster == 0) {
+                                if (r.erster == 0)
                                     r.erster = e;
-                                    trefferGesehen.store(true, std::memory_order_relaxed);
-                                }
                                 r.letzter = e;
-                            } else {
-                                vormerken(e);
                             }
                         }
                     });
+                    }
                     // Zusammenfügen in der Folge der Einträge.
                     qint32 neuErster = 0, neuLetzter = 0;
                     for (const Blockergebnis& r : ergebnisse) {

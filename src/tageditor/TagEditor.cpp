@@ -8,6 +8,7 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2Schreiben.h"
 #include "formats/Lyrics3Schreiben.h"
+#include "formats/Medien.h"
 #include "index/Dateisuche.h"
 #include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
@@ -348,7 +349,7 @@ void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bo
     // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
     if ((gescheitert && !f.TagSpeichernErfolg) || !DateiOderTrackExistiert(p, pfad))
         return;
-    p.index.IndexEintrag[e] = IndexEintragOhneRoheFrames(arbeit);
+    p.index.IndexEintrag[e] = GelesenesInIndexEintrag(p.index.IndexEintrag[e], arbeit);
     p.index.IndexGeändert = true;
     ZeileNachziehen(p, e);
 }

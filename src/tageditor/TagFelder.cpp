@@ -6,6 +6,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "formats/Bytes.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Medien.h"
 #include "index/IndexLaden.h"
@@ -80,6 +81,33 @@ bool GenreKombisFüllen(const Programm& p, TagEditorFenster& f)
         v2.zeilen.append({ namen[k], nummern[k] });
     }
     return true;
+}
+
+namespace {
+
+// Der Genre-Text eines TCON-Frames: ohne eine führende "(Zahl)".
+QString ID3v2GenreText(const QString& frame)
+{
+    const qsizetype zu = frame.indexOf(QLatin1Char(')'), 1);
+    return frame.startsWith(QLatin1Char('(')) && zu >= 1 ? frame.mid(zu + 1) : frame;
+}
+
+} // namespace
+
+GenreListe ID3v2GenreAnzeige(const GenreListe& liste, const QString& frame)
+{
+    GenreListe anzeige = liste;
+    const QString text = ID3v2GenreText(frame);
+    anzeige.gewählt = -1;
+    anzeige.text = text;
+    for (qsizetype i = 0; i < liste.zeilen.size(); ++i) {
+        if (TextGleich(liste.zeilen[i].text, text)) {
+            anzeige.gewählt = qint32(i);
+            anzeige.text = liste.zeilen[i].text;
+            break;
+        }
+    }
+    return anzeige;
 }
 
 // --- Übernehmen ------------------------------------------------------------
@@ -177,7 +205,11 @@ bool ID3v2FelderÜbernehmen(const Programm& p, const TagEditorFenster& f, IndexE
     e.Tag_ID3v2_TCOM = f.txtv2Songschreiber;
     e.Tag_ID3v2_TPUB = f.txtv2Herausgeber;
     e.Tag_ID3v2_Qualität = quint8(std::clamp(f.hscrlv2Qualität, 0, 255));
-    e.Tag_ID3v2_TCON = ID3v2GenreMitNummer(p, f.cbov2Musikrichtung.text);
+    // Zeigt die Liste noch, was das Laden aus dem Frame machte, bleibt er, wie
+    // er gelesen wurde: "(17)" allein zeigt sie leer und darf nicht verloren gehen.
+    const GenreListe& genre = f.cbov2Musikrichtung;
+    if (e.Tag_ID3v2_TCON.isEmpty() || genre.text != ID3v2GenreAnzeige(genre, e.Tag_ID3v2_TCON).text)
+        e.Tag_ID3v2_TCON = ID3v2GenreMitNummer(p, genre.text);
 
     for (const IndexText* t : { &e.Tag_ID3v2_PCNT, &e.Tag_ID3v2_TALB, &e.Tag_ID3v2_TCOP, &e.Tag_ID3v2_TENC,
              &e.Tag_ID3v2_TPUB, &e.Tag_ID3v2_TPE1, &e.Tag_ID3v2_TYER, &e.Tag_ID3v2_TLEN, &e.Tag_ID3v2_WXXX,
@@ -196,7 +228,8 @@ bool ID3v2FelderÜbernehmen(const Programm& p, const TagEditorFenster& f, IndexE
 
 bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& e)
 {
-    e.Tag_Lyrics_Text = f.txtLiedertext;
+    // Lyrics3 trennt Zeilen mit CR LF; ein gelesener Text behält seine.
+    e.Tag_Lyrics_Text = ZeilenendenWie(f.txtLiedertext, e.Tag_Lyrics_Text, u"\r\n");
     return !f.txtLiedertext.isEmpty();
 }
 
@@ -353,26 +386,9 @@ void ID3v1SeiteFüllen(const Programm& p, TagEditorFenster& f, const IndexEintra
     f.fraOptionenAktiv[0] = geladen;
 }
 
-// Der Genre-Text eines TCON-Frames: ohne eine führende "(Zahl)".
-QString ID3v2GenreText(const QString& frame)
-{
-    const qsizetype zu = frame.indexOf(QLatin1Char(')'), 1);
-    return frame.startsWith(QLatin1Char('(')) && zu >= 1 ? frame.mid(zu + 1) : frame;
-}
-
 void ID3v2GenreSetzen(TagEditorFenster& f, const QString& frame)
 {
-    const QString text = ID3v2GenreText(frame);
-    GenreListe& liste = f.cbov2Musikrichtung;
-    for (qsizetype i = 0; i < liste.zeilen.size(); ++i) {
-        if (TextGleich(liste.zeilen[i].text, text)) {
-            liste.gewählt = qint32(i);
-            liste.text = liste.zeilen[i].text;
-            return;
-        }
-    }
-    liste.gewählt = -1;
-    liste.text = text;
+    f.cbov2Musikrichtung = ID3v2GenreAnzeige(f.cbov2Musikrichtung, frame);
 }
 
 QString ID3v2InfoText(const IndexEintrag& e)
@@ -381,9 +397,9 @@ QString ID3v2InfoText(const IndexEintrag& e)
         + QStringLiteral(" Bytes und liegt in der Version ") + QString(e.Tag_ID3v2_Version) + QStringLiteral(" vor.");
     if (!e.Tag_ID3v2_Rest.isEmpty())
         text += QStringLiteral(" Dieser enthält noch weitere, hier nicht angezeigte Felder.");
-    const qint64 ungenutzt = e.Tag_ID3v2_PaddingPosition <= 0
-        ? 0
-        : qint64(e.Tag_ID3v2_TAGGröße) - e.Tag_ID3v2_PaddingPosition + 1;
+    // PaddingPosition zählt die Bytes vor dem Padding: der Rest ist ungenutzt.
+    const qint64 ungenutzt
+        = e.Tag_ID3v2_PaddingPosition <= 0 ? 0 : qint64(e.Tag_ID3v2_TAGGröße) - e.Tag_ID3v2_PaddingPosition;
     return text + QLatin1Char(' ') + QString::number(ungenutzt) + QStringLiteral(" Bytes sind ungenutzt.");
 }
 

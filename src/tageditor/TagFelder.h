@@ -8,6 +8,7 @@
 class Programm;
 struct IndexEintrag;
 struct ID3v1Datensatz;
+struct GenreListe;
 struct TagEditorFenster;
 
 // Der Hinweis auf das Programm, den der Editor in leere Kommentarfelder
@@ -26,9 +27,15 @@ QString ID3v2SoftwareHinweis(const Programm& p);
 // Füllen abbrach (die Listen behalten, was schon drin ist).
 bool GenreKombisFüllen(const Programm& p, TagEditorFenster& f);
 
+// Was cbov2Musikrichtung (mit den Zeilen von liste) für einen TCON-Frame zeigt:
+// die Zeile seines Genres, sonst seinen Text ohne eine führende "(Zahl)".
+GenreListe ID3v2GenreAnzeige(const GenreListe& liste, const QString& frame);
+
 // Übernehmen die Felder eines Tag-Teils in eintrag; nur die Glieder dieses
 // Teils ändern sich. Antwort: ob der Teil Daten des Benutzers hält (die
-// Hinweise auf das Programm zählen nicht).
+// Hinweise auf das Programm zählen nicht). Was der Benutzer nicht änderte,
+// bleibt, wie es gelesen wurde: ein Genre-Frame, den die Liste so zeigt, wie
+// das Laden ihn zeigte, und die Zeilenenden des Liedertexts.
 bool ID3v1FelderÜbernehmen(const TagEditorFenster& f, IndexEintrag& eintrag);
 bool ID3v2FelderÜbernehmen(const Programm& p, const TagEditorFenster& f, IndexEintrag& eintrag);
 bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& eintrag);

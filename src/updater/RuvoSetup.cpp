@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace ruvo {
 
@@ -24,7 +25,11 @@ bool DateiExistiert(const QString& pfad)
 bool DateiLöschen(const QString& pfad)
 {
     if (DateiExistiert(pfad)) {
-        QFile::setPermissions(pfad, QFile::permissions(pfad) | QFileDevice::WriteOwner);
+        const QFileInfo info(pfad);
+        // Schreibschutz aufheben, aber nicht durch einen Verweis: das änderte
+        // die Datei dahinter, gelöscht wird nur der Verweis.
+        if (!info.isSymLink() && !info.isWritable())
+            QFile::setPermissions(pfad, info.permissions() | QFileDevice::WriteOwner);
         QFile::remove(pfad);
     }
     return !DateiExistiert(pfad);
@@ -106,6 +111,13 @@ bool Identisch(const QString& quelle, const QString& ziel)
     return !a.isEmpty() && a == QFileInfo(ziel).canonicalFilePath();
 }
 
+// Eine gewöhnliche Datei (kein Verweis) mit genau einem Namen.
+bool EinzigerName(const QString& pfad)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 // Die neue Datei soll ausführbar sein wie die alte; ohne alte darf lesen
 // heißt ausführen dürfen.
 void RechteÜbernehmen(const QString& quelle, const QString& ziel)
@@ -178,8 +190,11 @@ int Ausführen(Lauf& lauf)
     }
     if (!DateiExistiert(quelle))
         return abbruch(QStringLiteral("Update nicht erfolgreich"));
-    // Ein Verweis würde selbst zum Programm: nur eine gewöhnliche Datei.
-    if (QFileInfo(quelle).isSymLink())
+    // Ein Verweis würde selbst zum Programm, und eine Datei mit zweitem Namen
+    // teilte ihre Rechte mit ihm (ist der zweite Name das Programm selbst,
+    // ersetzte das Umbenennen nichts und meldete doch Erfolg): nur eine
+    // gewöhnliche Datei mit genau einem Namen, geprüft vor jeder Rechteänderung.
+    if (!EinzigerName(quelle))
         return abbruch(QStringLiteral("Fehler/Abbruch - Zu installierende Datei ist keine gewöhnliche Datei"));
 
     // Kein Löschen vorher: das Umbenennen ersetzt die alte Datei in einem

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QLabel>
@@ -31,10 +34,9 @@ QtUi::~QtUi()
 
 QWidget* QtUi::dialogBesitzer() const
 {
-    // Über dem Dialog, der gerade offen ist (etwa "Zum Index hinzufügen"), sonst über dem Hauptfenster.
-    if (QWidget* offen = QApplication::activeModalWidget())
-        return offen;
-    return besitzer_;
+    // Über dem Dialog, der gerade offen ist (etwa "Zum Index hinzufügen"), während
+    // eines Vorgangs über dem Fortschrittsfenster, sonst über dem Hauptfenster.
+    return FrageBesitzer(besitzer_);
 }
 
 QString QtUi::titel(const QString& eigenerTitel) const
@@ -186,6 +188,39 @@ std::optional<QString> QtUi::OrdnerDialog(const QString& eigenerTitel, const QSt
     return ordner;
 }
 
+std::optional<QString> QtUi::OrdnerOderLaufwerkDialog(const QString& eigenerTitel, const QStringList& laufwerke)
+{
+    if (laufwerke.isEmpty())
+        return OrdnerDialog(eigenerTitel, {});
+    // Ein Laufwerk mit Audio-CD ist kein Ordner, den ein Ordnerdialog zeigen
+    // könnte: Qts eigener Dialog, unter dem eine Reihe die Laufwerke anbietet.
+    QFileDialog dialog(dialogBesitzer(), titel(eigenerTitel), QDir::homePath());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString laufwerk;
+    auto* reihe = new QWidget(&dialog);
+    auto* knöpfe = new QHBoxLayout(reihe);
+    knöpfe->setContentsMargins(0, 0, 0, 0);
+    knöpfe->addWidget(new QLabel(QStringLiteral("Audio-CD im Laufwerk:"), reihe));
+    for (const QString& l : laufwerke) {
+        auto* knopf = new QPushButton(QIcon::fromTheme(QStringLiteral("media-optical")), l, reihe);
+        knopf->setAutoDefault(false);
+        QObject::connect(knopf, &QPushButton::clicked, &dialog, [&dialog, &laufwerk, l] {
+            laufwerk = l;
+            dialog.reject();
+        });
+        knöpfe->addWidget(knopf);
+    }
+    knöpfe->addStretch();
+    if (auto* raster = qobject_cast<QGridLayout*>(dialog.layout()))
+        raster->addWidget(reihe, raster->rowCount(), 0, 1, raster->columnCount());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().constFirst();
+    if (!laufwerk.isEmpty())
+        return laufwerk;
+    return std::nullopt;
+}
+
 std::optional<quint32> QtUi::FarbDialog(quint32 farbe)
 {
     const QColor start(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
@@ -250,19 +285,38 @@ frmFortschritt* QtUi::fortschrittsFenster()
 void QtUi::FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text)
 {
     frmFortschritt* f = fortschrittsFenster();
-    if (f->isVisible())
+    if (f->isVisible()) {
         läufe_.push_back({f->gesamt, f->abbrechbarGewünscht, f->balkenGewünscht, f->prozessGewünscht,
                           f->lblVorgang->text()});
-    f->FortschrittZeigenStarten(gesamt, abbrechbar, besitzer_, balken, vorgangsZeile, text);
+    } else {
+        // Der Vorgang gehört dem Fenster, aus dem er kommt: einem modalen Dialog
+        // (etwa "Index-Verwaltung") oder dem Hauptfenster. Nur als Kind dieses
+        // Dialogs bleibt das Fortschrittsfenster bedienbar, sonst sperrt er es.
+        QWidget* offen = QApplication::activeModalWidget();
+        vorgangsBesitzer_ = offen ? offen : besitzer_.data();
+        if (f->parentWidget() != vorgangsBesitzer_)
+            f->setParent(vorgangsBesitzer_, f->windowFlags());
+    }
+    f->FortschrittZeigenStarten(gesamt, abbrechbar, vorgangsBesitzer_, balken, vorgangsZeile, text);
 }
 
 bool QtUi::FortschrittZeigen(qint64 wert, const QString& vorgang)
 {
     frmFortschritt* f = fortschrittsFenster();
-    const bool weiter = f->FortschrittZeigen(static_cast<double>(wert), vorgang, besitzer_);
-    if (!weiter)
+    const bool weiter = f->FortschrittZeigen(static_cast<double>(wert), vorgang, vorgangsBesitzer_);
+    if (!weiter) {
         läufe_.clear();  // abgebrochen: das Fenster ist zu, auch für äußere Vorgänge
+        fortschrittZurückgeben();
+    }
     return weiter;
+}
+
+void QtUi::fortschrittZurückgeben()
+{
+    // Das Fenster geht an das Hauptfenster zurück: ein Dialog, dem es gehörte,
+    // nähme es (und sein Aussehen) sonst beim Schließen mit.
+    if (fortschritt_ && !fortschritt_->isVisible() && fortschritt_->parentWidget() != besitzer_)
+        fortschritt_->setParent(besitzer_, fortschritt_->windowFlags());
 }
 
 void QtUi::FortschrittBeenden()
@@ -280,7 +334,8 @@ void QtUi::FortschrittBeenden()
         return;
     }
     läufe_.clear();
-    f->FortschrittZeigenBeenden(besitzer_);
+    f->FortschrittZeigenBeenden(vorgangsBesitzer_);
+    fortschrittZurückgeben();
 }
 
 bool QtUi::FortschrittSichtbar() const

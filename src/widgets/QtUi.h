@@ -30,6 +30,7 @@ public:
     QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) override;
     std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen& optionen) override;
     std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;
+    std::optional<QString> OrdnerOderLaufwerkDialog(const QString& titel, const QStringList& laufwerke) override;
     std::optional<quint32> FarbDialog(quint32 farbe) override;
     std::optional<Schrift> SchriftDialog(const Schrift& schrift) override;
     void TextDrucken(const QString& text) override;
@@ -45,9 +46,12 @@ private:
     QString titel(const QString& eigenerTitel) const;
     QWidget* dialogBesitzer() const;
 
+    void fortschrittZurückgeben();
+
     QString programmTitel_;
     QPointer<QWidget> besitzer_;
     QPointer<frmFortschritt> fortschritt_;
+    QPointer<QWidget> vorgangsBesitzer_;  // das Fenster, das der laufende Vorgang sperrt
     // Startet ein zweiter Vorgang, während einer läuft (etwa das zeitgesteuerte
     // Speichern), merkt sich das Fenster den ersten und kehrt danach zu ihm zurück.
     struct Lauf {

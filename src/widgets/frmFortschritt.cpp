@@ -216,3 +216,14 @@ void frmFortschritt::lblwebsite_Click()
     if (websiteÖffnen)
         websiteÖffnen();
 }
+
+QWidget* FrageBesitzer(QWidget* hauptfenster)
+{
+    QWidget* offen = QApplication::activeModalWidget();
+    if (offen && offen->isEnabled())
+        return offen;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<frmFortschritt*>(w); f && f->isVisible())
+            return f;
+    return offen ? offen : hauptfenster;
+}

@@ -53,3 +53,9 @@ private:
     void füllungSetzen(qint32 twips);
     QString programmTitel_;
 };
+
+// Das Fenster, dem eine Frage jetzt gehören muss, damit der Benutzer sie
+// beantworten kann: der offene modale Dialog; läuft ein Vorgang, der seinen
+// Besitzer (und jedes Fenster, das diesem gehört) sperrt, das
+// Fortschrittsfenster; sonst hauptfenster.
+QWidget* FrageBesitzer(QWidget* hauptfenster);

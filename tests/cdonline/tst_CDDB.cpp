@@ -269,6 +269,7 @@ private slots:
             << QString(245, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x8E\xB8") + QStringLiteral("Ende")
             << QStringLiteral("leer\r\n\r\ndanach");
         QTest::newRow("Jahr und Genre im Text") << QStringLiteral("Zehn") << QStringLiteral("YEAR: 1999 ist gemeint");
+        QTest::newRow("leere erste Zeile im erweiterten Text") << QStringLiteral("Zehn") << QStringLiteral("\r\nzweite");
     }
     void xmcdHinUndZurueck()
     {
@@ -309,6 +310,35 @@ private slots:
         QVERIFY(zeilen.contains(QStringLiteral("EXTD=ID3G: 18")));
         QVERIFY(zeilen.contains(QStringLiteral("EXTT11=")));
         QCOMPARE(zeilen.mid(zeilen.size() - 2), (QStringList { "PLAYORDER=", "" }));
+    }
+
+    // Das Jahr steht in DYEAR und, nur als Zahl, die der Leser zurücknimmt,
+    // auch in der EXTD-Zeile mit dem Genre: gespeichert und geladen bleiben
+    // Jahr und Genre, was sie waren.
+    void jahrHinUndZurueck_data()
+    {
+        QTest::addColumn<QString>("jahr");
+        QTest::addColumn<QByteArray>("extd");
+        QTest::newRow("vier Ziffern") << QStringLiteral("1999") << QByteArray("\r\nEXTD=YEAR: 1999 ID3G: 18\r\n");
+        QTest::newRow("fünf Ziffern") << QStringLiteral("12345") << QByteArray("\r\nEXTD=YEAR: 12345 ID3G: 18\r\n");
+        QTest::newRow("sechs Ziffern") << QStringLiteral("123456") << QByteArray("\r\nEXTD=ID3G: 18\r\n");
+        QTest::newRow("Zeilenumbruch") << QStringLiteral("1999\r\nx") << QByteArray("\r\nEXTD=ID3G: 18\r\n");
+        QTest::newRow("Genre im Jahr") << QStringLiteral("1999 ID3G: 7") << QByteArray("\r\nEXTD=ID3G: 18\r\n");
+    }
+    void jahrHinUndZurueck()
+    {
+        QFETCH(QString, jahr);
+        QFETCH(QByteArray, extd);
+        TestUmgebung u;
+        CDDatensatz cd = Beispiel(QStringLiteral("Zehn"), QString());
+        cd.Jahr = jahr;
+        QVERIFY(CDDBCDSpeichern(u.p, cd.DiscID, cd));
+        QVERIFY(DateiInhalt(CDDatenDatei(u.p, cd.DiscID)).contains(extd));
+        CDDatensatz gelesen;
+        QVERIFY(CDDBCDLesen(u.p, cd.DiscID, gelesen, false));
+        QCOMPARE(gelesen.Jahr, jahr);
+        QCOMPARE(gelesen.ID3Genre, cd.ID3Genre);
+        QCOMPARE(gelesen.Erweitert, QString());
     }
 
     // Texte anderer Herkunft: Server-Antworten und Dateien des alten Programms.
@@ -417,6 +447,10 @@ private slots:
         QTest::newRow("Kopfzeile mit Leerzeichen") << QByteArray("dorxcddb1 \r\nTTITLE0=x\r\n");
         QTest::newRow("andere Kopfzeile") << QByteArray("dorxcddb2\r\nTTITLE0=x\r\n");
         QTest::newRow("leer") << QByteArray();
+        QByteArray zuViele = "dorxcddb1\r\nDTITLE=I / A\r\n";
+        for (int i = 0; i < 120; ++i)
+            zuViele += "TTITLE" + QByteArray::number(i) + "=t\r\n";
+        QTest::newRow("mehr Titel, als eine CD haben kann") << zuViele + "DGENRE=rock\r\n";
     }
     void dateiNichtLesbar()
     {

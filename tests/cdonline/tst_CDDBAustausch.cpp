@@ -3,8 +3,11 @@
 #include "support/CddbStandIn.h"
 #include "support/CdUmgebung.h"
 
+#include <QProcess>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -23,6 +26,32 @@ CddbStandIn::Eintrag Eintrag(const QString& kategorie, const QString& id, const 
         e.xmcd += QStringLiteral("TTITLE") + QString::number(i) + QLatin1Char('=') + titel[i] + QLatin1Char('\n');
     e.xmcd += QStringLiteral("EXTD=ID3G: 18\nPLAYORDER=\n");
     return e;
+}
+
+// Ein Feld aus /proc/self/status in kB ("VmRSS:", "VmHWM:").
+qint64 SpeicherKb(const QByteArray& feld)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& zeile : status.readAll().split('\n'))
+        if (zeile.startsWith(feld))
+            return zeile.mid(feld.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Das Kind des Speichertests: ein Abruf mit den Grenzen der CD-Abfrage, dann
+// Fehlernummer, Speicher davor und Spitze des Speichers auf die Ausgabe.
+int AbrufAlsKind(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    HttpAnfrage anfrage;
+    anfrage.url = QUrl(QString::fromLocal8Bit(argv[2]));
+    anfrage.agent = QStringLiteral("tabulon");
+    const qint64 basis = SpeicherKb("VmRSS:");
+    const HttpAntwort antwort = HttpAbrufen(anfrage, CDZustand().grenzen);
+    std::printf("%d %lld %lld\n", antwort.fehler, basis, SpeicherKb("VmHWM:"));
+    return 0;
 }
 
 const QString Fehlerkopf = QStringLiteral("Beim Kommunizieren mit der Internet-Datenbank ist ein Fehler aufgetreten.\n");
@@ -153,6 +182,39 @@ private slots:
         QCOMPARE(c.cd().Titel[1], titel1);
     }
 
+    // Ein Eintrag mit mehr Titeln, als eine CD haben kann, lässt sich nicht
+    // ganz lesen: eine Fehlermeldung, und der Datensatz bleibt, wie er war.
+    void eintragMitZuVielenTiteln()
+    {
+        CdUmgebung c;
+        CddbStandIn s;
+        Verbinden(c, s);
+        QStringList titel;
+        for (int i = 1; i <= 100; ++i)
+            titel << QStringLiteral("Titel ") + QString::number(i);
+        s.einträge << Eintrag(QStringLiteral("rock"), Id, QStringLiteral("Viele"), titel);
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, {}));
+        CDDatensatz vorher = c.cd();
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, { .abfragen = true }));
+        QCOMPARE(s.anfragen.size(), 2);
+        const QString meldung = QStringLiteral(
+            "Das von Ihnen angeforderte Medium konnte nicht gelesen werden. Der Server antwortete: "
+            "'210 rock 04015202 CD database entry follows (until terminating `.')'");
+        QCOMPARE(c.u.p.cd.CDDBFehler, -1);
+        QCOMPARE(c.u.p.cd.CDDBMeldung, meldung);
+        QCOMPARE(c.u.ui.meldungsTexte(), QStringList { Fehlerkopf + meldung + Fehlerschluss });
+        // Nur was der Austausch selbst setzt, ist neu: die Kategorie der Abfrage.
+        const CDDatensatz& nachher = c.cd();
+        QCOMPARE(nachher.TitelAnzahl, qint16(2));
+        QCOMPARE(nachher.Titel[1], QStringLiteral("track01.cda"));
+        QCOMPARE(nachher.Interpret, QString());
+        vorher.Kategorie = QStringLiteral("rock");
+        for (QString CDDatensatz::*feld : { &CDDatensatz::Protokoll, &CDDatensatz::Befehl, &CDDatensatz::BasisURL,
+                 &CDDatensatz::Hello })
+            vorher.*feld = nachher.*feld;
+        QVERIFY(nachher == vorher);
+    }
+
     // Antworten, die keine erwarteten sind: Fehler mit Meldung statt Stille.
     void abfrageAuswerten_data()
     {
@@ -225,6 +287,37 @@ private slots:
         QCOMPARE(c.u.ui.meldungsTexte(), QStringList { Fehlerkopf + meldung + Fehlerschluss });
         QCOMPARE(c.cd().Titel[1], QStringLiteral("track01.cda"));
         QVERIFY(c.cd().Protokoll.contains(QStringLiteral("CDDBStart: Fehler:\r\n") + meldung + QStringLiteral(" (Fehler -1)\r\n")));
+    }
+
+    // Eine endlose Antwort ohne Content-Length: gelesen wird nur, was die
+    // Grenze erlaubt, und der Speicher wächst nicht mit dem, was der Server
+    // schickt. Gemessen in einem eigenen Prozess, der nur abruft.
+    void grosseAntwortOhneLaenge()
+    {
+        CddbStandIn s;
+        s.verhalten = CddbStandIn::Verhalten::ZuGroß;
+        s.großeAntwortBytes = 200LL * 1000 * 1000;
+        QProcess kind;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        // Gemessen wird das Programm, nicht die Quarantäne des AddressSanitizers,
+        // die freigegebenen Speicher sonst bis 256 MB festhält.
+        umgebung.insert(QStringLiteral("ASAN_OPTIONS"),
+            umgebung.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":quarantine_size_mb=0"));
+        kind.setProcessEnvironment(umgebung);
+        QSignalSpy fertig(&kind, &QProcess::finished);
+        kind.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--abruf"), QStringLiteral("http://") + s.server() + QStringLiteral("/~cddb/cddb.cgi/?cmd=x") });
+        QVERIFY(fertig.wait(300000));
+        QCOMPARE(kind.exitCode(), 0);
+        const QList<QByteArray> werte = kind.readAllStandardOutput().trimmed().split(' ');
+        QCOMPARE(werte.size(), 3);
+        QCOMPARE(werte[0].toInt(), HttpZuGroß);
+        const qint64 basisKb = werte[1].toLongLong();
+        const qint64 spitzeKb = werte[2].toLongLong();
+        QVERIFY(basisKb > 0);
+        const qint64 grenzeKb = CDZustand().grenzen.obergrenzeBytes / 1024 + 32 * 1000 * 1000 / 1024;
+        QVERIFY2(spitzeKb - basisKb < grenzeKb,
+            qPrintable(QStringLiteral("Spitze %1 kB über %2 kB").arg(spitzeKb - basisKb).arg(basisKb)));
     }
 
     // Abbrechen im Fortschrittsfenster, vor dem Senden oder während des Wartens.
@@ -324,5 +417,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CDDBAustausch)
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--abruf") == 0)
+        return AbrufAlsKind(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_CDDBAustausch test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_CDDBAustausch.moc"

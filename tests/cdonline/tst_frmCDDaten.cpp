@@ -333,6 +333,27 @@ private slots:
         QCOMPARE(f.lstCDs->count(), treffer.size());
     }
 
+    // Das Fortschrittsfenster des Austauschs sperrt das Hauptfenster, dem die
+    // Wahl gehört: sie lässt sich trotzdem bedienen.
+    void wahlUnterGesperrtemBesitzer()
+    {
+        TestUmgebung u;
+        QWidget haupt;
+        haupt.show();
+        frmCDDatenCDWählen f(u.ui, &haupt);
+        haupt.setEnabled(false);
+        Sobald(&f, [&] {
+            if (!f.isEnabled()) {
+                f.cmdAbbrechen_Click();
+                QFAIL("die Wahl ist gesperrt");
+            }
+            QListWidgetItem* zweite = f.lstCDs->item(1);
+            QTest::mouseClick(f.lstCDs->viewport(), Qt::LeftButton, {}, f.lstCDs->visualItemRect(zweite).center());
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        });
+        QCOMPARE(f.Wählen({ "rock a x", "jazz b y" }), 2);
+    }
+
     void wahlOhneEintrag()
     {
         TestUmgebung u;

@@ -11,12 +11,15 @@
 #include "fileops/Exportieren.h"
 #include "fileops/Zwischenablage.h"
 #include "index/Importe.h"
+#include "platform/System.h"
 #include "search/Ergebnisliste.h"
+#include "support/Groessengrenze.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
 
@@ -94,6 +97,8 @@ class tst_Exportieren : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { DateigrößenSignalIgnorieren(); }
+
     void inZeichenEinschliessen_data()
     {
         QTest::addColumn<QString>("text");
@@ -293,6 +298,8 @@ private slots:
         u.ui.antworten = {Antwort::Abbrechen};
         QVERIFY(ListeExportieren(u.p, einträge, alt, ExportModus::Playliste, "", "", {}));
         QVERIFY(Lesen(alt).contains("\r\n/musik/Die Ärzte/Schrei nach Liebe.mp3\r\n"));
+        // Sie ist neu angelegt, wie eine neue Datei: ohne den Schreibschutz.
+        QVERIFY(QFileInfo(alt).permissions() & QFileDevice::WriteOwner);
 
         // Ein Ziel in /proc kann niemand löschen, auch root nicht.
         TestUmgebung v;
@@ -304,6 +311,89 @@ private slots:
         QCOMPARE(v.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
         QCOMPARE(Lesen("/proc/version"), vorher);
         QVERIFY(v.ui.statusMeldungen.isEmpty());
+    }
+
+    // Scheitert das Schreiben (hier an einer Grenze der Dateigröße), ist die
+    // alte Datei dieselbe mit denselben Bytes, und nichts anderes liegt daneben.
+    void altesZielBleibtBeiSchreibfehler()
+    {
+        TestUmgebung u;
+        const Feld<qint32> einträge = Eintragen(u, Musterzeilen());
+        const QByteArray alt("#EXTM3U\r\n/alt/eins.mp3\r\n");
+        const QString ziel = u.datei("liste.m3u", alt);
+        const QFileInfo vorher(ziel);
+        bool ergebnis = true;
+        {
+            GrößenGrenze grenze(64);
+            QVERIFY(grenze.aktiv);
+            ergebnis = ListeExportieren(u.p, einträge, ziel, ExportModus::Playliste, "", "", {});
+        }
+        QVERIFY(!ergebnis);
+        QCOMPARE(u.ui.meldungsTexte(),
+                 QStringList{"Ein Fehler (Fehler 61, Beschreibung:Datenträger voll) ist beim Exportieren aufgeteten."});
+        QCOMPARE(Lesen(ziel), alt);
+        QCOMPARE(QFileInfo(ziel).fileTime(QFileDevice::FileModificationTime),
+                 vorher.fileTime(QFileDevice::FileModificationTime));
+        QCOMPARE(QDir(u.pfad("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"liste.m3u"});
+    }
+
+    // Die geladene Indexdatei, ihre "~"-Datei und ihre Sicherungskopien sind
+    // kein Ziel, auch nicht über einen Verweis, ".." oder einen relativen
+    // Pfad der Indexdatei. index: wie die Indexdatei gespeichert ist (relativ
+    // zum Arbeitsordner = dem temporären Ordner); ziel: der Exportpfad im
+    // temporären Ordner. "verweis" ist ein Verweis auf den Ordner "idx".
+    void indexdateiGeschuetzt_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<bool>("geschuetzt");
+        const QString kopie = " - Backup vom 24.12.2003 10-00-00.bak";
+        QTest::newRow("die Indexdatei") << "idx/a.kdx" << "idx/a.kdx" << true;
+        QTest::newRow("ihre ~-Datei") << "idx/a.kdx" << "idx/a.kdx~" << true;
+        QTest::newRow("eine Sicherungskopie") << "idx/a.kdx" << "idx/a.kdx" + kopie << true;
+        QTest::newRow("Indexdatei über den Verweis") << "idx/a.kdx" << "verweis/a.kdx" << true;
+        QTest::newRow("~-Datei über ..") << "idx/a.kdx" << "verweis/../idx/a.kdx~" << true;
+        QTest::newRow("Sicherungskopie, Index über den Verweis") << "verweis/a.kdx" << "idx/a.kdx" + kopie << true;
+        QTest::newRow("Verweis auf die Indexdatei") << "idx/a.kdx" << "idx/zeigt-auf-a.m3u" << true;
+        QTest::newRow("Indexdatei ist ein Verweis, Ziel ihre Datei") << "idx/zeigt-auf-a.m3u" << "idx/a.kdx" << true;
+        QTest::newRow("andere Datei daneben") << "idx/a.kdx" << "idx/b.m3u" << false;
+        QTest::newRow("Kopie einer anderen Indexdatei") << "idx/a.kdx" << "idx/b.kdx" + kopie << false;
+        QTest::newRow("gleicher Name, anderer Ordner") << "idx/a.kdx" << "a.kdx" << false;
+    }
+    void indexdateiGeschuetzt()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, ziel);
+        QFETCH(bool, geschuetzt);
+        TestUmgebung u;
+        const Feld<qint32> einträge = Eintragen(u, Musterzeilen());
+        const QByteArray indexInhalt("#TAG:kx102\r\n");
+        u.datei("idx/a.kdx", indexInhalt);
+        u.datei("idx/a.kdx - Backup vom 24.12.2003 10-00-00.bak", indexInhalt);
+        u.datei("idx/b.kdx - Backup vom 24.12.2003 10-00-00.bak", indexInhalt);
+        QVERIFY(QFile::link(u.pfad("idx"), u.pfad("verweis")));
+        QVERIFY(QFile::link(u.pfad("idx/a.kdx"), u.pfad("idx/zeigt-auf-a.m3u")));
+        const QString arbeitsordner = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(u.pfad("")));
+        u.p.einstellungen.strEinstellungenDateiname = index;
+        const QString pfad = u.pfad(ziel);
+        const QByteArray vorher = Lesen(pfad);
+        u.ui.antworten = {Antwort::Abbrechen};
+        const bool ergebnis = ListeExportieren(u.p, einträge, pfad, ExportModus::Playliste, "", "", {});
+        QDir::setCurrent(arbeitsordner);
+
+        QCOMPARE(ergebnis, !geschuetzt);
+        QCOMPARE(Lesen(u.pfad("idx/a.kdx")), indexInhalt);
+        if (!geschuetzt) {
+            QVERIFY(Lesen(pfad).contains("/musik/ohne Tag.mp3\r\n"));
+            return;
+        }
+        QCOMPARE(u.ui.meldungsTexte(),
+                 QStringList{"Die Datei '" + pfad + "' gehört zum geladenen Index und wird nicht überschrieben."});
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(Lesen(pfad), vorher);
+        QVERIFY(u.ui.statusMeldungen.isEmpty());
     }
 
     // Ein Ordner, den es nicht gibt: die Meldung mit Nummer und Beschreibung,

@@ -1,6 +1,9 @@
-// Die Zielordner, die der Kopierdialog für die erste gewählte Datei vorschlägt.
+// Die Zielordner, die der Kopierdialog für die erste gewählte Datei
+// vorschlägt, und Pfade mit "..", die aus dem gewählten Ordner führten.
 #include "common/IndexEintrag.h"
 #include "fileops/Kopieren.h"
+#include "support/Dateihilfen.h"
+#include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -61,6 +64,68 @@ private slots:
         }
         QTEST(KopierenVorschläge(u.p, eintrag), "erwartet");
         QVERIFY(KopierenVorschläge(u.p, eintrag + 1).isEmpty());
+    }
+
+    // Mit Ordnerstruktur: ein Pfad, der bereinigt nicht unter dem Zielordner
+    // liegt, wird nicht kopiert, sondern gemeldet, mit der Frage nach der
+    // nächsten Datei. "%T" ist der temporäre Ordner ohne das führende "/";
+    // "Stick" darin ist ein Wechselmedium. erwartet: wo die Kopie unter dem
+    // Zielordner liegt, leer, wenn sie nicht entsteht.
+    void ausserhalbDesZielordners_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("zwei .. über die Wurzel") << "/a/../../x.mp3" << "";
+        QTest::newRow("aus /tmp nach /etc") << "/tmp/../../etc/x.mp3" << "";
+        QTest::newRow("vorhandene Datei, .. führt neben den Zielordner") << "/tmp/../../%T/Musik/a.mp3" << "";
+        QTest::newRow("gewöhnlicher Pfad") << "/%T/Musik/a.mp3" << "%T/Musik/a.mp3";
+        QTest::newRow(".. bleibt im Zielordner") << "/%T/Musik/../Musik/a.mp3" << "%T/Musik/a.mp3";
+        QTest::newRow("unter der Wurzel eines Wechselmediums") << "/%T/Stick/Musik/b.mp3" << "Musik/b.mp3";
+    }
+    void ausserhalbDesZielordners()
+    {
+        QFETCH(QString, pfad);
+        QFETCH(QString, erwartet);
+        TestUmgebung u;
+        HinzufügenEinrichten(u, QStringLiteral("000"));
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(u.pfad(QStringLiteral("Stick")), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        const QString t = u.ordner.path().mid(1);
+        u.datei(QStringLiteral("Musik/a.mp3"), "a");
+        u.datei(QStringLiteral("Stick/Musik/b.mp3"), "b");
+        const QString danach = u.datei(QStringLiteral("danach.mp3"), "danach");
+        const QString quelle = QString(pfad).replace(QStringLiteral("%T"), t);
+        ImIndex(u.p, quelle, quelle.contains(QStringLiteral("/Stick/")) ? QStringLiteral("STICK") : QString());
+        ImIndex(u.p, danach);
+        const QString ordner = u.pfad(QStringLiteral("Ziel/"));
+        KopierenEingaben e;
+        e.ordner = ordner;
+        e.strukturÜbernehmen = true;
+        u.ui.antworten = {Antwort::Ja};
+
+        const KopierenLauf lauf = DateienKopierenVerschieben(u.p, Feld<qint32>{1, 2}, e);
+
+        const QStringList meldungen = u.ui.meldungsTexte();
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+        QVERIFY(!QFile::exists(u.pfad(QStringLiteral("tmp"))));
+        QVERIFY(!QFile::exists(u.pfad(QStringLiteral("etc"))));
+        QCOMPARE(Lesen(ordner + t + QStringLiteral("/danach.mp3")), QByteArray("danach"));
+        if (erwartet.isEmpty()) {
+            QCOMPARE(lauf.erledigt, 1);
+            QCOMPARE(meldungen,
+                     QStringList{QStringLiteral("Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.\n"
+                                                "Die Datei '")
+                                 + quelle + QStringLiteral("' läge außerhalb des Zielordners '") + ordner
+                                 + QStringLiteral("'.\n\nMöchten Sie mit der nächsten Datei fortfahren?")});
+            QCOMPARE(u.ui.meldungen[0].knöpfe, MeldungsKnöpfe::JaNein);
+            return;
+        }
+        QCOMPARE(meldungen, QStringList());
+        QCOMPARE(lauf.erledigt, 2);
+        const QString ziel = ordner + QString(erwartet).replace(QStringLiteral("%T"), t);
+        QCOMPARE(Lesen(ziel), Lesen(quelle));
     }
 };
 

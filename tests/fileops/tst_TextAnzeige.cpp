@@ -5,12 +5,15 @@
 #include "fileops/TextAnzeige.h"
 #include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/Groessengrenze.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest>
+
 
 namespace {
 
@@ -30,6 +33,8 @@ class tst_TextAnzeige : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { DateigrößenSignalIgnorieren(); }
+
     void emailAdresse_data()
     {
         QTest::addColumn<QString>("betreff");
@@ -153,6 +158,36 @@ private slots:
         QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
         QCOMPARE(u.ui.meldungen[0].knöpfe, MeldungsKnöpfe::JaNein);
         QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    // Scheitert das Schreiben nach dem Ja (hier an einer Grenze der
+    // Dateigröße), ist die alte Datei dieselbe mit denselben Bytes, und nichts
+    // anderes liegt daneben.
+    void altBleibtBeiSchreibfehler()
+    {
+        TestUmgebung u;
+        const QByteArray alt("alter Text\r\nzweite Zeile\r\n");
+        const QString pfad = u.datei(QStringLiteral("Log.txt"), alt);
+        const QDateTime zeit = QFileInfo(pfad).fileTime(QFileDevice::FileModificationTime);
+        u.ui.speichernAntworten = { pfad };
+        u.ui.antworten = { Antwort::Ja };
+        QString geschrieben;
+        {
+            GrößenGrenze grenze(16);
+            QVERIFY(grenze.aktiv);
+            geschrieben = TextSpeichern(u.p, QString(200, u'x'), QStringLiteral("Log"), QString());
+        }
+        QCOMPARE(geschrieben, QString());
+        QCOMPARE(Lesen(pfad), alt);
+        QCOMPARE(QFileInfo(pfad).fileTime(QFileDevice::FileModificationTime), zeit);
+        const QStringList meldungen = u.ui.meldungsTexte();
+        QCOMPARE(meldungen.size(), 2);
+        QCOMPARE(meldungen[0], Überschreiben(pfad));
+        QVERIFY2(meldungen[1].startsWith(QStringLiteral("Bei der Erstellung der Datei ist ein Fehler aufgetreten.\n")
+                                         + FehlerMitNummer(61).beschreibung + QStringLiteral(" (Fehler 61).\n\n")),
+                 qPrintable(meldungen[1]));
+        QCOMPARE(QDir(u.ordner.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList { QStringLiteral("Log.txt") });
     }
 
     // Eine Datei, die sich nicht löschen lässt, bleibt, wie sie war; es wird

@@ -245,6 +245,28 @@ private slots:
         QVERIFY(Lesen(alt).endsWith(QFile::encodeName(w.u.pfad("ä.mp3")) + "\r\n"));
     }
 
+    // Die geladene Indexdatei als Ziel: ihre Meldung statt der Frage nach dem
+    // Überschreiben; der Dialog bleibt offen, die Datei, wie sie war.
+    void indexdateiAlsZiel()
+    {
+        Umgebung w(2, QString());
+        const QByteArray inhalt("#TAG:kx102\r\n");
+        const QString index = w.u.datei("index.kdx", inhalt);
+        w.u.p.einstellungen.strEinstellungenDateiname = index;
+        QVERIFY(ExportierenVorbereiten(w.u.p, *w.f, w.einträge));
+        w.f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.f.get()));
+        w.f->txtDatei->setFocus();
+        w.f->txtDatei->selectAll();
+        QTest::keyClicks(w.f->txtDatei, index);
+        QTest::mouseClick(w.f->cmdOk, Qt::LeftButton);
+        QCOMPARE(w.u.ui.meldungsTexte(),
+                 QStringList{"Die Datei '" + index + "' gehört zum geladenen Index und wird nicht überschrieben."});
+        QCOMPARE(w.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QVERIFY(w.f->isVisible());
+        QCOMPARE(Lesen(index), inhalt);
+    }
+
     // Eingabefehler: der Dialog bleibt mit einer Meldung offen.
     void eingabefehler_data()
     {

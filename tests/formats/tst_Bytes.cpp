@@ -1,10 +1,13 @@
 // Die Bytequelle der Formatleser: Grenzen, Vorräte, Lesefehler.
 #include "MedienBau.h"
 #include "common/Protokoll.h"
+#include "formats/Bytes.h"
 #include "formats/Id3v2.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>
+
+#include <random>
 
 using namespace bau;
 
@@ -87,6 +90,68 @@ private slots:
             QCOMPARE(q.lesen(position, anzahl), position < 0 ? QByteArray() : daten.mid(position, anzahl));
         QCOMPARE(q.amStück(3000, 50000), std::optional(daten.mid(3000)));
         QVERIFY(!q.fehler());
+    }
+
+    // Zufällige Folgen von lesen, ende und amStück gegen die Bytes selbst: was
+    // die Quelle liefert, ist genau der verlangte Ausschnitt, aus welchem
+    // Vorrat und mit welchem Lesen auch immer, aus einer Datei wie aus einem Gerät.
+    void zufaelligeFolgenWieDieBytes_data()
+    {
+        QTest::addColumn<quint32>("saat");
+        QTest::addColumn<bool>("datei");
+        for (quint32 saat = 1; saat <= 12; ++saat) {
+            QTest::addRow("Gerät %u", saat) << saat << false;
+            QTest::addRow("Datei %u", saat) << saat << true;
+        }
+    }
+    void zufaelligeFolgenWieDieBytes()
+    {
+        QFETCH(quint32, saat);
+        QFETCH(bool, datei);
+        std::mt19937 zufall(saat);
+        const auto bis = [&](qint64 n) { return n <= 0 ? qint64(0) : qint64(zufall() % quint64(n)); };
+        const QByteArray daten = Muster(qsizetype(bis(4) == 0 ? bis(600) : bis(300000)));
+        TestUmgebung u;
+        QByteArray kopie = daten;
+        QBuffer puffer(&kopie);
+        puffer.open(QIODevice::ReadOnly);
+        std::optional<LeseDatei> lese;
+        if (datei)
+            lese.emplace(u.datei("a.mp3", daten));
+        Bytequelle q = datei ? Bytequelle(lese->fd(), lese->größe()) : Bytequelle(puffer);
+        const auto ausschnitt = [&](qint64 position, qint64 anzahl) {
+            return position < 0 || anzahl <= 0 || position >= daten.size() ? QByteArray() : daten.mid(position, anzahl);
+        };
+        for (int schritt = 0; schritt < 300; ++schritt) {
+            // Meist nahe beieinander, wie die Leser lesen; manchmal irgendwo, auch daneben.
+            const qint64 position = bis(3) == 0 ? bis(daten.size() + 20) - 10 : bis(std::min<qint64>(daten.size(), 8000));
+            const qint64 anzahl = bis(5) == 0 ? bis(120000) : bis(1100) - 2;
+            const QString wo = QStringLiteral("Schritt %1: %2, %3").arg(schritt).arg(position).arg(anzahl);
+            switch (bis(4)) {
+            case 0:
+                QVERIFY2(q.ende(anzahl) == (anzahl <= 0 ? QByteArray() : daten.right(anzahl)), qPrintable(wo));
+                break;
+            case 1:
+                QVERIFY2(q.amStück(position, anzahl) == std::optional(ausschnitt(position, anzahl)), qPrintable(wo));
+                break;
+            default:
+                QVERIFY2(q.lesen(position, anzahl) == ausschnitt(position, anzahl), qPrintable(wo));
+                break;
+            }
+        }
+        QVERIFY(!q.fehler());
+    }
+
+    void lesefehlerHinterDemVerlangtenZaehltNicht()
+    {
+        // Liest die Quelle mehr als verlangt und stößt dahinter auf einen
+        // Fehler, zählt nur das Verlangte: es gelingt, und nichts ist vermerkt.
+        DefektesGerät gerät(Muster(30000), 20000);
+        Bytequelle q(gerät);
+        QCOMPARE(q.lesen(19000, 100), Muster(30000).mid(19000, 100));
+        QVERIFY(!q.fehler());
+        QCOMPARE(q.lesen(19950, 100), QByteArray());
+        QCOMPARE(q.fehler().nummer, 57);
     }
 
     void lesedateiOeffnetNurDateien_data()
@@ -172,6 +237,31 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(log.readAll()),
             QStringLiteral("Mp3TAGLesenV2: Fehler - Fehler beim Lesen oder Schreiben des Geräts (Fehler 57)\r\n"));
+    }
+
+    // Ein Textfeld gibt Zeilen mit LF zurück; geschrieben wird mit den
+    // Zeilenenden, mit denen der Text gelesen wurde.
+    void zeilenendenWie_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("vorbild");
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("unverändert, gemischt") << "a\r\nb\nc" << "a\r\nb\nc" << "\r\n" << "a\r\nb\nc";
+        QTest::newRow("CR LF aus dem Vorbild") << "a\nb\nc" << "x\r\ny" << "\n" << "a\r\nb\r\nc";
+        QTest::newRow("LF aus dem Vorbild") << "a\r\nb" << "x\ny" << "\r\n" << "a\nb";
+        QTest::newRow("CR aus dem Vorbild") << "a\nb" << "x\ry" << "\n" << "a\rb";
+        QTest::newRow("Vorbild ohne Zeilenende: Standard") << "a\nb" << "xy" << "\r\n" << "a\r\nb";
+        QTest::newRow("leeres Vorbild") << "a\n\nb\n" << "" << "\r\n" << "a\r\n\r\nb\r\n";
+        QTest::newRow("ohne Zeilen") << "abc" << "x\r\ny" << "\n" << "abc";
+    }
+    void zeilenendenWie()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, vorbild);
+        QFETCH(QString, standard);
+        QFETCH(QString, erwartet);
+        QCOMPARE(ZeilenendenWie(text, vorbild, standard), erwartet);
     }
 };
 

@@ -27,17 +27,24 @@ Ergebnis LesenWie(const QByteArray& datei, qint32 suchBytes, RohFrames roh)
 }
 
 // Liest mit den rohen Frames und prüft, dass ein Lesen ohne sie dasselbe
-// ergibt, nur ohne Tag_ID3v2_Rest.
+// ergibt, nur ohne Tag_ID3v2_Rest, und eines, das sie nur vermerkt, dort ein
+// Leerzeichen, wenn es welche gibt.
 Ergebnis Lesen(const QByteArray& datei, qint32 suchBytes = 102400)
 {
     const Ergebnis roh = LesenWie(datei, suchBytes, RohFrames::Lesen);
     const Ergebnis ohne = LesenWie(datei, suchBytes, RohFrames::Überspringen);
+    const Ergebnis vermerkt = LesenWie(datei, suchBytes, RohFrames::Vermerken);
     IndexEintrag ohneRest = roh.eintrag;
     ohneRest.Tag_ID3v2_Rest.clear();
+    IndexEintrag mitVermerk = ohneRest;
+    if (!roh.eintrag.Tag_ID3v2_Rest.isEmpty())
+        mitVermerk.Tag_ID3v2_Rest = QStringLiteral(" ");
     [&] {
         QCOMPARE(ohne.gelesen, roh.gelesen);
         QCOMPARE(ohne.fehler.nummer, roh.fehler.nummer);
         QVERIFY(ohne.eintrag == ohneRest);
+        QCOMPARE(vermerkt.gelesen, roh.gelesen);
+        QVERIFY(vermerkt.eintrag == mitVermerk);
     }();
     return roh;
 }

@@ -40,6 +40,11 @@ QByteArray Text(const char* id, const QByteArray& text)
     return bau::Text23(id, text);
 }
 
+QByteArray Frame23Bytes(const char* id, const QByteArray& inhalt)
+{
+    return bau::Frame23(id, inhalt);
+}
+
 // Frames von genau c Bytes: TPE1 leer (11) und TIT2 mit c - 22 Zeichen.
 IndexEintrag EintragMitFrameLänge(int c)
 {
@@ -182,8 +187,6 @@ private slots:
             << bau::Id3v2(3, Text("TIT2", "alt"), 300, 0x10) + audio << 100 << 324 - 100 - 10 << audio;
         QTest::newRow("Tag an Position 300 wird herausgenommen")
             << QByteArray(299, 'j') + alt2048 + audio << 100 << 28 << QByteArray(299, 'j') + audio;
-        QTest::newRow("unlesbarer Tag (Version 5) wird nach seinem Kopf ersetzt")
-            << QByteArray("ID3\x05\0\0", 6) + bau::Syncsafe(50) + QByteArray(50, 'x') + audio << 100 << 28 << audio;
     }
     void schreiben()
     {
@@ -310,6 +313,79 @@ private slots:
             "t = ID3(sys.argv[1], translate=False)\n"
             "print(' '.join(sorted(k + '=' + str(t[k]) for k in t.keys())))\n");
         QCOMPARE(PythonAusgabe(python, skript, { a.pfad }), QString("TYER=2024"));
+    }
+
+    // Einen Tag, den der Leser nicht ganz gelesen hat, lässt der Schreiber
+    // stehen: er weist ab und ändert nichts, statt ihn nach seinem Kopf
+    // abzuschneiden oder einen zweiten davorzusetzen.
+    void ungelesenerTagBleibt_data()
+    {
+        QTest::addColumn<QByteArray>("vorher");
+        const QByteArray audio = Audio(3000);
+        // 2,1 MiB Bild: der Leser liest Tags ab 2 MiB nicht.
+        const QByteArray bild = bau::Frame23("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(2200000, 'b'));
+        QTest::newRow("Tag ab 2 MiB mit Bild, an Ort und Stelle")
+            << bau::Id3v2(3, Text("TIT2", "alt") + bild, 4000) + audio;
+        QTest::newRow("Tag ab 2 MiB mit Bild, neu geschrieben") << bau::Id3v2(3, Text("TIT2", "alt") + bild) + audio;
+        QTest::newRow("Version 5") << QByteArray("ID3\x05\0\0", 6) + bau::Syncsafe(50) + QByteArray(50, 'x') + audio;
+        QTest::newRow("erweiterter Kopf beschädigt") << QByteArray("ID3\x03\0\x40", 6) + bau::Syncsafe(60)
+                + QByteArray("\x7F\x7F\x7F\x7F", 4) + QByteArray(56, 'x') + audio;
+    }
+    void ungelesenerTagBleibt()
+    {
+        QFETCH(QByteArray, vorher);
+        Aufbau a(vorher);
+        QString meldung;
+        QVERIFY(!a.schreiben(EintragMitFrameLänge(100), meldung));
+        QCOMPARE(meldung,
+            "Der ID3v2-TAG konnte nicht gespeichert werden.\nDer ID3v2-TAG der Datei '" + a.pfad
+                + "' konnte nicht entfernt werden.\n\n" + a.u.p.konstanten.DateiFehlerHinweis);
+        QVERIFY(Inhalt(a.pfad) == vorher);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+    }
+
+    // Der Kommentarframe: unverändert bleibt er Byte für Byte (Sprache,
+    // Beschreibung, CR LF); geändert behält er Sprache und Zeilenenden; ein
+    // neuer bekommt "eng".
+    void kommentarframe_data()
+    {
+        QTest::addColumn<QByteArray>("comm");
+        QTest::addColumn<QString>("neu"); // leer: wie gelesen
+        QTest::addColumn<QByteArray>("erwartet");
+        const QByteArray deu("\0deu\0Erste\r\nZweite", 19);
+        QTest::newRow("unverändert, deu mit CR LF") << deu << QString() << Frame23Bytes("COMM", deu);
+        const QByteArray beschrieben("\0deu"
+                                     "Notiz\0Text",
+            15);
+        QTest::newRow("unverändert, mit Beschreibung") << beschrieben << QString() << Frame23Bytes("COMM", beschrieben);
+        const QByteArray utf16 = QByteArray("\x01"
+                                            "fra\xFF\xFE\0\0\xFF\xFEO\0u\0i\0",
+            16);
+        QTest::newRow("unverändert, UTF-16") << utf16 << QString() << Frame23Bytes("COMM", utf16);
+        QTest::newRow("geändert, behält deu und CR LF")
+            << deu << QString("Eins\nZwei") << Frame23Bytes("COMM", QByteArray("\0deu\0Eins\r\nZwei", 15));
+        QTest::newRow("geändert, ohne Zeilenende im alten")
+            << QByteArray("\0deu\0alt", 8) << QString("a\nb") << Frame23Bytes("COMM", QByteArray("\0deu\0a\nb", 8));
+        QTest::newRow("neu: eng") << QByteArray() << QString("Neu")
+                                  << Frame23Bytes("COMM", QByteArray("\0eng\0Neu", 8));
+    }
+    void kommentarframe()
+    {
+        QFETCH(QByteArray, comm);
+        QFETCH(QString, neu);
+        QFETCH(QByteArray, erwartet);
+        const QByteArray andere = Text("TIT2", "alt");
+        Aufbau a(
+            bau::Id3v2(3, andere + (comm.isEmpty() ? QByteArray() : bau::Frame23("COMM", comm)), 500) + Audio(2000));
+        IndexEintrag e = a.lesen();
+        if (!neu.isEmpty())
+            e.Tag_ID3v2_COMM = neu;
+        e.Tag_ID3v2_TIT2 = "neu";
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        const QByteArray datei = Inhalt(a.pfad);
+        QVERIFY2(datei.contains(erwartet), datei.left(200).toHex(' ').constData());
+        QCOMPARE(datei.count("COMM"), 1);
     }
 
     void dateiFehlt()

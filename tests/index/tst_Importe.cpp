@@ -406,6 +406,41 @@ private slots:
         QCOMPARE(u.p.gefundeneDateien.anzahl, 0);
     }
 
+    // Listen von Windows-Rechnern nennen "C:\Musik\b.mp3": für diesen
+    // Abgleich ist der Name, was nach dem letzten "/" oder "\" steht.
+    void nichtGefundeneSuchenNachLetztemTrenner_data()
+    {
+        QTest::addColumn<QString>("fehlend");
+        QTest::addColumn<QString>("korrigiert");  // unter dem Ordner, leer: bleibt
+        QTest::newRow("Laufwerksbuchstabe") << "C:\\Musik\\b.mp3" << "tief/b.mp3";
+        QTest::newRow("nur Laufwerk") << "C:\\b.mp3" << "tief/b.mp3";
+        QTest::newRow("Schrägstriche") << "/alt/b.mp3" << "tief/b.mp3";
+        QTest::newRow("gemischt, Rückstrich zuletzt") << "/alt/x\\b.mp3" << "tief/b.mp3";
+        QTest::newRow("gemischt, Schrägstrich zuletzt") << "D:\\alt/b.mp3" << "tief/b.mp3";
+        QTest::newRow("Rückstrich am Ende") << "C:\\Musik\\" << "";
+        QTest::newRow("anderer Name") << "C:\\Musik\\c.mp3" << "";
+    }
+    void nichtGefundeneSuchenNachLetztemTrenner()
+    {
+        QFETCH(QString, fehlend);
+        QFETCH(QString, korrigiert);
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("Ablage/tief/b.mp3"), "b");
+        // Liegen vor "tief" und enden nicht auf "/b.mp3".
+        u.datei(QStringLiteral("Ablage/Musik\\b.mp3"), "x");
+        u.datei(QStringLiteral("Ablage/xb.mp3"), "x");
+        u.p.importe.zeilen = Zeilen({{fehlend, false}});
+
+        NichtGefundeneDateienSuchen(u.p, [&] { return u.pfad(QStringLiteral("Ablage")); }, {});
+
+        const QString erwartet = korrigiert.isEmpty() ? fehlend : u.pfad(QStringLiteral("Ablage/") + korrigiert);
+        QCOMPARE(u.p.importe.zeilen, Zeilen({{erwartet, !korrigiert.isEmpty()}}));
+        QCOMPARE(u.ui.meldungsTexte(),
+                 QStringList{QStringLiteral("Die Funktion wurde beendet.\n\n1 Dateien wurden nicht gefunden, davon wurden %1 "
+                                            "korrigiert.").arg(korrigiert.isEmpty() ? 0 : 1)});
+    }
+
     void nichtGefundeneSuchenOhneArbeit_data()
     {
         QTest::addColumn<bool>("fehlend");

@@ -4,6 +4,7 @@
 // Umgebungsvariablen TABULON_FORMBILDER legt der Test Bilder der Dialoge dort ab.
 #include "common/Einstellungen.h"
 #include "index/IndexSpeichern.h"
+#include "index/Listenpflege.h"
 #include "index/frmIndexOeffnen.h"
 #include "index/frmIndexOptionen.h"
 #include "index/frmSicherungskopien.h"
@@ -11,9 +12,11 @@
 #include "mainwindow/frmIndexBenutzerHinweis.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
+#include "support/Dateihilfen.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -79,6 +83,7 @@ private slots:
     void optionenPruefen_data();
     void optionenPruefen();
     void optionenInDerDatei();
+    void optionenOkErlaubtGezeigteZielordner();
     void sicherungskopienDialog();
     void ladenMenue();
 };
@@ -274,6 +279,64 @@ void tst_IndexVerwaltungFormen::optionenInDerDatei()
     QVERIFY(zeilen.contains(QStringLiteral("#OPT:EIGENTUEMER=Anna")));
     QVERIFY(zeilen.contains(QStringLiteral("#OPT:SPALTEN_NUTZERFORMAT=") + o.SpaltenNutzerformat));
     QCOMPARE(zeilen.filter(QStringLiteral("#OPT:VERWALTEN=")).size(), int(n) + 2);
+}
+
+// Die Zielordner, die "Index-Optionen" beim Ok zeigt, sind die eigene
+// Einstellung des Benutzers: danach fragt die Synchronisation nicht mehr nach
+// ihnen. Vorher fragt sie nach dem Zielordner, mit dem die Datei kam.
+void tst_IndexVerwaltungFormen::optionenOkErlaubtGezeigteZielordner()
+{
+    Aufbau b;
+    b.laden();
+    b.einst.intEinstellungenLeereOrdnerLöschen = 0;  // keine Frage nach dem geleerten Ordner
+    const QString sync = b.u.pfad(QStringLiteral("sync"));
+    const QString eigenes = b.u.pfad(QStringLiteral("eigenes"));
+    IndexOptionen& o = b.u.p.indexOptionen;
+    o.SyncKeine = 0;
+    o.SyncOrdner = {sync};
+    o.SyncUnterordner = {0};
+    o.SyncZielordner = {b.u.pfad(QStringLiteral("mitgebracht"))};
+    const QString a = b.u.datei(QStringLiteral("sync/a.mp3"), "a");
+    b.u.ui.antworten = {Antwort::Nein};
+    IndexSynchronisieren(b.u.p);
+    QCOMPARE(b.u.ui.meldungen.size(), 1);
+    QVERIFY(b.u.ui.meldungen.first().text.startsWith(QStringLiteral("Die Index-Datei '")));
+    QCOMPARE(Lesen(a), QByteArray("a"));
+
+    // Der Benutzer ändert den Zielordner im Dialog und bestätigt mit Ok.
+    frmMain haupt(b.u.p);
+    haupt.SpaltenAnpassen();
+    bool bedient = false;
+    QTimer::singleShot(0, &haupt, [&] {
+        auto* d = dynamic_cast<frmIndexOptionen*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        // Auch wenn ein Schritt scheitert: der Dialog geht zu, der Test hängt nicht.
+        const auto zu = qScopeGuard([&] {
+            bedient = !d->isVisible();
+            if (!bedient)
+                d->reject();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QListWidget* liste = d->lstSyncOrdner;
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());
+        QVERIFY(d->txtSyncKopierenInOrdner->isVisible());
+        QTest::mouseClick(d->txtSyncKopierenInOrdner, Qt::LeftButton);
+        QWidget* fokus = QApplication::focusWidget();
+        QCOMPARE(fokus, d->txtSyncKopierenInOrdner);
+        QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fokus, eigenes);
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+    });
+    haupt.menüs->Punkt(QStringLiteral("mnu_dateiladen_indexoptionen"))->trigger();
+    QVERIFY(bedient);
+    QCOMPARE(o.SyncZielordner[1], eigenes);
+
+    b.u.ui.meldungen.clear();
+    b.u.datei(QStringLiteral("sync/c.mp3"), "c");
+    IndexSynchronisieren(b.u.p);
+    QCOMPARE(b.u.ui.meldungsTexte(), QStringList{});
+    QCOMPARE(Lesen(eigenes + QStringLiteral("/c.mp3")), QByteArray("c"));
+    QCOMPARE(b.u.ui.unerwarteteFragen, 0);
 }
 
 void tst_IndexVerwaltungFormen::sicherungskopienDialog()

@@ -3,6 +3,7 @@
 #include "common/Konstanten.h"
 #include "index/Indexdatei.h"
 #include "common/Hilfen.h"
+#include "support/EintragGlieder.h"
 #include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
 
@@ -25,76 +26,7 @@ QString Code(const QString& text)
 // Jedes Glied als "Name=Wert": so zeigt ein Fehlschlag, welches Glied abweicht.
 QStringList Glieder(const IndexEintrag& e)
 {
-    QStringList l;
-    const auto t = [&](const char* name, const QString& wert) { l << QString::fromUtf8(name) + u'=' + Code(wert); };
-    const auto z = [&](const char* name, qint64 wert) { l << QString::fromUtf8(name) + u'=' + QString::number(wert); };
-    t("Kennung", e.Tag_ID3v1_Kennung);
-    t("Titel", e.Tag_ID3v1_Titel);
-    t("Interpret", e.Tag_ID3v1_Interpret);
-    t("Album", e.Tag_ID3v1_Album);
-    t("Jahr", e.Tag_ID3v1_Jahr);
-    t("Kommentar", e.Tag_ID3v1_Kommentar);
-    t("Track", e.Tag_ID3v1_Track);
-    t("Genre", e.Tag_ID3v1_Genre);
-    z("v1Geladen", e.Tag_ID3v1_Geladen);
-    z("Größe", e.Datei_Grösse);
-    t("Wechselmedium", e.Datei_Wechselmedium);
-    t("HinzugefügtAm", e.Datei_HinzugefügtAm);
-    z("Typ", e.Datei_Typ);
-    z("Anzahl", e.Datei_AngefordertAnzahl);
-    t("GespieltAm", e.Datei_AngefordertGespieltAm);
-    t("BenutzerDaten", e.Datei_BenutzerDaten);
-    z("Qualität", e.Datei_Qualität);
-    z("Bitrate", e.Header_Bitrate);
-    z("Frequenz", e.Header_Frequenz);
-    z("Dauer", e.Header_Dauer);
-    z("Version", e.Header_Version);
-    z("Layer", e.Header_Layer);
-    z("VBR", e.Header_VBR);
-    z("Original", e.Header_Original);
-    t("Emphasis", e.Header_Emphasis);
-    z("Copyright", e.Header_Copyright);
-    t("Mode", e.Header_Mode);
-    z("Private", e.Header_Private);
-    z("Padding", e.Header_Padding);
-    z("CRC", e.Header_CRC);
-    z("Frames", e.Header_Frames);
-    z("Position", e.Header_Position);
-    z("Gelesen0", e.TAG_Gelesen[0]);
-    z("Gelesen1", e.TAG_Gelesen[1]);
-    z("Gelesen2", e.TAG_Gelesen[2]);
-    t("v2Version", e.Tag_ID3v2_Version);
-    z("v2Größe", e.Tag_ID3v2_TAGGröße);
-    z("v2Position", e.Tag_ID3v2_Position);
-    z("v2Padding", e.Tag_ID3v2_PaddingPosition);
-    z("v2Geladen", e.Tag_ID3v2_Geladen);
-    t("v2Rest", e.Tag_ID3v2_Rest);
-    t("PCNT", e.Tag_ID3v2_PCNT);
-    t("TRCK", e.Tag_ID3v2_TRCK);
-    t("TENC", e.Tag_ID3v2_TENC);
-    t("WXXX", e.Tag_ID3v2_WXXX);
-    t("TCOP", e.Tag_ID3v2_TCOP);
-    t("TOPE", e.Tag_ID3v2_TOPE);
-    t("TCOM", e.Tag_ID3v2_TCOM);
-    t("TCON", e.Tag_ID3v2_TCON);
-    t("COMM", e.Tag_ID3v2_COMM);
-    t("TYER", e.Tag_ID3v2_TYER);
-    t("TALB", e.Tag_ID3v2_TALB);
-    t("TPE1", e.Tag_ID3v2_TPE1);
-    t("TIT2", e.Tag_ID3v2_TIT2);
-    t("TLAN", e.Tag_ID3v2_TLAN);
-    t("TLEN", e.Tag_ID3v2_TLEN);
-    t("TMED", e.Tag_ID3v2_TMED);
-    t("TPUB", e.Tag_ID3v2_TPUB);
-    t("TSSE", e.Tag_ID3v2_TSSE);
-    z("v2Qualität", e.Tag_ID3v2_Qualität);
-    z("LyricsVersion", e.Tag_Lyrics_Version);
-    z("LyricsGröße", e.Tag_Lyrics_Größe);
-    z("LyricsPosition", e.Tag_Lyrics_Position);
-    z("LyricsGeladen", e.Tag_Lyrics_Geladen);
-    t("LyricsText", e.Tag_Lyrics_Text);
-    t("LyricsRest", e.Tag_Lyrics_Rest);
-    return l;
+    return EintragGlieder(e, Code);
 }
 
 

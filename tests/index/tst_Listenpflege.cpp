@@ -5,12 +5,14 @@
 #include "common/IndexOptionen.h"
 #include "formats/MedienBau.h"
 #include "index/Listenpflege.h"
+#include "platform/Registry.h"
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "search/SuchIndex.h"
 #include "search/SuchZustand.h"
 #include "search/Suche.h"
+#include "support/Dateihilfen.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
@@ -300,22 +302,59 @@ private slots:
         QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
-    void synchronisierenOhneOrdnerErklaertNur()
+    // Ohne Sync-Ordner erklärt die Synchronisation sich und prüft danach doch
+    // jeden Eintrag: fort ist nur, was auf einem erreichbaren Laufwerk fehlt.
+    // Ein Stick, der nicht steckt, verliert nie einen Eintrag, wie immer der
+    // Benutzer die Frage nach dem Medium eingestellt hat.
+    void synchronisierenOhneOrdnerEntferntFehlende_data()
     {
+        QTest::addColumn<qint16>("fragen");
+        QTest::addColumn<qint16>("existierenNicht");
+        QTest::addColumn<int>("gefragt");
+        QTest::newRow("Medium erfragt, übersprungen") << qint16(1) << qint16(0) << 1;
+        QTest::newRow("Medium nicht erfragt") << qint16(0) << qint16(0) << 0;
+        QTest::newRow("nicht verfügbare gelten als vorhanden") << qint16(1) << qint16(1) << 0;
+    }
+
+    void synchronisierenOhneOrdnerEntferntFehlende()
+    {
+        QFETCH(qint16, fragen);
+        QFETCH(qint16, existierenNicht);
+        QFETCH(int, gefragt);
         TestUmgebung u;
         HinzufügenEinrichten(u);
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(QStringLiteral("/media/anna/STICK"), FalscheLaufwerke::Art::Wechsel, "STICK").eingelegt = false;
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = fragen;
+        u.p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht = existierenNicht;
+        QList<int> meldungenBeiFrage;
+        u.p.wechselmedien.WarteDialog = [&](const QString&) {
+            meldungenBeiFrage << int(u.ui.meldungen.size());
+            u.p.wechselmedien.NichtVerfügbarWahl = 1;  // überspringen
+        };
         const QString da = u.datei(QStringLiteral("da.mp3"), Mp3("D"));
         const QString fort = u.pfad(QStringLiteral("fort.mp3"));
+        const QString stick = QStringLiteral("/media/anna/STICK/x.mp3");
         ImIndexGespielt(u.p, da);
         ImIndexGespielt(u.p, fort);
+        ImIndexGespielt(u.p, stick, QStringLiteral("STICK"));
+        ListeAktualisieren(u.p, 0);
         SyncOrdner(u.p, {});
+
         IndexSynchronisieren(u.p);
+
         QCOMPARE(u.ui.meldungsTexte(), QStringList{keineOrdner});
         QCOMPARE(u.ui.meldungen.first().symbol, MeldungsSymbol::Information);
-        // Nach der Erklärung hört es auf: kein Eintrag geht, keine Fertig-Meldung.
-        QCOMPARE(Pfade(u.p), (QStringList{da, fort}));
-        QVERIFY(!u.p.index.IndexGeändert);
-        QVERIFY(u.ui.statusMeldungen.isEmpty());
+        // Die Frage nach dem Stick kommt erst nach der Erklärung.
+        QCOMPARE(meldungenBeiFrage, QList<int>(gefragt, 1));
+        QCOMPARE(Pfade(u.p), (QStringList{da, stick}));
+        QCOMPARE(u.p.index.IndexEintrag[2].Datei_AngefordertAnzahl, 7);
+        QVERIFY(u.p.index.IndexGeändert);
+        QCOMPARE(u.ui.statusMeldungen.last(),
+                 QStringLiteral("Synchronisation fertig: 1 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+        QCOMPARE(Zeilenpfade(u.p), Pfade(u.p));
         QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
@@ -403,6 +442,104 @@ private slots:
         QCOMPARE(Zeilenpfade(u.p), QStringList{da});
         QCOMPARE(u.ui.statusMeldungen.last(),
                  QStringLiteral("Synchronisation fertig: 0 Datei(en) entfernt, 0 Datei(en) hinzugefügt"));
+    }
+
+    // --- Zielordner aus der Indexdatei --------------------------------------
+
+    // Eine Indexdatei von anderswo nennt zum Sync-Ordner einen Zielordner: vor
+    // dem ersten Verschieben fragt die Synchronisation. Nein: die Datei bleibt
+    // Byte für Byte, wo sie ist, kommt von dort in den Index, und der nächste
+    // Lauf fragt wieder. Ja: verschoben, und der nächste Lauf fragt nicht mehr.
+    void synchronisierenZielordnerNurMitErlaubnis_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("Nein") << false;
+        QTest::newRow("Ja") << true;
+    }
+    void synchronisierenZielordnerNurMitErlaubnis()
+    {
+        QFETCH(bool, ja);
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        u.p.einstellungen.intEinstellungenLeereOrdnerLöschen = 0;  // keine Frage nach dem geleerten Ordner
+        const QString index = u.pfad(QStringLiteral("fremd.kdx"));
+        u.p.einstellungen.strEinstellungenDateiname = index;
+        const QString sync = u.pfad(QStringLiteral("sync")), ziel = u.pfad(QStringLiteral("ziel"));
+        SyncOrdner(u.p, {sync});
+        u.p.indexOptionen.SyncZielordner[1] = ziel;
+        const IndexOptionen optionen = u.p.indexOptionen;
+        const QString a = u.datei(QStringLiteral("sync/neu/a.mp3"), Mp3("A"));
+        const QString aImZiel = ziel + QStringLiteral("/neu/a.mp3");
+        const QString frage = QStringLiteral("Die Index-Datei '") + index
+            + QStringLiteral("' möchte beim Synchronisieren neue Dateien aus dem Ordner '") + sync
+            + QStringLiteral("' in den Ordner '") + ziel
+            + QStringLiteral("' verschieben.\n\nSollen Dateien auf diesem Computer in diesen Ordner verschoben "
+                             "werden dürfen?");
+
+        u.ui.antworten = {ja ? Antwort::Ja : Antwort::Nein};
+        IndexSynchronisieren(u.p);
+
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{frage});
+        QCOMPARE(u.ui.meldungen.first().symbol, MeldungsSymbol::Frage);
+        QCOMPARE(u.ui.meldungen.first().knöpfe, MeldungsKnöpfe::JaNein);
+        QCOMPARE(u.ui.meldungen.first().standardKnopf, 2);
+        QCOMPARE(Lesen(ja ? aImZiel : a), Mp3("A"));
+        QVERIFY(!QFile::exists(ja ? a : aImZiel));
+        QCOMPARE(Pfade(u.p), QStringList{ja ? aImZiel : a});
+        QCOMPARE(u.ui.statusMeldungen.last(),
+                 QStringLiteral("Synchronisation fertig: 0 Datei(en) entfernt, 1 Datei(en) hinzugefügt"));
+        // Die Antwort gehört diesem Rechner, nicht der Indexdatei.
+        QCOMPARE(u.p.indexOptionen, optionen);
+
+        u.ui.meldungen.clear();
+        u.ui.antworten = {Antwort::Nein};
+        const QString b = u.datei(QStringLiteral("sync/b.mp3"), Mp3("B"));
+        IndexSynchronisieren(u.p);
+        QCOMPARE(u.ui.meldungsTexte(), ja ? QStringList{} : QStringList{frage});
+        QCOMPARE(Lesen(ja ? ziel + QStringLiteral("/b.mp3") : b), Mp3("B"));
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    // Ein Ja gilt für genau diese Indexdatei, diesen Sync-Ordner und diesen
+    // Zielordner, und es steht in den Einstellungen des Benutzers: auch nach
+    // dem Neuladen ihrer Datei.
+    void synchronisierenErlaubnisGiltNurFuerIhrPaar_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("sync");
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<bool>("gefragt");
+        QTest::newRow("dieselben drei") << "a.kdx" << "sync" << "ziel" << false;
+        QTest::newRow("andere Indexdatei") << "b.kdx" << "sync" << "ziel" << true;
+        QTest::newRow("anderer Sync-Ordner") << "a.kdx" << "sync2" << "ziel" << true;
+        QTest::newRow("anderer Zielordner") << "a.kdx" << "sync" << "ziel2" << true;
+        QTest::newRow("Zielordner in anderer Schreibweise") << "a.kdx" << "sync" << "Ziel" << true;
+    }
+    void synchronisierenErlaubnisGiltNurFuerIhrPaar()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, sync);
+        QFETCH(QString, ziel);
+        QFETCH(bool, gefragt);
+        TestUmgebung u;
+        HinzufügenEinrichten(u);
+        u.p.einstellungen.intEinstellungenLeereOrdnerLöschen = 0;
+        const QString einstellungen = u.pfad(QStringLiteral("hkcu.reg"));
+        u.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, einstellungen, false);
+        u.p.einstellungen.strEinstellungenDateiname = u.pfad(QStringLiteral("a.kdx"));
+        SyncZielordnerErlauben(u.p, u.pfad(QStringLiteral("sync")), u.pfad(QStringLiteral("ziel")));
+
+        u.p.einstellungen.registry = Registry();
+        u.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, einstellungen, false);
+        u.p.einstellungen.strEinstellungenDateiname = u.pfad(index);
+        SyncOrdner(u.p, {u.pfad(sync)});
+        u.p.indexOptionen.SyncZielordner[1] = u.pfad(ziel);
+        const QString datei = u.datei(sync + QStringLiteral("/a.mp3"), Mp3("A"));
+        u.ui.antworten = {Antwort::Nein};
+        IndexSynchronisieren(u.p);
+
+        QCOMPARE(u.ui.meldungen.size(), gefragt ? 1 : 0);
+        QCOMPARE(Pfade(u.p), QStringList{gefragt ? datei : u.pfad(ziel + QStringLiteral("/a.mp3"))});
     }
 
     // Neueinlesen nach den Optionen: jeder Eintrag mit der neuen Maske; ein

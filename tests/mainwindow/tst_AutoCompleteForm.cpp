@@ -41,7 +41,7 @@ private slots:
         QTest::addColumn<int>("v2");
         QTest::addColumn<QStringList>("eintraege");
         QTest::newRow("beide Tags, ohne Genre vorn")
-            << 1 << 1 << QStringList{"(Dateien ohne Genre)", "pop", "Rock"};
+            << 1 << 1 << QStringList{"(Dateien ohne Genre)", "Rock", "pop"};
         QTest::newRow("keine Quelle: leer, auch ohne den Eintrag") << 0 << 0 << QStringList{};
     }
     void genreListe()
@@ -65,6 +65,7 @@ private slots:
         QStringList ist;
         for (int i = 0; i < box.count(); ++i)
             ist << box.itemText(i);
+        // In der Reihenfolge des ersten Vorkommens, je Eintrag ID3v1 vor ID3v2;
         // "pop" kommt vor "Pop" im Index und bleibt die gezeigte Form.
         QTEST(ist, "eintraege");
     }

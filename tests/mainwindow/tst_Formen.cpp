@@ -2,6 +2,7 @@
 // Menüpunkte nach Schlüssel, Sperre, Beenden-Dialog, Tipps, Statuszeile.
 #include "common/Einstellungen.h"
 #include "common/Fortschritt.h"
+#include "common/Verschluesselung.h"
 #include "common/HauptfensterZustand.h"
 #include "mainwindow/frmBeenden.h"
 #include "mainwindow/frmHinweise.h"
@@ -14,6 +15,7 @@
 #include "common/Einstellungen.h"
 #include "mainwindow/frmMenues.h"
 #include "settings/frmSperre.h"
+#include "support/Bedienung.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 #include "support/TexteGanz.h"
@@ -211,6 +213,52 @@ private slots:
         QCOMPARE(t.p.einstellungen.intEinstellungenTippsAktueller, qint16(0));
     }
 
+    // Der Tipp beim Start, wie der Benutzer ihn schließt: Esc wirkt wie "&OK",
+    // das Schließfeld lässt den zuletzt geblätterten Tipp stehen.
+    void tippFensterSchliessen_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<bool>("haken");
+        QTest::addColumn<int>("gespeichert");
+        QTest::newRow("Esc, Haken weg: keine Tipps mehr") << "Esc" << false << 0;
+        QTest::newRow("Esc, Haken bleibt: der gezeigte Tipp") << "Esc" << true << 6;
+        QTest::newRow("OK, Haken weg") << "OK" << false << 0;
+        QTest::newRow("Schließfeld, Haken weg: der geblätterte Tipp") << "Schließfeld" << false << 6;
+    }
+
+    void tippFensterSchliessen()
+    {
+        QFETCH(QString, weg);
+        QFETCH(bool, haken);
+        QFETCH(int, gespeichert);
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        bool geschlossen = false;
+        ModalNotausgang(&haupt);
+        QTimer::singleShot(0, &haupt, [&] {
+            frmHinweise* h = haupt.hinweise;
+            QVERIFY(h && h->isVisible());
+            QVERIFY(FensterAktiv(h));
+            QTest::mouseClick(h->cmdVor, Qt::LeftButton);
+            QCOMPARE(h->txtTippTag, 6);
+            if (!haken)
+                QTest::mouseClick(h->chkWiederZeigen, Qt::LeftButton);
+            QCOMPARE(h->chkWiederZeigen->isChecked(), haken);
+            if (weg == u"Esc")
+                TasteDrücken(Qt::Key_Escape);
+            else if (weg == u"OK")
+                QTest::mouseClick(h->cmdOk, Qt::LeftButton);
+            else
+                h->close();  // wie das Schließfeld des Fenstermanagers
+            geschlossen = !h->isVisible();
+        });
+        haupt.TippZeigen(5, QString());
+        QVERIFY(geschlossen);
+        QCOMPARE(t.p.einstellungen.intEinstellungenTippsAktueller, qint16(gespeichert));
+    }
+
     // Bei der Anfangsgröße passt die Leiste des Players mit allen Verweisen in ihre Spalte.
     void playerleistePasstBeiAnfangsgroesse()
     {
@@ -399,12 +447,13 @@ private slots:
         QFETCH(QString, ziel);
         QFETCH(bool, sperrt);
         TestUmgebung t;
-        SperrePasswortSetzen(t.p.einstellungen, QStringLiteral("Geheim"));
+        // Wenige Runden: der Test prüft den Weg der Taste, nicht den Hash.
+        t.p.einstellungen.strEinstellungenSperre = KennwortHashBilden(QStringLiteral("Geheim"), 1000);
         frmMain haupt(t.p);
         QWidget* w = ziel == QLatin1String("haupt")         ? static_cast<QWidget*>(&haupt)
                      : ziel == QLatin1String("verweis")     ? haupt.verweise.value(QStringLiteral("cmdListeAufräumen"))
                      : ziel == QLatin1String("cboSuche")    ? haupt.cboSuche
-                     : ziel == QLatin1String("txtSongname") ? static_cast<QWidget*>(haupt.txtSongname->lineEdit())
+                     : ziel == QLatin1String("txtSongname") ? static_cast<QWidget*>(haupt.txtSongname)
                                                             : static_cast<QWidget*>(haupt.lstSongs);
         // Erscheint die Sperre, gibt der "Benutzer" das Kennwort ein.
         int gesperrt = 0;
@@ -418,7 +467,9 @@ private slots:
             }
         });
         entsperren.start();
-        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        // Die Taste geht an das Steuerelement, das den Fokus hat, wie beim Benutzer.
+        QVERIFY(FokusSetzen(w));
+        TasteDrücken(Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(gesperrt, sperrt ? 1 : 0);
         QCOMPARE(t.p.einstellungen.intEinstellungenSperreAktiv, qint16(0));
     }

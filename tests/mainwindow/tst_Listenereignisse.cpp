@@ -242,8 +242,10 @@ private slots:
         w.f->verweise.value(QStringLiteral("cmdListeAufräumen"))->beiKlick();
         QCOMPARE(w.t.ui.meldungen.size(), 1);
         QVERIFY(w.t.ui.meldungen.first().text.startsWith(QStringLiteral("Diese Funktion synchronisiert Ordner")));
-        // Nach der Erklärung ist Schluss: keine Meldung, es sei etwas synchronisiert worden.
-        QVERIFY(w.t.ui.statusMeldungen.isEmpty());
+        // Nach der Erklärung geht es weiter; ohne Entfernen und ohne Ordner ändert sich nichts.
+        QCOMPARE(w.t.ui.statusMeldungen,
+                 QStringList{QStringLiteral("Synchronisation fertig: 0 Datei(en) entfernt, 0 Datei(en) hinzugefügt")});
+        QCOMPARE(w.t.p.index.IndexAnzahl, 4);
         QVERIFY(w.f->isEnabled());
     }
 };

@@ -3,6 +3,9 @@
 #include "widgets/QtUi.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -176,6 +179,58 @@ private slots:
         QFETCH(QSize, größe);
         QFETCH(QRect, ziel);
         QCOMPARE(MittigÜber(besitzer, größe, QRect(0, 0, 1280, 900)), ziel);
+    }
+
+    // Die Ordnerwahl mit Laufwerken: ein Knopf je Laufwerk unter dem
+    // Ordnerdialog; ein Klick darauf antwortet mit dem Laufwerk, "Choose" mit
+    // dem Ordner, "Cancel" mit nichts.
+    void ordnerOderLaufwerk_data()
+    {
+        QTest::addColumn<QString>("klick");
+        QTest::addColumn<QString>("antwort");  // "ORDNER" für den gewählten Ordner
+        QTest::newRow("Laufwerk") << "/dev/sr1" << "/dev/sr1";
+        QTest::newRow("Ordner") << "ORDNER" << "ORDNER";
+        QTest::newRow("Abbrechen") << "ABBRECHEN" << QString();
+    }
+    void ordnerOderLaufwerk()
+    {
+        QFETCH(QString, klick);
+        QFETCH(QString, antwort);
+        QTemporaryDir ordner;
+        QtUi ui(QStringLiteral("tabulon"));
+        QString titel;
+        QStringList knöpfe;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            titel = dialog->windowTitle();
+            for (QPushButton* k : dialog->findChildren<QPushButton*>())
+                if (k->text().startsWith(u'/'))
+                    knöpfe << k->text();
+            auto* leiste = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(leiste);
+            QAbstractButton* ziel = nullptr;
+            if (klick == u"ORDNER") {
+                dialog->setDirectory(ordner.path());
+                ziel = leiste->button(QDialogButtonBox::Open);
+            } else if (klick == u"ABBRECHEN") {
+                ziel = leiste->button(QDialogButtonBox::Cancel);
+            } else {
+                for (QPushButton* k : dialog->findChildren<QPushButton*>())
+                    if (k->text() == klick)
+                        ziel = k;
+            }
+            QVERIFY(ziel && ziel->isVisible());
+            QTest::mouseClick(ziel, Qt::LeftButton);
+        });
+        const std::optional<QString> gewählt
+            = ui.OrdnerOderLaufwerkDialog(QStringLiteral("Bitte wählen"), { "/dev/sr0", "/dev/sr1" });
+        QCOMPARE(titel, QStringLiteral("Bitte wählen"));
+        QCOMPARE(knöpfe, (QStringList { "/dev/sr0", "/dev/sr1" }));
+        if (antwort == u"ORDNER")
+            antwort = ordner.path();
+        QCOMPARE(gewählt.value_or(QString()), antwort);
     }
 
     // Ein Dialog, der speichert, heißt nie "Datei öffnen".

@@ -10,9 +10,11 @@
 #include "search/SuchIndex.h"
 #include "search/SuchZustand.h"
 #include "search/Suchfeld.h"
+#include "support/Bedienung.h"
 #include "support/TestUmgebung.h"
 #include "widgets/Bausteine.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +59,22 @@ struct Fenster {
             l << t.p.index.IndexEintrag[e].Tag_ID3v1_Interpret;
         return l;
     }
-    void tippen(const QString& text) { QTest::keyClicks(box(), text); }
+    // Tippen und Tasten gehen an das Suchfeld, das den Fokus hat, wie beim Benutzer.
+    void fokus()
+    {
+        if (QApplication::focusWidget() != f->txtSongname)
+            QVERIFY(FokusSetzen(f->txtSongname));
+    }
+    void tippen(const QString& text)
+    {
+        fokus();
+        TextTippen(text);
+    }
+    void taste(Qt::Key k)
+    {
+        fokus();
+        TasteDrücken(k);
+    }
     // Der Zeitgeber läuft ab.
     void ablaufen()
     {
@@ -177,7 +194,7 @@ private slots:
         w.ablaufen();
         QCOMPARE(w.interpreten(), QStringList{"Queen"});
         w.box()->selectAll();
-        QTest::keyClick(w.box(), Qt::Key_Backspace);
+        w.taste(Qt::Key_Backspace);
         QVERIFY(!w.f->tmrListe.isActive());
         QCOMPARE(w.interpreten(), alle);
     }
@@ -378,7 +395,7 @@ private slots:
         QCOMPARE(w.interpreten(), alle);
         // Eingabe sucht sofort, auch ein einzelnes Zeichen.
         w.box()->setText(QStringLiteral("b"));
-        QTest::keyClick(w.box(), Qt::Key_Return);
+        w.taste(Qt::Key_Return);
         QVERIFY(!w.f->tmrListe.isActive());
         QCOMPARE(w.t.p.suche.SuchBegriffe[1], QStringLiteral("Bach"));  // Eingabe ergänzt wie Tippen
         QCOMPARE(w.interpreten(), QStringList{"Bach"});
@@ -393,7 +410,7 @@ private slots:
         QCOMPARE(w.box()->text(), QStringLiteral("Beatles"));
         QCOMPARE(w.box()->selectedText(), QStringLiteral("atles"));
         // Rücktaste nimmt den ergänzten Rest weg, ohne dass er wiederkommt.
-        QTest::keyClick(w.box(), Qt::Key_Backspace);
+        w.taste(Qt::Key_Backspace);
         QCOMPARE(w.box()->text(), QStringLiteral("Be"));
 
         // Vom Programm übergeben: gesucht wird genau der Text.

@@ -55,7 +55,8 @@ private slots:
         frmTagLieblingsGenre d(u.p, nullptr);
         d.Vorbereiten(QString(), true);
         d.show();
-        QCOMPARE(Liste(d.lstSucheAuswahl), (QStringList{"Pop", "Rock", "Rockabilly"}));
+        // In der Reihenfolge, in der die Genres im Index zuerst vorkommen, nicht alphabetisch.
+        QCOMPARE(Liste(d.lstSucheAuswahl), (QStringList{"Rock", "Rockabilly", "Pop"}));
         QVERIFY(d.chkHinzu->isChecked());
 
         QTest::keyClicks(d.txtSucheBegriff, QStringLiteral("ro"));

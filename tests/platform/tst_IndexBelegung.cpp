@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -126,6 +127,32 @@ private slots:
         IndexBelegung zweiter(ordner);
         QCOMPARE(zweiter.belegen(pfad, 300), Belegung::AnderesStumm);
         QVERIFY(zweiter.belegt().isEmpty());
+    }
+
+    // Die einzige Bitte ist eine kurze Zeile: wer ohne Zeilenende immer mehr
+    // schickt, wird getrennt, statt den Speicher des Halters zu füllen; wer
+    // danach richtig bittet, wird bedient.
+    void ueberlangeBitteWirdGetrennt()
+    {
+        QTemporaryDir tmp;
+        const QString ordner = tmp.filePath(QStringLiteral("sperren"));
+        const QString pfad = tmp.filePath(QStringLiteral("index.kdx"));
+        Halter erster(ordner, pfad);
+        QVERIFY(erster.läuft());
+
+        QLocalSocket flut;
+        flut.connectToServer(ordner + QLatin1Char('/') + IndexBelegung::Schlüssel(pfad) + QStringLiteral(".sock"));
+        QVERIFY(flut.waitForConnected(5000));
+        flut.write(QByteArray(1024 * 1024, 'x'));
+        while (flut.state() != QLocalSocket::UnconnectedState)
+            if (!flut.waitForDisconnected(10000))
+                break;
+        QCOMPARE(flut.state(), QLocalSocket::UnconnectedState);
+        QVERIFY(erster.läuft());
+
+        IndexBelegung zweiter(ordner);
+        QCOMPARE(zweiter.belegen(pfad), Belegung::AnderesVorgeholt);
+        QCOMPARE(erster.ausgabe(5000), QByteArray("gezeigt\n"));
     }
 
     // Prüfen fragt nur: die eigene Belegung bleibt, die geprüfte Datei frei.

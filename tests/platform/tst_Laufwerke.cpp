@@ -139,6 +139,17 @@ private slots:
         QCOMPARE(info.netzwerk, netzwerk);
     }
 
+    // Die optischen Laufwerke als Geräte, nach ihrer Nummer; andere
+    // Blockgeräte nicht, und ohne sysfs keine.
+    void optischeLaufwerke()
+    {
+        QTemporaryDir sys;
+        for (const char* name : { "sr10", "sda", "sr2", "loop0", "sr0", "srx", "sr1p1" })
+            QVERIFY(QDir().mkpath(sys.filePath(QStringLiteral("class/block/") + QString::fromLatin1(name))));
+        QCOMPARE(OptischeLaufwerke(sys.path()), (QStringList { "/dev/sr0", "/dev/sr2", "/dev/sr10" }));
+        QCOMPARE(OptischeLaufwerke(sys.filePath(QStringLiteral("gibt-es-nicht"))), QStringList());
+    }
+
     void leereTabelle()
     {
         FalschesSysfs sys;

@@ -2,6 +2,7 @@
 // Statistik über die Takte, ein hängender Player, das regelmäßige Speichern.
 #include "playback/Abfrage.h"
 #include "playback/PlayerZustand.h"
+#include "playback/modWinamp.h"
 #include "search/SuchIndex.h"
 #include "support/FalscherPlayer.h"
 #include "support/TestUmgebung.h"
@@ -26,6 +27,19 @@ class tst_Abfrage : public QObject {
         falsch->setzen(QStringLiteral("PlaybackStatus"), status);
         falsch->setzen(QStringLiteral("Metadata"), TestTitel(QStringLiteral("/t/1"), längeS < 0 ? -1 : längeS * 1'000'000));
         falsch->setzen(QStringLiteral("Position"), qlonglong(positionS) * 1'000'000);
+    }
+
+    bool RundeFertig() { return QTest::qWaitFor([&] { return !Fernsteuerung(t->p.player).RundeLäuft(); }); }
+
+    // Wie im Fenster: ein Takt schickt eine Runde Fragen an den Player los,
+    // die Antworten kommen über die Ereignisschleife, der nächste Takt nimmt
+    // sie. Eine Runde von früher ist erst vorbei; ihre Antworten sind alt.
+    void Abfragen(PlayerleisteStand& s, bool gezogen = false)
+    {
+        QVERIFY(RundeFertig());
+        PlayerleisteAbfragen(t->p, s, gezogen);
+        QVERIFY(RundeFertig());
+        PlayerleisteAbfragen(t->p, s, gezogen);
     }
 
 private slots:
@@ -57,7 +71,7 @@ private slots:
         s.sichtbar = s.steuerung = true;
         s.titel = QStringLiteral("alt");
         s.reglerMaximum = 300;
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QCOMPARE(s, PlayerleisteStand());
     }
 
@@ -65,7 +79,7 @@ private slots:
     {
         Spielt(QStringLiteral("Playing"), 65, 210);
         PlayerleisteStand s;
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QVERIFY(s.sichtbar);
         QVERIFY(s.steuerung);
         QCOMPARE(s.reglerMaximum, 210);
@@ -78,7 +92,7 @@ private slots:
 
         // Pause: der Knopf bietet wieder "Spielen" an.
         Spielt(QStringLiteral("Paused"), 65, 210);
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QCOMPARE(s.spielen, QStringLiteral("Spielen"));
     }
 
@@ -100,7 +114,7 @@ private slots:
         t->p.einstellungen.intEinstellungenAudioPlayerBlinken = qint16(einstellung);
         Spielt(QStringLiteral("Playing"), position, 210);
         PlayerleisteStand s;
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QCOMPARE(s.blinken, blinkt);
     }
 
@@ -110,7 +124,7 @@ private slots:
         PlayerleisteStand s;
         s.reglerMaximum = 500;
         s.reglerWert = 123;
-        PlayerleisteAbfragen(t->p, s, true);
+        Abfragen(s, true);
         QCOMPARE(s.reglerMaximum, 500);
         QCOMPARE(s.reglerWert, 123);
         QCOMPARE(s.positionstext, QStringLiteral("Titelposition - 0:01:05/0:08:20"));
@@ -123,7 +137,7 @@ private slots:
         s.titel = QStringLiteral("vorher");
         PlayerleisteStand erwartet = s;
         erwartet.sichtbar = true;
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QCOMPARE(s, erwartet);
     }
 
@@ -142,7 +156,7 @@ private slots:
         Spielt(QStringLiteral("Stopped"), 0, 210);
         PlayerleisteStand s;
         s.spielen = QStringLiteral("Pause");
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QCOMPARE(s.sichtbar, sichtbar);
         QCOMPARE(s.spielen, QStringLiteral("Spielen"));
         // Die Statistik bekam den leeren Titel.
@@ -155,18 +169,18 @@ private slots:
         const qint32 lied = LiedAnhängen(t->p, QStringLiteral("/m/a.mp3"), QStringLiteral("Artist"), QStringLiteral("Song"));
         Spielt(QStringLiteral("Playing"), 1, 210);
         PlayerleisteStand s;
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         t->uhr.vorstellen(20);
         // Zwischendurch gestoppt: die Zeit beginnt neu.
         falsch->setzen(QStringLiteral("PlaybackStatus"), QStringLiteral("Stopped"));
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         falsch->setzen(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing"));
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         t->uhr.vorstellen(30);
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QCOMPARE(t->p.index.IndexEintrag[lied].Datei_AngefordertAnzahl, 0);
         t->uhr.vorstellen(1);
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QCOMPARE(t->p.index.IndexEintrag[lied].Datei_AngefordertAnzahl, 1);
         QCOMPARE(s.titel, QStringLiteral("Audio-Player - 'Artist - Song' - [Erkannt]"));
     }
@@ -175,7 +189,7 @@ private slots:
     {
         Spielt(QStringLiteral("Playing"), 1, 210);
         PlayerleisteStand s;
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         falsch->anhalten();
         for (int takt = 0; takt < 3; ++takt) {
             QElapsedTimer uhr;
@@ -185,8 +199,75 @@ private slots:
             QVERIFY2(uhr.elapsed() < 1500, qPrintable(QString::number(uhr.elapsed())));
         }
         falsch->beenden();
-        PlayerleisteAbfragen(t->p, s, false);
+        Abfragen(s);
         QVERIFY(!s.sichtbar);
+    }
+
+    // Je Takt eine Runde: Status, Titel und Position in einem Aufruf, die
+    // Titelliste nur, wo ihre Stelle den Titel ändert, und kein Aufruf, der
+    // auf eine Antwort wartet. Der Titel ist derselbe wie aus dem Fenstertext.
+    void eineRundeJeTakt_data()
+    {
+        QTest::addColumn<QStringList>("interpreten");
+        QTest::addColumn<bool>("titelliste");
+        QTest::addColumn<QStringList>("lesungen");
+        QTest::addColumn<QString>("titel");
+        const QString alles = QStringLiteral("GetAll org.mpris.MediaPlayer2.Player");
+        QTest::newRow("gewöhnlicher Titel") << QStringList{"Artist"} << true << QStringList{alles} << "Artist - Song";
+        QTest::newRow("Ziffer vorn, in der Liste")
+            << QStringList{"2Pac feat. X"} << true << QStringList{alles, "Get HasTrackList", "Get Tracks"}
+            << "2Pac feat. X - Song";
+        // Ohne Stelle davor schneidet der Schnitt am ersten ". ", wie bei einem Player ohne Liste.
+        QTest::newRow("Ziffer vorn, ohne Liste")
+            << QStringList{"2Pac feat. X"} << false << QStringList{alles, "Get HasTrackList"} << "X - Song";
+    }
+    void eineRundeJeTakt()
+    {
+        QFETCH(QStringList, interpreten);
+        QFETCH(bool, titelliste);
+        QFETCH(QStringList, lesungen);
+        QFETCH(QString, titel);
+        QStringList titelPfade;
+        for (int i = 1; i <= 500; ++i)
+            titelPfade << QStringLiteral("/t/%1").arg(i);
+        falsch->setzen(QStringLiteral("HasTrackList"), titelliste);
+        falsch->setzen(QStringLiteral("Tracks"), titelPfade);
+        falsch->setzen(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing"));
+        // Mitten in der Liste: ihr Rest bleibt ungelesen.
+        falsch->setzen(QStringLiteral("Metadata"), TestTitel(QStringLiteral("/t/250"), 210'000'000, interpreten));
+        PlayerleisteStand s;
+        Abfragen(s);
+        QVERIFY(RundeFertig());
+        falsch->leeren();
+        const qint64 wartend = Fernsteuerung(t->p.player).wartendeAufrufe();
+
+        for (int takt = 0; takt < 3; ++takt) {
+            PlayerleisteAbfragen(t->p, s, false);
+            QVERIFY(RundeFertig());
+            QCOMPARE(falsch->lesungen(), lesungen);
+            falsch->leeren();
+        }
+        QCOMPARE(Fernsteuerung(t->p.player).wartendeAufrufe(), wartend);
+        QCOMPARE(s.titel, QStringLiteral("Audio-Player - '") + titel + QLatin1Char('\''));
+        QCOMPARE(WinampTitel(t->p, t->p.player.PlayerFenster), titel);
+    }
+
+    void haengenderPlayerGiltAlsGestoppt()
+    {
+        Spielt(QStringLiteral("Playing"), 1, 210);
+        PlayerleisteStand s;
+        Abfragen(s);
+        QCOMPARE(t->p.player.StatistikTitel, QStringLiteral("Artist - Song"));
+        const PlayerleisteStand vorher = s;
+        const qint64 wartend = Fernsteuerung(t->p.player).wartendeAufrufe();
+        falsch->anhalten();
+        Abfragen(s);
+        // Wie früher ohne Antwort: gestoppt und ohne Länge, also bleibt die
+        // Leiste, wie sie war; die Statistik beginnt neu.
+        QCOMPARE(s, vorher);
+        QCOMPARE(t->p.player.StatistikTitel, QString());
+        QCOMPARE(Fernsteuerung(t->p.player).wartendeAufrufe(), wartend);
+        falsch->fortsetzen();
     }
 
     void regelmaessigSpeichern_data()

@@ -9,6 +9,7 @@
 #include "common/Einstellungen.h"
 #include "common/IndexEintrag.h"
 #include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
 #include "index/Dateisuche.h"
 
 #include <QFile>
@@ -62,16 +63,20 @@ private slots:
         falsch->setzen(QStringLiteral("HasTrackList"), true);
         falsch->setzen(QStringLiteral("Tracks"), QStringList{"/t/1", "/t/2"});
         t = std::make_unique<TestUmgebung>();
-        auto& p = t->p;
+        bilder.clear();
+        hinweise = 0;
+        beschäftigt.clear();
+        Einrichten(t->p);
+    }
+
+    void Einrichten(Programm& p)
+    {
         p.player.fernsteuerung = std::make_unique<MprisPlayer>(bus->verbindung(QStringLiteral("programm")), 300);
         p.player.suchenWartenMs = 300;
         p.player.playlistenOrdner = t->pfad(QStringLiteral("listen"));
         p.player.BildAnzeigen = [this](const QString& pfad) { bilder << pfad; return true; };
         p.player.HinweisAudioplayerZeigen = [this] { ++hinweise; };
         p.player.Beschäftigt = [this](bool an) { beschäftigt << an; };
-        bilder.clear();
-        hinweise = 0;
-        beschäftigt.clear();
         auto& e = p.einstellungen;
         e.strEinstellungenWinampPfad = Programmdatei(QStringLiteral("testplayer"));
         e.strEinstellungenWinampParameterHinzufügen = QStringLiteral("--enqueue");
@@ -110,6 +115,53 @@ private slots:
         QCOMPARE(Übergaben(), QList<QByteArray>{Zeilen({a})});
         QCOMPARE(falsch->aufrufe(), (QStringList{"GoTo /t/2", "Play"}));
         QCOMPARE(hinweise, 0);
+    }
+
+    // Läuft noch kein Player, startet ihn die Übergabe der ersten Liste; er
+    // wird nicht noch einmal ohne Liste gestartet, und auf ihn wird in einem
+    // Durchlauf nur einmal gewartet, auch wenn er nie auf den Bus kommt.
+    void einStartUndEinWarten_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<int>("wann");  // PlayerStartendeShell::Player
+        QTest::addColumn<int>("übergaben");
+        QTest::addColumn<int>("suchenDanach");  // wartende Aufrufe nach der letzten Übergabe; -1: nicht gezählt
+        using P = PlayerStartendeShell::Player;
+        QTest::newRow("ein Titel, Player kommt etwas später") << 1 << int(P::Später) << 1 << -1;
+        QTest::newRow("drei Titel, Player kommt etwas später") << 3 << int(P::Später) << 2 << 2;
+        QTest::newRow("ein Titel, Player kommt nie") << 1 << int(P::Nie) << 1 << -1;
+        // Nach der zweiten Übergabe eine Suche ohne Warten: ein Blick auf den Bus.
+        QTest::newRow("drei Titel, Player kommt nie") << 3 << int(P::Nie) << 2 << 1;
+    }
+    void einStartUndEinWarten()
+    {
+        QFETCH(int, anzahl);
+        QFETCH(int, wann);
+        QFETCH(int, übergaben);
+        QFETCH(int, suchenDanach);
+        PlayerStartendeShell shell(*bus, PlayerStartendeShell::Player(wann));
+        Programm p(t->ui, t->uhr, shell, t->pfad(QStringLiteral("programm")));
+        KonstantenInitialisieren(p.konstanten);
+        Einrichten(p);
+        p.player.suchenWartenMs = 5000;  // Zeit genug für einen Player, der erst starten muss
+        if (PlayerStartendeShell::Player(wann) == PlayerStartendeShell::Player::Nie)
+            p.player.suchenWartenMs = 300;
+        p.einstellungen.strEinstellungenWinampPfad = Programmdatei(QStringLiteral("spaeter"));
+        qint64 wartendBeimLetztenStart = 0;
+        shell.beimStart = [&] { wartendBeimLetztenStart = Fernsteuerung(p.player).wartendeAufrufe(); };
+        Feld<qint32> einträge;
+        for (int i = 0; i < anzahl; ++i)
+            einträge.anhängen(EintragAnhängen(p, t->datei(QStringLiteral("m/%1.mp3").arg(i))));
+
+        QVERIFY(AbspielenMediaPlayer(p, einträge, {}));
+        QCOMPARE(shell.gestartet.size(), übergaben);
+        for (const QString& start : std::as_const(shell.gestartet))
+            QVERIFY2(start.contains(QLatin1String("|--enqueue|")), qPrintable(start));
+        if (suchenDanach >= 0)
+            QCOMPARE(Fernsteuerung(p.player).wartendeAufrufe() - wartendBeimLetztenStart, qint64(suchenDanach));
+        // Ein Player kam auf den Bus und bekam den Befehl zu spielen.
+        if (shell.player)
+            QCOMPARE(shell.player->aufrufe(), QStringList{"Play"});
     }
 
     void anhaengenMitLeeren_data()

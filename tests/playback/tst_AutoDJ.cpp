@@ -23,6 +23,16 @@ private:
     QList<double> werte_;
 };
 
+// Wie der AutoDJ ein Abspieldatum las, bevor er seine Ziffern selbst las.
+std::optional<AutoDJWanduhr> AlterLeser(QString text)
+{
+    text.replace(QLatin1Char('|'), QLatin1Char('/'));
+    const std::optional<QDateTime> zeit = DatumZeitLesen(text);
+    if (!zeit)
+        return std::nullopt;
+    return AutoDJWanduhr{zeit->date(), zeit->time()};
+}
+
 // Der Zufallswert, der den Faktor f (1 bis 4) ergibt.
 double FürFaktor(int f)
 {
@@ -382,6 +392,68 @@ private slots:
         const QDateTime b = *DatumZeitLesen(bis);
         const qint64 ist = einheit == 3 ? AutoDJMonate(a, b) : AutoDJGrenzen(a, b, AutoDJEinheitVonPosition(einheit));
         QTEST(ist, "grenzen");
+    }
+
+    // Der Ziffernleser des AutoDJ gegen DatumZeitLesen (mit "|" als "/"):
+    // dieselben Texte angenommen, dieselbe Wanduhr. Die Tests laufen in
+    // Europe/Berlin: am 30.03.2003 fehlt 02:00 bis 03:00, am 26.10.2003 kommt
+    // 02:00 bis 03:00 zweimal.
+    void datumLeserWieDatumZeitLesen_data()
+    {
+        QTest::addColumn<QString>("text");
+        const char* texte[] = {
+            "24.12.2003 10:00:00", "24.12.2003", "1.2.03", "01/02/1999 7:5", "2003-12-24", "2003-12-24 23:59:59",
+            "2003|12|24", "24|12/2003", "24.12|2003", " \t24.12.2003\t ", "24.12.2003\n", "24.12.2003 \n",
+            "24.12.2003\n\n", "24.12.2003 10:00\n", "24.12.2003 10:00:", "24.12.2003 10:", "24.12.200310:00",
+            "24.12.2003  1:2:3", "24.12.2003 24:00", "24.12.2003 23:60", "24.12.2003 23:59:60", "31.02.2003",
+            "29.02.2004", "29.02.2003", "0.1.2003", "1.13.2003", "1.1.0099", "1.1.99", "1.1.29", "1.1.30", "1.1.100",
+            "1.1.1", "123.1.2003", "12345.1.1", "1.1.20031", "0099-01-01", "0100-01-01", "2003-1-123", "2003.1.1",
+            "24.12.2003x", "x24.12.2003", "24-12.2003", "", " ", "24.12.2003 10:00:00 Uhr", "٢٤.١٢.٢٠٠٣",
+            "24.12.2003 1:00:00:00", "24.12.2003 001:00", "30.03.2003 02:30:00", "30.03.2003 02:00", "30.03.2003 01:59:59",
+            "30.03.2003 03:00", "30.03.2003 23:30", "30.03.2003", "26.10.2003 02:30:00", "26.10.2003 01:59",
+            "26.10.2003 03:00", "2003-03-30 2:15", "31.03.2002 02:59:59", "25.03.2001 2:0", "29.03.2003 02:30",
+        };
+        for (const char* t : texte)
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+    void datumLeserWieDatumZeitLesen()
+    {
+        QFETCH(QString, text);
+        AutoDJDatumLeser leser;
+        // Zweimal: das zweite Mal mit dem gemerkten Tag.
+        for (int mal = 0; mal < 2; ++mal)
+            QCOMPARE(leser.lesen(text), AlterLeser(text));
+    }
+
+    // Zufällige Texte aus den Zeichen, auf die es ankommt, und zufällige
+    // Zeitpunkte um die Umstellungen herum, mit einem Leser für alle.
+    void datumLeserZufall()
+    {
+        QRandomGenerator z(41);
+        AutoDJDatumLeser leser;
+        const QString zeichen = QStringLiteral("0123456789012345678901234567890.../-|: \t\nx");
+        for (int i = 0; i < 20000; ++i) {
+            QString text;
+            const int länge = int(z.bounded(0, 24));
+            for (int k = 0; k < länge; ++k)
+                text += zeichen.at(z.bounded(qsizetype(0), zeichen.size()));
+            QVERIFY2(leser.lesen(text) == AlterLeser(text), qPrintable(text));
+        }
+        const QStringList formen{"%1.%2.%3 %4:%5:%6", "%1/%2/%3 %4:%5", "%3-%2-%1 %4:%5:%6", "%1|%2|%3 %4:%5"};
+        for (int i = 0; i < 20000; ++i) {
+            // Die letzten Sonntage im März und Oktober und die Tage daneben, jede Uhrzeit.
+            const int jahr = int(z.bounded(1990, 2040));
+            const int monat = z.bounded(2) ? 3 : 10;
+            const int tag = int(z.bounded(23, 32));
+            const QString text = formen.at(z.bounded(qsizetype(0), formen.size()))
+                                     .arg(tag, 2, 10, QLatin1Char('0'))
+                                     .arg(monat, 2, 10, QLatin1Char('0'))
+                                     .arg(jahr)
+                                     .arg(int(z.bounded(0, 25)))
+                                     .arg(int(z.bounded(0, 60)), 2, 10, QLatin1Char('0'))
+                                     .arg(int(z.bounded(0, 60)), 2, 10, QLatin1Char('0'));
+            QVERIFY2(leser.lesen(text) == AlterLeser(text), qPrintable(text));
+        }
     }
 };
 

@@ -39,17 +39,17 @@ private slots:
         t.p.einstellungen.strEinstellungenWinampPfad = QStringLiteral("/usr/bin/testplayer");
         frmMain f(t.p);
         f.show();
-        f.tmrScrollUpdate_Timer();
+        // Die Abfrage läuft mit ihrem Zeitgeber: jeder Takt nimmt die Antworten des vorigen.
+        f.PlayerAbfrageStarten();
         // Gestoppt und ohne Titel: die Leiste steht, ihre Steuerung noch nicht.
-        QVERIFY(f.fraLinks3->isVisible());
+        QTRY_VERIFY(f.fraLinks3->isVisible());
         QVERIFY(!f.cmdAbspielen->isVisible());
         falsch.setzen(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing"));
         falsch.setzen(QStringLiteral("Metadata"), TestTitel(QStringLiteral("/t/1"), 210'000'000));
         falsch.setzen(QStringLiteral("Position"), qlonglong(65'000'000));
-        f.tmrScrollUpdate_Timer();
+        QTRY_COMPARE(f.lblWinampSteuerungTitel->text(), QStringLiteral("Audio-Player - 'Artist - Song'"));
         QVERIFY(f.fraLinks3->isVisible());
         QCOMPARE(f.layout.playerTag, QStringLiteral("1"));
-        QCOMPARE(f.lblWinampSteuerungTitel->text(), QStringLiteral("Audio-Player - 'Artist - Song'"));
         QCOMPARE(f.lblWinampSteuerungPosition->text(), QStringLiteral("Titelposition - 0:01:05/0:03:30"));
         QCOMPARE(f.cmdAbspielen->text(), QStringLiteral("Pause"));
         QCOMPARE(f.hscrlTrackPos->maximum(), 210);
@@ -65,8 +65,7 @@ private slots:
         QCOMPARE(f.cmdAbspielen->text(), QStringLiteral("Spielen"));
 
         falsch.beenden();
-        f.tmrScrollUpdate_Timer();
-        QVERIFY(!f.fraLinks3->isVisible());
+        QTRY_VERIFY(!f.fraLinks3->isVisible());
         QCOMPARE(f.layout.playerTag, QStringLiteral("0"));
         QCOMPARE(f.lblWinampSteuerungTitel->text(), QStringLiteral("Audio-Player"));
         f.tmrScrollUpdate.stop();

@@ -13,28 +13,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-namespace {
-
-// Startet statt des Programms einen falschen Player unter dessen Namen.
-class PlayerStartendeShell final : public ShellDienst {
-public:
-    explicit PlayerStartendeShell(PrivaterBus& bus) : bus_(bus) {}
-    bool Öffnen(const QString&) override { return false; }
-    qint64 Starten(const QString& programm, const QStringList& argumente, int*) override
-    {
-        gestartet << programm + QLatin1Char('|') + argumente.join(QLatin1Char('|'));
-        player = std::make_unique<FalscherPlayer>(bus_, QFileInfo(programm).fileName());
-        return player->bereit ? 4242 : 0;
-    }
-    QStringList gestartet;
-    std::unique_ptr<FalscherPlayer> player;
-
-private:
-    PrivaterBus& bus_;
-};
-
-} // namespace
-
 class tst_modWinamp : public QObject {
     Q_OBJECT
 

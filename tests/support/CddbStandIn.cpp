@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <memory>
+
 CddbStandIn::CddbStandIn()
 {
     QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
@@ -63,6 +65,8 @@ void CddbStandIn::Lesen(QTcpSocket* s)
         }
     }
     anfragen.append(a);
+    if (beiAnfrage)
+        beiAnfrage(a);
 
     if (verhalten == Verhalten::NieFertig) {
         s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n200 rock");
@@ -70,12 +74,33 @@ void CddbStandIn::Lesen(QTcpSocket* s)
     }
     if (verhalten == Verhalten::ZuGroß) {
         s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
-        s->write(QByteArray(großeAntwortBytes, 'x'));
-        s->disconnectFromHost();
+        GroßeAntwortSenden(s);
         return;
     }
     QByteArray zeichensatz = "UTF-8";
-    Senden(s, Antwort(a, zeichensatz), zeichensatz);
+    Senden(s, festeAntwort.isEmpty() ? Antwort(a, zeichensatz) : festeAntwort, zeichensatz);
+}
+
+void CddbStandIn::GroßeAntwortSenden(QTcpSocket* s)
+{
+    // Ohne Content-Length und in Stücken, so schnell das Netz sie nimmt, aber
+    // nie mehr als 1 MiB auf einmal unterwegs: so hält der Stand-in nie die
+    // ganze Antwort, und wer langsam liest, bremst ihn.
+    static const QByteArray stück(64 * 1024, 'x');
+    auto rest = std::make_shared<qint64>(großeAntwortBytes);
+    auto weiter = [s, rest] {
+        while (*rest > 0 && s->bytesToWrite() < 16 * stück.size()) {
+            const qint64 n = std::min<qint64>(*rest, stück.size());
+            s->write(stück.constData(), n);
+            *rest -= n;
+        }
+        if (*rest == 0) {
+            *rest = -1;
+            s->disconnectFromHost();
+        }
+    };
+    QObject::connect(s, &QTcpSocket::bytesWritten, s, weiter);
+    weiter();
 }
 
 QByteArray CddbStandIn::Antwort(const Anfrage& a, QByteArray& zeichensatz) const

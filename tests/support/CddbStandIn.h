@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <functional>
+
 class QTcpSocket;
 
 class CddbStandIn {
@@ -27,6 +29,8 @@ public:
         QMap<QByteArray, QByteArray> kopf;  // Namen klein
         QByteArray körper;
     };
+    // NieFertig: eine Antwort, die nie zu Ende kommt; ZuGroß:
+    // großeAntwortBytes ohne Content-Length.
     enum class Verhalten { Normal, NieFertig, ZuGroß };
 
     CddbStandIn();
@@ -41,11 +45,16 @@ public:
     int httpStatus = 200;          // der HTTP-Status jeder Antwort
     QByteArray einsendenAntwort = "200 OK, submission has been sent.";
     qint64 großeAntwortBytes = 256 * 1024;
+    // Nicht leer: jede Anfrage bekommt diesen Text statt einer Antwort des Protokolls.
+    QByteArray festeAntwort;
+    // Wird bei jeder Anfrage gerufen, bevor sie beantwortet wird.
+    std::function<void(const Anfrage&)> beiAnfrage;
 
 private:
     void Lesen(QTcpSocket* s);
     QByteArray Antwort(const Anfrage& a, QByteArray& zeichensatz) const;
     void Senden(QTcpSocket* s, const QByteArray& körper, const QByteArray& zeichensatz);
+    void GroßeAntwortSenden(QTcpSocket* s);
 
     QTcpServer server_;
     QMap<QTcpSocket*, QByteArray> puffer_;

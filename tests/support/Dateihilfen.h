@@ -28,9 +28,9 @@ inline void ZeitSetzen(const QString& pfad, const QDateTime& zeit)
     QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
 }
 
-// Schaltet das Unveränderlich-Merkmal einer Datei oder eines Ordners; auch root
-// kann dann nichts darin ändern. false, wenn Dateisystem oder Rechte es nicht erlauben.
-inline bool Unveränderlich(const QString& pfad, bool an)
+// Schaltet ein Merkmal des Dateisystems (FS_IMMUTABLE_FL, FS_APPEND_FL) einer
+// Datei oder eines Ordners. false, wenn Dateisystem oder Rechte es nicht erlauben.
+inline bool Merkmal(const QString& pfad, int merkmal, bool an)
 {
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
@@ -38,11 +38,17 @@ inline bool Unveränderlich(const QString& pfad, bool an)
     int merkmale = 0;
     bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &merkmale) == 0;
     if (ok) {
-        merkmale = an ? (merkmale | FS_IMMUTABLE_FL) : (merkmale & ~FS_IMMUTABLE_FL);
+        merkmale = an ? (merkmale | merkmal) : (merkmale & ~merkmal);
         ok = ::ioctl(fd, FS_IOC_SETFLAGS, &merkmale) == 0;
     }
     ::close(fd);
     return ok;
+}
+
+// Unveränderlich: auch root kann dann nichts darin ändern.
+inline bool Unveränderlich(const QString& pfad, bool an)
+{
+    return Merkmal(pfad, FS_IMMUTABLE_FL, an);
 }
 
 // Sperrt pfad für die Dauer eines Blocks; aktiv sagt, ob es gelang.

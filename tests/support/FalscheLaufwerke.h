@@ -106,6 +106,7 @@ public:
         return pos;
     }
 
+    QStringList Laufwerke() override { return geräte; }
     bool Vorhanden(const QString& laufwerk) override { return geräte.contains(Gerät(laufwerk)); }
 
     int Öffnen(const QString& laufwerk) override

@@ -3,16 +3,18 @@
 // beendet) und darauf der falsche Player aus MprisTestplayer.cpp. So spricht
 // kein Test mit dem Bus oder dem Player des Rechners.
 #include "platform/MprisPlayer.h"
+#include "platform/Shell.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 // Die Metadaten eines Titels für den falschen Player; leere Angaben fehlen,
@@ -80,11 +82,13 @@ private:
 
 class FalscherPlayer {
 public:
-    FalscherPlayer(PrivaterBus& bus, const QString& name)
+    // warten: erst zurück, wenn er auf dem Bus steht (bereit); sonst kommt er
+    // dort an, wann er eben so weit ist, wie ein eben gestarteter Player.
+    FalscherPlayer(PrivaterBus& bus, const QString& name, bool warten = true)
         : steuerung_(bus.verbindung(QStringLiteral("steuerung-") + name)), name_(name)
     {
         prozess_.start(QStringLiteral(TABULON_TESTPLAYER), {bus.adresse, name});
-        bereit = prozess_.waitForStarted(5000) && prozess_.waitForReadyRead(5000)
+        bereit = warten && prozess_.waitForStarted(5000) && prozess_.waitForReadyRead(5000)
             && prozess_.readLine().trimmed() == "bereit";
     }
     ~FalscherPlayer()
@@ -111,6 +115,14 @@ public:
         const QDBusMessage antwort = aufrufen(QStringLiteral("Aufrufe"), {});
         return antwort.arguments().isEmpty() ? QStringList() : antwort.arguments().first().toStringList();
     }
+    // Was die Fernsteuerung seither an Eigenschaften las, je eine Zeile
+    // ("Get Tracks", "GetAll org.mpris.MediaPlayer2.Player").
+    QStringList lesungen()
+    {
+        const QDBusMessage antwort = aufrufen(QStringLiteral("Lesungen"), {});
+        return antwort.arguments().isEmpty() ? QStringList() : antwort.arguments().first().toStringList();
+    }
+    // Vergisst Aufrufe und Lesungen.
     void leeren() { aufrufen(QStringLiteral("Leeren"), {}); }
 
     // Hängt: der Prozess steht und antwortet nicht mehr, bis fortsetzen().
@@ -142,4 +154,33 @@ private:
     QDBusConnection steuerung_;
     QString name_;
     QProcess prozess_;
+};
+
+// Startet statt des Programms einen falschen Player unter dessen Namen, wie
+// ein Player, der nur einmal läuft: ein weiterer Start reicht seine Liste an
+// den laufenden weiter. Jeder Start wird aufgezeichnet ("Programm|Argument|…").
+class PlayerStartendeShell final : public ShellDienst {
+public:
+    enum class Player { Sofort, Später, Nie };  // wann er auf dem Bus steht
+
+    explicit PlayerStartendeShell(PrivaterBus& bus, Player wann = Player::Sofort) : bus_(bus), wann_(wann) {}
+    bool Öffnen(const QString&) override { return false; }
+    qint64 Starten(const QString& programm, const QStringList& argumente, int*) override
+    {
+        gestartet << programm + QLatin1Char('|') + argumente.join(QLatin1Char('|'));
+        if (beimStart)
+            beimStart();
+        if (wann_ == Player::Nie)
+            return 4242;
+        if (!player)
+            player = std::make_unique<FalscherPlayer>(bus_, QFileInfo(programm).fileName(), wann_ == Player::Sofort);
+        return wann_ == Player::Später || player->bereit ? 4242 : 0;
+    }
+    QStringList gestartet;
+    std::function<void()> beimStart;
+    std::unique_ptr<FalscherPlayer> player;
+
+private:
+    PrivaterBus& bus_;
+    Player wann_;
 };

@@ -1,7 +1,8 @@
 // Ein falscher Audioplayer für die Tests: meldet sich auf dem Bus, den der Test
 // nennt, als "org.mpris.MediaPlayer2.<name>", beantwortet die MPRIS-Aufrufe aus
-// seinem Zustand und schreibt jeden Aufruf mit. Über die Schnittstelle
-// "test.Steuerung" setzt der Test den Zustand und liest die Aufrufe.
+// seinem Zustand und schreibt jeden Aufruf mit, das Lesen von Eigenschaften
+// für sich. Über die Schnittstelle "test.Steuerung" setzt der Test den
+// Zustand und liest die Aufrufe.
 //
 //   mpris_testplayer <Busadresse> <name>
 // Sobald er auf dem Bus steht, schreibt er "bereit" auf die Standardausgabe.
@@ -47,6 +48,7 @@ public:
     bool hatTitelliste = false;
     QStringList titel;
     QStringList aufrufe;
+    QStringList lesungen;  // "Get <Eigenschaft>", "GetAll <Schnittstelle>"
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -57,7 +59,14 @@ public:
         const QVariantList a = m.arguments();
         QVariantList antwort;
         if (schnittstelle == eigenschaften && name == QLatin1String("Get") && a.size() == 2) {
+            lesungen << QStringLiteral("Get ") + a[1].toString();
             antwort << QVariant::fromValue(QDBusVariant(Eigenschaft(a[1].toString())));
+        } else if (schnittstelle == eigenschaften && name == QLatin1String("GetAll") && a.size() == 1) {
+            lesungen << QStringLiteral("GetAll ") + a[0].toString();
+            QVariantMap alle;
+            for (const QString& e : Eigenschaften(a[0].toString()))
+                alle.insert(e, Eigenschaft(e));
+            antwort << alle;
         } else if (schnittstelle == eigenschaften && name == QLatin1String("Set") && a.size() == 3) {
             const QVariant wert = Auspacken(a[2]);
             aufrufe << QStringLiteral("Set ") + a[1].toString() + QLatin1Char(' ') + wert.toString();
@@ -68,8 +77,12 @@ public:
                 Setzen(a[0].toString(), Auspacken(a[1]));
             else if (name == QLatin1String("Aufrufe"))
                 antwort << aufrufe;
-            else if (name == QLatin1String("Leeren"))
+            else if (name == QLatin1String("Lesungen"))
+                antwort << lesungen;
+            else if (name == QLatin1String("Leeren")) {
                 aufrufe.clear();
+                lesungen.clear();
+            }
         } else if (schnittstelle == wurzel || schnittstelle == player || schnittstelle == titelliste) {
             Methode(name, a);
         } else {
@@ -82,6 +95,18 @@ public:
     }
 
 private:
+    static QStringList Eigenschaften(const QString& schnittstelle)
+    {
+        if (schnittstelle == wurzel)
+            return {QStringLiteral("Identity"), QStringLiteral("HasTrackList")};
+        if (schnittstelle == player)
+            return {QStringLiteral("PlaybackStatus"), QStringLiteral("Metadata"), QStringLiteral("Position"),
+                    QStringLiteral("Volume")};
+        if (schnittstelle == titelliste)
+            return {QStringLiteral("Tracks")};
+        return {};
+    }
+
     QVariant Eigenschaft(const QString& name) const
     {
         if (name == QLatin1String("Identity"))

@@ -72,6 +72,12 @@ std::optional<QString> SkriptUi::OrdnerDialog(const QString& titel, const QStrin
     return nimm<std::optional<QString>>(ordnerAntworten, std::nullopt, unerwarteteFragen);
 }
 
+std::optional<QString> SkriptUi::OrdnerOderLaufwerkDialog(const QString& titel, const QStringList& laufwerke)
+{
+    angeboteneLaufwerke.append(laufwerke);
+    return OrdnerDialog(titel, {});
+}
+
 std::optional<quint32> SkriptUi::FarbDialog(quint32)
 {
     return nimm<std::optional<quint32>>(farbAntworten, std::nullopt, unerwarteteFragen);

@@ -40,6 +40,8 @@ public:
     QList<AufgezeichneteMeldung> meldungen;
     QStringList eingabeAufforderungen;
     QStringList dialogTitel;
+    // Die Laufwerke, die jede Ordnerwahl zusätzlich anbot.
+    QList<QStringList> angeboteneLaufwerke;
     // Was jeder Speichern-Dialog vorgab, und jeder Text, der gedruckt wurde.
     QList<DateiDialogOptionen> speichernOptionen;
     QStringList gedruckt;
@@ -56,6 +58,8 @@ public:
     QStringList DateiÖffnenDialog(const DateiDialogOptionen& optionen) override;
     std::optional<QString> DateiSpeichernDialog(const DateiDialogOptionen& optionen) override;
     std::optional<QString> OrdnerDialog(const QString& titel, const QString& startOrdner) override;
+    // Antwortet aus ordnerAntworten wie OrdnerDialog.
+    std::optional<QString> OrdnerOderLaufwerkDialog(const QString& titel, const QStringList& laufwerke) override;
     std::optional<quint32> FarbDialog(quint32 farbe) override;
     std::optional<Schrift> SchriftDialog(const Schrift& schrift) override;
     void TextDrucken(const QString& text) override { gedruckt.append(text); }

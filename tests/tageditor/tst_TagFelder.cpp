@@ -328,6 +328,33 @@ private slots:
         QCOMPARE(DateiInfoText(e, "/a").split('\n').mid(3), zeilen);
     }
 
+    // Die Infozeile nennt die Bytes des Paddings, die ein Tag in der Datei
+    // wirklich frei hat; nach einem Fuß zählen auch dessen zehn Bytes nicht.
+    void ungenutzteBytes_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<QString>("ende");
+        const QByteArray titel = bau::Text23("TIT2", "x");
+        QTest::newRow("v2.3, 300 Bytes Padding") << bau::Id3v2(3, titel, 300) << " 300 Bytes sind ungenutzt.";
+        QTest::newRow("v2.3, kein Padding") << bau::Id3v2(3, titel, 0) << " 0 Bytes sind ungenutzt.";
+        QTest::newRow("v2.4 mit Fuß, 100 Bytes Padding")
+            << bau::Id3v2(4, bau::Frame24("TIT2", QByteArray("\0x", 2)), 100, 0x10) + QByteArray("3DI\x04\0\x10", 6)
+                + bau::Syncsafe(112)
+            << " 100 Bytes sind ungenutzt.";
+    }
+    void ungenutzteBytes()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(QString, ende);
+        TestUmgebung u;
+        const QString pfad = MpegDatei(u);
+        QVERIFY(schreiben::Anlegen(pfad, tag + schreiben::Audio(4170, 1)));
+        IndexEintrag e = u.p.konstanten.LeererEintrag;
+        TagEditorFenster f;
+        QVERIFY(MedienInfosEintragen(u.p, f, e, pfad, QStringLiteral("1111"), false));
+        QVERIFY2(f.lblID3v2Info.endsWith(ende), qPrintable(f.lblID3v2Info));
+    }
+
     // Was das Laden (Maske "0000": der Eintrag, wie er ist) aus Dateiart,
     // Lesezustand und Geladen-Schalter macht.
     void ladenFreigaben_data()
@@ -347,7 +374,7 @@ private slots:
         const QString v2kein = QStringLiteral("Es wurde kein gültiger ID3v2-TAG gefunden.");
         const QString v2da = QStringLiteral("Der gefundene ID3v2-TAG belegt 1000 Bytes und liegt in der Version "
                                             "2.3.0 vor. Dieser enthält noch weitere, hier nicht angezeigte Felder. "
-                                            "201 Bytes sind ungenutzt.");
+                                            "200 Bytes sind ungenutzt.");
         const QString lyKein = QStringLiteral("Es wurde kein gültiger Lyrics-TAG gefunden.");
         const QString lyDa = QStringLiteral("Der gefundene Lyrics-TAG belegt 60 Bytes und liegt in der Version 1.0 "
                                             "vor. Beim nächsten Speichern wird dieser auf Version 2.0 aktualisiert.");

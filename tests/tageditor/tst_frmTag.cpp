@@ -5,8 +5,12 @@
 #include "common/Einstellungen.h"
 #include "common/IndexOptionen.h"
 #include "common/TagEditorZustand.h"
+#include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
 #include "formats/SchreibPruefung.h"
+#include "index/IndexSpeichern.h"
+#include "index/Indexdatei.h"
+#include "playback/Statistik.h"
 #include "search/SuchIndex.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
@@ -31,18 +35,28 @@ struct Umgebung {
     TestUmgebung u;
     QStringList pfade;
 
+    // Nur die eine Datei.
+    explicit Umgebung(const QByteArray& inhalt)
+    {
+        Einstellen();
+        Datei("Lied.mp3", inhalt);
+    }
     Umgebung()
+    {
+        Einstellen();
+        const QByteArray lyrics = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Erste Zeile"));
+        Datei("Erstes Lied.mp3", bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Jemand"), 200)
+                + Audio(4170, 1) + lyrics + bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17));
+        Datei("Zweites Lied.mp3", Audio(4170, 2));
+        Datei("Bild.jpg", "kein mp3");
+    }
+    void Einstellen()
     {
         IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
         StandardDateitypenErgänzen(u.p.indexOptionen, u.p.konstanten);
         u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
         u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
         u.p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
-        const QByteArray lyrics = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Erste Zeile"));
-        Datei("Erstes Lied.mp3", bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Jemand"), 200)
-                + Audio(4170, 1) + lyrics + bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17));
-        Datei("Zweites Lied.mp3", Audio(4170, 2));
-        Datei("Bild.jpg", "kein mp3");
     }
     void Datei(const QString& name, const QByteArray& inhalt)
     {
@@ -50,6 +64,24 @@ struct Umgebung {
         EintragAnhängen(u.p, pfade.last(), [this](IndexEintrag& e) { e = u.p.konstanten.LeererEintrag; });
     }
 };
+
+// Tippt text in das Feld, wie ein Benutzer: Klick hinein, ans Ende, Tasten an
+// das Feld, das den Fokus hat. "\n" ist die Eingabetaste.
+void Tippen(QWidget* feld, const QString& text)
+{
+    feld->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(feld->window()));
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QWidget* fokus = QApplication::focusWidget();
+    QVERIFY(fokus == feld || feld->isAncestorOf(fokus));
+    QTest::keyClick(fokus, Qt::Key_End, Qt::ControlModifier);
+    const QStringList zeilen = text.split(u'\n');
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(fokus, Qt::Key_Return);
+        QTest::keyClicks(fokus, zeilen[i]);
+    }
+}
 
 } // namespace
 
@@ -168,6 +200,108 @@ private slots:
         });
         t.u.p.tagEditor.Starten(Feld<qint32> { 2 }, nullptr);
         QVERIFY(!form->isVisible());
+    }
+
+    // Was der Benutzer nicht anfasst, geht Byte für Byte zurück in die Datei:
+    // ein Genre als Verweis "(17)", das die Liste leer zeigt, und die CR LF
+    // eines Liedertexts, den das Textfeld mit LF zeigt.
+    void unberuehrtesBleibt_data()
+    {
+        QTest::addColumn<QByteArray>("vorher");
+        QTest::addColumn<int>("seite");
+        QTest::addColumn<QString>("tippen");
+        QTest::addColumn<QByteArray>("nachher"); // leer: wie vorher
+        QTest::addColumn<QByteArrayList>("enthalten");
+        const QByteArray audio = Audio(4170, 3);
+        QTest::newRow("TCON (17) ohne ID3v1, nur der Titel geändert")
+            << bau::Id3v2(3, bau::Text23("TCON", "(17)") + bau::Text23("TIT2", "alt"), 400) + audio << 1 << "X"
+            << QByteArray() << QByteArrayList { bau::Text23("TCON", "(17)"), bau::Text23("TIT2", "altX") };
+        const QString lied = QStringLiteral("Zeile eins\r\nZeile zwei");
+        const QByteArray id3v1 = bau::Id3v1("T", "I", "A", "1999", "", 17);
+        QTest::newRow("Liedertext mit CR LF, ohne Änderung gespeichert")
+            << audio + Lyrics3Block(lied, {}) + id3v1 << 2 << QString() << audio + Lyrics3Block(lied, {}) + id3v1
+            << QByteArrayList();
+        QTest::newRow("Liedertext mit CR LF, eine Zeile angehängt")
+            << audio + Lyrics3Block(lied, {}) + id3v1 << 2 << "\ndrei\nvier"
+            << audio + Lyrics3Block(lied + "\r\ndrei\r\nvier", {}) + id3v1 << QByteArrayList();
+        QTest::newRow("neuer Liedertext bekommt CR LF")
+            << audio << 2 << "eins\nzwei" << audio + Lyrics3Block("eins\r\nzwei", {}) << QByteArrayList();
+    }
+    void unberuehrtesBleibt()
+    {
+        QFETCH(QByteArray, vorher);
+        QFETCH(int, seite);
+        QFETCH(QString, tippen);
+        QFETCH(QByteArray, nachher);
+        QFETCH(QByteArrayList, enthalten);
+        Umgebung t(vorher);
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            QTest::mouseClick(form->optOptionen[seite], Qt::LeftButton);
+            QWidget* feld = seite == 1 ? static_cast<QWidget*>(form->txtv2Titel) : form->txtLiedertext;
+            if (seite == 1)
+                QCOMPARE(form->cbov2Musikrichtung->currentText(), QString());
+            if (!tippen.isEmpty())
+                Tippen(feld, tippen);
+            QTest::mouseClick(seite == 1 ? form->cmdTagSpeichernV2 : form->cmdTAGSpeichernLyrics, Qt::LeftButton);
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
+        QVERIFY(gelaufen);
+        QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
+        const QByteArray datei = Inhalt(t.pfade[0]);
+        if (!nachher.isEmpty())
+            QVERIFY2(datei == nachher, datei.right(160).constData());
+        for (const QByteArray& teil : enthalten)
+            QVERIFY2(datei.contains(teil), datei.left(120).toHex(' ').constData());
+        QVERIFY(datei.contains(Audio(4170, 3)));
+    }
+
+    // Die Abfrage des Players zählt weiter, während der Editor offen ist: ein
+    // Speichern behält, was sie in den Index schrieb, bis in die Indexdatei.
+    void abspielzahlUeberlebtSpeichern()
+    {
+        Umgebung t(
+            bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Jemand"), 200) + Audio(4170, 1));
+        t.u.p.index.IndexEintrag[1].Datei_AngefordertAnzahl = 5;
+        t.u.p.index.IndexEintrag[1].Datei_AngefordertGespieltAm = QStringLiteral("01.12.2003 09:00:00");
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        QTimer::singleShot(0, form, [&] {
+            QTest::mouseClick(form->optOptionen[1], Qt::LeftButton);
+            Tippen(form->txtv2Titel, QStringLiteral(" neu"));
+            // Der Titel lief gerade 31 Sekunden im Player.
+            const QDateTime beginn = t.u.uhr.jetzt();
+            QVERIFY(WinampDateiErkennen(t.u.p, QStringLiteral("Jemand - Titel zwei"), beginn));
+            t.u.uhr.vorstellen(31);
+            QVERIFY(WinampDateiErkennen(t.u.p, QStringLiteral("Jemand - Titel zwei"), beginn));
+            QCOMPARE(t.u.p.index.IndexEintrag[1].Datei_AngefordertAnzahl, 6);
+            QTest::mouseClick(form->cmdTagSpeichernV2, Qt::LeftButton);
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
+        QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_TIT2), QStringLiteral("Titel zwei neu"));
+
+        IndexOptionen optionen;
+        IndexOptionenStandard(optionen, t.u.p.konstanten);
+        t.u.p.index.IndexGeladen = true;
+        t.u.p.einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("000");
+        IndexDateiAnbindung a { optionen, t.u.p.ereignisse };
+        const QString index = t.u.pfad(QStringLiteral("index.kdx"));
+        QCOMPARE(DateiSpeichern(t.u.p, a, index, false), SpeicherErgebnis::Gespeichert);
+        const QString zeile = QString::fromUtf8(Inhalt(index))
+                                  .split(QStringLiteral("\r\n"))
+                                  .filter(QStringLiteral("Lied.mp3"))
+                                  .value(0);
+        QString pfad;
+        IndexEintrag geladen;
+        TagZeileLesen(zeile, pfad, geladen);
+        QVERIFY2(pfad == t.pfade[0], qPrintable(QString::fromLatin1(Inhalt(index))));
+        QCOMPARE(geladen.Datei_AngefordertAnzahl, 6);
+        QCOMPARE(QString(geladen.Tag_ID3v2_TIT2), QStringLiteral("Titel zwei neu"));
     }
 };
 

@@ -2,8 +2,11 @@
 #include "updater/RuvoSetup.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class tst_RuvoProtokoll : public QObject {
     Q_OBJECT
@@ -55,6 +58,35 @@ private slots:
                                      .arg(ruvo::VersionMinor)
                                      .arg(ruvo::VersionRevision);
         QCOMPARE(QString::fromUtf8(log.readAll()), erwartet);
+    }
+
+    // Ein "log.txt", das auf eine fremde, schreibgeschützte Datei verweist:
+    // das neue Protokoll ersetzt den Verweis, die Datei dahinter bleibt, wie sie war.
+    void verweisAlsProtokollBleibtUnberuehrt()
+    {
+        QTemporaryDir ordner, anderswo;
+        QFile(ordner.filePath(QStringLiteral("log.me"))).open(QIODevice::WriteOnly);
+        const QString fremd = anderswo.filePath(QStringLiteral("fremd.txt"));
+        QFile f(fremd);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("fremder Inhalt\n");
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(fremd).constData(), 0444) == 0);
+        const QString log = ordner.filePath(QStringLiteral("log.txt"));
+        QVERIFY(QFile::link(fremd, log));
+
+        ruvo::Protokoll protokoll(ordner.path());
+        QVERIFY(ruvo::ProtokollEinrichten(protokoll, ordner.path(), {}, QDateTime::currentDateTime(),
+                                          [](const QString&) {}));
+
+        // Die Rechte der Datei selbst: QFile::permissions zeigte für root immer "schreibbar".
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(fremd).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0444));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("fremder Inhalt\n"));
+        QVERIFY(!QFileInfo(log).isSymLink());
+        QVERIFY(QFileInfo(log).size() > 0);
     }
 
     void versteckteDateiZaehltNicht()

@@ -1,7 +1,8 @@
 // Ein Lauf von RuvoSetup auf temporären Ordnern: die neue Datei ersetzt das
 // Programm in einem Schritt und bleibt ausführbar; fehlende Quelle, Quelle
-// gleich Ziel, leere Befehlszeile und ein scheiterndes Umbenennen lassen das
-// alte Programm stehen und melden sich; der Rückgabewert sagt, wie es ging.
+// gleich Ziel, eine Quelle mit zweitem Namen, leere Befehlszeile und ein
+// scheiterndes Umbenennen lassen jede Datei, wie sie war, und melden sich;
+// der Rückgabewert sagt, wie es ging.
 #include "updater/RuvoSetup.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +42,18 @@ struct Aufbau {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
     }
     QString log() const { return QString::fromUtf8(lesen(QStringLiteral("log.txt"))); }
+    // Jede Datei des Ordners außer dem Protokoll mit Inhalt und Rechten.
+    QStringList stand() const
+    {
+        QStringList l;
+        for (const QFileInfo& i : QDir(ordner.path()).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+            if (i.fileName() == u"log.txt")
+                continue;
+            l << i.fileName() + u' ' + QString::number(int(QFile::permissions(i.filePath())), 16) + u' '
+                    + QString::fromUtf8(lesen(i.fileName()));
+        }
+        return l;
+    }
     void protokollieren() const { schreiben(QStringLiteral("log.me"), {}); }
 
     QTemporaryDir ordner;
@@ -101,6 +115,11 @@ private slots:
                                                          << "Fehler/Abbruch - Quelle und Ziel sind identisch";
         QTest::newRow("Quelle ist ein Verweis") << "ORDNER/verweis"
                                                 << "Fehler/Abbruch - Zu installierende Datei ist keine gewöhnliche Datei";
+        // Ein zweiter Name derselben Datei: rename() täte nichts und meldete Erfolg.
+        QTest::newRow("Quelle ist ein zweiter Name des Programms")
+            << "ORDNER/programm-zweitname" << "Fehler/Abbruch - Zu installierende Datei ist keine gewöhnliche Datei";
+        QTest::newRow("Quelle hat einen zweiten Namen")
+            << "ORDNER/doppelt" << "Fehler/Abbruch - Zu installierende Datei ist keine gewöhnliche Datei";
         QTest::newRow("Quelle ist ein Ordner") << "ORDNER/unterordner" << "Fehler/Abbruch - Zu installierende Datei existiert nicht";
         // Ein Anführungszeichen ohne Gegenstück kostet das letzte Zeichen.
         QTest::newRow("offenes Anführungszeichen") << "\"ORDNER/neu" << "Fehler/Abbruch - Zu installierende Datei existiert nicht";
@@ -115,8 +134,16 @@ private slots:
         a.schreiben(QStringLiteral("neu"), "neu");
         QVERIFY(QFile::link(a.pfad(QStringLiteral("neu")), a.pfad(QStringLiteral("verweis"))));
         QVERIFY(QDir(a.ordner.path()).mkdir(QStringLiteral("unterordner")));
+        QVERIFY(::link(QFile::encodeName(a.pfad(QStringLiteral("tabulon"))).constData(),
+                       QFile::encodeName(a.pfad(QStringLiteral("programm-zweitname"))).constData()) == 0);
+        a.schreiben(QStringLiteral("doppelt"), "doppelt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(::link(QFile::encodeName(a.pfad(QStringLiteral("doppelt"))).constData(),
+                       QFile::encodeName(a.pfad(QStringLiteral("zweitname"))).constData()) == 0);
+        const QStringList vorher = a.stand();
         a.lauf.befehlszeile = QString(befehl).replace(QStringLiteral("ORDNER"), a.ordner.path());
         QCOMPARE(ruvo::Ausführen(a.lauf), 1);
+        // Kein Name fehlt, keiner hat einen anderen Inhalt oder andere Rechte.
+        QCOMPARE(a.stand(), vorher);
         QCOMPARE(a.lesen(QStringLiteral("tabulon")), QByteArray("alt"));
         QCOMPARE(a.fehler.size(), 1);
         QVERIFY(a.fehler[0].startsWith(u"Die Aktualisierung konnte aufgrund eines Fehlers nicht durchgeführt werden."));

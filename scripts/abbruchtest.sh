@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Bricht die Schreiber der Benutzerdateien ab und prüft danach jede Datei: sie
+# muss alt oder neu sein, nie beschädigt oder verloren. Die Teile stehen in
+# scripts/abbruchtest.d/*.sh (in Namensfolge); jeder misst seine Schreiber mit
+# den Hilfen unten und gibt je Schreiber eine Zeile aus: Läufe, Kills (SIGKILL
+# traf den laufenden Prozess), wie viele alt, neu oder beschädigt/verloren
+# endeten, und eine Bemerkung.
+#
+#   scripts/abbruchtest.sh [LÄUFE]   Läufe je Abbruchschleife (Vorgabe 50)
+#
+# ABBRUCH_BAU nennt den Bauordner des Treibers tests/support/abbruch_dateien
+# (Vorgabe build/test, der Bau von scripts/test.sh). Kein Teil von ctest: das
+# Skript braucht Minuten, für den vollen Datenträger root (tmpfs) und zählt,
+# statt einen Fall zu prüfen. Es endet mit 1, wenn eine Datei beschädigt oder
+# verloren ist.
+#
+# Was ein Teil vorfindet:
+#   $laeufe              Läufe je Abbruchschleife
+#   $treiber             der gebaute Treiber
+#   neuer_ordner NAME    legt einen leeren Arbeitsordner an und gibt ihn aus
+#   zweites_dateisystem  setzt $zweit auf einen Ordner auf einem anderen
+#                        Dateisystem, oder leer
+#   kleiner_datentraeger setzt $voll auf den Einhängepunkt eines leeren tmpfs
+#                        (root); ohne root leer
+#   datentraeger_fuellen ORDNER  füllt das Dateisystem bis zum letzten Byte
+#   vergleichen DATEI ALT NEU    gibt alt, neu oder kaputt aus (Bytes)
+#   abbruch_schleife NAME VORBEREITEN PRUEFEN BEFEHL...
+#                        je Lauf: VORBEREITEN, BEFEHL starten, nach einer
+#                        zufälligen Zeit SIGKILL, PRUEFEN (gibt alt, neu oder
+#                        kaputt aus); danach die Zeile
+#   einmal_pruefen NAME PRUEFEN BEFEHL...   ein Lauf ohne Kill (unter einer
+#                        Grenze); die Zeile nennt die Meldung des Schreibers
+#   zeile NAME LÄUFE KILLS ALT NEU KAPUTT [BEMERKUNG]
+#   zusatz TEXT          hängt eine Bemerkung an die nächste Zeile
+set -euo pipefail
+# Zeichen, nicht Bytes, beim Kürzen der Meldungen.
+export LC_ALL=C.UTF-8
+
+laeufe="${1:-50}"
+wurzel="$(cd "$(dirname "$0")/.." && pwd)"
+bau="${ABBRUCH_BAU:-build/test}"
+case "$bau" in /*) ;; *) bau="$wurzel/$bau" ;; esac
+
+if [ ! -f "$bau/build.ninja" ]; then
+  bash "$wurzel/scripts/setup.sh"
+  cmake -S "$wurzel" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTABULON_SANITIZE=ON -DTABULON_TESTS=ON >/dev/null
+fi
+cmake --build "$bau" --target abbruch_dateien >/dev/null
+treiber="$bau/tests/abbruch_dateien"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
+arbeit="$(mktemp -d "${TMPDIR:-/tmp}/abbruchtest.XXXXXX")"
+zweit=""
+einhaengepunkte=()
+aufraeumen() {
+  local m
+  for m in "${einhaengepunkte[@]+"${einhaengepunkte[@]}"}"; do umount "$m" 2>/dev/null || true; done
+  rm -rf "$arbeit"
+  [ -n "$zweit" ] && rm -rf "$zweit"
+  return 0
+}
+trap aufraeumen EXIT
+
+kaputt_gesamt=0
+bemerkung_naechste=""
+
+zeile() {
+  local name="$1" l="$2" k="$3" a="$4" n="$5" x="$6" b="${7:-}"
+  [ -n "$bemerkung_naechste" ] && b="${b:+$b; }$bemerkung_naechste"
+  bemerkung_naechste=""
+  printf '%-34s %6s %6s %6s %6s %8s  %s\n' "$name" "$l" "$k" "$a" "$n" "$x" "$b"
+  [[ "$x" =~ ^[0-9]+$ ]] && kaputt_gesamt=$((kaputt_gesamt + x))
+  return 0
+}
+
+zusatz() { bemerkung_naechste="${bemerkung_naechste:+$bemerkung_naechste; }$1"; }
+
+neuer_ordner() {
+  local o="$arbeit/$1"
+  rm -rf "$o"
+  mkdir -p "$o"
+  echo "$o"
+}
+
+# Beide setzen eine Variable, statt auszugeben: in $(...) liefe die Funktion in
+# einer Subshell, und das Aufräumen am Ende wüsste nichts von Ordner und tmpfs.
+zweites_dateisystem() {
+  if [ -z "$zweit" ] && [ -d /dev/shm ] && [ "$(stat -c %d /dev/shm)" != "$(stat -c %d "$arbeit")" ]; then
+    zweit="$(mktemp -d /dev/shm/abbruchtest.XXXXXX)"
+  fi
+}
+
+voll=""
+kleiner_datentraeger() {
+  voll=""
+  [ "$(id -u)" -eq 0 ] || return 0
+  local m
+  m="$(mktemp -d "$arbeit/voll.XXXXXX")"
+  mount -t tmpfs -o size=256m tmpfs "$m" 2>/dev/null || return 0
+  einhaengepunkte+=("$m")
+  voll="$m"
+}
+
+datentraeger_fuellen() {
+  cat /dev/zero > "$1/.fuellung" 2>/dev/null || true
+}
+
+vergleichen() {
+  if [ -f "$1" ] && cmp -s "$1" "$2"; then echo alt
+  elif [ -f "$1" ] && cmp -s "$1" "$3"; then echo neu
+  else echo kaputt
+  fi
+}
+
+jetzt_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Setzt dauer auf die Millisekunden des Schreibens, wie der Treiber sie meldet
+# ("ok N"), sonst auf die ganze Laufzeit, und mit_marke darauf, ob der Befehl
+# die Marke $ABBRUCH_BEREIT anlegt.
+dauer=0
+mit_marke=0
+dauer_messen() {
+  local bereit="$arbeit/.bereit" start ende ausgabe
+  rm -f "$bereit"
+  start=$(jetzt_ms)
+  ausgabe="$(ABBRUCH_BEREIT="$bereit" "$@" 2>/dev/null)" || true
+  ende=$(jetzt_ms)
+  mit_marke=0
+  [ -e "$bereit" ] && mit_marke=1
+  dauer=$(( ende > start ? ende - start : 1 ))
+  if [[ "$ausgabe" =~ ok\ ([0-9]+) ]]; then
+    dauer=$(( BASH_REMATCH[1] > 0 ? BASH_REMATCH[1] : 1 ))
+  fi
+}
+
+abbruch_schleife() {
+  local name="$1" vorbereiten="$2" pruefen="$3"
+  shift 3
+  local bereit="$arbeit/.bereit" i pid status warten
+  local kills=0 alt=0 neu=0 kaputt=0
+  "$vorbereiten"
+  dauer_messen "$@"
+  for ((i = 1; i <= laeufe; i++)); do
+    "$vorbereiten"
+    rm -f "$bereit"
+    ABBRUCH_BEREIT="$bereit" "$@" >/dev/null 2>&1 &
+    pid=$!
+    if [ "$mit_marke" -eq 1 ]; then
+      while [ ! -e "$bereit" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.001; done
+    fi
+    # Gleichverteilt über die gemessene Dauer und ein Fünftel darüber hinaus.
+    warten=$(( RANDOM * (dauer * 6 / 5 + 1) / 32768 ))
+    sleep "$(printf '%d.%03d' $((warten / 1000)) $((warten % 1000)))"
+    kill -9 "$pid" 2>/dev/null || true
+    status=0
+    # stderr weg: sonst meldet die Shell jeden Kill ("Killed").
+    wait "$pid" 2>/dev/null || status=$?
+    [ "$status" -eq 137 ] && kills=$((kills + 1))
+    case "$("$pruefen")" in
+      alt) alt=$((alt + 1)) ;;
+      neu) neu=$((neu + 1)) ;;
+      *) kaputt=$((kaputt + 1)) ;;
+    esac
+  done
+  zeile "$name" "$laeufe" "$kills" "$alt" "$neu" "$kaputt" "Schreiben ${dauer} ms"
+}
+
+einmal_pruefen() {
+  local name="$1" pruefen="$2"
+  shift 2
+  local meldung status=0 ergebnis a=0 n=0 x=0
+  meldung="$("$@" 2>&1 >/dev/null)" || status=$?
+  ergebnis="$("$pruefen")"
+  case "$ergebnis" in alt) a=1 ;; neu) n=1 ;; *) x=1 ;; esac
+  # Die letzte Meldung ist die, mit der er aufgab.
+  meldung="$(printf '%s\n' "$meldung" | { grep -a '^Meldung:' || true; } | tail -n1)"
+  meldung="${meldung#Meldung: }"
+  meldung="${meldung//$arbeit\//}"
+  [ "${#meldung}" -gt 100 ] && meldung="${meldung:0:100}…"
+  zeile "$name" 1 0 "$a" "$n" "$x" "Ende $status${meldung:+: $meldung}"
+}
+
+printf '%-34s %6s %6s %6s %6s %8s  %s\n' "Schreiber" "Läufe" "Kills" "alt" "neu" "kaputt" "Bemerkung"
+for teil in "$wurzel"/scripts/abbruchtest.d/*.sh; do
+  [ -e "$teil" ] || continue
+  echo "== $(basename "$teil")"
+  # shellcheck source=/dev/null
+  source "$teil"
+done
+
+if [ "$kaputt_gesamt" -gt 0 ]; then
+  echo "Beschädigt oder verloren: $kaputt_gesamt"
+  exit 1
+fi
+echo "Keine Datei beschädigt oder verloren."

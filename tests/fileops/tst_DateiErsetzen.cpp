@@ -1,0 +1,263 @@
+// Ersetzen beim Kopieren und Verschieben: das alte Ziel bleibt, bis die neue
+// Datei ganz an seiner Stelle steht, auch wenn das Schreiben an einer Grenze
+// der Dateigröße scheitert. Und die Reste abgebrochener Kopien: was niemand
+// mehr sperrt, räumt die nächste Kopie in den Ordner weg, sonst nichts.
+#include "common/DateiVerschieben.h"
+#include "platform/System.h"
+#include "support/Dateihilfen.h"
+#include "support/Groessengrenze.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+struct stat Eintrag(const QString& pfad)
+{
+    struct stat st {};
+    (void)::lstat(QFile::encodeName(pfad).constData(), &st);
+    return st;
+}
+
+QStringList Eintraege(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Schreibt zuerst die Datei; die Zeit macht sie älter als jede Quelle.
+QString AltesZiel(TestUmgebung& u, const QByteArray& inhalt)
+{
+    const QString pfad = u.datei(QStringLiteral("b/Lied.mp3"), inhalt);
+    ZeitSetzen(pfad, QDateTime(QDate(1999, 1, 1), QTime(12, 0, 0)));
+    return pfad;
+}
+
+// Ein zweiter Prozess (flock(1) aus util-linux), der die Datei mit flock
+// sperrt, bis seine Eingabe endet: wie ein Kopierer, der noch schreibt.
+struct SperrenderProzess {
+    QProcess prozess;
+    bool sperrt = false;
+
+    explicit SperrenderProzess(const QString& pfad)
+    {
+        prozess.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), pfad, QStringLiteral("sh"),
+                                                QStringLiteral("-c"), QStringLiteral("echo gesperrt; exec cat")});
+        sperrt = prozess.waitForStarted() && prozess.waitForReadyRead(10000)
+            && prozess.readAll().startsWith("gesperrt");
+    }
+    ~SperrenderProzess()
+    {
+        prozess.closeWriteChannel();
+        if (!prozess.waitForFinished(10000))
+            prozess.kill();
+    }
+};
+
+}  // namespace
+
+class tst_DateiErsetzen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { DateigrößenSignalIgnorieren(); }
+
+    // Die Quelle ist größer als die Grenze. Wo der Inhalt kopiert werden muss,
+    // scheitert das mit "Datenträger voll", und das alte Ziel ist dieselbe
+    // Datei mit denselben Bytes; im selben Dateisystem wird die Quelle über
+    // das Ziel umbenannt, was keine Grenze aufhält.
+    void ersetzenUnterGrenze_data()
+    {
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<int>("regel");
+        QTest::addColumn<bool>("fragen");
+        QTest::addColumn<bool>("anderesDateisystem");
+        QTest::addColumn<bool>("gelingt");
+        QTest::newRow("kopieren, immer ersetzen") << 0 << 2 << false << false << false;
+        QTest::newRow("kopieren, Frage: Ersetzen (!)") << 0 << 0 << true << false << false;
+        QTest::newRow("kopieren, ältere ersetzen, sonst Meldung") << 0 << 3 << false << false << false;
+        QTest::newRow("kopieren, ältere ersetzen, sonst nie") << 0 << 4 << false << false << false;
+        QTest::newRow("verschieben über Dateisysteme, immer ersetzen") << 1 << 2 << false << true << false;
+        QTest::newRow("verschieben über Dateisysteme, Frage: Ersetzen (!)") << 1 << 0 << true << true << false;
+        QTest::newRow("verschieben im Dateisystem: umbenannt") << 1 << 2 << false << false << true;
+    }
+    void ersetzenUnterGrenze()
+    {
+        QFETCH(int, modus);
+        QFETCH(int, regel);
+        QFETCH(bool, fragen);
+        QFETCH(bool, anderesDateisystem);
+        QFETCH(bool, gelingt);
+
+        TestUmgebung u;
+        QTemporaryDir anderswo(QStringLiteral("/dev/shm/tabulon-test-XXXXXX"));
+        if (anderesDateisystem
+            && (!anderswo.isValid() || Eintrag(anderswo.path()).st_dev == Eintrag(u.ordner.path()).st_dev))
+            QSKIP("Kein zweites Dateisystem neben dem temporären Ordner.");
+        const QByteArray inhalt(256 * 1024, 'q');
+        QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), inhalt);
+        if (anderesDateisystem) {
+            const QString dort = anderswo.filePath(QStringLiteral("Lied.mp3"));
+            QVERIFY(QFile::rename(quelle, dort) || (QFile::copy(quelle, dort) && QFile::remove(quelle)));
+            quelle = dort;
+        }
+        const QByteArray alt = QByteArray("ID3") + QByteArray(3000, '\0') + QByteArray("altes Lied\r\n");
+        const QString ziel = AltesZiel(u, alt);
+        const struct stat vorher = Eintrag(ziel);
+        const struct stat quellEintrag = Eintrag(quelle);
+        if (fragen)
+            u.ui.verschiebenAntworten = {DateiExistiertWahl::Ersetzen};
+
+        QString benutzt = ziel;
+        QString meldung;
+        qint16 ergebnis = 0;
+        {
+            GrößenGrenze grenze(64 * 1024);
+            QVERIFY(grenze.aktiv);
+            ergebnis = DateiVerschieben(u.p, quelle, benutzt, qint16(modus), meldung, qint16(regel));
+        }
+        QCOMPARE(u.ui.verschiebenBeschreibungen.size(), fragen ? 1 : 0);
+        QCOMPARE(benutzt, ziel);
+        QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), QStringList{QStringLiteral("Lied.mp3")});
+        if (gelingt) {
+            QCOMPARE(ergebnis, qint16(-1));
+            QCOMPARE(meldung, QString());
+            QCOMPARE(Lesen(ziel), inhalt);
+            QCOMPARE(Eintrag(ziel).st_ino, quellEintrag.st_ino);
+            QVERIFY(!QFile::exists(quelle));
+            return;
+        }
+        QCOMPARE(ergebnis, qint16(0));
+        QCOMPARE(meldung, QStringLiteral("Es ist ein Fehler beim Ändern des Dateinamens '") + quelle
+                              + QStringLiteral("' aufgetreten.\nDatenträger voll (Fehler 61)."));
+        QCOMPARE(Lesen(ziel), alt);
+        QCOMPARE(Eintrag(ziel).st_ino, vorher.st_ino);
+        QCOMPARE(Eintrag(ziel).st_mtim.tv_sec, vorher.st_mtim.tv_sec);
+        QCOMPARE(Lesen(quelle), inhalt);
+    }
+
+    // Was das System zu ersetzen verwehrt; ein Schreibschutz allein tut das
+    // nicht (der Ordner entscheidet), Unveränderlich und Nur-Anhängen schon.
+    void ersetzenVerwehrt_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("verwehrt");
+        QTest::newRow("gewöhnliche Datei") << "" << false;
+        QTest::newRow("schreibgeschützte Datei") << "lesen" << false;
+        QTest::newRow("unveränderliche Datei") << "unveränderlich" << true;
+        QTest::newRow("Datei nur zum Anhängen") << "anhängen" << true;
+        QTest::newRow("unveränderlicher Ordner") << "ordner" << true;
+    }
+    void ersetzenVerwehrt()
+    {
+        QFETCH(QString, art);
+        QFETCH(bool, verwehrt);
+        TestUmgebung u;
+        const QString ziel = AltesZiel(u, "alt");
+        const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "neu");
+        std::optional<UnveränderlichSperre> sperre;
+        if (art == u"lesen")
+            QVERIFY(QFile::setPermissions(ziel, QFileDevice::ReadOwner));
+        else if (art == u"anhängen" && !Merkmal(ziel, FS_APPEND_FL, true))
+            QSKIP("Das Dateisystem erlaubt hier keine Dateien nur zum Anhängen.");
+        else if (art == u"unveränderlich" || art == u"ordner") {
+            sperre.emplace(art == u"ordner" ? u.pfad(QStringLiteral("b")) : ziel);
+            if (!sperre->aktiv)
+                QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Einträge.");
+        }
+        QCOMPARE(ErsetzenVerwehrt(ziel), verwehrt);
+
+        QString benutzt = ziel;
+        QString meldung;
+        const qint16 ergebnis = DateiVerschieben(u.p, quelle, benutzt, 0, meldung, 2);
+        // Verwehrt es erst das Umbenennen, sagt die neue Datei, dass es am Ziel
+        // lag, und verschwindet wieder.
+        bool amZiel = false;
+        if (verwehrt && art != u"ordner") {
+            NeueDatei neu(ziel);
+            QCOMPARE(neu.Anlegen(), 0);
+            QVERIFY(AllesSchreiben(neu.fd(), "neu"));
+            QVERIFY(neu.Übernehmen(true) != 0);
+            amZiel = neu.AmZielGescheitert();
+        }
+        if (art == u"anhängen")
+            Merkmal(ziel, FS_APPEND_FL, false);
+        sperre.reset();
+
+        QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), QStringList{QStringLiteral("Lied.mp3")});
+        QCOMPARE(Lesen(quelle), QByteArray("neu"));
+        if (!verwehrt) {
+            QCOMPARE(ergebnis, qint16(-1));
+            QCOMPARE(Lesen(ziel), QByteArray("neu"));
+            return;
+        }
+        QCOMPARE(ergebnis, qint16(0));
+        QCOMPARE(meldung, QStringLiteral("Die Datei '") + ziel
+                              + QStringLiteral("' konnte nicht überschieben werden, da diese nicht gelöscht werden kann."));
+        QCOMPARE(Lesen(ziel), QByteArray("alt"));
+        QCOMPARE(amZiel, art != u"ordner");
+    }
+
+    // Reste im Zielordner: die freie Datei ".~kopie-" geht; die gesperrte
+    // eines anderen Prozesses bleibt, ebenso ein Verweis (und seine Datei),
+    // ein Ordner und jeder andere Name.
+    void resteAufraeumen()
+    {
+        TestUmgebung u;
+        const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "Musik");
+        u.datei(QStringLiteral("b/.~kopie-a1B2c3"), "Rest eines Abbruchs");
+        const QString gesperrt = u.datei(QStringLiteral("b/.~kopie-XyZ789"), "wird noch geschrieben");
+        const QString fremd = u.datei(QStringLiteral("fremd.mp3"), "fremd");
+        QVERIFY(QFile::link(fremd, u.pfad(QStringLiteral("b/.~kopie-link01"))));
+        QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("b/.~kopie-ordner"))));
+        const QStringList andere{QStringLiteral(".~kopie-12345"), QStringLiteral(".~kopie-1234567"),
+                                 QStringLiteral("x.~kopie-abcdef"), QStringLiteral(".~Kopie-abcdef"),
+                                 QStringLiteral(".kopie-abcdef")};
+        for (const QString& n : andere)
+            u.datei(QStringLiteral("b/") + n, "anderer Name");
+        SperrenderProzess sperre(gesperrt);
+        QVERIFY(sperre.sperrt);
+
+        QString ziel = u.pfad(QStringLiteral("b/Lied.mp3"));
+        QString meldung;
+        QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 0, meldung, 0), qint16(-1));
+
+        QStringList erwartet = andere + QStringList{QStringLiteral(".~kopie-XyZ789"), QStringLiteral(".~kopie-link01"),
+                                                   QStringLiteral(".~kopie-ordner"), QStringLiteral("Lied.mp3")};
+        erwartet.sort();
+        QStringList da = Eintraege(u.pfad(QStringLiteral("b")));
+        da.sort();
+        QCOMPARE(da, erwartet);
+        QCOMPARE(Lesen(gesperrt), QByteArray("wird noch geschrieben"));
+        QCOMPARE(Lesen(fremd), QByteArray("fremd"));
+        QCOMPARE(Lesen(ziel), QByteArray("Musik"));
+    }
+
+    // Die eigene vorläufige Datei ist gesperrt, solange sie geschrieben wird:
+    // ein Aufräumen nebenher lässt sie stehen. Ohne Übernehmen verschwindet sie.
+    void eigeneVorlaeufigeBleibtGesperrt()
+    {
+        TestUmgebung u;
+        const QString ziel = u.pfad(QStringLiteral("Lied.mp3"));
+        {
+            NeueDatei neu(ziel);
+            QCOMPARE(neu.Anlegen(), 0);
+            QVERIFY(AllesSchreiben(neu.fd(), "halb"));
+            const QStringList da = Eintraege(u.ordner.path());
+            QCOMPARE(da.size(), 1);
+            QVERIFY(da[0].startsWith(QStringLiteral(".~kopie-")));
+            QCOMPARE(KopierResteEntfernen(u.ordner.path()), 0);
+            QCOMPARE(Eintraege(u.ordner.path()), da);
+        }
+        QCOMPARE(Eintraege(u.ordner.path()), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DateiErsetzen)
+#include "tst_DateiErsetzen.moc"
