@@ -16,12 +16,13 @@ inline double Median(QList<double> werte)
     return werte.isEmpty() ? 0 : werte[werte.size() / 2];
 }
 
-// Millisekunden, Median aus fünf Läufen; vorbereiten (falls gesetzt) läuft vor
-// jedem Lauf und zählt nicht mit.
-inline double MedianMessen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit)
+// Millisekunden, Median aus fünf (oder läufe) Läufen; vorbereiten (falls
+// gesetzt) läuft vor jedem Lauf und zählt nicht mit.
+inline double MedianMessen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit,
+                           int läufe = 5)
 {
     QList<double> zeiten;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < läufe; ++i) {
         if (vorbereiten)
             vorbereiten();
         QElapsedTimer uhr;
@@ -30,7 +31,7 @@ inline double MedianMessen(const std::function<void()>& vorbereiten, const std::
         zeiten << double(uhr.nsecsElapsed()) / 1e6;
     }
     std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[2];
+    return zeiten[zeiten.size() / 2];
 }
 
 // "--nur Teil" kommt nach nur; die übrigen Argumente sind Anzahlen von

@@ -315,7 +315,7 @@ bool WillkommensfensterZeigen(Programm& p, StartOberfläche& o)
 
 void WillkommensbotschaftZeigen(Programm& p)
 {
-    Zeile(p, QStringLiteral("Wilkommensbotschaft anzeigen"));
+    Zeile(p, QStringLiteral("Willkommensbotschaft anzeigen"));
     Aktion(p, [&] {
         p.ui.StatusAnzeigen(p.index.IndexAnzahl > 0
                                 ? QStringLiteral("Willkommen! Bitte wählen Sie eine Datei oder suchen Sie")

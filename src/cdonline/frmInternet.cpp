@@ -62,7 +62,7 @@ void frmInternet::SucheBauen()
     txtSuche = new QComboBox(this);
     txtSuche->setEditable(true);
     txtSuche->setInsertPolicy(QComboBox::NoInsert);
-    lblDienst = Gruppe(QStringLiteral("Suche über folgendem Dienst"), this);
+    lblDienst = Gruppe(QStringLiteral("Suche über folgenden Dienst"), this);
     lstListe = new QListWidget(this);
 }
 

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include <sched.h>
+
 std::vector<Eintragsbereich> BereicheTeilen(qint32 von, qint32 bis, qint32 blockgröße, qint32 mindestens)
 {
     std::vector<Eintragsbereich> bereiche;
@@ -31,8 +33,8 @@ public:
         // Mehr als acht Threads bringen einem Lauf über den Speicher kaum noch etwas.
         // Lässt das System weniger Threads zu, arbeitet die Gruppe mit denen,
         // die laufen; ohne einen arbeitet der Aufrufer allein.
-        const unsigned kerne = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-        ThreadsStarten(threads_, int(kerne) - 1, [this] { warten(); });
+        const int kerne = std::clamp(KerneVerfügbar(), 1, 8);
+        ThreadsStarten(threads_, kerne - 1, [this] { warten(); });
     }
 
     ~Gruppe()
@@ -148,6 +150,18 @@ Gruppe& DieGruppe()
 }
 
 }  // namespace
+
+int KerneVerfügbar()
+{
+    // Unter taskset oder in einem cpuset laufen acht Threads sonst auf zwei
+    // Kernen und verdrängen einander. Eine Maschine mit mehr Kernen, als
+    // cpu_set_t fasst, lässt die Abfrage scheitern: dann zählt die Maschine.
+    cpu_set_t maske;
+    CPU_ZERO(&maske);
+    if (sched_getaffinity(0, sizeof maske, &maske) == 0 && CPU_COUNT(&maske) > 0)
+        return CPU_COUNT(&maske);
+    return int(std::max(std::thread::hardware_concurrency(), 1u));
+}
 
 int ThreadsFürBlöcke(std::size_t blöcke)
 {

@@ -23,6 +23,11 @@ std::vector<Eintragsbereich> BereicheTeilen(qint32 von, qint32 bis, qint32 block
 // Wie viele Blöcke höchstens gleichzeitig laufen (Threads der Gruppe und der Aufrufer).
 int ArbeitsBreite();
 
+// Wie viele Kerne der Prozess nutzen darf: die Kerne seiner Affinitätsmaske
+// (taskset, cpuset), nicht die der Maschine. Die Gruppe richtet sich beim
+// ersten Gebrauch danach.
+int KerneVerfügbar();
+
 // Ruft arbeit(b) für jedes b in 0..blöcke-1 genau einmal, verteilt auf die
 // Gruppe und den aufrufenden Thread, und kehrt zurück, wenn alle fertig sind.
 // Ist die Gruppe schon beschäftigt (ein zweiter Aufrufer oder ein Block, der

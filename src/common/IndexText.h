@@ -16,6 +16,8 @@
 
 #include <utility>
 
+class IndexTextVorrat;
+
 class IndexText {
 public:
     IndexText() noexcept = default;
@@ -71,7 +73,11 @@ public:
     friend bool operator==(const IndexText& a, QLatin1StringView b) noexcept { return a.ansicht() == b; }
 
 private:
+    friend class IndexTextVorrat;
     using Daten = QTypedArrayData<char16_t>;
+
+    // Übernimmt eine Referenz auf einen fertigen Block.
+    explicit IndexText(Daten* d) noexcept : d_(d) {}
 
     static char16_t* Zeichen(Daten* d) noexcept { return Daten::dataStart(d, alignof(Daten::AlignmentDummy)); }
     static void Freigeben(Daten* d) noexcept

@@ -76,13 +76,13 @@ std::optional<EreignisEingabe> EditorFelderPrüfen(Programm& p, const EditorFeld
     if (!f.dauer.isEmpty()) {
         const std::optional<double> zahl = ZahlLesen(f.dauer);
         if (!zahl || !std::isfinite(*zahl)) {
-            Hinweis(p, QStringLiteral("Bitte geben Sie eine gültige Benachrichtungungs-Dauer ein."));
+            Hinweis(p, QStringLiteral("Bitte geben Sie eine gültige Benachrichtigungs-Dauer ein."));
             return std::nullopt;
         }
         // Erst runden, dann begrenzen: 32767,5 würde sonst zu 32768 und liefe über.
         const double gerundet = GeradeRunden(*zahl);
         if (*zahl < 1 || gerundet > 32767) {
-            Hinweis(p, QStringLiteral("Bitte geben Sie eine gültige Benachrichtungungs-Dauer zwischen 1 und 32.767 ein."));
+            Hinweis(p, QStringLiteral("Bitte geben Sie eine gültige Benachrichtigungs-Dauer zwischen 1 und 32.767 ein."));
             return std::nullopt;
         }
         e.sekunden = qint16(gerundet);

@@ -16,7 +16,7 @@ frmTerminÜberwachtungText::frmTerminÜberwachtungText(QWidget* besitzer) : QDia
     Image1 = new QLabel(this);
     Image1->setPixmap(KategorieBild(4).pixmap(32, 32));
     lblTitel = DialogÜberschrift(QStringLiteral("text eingeben"), this);
-    lblTitel2 = Fliesstext(QStringLiteral("Geben Sie hier einen Benachtichtingungs-Text ein."), this);
+    lblTitel2 = Fliesstext(QStringLiteral("Geben Sie hier einen Benachrichtigungs-Text ein."), this);
     Label1 = Fliesstext(QStringLiteral("Hinweis: Lassen Sie das Feld leer, um einen Standard-Text anzuzeigen."), this);
     lblIndexdatei = Fliesstext(QStringLiteral("Text"), this);
     QFont fett = lblIndexdatei->font();

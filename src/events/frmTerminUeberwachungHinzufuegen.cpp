@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* Feldname(const QString& text, QWidget* eltern)
@@ -174,7 +176,11 @@ void frmTerminÜberwachungHinzufügen::FensterAnordnen()
     alles->addWidget(fraBenachrichtigen);
     alles->addStretch();
     alles->addLayout(KnopfReiheRechts({cmdOk, cmdAbbrechen}, 90));
-    setFixedSize(QSize(470, 0).expandedTo(alles->totalMinimumSize()));
+    // Die Höhe aus der wirklichen Breite: der umbrochene Text neben dem
+    // Kästchen braucht so viele Zeilen, wie er bei dieser Breite hat.
+    const QSize mindestens = QSize(470, 0).expandedTo(alles->totalMinimumSize());
+    const int höhe = alles->hasHeightForWidth() ? alles->totalHeightForWidth(mindestens.width()) : 0;
+    setFixedSize(mindestens.width(), std::max(mindestens.height(), höhe));
 }
 
 void frmTerminÜberwachungHinzufügen::HandlerVerbinden()

@@ -388,7 +388,7 @@ bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString&
     }
     if (const Ergebnis& e = a.ergebnis; !e) {
         p.ui.Meldung(QStringLiteral("Ein Fehler (Fehler ") + QString::number(e.nummer()) + QStringLiteral(", Beschreibung:")
-                         + e.meldung() + QStringLiteral(") ist beim Exportieren aufgeteten."),
+                         + e.meldung() + QStringLiteral(") ist beim Exportieren aufgetreten."),
                      MeldungsSymbol::Ausrufezeichen);
         return false;
     }

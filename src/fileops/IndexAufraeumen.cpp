@@ -286,7 +286,7 @@ QString AktionenFrage(const VerwaltungZustand& v)
     const auto n = [&](int a) { return QString::number(anzahl[a]); };
     return QStringLiteral("Sie haben folgende Aktionen gewählt:\n - ") + n(1)
         + QStringLiteral(" Datei(en) löschen und aus dem Index entfernen\n - ") + n(2)
-        + QStringLiteral(" Datei(en) in den Papierkob verschieben und aus dem Index entfernen\n - ") + n(3)
+        + QStringLiteral(" Datei(en) in den Papierkorb verschieben und aus dem Index entfernen\n - ") + n(3)
         + QStringLiteral(" Datei(en) aus dem Index entfernen, ohne diese zu löschen\n - ") + n(4)
         + QStringLiteral(" Datei(en) durch eine leere Datei mit Endung '.inanderemordner' ersetzen und aus dem "
                          "Index entfernen\n\nMöchten Sie diese Aktionen durchführen?");

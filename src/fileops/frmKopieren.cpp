@@ -113,10 +113,10 @@ void frmKopieren::EinstellungenBauen(QVBoxLayout* l)
 {
     QWidget* inhalt = l->parentWidget();
     l->addWidget(Zwischenüberschrift(QStringLiteral("Einstellungen"), inhalt));
-    chkStrukturÜbernehmen = new QCheckBox(QStringLiteral("Ordnerstuktur übernehmen"), inhalt);
+    chkStrukturÜbernehmen = new QCheckBox(QStringLiteral("Ordnerstruktur übernehmen"), inhalt);
     l->addWidget(chkStrukturÜbernehmen);
     l->addWidget(Text(QStringLiteral("Beispiel: Beim Kopieren von '/musik/abc.mp3' nach '/Ordner' wird die Datei "
-                                     "als '/Ordner/musik/abc.mp3' gepeichert."),
+                                     "als '/Ordner/musik/abc.mp3' gespeichert."),
                       inhalt));
     l->addSpacing(4);
     l->addWidget(Text(QStringLiteral("Wenn Datei(en) im Zielordner bereits existieren..."), inhalt));

@@ -6,6 +6,7 @@
 // "|", dann die Werte ohne Trenner hintereinander. Nur die Längen trennen die
 // Werte, darum dürfen "|" und "/" in Werten stehen. Längen zählen Zeichen.
 #include "common/IndexEintrag.h"
+#include "common/IndexTextVorrat.h"
 #include "events/EreignisEintrag.h"
 #include "platform/Feld.h"
 
@@ -14,8 +15,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
-#include <unordered_set>
+#include <vector>
 
 // --- Kopfzeile -------------------------------------------------------------
 
@@ -42,6 +44,15 @@ IndexKopf IndexKopfPrüfen(QStringView zeile1);
 bool IstUtf8(QByteArrayView bytes);
 // Eine Zeile nach dieser Regel in einem Durchgang; ziel wird wiederverwendet.
 void ZeileDekodieren(QByteArrayView bytes, QString& ziel);
+// Was in einer Zeile vorkommt: Paare von Ersatzzeichen (Zeichen außerhalb der
+// BMP) und CR. Ohne beide zählt jede UTF-16-Einheit als ein Zeichen, und kein
+// Wert braucht das Demaskieren; true heißt "vielleicht".
+struct ZeilenInhalt {
+    bool ersatzzeichen = true;
+    bool cr = true;
+};
+// Dasselbe, und nebenher, was in der Zeile vorkommt.
+void ZeileDekodieren(QByteArrayView bytes, QString& ziel, ZeilenInhalt& inhalt);
 QString IndexTextDekodieren(QByteArrayView bytes, bool utf8);
 // Hängt den Text als UTF-8 an (ohne Zeilenende).
 void Utf8Anhängen(QByteArray& ziel, QStringView text);
@@ -88,21 +99,44 @@ FeldZahl FeldZahlLesen(QStringView text);
 bool IstDatum(QStringView text);
 
 // Hält gleiche Texte einmal im Speicher: Alben, Interpreten, Genres und
-// Datumsangaben wiederholen sich über viele Einträge.
+// Datumsangaben wiederholen sich über viele Einträge. Mit einem Vorrat liegen
+// alle ihre Texte dort, statt dass jeder neue Text eigenen Speicher bekommt.
+// Eine Sammlung gehört einem Thread.
 class TextSammlung {
 public:
-    IndexText text(QStringView wert);
+    TextSammlung() = default;
+    explicit TextSammlung(IndexTextVorrat& vorrat) : vorrat_(&vorrat) {}
+    TextSammlung(const TextSammlung&) = delete;
+    TextSammlung& operator=(const TextSammlung&) = delete;
+
+    // Ein Text, den viele Einträge haben können. feld, die Nummer des Felds in
+    // der "#TAG:"-Zeile: jedes Feld hat seine eigene, kleine Tabelle, denn ein
+    // Feld hat meist wenige verschiedene Werte, und zuerst wird sein letzter
+    // Text verglichen, denn die Einträge eines Albums folgen einander.
+    IndexText text(QStringView wert, qint32 feld = 0);
+    // Ein Text, der meist nur einem Eintrag gehört (Titel, Notizen): ohne Suche.
+    IndexText eigen(QStringView wert);
+    QString pfad(QStringView wert);
+    // Der Text aus dem einen Zeichen mit diesem Code.
+    IndexText zeichen(quint8 code);
 
 private:
-    struct Streuung {
-        using is_transparent = void;
-        std::size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    IndexText neu(QStringView wert);
+
+    struct Platz {
+        std::size_t streuwert = 0;
+        IndexText text; // leer: der Platz ist frei
     };
-    struct Gleich {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    // Offene Adressierung, die Größe eine Zweierpotenz.
+    struct Tabelle {
+        std::vector<Platz> plätze;
+        std::size_t belegt = 0;
+        IndexText letzter;
+        void wachsen();
     };
-    std::unordered_set<IndexText, Streuung, Gleich> texte_;
+    std::array<Tabelle, 44> tabellen_; // 0: Texte ohne Feld
+    std::array<IndexText, 256> zeichen_;
+    IndexTextVorrat* vorrat_ = nullptr;
 };
 
 // --- Zeilen mit Längenliste ---------------------------------------------------
@@ -125,6 +159,9 @@ void DateiLadenVerarbeiten2(QStringView wert, qint32 feld, EreignisEintrag& erei
 // wird nach dem Zerteilen demaskiert. Der Eintrag bekommt vorher seine
 // Startwerte vom Aufrufer.
 void TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung = nullptr);
+// Dasselbe für eine Zeile, deren Inhalt das Dekodieren schon sah.
+void TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad, IndexEintrag& eintrag,
+                   TextSammlung& sammlung);
 void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis);
 
 // Hängt die Zeile eines Eintrags bzw. Ereignisses an ziel an, jeder Wert

@@ -44,6 +44,7 @@ void DesignAnwenden(Programm& p, frmMain& h, frmFortschritt* fortschritt)
     z.hintergründe = {h.fläche, h.fraKnöpfeLinks, h.fraLinks1, h.fraLinks2, h.fraLinks3,
                       h.fraLinks4, h.fraLinks5, h.fraLinks6, h.fraSucheBuchstaben};
     z.listen = {h.lstSongs, h.txtSongname, h.cboSuche, h.lstSuchVorschläge};
+    z.suchfelder = {h.txtSongname, h.cboSuche};
     z.listenFlächen = {h.fraSuchVorschläge};
     z.ergebnisliste = h.lstSongs;
     z.auswahlAnzeigen = [&h] { h.AuswahlAnzeigen(); };

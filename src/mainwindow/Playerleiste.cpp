@@ -157,8 +157,11 @@ void frmMain::PlayerleisteAnwenden()
         tmrBlinken.stop();
         tmrBlinken_Timer();
     }
-    if (cmdAbspielen->text() != s.spielen)
+    if (cmdAbspielen->text() != s.spielen) {
         cmdAbspielen->setText(s.spielen);
+        // Eingepasst war die Schrift für den alten Text: "Spielen" ist breiter als "Pause".
+        SchriftEinpassen(cmdAbspielen, cmdAbspielen->width());
+    }
     for (QWidget* w : PlayerSteuerung())
         if (w->isHidden() == s.steuerung && !(w == lblWinampSteuerungPosition && tmrBlinken.isActive()))
             w->setVisible(s.steuerung);
@@ -200,6 +203,7 @@ void frmMain::cmdAbspielen_Click()
         WinAMP_SendCommandMessage(p, PlayerBefehlPause, false);
         cmdAbspielen->setText(QStringLiteral("Spielen"));
     }
+    SchriftEinpassen(cmdAbspielen, cmdAbspielen->width());
     leiste_.spielen = cmdAbspielen->text();
 }
 

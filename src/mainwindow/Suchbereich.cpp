@@ -44,9 +44,11 @@ void frmMain::SuchbereichBauen()
         = verweis(QStringLiteral("cmdSucheMehr"), QStringLiteral("Erweiterte Suche"), fraLinks4, 150, 1320, 1850);
     lblDateiAnzahl = new QLabel(fraLinks4);
     lblDateiAnzahl->setTextFormat(Qt::PlainText);
-    // Zwei ganze Zeilen unter den Verweisen, in der Schrift des Bereichs.
+    // Zwei ganze Zeilen unter den Verweisen, in der Schrift des Bereichs. Sie
+    // nutzen die ganze Breite der Fläche: siebenstellige Zahlen passen nur so
+    // ohne allzu kleine Schrift hinein.
     lblDateiAnzahl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDateiAnzahl->setGeometry(8, 1530 / 15, 1950 / 15, 2 * QFontMetrics(lblDateiAnzahl->font()).height());
+    lblDateiAnzahl->setGeometry(4, 1530 / 15, (2085 - 45) / 15 - 4, 2 * QFontMetrics(lblDateiAnzahl->font()).height());
 }
 
 // Die Vorschläge liegen über der Ergebnisliste: nach ihr bauen.
@@ -223,4 +225,6 @@ void frmMain::SuchtextFokus()
 void frmMain::DateiAnzahlAnzeigen()
 {
     lblDateiAnzahl->setText(DateiAnzahlText(p, p.ergebnisliste).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Große Zahlen verkleinern die Schrift, statt das Ende der Zeilen abzuschneiden.
+    SchriftEinpassen(lblDateiAnzahl, lblDateiAnzahl->width());
 }

@@ -7,12 +7,34 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOption>
 
 // Das Suchfeld, wie die Suchlogik es sieht: Texte, Wahl, Zeitgeber und Vorschläge.
 namespace {
+
+// Verkleinert die Schrift der Zeile eines Felds in Viertelpunkten, bis ihr
+// Text in das Eingabefeld passt, nie unter MindestPunkte. Gemessen am Platz,
+// den der Stil dem Eingabefeld gibt: das Fenster muss dafür nicht sichtbar sein.
+void ZeileEinpassen(const QComboBox& feld, QLineEdit& zeile)
+{
+    QStyleOptionComboBox o;
+    o.initFrom(&feld);
+    o.editable = true;
+    const QRect eingabe = feld.style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, &feld);
+    // Der Rand, den QLineEdit links und rechts um den Text lässt, und die Schreibmarke.
+    const QMargins rand = zeile.textMargins();
+    const int platz = eingabe.width() - rand.left() - rand.right() - 2 * 2 - 1;
+    QFont schrift = feld.font();
+    while (schrift.pointSizeF() - 0.25 >= MindestPunkte
+           && QFontMetrics(schrift).horizontalAdvance(zeile.text()) > platz)
+        schrift.setPointSizeF(schrift.pointSizeF() - 0.25);
+    zeile.setFont(schrift);
+}
 
 class SuchfeldAnbindung final : public SuchfeldOberfläche {
 public:
@@ -31,14 +53,19 @@ public:
     {
         f_.cboSuche->setEnabled(true);
         f_.txtSongname->setEnabled(true);
+        // Getippt wird wieder in der Schrift des Felds.
+        if (QLineEdit* zeile = f_.txtSongname->lineEdit())
+            zeile->setFont(f_.txtSongname->font());
     }
     void SuchfelderSperren() override
     {
         f_.cboSuche->setEnabled(false);
         f_.txtSongname->setEnabled(false);
-        // Der gesperrte Text ("(Mehrere Abfragen)") soll von vorn zu lesen sein.
-        if (QLineEdit* zeile = f_.txtSongname->lineEdit())
+        // Der gesperrte Text ("(Mehrere Abfragen)") soll ganz und von vorn zu lesen sein.
+        if (QLineEdit* zeile = f_.txtSongname->lineEdit()) {
+            ZeileEinpassen(*f_.txtSongname, *zeile);
             zeile->setCursorPosition(0);
+        }
     }
     void WerteFüllen(const QString& feld, int füllen) override
     {

@@ -31,7 +31,7 @@ frmHinweiseAudioplayer::frmHinweiseAudioplayer(Programm& p, QWidget* besitzer)
     const int links = 6, breite = width() - 12;
     int y = InhaltOben() + 4;
     Label2 = Absatz(QStringLiteral("Sie haben soeben Ihren Audioplayer gestartet. Je nach Art der Software können Sie "
-                                   "diesen über verschienene Funktionen in ")
+                                   "diesen über verschiedene Funktionen in ")
                         + p.anwendung.titel + QStringLiteral(" integrieren!"),
                     this, links, y, breite);
     Label3 = Absatz(QStringLiteral("Klicken Sie z.B. im Hauptfenster auf \"Abspielen\" oder \"In Playliste\", um einen "

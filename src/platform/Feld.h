@@ -4,8 +4,32 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
+
+// Rät dem System, einen großen Speicherbereich mit großen Seiten zu hinterlegen.
+// Ein großer Index füllt Hunderte MiB: mit 4-KiB-Seiten kostet das erste
+// Beschreiben einen Seitenfehler je Seite, und die sind in einer virtuellen
+// Maschine teuer. Kleine Bereiche bleiben, wie sie sind.
+void GroßeSeitenRaten(void* anfang, std::size_t bytes);
+
+// Legt die Elemente eines Feldes an wie std::allocator, große Felder auf großen Seiten.
+template <class T>
+struct FeldAllokator : std::allocator<T> {
+    FeldAllokator() = default;
+    template <class U>
+    FeldAllokator(const FeldAllokator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        T* p = std::allocator<T>::allocate(n);
+        GroßeSeitenRaten(p, n * sizeof(T));
+        return p;
+    }
+};
 
 template <class T>
 class Feld {
@@ -37,14 +61,17 @@ public:
     {
         const auto n = static_cast<std::size_t>(std::max<qsizetype>(anzahl, 0));
         if (!bewahren) {
-            std::vector<T> neu(n);
+            std::vector<T, FeldAllokator<T>> neu(n);
             werte_.swap(neu);
         } else {
             werte_.resize(n);
         }
     }
 
-    void anhängen(T wert) { werte_.push_back(std::move(wert)); }
+    void anhängen(const T& wert) { werte_.push_back(wert); }
+    void anhängen(T&& wert) { werte_.push_back(std::move(wert)); }
+    // Platz für anzahl Elemente, ohne sie anzulegen: anhängen bis dahin verschiebt nichts.
+    void reservieren(qsizetype anzahl) { werte_.reserve(static_cast<std::size_t>(std::max<qsizetype>(anzahl, 0))); }
     void leeren() { werte_.clear(); }
     void tauschen(qsizetype a, qsizetype b) { std::swap((*this)[a], (*this)[b]); }
 
@@ -56,5 +83,5 @@ public:
     bool operator==(const Feld&) const = default;
 
 private:
-    std::vector<T> werte_;
+    std::vector<T, FeldAllokator<T>> werte_;
 };

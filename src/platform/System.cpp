@@ -1,4 +1,5 @@
 #include "System.h"
+#include "Feld.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,7 +8,9 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
@@ -152,6 +155,18 @@ std::optional<Speicherplatz> SpeicherplatzLesen(const QString& pfad)
     if (!info.isValid() || !info.isReady() || info.bytesTotal() <= 0)
         return std::nullopt;
     return Speicherplatz{static_cast<quint64>(info.bytesTotal()), static_cast<quint64>(std::max<qint64>(info.bytesFree(), 0))};
+}
+
+void GroßeSeitenRaten(void* anfang, std::size_t bytes)
+{
+    // Nur die ganzen großen Seiten im Bereich; unter 4 MiB lohnt es nicht.
+    constexpr std::uintptr_t groß = std::uintptr_t(2) << 20;
+    if (bytes < 2 * groß)
+        return;
+    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(anfang) + groß - 1) & ~(groß - 1);
+    const std::uintptr_t b = (reinterpret_cast<std::uintptr_t>(anfang) + bytes) & ~(groß - 1);
+    if (b > a)
+        ::madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
 }
 
 void DateigrößenSignalIgnorieren()

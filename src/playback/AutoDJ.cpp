@@ -226,7 +226,7 @@ QString AutoDJMeldung(AutoDJAusgang ausgang, bool statistikGespeichert)
             + (statistikGespeichert
                    ? QStringLiteral("Lassen Sie dieses Programm einfach einige Tage neben Ihrem Audioplayer "
                                     "laufen, um automatisch Nutzungsdaten zu speichern.")
-                   : QStringLiteral("Aktivieren Sie in den 'Optionen' die 'Speicherung von Abspiel-Statitstiken', "
+                   : QStringLiteral("Aktivieren Sie in den 'Optionen' die 'Speicherung von Abspiel-Statistiken', "
                                     "um Nutzungsdaten zu speichern."));
     case AutoDJAusgang::Erstellt:
         break;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <new>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -37,38 +38,77 @@ namespace {
 // Alle Wörter aller Zeilen in einem Automaten (Aho-Corasick): ein Lauf über
 // die Texte eines Eintrags findet jedes Wort, das darin vorkommt. Verglichen
 // wird wie in der Standardsuche: Zeichen für Zeichen gefaltet.
+//
+// Die Übergänge liegen als sortierte Kanten je Zustand vor, nicht als Tabelle
+// Zustände mal Zeichen: die wüchse bei Schriften mit Tausenden verschiedener
+// Zeichen (CJK) ins Quadrat. Nur die Wurzel hat eine volle Zeile.
 class WortAutomat {
 public:
     explicit WortAutomat(const QStringList& wörter)
     {
-        // Nur die Zeichen, die in Wörtern vorkommen, bekommen eine Spalte; alle
-        // anderen führen zur Wurzel.
-        zeichen_.assign(65536, 0);
+        // Nur Zeichen, die in Wörtern vorkommen, bekommen eine Spalte, in der
+        // Reihenfolge ihrer Codes; alle anderen die 0, die zur Wurzel führt.
+        std::vector<quint32> zeichen(65536, 0);
         for (const QString& w : wörter)
             for (const QChar z : w)
-                if (zeichen_[z.unicode()] == 0)
-                    zeichen_[z.unicode()] = quint16(++breite_);
-        ++breite_;
-        übergang_.assign(std::size_t(breite_), 0);
-        wortEnde_.push_back(-1);
-        for (int w = 0; w < wörter.size(); ++w) {
-            qint32 zustand = 0;
-            for (const QChar z : wörter[w]) {
-                const std::size_t i = std::size_t(zustand) * std::size_t(breite_) + zeichen_[z.unicode()];
-                if (übergang_[i] == 0) {
-                    übergang_[i] = qint32(wortEnde_.size());
-                    wortEnde_.push_back(-1);
-                    übergang_.resize(übergang_.size() + std::size_t(breite_), 0);
-                }
-                zustand = übergang_[std::size_t(zustand) * std::size_t(breite_) + zeichen_[z.unicode()]];
-            }
-            wortEnde_[std::size_t(zustand)] = w;
-        }
-        Verknüpfen();
+                zeichen[z.unicode()] = 1;
+        quint32 breite = 0;
+        for (quint32& z : zeichen)
+            if (z != 0)
+                z = ++breite;
         // Die Spalte jedes Zeichens des Texts, gefaltet wie in der Standardsuche.
         spalte_.resize(65536);
         for (char32_t z = 0; z < 65536; ++z)
-            spalte_[z] = zeichen_[OhneFallSucher::Falten(char16_t(z))];
+            spalte_[z] = zeichen[OhneFallSucher::Falten(char16_t(z))];
+
+        // Der Baum aus den sortierten Wörtern: jedes teilt mit seinem Vorgänger
+        // dessen Pfad bis zum ersten Unterschied, und die Kanten jedes Zustands
+        // entstehen aufsteigend.
+        std::vector<int> folge(std::size_t(wörter.size()));
+        std::iota(folge.begin(), folge.end(), 0);
+        std::sort(folge.begin(), folge.end(), [&](int a, int b) { return wörter[a] < wörter[b]; });
+        struct Kante {
+            qint32 von;
+            quint32 spalte;
+            qint32 nach;
+        };
+        std::vector<Kante> kanten;
+        std::vector<qint32> pfad{0};
+        QStringView vorher;
+        wortEnde_.push_back(-1);
+        for (const int w : folge) {
+            const QString& wort = wörter[w];
+            qsizetype gemeinsam = 0;
+            while (gemeinsam < wort.size() && gemeinsam < vorher.size() && wort[gemeinsam] == vorher[gemeinsam])
+                ++gemeinsam;
+            pfad.resize(std::size_t(gemeinsam) + 1);
+            for (qsizetype k = gemeinsam; k < wort.size(); ++k) {
+                const qint32 neu = qint32(wortEnde_.size());
+                wortEnde_.push_back(-1);
+                kanten.push_back({pfad.back(), zeichen[wort[k].unicode()], neu});
+                pfad.push_back(neu);
+            }
+            wortEnde_[std::size_t(pfad.back())] = w;
+            vorher = wort;
+        }
+        // Die Kanten nach Zustand geordnet (stabil, die Spalten bleiben aufsteigend).
+        const std::size_t zustände = wortEnde_.size();
+        anfang_.assign(zustände + 1, 0);
+        for (const Kante& k : kanten)
+            ++anfang_[std::size_t(k.von) + 1];
+        std::partial_sum(anfang_.begin(), anfang_.end(), anfang_.begin());
+        kantenSpalte_.resize(kanten.size());
+        kantenZiel_.resize(kanten.size());
+        std::vector<qint32> frei(anfang_.begin(), anfang_.end() - 1);
+        for (const Kante& k : kanten) {
+            const std::size_t i = std::size_t(frei[std::size_t(k.von)]++);
+            kantenSpalte_[i] = k.spalte;
+            kantenZiel_[i] = k.nach;
+        }
+        wurzel_.assign(std::size_t(breite) + 1, 0);
+        for (qint32 i = anfang_[0]; i < anfang_[1]; ++i)
+            wurzel_[kantenSpalte_[std::size_t(i)]] = kantenZiel_[std::size_t(i)];
+        Verknüpfen();
     }
 
     // Ruft fund(w) für jedes Vorkommen eines Worts in text.
@@ -78,34 +118,54 @@ public:
         qint32 zustand = 0;
         const char16_t* t = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i) {
-            zustand = übergang_[std::size_t(zustand) * std::size_t(breite_) + spalte_[t[i]]];
+            zustand = Weiter(zustand, spalte_[t[i]]);
             for (qint32 s = ausgabe_[std::size_t(zustand)]; s != 0; s = kürzer_[std::size_t(s)])
                 fund(wortEnde_[std::size_t(s)]);
         }
     }
 
 private:
-    // Fehlverweise in Breitensuche; jeder fehlende Übergang nimmt den seines
-    // Fehlverweises, so dass der Lauf nie zurückgehen muss.
+    // Das Kind von zustand über spalte, 0 wenn es keins gibt.
+    qint32 Kind(qint32 zustand, quint32 spalte) const
+    {
+        if (zustand == 0)
+            return wurzel_[spalte];
+        const auto anfang = kantenSpalte_.begin() + anfang_[std::size_t(zustand)];
+        const auto ende = kantenSpalte_.begin() + anfang_[std::size_t(zustand) + 1];
+        const auto it = std::lower_bound(anfang, ende, spalte);
+        return it != ende && *it == spalte ? kantenZiel_[std::size_t(it - kantenSpalte_.begin())] : 0;
+    }
+
+    // Der Übergang: über die Fehlverweise zurück, bis ein Kind passt.
+    qint32 Weiter(qint32 zustand, quint32 spalte) const
+    {
+        if (spalte == 0)
+            return 0;
+        for (;;) {
+            if (const qint32 kind = Kind(zustand, spalte); kind != 0)
+                return kind;
+            if (zustand == 0)
+                return 0;
+            zustand = fehler_[std::size_t(zustand)];
+        }
+    }
+
+    // Fehlverweise in Breitensuche: der längste echte Rest des Pfads, der
+    // selbst ein Pfad im Baum ist.
     void Verknüpfen()
     {
         const std::size_t zustände = wortEnde_.size();
-        std::vector<qint32> fehler(zustände, 0);
+        fehler_.assign(zustände, 0);
         std::vector<qint32> reihe;
-        for (int c = 0; c < breite_; ++c)
-            if (const qint32 s = übergang_[std::size_t(c)]; s != 0)
-                reihe.push_back(s);
+        reihe.reserve(zustände);
+        for (qint32 i = anfang_[0]; i < anfang_[1]; ++i)
+            reihe.push_back(kantenZiel_[std::size_t(i)]);
         for (std::size_t k = 0; k < reihe.size(); ++k) {
             const qint32 r = reihe[k];
-            for (int c = 0; c < breite_; ++c) {
-                qint32& ziel = übergang_[std::size_t(r) * std::size_t(breite_) + std::size_t(c)];
-                const qint32 überFehler = übergang_[std::size_t(fehler[std::size_t(r)]) * std::size_t(breite_) + std::size_t(c)];
-                if (ziel == 0) {
-                    ziel = überFehler;
-                } else {
-                    fehler[std::size_t(ziel)] = überFehler;
-                    reihe.push_back(ziel);
-                }
+            for (qint32 i = anfang_[std::size_t(r)]; i < anfang_[std::size_t(r) + 1]; ++i) {
+                const qint32 s = kantenZiel_[std::size_t(i)];
+                fehler_[std::size_t(s)] = Weiter(fehler_[std::size_t(r)], kantenSpalte_[std::size_t(i)]);
+                reihe.push_back(s);
             }
         }
         // Der nächste kürzere Zustand mit Wortende auf der Fehlerkette: dort
@@ -113,17 +173,19 @@ private:
         kürzer_.assign(zustände, 0);
         ausgabe_.assign(zustände, 0);
         for (const qint32 s : reihe) {
-            const qint32 f = fehler[std::size_t(s)];
+            const qint32 f = fehler_[std::size_t(s)];
             kürzer_[std::size_t(s)] = wortEnde_[std::size_t(f)] >= 0 ? f : kürzer_[std::size_t(f)];
             // Der erste Zustand mit Wortende ab hier: er selbst oder der nächste kürzere.
             ausgabe_[std::size_t(s)] = wortEnde_[std::size_t(s)] >= 0 ? s : kürzer_[std::size_t(s)];
         }
     }
 
-    std::vector<quint16> zeichen_;
-    std::vector<quint16> spalte_;
-    int breite_ = 0;
-    std::vector<qint32> übergang_;
+    std::vector<quint32> spalte_;
+    std::vector<qint32> wurzel_;
+    std::vector<qint32> anfang_;
+    std::vector<quint32> kantenSpalte_;
+    std::vector<qint32> kantenZiel_;
+    std::vector<qint32> fehler_;
     std::vector<qint32> wortEnde_;
     std::vector<qint32> kürzer_;
     std::vector<qint32> ausgabe_;

@@ -87,7 +87,7 @@ void frmSucheErweitertHinzufügen::OptionenBauen()
     cboSucheWo = new QComboBox(this);
     cboSucheWo->addItems({QStringLiteral("Begriff kann IRGENDWO vorkommen"),
                           QStringLiteral("Begriff muss ALS WORT vorkommen"), QStringLiteral("Muss mit Begriff ANFANGEN"),
-                          QStringLiteral("Muss mit Begriff ENDEN"), QStringLiteral("Muss GLEICH mit dem Begrff sein")});
+                          QStringLiteral("Muss mit Begriff ENDEN"), QStringLiteral("Muss GLEICH mit dem Begriff sein")});
     cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     cmdOk->setDefault(true);
     chkDirektStarten = new QCheckBox(QStringLiteral("Suche bei Klick auf 'Ok' direkt starten"), this);

@@ -4,6 +4,7 @@
 #include "common/Einstellungen.h"
 #include "widgets/Bausteine.h"
 
+#include <QColor>
 #include <QLabel>
 
 namespace {
@@ -41,6 +42,21 @@ void DesignAnwenden(const EinstellungenZustand& e, const DesignZiele& z)
     for (QWidget* w : z.listen) {
         Farbe(w, QPalette::Text, quint32(e.lngEinstellungenFarbeListen));
         Farbe(w, QPalette::Base, quint32(e.lngEinstellungenFarbeListenHintergrund));
+    }
+    // Die Suchfelder liegen auf der Fläche der Bereiche (Rahmenfarbe). Der Stil
+    // zeichnet ihren Rahmen etwas dunkler als ihren Fenstergrund, den sie vom
+    // Bereich erben; auf dunkler Fläche verschwände er darin (im Profil "Nacht"
+    // mit dem ganzen leeren Feld). Dort bekommen die Felder einen Fenstergrund
+    // halb zwischen Fläche und Listentext.
+    const QColor fläche = FarbeAlsQColor(quint32(e.lngEinstellungenFarbeRahmen));
+    const QColor text = FarbeAlsQColor(quint32(e.lngEinstellungenFarbeListen));
+    const QColor fenster = fläche.lightness() < 128
+        ? QColor((fläche.red() + text.red()) / 2, (fläche.green() + text.green()) / 2, (fläche.blue() + text.blue()) / 2)
+        : FarbeAlsQColor(quint32(e.lngEinstellungenFarbeFunktionenHintergrund));
+    for (QWidget* w : z.suchfelder) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, fenster);
+        w->setPalette(pal);
     }
     for (QWidget* w : z.listenFlächen)
         Farbe(w, QPalette::Window, quint32(e.lngEinstellungenFarbeListenHintergrund));

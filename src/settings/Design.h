@@ -19,6 +19,7 @@ struct DesignZiele {
     QList<QWidget*> nurVerweisCursor;        // Bilder, die wie Verweise klicken
     QList<QWidget*> hintergründe;            // Grund der Aufgabenbereiche
     QList<QWidget*> listen;                  // Text und Grund der Listen und Eingaben
+    QList<QWidget*> suchfelder;              // Eingaben auf dem Grund der Aufgabenbereiche
     QList<QWidget*> listenFlächen;           // Grund in der Farbe der Listen
     QWidget* ergebnisliste = nullptr;        // bekommt die Schrift der Liste
     std::function<void()> auswahlAnzeigen;   // die Beschreibung neu, nach der Schrift

@@ -69,7 +69,7 @@ void frmSperre::cmdOk_Click()
     if (!SperrePasswortPrüfen(p.einstellungen, txtKw->text())) {
         tmr1.stop();
         cmdOk->setEnabled(false);
-        p.ui.Meldung(QStringLiteral("Das von Ihnen eigegebene Kennwort ist falsch.\nBitte versuchen Sie es in 5 "
+        p.ui.Meldung(QStringLiteral("Das von Ihnen eingegebene Kennwort ist falsch.\nBitte versuchen Sie es in 5 "
                                     "Sekunden noch einmal."),
                      MeldungsSymbol::Information);
         tmr1.start();

@@ -20,7 +20,7 @@ Listenwahl AutoTagFormateFüllen(const EinstellungenZustand& e)
 QString AutomatikHinzufügen(Listenwahl& liste)
 {
     const QString automatik = QStringLiteral("%Automatik%");
-    const QString erklärung = QStringLiteral("\nMit diesem können Sie eine intelligente automatische Ereknnung des "
+    const QString erklärung = QStringLiteral("\nMit diesem können Sie eine intelligente automatische Erkennung des "
                                              "ID3-TAGs ohne ein spezifisches Format durchführen.");
     for (qsizetype i = 0; i < liste.einträge.size(); ++i) {
         if (TextGleich(liste.einträge[i], automatik)) {

@@ -154,7 +154,7 @@ private slots:
                               "Einstellungen lesen", "Parameter verarbeiten und Index laden",
                               "Audioplayer vorbereiten und einstellen", "System-Symbol einrichten", "Fenster anzeigen",
                               "Fenster anpassen", "Suche einrichten", "Willkommensfenster überprüfen/anzeigen",
-                              "Wilkommensbotschaft anzeigen", "Tipps-Fenster überprüfen/anzeigen",
+                              "Willkommensbotschaft anzeigen", "Tipps-Fenster überprüfen/anzeigen",
                               "Fenster prüfen/freigeben", "Ereignisse prüfen", "Start abgeschlossen"})
             erwarteteZeilen << QStringLiteral("Main: ") + QString::fromUtf8(s) + zeit;
         QCOMPARE(zeilen, erwarteteZeilen);

@@ -51,6 +51,7 @@ private slots:
         frmInternet& f = InternetFenster(u.t.p, &u.haupt);
         QCOMPARE(&InternetFenster(u.t.p, &u.haupt), &f);
         f.InternetSucheVorbereiten(1);
+        QCOMPARE(f.lblDienst->text(), QStringLiteral("Suche über folgenden Dienst"));
         QCOMPARE(f.lstListe->count(), 3);
         QCOMPARE(f.lstListe->item(1)->text(), QStringLiteral("Musikdaten"));
         QCOMPARE(f.lstListe->item(1)->data(frmInternet::NummerRolle).toInt(), 3);

@@ -32,9 +32,9 @@ private slots:
         QTest::addColumn<QString>("meldung");
         QTest::addColumn<int>("sekunden");
         QTest::addColumn<int>("intervall");
-        const QString dauerFehler = QStringLiteral("Bitte geben Sie eine gültige Benachrichtungungs-Dauer ein.");
+        const QString dauerFehler = QStringLiteral("Bitte geben Sie eine gültige Benachrichtigungs-Dauer ein.");
         const QString dauerBereich
-            = QStringLiteral("Bitte geben Sie eine gültige Benachrichtungungs-Dauer zwischen 1 und 32.767 ein.");
+            = QStringLiteral("Bitte geben Sie eine gültige Benachrichtigungs-Dauer zwischen 1 und 32.767 ein.");
         const QString zahl = QStringLiteral("Bitte geben Sie eine Zahl in das Feld 'Wiederkehrend-Intervall' ein.");
         QTest::newRow("alles gültig") << "" << "" << "" << 0 << 1;
         QTest::newRow("Beschreibung leer") << "beschreibung" << "" << "Bitte geben Sie eine Beschreibung ein." << 0 << 0;

@@ -205,6 +205,17 @@ private slots:
             auto* e = static_cast<frmTerminÜberwachungHinzufügen*>(d);
             QVERIFY(e->chkWiederkehrendZurücksetzen->isVisibleTo(e));
             QVERIFY(!e->chkWiederkehrendZurücksetzen->isChecked());
+            // Sein Text bricht um und steht mit allen Zeilen über der Knopfreihe.
+            e->show();
+            QVERIFY(QTest::qWaitForWindowExposed(e));
+            QLabel* text = nullptr;
+            for (QLabel* l : e->findChildren<QLabel*>())
+                if (l->text().startsWith(QStringLiteral("Ereignis ist deaktiviert oder wurde bereits")))
+                    text = l;
+            QVERIFY(text && text->isVisible());
+            QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                     qPrintable(QStringLiteral("%1 < %2").arg(text->height()).arg(text->heightForWidth(text->width()))));
+            QVERIFY(text->mapTo(e, QPoint(0, text->height())).y() <= e->cmdOk->y());
             e->txtBeschreibung->clear();
             e->cmdOk->click();
             e->cmdAbbrechen->click();
@@ -423,6 +434,7 @@ private slots:
         e.FelderSetzen(NeuesEreignisFelder(u.t.p), true, 0, false);
         u.dann([](QDialog* d) {
             auto* t = static_cast<frmTerminÜberwachtungText*>(d);
+            QCOMPARE(t->lblTitel2->text(), QStringLiteral("Geben Sie hier einen Benachrichtigungs-Text ein."));
             QCOMPARE(t->txtInfos->toPlainText(), QString());
             t->txtInfos->setPlainText(QStringLiteral("Karten mitnehmen!"));
             t->cmdOk->click();

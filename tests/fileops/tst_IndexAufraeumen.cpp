@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(AktionenFrage(v),
                  QStringLiteral("Sie haben folgende Aktionen gewählt:\n"
                                 " - 1 Datei(en) löschen und aus dem Index entfernen\n"
-                                " - 1 Datei(en) in den Papierkob verschieben und aus dem Index entfernen\n"
+                                " - 1 Datei(en) in den Papierkorb verschieben und aus dem Index entfernen\n"
                                 " - 1 Datei(en) aus dem Index entfernen, ohne diese zu löschen\n"
                                 " - 1 Datei(en) durch eine leere Datei mit Endung '.inanderemordner' ersetzen und "
                                 "aus dem Index entfernen\n\nMöchten Sie diese Aktionen durchführen?"));

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,7 +27,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
+
+bool LabelMitText(const QWidget& fenster, const QString& text)
+{
+    const QList<QLabel*> labels = fenster.findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == text; });
+}
 
 // Ein Index über Dateien im temporären Ordner, alle gewählt; "Ziel" ist ein
 // Wechselmedium mit der Bezeichnung "STICK", alles andere fest.
@@ -91,6 +100,9 @@ private slots:
         QCOMPARE(a.f->txtOrdner->text(), QStringLiteral("/ablage/"));
         QVERIFY(a.f->optVerschieben->isChecked() && !a.f->optKopieren->isChecked());
         QVERIFY(a.f->chkStrukturÜbernehmen->isChecked());
+        QCOMPARE(a.f->chkStrukturÜbernehmen->text(), QStringLiteral("Ordnerstruktur übernehmen"));
+        QVERIFY(LabelMitText(*a.f, QStringLiteral("Beispiel: Beim Kopieren von '/musik/abc.mp3' nach '/Ordner' wird "
+                                                   "die Datei als '/Ordner/musik/abc.mp3' gespeichert.")));
         QCOMPARE(a.f->cboDateienErsetzen->currentIndex(), 3);
         s.intEinstellungenKopierenModus = 0;
         s.intEinstellungenKopierenÜberschreiben = 9;

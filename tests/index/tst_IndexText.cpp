@@ -1,7 +1,10 @@
 // IndexText: Übernahme und Kopie, Teilen mit QString, Vergleich, Anhängen,
 // Zähler über Threads, und dass gleiche Texte beim Laden einen Block teilen.
+// Der Vorrat: Texte ohne eigene Allokation, die ihn überleben, nie einzeln
+// freigegeben werden und ihr Stück erst mit dem letzten Text gehen lassen.
 #include "common/Einstellungen.h"
 #include "common/IndexText.h"
+#include "common/IndexTextVorrat.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
 #include "support/Indexzeilen.h"
@@ -9,6 +12,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -206,6 +210,107 @@ private slots:
         QCOMPARE(Daten(y.Tag_ID3v2_TPE1), Daten(x.Tag_ID3v1_Interpret));
         QCOMPARE(Daten(x.Datei_HinzugefügtAm), Daten(y.Datei_HinzugefügtAm));
         QCOMPARE(Daten(y.Tag_ID3v2_TIT2), Daten(y.Tag_ID3v1_Titel));
+    }
+
+    // Texte aus dem Vorrat sind Texte wie andere: sie teilen ihren Block mit
+    // Kopien und QStrings, und wer einen ändert, ändert nur seine Kopie.
+    void vorratTexteWieAndere_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kurz") << QStringLiteral("Käthe");
+        QTest::newRow("Ersatzzeichen") << QStringLiteral("Titel \U0001D11E Ende");
+        QTest::newRow("größer als ein Stück") << QString(3 << 20, QLatin1Char('x'));
+    }
+    void vorratTexteWieAndere()
+    {
+        QFETCH(QString, text);
+        IndexText t;
+        QString s;
+        {
+            IndexTextVorrat vorrat;
+            // Vorher und nachher andere Blöcke im selben Stück.
+            for (int i = 0; i < 1000; ++i)
+                vorrat.text(QString::number(i));
+            t = vorrat.text(text);
+            s = vorrat.zeichenkette(text);
+            QVERIFY(vorrat.text(u"").isEmpty());
+            QVERIFY(vorrat.zeichenkette(u"").isNull());
+        }
+        // Der Vorrat ist fort, seine Texte bleiben.
+        QCOMPARE(t, text);
+        QCOMPARE(s, text);
+        QCOMPARE(s.size(), text.size());
+        const IndexText übernommen = s;
+        QCOMPARE(Daten(übernommen), static_cast<const void*>(s.constData()));
+        QString geändert = t;
+        geändert[0] = QLatin1Char('#');
+        geändert += QStringLiteral("!");
+        s.append(QLatin1Char('?'));
+        QCOMPARE(t, text);
+        QCOMPARE(übernommen, text);
+        QCOMPARE(s, text + QLatin1Char('?'));
+        QCOMPARE(geändert.size(), text.size() + 1);
+    }
+
+    // Ein Stück geht erst, wenn keiner seiner Texte mehr gehalten wird; bis
+    // dahin bleibt es, auch über mehrere Aufräumen hinweg.
+    void vorratGehtMitDemLetztenText()
+    {
+        IndexTexteAufräumen();
+        const std::size_t vorher = IndexTexteAufräumen();
+        std::vector<IndexText> texte;
+        QString pfad;
+        {
+            IndexTextVorrat vorrat;
+            for (int i = 0; i < 200000; ++i)
+                texte.push_back(vorrat.text(QStringLiteral("Text Nummer %1").arg(i)));
+            pfad = vorrat.zeichenkette(u"/musik/lied.mp3");
+        }
+        const std::size_t mitTexten = IndexTexteAufräumen();
+        QVERIFY(mitTexten > vorher + 1);
+        texte.resize(100);
+        QVERIFY(IndexTexteAufräumen() < mitTexten);
+        QCOMPARE(texte[99], QStringLiteral("Text Nummer 99"));
+        texte.clear();
+        QVERIFY(IndexTexteAufräumen() > vorher);
+        QCOMPARE(pfad, QStringLiteral("/musik/lied.mp3"));
+        pfad.clear();
+        QCOMPARE(IndexTexteAufräumen(), vorher);
+    }
+
+    // Blöcke eines Vorrats werden auf mehreren Threads kopiert und aufgegeben,
+    // während ein anderer aufräumt: keiner geht, solange ihn jemand hält.
+    void vorratAufraeumenUeberThreads()
+    {
+        std::vector<IndexText> texte;
+        {
+            IndexTextVorrat vorrat;
+            for (int i = 0; i < 5000; ++i)
+                texte.push_back(vorrat.text(QStringLiteral("Interpret %1").arg(i)));
+        }
+        std::atomic<bool> fertig { false };
+        std::thread aufräumen([&] {
+            while (!fertig)
+                IndexTexteAufräumen();
+        });
+        std::vector<std::thread> threads;
+        std::vector<int> fehler(4, 0);
+        for (std::size_t n = 0; n < fehler.size(); ++n) {
+            threads.emplace_back([&texte, &fehler, n] {
+                for (int runde = 0; runde < 20; ++runde) {
+                    for (std::size_t i = n; i < texte.size(); i += 4) {
+                        const QString kopie = texte[i];
+                        if (kopie != QStringLiteral("Interpret %1").arg(i))
+                            ++fehler[n];
+                    }
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        fertig = true;
+        aufräumen.join();
+        QCOMPARE(fehler, std::vector<int>(4, 0));
     }
 };
 

@@ -59,7 +59,7 @@ private slots:
         QTest::newRow("3 Abend/Disco") << 3 << QString("Abend/Disco (dunkel, schwarz-orange)")
                                        << F { 0x0080FF, 0x404040, 0xFFFFFF, 0x800000, 0xFFFFFF, 0xB84C00, 0xE0E0E0,
                                               0x0000C0, 0x404040 };
-        QTest::newRow("4 Gute Laune") << 4 << QString("Gute Laune (farbenfroh, organge-rot)")
+        QTest::newRow("4 Gute Laune") << 4 << QString("Gute Laune (farbenfroh, orange-rot)")
                                       << F { 0x000080, 0xDDEFFF, 0x0F0F0F, 0x93C9FF, 0xFFFFFF, 0xB84C00, 0x000000,
                                              0x804000, 0xDDEFFF };
         QTest::newRow("5 Nacht") << 5 << QString("Nacht (sehr dunkel, schwarz-grau)")

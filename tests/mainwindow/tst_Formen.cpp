@@ -173,7 +173,7 @@ private slots:
         s.txtKw->setText(QStringLiteral("geheim"));  // andere Schreibweise
         t.ui.antworten = {Antwort::Ok};
         s.cmdOk_Click();
-        QCOMPARE(t.ui.meldungsTexte(), QStringList{"Das von Ihnen eigegebene Kennwort ist falsch.\nBitte versuchen Sie "
+        QCOMPARE(t.ui.meldungsTexte(), QStringList{"Das von Ihnen eingegebene Kennwort ist falsch.\nBitte versuchen Sie "
                                                    "es in 5 Sekunden noch einmal."});
         QVERIFY(!s.cmdOk->isEnabled());
         QVERIFY(s.txtKw->text().isEmpty());
@@ -270,6 +270,30 @@ private slots:
         for (QWidget* w : std::initializer_list<QWidget*>{haupt.cmdWinampNächster, haupt.cmdWinampVorheriger,
                                                           haupt.cmdWinampEinstellungen, haupt.cmdWinampEnde})
             QVERIFY2(w->geometry().right() < spalte, qPrintable(QString::number(w->geometry().right())));
+        haupt.hide();
+    }
+
+    // "Pause" wird im Lauf wieder "Spielen", nachdem die Leiste für "Pause"
+    // eingepasst wurde: "Spielen" bleibt in seiner Spalte, links von "Nächster".
+    void playerleisteSpielenNachPause()
+    {
+        TestUmgebung t;
+        frmMain haupt(t.p);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        // Die Leiste wie bei laufendem Player, der gerade spielt.
+        haupt.fraLinks3->show();
+        for (QWidget* w : std::initializer_list<QWidget*>{haupt.cmdAbspielen, haupt.cmdAbspielenStopp,
+                                                          haupt.cmdWinampNächster, haupt.cmdWinampVorheriger,
+                                                          haupt.cmdWinampEinstellungen, haupt.cmdWinampEnde})
+            w->show();
+        haupt.cmdAbspielen->setText(QStringLiteral("Pause"));
+        haupt.FensterAnordnen();
+        QTest::mouseClick(haupt.cmdAbspielen, Qt::LeftButton);
+        QCOMPARE(haupt.cmdAbspielen->text(), QStringLiteral("Spielen"));
+        const int ende = haupt.cmdAbspielen->x() + haupt.cmdAbspielen->fontMetrics().horizontalAdvance(QStringLiteral("Spielen"));
+        QVERIFY2(ende <= haupt.cmdAbspielen->geometry().right() + 1 && ende < haupt.cmdWinampNächster->x(),
+                 qPrintable(QStringLiteral("%1, Nächster bei %2").arg(ende).arg(haupt.cmdWinampNächster->x())));
         haupt.hide();
     }
 

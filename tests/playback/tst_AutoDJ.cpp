@@ -214,7 +214,7 @@ private slots:
         QTest::newRow("keine Daten, Statistik aus") << QStringList{"Rock"} << "" << "5" << 0
                                                     << AutoDJAusgang::KeineNutzungsdaten
                                                     << kein + "Aktivieren Sie in den 'Optionen' die 'Speicherung von "
-                                                              "Abspiel-Statitstiken', um Nutzungsdaten zu speichern.";
+                                                              "Abspiel-Statistiken', um Nutzungsdaten zu speichern.";
     }
     void pruefungen()
     {

@@ -144,6 +144,9 @@ private slots:
         TestUmgebung t;
         t.p.einstellungen.intEinstellungenAudioplayerNachrichtZeigen = 7;
         frmHinweiseAudioplayer h(t.p, nullptr);
+        QCOMPARE(h.Label2->text(), QStringLiteral("Sie haben soeben Ihren Audioplayer gestartet. Je nach Art der "
+                                                  "Software können Sie diesen über verschiedene Funktionen in ")
+                                       + t.p.anwendung.titel + QStringLiteral(" integrieren!"));
         h.chkWiederZeigen->setChecked(angehakt);
         h.cmdOk_Click();
         QCOMPARE(t.p.einstellungen.intEinstellungenAudioplayerNachrichtZeigen, qint16(angehakt ? 1 : 0));

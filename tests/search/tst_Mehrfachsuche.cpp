@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 void Füllen(Programm& p)
@@ -30,6 +32,49 @@ QStringList Resultate(const QList<MehrfachResultat>& r)
     for (const MehrfachResultat& x : r)
         l << x.abfrage + QLatin1Char('|') + x.resultat;
     return l;
+}
+
+// Füllt den Index mit anzahl Einträgen, deren Texte text() liefert; ID3v1 und
+// ID3v2 teilen sich manchmal einen Text.
+void ZufallsIndexFüllen(Programm& p, int anzahl, QRandomGenerator& z, const std::function<QString()>& text)
+{
+    for (int i = 1; i <= anzahl; ++i)
+        EintragAnhängen(p, QStringLiteral("/m/%1/%2.mp3").arg(text()).arg(i), [&](IndexEintrag& e) {
+            e.TAG_Gelesen = {1, 1, 0};
+            e.Tag_ID3v1_Interpret = text();
+            e.Tag_ID3v1_Titel = text();
+            e.Tag_ID3v2_TPE1 = z.bounded(2) ? QString(e.Tag_ID3v1_Interpret) : text();
+            e.Tag_ID3v2_TALB = text();
+        });
+}
+
+// Verarbeitet die Zeilen und vergleicht die Treffer jeder Zeile mit einer
+// Standardsuche "000" der Suchmaschine über alle Einträge.
+void WieDieSuchmaschine(Programm& p, int anzahl, const QStringList& zeilen)
+{
+    const auto r = MehrfachsucheVerarbeiten(p, zeilen.join(QStringLiteral("\r\n")));
+    QVERIFY(r.has_value());
+    for (int zeile = 1; zeile <= r->size(); ++zeile) {
+        const QString abfrage = (*r)[zeile - 1].abfrage;
+        if (abfrage.isEmpty())
+            continue;
+        qint32 anzahlK = 0;
+        Feld<QString> f{QString()}, b{QString()}, o{QString()};
+        SuchkriteriumHinzufügen(anzahlK, f, b, o, abfrage, QStringLiteral("(Standardsuche)"), QStringLiteral("000"));
+        Feld<qint16> schalter(anzahl);
+        for (qint16& s : schalter)
+            s = 1;
+        qint32 erster = 1, letzter = anzahl;
+        QVERIFY(IndexSucheDurchführen(p, anzahlK, f, b, o, schalter, erster, letzter, 0));
+        QList<qint32> erwartet;
+        for (qint32 e = std::max(erster, 1); erster > 0 && e <= letzter; ++e)
+            if (schalter[e] > 0)
+                erwartet << e;
+        const QList<qint32> gefunden = MehrfachDetails(p, {zeile});
+        if (gefunden != erwartet)
+            qWarning("Zeile %d: \"%s\"", zeile, qPrintable(abfrage));
+        QCOMPARE(gefunden, erwartet);
+    }
 }
 
 }  // namespace
@@ -154,34 +199,80 @@ private slots:
                 t << wörter[z.bounded(int(wörter.size()))];
             return t.join(QLatin1Char(' '));
         };
-        for (int i = 1; i <= anzahl; ++i)
-            EintragAnhängen(u.p, QStringLiteral("/m/%1/%2.mp3").arg(text()).arg(i), [&](IndexEintrag& e) {
-                e.TAG_Gelesen = {1, 1, 0};
-                e.Tag_ID3v1_Interpret = text();
-                e.Tag_ID3v1_Titel = text();
-                e.Tag_ID3v2_TPE1 = z.bounded(2) ? QString(e.Tag_ID3v1_Interpret) : text();
-                e.Tag_ID3v2_TALB = text();
-            });
+        ZufallsIndexFüllen(u.p, anzahl, z, text);
         const QStringList zeilen{"müller der", "ÜBER straße", "abb", "er er", "rock - nacht", "19", "x",
                                  "kölner ächt 1999", "der oder", "ABBA  rockt"};
-        const auto r = MehrfachsucheVerarbeiten(u.p, zeilen.join(QStringLiteral("\r\n")));
-        QVERIFY(r.has_value());
-        for (int zeile = 1; zeile <= zeilen.size(); ++zeile) {
-            const QString abfrage = (*r)[zeile - 1].abfrage;
-            qint32 anzahlK = 0;
-            Feld<QString> f{QString()}, b{QString()}, o{QString()};
-            SuchkriteriumHinzufügen(anzahlK, f, b, o, abfrage, QStringLiteral("(Standardsuche)"), QStringLiteral("000"));
-            Feld<qint16> schalter(anzahl);
-            for (qint16& s : schalter)
-                s = 1;
-            qint32 erster = 1, letzter = anzahl;
-            QVERIFY(IndexSucheDurchführen(u.p, anzahlK, f, b, o, schalter, erster, letzter, 0));
-            QList<qint32> erwartet;
-            for (qint32 e = std::max(erster, 1); erster > 0 && e <= letzter; ++e)
-                if (schalter[e] > 0)
-                    erwartet << e;
-            QCOMPARE(MehrfachDetails(u.p, {zeile}), erwartet);
+        WieDieSuchmaschine(u.p, anzahl, zeilen);
+    }
+
+    // Zufällige Wörter aus einem Alphabet, Einträge und Zeilen daraus: die
+    // Zeilen nehmen ganze Wörter, Teile davon in anderer Schreibung und neue
+    // Wörter, so dass Treffer, Teiltreffer und sehr viele verschiedene Zeichen
+    // (bei CJK Tausende) zusammenkommen. Je Zeile dieselben Treffer wie eine
+    // Standardsuche.
+    void zufallsTexteWieDieSuchmaschine_data()
+    {
+        QTest::addColumn<QString>("alphabet");
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<quint32>("saat");
+        const QString latein = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const QString umlaute = QStringLiteral("aeouäöüÄÖÜßẞ\u017Fs\u212AkK");  // mit langem s und Kelvin-Zeichen
+        QString cjk;
+        for (char16_t c = 0x4E00; c < 0x4E00 + 3000; ++c)
+            cjk += QChar(c);
+        QString gemischt = QStringLiteral("abcÄöß") + cjk.left(200);
+        gemischt += QString::fromUcs4(U"\U00020000\U00020001\U0001D11E");  // Ersatzpaare
+        for (quint32 saat : {1u, 2u, 3u}) {
+            QTest::addRow("Latein %u", saat) << latein << 400 << saat;
+            QTest::addRow("Umlaute %u", saat) << umlaute << 400 << saat;
+            QTest::addRow("CJK %u", saat) << cjk << 400 << saat;
+            QTest::addRow("gemischt %u", saat) << gemischt << 400 << saat;
         }
+        QTest::newRow("CJK in Blöcken") << cjk << 12000 << 7u;
+    }
+
+    void zufallsTexteWieDieSuchmaschine()
+    {
+        QFETCH(QString, alphabet);
+        QFETCH(int, anzahl);
+        QFETCH(quint32, saat);
+        QRandomGenerator z(saat);
+        // Ersatzpaare bleiben beisammen: das Alphabet als Liste von Zeichen.
+        QStringList zeichen;
+        for (const char32_t c : alphabet.toUcs4())
+            zeichen << QString::fromUcs4(&c, 1);
+        const auto neuesWort = [&] {
+            QString w;
+            for (int i = z.bounded(1, 6); i > 0; --i)
+                w += zeichen[z.bounded(int(zeichen.size()))];
+            return w;
+        };
+        QStringList wörter;
+        for (int i = 0; i < 40; ++i)
+            wörter << neuesWort();
+        const auto text = [&] {
+            QStringList t;
+            for (int i = z.bounded(5); i > 0; --i)
+                t << wörter[z.bounded(int(wörter.size()))];
+            return t.join(z.bounded(3) == 0 ? QString() : QStringLiteral(" "));
+        };
+        TestUmgebung u;
+        ZufallsIndexFüllen(u.p, anzahl, z, text);
+        QStringList zeilen;
+        for (int i = 0; i < 300; ++i) {
+            QStringList teile;
+            for (int k = z.bounded(1, 4); k > 0; --k) {
+                const QString& w = wörter[z.bounded(int(wörter.size()))];
+                switch (z.bounded(4)) {
+                case 0: teile << w; break;
+                case 1: teile << w.toUpper(); break;
+                case 2: teile << w.mid(z.bounded(int(w.size())), z.bounded(1, 4)); break;
+                default: teile << neuesWort(); break;
+                }
+            }
+            zeilen << teile.join(QLatin1Char(' '));
+        }
+        WieDieSuchmaschine(u.p, anzahl, zeilen);
     }
 };
 

@@ -204,6 +204,14 @@ private slots:
         QCOMPARE(w.t.p.suche.SuchOperationen[2], QStringLiteral("004"));
         QCOMPARE(w.f->txtSongname->currentText(), QStringLiteral("(Mehrere Abfragen)"));
         QVERIFY(!w.f->cboSuche->isEnabled() && !w.f->txtSongname->isEnabled());
+        // Im gezeigten Fenster ganz zu lesen: der Text passt in die Zeile, abzüglich
+        // ihres Rands (zwei Pixel je Seite) und der Schreibmarke.
+        w.f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.f.get()));
+        const QLineEdit* zeile = w.f->txtSongname->lineEdit();
+        const int platz = zeile->contentsRect().width() - zeile->textMargins().left() - zeile->textMargins().right() - 5;
+        QVERIFY2(zeile->fontMetrics().horizontalAdvance(zeile->text()) <= platz,
+                 qPrintable(QString::number(zeile->fontMetrics().horizontalAdvance(zeile->text()))));
         QCOMPARE(w.liste(), QStringList{"/m/3.mp3"});
     }
 
@@ -231,6 +239,7 @@ private slots:
                 QCOMPARE(e.cboSucheMussDarfNicht->currentText(), QStringLiteral("MUSS den Begriff enthalten"));
                 QCOMPARE(e.cboSucheUndOder->currentText(), QStringLiteral("UND (alle Begriffe müssen vorkommen)"));
                 QCOMPARE(e.cboSucheWo->currentText(), QStringLiteral("Muss mit Begriff ANFANGEN"));
+                QCOMPARE(e.cboSucheWo->itemText(4), QStringLiteral("Muss GLEICH mit dem Begriff sein"));
                 e.cmdAbbrechen_Click();
             } else if (runde == 2) {
                 e.lstSucheArt->setCurrentRow(2);  // "Album"

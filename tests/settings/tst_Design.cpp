@@ -1,17 +1,25 @@
 // Das Aussehen der Einstellungen im Hauptfenster und im Fortschrittsfenster:
 // jede Rolle bekommt ihre Einstellung, und keine Farbe landet bei der falschen.
 #include "common/Einstellungen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
 #include "mainwindow/HauptfensterDesign.h"
 #include "mainwindow/frmMain.h"
+#include "search/Ergebnisliste.h"
+#include "search/SuchIndex.h"
+#include "settings/Optionen.h"
 #include "support/TestUmgebung.h"
 #include "widgets/Bausteine.h"
 #include "widgets/frmFortschritt.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QTableView>
 #include <QtTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -105,6 +113,60 @@ private slots:
         QCOMPARE(verweis->cursor().shape(), haupt.verweisCursor.shape());
         QCOMPARE(haupt.imgBildXP1->cursor().shape(), haupt.verweisCursor.shape());
         QVERIFY(haupt.lstSongs->font().bold());
+    }
+
+    // Jedes Profil im gezeigten Hauptfenster: beide Suchfelder heben sich mit
+    // ihrem Rahmen von der Fläche ab, auf der sie liegen, und die Zähler stehen
+    // bei 1.000.000 Einträgen mit ganzen Zeilen in der Fläche.
+    void ProfileImGezeigtenFenster_data()
+    {
+        QTest::addColumn<int>("profil");
+        const Konstanten& k = TestKonstanten();
+        for (int i = 1; i <= k.FarbProfile.obergrenze(); ++i)
+            QTest::newRow(qPrintable(k.FarbProfile[i].Name)) << i;
+    }
+
+    void ProfileImGezeigtenFenster()
+    {
+        QFETCH(int, profil);
+        TestUmgebung t;
+        EintragAnhängen(t.p, QStringLiteral("/m/a.mp3"));
+        OptionenWerte w = OptionenAusEinstellungen(t.p.einstellungen);
+        w.darstellung = t.p.konstanten.FarbProfile[profil];
+        OptionenKopieren(t.p, w);
+        frmMain haupt(t.p);
+        DesignAnwenden(t.p, haupt);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+
+        const QColor fläche = haupt.shpLinks4->farbe;
+        for (const auto& [name, feld] : {std::pair{"txtSongname", haupt.txtSongname}, std::pair{"cboSuche", haupt.cboSuche}}) {
+            QCOMPARE(feld->parentWidget(), haupt.shpLinks4->parentWidget());
+            QVERIFY(haupt.shpLinks4->geometry().contains(feld->geometry()));
+            // Der Rahmen links in halber Höhe, wie das Feld sich zeichnet.
+            const QImage bild = feld->grab().toImage();
+            const QColor rahmen = bild.pixelColor(0, bild.height() / 2);
+            QVERIFY2(qAbs(rahmen.lightness() - fläche.lightness()) >= 40,
+                     qPrintable(QLatin1String(name) + QStringLiteral(" Rahmen ") + rahmen.name()
+                                + QStringLiteral(" auf ") + fläche.name()));
+        }
+
+        // Eine Million Zeilen, alle mit dem einen Eintrag; der Index zählt kurz eine Million.
+        t.p.ergebnisliste.ZeilenSetzen(QList<qint32>(1000000, 1));
+        const qint32 anzahl = t.p.index.IndexAnzahl;
+        t.p.index.IndexAnzahl = 1000000;
+        haupt.DateiAnzahlAnzeigen();
+        t.p.index.IndexAnzahl = anzahl;
+        QCoreApplication::processEvents();
+        const QLabel* zähler = haupt.lblDateiAnzahl;
+        QCOMPARE(zähler->text(), QStringLiteral("1000000 Datei(en) im Index\n1000000 Datei(en) gefunden"));
+        QVERIFY(haupt.shpLinks4->geometry().contains(zähler->geometry()));
+        const QFontMetrics maße = zähler->fontMetrics();
+        QVERIFY(zähler->contentsRect().height() >= 2 * maße.height());
+        for (const QString& zeile : zähler->text().split(QLatin1Char('\n')))
+            QVERIFY2(maße.horizontalAdvance(zeile) <= zähler->contentsRect().width(),
+                     qPrintable(zeile + QStringLiteral(": %1 > %2").arg(maße.horizontalAdvance(zeile))
+                                                                 .arg(zähler->contentsRect().width())));
     }
 };
 

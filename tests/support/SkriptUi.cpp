@@ -100,9 +100,10 @@ void SkriptUi::FortschrittStarten(qint64, bool, bool, bool, const QString&)
     fortschrittSichtbar_ = true;
 }
 
-bool SkriptUi::FortschrittZeigen(qint64 wert, const QString&)
+bool SkriptUi::FortschrittZeigen(qint64 wert, const QString& vorgang)
 {
     fortschrittWerte.append(wert);
+    fortschrittTexte.append(vorgang);
     if (abbrechenNach >= 0 && fortschrittWerte.size() > abbrechenNach) {
         fortschrittSichtbar_ = false;
         return false;

@@ -47,6 +47,7 @@ public:
     QStringList gedruckt;
     QStringList statusMeldungen;
     QList<qint64> fortschrittWerte;
+    QStringList fortschrittTexte; // der Vorgang zu jedem Wert
     int unerwarteteFragen = 0;
     int fortschrittGestartet = 0;
     int fortschrittBeendet = 0;

@@ -46,7 +46,9 @@ private slots:
         Listenwahl l = AutoTagFormateFüllen(e);
         QVERIFY(!AutoTagFormateÜbernehmen(e, l, true, false));
         QCOMPARE(e.strEinstellungenAutoTagAktuell, QStringLiteral("alt"));
-        QVERIFY(AutomatikHinzufügen(l).startsWith(QStringLiteral("Das Format '%Automatik%' wurde hinzugefügt.\n")));
+        QCOMPARE(AutomatikHinzufügen(l), QStringLiteral("Das Format '%Automatik%' wurde hinzugefügt.\nMit diesem "
+                                                        "können Sie eine intelligente automatische Erkennung des "
+                                                        "ID3-TAGs ohne ein spezifisches Format durchführen."));
         QCOMPARE(l.gewählt, -1);
         l.einträge[0] = QStringLiteral("%AUTOMATIK%");
         QVERIFY(AutomatikHinzufügen(l).startsWith(QStringLiteral("Das Format '%Automatik%' besteht bereits")));
