@@ -9,6 +9,13 @@
 #include <algorithm>
 #include <functional>
 
+// Der Median einer Reihe von Messungen; 0 ohne.
+inline double Median(QList<double> werte)
+{
+    std::sort(werte.begin(), werte.end());
+    return werte.isEmpty() ? 0 : werte[werte.size() / 2];
+}
+
 // Millisekunden, Median aus fünf (oder läufe) Läufen; vorbereiten (falls
 // gesetzt) läuft vor jedem Lauf und zählt nicht mit.
 inline double MedianMessen(const std::function<void()>& vorbereiten, const std::function<void()>& arbeit,

@@ -1,10 +1,11 @@
 // Die Suchmethoden des Index-Aufräumens auf einem erzeugten Index: 100.000
 // gewählte Einträge, davon 10 % Doppel je Methode (gleicher Name, gleicher
-// Pfad, gleiche Tags, gleiche Größe). Die Methoden ohne Dateizugriff laufen
-// fünfmal (Median in ms); "nicht existieren" prüft jede Datei einmal; das
-// Neulesen der Tags läuft auf echten kleinen Dateien.
+// Pfad, gleiche Tags, gleiche Größe). Jede Methode läuft fünfmal (Median in
+// ms), "nicht existieren" neben einem stat() derselben fehlenden Pfade im
+// selben Lauf; das Neulesen der Tags läuft auf echten kleinen Dateien.
 //
 //   bench_IndexAufraeumen [Anzahl] [Anzahl echter Dateien]   (Standard 100000 10000)
+#include "Messen.h"
 #include "StilleUmgebung.h"
 
 #include "common/Einstellungen.h"
@@ -12,12 +13,15 @@
 #include "common/IndexEintrag.h"
 #include "common/IndexOptionen.h"
 #include "fileops/IndexAufraeumen.h"
+#include "platform/Laufwerke.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +81,22 @@ double Messen(Programm& p, qint32 methode, int läufe, qint32& zeilen)
     return zeiten[zeiten.size() / 2];
 }
 
+// Ein stat() je Pfad des Index, wie ein Programm ohne Laufwerksfragen
+// prüfte, ob es die Dateien gibt; die Pfade liegen schon als Bytes vor.
+// Median aus fünf Läufen in ms.
+double StatMessen(const Programm& p, qint32& fehlend)
+{
+    QList<QByteArray> namen;
+    for (qint32 i = 1; i <= p.index.IndexAnzahl; ++i)
+        namen << QFile::encodeName(p.index.IndexPfade[i]);
+    return MedianMessen({}, [&] {
+        fehlend = 0;
+        struct stat st { };
+        for (const QByteArray& name : std::as_const(namen))
+            fehlend += ::stat(name.constData(), &st) != 0;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -94,8 +114,16 @@ int main(int argc, char** argv)
         if (m == 7 || m == 9)
             continue;
         qint32 zeilen = 0;
-        const double ms = Messen(sp.p, m, m == 5 ? 1 : 5, zeilen);
+        const quint64 gelesen = EinhängetabelleGelesen();
+        const double ms = Messen(sp.p, m, 5, zeilen);
         std::printf("  %d %-72s %8.1f ms  %7d Zeilen\n", m, qPrintable(namen[m]), ms, zeilen);
+        if (m == 5) {
+            // Fünf Durchgänge: fünfmal gelesen.
+            qint32 fehlend = 0;
+            const double stat = StatMessen(sp.p, fehlend);
+            std::printf("    stat() derselben %d Pfade: %.1f ms, Verhältnis %.2f× (Ziel ≤ 5×); Einhängetabelle %llu× gelesen\n",
+                fehlend, stat, ms / stat, static_cast<unsigned long long>(EinhängetabelleGelesen() - gelesen));
+        }
     }
 
     StillesProgramm echtP(tmp.path());

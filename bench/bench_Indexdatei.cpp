@@ -49,12 +49,6 @@ double MB(qint64 bytes)
     return double(bytes) / (1024.0 * 1024.0);
 }
 
-double Median(QList<double> werte)
-{
-    std::sort(werte.begin(), werte.end());
-    return werte.isEmpty() ? 0 : werte[werte.size() / 2];
-}
-
 QString Last()
 {
     QFile f(QStringLiteral("/proc/loadavg"));

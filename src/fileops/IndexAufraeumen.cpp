@@ -115,10 +115,11 @@ void FehlendeSuchen(Programm& p, VerwaltungZustand& v, const Feld<qint32>& auswa
     for (qint32 i = 1; i <= auswahl.size(); ++i) {
         const qint32 e = auswahl[i];
         // Eine fehlende Datei auf festem Laufwerk zählt hier als erreichbar: sie soll in die Liste.
-        const NichtVerfügbarAntwort a = DateiNichtVerfügbarPrüfen(p, e, false);
+        std::optional<bool> vorhanden;
+        const NichtVerfügbarAntwort a = DateiNichtVerfügbarPrüfen(p, e, false, &vorhanden);
         if (a == NichtVerfügbarAntwort::Abbrechen)
             return;
-        if (a == NichtVerfügbarAntwort::Weiter && !DateiExistiert(p.index.IndexPfade[e]))
+        if (a == NichtVerfügbarAntwort::Weiter && !(vorhanden ? *vorhanden : DateiExistiert(p.index.IndexPfade[e])))
             ZeileAnhängen(v, EinzelZeile(p.index.IndexPfade[e]), e, -1);
         if (!FortschrittZeigen(p, i, QString()))
             return;
@@ -186,6 +187,7 @@ void VerwaltungZurücksetzen(Programm& p, VerwaltungZustand& v)
 
 void WähleMehrfache(Programm& p, VerwaltungZustand& v, qint32 methode)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     VerwaltungZurücksetzen(p, v);
     v.VerwaltungSuchmethode = methode;
     if (methode < 0 || methode > 9)
@@ -292,6 +294,7 @@ QString AktionenFrage(const VerwaltungZustand& v)
 
 void AktionenAusführen(Programm& p, VerwaltungZustand& v)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
     FortschrittZeigenStarten(p, 6, false, true, true, QStringLiteral("Vorgänge werden ausgeführt"));
 

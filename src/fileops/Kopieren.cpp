@@ -81,6 +81,7 @@ void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEinga
 
 KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträge, const KopierenEingaben& e)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     KopierenLauf lauf;
     const qsizetype anzahl = einträge.obergrenze();
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;

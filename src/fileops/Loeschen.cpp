@@ -142,6 +142,7 @@ void DateiInPapierkorb(Programm& p, Feld<qint32>& einträge)
 
 void DateienLöschen(Programm& p, Feld<qint32>& einträge, LöschModus modus, bool entfernen)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     const qint32 anzahl = p.index.IndexAnzahl;
     // Eine Nummer, die keinen Eintrag nennt, zählt nicht (sie ließe das Entfernen ganz aus).
     for (qint32& e : einträge)

@@ -306,6 +306,7 @@ bool DateiAttributeSetzen(const QString& pfad, bool schreibgeschützt, bool arch
 
 UmbenennenLauf UmbenennenAusführen(Programm& p, const Feld<qint32>& einträge, const UmbenennenEingaben& e)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     UmbenennenLauf lauf;
     const qsizetype anzahl = einträge.obergrenze();
     FortschrittZeigenStarten(p, anzahl, true, true, false, QStringLiteral("Benenne Dateien um"));

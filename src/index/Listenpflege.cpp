@@ -200,6 +200,7 @@ namespace {
 // behält, was schon gelesen ist.
 void EinträgeNeuLesen(Programm& p, const Feld<qint32>& einträge, qint32 anzahl)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Lese Dateien"));
     const QString maske = MedienMaske(p.einstellungen.strEinstellungenMp3TagLesen);
     const bool dateiInfo = p.einstellungen.strEinstellungenMp3TagLesen.mid(2, 1) == QLatin1String("1");
@@ -334,6 +335,7 @@ void SyncZielordnerDerOptionenErlauben(Programm& p, const IndexOptionen& o)
 
 void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruhigen)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     IndexZustand& x = p.index;
     const IndexOptionen& o = p.indexOptionen;
     const qint32 start = x.IndexAnzahl;

@@ -10,24 +10,36 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
 
+// Eingehängt heißt noch nicht lesbar: ein Einhängepunkt ohne Leserecht gilt
+// wie ein Laufwerk ohne Medium.
+LaufwerkInfo MitLeserecht(LaufwerkInfo info)
+{
+    if (info.eingehängt && info.bereit) {
+        const QFileInfo wurzel(info.laufwerk);
+        info.bereit = wurzel.isDir() && wurzel.isReadable();
+    }
+    return info;
+}
+
+class StandLaufwerke final : public LaufwerkDienst {
+public:
+    LaufwerkInfo Einordnen(const QString& pfad) override { return MitLeserecht(stand.Einordnen(pfad)); }
+
+private:
+    Laufwerkstand stand;
+};
+
 class SystemLaufwerke final : public LaufwerkDienst {
 public:
-    LaufwerkInfo Einordnen(const QString& pfad) override
-    {
-        LaufwerkInfo info = LaufwerkLesen(pfad);
-        // Eingehängt heißt noch nicht lesbar: ein Einhängepunkt ohne Leserecht
-        // gilt wie ein Laufwerk ohne Medium.
-        if (info.eingehängt && info.bereit) {
-            const QFileInfo wurzel(info.laufwerk);
-            info.bereit = wurzel.isDir() && wurzel.isReadable();
-        }
-        return info;
-    }
+    LaufwerkInfo Einordnen(const QString& pfad) override { return MitLeserecht(LaufwerkLesen(pfad)); }
+    std::unique_ptr<LaufwerkDienst> Stand() override { return std::make_unique<StandLaufwerke>(); }
 };
 
 // Ein Laufwerkstext als Wurzel: absolut, bereinigt, ohne "/" am Ende (außer
@@ -71,6 +83,16 @@ QString TrackName(int nummer)
     return QStringLiteral("Track%1.cda").arg(nummer, 2, 10, QLatin1Char('0'));
 }
 
+// Der Dienst, der im Durchgang antwortet: sein Stand, wenn er einen hat.
+LaufwerkDienst& Dienst(WechselmedienZustand& w, LaufwerkPuffer& puffer)
+{
+    if (!puffer.standAngelegt) {
+        puffer.stand = w.laufwerke->Stand();
+        puffer.standAngelegt = true;
+    }
+    return puffer.stand ? *puffer.stand : *w.laufwerke;
+}
+
 // Fragt das Laufwerk nach einem Laufwerkstext; im Durchgang einmal je Text.
 LaufwerkInfo Einordnen(WechselmedienZustand& w, const QString& pfad)
 {
@@ -78,48 +100,80 @@ LaufwerkInfo Einordnen(WechselmedienZustand& w, const QString& pfad)
         return w.laufwerke->Einordnen(pfad);
     if (const auto gemerkt = w.puffer->einordnung.constFind(pfad); gemerkt != w.puffer->einordnung.cend())
         return *gemerkt;
-    LaufwerkInfo info = w.laufwerke->Einordnen(pfad);
+    LaufwerkInfo info = Dienst(w, *w.puffer).Einordnen(pfad);
     w.puffer->einordnung.insert(pfad, info);
     return info;
 }
 
-// Die Einhängung einer gewöhnlichen Datei (keine Verknüpfung, kein Ordner,
-// kein Gerät); nullopt sonst oder wenn das System sie nicht nennt.
-std::optional<quint64> GewöhnlicheDatei(const QString& pfad)
+// Was ein Blick ohne Verweisauflösung über eine Datei sagt: eine gewöhnliche
+// Datei (keine Verknüpfung, kein Ordner, kein Gerät) mit ihrer Einhängung,
+// fehlend, oder etwas anderes.
+struct Blick {
+    enum { Gewöhnlich, Fehlt, Anderes } art = Anderes;
+    quint64 einhängung = 0;
+};
+
+Blick DateiAnsehen(const QString& pfad)
 {
     const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
     const QStringView name = QStringView(pfad).mid(trenner + 1);
     if (name.isEmpty() || name == u"." || name == u".." || pfad.contains(QChar(0)))
-        return std::nullopt;
+        return {};
     struct statx st { };
-    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &st) != 0
-        || (st.stx_mask & (STATX_TYPE | STATX_MNT_ID)) != (STATX_TYPE | STATX_MNT_ID) || !S_ISREG(st.stx_mode))
-        return std::nullopt;
-    return st.stx_mnt_id;
+    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &st) != 0)
+        return { errno == ENOENT ? Blick::Fehlt : Blick::Anderes };
+    if ((st.stx_mask & (STATX_TYPE | STATX_MNT_ID)) != (STATX_TYPE | STATX_MNT_ID) || !S_ISREG(st.stx_mode))
+        return {};
+    return { Blick::Gewöhnlich, st.stx_mnt_id };
 }
 
 // Das Laufwerk einer Datei im Durchgang. Es gilt für jede Datei desselben
 // Ordnertexts, die keine Verknüpfung ist (die führte anderswohin) und auf
-// derselben Einhängung liegt (sonst ist sie selbst eingehängt). Nur wo erst
-// der Dateiname den Platz eines Mediums bildet ("/mnt/<name>"), hängt das
-// Laufwerk am Namen: dort wird nichts gemerkt.
-QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QString& pfad)
+// derselben Einhängung liegt (sonst ist sie selbst eingehängt); für jede
+// fehlende Datei desselben Ordnertexts gilt das ihres nächsten vorhandenen
+// Ordners. Nur wo erst der Dateiname den Platz eines Mediums bildet
+// ("/mnt/<name>"), hängt das Laufwerk am Namen: dort wird nichts gemerkt.
+QString DateiLaufwerk(WechselmedienZustand& w, LaufwerkPuffer& puffer, const QString& pfad, Blick& blick)
 {
-    std::optional<quint64> einhängung;
     if (puffer.zuletztGesehen && puffer.zuletztGesehen->pfad == pfad)
-        einhängung = puffer.zuletztGesehen->einhängung;
+        blick = { Blick::Gewöhnlich, puffer.zuletztGesehen->einhängung };
     else
-        einhängung = GewöhnlicheDatei(pfad);
-    if (!einhängung)
-        return w.laufwerke->Einordnen(pfad).laufwerk;
+        blick = DateiAnsehen(pfad);
+    LaufwerkDienst& dienst = Dienst(w, puffer);
+    if (blick.art == Blick::Anderes)
+        return dienst.Einordnen(pfad).laufwerk;
     const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')));
+    const auto merken = [&] { return WechselmediumPlatz(ordner + QStringLiteral("/x")) == WechselmediumPlatz(ordner); };
+    if (blick.art == Blick::Fehlt) {
+        if (const auto gemerkt = puffer.fehlend.constFind(ordner); gemerkt != puffer.fehlend.cend())
+            return *gemerkt;
+        const QString laufwerk = dienst.Einordnen(pfad).laufwerk;
+        if (merken())
+            puffer.fehlend.insert(ordner, laufwerk);
+        return laufwerk;
+    }
     if (const auto gemerkt = puffer.ordner.constFind(ordner);
-        gemerkt != puffer.ordner.cend() && gemerkt->einhängung == *einhängung)
+        gemerkt != puffer.ordner.cend() && gemerkt->einhängung == blick.einhängung)
         return gemerkt->laufwerk;
-    const QString laufwerk = w.laufwerke->Einordnen(pfad).laufwerk;
-    if (WechselmediumPlatz(ordner + QStringLiteral("/x")) == WechselmediumPlatz(ordner))
-        puffer.ordner.insert(ordner, { *einhängung, laufwerk });
+    const QString laufwerk = dienst.Einordnen(pfad).laufwerk;
+    if (merken())
+        puffer.ordner.insert(ordner, { blick.einhängung, laufwerk });
     return laufwerk;
+}
+
+// LaufwerkVonPfad; im Durchgang sagt blick, was der Blick auf die Datei sah.
+QString LaufwerkUndBlick(Programm& p, const QString& pfad, Blick& blick)
+{
+    if (!pfad.startsWith(QLatin1Char('/')))
+        return {};
+    // Nur ein Pfad mit "/dev/" kann bereinigt eine Track-Datei nennen.
+    if (pfad.contains(QLatin1String("/dev/")))
+        if (const QString gerät = AudioCDGerät(QDir::cleanPath(pfad)); !gerät.isEmpty())
+            return gerät;
+    WechselmedienZustand& w = p.wechselmedien;
+    if (w.puffer)
+        return DateiLaufwerk(w, *w.puffer, pfad, blick);
+    return w.laufwerke->Einordnen(pfad).laufwerk;
 }
 
 } // namespace
@@ -144,14 +198,8 @@ LaufwerkeEinmalLesen::~LaufwerkeEinmalLesen()
 
 QString LaufwerkVonPfad(Programm& p, const QString& pfad)
 {
-    if (!pfad.startsWith(QLatin1Char('/')))
-        return {};
-    if (const QString gerät = AudioCDGerät(QDir::cleanPath(pfad)); !gerät.isEmpty())
-        return gerät;
-    WechselmedienZustand& w = p.wechselmedien;
-    if (w.puffer)
-        return DateiLaufwerk(w, *w.puffer, pfad);
-    return w.laufwerke->Einordnen(pfad).laufwerk;
+    Blick blick;
+    return LaufwerkUndBlick(p, pfad, blick);
 }
 
 bool DateiExistiertImDurchgang(Programm& p, const QString& pfad)
@@ -161,10 +209,10 @@ bool DateiExistiertImDurchgang(Programm& p, const QString& pfad)
         return DateiExistiert(pfad);
     // Eine gewöhnliche Datei besteht die Frage schon; alles andere (auch
     // eine Verknüpfung auf eine Datei) fragt wie sonst.
-    const std::optional<quint64> einhängung = GewöhnlicheDatei(pfad);
-    if (!einhängung)
+    const Blick blick = DateiAnsehen(pfad);
+    if (blick.art != Blick::Gewöhnlich)
         return DateiExistiert(pfad);
-    w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, *einhängung };
+    w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, blick.einhängung };
     return true;
 }
 
@@ -302,7 +350,8 @@ QString NichtVerfügbarText(const QString& pfad, const QString& laufwerk, const 
     return text;
 }
 
-NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel)
+NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel,
+                                                std::optional<bool>* gesehen)
 {
     using enum NichtVerfügbarAntwort;
     WechselmedienZustand& w = p.wechselmedien;
@@ -312,11 +361,21 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
         return Abbrechen;
     const QString pfad = index.IndexPfade[eintrag];
     const QString kennung = index.IndexEintrag[eintrag].Datei_Wechselmedium;
-    const QString laufwerk = LaufwerkVonPfad(p, pfad);
+    // Im Durchgang sieht der Blick für das Laufwerk auch, ob die Datei da ist.
+    Blick blick;
+    const QString laufwerk = LaufwerkUndBlick(p, pfad, blick);
+    bool vorhanden = false;
+    if (blick.art == Blick::Gewöhnlich)
+        vorhanden = true;
+    else if (blick.art == Blick::Fehlt)
+        vorhanden = AudioCDTrackExistiert(p, pfad);
+    else
+        vorhanden = DateiOderTrackExistiert(p, pfad);
+    if (gesehen)
+        *gesehen = vorhanden;
 
     WechselmediumVergleichenStarten(p, laufwerk);
     QString gefunden;
-    const bool vorhanden = DateiOderTrackExistiert(p, pfad);
     const bool richtigesMedium = WechselmediumVergleichen(p, laufwerk, kennung, gefunden) == -1;
     if ((vorhanden && richtigesMedium) || p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht == 1)
         return Weiter;
@@ -338,7 +397,15 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
     // Ein Dialog, der ohne Antwort endet, bricht ab.
     w.NichtVerfügbarWahl = 2;
     w.WarteDialogOffen = true;
+    if (gesehen)
+        gesehen->reset();
+    // Während die Frage wartet, kommen und gehen Medien: jeder Blick liest
+    // die Laufwerke neu, und der Durchgang danach auch.
+    const bool imDurchgang = w.puffer.has_value();
+    w.puffer.reset();
     w.WarteDialog(NichtVerfügbarText(pfad, laufwerk, kennung));
+    if (imDurchgang)
+        w.puffer.emplace();
     w.WarteDialogOffen = false;
     // Die Wahl im Dialog: 0 gefunden, 1 überspringen, 3 alle überspringen, sonst abbrechen.
     switch (w.NichtVerfügbarWahl) {
@@ -357,6 +424,7 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
 bool NichtVerfügbarDateiSuchen(Programm& p)
 {
     WechselmedienZustand& w = p.wechselmedien;
+    const LaufwerkeEinmalLesen blick(p);
     const QString laufwerk = LaufwerkVonPfad(p, w.NichtVerfügbarPfad);
     WechselmediumVergleichenStarten(p, laufwerk);
     QString gefunden;

@@ -19,6 +19,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Programm;
@@ -31,15 +32,23 @@ public:
     // Ordnet einen absoluten Pfad ein: Einhängepunkt (oder Platz eines nicht
     // eingelegten Mediums), Art, Bezeichnung, bereit = eingehängt und lesbar.
     virtual LaufwerkInfo Einordnen(const QString& pfad) = 0;
+    // Ein Dienst, der für einen Durchgang aus einem Stand antwortet (die
+    // Einhängetabelle einmal gelesen); nullptr: dieser Dienst selbst.
+    virtual std::unique_ptr<LaufwerkDienst> Stand() { return nullptr; }
 };
 
-// Die Laufwerke des laufenden Systems (QStorageInfo und /sys).
+// Die Laufwerke des laufenden Systems (Einhängetabelle und /sys).
 LaufwerkDienst& EchteLaufwerke();
 
 // Was die Laufwerke während eines Durchgangs über viele Dateien geantwortet
 // haben: die Einhängetabelle wird so einmal je Durchgang gelesen statt je
-// Datei. Ein Medium, das währenddessen kommt oder geht, sieht erst der nächste.
+// Datei. Ein Medium, das währenddessen kommt oder geht, sieht erst der nächste
+// Durchgang, oder die Frage nach einem Medium: die liest bei jedem Blick neu,
+// und der Durchgang fährt nach ihr mit einem neuen Puffer fort.
 struct LaufwerkPuffer {
+    // Der Stand des Dienstes, beim ersten Einordnen angelegt.
+    std::unique_ptr<LaufwerkDienst> stand;
+    bool standAngelegt = false;
     // Antworten je Laufwerkstext, wie gefragt.
     QHash<QString, LaufwerkInfo> einordnung;
     // Das Laufwerk der gewöhnlichen Dateien eines Ordnertexts und die
@@ -49,6 +58,8 @@ struct LaufwerkPuffer {
         QString laufwerk;
     };
     QHash<QString, Ordner> ordner;
+    // Das Laufwerk fehlender Dateien je Ordnertext.
+    QHash<QString, QString> fehlend;
     // Die Datei, die DateiExistiertImDurchgang zuletzt gewöhnlich fand.
     struct Gesehen {
         QString pfad;
@@ -120,7 +131,10 @@ void WechselmediumVergleichenStarten(Programm& p, const QString& laufwerk);
 qint16 WechselmediumVergleichen(Programm& p, const QString& laufwerk, const QString& erwartet, QString& gefunden);
 // Ob ein Vorgang einen Eintrag bearbeitet, dessen Datei vielleicht nicht da ist.
 enum class NichtVerfügbarAntwort : qint16 { Weiter = 0, Überspringen = 1, Abbrechen = 2 };
-NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel);
+// vorhanden (wenn gesetzt) erfährt, ob die Datei da war, wenn ohne Frage
+// entschieden wurde; nach einer Frage bleibt es leer.
+NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel,
+                                                std::optional<bool>* vorhanden = nullptr);
 
 // Der Text für lblText des Warte-Dialogs.
 QString NichtVerfügbarText(const QString& pfad, const QString& laufwerk, const QString& kennung);

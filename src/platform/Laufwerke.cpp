@@ -1,10 +1,16 @@
 #include "Laufwerke.h"
 
+#include "Datentraeger.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <atomic>
 
 #include <algorithm>
 
@@ -132,10 +138,12 @@ bool DateisystemIstNetzwerk(const QString& dateisystem)
     return netz.contains(dateisystem.trimmed().toLower());
 }
 
-LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter, const QString& sysOrdner)
+// Ordnet den bereinigten Pfad ein; wechselbar(gerät) sagt, ob ein Blockgerät
+// das removable-Flag trägt.
+template <typename Wechselbar>
+static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, Wechselbar&& wechselbar)
 {
     LaufwerkInfo info;
-    const QString ziel = bereinigt(pfad);
     if (ziel.isEmpty())
         return info;
     // Hängt über dem Platz eines Mediums nur ein höherer Einhängepunkt (meist
@@ -156,8 +164,14 @@ LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhäng
     info.bereit = halter->bereit;
     info.netzwerk = DateisystemIstNetzwerk(halter->dateisystem);
     info.optisch = GerätIstOptisch(halter->gerät);
-    info.wechselmedium = info.optisch || (!info.netzwerk && GerätIstWechselmedium(halter->gerät, sysOrdner));
+    info.wechselmedium = info.optisch || (!info.netzwerk && wechselbar(halter->gerät));
     return info;
+}
+
+LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter, const QString& sysOrdner)
+{
+    return Einordnung(bereinigt(pfad), halter ? &*halter : nullptr,
+                      [&](const QString& gerät) { return GerätIstWechselmedium(gerät, sysOrdner); });
 }
 
 LaufwerkInfo LaufwerkLesen(const QString& pfad, const QList<Einhängung>& tabelle, const QString& sysOrdner)
@@ -165,36 +179,185 @@ LaufwerkInfo LaufwerkLesen(const QString& pfad, const QList<Einhängung>& tabell
     return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, pfad), sysOrdner);
 }
 
-LaufwerkInfo LaufwerkLesen(const QString& pfad)
+// Ein Feld von /proc/self/mountinfo: der Kern schreibt Leerzeichen,
+// Tabulator, Zeilenwechsel und "\" als "\" und drei Oktalziffern.
+static QString MountinfoFeld(const QByteArray& feld)
+{
+    QByteArray roh;
+    roh.reserve(feld.size());
+    for (qsizetype i = 0; i < feld.size(); ++i) {
+        const auto oktal = [&](qsizetype k) { return k < feld.size() && feld[k] >= '0' && feld[k] <= '7'; };
+        if (feld[i] == '\\' && oktal(i + 1) && oktal(i + 2) && oktal(i + 3)) {
+            roh += char(((feld[i + 1] - '0') << 6) | ((feld[i + 2] - '0') << 3) | (feld[i + 3] - '0'));
+            i += 3;
+        } else {
+            roh += feld[i];
+        }
+    }
+    return QFile::decodeName(roh);
+}
+
+QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text)
+{
+    // "36 35 98:0 /wurzel /ort optionen [weitere …] - typ quelle superoptionen"
+    QList<Einhängung> tabelle;
+    for (const QByteArray& zeile : text.split('\n')) {
+        const QList<QByteArray> felder = zeile.split(' ');
+        const qsizetype trenner = felder.indexOf(QByteArray("-"), 6);
+        if (trenner < 0 || trenner + 2 >= felder.size())
+            continue;
+        Einhängung e;
+        e.ort = MountinfoFeld(felder[4]);
+        e.dateisystem = MountinfoFeld(felder[trenner + 1]);
+        e.gerät = MountinfoFeld(felder[trenner + 2]);
+        if (e.ort.startsWith(QLatin1Char('/')))
+            tabelle.append(e);
+    }
+    return tabelle;
+}
+
+namespace {
+std::atomic<quint64> tabelleGelesen { 0 };
+}
+
+QList<Einhängung> EinhängetabelleLesen()
+{
+    ++tabelleGelesen;
+    QFile datei(QStringLiteral("/proc/self/mountinfo"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    return EinhängungenAusMountinfo(datei.readAll());
+}
+
+quint64 EinhängetabelleGelesen()
+{
+    return tabelleGelesen.load();
+}
+
+static QString Elternordner(const QString& pfad)
+{
+    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
+    return trenner <= 0 ? QStringLiteral("/") : pfad.left(trenner);
+}
+
+Laufwerkstand::Laufwerkstand() : Laufwerkstand(EinhängetabelleLesen(), QStringLiteral("/sys"))
+{
+    vomSystem_ = true;
+}
+
+Laufwerkstand::Laufwerkstand(QList<Einhängung> tabelle, QString sysOrdner)
+    : tabelle_(std::move(tabelle)), sys_(std::move(sysOrdner)), vomSystem_(false), ergänzt_(tabelle_.size(), false)
+{
+    for (qsizetype i = 0; i < tabelle_.size(); ++i) {
+        Einhängung& e = tabelle_[i];
+        e.ort = QDir::cleanPath(e.ort);
+        // Später eingehängt verdeckt früher am selben Ort.
+        if (e.ort.startsWith(QLatin1Char('/')))
+            punkte_.insert(e.ort, i);
+    }
+}
+
+LaufwerkInfo Laufwerkstand::Einordnen(const QString& pfad)
 {
     const QString ziel = bereinigt(pfad);
     if (ziel.isEmpty())
         return {};
-    // QStorageInfo braucht einen vorhandenen Pfad: der nächste vorhandene
-    // Ordner darüber liegt auf demselben Laufwerk.
-    QString vorhanden = ziel;
-    while (!QFileInfo::exists(vorhanden) && vorhanden != u"/")
-        vorhanden = QFileInfo(vorhanden).path();
+    return Einordnung(ziel, Halter(Vorhanden(ziel)), [this](const QString& gerät) { return Wechselbar(gerät); });
+}
 
-    std::optional<Einhängung> halter;
-    const QStorageInfo speicher(vorhanden);
-    if (!speicher.rootPath().isEmpty()) {
-        Einhängung e;
-        e.ort = speicher.rootPath();
-        e.gerät = QString::fromLocal8Bit(speicher.device());
+// Wie QStorageInfo: der Pfad selbst, wenn es ihn gibt, sonst der nächste
+// vorhandene Ordner über ihm, mit aufgelösten Verweisen. Nur die Ordner
+// werden aufgelöst und gemerkt; ein Name darin, der kein Verweis ist, hängt
+// sich an seinen aufgelösten Ordner.
+QString Laufwerkstand::Vorhanden(const QString& ziel)
+{
+    if (ziel == u"/")
+        return ziel;
+    struct stat st { };
+    if (!ziel.contains(QChar(0)) && ::lstat(QFile::encodeName(ziel).constData(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            // "/name" hängt sich an den aufgelösten Ordner, an "/" allein.
+            const QStringView name = QStringView(ziel).mid(ziel.lastIndexOf(QLatin1Char('/')));
+            QString ort = OrdnerVorhanden(Elternordner(ziel));
+            if (ort == u"/")
+                ort.clear();
+            return ort.append(name);
+        }
+        if (const QString echt = QFileInfo(ziel).canonicalFilePath(); !echt.isEmpty())
+            return echt;
+    }
+    // Fehlt, oder ein Verweis ins Leere.
+    return OrdnerVorhanden(Elternordner(ziel));
+}
+
+QString Laufwerkstand::OrdnerVorhanden(const QString& ordner)
+{
+    if (const auto gemerkt = vorhanden_.constFind(ordner); gemerkt != vorhanden_.cend())
+        return *gemerkt;
+    QString echt = QFileInfo(ordner).canonicalFilePath();
+    if (echt.isEmpty())
+        echt = ordner == u"/" ? ordner : OrdnerVorhanden(Elternordner(ordner));
+    vorhanden_.insert(ordner, echt);
+    return echt;
+}
+
+// Die Zeile, deren Einhängepunkt den aufgelösten Ort hält: der Ort selbst
+// oder der nächste Ordner über ihm, der ein Einhängepunkt ist.
+const Einhängung* Laufwerkstand::Halter(const QString& ort)
+{
+    qsizetype i = -1;
+    if (const auto punkt = punkte_.constFind(ort); punkt != punkte_.cend())
+        i = *punkt;
+    else if (ort != u"/")
+        i = HalterImOrdner(Elternordner(ort));
+    if (i < 0)
+        return nullptr;
+    Ergänzen(i);
+    return &tabelle_[i];
+}
+
+qsizetype Laufwerkstand::HalterImOrdner(const QString& ordner)
+{
+    if (const auto gemerkt = halter_.constFind(ordner); gemerkt != halter_.cend())
+        return *gemerkt;
+    qsizetype i = -1;
+    if (const auto punkt = punkte_.constFind(ordner); punkt != punkte_.cend())
+        i = *punkt;
+    else if (ordner != u"/")
+        i = HalterImOrdner(Elternordner(ordner));
+    halter_.insert(ordner, i);
+    return i;
+}
+
+void Laufwerkstand::Ergänzen(qsizetype i)
+{
+    if (!vomSystem_ || ergänzt_[i])
+        return;
+    ergänzt_[i] = true;
+    Einhängung& e = tabelle_[i];
+    if (e.gerät.startsWith(QStringLiteral("/dev/"))) {
         // "/dev/mapper/…" und "/dev/disk/by-…" sind Verweise auf den Namen,
         // unter dem sysfs das Gerät führt.
-        if (e.gerät.startsWith(QStringLiteral("/dev/"))) {
-            const QString echt = QFileInfo(e.gerät).canonicalFilePath();
-            if (!echt.isEmpty())
-                e.gerät = echt;
-        }
-        e.dateisystem = QString::fromLocal8Bit(speicher.fileSystemType());
-        e.bezeichnung = speicher.name();
-        e.bereit = speicher.isValid() && speicher.isReady();
-        halter = e;
+        if (const QString echt = QFileInfo(e.gerät).canonicalFilePath(); !echt.isEmpty())
+            e.gerät = echt;
+        e.bezeichnung = DatenträgerBezeichnung(e.gerät);
     }
-    return LaufwerkEinordnen(ziel, halter, QStringLiteral("/sys"));
+    struct statvfs st { };
+    e.bereit = ::statvfs(QFile::encodeName(e.ort).constData(), &st) == 0;
+}
+
+bool Laufwerkstand::Wechselbar(const QString& gerät)
+{
+    if (const auto gemerkt = wechselbar_.constFind(gerät); gemerkt != wechselbar_.cend())
+        return *gemerkt;
+    const bool wechselbar = GerätIstWechselmedium(gerät, sys_);
+    wechselbar_.insert(gerät, wechselbar);
+    return wechselbar;
+}
+
+LaufwerkInfo LaufwerkLesen(const QString& pfad)
+{
+    return Laufwerkstand().Einordnen(pfad);
 }
 
 bool IstWechselmediumPfad(const QString& pfad, bool netzwerkIstWechselmedium)

@@ -4,6 +4,8 @@
 // Blockgeräts (oder ein optisches Laufwerk), ob es im Netz liegt, der Typ des
 // Dateisystems. Ein Medium, das nicht eingelegt ist, kennt man an seinem Platz
 // unter /media/<benutzer>/, /run/media/<benutzer>/ oder /mnt/.
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,14 @@ struct Einhängung {
     QString bezeichnung;  // Datenträgerbezeichnung, leer wenn keine
     bool bereit = true;   // lesbar
 };
+
+// Die Zeilen von /proc/self/mountinfo, in ihrer Reihenfolge; Bezeichnung und
+// Bereitschaft stehen nicht darin (bereit bleibt true).
+QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text);
+// Liest die Einhängetabelle des Systems.
+QList<Einhängung> EinhängetabelleLesen();
+// Wie oft dieser Prozess die Einhängetabelle des Systems gelesen hat.
+quint64 EinhängetabelleGelesen();
 
 struct LaufwerkInfo {
     QString laufwerk;     // Einhängepunkt; bei einem fehlenden Medium sein Platz; leer, wenn keiner
@@ -57,8 +67,43 @@ LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhäng
 
 // Mit einer gegebenen Einhängetabelle und sysfs-Wurzel (für Tests).
 LaufwerkInfo LaufwerkLesen(const QString& pfad, const QList<Einhängung>& tabelle, const QString& sysOrdner);
-// Mit dem laufenden System: QStorageInfo und /sys.
+// Mit dem laufenden System: die Einhängetabelle, /sys und die Bezeichnung
+// nach udev, libblkid oder /dev/disk/by-label (Datentraeger.h).
 LaufwerkInfo LaufwerkLesen(const QString& pfad);
+
+// Ein Stand der Laufwerke für viele Fragen: die Einhängetabelle wird einmal
+// gelesen, und was dazu im Dateisystem nachzusehen ist (der nächste
+// vorhandene Ordner eines Pfades mit aufgelösten Verweisen, das
+// removable-Flag, die Bezeichnung, die Bereitschaft), je Ordner und Gerät
+// einmal. Jede Antwort ist die, die LaufwerkLesen zur selben Zeit gäbe; ein
+// Medium, das danach kommt oder geht, sieht erst ein neuer Stand.
+class Laufwerkstand {
+public:
+    // Das laufende System.
+    Laufwerkstand();
+    // Eine gegebene Tabelle, deren Bezeichnung und Bereitschaft gelten, und
+    // eine sysfs-Wurzel; die Pfade löst das Dateisystem auf (für Tests).
+    Laufwerkstand(QList<Einhängung> tabelle, QString sysOrdner);
+
+    LaufwerkInfo Einordnen(const QString& pfad);
+
+private:
+    const Einhängung* Halter(const QString& ort);
+    qsizetype HalterImOrdner(const QString& ordner);
+    QString Vorhanden(const QString& ziel);
+    QString OrdnerVorhanden(const QString& ordner);
+    void Ergänzen(qsizetype i);
+    bool Wechselbar(const QString& gerät);
+
+    QList<Einhängung> tabelle_;
+    QString sys_;
+    bool vomSystem_;
+    QList<bool> ergänzt_;                   // je Zeile: Gerät, Bezeichnung, Bereitschaft nachgesehen
+    QHash<QString, qsizetype> punkte_;      // Einhängepunkt → seine letzte Zeile
+    QHash<QString, qsizetype> halter_;      // vorhandener Ordner → Zeile, die ihn hält (-1 keine)
+    QHash<QString, QString> vorhanden_;     // Ordnertext → nächster vorhandener Ordner, aufgelöst
+    QHash<QString, bool> wechselbar_;       // Gerät → removable-Flag
+};
 
 // Zählt das Laufwerk des Pfades als Wechselmedium? Netzlaufwerke zählen mit,
 // solange netzwerkIstWechselmedium gilt (so die Voreinstellung des Programms).

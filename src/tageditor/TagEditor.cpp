@@ -74,6 +74,7 @@ void TagEditorAnzeigeEinrichten(Programm& p, TagEditorFenster& f)
 
 void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& einträge)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     TagEditorZustand& editor = p.tagEditor;
     const qsizetype n = einträge.obergrenze();
     editor.TagEditorPositionen = Feld<qint32>(n);
@@ -149,6 +150,7 @@ ZeigenErgebnis TagEditorEintragZeigen(
 
 void DateiWählen(Programm& p, TagEditorFenster& f)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     if (f.TagEditorLädt)
         return;
     if (p.tagEditor.TagEditorPosition != 0)
@@ -293,6 +295,7 @@ bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil)
 
 void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     f.TagSpeichernErfolg = false;
     TagEditorZustand& editor = p.tagEditor;
     const qint32 e = TagEditorEintragsnummer(editor, editor.TagEditorPosition);

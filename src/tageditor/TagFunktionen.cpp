@@ -351,6 +351,7 @@ bool Speicherschritt(Programm& p, TagEditorFenster& f, const Lauf& lauf)
 
 void FunktionAusführen(Programm& p, TagEditorFenster& f)
 {
+    const LaufwerkeEinmalLesen laufwerke(p);
     Lauf lauf;
     lauf.funktion = f.cboFunktionGewählt;
     const bool einstellen = lauf.funktion == u"AutoTAG einstellen...";

@@ -6,6 +6,7 @@
 #include "fileops/IndexAufraeumen.h"
 #include "support/Dateihilfen.h"
 #include "support/EigenerPapierkorb.h"
+#include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -244,6 +245,47 @@ private slots:
         QCOMPARE(u.ui.fortschrittGestartet, 1);
         QCOMPARE(u.ui.fortschrittBeendet, 1);
         QVERIFY(u.ui.meldungen.isEmpty());
+    }
+
+    // Eine fehlende Datei auf einem Stick: wer in der Frage nach dem Medium
+    // "gefunden" wählt, hat die Datei vielleicht eben gebracht; ob sie fehlt,
+    // entscheidet, was nach der Frage da ist.
+    void fehlendNachDerFrage_data()
+    {
+        QTest::addColumn<qint16>("wahl");
+        QTest::addColumn<bool>("bringen");
+        QTest::addColumn<QStringList>("zeilen");
+        QTest::newRow("gefunden, Datei gebracht") << qint16(0) << true << QStringList{"3"};
+        QTest::newRow("gefunden, Datei fehlt noch") << qint16(0) << false << QStringList{"1", "3"};
+        QTest::newRow("übersprungen") << qint16(1) << true << QStringList{"3"};
+    }
+
+    void fehlendNachDerFrage()
+    {
+        QFETCH(qint16, wahl);
+        QFETCH(bool, bringen);
+        QFETCH(QStringList, zeilen);
+        TestUmgebung u;
+        Einrichten(u);
+        FalscheLaufwerke lw;
+        lw.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        lw.hinzufügen(u.pfad(QStringLiteral("stick")), FalscheLaufwerke::Art::Wechsel, QStringLiteral("MUSIK"));
+        u.p.wechselmedien.laufwerke = &lw;
+        const QString aufStick = u.pfad(QStringLiteral("stick/a.mp3"));
+        Eintragen(u, {aufStick, u.datei(QStringLiteral("b.mp3")), u.pfad(QStringLiteral("fort.mp3"))});
+        u.p.index.IndexEintrag[1].Datei_Wechselmedium = QStringLiteral("MUSIK");
+        AlleWählen(u);
+        int fragen = 0;
+        u.p.wechselmedien.WarteDialog = [&](const QString&) {
+            ++fragen;
+            if (bringen)
+                u.datei(QStringLiteral("stick/a.mp3"));
+            u.p.wechselmedien.NichtVerfügbarWahl = wahl;
+        };
+        VerwaltungZustand v;
+        WähleMehrfache(u.p, v, 5);
+        QCOMPARE(fragen, 1);
+        QCOMPARE(Zeilen(v), zeilen);
     }
 
     // Neu lesen: der frisch gelesene Zustand entscheidet und bleibt im

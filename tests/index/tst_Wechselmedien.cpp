@@ -250,6 +250,70 @@ private slots:
         QCOMPARE(MediumKennungLesen(m.u.p, m.stick(), false), QStringLiteral("ANDERER"));
     }
 
+    // Fehlende Dateien fragen im Durchgang einmal je Ordner: ihr Laufwerk
+    // ist das ihres nächsten vorhandenen Ordners.
+    void einmalJeOrdner_data()
+    {
+        QTest::addColumn<QString>("laufwerk");
+        QTest::addColumn<bool>("anlegen");
+        QTest::newRow("Dateien auf dem Stick") << "stick" << true;
+        QTest::newRow("fehlende Dateien auf dem Stick") << "stick" << false;
+        QTest::newRow("fehlende Dateien eines nicht eingelegten Mediums") << "leer" << false;
+        QTest::newRow("fehlende Dateien auf festem Laufwerk") << "fest" << false;
+    }
+    void einmalJeOrdner()
+    {
+        QFETCH(QString, laufwerk);
+        QFETCH(bool, anlegen);
+        Umgebung m;
+        QStringList dateien;
+        for (const char* name : { "Alben/a.mp3", "Alben/b.mp3", "Alben/c.mp3" }) {
+            const QString rel = laufwerk + QLatin1Char('/') + QLatin1String(name);
+            dateien << (anlegen ? m.u.datei(rel) : m.u.pfad(rel));
+        }
+        QStringList einzeln;
+        for (const QString& d : std::as_const(dateien))
+            einzeln << LaufwerkVonPfad(m.u.p, d);
+        const LaufwerkeEinmalLesen durchgang(m.u.p);
+        const int vorher = m.lw.anfragen;
+        QStringList imDurchgang;
+        for (const QString& d : std::as_const(dateien))
+            imDurchgang << LaufwerkVonPfad(m.u.p, d);
+        QCOMPARE(imDurchgang, einzeln);
+        QCOMPARE(m.lw.anfragen, vorher + 1);
+    }
+
+    // Die Frage nach dem Medium wartet mitten in einem Durchgang: sie sieht
+    // das Medium, wenn es kommt, und der Durchgang sieht es danach auch, ohne
+    // noch einmal zu fragen.
+    void einlegenWaehrendDerFrageImDurchgang()
+    {
+        Umgebung m;
+        const QString a = m.datei(QStringLiteral("leer"), QStringLiteral("a.mp3"));
+        const QString b = m.datei(QStringLiteral("leer"), QStringLiteral("b.mp3"));
+        IndexFelderDimensionieren(m.u.p.index, 2, false);
+        m.u.p.index.IndexAnzahl = 2;
+        m.u.p.index.IndexPfade[1] = a;
+        m.u.p.index.IndexPfade[2] = b;
+        m.u.p.index.IndexEintrag[1].Datei_Wechselmedium = m.u.p.index.IndexEintrag[2].Datei_Wechselmedium
+            = QStringLiteral("URLAUB");
+        int fragen = 0;
+        bool gefunden = false;
+        m.u.p.wechselmedien.WarteDialog = [&](const QString&) {
+            ++fragen;
+            QVERIFY(!NichtVerfügbarDateiSuchen(m.u.p));
+            FalscheLaufwerke::Laufwerk* l = m.lw.finden(m.leer());
+            l->eingelegt = true;
+            l->bezeichnung = QStringLiteral("URLAUB");
+            gefunden = NichtVerfügbarDateiSuchen(m.u.p);
+        };
+        const LaufwerkeEinmalLesen durchgang(m.u.p);
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort::Weiter);
+        QVERIFY(gefunden);
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 2, true), NichtVerfügbarAntwort::Weiter);
+        QCOMPARE(fragen, 1);
+    }
+
     void unlesbaresLaufwerkIstNichtBereit()
     {
         Umgebung m;

@@ -1,8 +1,12 @@
-// Laufwerke: Einordnung eines Pfades aus Einhängetabelle und sysfs.
+// Laufwerke: Einordnung eines Pfades aus Einhängetabelle und sysfs; die
+// Einhängetabelle des Systems und ein Stand, der sie einmal liest und für
+// jeden Pfad dasselbe antwortet wie eine Frage für sich.
 #include "platform/Laufwerke.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,6 +71,81 @@ static QList<Einhängung> Tabelle()
         {QStringLiteral("/srv/daten"), QStringLiteral("/dev/sdz1"), QStringLiteral("xfs"), QString(), true},
     };
 }
+
+// Alle Felder einer Antwort in einer Zeile, damit ein Unterschied lesbar ist.
+static QString Text(const LaufwerkInfo& i)
+{
+    return QStringList { i.laufwerk, i.gerät, i.dateisystem, i.bezeichnung,
+                         QStringLiteral("eingehängt=%1 bereit=%2 wechsel=%3 optisch=%4 netz=%5")
+                             .arg(i.eingehängt).arg(i.bereit).arg(i.wechselmedium).arg(i.optisch).arg(i.netzwerk) }
+        .join(QLatin1Char('|'));
+}
+
+// Die Frage, wie sie je Pfad gestellt wurde: der nächste vorhandene Pfad,
+// Verweise aufgelöst, in der ganzen Tabelle gesucht.
+static LaufwerkInfo Einzeln(const QString& pfad, const QList<Einhängung>& tabelle, const QString& sys)
+{
+    if (pfad.isEmpty())
+        return {};
+    QString vorhanden = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
+    while (!QFileInfo::exists(vorhanden) && vorhanden != u"/")
+        vorhanden = QFileInfo(vorhanden).path();
+    return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, QFileInfo(vorhanden).canonicalFilePath()), sys);
+}
+
+// Ein Ordnerbaum mit verschachtelten Einhängepunkten, einem verdeckten,
+// Verweisen (auch ins Leere und auf einen Verweis) und Namen mit
+// Leerzeichen, Zeilenwechsel, "\", Umlaut und Jokerzeichen.
+struct Baum {
+    QTemporaryDir ordner;
+    QList<Einhängung> tabelle;
+    QStringList teile;
+
+    QString pfad(const QString& rel) const { return ordner.filePath(rel); }
+    Baum()
+    {
+        for (const char* o : { "a/b/c", "a/d", "e/netz/x", "x y/z", "ä\\n/\\x20", "-*?/[ab]" })
+            QDir().mkpath(pfad(QString::fromUtf8(o)));
+        for (const char* d : { "a/b/c/lied.mp3", "a/d/lied.mp3", "e/lied.mp3", "x y/z/lied.mp3", "-*?/[ab]/lied.mp3" }) {
+            QFile f(pfad(QString::fromUtf8(d)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QFile::link(pfad(QStringLiteral("a/b/c")), pfad(QStringLiteral("v")));
+        QFile::link(pfad(QStringLiteral("v")), pfad(QStringLiteral("vv")));
+        QFile::link(pfad(QStringLiteral("fort")), pfad(QStringLiteral("w")));
+        QFile::link(QStringLiteral("../a/d/lied.mp3"), pfad(QStringLiteral("e/verweis.mp3")));
+        QFile::link(pfad(QStringLiteral("e")), pfad(QStringLiteral("a/b/c/zurück")));
+        // Über "/" nur der Baum: wo der temporäre Ordner wirklich liegt, zählt nicht.
+        tabelle = { { QStringLiteral("/"), QStringLiteral("/dev/sda2"), QStringLiteral("ext4"), QString(), true } };
+        const auto einhängen = [&](const QString& rel, const char* gerät, const char* typ, const char* name) {
+            tabelle.append({ pfad(rel), QString::fromLatin1(gerät), QString::fromLatin1(typ), QString::fromUtf8(name), true });
+        };
+        einhängen(QStringLiteral("a"), "/dev/sdb1", "vfat", "STICK");
+        einhängen(QStringLiteral("a/b"), "/dev/sda1", "ext4", "ALT");
+        einhängen(QStringLiteral("a/b"), "/dev/sr0", "iso9660", "CD");  // verdeckt die Zeile davor
+        einhängen(QStringLiteral("e/netz"), "nas:/musik", "nfs4", "");
+        einhängen(QStringLiteral("x y"), "/dev/dm-0", "ext4", "GEHEIM");
+        einhängen(QStringLiteral("a/d/lied.mp3"), "/dev/sda2", "ext4", "");  // eine Datei, eingehängt
+        teile = QStringList { "a", "b", "c", "d", "e", "netz", "x", "x y", "z", "v", "vv", "w", "zurück", "lied.mp3",
+                              "verweis.mp3", "fehlt", "fehlt.mp3", "..", ".", "", "ä\\n", "\\x20", "-*?", "[ab]" };
+    }
+
+    // Ein Pfad aus zufälligen Teilen: im Baum, unter einem Platz für Medien
+    // oder relativ.
+    QString zufällig(QRandomGenerator& z) const
+    {
+        static const QStringList anfänge { {}, QStringLiteral("/media/anna"), QStringLiteral("/run/media/bert"),
+                                           QStringLiteral("/mnt"), QStringLiteral("/") };
+        const int wahl = int(z.bounded(8));
+        QString p = wahl < anfänge.size() ? anfänge[wahl] : ordner.path();
+        if (wahl == 0)
+            p.clear();  // relativ
+        const int tiefe = int(z.bounded(6));
+        for (int i = 0; i < tiefe; ++i)
+            p += (p.isEmpty() && wahl == 0 ? QString() : QStringLiteral("/")) + teile[int(z.bounded(teile.size()))];
+        return p;
+    }
+};
 
 class tst_Laufwerke : public QObject {
     Q_OBJECT
@@ -168,6 +247,145 @@ private slots:
         QCOMPARE(info.laufwerk, QStringLiteral("/media/anna/STICK"));
         QCOMPARE(info.bezeichnung, QStringLiteral("NEU"));
         QVERIFY(info.optisch);
+    }
+
+    void mountinfo_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<QStringList>("erwartet");  // Ort, Gerät, Dateisystem; leer: keine Einhängung
+        QTest::newRow("Wurzel") << QByteArray("27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard")
+                                << QStringList { "/", "/dev/vda", "ext4" };
+        QTest::newRow("mit weiteren Feldern")
+            << QByteArray("36 35 8:17 / /media/anna/STICK rw,nosuid shared:1 master:2 - vfat /dev/sdb1 rw,fmask=0022")
+            << QStringList { "/media/anna/STICK", "/dev/sdb1", "vfat" };
+        QTest::newRow("Leerzeichen, Tabulator, Zeilenwechsel, \\ im Ort")
+            << QByteArray("40 27 8:1 / /media/anna/MEIN\\040STICK\\011\\012\\134x rw - ext4 /dev/sda1 rw")
+            << QStringList { "/media/anna/MEIN STICK\t\n\\x", "/dev/sda1", "ext4" };
+        QTest::newRow("Umlaut im Ort") << QByteArray("41 27 8:2 / /media/anna/M\xc3\xbcll rw - ext4 /dev/sda2 rw")
+                                      << QStringList { "/media/anna/Müll", "/dev/sda2", "ext4" };
+        QTest::newRow("Netz mit Leerzeichen in der Quelle")
+            << QByteArray("42 27 0:50 / /mnt/nas rw - cifs //server/meine\\040musik rw")
+            << QStringList { "/mnt/nas", "//server/meine musik", "cifs" };
+        QTest::newRow("leere Quelle") << QByteArray("43 27 0:51 / /mnt/leer rw - tmpfs  rw")
+                                      << QStringList { "/mnt/leer", "", "tmpfs" };
+        QTest::newRow("kein Trenner") << QByteArray("44 27 0:52 / /mnt/kaputt rw ext4 /dev/sdc1 rw") << QStringList();
+        QTest::newRow("abgeschnitten") << QByteArray("45 27 0:53 / /mnt/kurz rw - ext4") << QStringList();
+        QTest::newRow("Ort nicht absolut") << QByteArray("46 27 0:54 / mnt rw - ext4 /dev/sdd1 rw") << QStringList();
+        QTest::newRow("\\ ohne drei Oktalziffern bleibt")
+            << QByteArray("47 27 0:55 / /mnt/a\\08b\\1 rw - ext4 /dev/sde1 rw")
+            << QStringList { "/mnt/a\\08b\\1", "/dev/sde1", "ext4" };
+    }
+    void mountinfo()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(QStringList, erwartet);
+        // Zwischen zwei gültigen Zeilen, damit auch das Weiterlesen zählt.
+        const QByteArray vorn = "1 0 0:1 / /proc rw - proc proc rw\n", hinten = "\n2 0 0:2 / /sys rw - sysfs sysfs rw\n";
+        const QList<Einhängung> tabelle = EinhängungenAusMountinfo(vorn + zeile + hinten);
+        QCOMPARE(tabelle.size(), erwartet.isEmpty() ? 2 : 3);
+        QCOMPARE(tabelle.first().ort, QStringLiteral("/proc"));
+        QCOMPARE(tabelle.last().ort, QStringLiteral("/sys"));
+        if (!erwartet.isEmpty()) {
+            const Einhängung& e = tabelle[1];
+            QCOMPARE((QStringList { e.ort, e.gerät, e.dateisystem }), erwartet);
+        }
+    }
+
+    // Ein Stand antwortet für jeden Pfad wie die Frage für sich, in
+    // beliebiger Reihenfolge und wiederholt: zufällige Pfade durch einen
+    // Baum mit verschachtelten Einhängepunkten, Verweisen und seltsamen Namen.
+    void standWieEinzeln()
+    {
+        Baum baum;
+        FalschesSysfs sys;
+        const quint32 saat = QRandomGenerator::global()->generate();
+        QRandomGenerator z(saat);
+        Laufwerkstand stand(baum.tabelle, sys.pfad());
+        for (int i = 0; i < 3000; ++i) {
+            const QString pfad = baum.zufällig(z);
+            QVERIFY2(Text(stand.Einordnen(pfad)) == Text(Einzeln(pfad, baum.tabelle, sys.pfad())),
+                     qPrintable(QStringLiteral("Saat %1, Pfad '%2': %3 statt %4")
+                                    .arg(saat)
+                                    .arg(pfad, Text(stand.Einordnen(pfad)), Text(Einzeln(pfad, baum.tabelle, sys.pfad())))));
+        }
+    }
+
+    // Einige Antworten des Baums ausdrücklich.
+    void standImBaum_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("laufwerk");  // im Baum, oder absolut
+        QTest::addColumn<QString>("bezeichnung");
+        QTest::newRow("verdeckter Einhängepunkt") << "a/b/c/lied.mp3" << "a/b" << "CD";
+        QTest::newRow("darüber") << "a/d/fehlt.mp3" << "a" << "STICK";
+        QTest::newRow("Verweis auf einen Verweis") << "vv/lied.mp3" << "a/b" << "CD";
+        QTest::newRow("Verweis zurück aus dem Einhängepunkt") << "a/b/c/zurück/lied.mp3" << "/" << "";
+        QTest::newRow("Verweis ins Leere") << "w/lied.mp3" << "/" << "";
+        QTest::newRow("Verweis auf eine eingehängte Datei") << "e/verweis.mp3" << "a/d/lied.mp3" << "";
+        QTest::newRow("Leerzeichen") << "x y/z/fehlt/tiefer/lied.mp3" << "x y" << "GEHEIM";
+        QTest::newRow("Netz") << "e/netz/x/lied.mp3" << "e/netz" << "";
+        QTest::newRow("Platz eines Mediums") << "/media/anna/STICK/Musik/a.mp3" << "/media/anna/STICK" << "";
+    }
+    void standImBaum()
+    {
+        QFETCH(QString, pfad);
+        QFETCH(QString, laufwerk);
+        QFETCH(QString, bezeichnung);
+        Baum baum;
+        FalschesSysfs sys;
+        const auto voll = [&](const QString& rel) { return rel.startsWith(u'/') ? rel : baum.pfad(rel); };
+        Laufwerkstand stand(baum.tabelle, sys.pfad());
+        const LaufwerkInfo info = stand.Einordnen(voll(pfad));
+        QCOMPARE(info.laufwerk, QDir::cleanPath(voll(laufwerk)));
+        QCOMPARE(info.bezeichnung, bezeichnung);
+        QCOMPARE(Text(stand.Einordnen(voll(pfad))), Text(info));
+    }
+
+    // Das laufende System: ein Stand liest die Einhängetabelle einmal und
+    // antwortet für jeden Pfad wie LaufwerkLesen, das sie je Frage liest,
+    // und findet denselben Einhängepunkt wie QStorageInfo.
+    void standDesSystems()
+    {
+        QTemporaryDir tmp;
+        QDir().mkpath(tmp.filePath(QStringLiteral("o r d\\ner/ü")));
+        QFile f(tmp.filePath(QStringLiteral("o r d\\ner/ü/lied 1.mp3")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QFile::link(QStringLiteral("/proc/self"), tmp.filePath(QStringLiteral("proc")));
+        QFile::link(QStringLiteral("/dev/shm"), tmp.filePath(QStringLiteral("shm")));
+        QFile::link(tmp.filePath(QStringLiteral("fort")), tmp.filePath(QStringLiteral("leer")));
+        const QString benutzer = QStringLiteral("tabulon-test-%1").arg(QRandomGenerator::global()->generate());
+        QStringList pfade { QStringLiteral("/"), QStringLiteral("/proc/self/status"), QStringLiteral("/proc/sys/fs/x"),
+                            QStringLiteral("/sys/fs/cgroup/cpu/fehlt"), QStringLiteral("/dev/shm/fehlt.mp3"),
+                            QStringLiteral("/dev/pts"), QStringLiteral("/mnt/usb"), QStringLiteral("/mnt/usb/a/b.mp3"),
+                            QStringLiteral("/media/%1/STICK/Musik/a.mp3").arg(benutzer),
+                            QStringLiteral("/run/media/%1/USB/b.mp3").arg(benutzer), QStringLiteral("relativ/c.mp3") };
+        for (const char* rel : { "o r d\\ner/ü/lied 1.mp3", "o r d\\ner/ü/fehlt.mp3", "o r d\\ner/fehlt/tief/x.mp3",
+                                 "proc/status", "proc/fehlt", "shm/x.mp3", "leer/x.mp3", "fehlt\n\t*?/x" })
+            pfade << tmp.filePath(QString::fromUtf8(rel));
+
+        const quint64 vorher = EinhängetabelleGelesen();
+        Laufwerkstand stand;
+        QCOMPARE(EinhängetabelleGelesen(), vorher + 1);
+        QHash<QString, int> orte;
+        for (const Einhängung& e : EinhängetabelleLesen())
+            ++orte[e.ort];
+        for (int runde = 0; runde < 2; ++runde) {
+            for (const QString& pfad : std::as_const(pfade)) {
+                const LaufwerkInfo info = stand.Einordnen(pfad);
+                QCOMPARE(Text(info), Text(LaufwerkLesen(pfad)));
+                if (info.eingehängt) {
+                    const QStorageInfo qt(pfad);
+                    if (qt.isValid())
+                        QCOMPARE(info.laufwerk, qt.rootPath());
+                    // Wo zwei Zeilen denselben Ort haben, nimmt QStorageInfo die erste, hier gilt die letzte.
+                    if (qt.isValid() && orte.value(info.laufwerk) == 1)
+                        QCOMPARE(info.dateisystem, QString::fromLocal8Bit(qt.fileSystemType()));
+                }
+            }
+            std::reverse(pfade.begin(), pfade.end());
+        }
+        // Die Tabelle einmal für den Stand, einmal oben, und je LaufwerkLesen einmal.
+        QCOMPARE(EinhängetabelleGelesen(), vorher + 2 + 2 * quint64(pfade.size()));
     }
 
     // Das laufende System: der temporäre Ordner liegt auf einem eingehängten
