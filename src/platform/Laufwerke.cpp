@@ -164,7 +164,12 @@ static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, W
     info.bereit = halter->bereit;
     info.netzwerk = DateisystemIstNetzwerk(halter->dateisystem);
     info.optisch = GerätIstOptisch(halter->gerät);
-    info.wechselmedium = info.optisch || (!info.netzwerk && wechselbar(halter->gerät));
+    // Genau auf dem Platz eines Mediums unter /media/<Benutzer>/ oder
+    // /run/media/<Benutzer>/ hängt der Desktop nur ein, was man abziehen kann,
+    // auch USB-Platten ohne removable-Flag; ausgehängt zählt derselbe Platz als
+    // Wechselmedium, eingehängt muss er es auch, sonst passt die Kennung nie.
+    const bool desktopPlatz = !platz.isEmpty() && platz == info.laufwerk && !platz.startsWith(QStringLiteral("/mnt/"));
+    info.wechselmedium = info.optisch || (!info.netzwerk && (desktopPlatz || wechselbar(halter->gerät)));
     return info;
 }
 

@@ -69,6 +69,9 @@ static QList<Einhängung> Tabelle()
         {QStringLiteral("/home/anna/Netz"), QStringLiteral("//server/musik"), QStringLiteral("cifs"), QString(), false},
         {QStringLiteral("/home/anna/ssh"), QStringLiteral("anna@rechner:"), QStringLiteral("fuse.sshfs"), QString(), true},
         {QStringLiteral("/srv/daten"), QStringLiteral("/dev/sdz1"), QStringLiteral("xfs"), QString(), true},
+        {QStringLiteral("/media/anna/PLATTE"), QStringLiteral("/dev/sdy1"), QStringLiteral("ext4"), QStringLiteral("PLATTE"), true},
+        {QStringLiteral("/run/media/bert/SCHEIBE"), QStringLiteral("/dev/loop3"), QStringLiteral("ext2"), QStringLiteral("SCHEIBE"), true},
+        {QStringLiteral("/mnt/platte"), QStringLiteral("/dev/sdx1"), QStringLiteral("ext4"), QString(), true},
     };
 }
 
@@ -181,6 +184,14 @@ private slots:
                                << QStringLiteral("anna@rechner:") << QString() << true << true << false << false << true;
         QTest::newRow("Gerät ohne sysfs-Eintrag") << QStringLiteral("/srv/daten/e.mp3") << QStringLiteral("/srv/daten")
                                                   << QStringLiteral("/dev/sdz1") << QString() << true << true << false << false << false;
+        // Ein USB-Gehäuse oder Abbild ohne removable-Flag auf dem Platz eines Mediums ist
+        // eines, eingehängt wie ausgehängt; unter /mnt zählt nur das Flag.
+        QTest::newRow("USB-Platte ohne Flag unter /media") << QStringLiteral("/media/anna/PLATTE/a.mp3") << QStringLiteral("/media/anna/PLATTE")
+                                                           << QStringLiteral("/dev/sdy1") << QStringLiteral("PLATTE") << true << true << true << false << false;
+        QTest::newRow("Abbild ohne Flag unter /run/media") << QStringLiteral("/run/media/bert/SCHEIBE/b.mp3") << QStringLiteral("/run/media/bert/SCHEIBE")
+                                                           << QStringLiteral("/dev/loop3") << QStringLiteral("SCHEIBE") << true << true << true << false << false;
+        QTest::newRow("Platte ohne Flag unter /mnt") << QStringLiteral("/mnt/platte/c.mp3") << QStringLiteral("/mnt/platte")
+                                                     << QStringLiteral("/dev/sdx1") << QString() << true << true << false << false << false;
         QTest::newRow("nicht eingelegt unter /media") << QStringLiteral("/media/anna/CD 7/Titel 01.mp3") << QStringLiteral("/media/anna/CD 7")
                                                       << QString() << QString() << false << false << true << false << false;
         QTest::newRow("nicht eingelegt unter /run/media") << QStringLiteral("/run/media/bert/USB/f.mp3") << QStringLiteral("/run/media/bert/USB")
