@@ -46,7 +46,8 @@ for fall in "id3v2-ort:id3v2:ID3v2 an Ort und Stelle" "id3v2-neu:id3v2:ID3v2 üb
 done
 
 # Voller Datenträger: Datei und Datenordner (Journal) auf einem vollen tmpfs.
-v="$(kleiner_datentraeger)"
+kleiner_datentraeger
+v="$voll"
 if [ -n "$v" ]; then
   for fall in id3v2-ort:id3v2 id3v2-neu:id3v2 lyrics3:lyrics3 id3v1:id3v1; do
     tags_datei="${fall%%:*}"
@@ -60,9 +61,6 @@ if [ -n "$v" ]; then
       "$tags_treiber" schreiben "$art" "$v/ziel.mp3" "$v/daten"
   done
   find "${v:?}" -mindepth 1 -delete
-  # kleiner_datentraeger lief in einer Unterschale: sein Aushängen im Trap
-  # kennt diesen Einhängepunkt nicht.
-  umount "$v" 2>/dev/null || true
 else
   zeile "Tag voll" - - - - - "übersprungen (kein root)"
 fi
