@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Jede Geschwindigkeitsmessung neben ihrem Vergleich im selben Lauf: Laden und
+# Standardsuche neben grep über dieselbe Indexdatei, "nicht existieren" neben
+# stat() derselben Pfade, Neulesen, Medienlesen und Tag-Speichern neben TagLib,
+# dazu AutoDJ und die Abfrage des Players allein. Baut dafür build/release
+# (Release, ohne Tests) und gibt am Ende eine Übersicht der Verhältnisse aus;
+# die ganze Ausgabe jedes Messprogramms steht davor.
+#
+#   bench/vergleich.sh [kurz]   kurz: kleinere Mengen und weniger Durchläufe, zum Ausprobieren
+set -euo pipefail
+
+wurzel=$(cd "$(dirname "$0")/.." && pwd)
+bau=${TABULON_BENCH_BAU:-$wurzel/build/release}
+programme=(bench_Indexdatei bench_Suche bench_IndexAufraeumen bench_NeuLesen bench_TagSpeichern
+           bench_Medien bench_AutoDJ bench_Playerabfrage)
+
+cmake -S "$wurzel" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULON_TESTS=OFF > /dev/null
+cmake --build "$bau" --target "${programme[@]}" > /dev/null
+
+if [[ "${1:-}" == kurz ]]; then
+    anzahlen=(20000); aufraeumen=(20000 1000); neulesen=(1000 3); speichern=(200 3); medien=(50 3); dj=(20000); player=(2000 6)
+else
+    anzahlen=(100000 1000000); aufraeumen=(100000 10000); neulesen=(10000 5); speichern=(1000 5); medien=(250 7); dj=(100000); player=(10000 12)
+fi
+
+# Die Messprogramme legen ihre Dateien zum Teil im aktuellen Ordner an.
+arbeit=$(mktemp -d)
+protokoll=$arbeit/protokoll.txt
+trap 'rm -rf "$arbeit"' EXIT
+cd "$arbeit"
+last() { cut -d' ' -f1-3 /proc/loadavg; }
+
+echo "Maschine: $(nproc) Kerne ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')), Last zu Beginn: $(last)"
+
+messen() {
+    local titel=$1; shift
+    echo
+    echo "=== $titel: $* (Last $(last))"
+    "$@" 2>&1 | tee -a "$protokoll"
+}
+
+b=$bau/bench
+messen "Laden der Indexdatei" "$b/bench_Indexdatei" --nur laden "${anzahlen[@]}"
+messen "Standardsuche" "$b/bench_Suche" --nur Standardsuche "${anzahlen[@]}"
+messen "Aufräumen 'nicht existieren'" "$b/bench_IndexAufraeumen" "${aufraeumen[@]}"
+messen "Datei-Infos neu lesen" "$b/bench_NeuLesen" "${neulesen[@]}"
+messen "Tag-Editor: Titel speichern" "$b/bench_TagSpeichern" "${speichern[@]}"
+messen "Medien lesen" "$b/bench_Medien" "${medien[@]}"
+messen "AutoDJ" "$b/bench_AutoDJ" "${dj[@]}"
+messen "Abfrage des Players" "$b/bench_Playerabfrage" "${player[@]}"
+
+echo
+echo "=== Übersicht (Last am Ende: $(last))"
+grep -E '^Laden |Verhältnis|^Index: |^  5 |^100 aus allen Genres, 7|^spielt|^Player hängt|^[0-9]+ Einträge' "$protokoll" || true
