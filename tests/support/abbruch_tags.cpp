@@ -26,6 +26,7 @@
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
 #include "formats/SicherSchreiben.h"
+#include "platform/System.h"
 #include "support/TestUmgebung.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (a.size() == 5) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        DateigrößenSignalIgnorieren();
         const rlim_t grenze = rlim_t(a[4].toLongLong());
         const rlimit r { grenze, grenze };
         ::setrlimit(RLIMIT_FSIZE, &r);
