@@ -16,6 +16,7 @@
 // Unmittelbar vor dem Schreiben legt er die Datei $ABBRUCH_BEREIT an (wenn
 // gesetzt): ab da zählt die Zeit, in der das Skript abbricht. Gelingt alles,
 // schreibt er "ok" und die Millisekunden des Schreibens und endet mit 0.
+#include "AbbruchMessung.h"
 #include "IndexGenerator.h"
 #include "StilleUmgebung.h"
 
@@ -37,7 +38,6 @@
 #include "platform/Uhr.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,20 +69,6 @@ struct Treiber {
     }
 };
 
-// Misst den Schreibvorgang; vorher die Marke für das Skript.
-int Schreiben(const std::function<bool()>& schreiben)
-{
-    const QByteArray bereit = qgetenv("ABBRUCH_BEREIT");
-    if (!bereit.isEmpty())
-        QFile(QFile::decodeName(bereit)).open(QIODevice::WriteOnly);
-    QElapsedTimer zeit;
-    zeit.start();
-    if (!schreiben())
-        return 1;
-    std::printf("ok %lld\n", static_cast<long long>(zeit.elapsed()));
-    return 0;
-}
-
 bool IndexLaden(Treiber& t, const QString& index)
 {
     IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
@@ -96,7 +82,7 @@ bool IndexLaden(Treiber& t, const QString& index)
 int Kopieren(const QString& quelle, const QString& ziel, qint16 modus)
 {
     Treiber t(QFileInfo(ziel).absolutePath());
-    return Schreiben([&] {
+    return GemessenSchreiben([&] {
         QString benutzt = ziel;
         QString meldung;
         if (DateiVerschieben(t.p, quelle, benutzt, modus, meldung, 2))
@@ -118,7 +104,7 @@ int Export(const QString& index, const QString& ziel)
                                 {"Kommentar", ""}};
     // Der Export darf nicht auf die Indexdatei zielen; er liest sie nur.
     t.p.einstellungen.strEinstellungenDateiname.clear();
-    return Schreiben([&] {
+    return GemessenSchreiben([&] {
         return ListeExportieren(t.p, einträge, ziel, ExportModus::Text, "\"", ";", spalten);
     });
 }
@@ -138,7 +124,7 @@ int Text(const QString& ziel, qint64 bytes, int variante)
     Treiber t(QFileInfo(ziel).absolutePath());
     t.ui.speichernUnter = ziel;
     const QString text = TextMitVariante(bytes, variante);
-    return Schreiben([&] { return TextSpeichern(t.p, text, QStringLiteral("Log"), QString()) == ziel; });
+    return GemessenSchreiben([&] { return TextSpeichern(t.p, text, QStringLiteral("Log"), QString()) == ziel; });
 }
 
 int IndexSpeichern(const QString& index)
@@ -156,7 +142,7 @@ int IndexSpeichern(const QString& index)
     neu.strEingerichtetAm = QStringLiteral("24.12.2003 10:00:00");
     x.IndexGeändert = true;
     IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
-    return Schreiben([&] { return DateiSpeichern(t.p, a, index, false) == SpeicherErgebnis::Gespeichert; });
+    return GemessenSchreiben([&] { return DateiSpeichern(t.p, a, index, false) == SpeicherErgebnis::Gespeichert; });
 }
 
 int Einstellungen(const QString& datei, int variante)
@@ -173,7 +159,7 @@ int Einstellungen(const QString& datei, int variante)
     for (qsizetype i = 1; i <= e.AutoTagFormate.obergrenze(); ++i)
         e.AutoTagFormate[i] = QStringLiteral("%Interpret% - %Titel% (Fassung %1, Format %2)").arg(variante).arg(i);
     e.AutoTagLeer = 0;
-    return Schreiben([&] {
+    return GemessenSchreiben([&] {
         // Das Programm schreibt einen Fehler nur ins Protokoll: ob die Datei
         // nun hält, was der Speicher hält, sagt es hier.
         EinstellungenSpeichern(t.p);
@@ -202,7 +188,7 @@ int CdDatei(const QString& ordner, int variante)
         cd.Dauer[i] = 26;
     }
     cd.LeadOut = 150 + 100 * 2000;
-    return Schreiben([&] {
+    return GemessenSchreiben([&] {
         if (CDDBCDSpeichern(t.p, cd.DiscID, cd))
             return true;
         MeldungAusgeben(QStringLiteral("Die CD-Datei wurde nicht gespeichert (der Grund steht im Protokoll)."));

@@ -16,6 +16,7 @@
 // gesetzt). Gelingt das Schreiben, gibt er "ok" und die Millisekunden aus und
 // endet mit 0; sonst geht die Meldung des Schreibers als "Meldung: ..." auf
 // stderr, und er endet mit 1.
+#include "AbbruchMessung.h"
 #include "formats/MedienBau.h"
 #include "formats/SchreibPruefung.h"
 
@@ -26,14 +27,12 @@
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
 #include "formats/SicherSchreiben.h"
+#include "platform/System.h"
 #include "support/TestUmgebung.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 
-#include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -117,7 +116,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (a.size() == 5) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        DateigrößenSignalIgnorieren();
         const rlim_t grenze = rlim_t(a[4].toLongLong());
         const rlimit r { grenze, grenze };
         ::setrlimit(RLIMIT_FSIZE, &r);
@@ -129,15 +128,11 @@ int main(int argc, char** argv)
     TagEditorZustand editor;
     EditorAufDatei(u.p, editor, a[2]);
 
-    if (const QByteArray bereit = qgetenv("ABBRUCH_BEREIT"); !bereit.isEmpty())
-        QFile(QString::fromLocal8Bit(bereit)).open(QIODevice::WriteOnly);
-    QElapsedTimer uhr;
-    uhr.start();
-    QString meldung;
-    if (!Schreiben(u.p, editor, a[1], a[2], meldung)) {
+    return GemessenSchreiben([&] {
+        QString meldung;
+        if (Schreiben(u.p, editor, a[1], a[2], meldung))
+            return true;
         std::fprintf(stderr, "Meldung: %s\n", qPrintable(meldung.simplified()));
-        return 1;
-    }
-    std::printf("ok %lld\n", uhr.elapsed());
-    return 0;
+        return false;
+    });
 }
