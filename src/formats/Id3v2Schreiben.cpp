@@ -287,14 +287,6 @@ QString NichtEntfernt(const QString& pfad, const QString& hinweis)
         + QStringLiteral("' konnte nicht entfernt werden.\n\n") + hinweis;
 }
 
-// Ob am Dateianfang ein Tag beginnt: hat der Leser ihn nicht gelesen (zu groß,
-// unbekannte Version, beschädigt), weiß niemand, was er hält, und er darf
-// nicht fallen.
-bool TagKopfAmAnfang(QByteArrayView kopf)
-{
-    return kopf.startsWith("ID3");
-}
-
 } // namespace
 
 QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayView kennung)
@@ -423,9 +415,11 @@ bool Mp3TAGSpeichernV2(
             meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, FehlerMitNummer(57), hinweis);
             return false;
         }
-        // Vor einen ungelesenen Tag kommt kein zweiter, und er wird auch nicht
-        // nach seinem Kopf abgeschnitten: die Datei bleibt, wie sie ist.
-        if (TagKopfAmAnfang(QByteArrayView(folgt).first(std::min<qsizetype>(folgt.size(), 3)))) {
+        // Ein Tag am Dateianfang, den der Leser nicht lesen konnte (zu groß,
+        // unbekannte Version, beschädigt): niemand weiß, was er hält. Vor ihn
+        // kommt kein zweiter, und er wird auch nicht nach seinem Kopf
+        // abgeschnitten: die Datei bleibt, wie sie ist.
+        if (folgt.startsWith("ID3")) {
             meldung = NichtEntfernt(pfad, hinweis);
             return false;
         }

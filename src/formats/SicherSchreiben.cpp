@@ -1,6 +1,7 @@
 #include "formats/SicherSchreiben.h"
 
 #include "common/Programm.h"
+#include "formats/Bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,9 +158,7 @@ std::optional<Journal> JournalLesen(const QByteArray& b)
     const auto zahl = [&](quint64& n) {
         if (b.size() - pos < 8)
             return false;
-        n = 0;
-        for (int i = 0; i < 8; ++i)
-            n |= quint64(quint8(b[pos + i])) << (8 * i);
+        n = KleinEndian64(b, pos);
         pos += 8;
         return true;
     };

@@ -2,7 +2,7 @@
 
 #include "AutoComplete.h"
 #include "OhneFallSucher.h"
-#include "Textansicht.h"
+#include "Suchtexte.h"
 #include "common/Arbeitsteilung.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
@@ -251,11 +251,7 @@ std::vector<std::vector<qint32>> AlleZeilenSuchen(const Programm& p, const QStri
         std::vector<int> gefunden;
         auto& treffer = blöcke[std::size_t(b)].treffer;
         for (qint32 e = bereiche[std::size_t(b)].von; e <= bereiche[std::size_t(b)].bis; ++e) {
-            const IndexEintrag& x = p.index.IndexEintrag[e];
-            const QStringView teile[] = {Ansicht(x.Tag_ID3v2_TPE1), Ansicht(x.Tag_ID3v2_TIT2),
-                                         Ansicht(x.Tag_ID3v2_TALB), Ansicht(x.Tag_ID3v1_Interpret),
-                                         Ansicht(x.Tag_ID3v1_Titel), Ansicht(x.Tag_ID3v1_Album),
-                                         Ansicht(p.index.IndexPfade[e])};
+            const std::array<QStringView, 7> teile = StandardsucheTeile(p.index, e);
             gefunden.clear();
             for (std::size_t t = 0; t < std::size(teile); ++t) {
                 // Teilt ein ID3v1-Text den Speicher seines ID3v2-Zwillings, ist er schon gelesen.

@@ -48,6 +48,13 @@ bool Suchtexte::Geführt(Feldcode code)
     }
 }
 
+std::array<QStringView, 7> StandardsucheTeile(const IndexZustand& index, qint32 e)
+{
+    const IndexEintrag& x = index.IndexEintrag[e];
+    return {x.Tag_ID3v2_TPE1, x.Tag_ID3v2_TIT2, x.Tag_ID3v2_TALB, x.Tag_ID3v1_Interpret,
+            x.Tag_ID3v1_Titel, x.Tag_ID3v1_Album, index.IndexPfade[e]};
+}
+
 namespace {
 
 // Die Teile, aus denen der Text eines Eintrags besteht; leer bei einem leeren Wert.
@@ -59,12 +66,11 @@ struct Teile {
 Teile TeileLesen(const IndexZustand& index, qint32 e, Feldcode code)
 {
     Teile t;
-    const IndexEintrag& x = index.IndexEintrag[e];
     if (code == Feldcode::Standardsuche) {
-        t.teil = {x.Tag_ID3v2_TPE1, x.Tag_ID3v2_TIT2, x.Tag_ID3v2_TALB, x.Tag_ID3v1_Interpret,
-                  x.Tag_ID3v1_Titel, x.Tag_ID3v1_Album, index.IndexPfade[e]};
+        t.teil = StandardsucheTeile(index, e);
         t.anzahl = 7;
-    } else if (const std::optional<QStringView> wert = IndexFeldAnsicht(x, code); wert && !wert->isEmpty()) {
+    } else if (const std::optional<QStringView> wert = IndexFeldAnsicht(index.IndexEintrag[e], code);
+               wert && !wert->isEmpty()) {
         t.teil[0] = *wert;
         t.anzahl = 1;
     }

@@ -18,11 +18,16 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 struct IndexZustand;
+
+// Die Teile der Standardsuche eines Eintrags in der Folge von
+// StandardsucheText: die sechs Tag-Texte und der Pfad. e muss gültig sein.
+std::array<QStringView, 7> StandardsucheTeile(const IndexZustand& index, qint32 e);
 
 // Die Texte eines Blocks in einer Breite: je Text seine Eintragsnummer und
 // die Stelle hinter seinem letzten Zeichen; hinter jedem Text steht ein

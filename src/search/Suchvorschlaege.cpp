@@ -4,6 +4,7 @@
 #include "Faltung.h"
 #include "Feldvokabular.h"
 #include "SuchZustand.h"
+#include "Suchtexte.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "common/Programm.h"
@@ -529,16 +530,13 @@ void SuchvorschlägeLeeren(SuchZustand& s)
 
 namespace {
 
-// Die Teile der Standardsuche in der Folge von StandardsucheText; nullopt für
-// einen Eintrag ohne Daten (StandardsucheText gäbe "", und "" ähnelt nichts).
-std::optional<std::array<QStringView, 7>> StandardsucheTeile(const IndexZustand& index, qint32 e)
+// Die Teile der Standardsuche; nullopt für einen Eintrag ohne Daten
+// (StandardsucheText gäbe "", und "" ähnelt nichts).
+std::optional<std::array<QStringView, 7>> GültigeStandardsucheTeile(const IndexZustand& index, qint32 e)
 {
     if (!index.EintragGültig(e))
         return std::nullopt;
-    const IndexEintrag& x = index.IndexEintrag[e];
-    return std::array<QStringView, 7> {x.Tag_ID3v2_TPE1, x.Tag_ID3v2_TIT2, x.Tag_ID3v2_TALB,
-                                       x.Tag_ID3v1_Interpret, x.Tag_ID3v1_Titel, x.Tag_ID3v1_Album,
-                                       index.IndexPfade[e]};
+    return StandardsucheTeile(index, e);
 }
 
 // Die Glieder, die StandardsucheTeile liest, vorab in den Cache, ohne auf sie zu warten.
@@ -602,11 +600,11 @@ void SuchvorschlägeSammeln(Programm& p, const QString& feld, const QString& suc
                 // Der Vortest ist schneller als der Speicher: die Einträge 16 voraus
                 // und die Texte des vierten (verstreut auf dem Heap) vorab holen.
                 StandardsucheTeileVorab(index, e + 16);
-                if (const auto n = StandardsucheTeile(index, e + 4))
+                if (const auto n = GültigeStandardsucheTeile(index, e + 4))
                     for (const QStringView t : *n)
                         for (qsizetype k = 0; k < t.size(); k += 32)
                             __builtin_prefetch(t.data() + k);
-                const auto x = StandardsucheTeile(index, e);
+                const auto x = GültigeStandardsucheTeile(index, e);
                 if (!x)
                     continue;
                 // Der Vortest auf den Teilen; nur wer ihn besteht, bekommt den
