@@ -175,15 +175,6 @@ int DateiPuffer::lesen(QFile& datei)
     }
 }
 
-void DateiPuffer::freigeben(qsizetype von, qsizetype bis)
-{
-    const qsizetype seite = qsizetype(::sysconf(_SC_PAGESIZE));
-    const qsizetype a = (von + seite - 1) / seite * seite;
-    const qsizetype b = bis / seite * seite;
-    if (daten_ && b > a)
-        ::madvise(daten_ + a, std::size_t(b - a), MADV_DONTNEED);
-}
-
 bool DateiPuffer::reservieren(qint64 mindestens)
 {
     const qint64 seite = ::sysconf(_SC_PAGESIZE);

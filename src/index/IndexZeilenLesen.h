@@ -41,9 +41,8 @@ private:
 // umgeschrieben: ihre Zeilen enden an LF oder CR allein.
 bool NurCrLfZeilenenden(QByteArrayView datei);
 
-// Die ganze Datei in einem eigenen Speicherbereich: ein Lesen statt zweier
-// Durchgänge. Was verarbeitet ist, geht seitenweise an das System zurück,
-// damit Datei und Index nicht lange zugleich im Speicher liegen.
+// Die ganze Datei in einem eigenen Speicherbereich, für Dateien ohne
+// verlässliche Größe und das alte Format.
 class DateiPuffer {
 public:
     DateiPuffer() = default;
@@ -55,8 +54,6 @@ public:
     // (Dateien unter /proc melden 0). Antwort: 0 oder die Fehlernummer.
     int lesen(QFile& datei);
     QByteArrayView bytes() const { return QByteArrayView(daten_, größe_); }
-    // Gibt die ganzen Seiten in [von, bis) zurück; niemand liest sie mehr.
-    void freigeben(qsizetype von, qsizetype bis);
 
 private:
     bool reservieren(qint64 mindestens);

@@ -121,8 +121,6 @@ public:
     IndexText zeichen(quint8 code);
 
 private:
-    IndexText neu(QStringView wert);
-
     struct Platz {
         std::size_t streuwert = 0;
         IndexText text; // leer: der Platz ist frei

@@ -160,14 +160,9 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, const ZeilenInhalt* in
 
 } // namespace
 
-IndexText TextSammlung::neu(QStringView wert)
-{
-    return vorrat_ ? vorrat_->text(wert) : IndexText(wert);
-}
-
 IndexText TextSammlung::eigen(QStringView wert)
 {
-    return neu(wert);
+    return vorrat_ ? vorrat_->text(wert) : IndexText(wert);
 }
 
 QString TextSammlung::pfad(QStringView wert)
@@ -180,7 +175,7 @@ IndexText TextSammlung::zeichen(quint8 code)
     IndexText& t = zeichen_[code];
     if (t.isEmpty()) {
         const char16_t c = code;
-        t = neu(QStringView(&c, 1));
+        t = eigen(QStringView(&c, 1));
     }
     return t;
 }
@@ -203,7 +198,7 @@ IndexText TextSammlung::text(QStringView wert, qint32 feld)
         i = (i + 1) & maske;
     Platz& platz = t.plätze[i];
     if (platz.text.isEmpty()) {
-        platz = { streuwert, neu(wert) };
+        platz = { streuwert, eigen(wert) };
         ++t.belegt;
     }
     t.letzter = platz.text;

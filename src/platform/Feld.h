@@ -70,8 +70,6 @@ public:
 
     void anhängen(const T& wert) { werte_.push_back(wert); }
     void anhängen(T&& wert) { werte_.push_back(std::move(wert)); }
-    // Platz für anzahl Elemente, ohne sie anzulegen: anhängen bis dahin verschiebt nichts.
-    void reservieren(qsizetype anzahl) { werte_.reserve(static_cast<std::size_t>(std::max<qsizetype>(anzahl, 0))); }
     void leeren() { werte_.clear(); }
     void tauschen(qsizetype a, qsizetype b) { std::swap((*this)[a], (*this)[b]); }
 
