@@ -17,14 +17,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -68,17 +67,11 @@ void IndexFüllen(Programm& p, qint32 n, const QString& ordner, bool echteDateie
 
 double Messen(Programm& p, qint32 methode, int läufe, qint32& zeilen)
 {
-    QList<double> zeiten;
-    for (int i = 0; i < läufe; ++i) {
-        VerwaltungZustand v;
-        QElapsedTimer uhr;
-        uhr.start();
-        WähleMehrfache(p, v, methode);
-        zeiten << double(uhr.nsecsElapsed()) / 1e6;
-        zeilen = v.ZeilenAnzahl();
-    }
-    std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[zeiten.size() / 2];
+    // Jeder Lauf mit einer frischen Verwaltung; Anlegen und Abräumen zählen nicht mit.
+    std::optional<VerwaltungZustand> v;
+    const double ms = MedianMessen([&] { v.emplace(); }, [&] { WähleMehrfache(p, *v, methode); }, läufe);
+    zeilen = v->ZeilenAnzahl();
+    return ms;
 }
 
 // Ein stat() je Pfad des Index, wie ein Programm ohne Laufwerksfragen

@@ -7,6 +7,7 @@
 // Busses), mit seiner Dauer; dazu die Dauer des Takts allein.
 //
 //   bench_Playerabfrage [Titel in der Liste] [Takte je Fall]   (Vorgabe 10000, 12)
+#include "Messen.h"
 #include "StilleUmgebung.h"
 #include "../tests/support/FalscherPlayer.h"
 
@@ -59,14 +60,6 @@ double Ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-qint64 Median(std::vector<qint64> werte)
-{
-    if (werte.empty())
-        return 0;
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
-}
-
 struct Ergebnis {
     qint64 taktMedian = 0, taktMax = 0;  // der Takt allein
     qint64 fensterJeTakt = 0;            // alle Ereignisse des Fensterthreads, je Takt
@@ -77,7 +70,7 @@ struct Ergebnis {
 Ergebnis Laufen(MessendeAnwendung& app, Programm& p, int takte)
 {
     PlayerleisteStand stand;
-    std::vector<qint64> taktDauern;
+    QList<double> taktDauern;  // ns
     QTimer takt;
     takt.setInterval(500);
     int übrig = takte;
@@ -85,7 +78,7 @@ Ergebnis Laufen(MessendeAnwendung& app, Programm& p, int takte)
         QElapsedTimer uhr;
         uhr.start();
         PlayerleisteAbfragen(p, stand, false);
-        taktDauern.push_back(uhr.nsecsElapsed());
+        taktDauern << double(uhr.nsecsElapsed());
         if (--übrig == 0) {
             takt.stop();
             QTimer::singleShot(450, &app, &QCoreApplication::quit);
@@ -98,8 +91,8 @@ Ergebnis Laufen(MessendeAnwendung& app, Programm& p, int takte)
     app.messen = false;
 
     Ergebnis e;
-    e.taktMedian = Median(taktDauern);
-    e.taktMax = *std::max_element(taktDauern.begin(), taktDauern.end());
+    e.taktMedian = qint64(Median(taktDauern));
+    e.taktMax = qint64(*std::max_element(taktDauern.begin(), taktDauern.end()));
     qint64 summe = 0;
     for (const qint64 d : app.dauern)
         summe += d;

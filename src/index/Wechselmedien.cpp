@@ -364,13 +364,8 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
     // Im Durchgang sieht der Blick für das Laufwerk auch, ob die Datei da ist.
     Blick blick;
     const QString laufwerk = LaufwerkUndBlick(p, pfad, blick);
-    bool vorhanden = false;
-    if (blick.art == Blick::Gewöhnlich)
-        vorhanden = true;
-    else if (blick.art == Blick::Fehlt)
-        vorhanden = AudioCDTrackExistiert(p, pfad);
-    else
-        vorhanden = DateiOderTrackExistiert(p, pfad);
+    const bool vorhanden = blick.art == Blick::Gewöhnlich
+        || (blick.art == Blick::Fehlt ? AudioCDTrackExistiert(p, pfad) : DateiOderTrackExistiert(p, pfad));
     if (gesehen)
         *gesehen = vorhanden;
 

@@ -310,26 +310,27 @@ QString Laufwerkstand::OrdnerVorhanden(const QString& ordner)
 // oder der nächste Ordner über ihm, der ein Einhängepunkt ist.
 const Einhängung* Laufwerkstand::Halter(const QString& ort)
 {
-    qsizetype i = -1;
-    if (const auto punkt = punkte_.constFind(ort); punkt != punkte_.cend())
-        i = *punkt;
-    else if (ort != u"/")
-        i = HalterImOrdner(Elternordner(ort));
+    const qsizetype i = HalterZeile(ort);
     if (i < 0)
         return nullptr;
     Ergänzen(i);
     return &tabelle_[i];
 }
 
+// Die Zeile des Einhängepunkts ort selbst, sonst die des nächsten über ihm
+// (je Ordner gemerkt); -1, wenn keiner ihn hält.
+qsizetype Laufwerkstand::HalterZeile(const QString& ort)
+{
+    if (const auto punkt = punkte_.constFind(ort); punkt != punkte_.cend())
+        return *punkt;
+    return ort == u"/" ? -1 : HalterImOrdner(Elternordner(ort));
+}
+
 qsizetype Laufwerkstand::HalterImOrdner(const QString& ordner)
 {
     if (const auto gemerkt = halter_.constFind(ordner); gemerkt != halter_.cend())
         return *gemerkt;
-    qsizetype i = -1;
-    if (const auto punkt = punkte_.constFind(ordner); punkt != punkte_.cend())
-        i = *punkt;
-    else if (ordner != u"/")
-        i = HalterImOrdner(Elternordner(ordner));
+    const qsizetype i = HalterZeile(ordner);
     halter_.insert(ordner, i);
     return i;
 }

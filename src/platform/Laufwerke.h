@@ -89,6 +89,7 @@ public:
 
 private:
     const Einhängung* Halter(const QString& ort);
+    qsizetype HalterZeile(const QString& ort);
     qsizetype HalterImOrdner(const QString& ordner);
     QString Vorhanden(const QString& ziel);
     QString OrdnerVorhanden(const QString& ordner);

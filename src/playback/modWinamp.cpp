@@ -46,8 +46,9 @@ qint32 Sekunden(qint64 ms)
 }
 
 // Die Stelle in der Playliste steht vor dem Titel, und der Schnitt nimmt sie
-// wieder weg. Ob sie da ist, zählt nur bei einem Titel, der selbst mit einer
-// Ziffer beginnt: ohne sie schnitte der Schnitt dessen Anfang ab.
+// wieder weg: er schneidet nur bei einem Text, der mit einer Ziffer beginnt.
+// Ob sie da ist, zählt darum nur bei einem Titel, der selbst mit einer Ziffer
+// beginnt: ohne sie schnitte der Schnitt dessen Anfang ab.
 bool StelleÄndertDenTitel(const QString& titel)
 {
     return !titel.isEmpty() && titel.front() >= u'0' && titel.front() <= u'9';
@@ -182,7 +183,7 @@ QString WinampTitel(Programm& p, const QString& fenster)
 QString TitelAusFenstertext(const QString& text, const QString& playerName)
 {
     QString titel = text;
-    if (!titel.isEmpty() && titel.front() >= u'0' && titel.front() <= u'9') {
+    if (StelleÄndertDenTitel(titel)) {
         const qsizetype punkt = titel.indexOf(QStringLiteral(". "));
         if (punkt >= 0)
             titel.remove(0, punkt + 2);

@@ -14,7 +14,6 @@
 #include <QUrlQuery>
 #include <QtTest>
 
-
 namespace {
 
 const QString EMailAnkündigung = QStringLiteral(
