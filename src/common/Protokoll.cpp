@@ -18,9 +18,7 @@ static QString LogPfad(const Programm& p)
 
 static void FehlerMelden(Programm& p, int errnoWert, int ersatzNummer)
 {
-    Fehler fehler = FehlerAusErrno(errnoWert);
-    if (!fehler)
-        fehler = FehlerMitNummer(ersatzNummer);
+    Fehler fehler = FehlerAusErrno(errnoWert, ersatzNummer);
     p.ui.Meldung(QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n") + fehler.beschreibung
                      + QStringLiteral(" (Fehler ") + QString::number(fehler.nummer) + QStringLiteral(")."),
                  MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);

@@ -59,9 +59,7 @@ qint64 ProgrammStartenVB(Programm& p, const QString& programm, const QStringList
     const qint64 prozess = p.shell.Starten(programm, argumente, &errnoWert);
     if (prozess > 0)
         return prozess;
-    Fehler fehler = FehlerAusErrno(errnoWert);
-    if (!fehler)
-        fehler = FehlerMitNummer(75);
+    Fehler fehler = FehlerAusErrno(errnoWert, 75);
     p.ui.Meldung(QStringLiteral("Ein Fehler (Fehler ") + QString::number(fehler.nummer) + QStringLiteral(", Beschreibung: ")
                      + fehler.beschreibung + QStringLiteral(") ist beim Starten eines Programmes aufgetreten."),
                  MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);

@@ -104,9 +104,7 @@ public:
             return !fehler_;
         errno = 0;
         if (ziel_.write(puffer_) != puffer_.size()) {
-            fehler_ = FehlerAusErrno(errno);
-            if (!fehler_)
-                fehler_ = FehlerMitNummer(57);
+            fehler_ = FehlerAusErrno(errno, 57);
         }
         puffer_.clear();
         return !fehler_;
@@ -247,12 +245,6 @@ struct Schreibausgang {
     bool amZiel = false;
 };
 
-Ergebnis FehlerVon(int errnoWert, int ersatz)
-{
-    const Fehler f = FehlerAusErrno(errnoWert);
-    return f ? f : FehlerMitNummer(ersatz);
-}
-
 // Die neue Datei entsteht neben dem Ziel und ersetzt es erst, wenn sie ganz
 // auf der Platte steht: ein gescheiterter oder abgebrochener Export lässt die
 // alte Datei, wie sie war, und keine halbe zurück.
@@ -261,7 +253,7 @@ Schreibausgang DateiSchreiben(const Programm& p, const Feld<qint32>& einträge, 
 {
     NeueDatei neu(pfad);
     if (const int e = neu.Anlegen())
-        return {FehlerVon(e, 75), neu.AmZielGescheitert()};
+        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert()};
     QFile datei;
     if (!datei.open(neu.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return {FehlerMitNummer(75)};
@@ -271,7 +263,7 @@ Schreibausgang DateiSchreiben(const Programm& p, const Feld<qint32>& einträge, 
         return {aus.fehler()};
     datei.close();
     if (const int e = neu.Übernehmen(true))
-        return {FehlerVon(e, 57), neu.AmZielGescheitert()};
+        return {FehlerAusErrno(e, 57), neu.AmZielGescheitert()};
     return {};
 }
 

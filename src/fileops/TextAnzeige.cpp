@@ -53,12 +53,6 @@ void SpeicherFehlerMelden(Programm& p, const Fehler& f)
         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
 }
 
-Fehler FehlerVon(int errnoWert)
-{
-    const Fehler f = FehlerAusErrno(errnoWert);
-    return f ? f : FehlerMitNummer(75);
-}
-
 // Wie das Schreiben ausging; amZiel: es lag am Ziel, nicht am Schreiben.
 struct Schreibausgang {
     Fehler fehler;
@@ -72,12 +66,12 @@ Schreibausgang TextDateiSchreiben(const QString& pfad, const QByteArray& inhalt)
 {
     NeueDatei neu(pfad);
     if (const int e = neu.Anlegen())
-        return {FehlerVon(e), neu.AmZielGescheitert()};
+        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert()};
     errno = 0;
     if (!AllesSchreiben(neu.fd(), inhalt))
-        return {FehlerVon(errno)};
+        return {FehlerAusErrno(errno, 75)};
     if (const int e = neu.Übernehmen(true))
-        return {FehlerVon(e), neu.AmZielGescheitert()};
+        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert()};
     return {};
 }
 

@@ -36,11 +36,6 @@ QByteArray Bytequelle::ausVorrat(const QByteArray& vorrat, qint64 vorratPosition
 
 std::optional<QByteArray> Bytequelle::versuchen(qint64 position, qint64 anzahl, Fehler& fehler)
 {
-    const auto fehlerAusErrno = [&] {
-        fehler = FehlerAusErrno(errno);
-        if (!fehler)
-            fehler = FehlerMitNummer(57);
-    };
     // Große Stücke (das Suchfenster nach einem Tag) kommen in einen Puffer je
     // Thread, der bleibt: frischer Speicher kostet bei jedem Lesen neue Seiten
     // vom System. Hält noch jemand das vorige Stück, bekommt dieses eigenen Speicher.
@@ -59,7 +54,7 @@ std::optional<QByteArray> Bytequelle::versuchen(qint64 position, qint64 anzahl, 
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                fehlerAusErrno();
+                fehler = FehlerAusErrno(errno, 57);
                 return std::nullopt;
             }
             if (n == 0)
@@ -75,7 +70,7 @@ std::optional<QByteArray> Bytequelle::versuchen(qint64 position, qint64 anzahl, 
             errno = 0;
             const qint64 n = gerät_->read(daten.data() + gefüllt, anzahl - gefüllt);
             if (n < 0) {
-                fehlerAusErrno();
+                fehler = FehlerAusErrno(errno, 57);
                 return std::nullopt;
             }
             if (n == 0)
@@ -191,9 +186,7 @@ bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler)
     errno = 0;
     if (datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return true;
-    fehler = FehlerAusErrno(errno);
-    if (!fehler)
-        fehler = FehlerMitNummer(75);
+    fehler = FehlerAusErrno(errno, 75);
     return false;
 }
 

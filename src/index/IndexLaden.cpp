@@ -44,9 +44,7 @@ bool FortschrittBeimLaden(const EinstellungenZustand& e)
 
 void ZugriffsFehler(Programm& p, int errnoWert, int ersatz)
 {
-    Fehler f = FehlerAusErrno(errnoWert);
-    if (!f)
-        f = FehlerMitNummer(ersatz);
+    Fehler f = FehlerAusErrno(errnoWert, ersatz);
     Protokoll(p, QStringLiteral("DateiLaden: Fehler beim Zugriff - ") + QString::number(f.nummer)
                      + QStringLiteral(", ") + f.beschreibung + QLatin1Char(' '));
 }

@@ -48,12 +48,6 @@ bool GleicheDatei(const QString& a, const QString& b)
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
-Fehler FehlerVon(int errnoWert, int ersatz)
-{
-    Fehler f = FehlerAusErrno(errnoWert);
-    return f ? f : FehlerMitNummer(ersatz);
-}
-
 // Kopiert quelle nach ziel über eine temporäre Datei (ein halbes Ziel gibt es
 // nie). Die Kopie bekommt als Änderungszeit die Zeit ihrer Entstehung nach der
 // Uhr des Programms: nach ihr richtet sich das Alter der Sicherungskopien.
@@ -63,16 +57,16 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
     QSaveFile nach(ziel);
     errno = 0;
     if (!von.open(QIODevice::ReadOnly))
-        return FehlerVon(errno, 75);
+        return FehlerAusErrno(errno, 75);
     errno = 0;
     if (!nach.open(QIODevice::WriteOnly))
-        return FehlerVon(errno, 75);
+        return FehlerAusErrno(errno, 75);
     QByteArray puffer;
     for (;;) {
         errno = 0;
         puffer = von.read(pufferGröße);
         if (von.error() != QFileDevice::NoError) {
-            const Fehler f = FehlerVon(errno, 57);
+            const Fehler f = FehlerAusErrno(errno, 57);
             nach.cancelWriting();
             return f;
         }
@@ -80,7 +74,7 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
             break;
         errno = 0;
         if (nach.write(puffer) != puffer.size()) {
-            const Fehler f = FehlerVon(errno, 57);
+            const Fehler f = FehlerAusErrno(errno, 57);
             nach.cancelWriting();
             return f;
         }
@@ -88,14 +82,14 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
     // Erst alles hinaus, dann die Zeit: ein späteres Schreiben setzte sie neu.
     errno = 0;
     if (!nach.flush()) {
-        const Fehler f = FehlerVon(errno, 57);
+        const Fehler f = FehlerAusErrno(errno, 57);
         nach.cancelWriting();
         return f;
     }
     nach.setFileTime(jetzt, QFileDevice::FileModificationTime);
     errno = 0;
     if (!nach.commit())
-        return FehlerVon(errno, 75);
+        return FehlerAusErrno(errno, 75);
     return {};
 }
 
@@ -422,7 +416,7 @@ SpeicherErgebnis TempDateiSchreiben(
     QFile datei(temporär);
     errno = 0;
     if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return SpeicherFehlerMelden(p, FehlerVon(errno, 75));
+        return SpeicherFehlerMelden(p, FehlerAusErrno(errno, 75));
     const auto abbruch = [&](const Fehler& f) {
         datei.close();
         DateiLöschen(temporär);
@@ -454,7 +448,7 @@ SpeicherErgebnis TempDateiSchreiben(
         }
         QByteArray zurück;
         if (!OhneLetzteZweiSchreiben(datei, puffer, 0, zurück))
-            return abbruch(FehlerVon(errno, 57));
+            return abbruch(FehlerAusErrno(errno, 57));
         QByteArray().swap(puffer);
 
         const qint32 anzahl = qint32(std::min<qsizetype>(index.IndexAnzahl, index.IndexEintrag.obergrenze()));
@@ -473,12 +467,12 @@ SpeicherErgebnis TempDateiSchreiben(
             bytes[0] = zurück[0];
             bytes[1] = zurück[1];
             if (!OhneLetzteZweiSchreiben(datei, bytes, 0, zurück))
-                return abbruch(FehlerVon(errno, 57));
+                return abbruch(FehlerAusErrno(errno, 57));
             kodierer.geschrieben(k);
         }
         errno = 0;
         if (datei.write(zurück) != zurück.size())
-            return abbruch(FehlerVon(errno, 57));
+            return abbruch(FehlerAusErrno(errno, 57));
     } catch (const std::bad_alloc&) {
         return abbruch(FehlerMitNummer(7));
     }
@@ -486,7 +480,7 @@ SpeicherErgebnis TempDateiSchreiben(
     // Erst wenn alles auf der Platte steht, darf die neue Datei die alte ersetzen.
     errno = 0;
     if (!datei.flush() || ::fsync(datei.handle()) != 0)
-        return abbruch(FehlerVon(errno, 57));
+        return abbruch(FehlerAusErrno(errno, 57));
     datei.close();
     if (fortschritt)
         p.ui.FortschrittBeenden();

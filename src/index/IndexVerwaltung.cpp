@@ -42,9 +42,7 @@ bool Umbenennen(const QString& quelle, const QString& ziel, Fehler& fehler)
     errno = 0;
     if (std::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0)
         return true;
-    fehler = FehlerAusErrno(errno);
-    if (!fehler)
-        fehler = FehlerMitNummer(75);
+    fehler = FehlerAusErrno(errno, 75);
     return false;
 }
 

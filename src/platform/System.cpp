@@ -79,6 +79,12 @@ Fehler FehlerAusErrno(int e)
     return FehlerMitNummer(nummer);
 }
 
+Fehler FehlerAusErrno(int errnoWert, int ersatz)
+{
+    const Fehler f = FehlerAusErrno(errnoWert);
+    return f ? f : FehlerMitNummer(ersatz);
+}
+
 QString ProgrammOrdnerDesSystems()
 {
     return QCoreApplication::applicationDirPath();

@@ -20,6 +20,8 @@ QString FehlerBeschreibung(int nummer);
 Fehler FehlerMitNummer(int nummer);
 // errno auf die Fehlernummern abgebildet (ENOENT 53, EACCES 70, ENOSPC 61 …).
 Fehler FehlerAusErrno(int errnoWert);
+// Ebenso, aber ohne errno (0) der Fehler ersatz: ein Fehlschlag bleibt einer.
+Fehler FehlerAusErrno(int errnoWert, int ersatz);
 
 // Eine Grenze der Dateigröße (ulimit -f) beendete den Prozess mitten im
 // Schreiben mit SIGXFSZ, ohne Meldung und ohne die ungespeicherten Änderungen.
