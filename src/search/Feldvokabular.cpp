@@ -1,4 +1,5 @@
 #include "Feldvokabular.h"
+#include "Suchtexte.h"
 
 #include "Textansicht.h"
 #include "common/IndexEintrag.h"
@@ -382,9 +383,7 @@ bool StandardsucheText(const Programm& p, qint32 eintrag, QString& puffer)
         puffer.clear();
         return false;
     }
-    const IndexEintrag& e = index.IndexEintrag[eintrag];
-    const QStringView teile[] = {e.Tag_ID3v2_TPE1, e.Tag_ID3v2_TIT2, e.Tag_ID3v2_TALB, e.Tag_ID3v1_Interpret,
-                                 e.Tag_ID3v1_Titel, e.Tag_ID3v1_Album, index.IndexPfade[eintrag]};
+    const std::array<QStringView, 7> teile = StandardsucheTeile(index, eintrag);
     qsizetype länge = 6;
     for (const QStringView t : teile)
         länge += t.size();
