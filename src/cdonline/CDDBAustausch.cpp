@@ -233,7 +233,7 @@ int AbfrageAuswerten(Programm& p, const QString& antwort, QString& discId)
         return 0;
     case 210:
     case 211:
-        Schritt(p, QStringLiteral("Mehrere Medien gefunden, sende Anfage"));
+        Schritt(p, QStringLiteral("Mehrere Medien gefunden, sende Anfrage"));
         return MehrereTreffer(p, antwort, discId);
     default:
         Setzen(p, -1,
