@@ -74,7 +74,6 @@ void TagEditorAnzeigeEinrichten(Programm& p, TagEditorFenster& f)
 
 void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& einträge)
 {
-    const LaufwerkeEinmalLesen laufwerke(p);
     TagEditorZustand& editor = p.tagEditor;
     const qsizetype n = einträge.obergrenze();
     editor.TagEditorPositionen = Feld<qint32>(n);
@@ -98,6 +97,9 @@ void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& eint
     if (n < 1)
         return;
     f.txtDateinameGewählt = 0;
+    // Das Laden der ersten Datei liest die Laufwerke für sich; im offenen
+    // Editor liest jede Handlung sie neu (ein Stick kommt und geht, während
+    // das Fenster offen ist).
     DateiWählen(p, f);
 
     f.chkAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichern == 1;
