@@ -121,8 +121,8 @@ private slots:
                                             << "T Eins|I Eins|A Eins||Disc 1, Song 250" << v2 << "";
         QTest::newRow("Klein, Erster groß") << "Schreibweise: Klein, Erster groß" << 1 << v1
                                             << "T zwei|I zwei|A zwei||Song 256" << "";
-        QTest::newRow("in anderen kopieren, beide tauschen") << "TAG in jeweils anderen kopieren" << 2 << v2 << v1
-                                                             << "";
+        QTest::newRow("in anderen kopieren, beide: ID3v1 nimmt ID3v2, ID3v2 bleibt")
+            << "TAG in jeweils anderen kopieren" << 2 << v2 << v2 << "";
     }
     void felderDerGezeigtenDatei()
     {
@@ -179,6 +179,58 @@ private slots:
         QCOMPARE(t.f.cbov2Musikrichtung.text, QStringLiteral("Zwölfton"));
         QCOMPARE(t.u.ui.meldungen.size(), 1);
         QVERIFY(t.u.ui.meldungen[0].text.startsWith(QStringLiteral("Das Feld 'Genre' kann nicht")));
+    }
+
+    // "TAG in jeweils anderen kopieren" auf "Alle ID3v1- und ID3v2-TAGs":
+    // jede Datei behält ihr ID3v2-Tag Byte für Byte, auch lange Titel und ein
+    // freies Genre, das ID3v1 nicht nehmen kann; ihr ID3v1-Tag hält die
+    // ID3v2-Texte, auf seine Feldbreiten gekürzt.
+    void inAnderenKopierenUeberAlle()
+    {
+        Editor t;
+        t.u.p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
+        const QByteArray titel[] = { "Ein Titel, der viel laenger als dreissig Zeichen ist",
+            "Noch ein Titel, der nicht in ein ID3v1-Feld passt" };
+        const QByteArray genre[] = { "(17)Rock", "Zw\xf6lfton" };
+        QByteArrayList v2Tags;
+        for (int i = 0; i < 2; ++i) {
+            // Die Frames in der Folge, in der der Schreiber sie schreibt: ein
+            // unverändertes Tag kommt so Byte für Byte zurück.
+            v2Tags << bau::Id3v2(3,
+                bau::Text23("TRCK", QByteArray::number(i + 3)) + bau::Text23("TCON", genre[i])
+                    + bau::Text23("TYER", "1999") + bau::Text23("TALB", "Album " + QByteArray::number(i + 1))
+                    + bau::Text23("TPE1", "Interpret " + QByteArray::number(i + 1)) + bau::Text23("TIT2", titel[i]),
+                100);
+            t.Datei(QStringLiteral("%1.mp3").arg(i + 1),
+                v2Tags[i] + Audio(4170, i + 1) + bau::Id3v1("alt", "alt", "alt", "1980", "alt", 0));
+        }
+        t.Öffnen();
+        t.u.ui.antworten = { Antwort::Ja, Antwort::Ok };
+        t.Ausführen(QStringLiteral("TAG in jeweils anderen kopieren"), 5);
+        QCOMPARE(t.u.ui.meldungsTexte(),
+            (QStringList { "Möchten Sie die Funktion 'TAG in jeweils anderen kopieren' tatsächlich für 'Alle ID3v1- "
+                           "und ID3v2-TAGs' anwenden?",
+                "Das Feld 'Genre' kann nicht in die ID3v1-Felder übertragen werden, da der ID3v1-Standard hier keine "
+                "eigenen Eingaben zulässt." }));
+        // Die letzte Datei schreibt der Editor beim Schließen.
+        t.f.chkAutomatischSpeichern = t.f.chkAutomatischSpeichernV2 = true;
+        EditorSchließen(t.u.p, t.f);
+
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray datei = Inhalt(t.pfade[i]);
+            QVERIFY2(datei.startsWith(v2Tags[i] + Audio(4170, i + 1)),
+                (datei.left(v2Tags[i].size()).toHex(' ') + "\n" + v2Tags[i].toHex(' ')).constData());
+            QCOMPARE(datei.size(), v2Tags[i].size() + Audio(4170, i + 1).size() + 128);
+            const IndexEintrag e = t.Gelesen(i + 1);
+            QCOMPARE(QString(e.Tag_ID3v1_Titel), QString::fromLatin1(titel[i].left(30)));
+            QCOMPARE(QString(e.Tag_ID3v1_Interpret), QStringLiteral("Interpret %1").arg(i + 1));
+            QCOMPARE(QString(e.Tag_ID3v1_Album), QStringLiteral("Album %1").arg(i + 1));
+            QCOMPARE(QString(e.Tag_ID3v1_Jahr), QStringLiteral("1999"));
+            QCOMPARE(QString(e.Tag_ID3v1_Track), QString::number(i + 3));
+            QCOMPARE(QString(e.Tag_ID3v1_Kommentar), QString());
+            // Rock hat den Code 17; das freie Genre wird in ID3v1 zu keinem.
+            QCOMPARE(QString(e.Tag_ID3v1_Genre), QString(QChar(i == 0 ? 17 : 255)));
+        }
     }
 
     // Über alle Dateien: jede wird gezeigt und geändert und beim Schritt der
