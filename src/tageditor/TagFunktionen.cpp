@@ -339,16 +339,25 @@ bool Anwenden(Programm& p, TagEditorFenster& f, const Lauf& lauf)
     return true;
 }
 
-// Vor jeder Datei eines Laufs über mehrere: die Ziel-Teile der bisher gezeigten speichern.
+// Vor jeder Datei eines Laufs über mehrere: die Ziel-Teile der bisher
+// gezeigten speichern. Gefragt wird nur nach einem Schreiben, das scheiterte;
+// ein Teil, der mit Absicht nicht geschrieben wurde, ist kein Fehler.
 bool Speicherschritt(Programm& p, TagEditorFenster& f, const Lauf& lauf)
 {
     const auto teil = [&](bool gewählt, bool knopf, TagTeil t, const QString& name) {
         if (!gewählt || !knopf)
             return true;
-        TAGAnzeigeInfosSpeichern(p, f, t, true);
-        return f.TagSpeichernErfolg
-            || Fehlerregel(p, lauf,
+        switch (TAGAnzeigeInfosSpeichern(p, f, t, true)) {
+        case TeilSpeichernErgebnis::Gescheitert:
+            return Fehlerregel(p, lauf,
                 QStringLiteral("Es ist ein Fehler beim Speichern des ") + name + QStringLiteral("-TAGs aufgetreten."));
+        case TeilSpeichernErgebnis::Abgebrochen:
+            return false;
+        case TeilSpeichernErgebnis::Geschrieben:
+        case TeilSpeichernErgebnis::Übergangen:
+            break;
+        }
+        return true;
     };
     return teil(lauf.ziel.id3v1, f.cmdTAGSpeichernAktiv, TagTeil::ID3v1, QStringLiteral("ID3v1"))
         && teil(lauf.ziel.id3v2, f.cmdTagSpeichernV2Aktiv, TagTeil::ID3v2, QStringLiteral("ID3v2"));

@@ -265,38 +265,65 @@ private slots:
         QCOMPARE(t.u.ui.meldungen.size(), 1);
     }
 
-    // Eine Datei ohne ID3v1-Tag mittendrin: ihr leerer Teil wird nicht
-    // geschrieben, der Lauf fragt, und Ja geht mit der nächsten weiter.
-    void scheiterndeDateiInDerMitte()
+    // Der Speicherschritt fragt nur nach einem Schreiben, das scheiterte: eine
+    // Datei ohne ID3v1-Tag, deren leerer Teil mit Absicht nicht geschrieben
+    // wird, läuft ohne Frage durch. Verschwindet Datei 2, nachdem sie gezeigt
+    // wurde, scheitert ihr Schreiben: Ja geht weiter, Nein beendet den Lauf.
+    void speicherschrittFragtNurBeimScheitern_data()
     {
+        QTest::addColumn<int>("ohneTag");   // Datei ohne ID3v1-Tag, 0 = keine
+        QTest::addColumn<int>("entfernt");  // Datei, die nach dem Zeigen verschwindet, 0 = keine
+        QTest::addColumn<QList<Antwort>>("antworten");
+        QTest::addColumn<QStringList>("fragen");  // nach der Bestätigung; %1 = Pfad von Datei 2
+        QTest::addColumn<QStringList>("titel");   // ID3v1-Titel je Datei danach; "-" = kein Tag
+        QTest::addColumn<int>("ende");            // gezeigte Position am Ende
+        const QString gescheitert = "Es ist ein Fehler beim Speichern des ID3v1-TAGs aufgetreten.\nMöchten Sie mit der "
+                                    "nächsten Datei fortfahren?";
+        const QString schreiber = "Die ID3v1-TAG der Datei '%1' konnte nicht gespeichert werden.\nDie Datei existiert "
+                                  "nicht.";
+        QTest::newRow("Datei ohne den Teil: keine Frage")
+            << 2 << 0 << QList<Antwort> { Antwort::Ja } << QStringList {}
+            << QStringList { "EINS", "-", "DREI", "vier" } << 4;
+        QTest::newRow("Schreiben scheitert, Ja geht weiter")
+            << 0 << 2 << QList<Antwort> { Antwort::Ja, Antwort::Ok, Antwort::Ja } << QStringList { schreiber, gescheitert }
+            << QStringList { "EINS", "", "DREI", "vier" } << 4;
+        QTest::newRow("Schreiben scheitert, Nein beendet")
+            << 0 << 2 << QList<Antwort> { Antwort::Ja, Antwort::Ok, Antwort::Nein }
+            << QStringList { schreiber, gescheitert } << QStringList { "EINS", "", "drei", "vier" } << 2;
+    }
+    void speicherschrittFragtNurBeimScheitern()
+    {
+        QFETCH(int, ohneTag);
+        QFETCH(int, entfernt);
+        QFETCH(QList<Antwort>, antworten);
+        QFETCH(QStringList, fragen);
+        QFETCH(QStringList, titel);
+        QFETCH(int, ende);
         Editor t;
-        t.Datei("1.mp3", Audio(4170, 1) + V1("eins"));
-        t.Datei("2.mp3", Audio(4170, 2));
-        t.Datei("3.mp3", Audio(4170, 3) + V1("drei"));
-        t.Datei("4.mp3", Audio(4170, 4) + V1("vier"));
+        const QByteArrayList namen { "eins", "zwei", "drei", "vier" };
+        for (int i = 1; i <= 4; ++i)
+            t.Datei(QStringLiteral("%1.mp3").arg(i), Audio(4170, i) + (i == ohneTag ? QByteArray() : V1(namen[i - 1])));
         t.Öffnen();
-        t.u.ui.antworten = { Antwort::Ja, Antwort::Ja };
+        t.f.Zwischenstand = [&] {
+            if (t.u.p.tagEditor.TagEditorPosition == entfernt)
+                QVERIFY(QFile::remove(t.pfade[entfernt - 1]));
+        };
+        t.u.ui.antworten.assign(antworten.begin(), antworten.end());
         t.Ausführen(QStringLiteral("Schreibweise: Groß"), 3);
-        QCOMPARE(t.u.ui.meldungsTexte(),
-            (QStringList { "Möchten Sie die Funktion 'Schreibweise: Groß' tatsächlich für 'Alle ID3v1-TAGs' anwenden?",
-                "Es ist ein Fehler beim Speichern des ID3v1-TAGs aufgetreten.\nMöchten Sie mit der nächsten Datei "
-                "fortfahren?" }));
-        QCOMPARE(QString(t.Gelesen(1).Tag_ID3v1_Titel), QStringLiteral("EINS"));
-        QCOMPARE(t.Gelesen(2).TAG_Gelesen[0], quint8(2));
-        QCOMPARE(QString(t.Gelesen(3).Tag_ID3v1_Titel), QStringLiteral("DREI"));
-        QCOMPARE(QString(t.Gelesen(4).Tag_ID3v1_Titel), QStringLiteral("vier"));
-        QCOMPARE(t.f.txtTitel, QStringLiteral("VIER"));
-
-        // Nein beendet den Lauf bei der scheiternden Datei.
-        Editor n;
-        n.Datei("1.mp3", Audio(4170, 1) + V1("eins"));
-        n.Datei("2.mp3", Audio(4170, 2));
-        n.Datei("3.mp3", Audio(4170, 3) + V1("drei"));
-        n.Öffnen();
-        n.u.ui.antworten = { Antwort::Ja, Antwort::Nein };
-        n.Ausführen(QStringLiteral("Schreibweise: Groß"), 3);
-        QCOMPARE(n.u.p.tagEditor.TagEditorPosition, 2);
-        QCOMPARE(QString(n.Gelesen(3).Tag_ID3v1_Titel), QStringLiteral("drei"));
+        QStringList erwartet { "Möchten Sie die Funktion 'Schreibweise: Groß' tatsächlich für 'Alle ID3v1-TAGs' anwenden?" };
+        for (const QString& frage : fragen)
+            erwartet << QString(frage).replace(QStringLiteral("%1"), t.pfade[1]);
+        QCOMPARE(t.u.ui.meldungsTexte(), erwartet);
+        QCOMPARE(t.u.ui.unerwarteteFragen, 0);
+        for (int i = 1; i <= 4; ++i) {
+            if (i == entfernt) {
+                QVERIFY(!QFile::exists(t.pfade[i - 1]));
+                continue;
+            }
+            const IndexEintrag e = t.Gelesen(i);
+            QCOMPARE(e.TAG_Gelesen[0] == 2 ? QStringLiteral("-") : QString(e.Tag_ID3v1_Titel), titel[i - 1]);
+        }
+        QCOMPARE(t.u.p.tagEditor.TagEditorPosition, ende);
     }
 
     void autoTagAusfuehren_data()
