@@ -7,6 +7,7 @@
 #include "formats/Medien.h"
 #include "formats/SchreibPruefung.h"
 #include "search/SuchIndex.h"
+#include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagEditor.h"
 #include "tageditor/TagEditorFenster.h"
@@ -324,6 +325,37 @@ private slots:
             QCOMPARE(e.TAG_Gelesen[0] == 2 ? QStringLiteral("-") : QString(e.Tag_ID3v1_Titel), titel[i - 1]);
         }
         QCOMPARE(t.u.p.tagEditor.TagEditorPosition, ende);
+    }
+
+    // Ist der Stick der gezeigten Datei beim Speicherschritt fort, fragt der
+    // Lauf nach ihm: "Vorgang abbrechen" beendet den Lauf ohne weitere Frage,
+    // die übrigen Dateien bleiben unberührt.
+    void mediumAbgebrochenBeimSpeichern()
+    {
+        Editor t;
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(t.u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));
+        t.u.p.wechselmedien.laufwerke = &laufwerke;
+        t.u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = 1;
+        int gefragt = 0;
+        t.u.p.wechselmedien.WarteDialog = [&](const QString&) {
+            ++gefragt;
+            t.u.p.wechselmedien.NichtVerfügbarWahl = 2;
+        };
+        t.Datei("stick/1.mp3", Audio(4170, 1) + V1("eins"));
+        t.u.p.index.IndexEintrag[1].Datei_Wechselmedium = QStringLiteral("STICK");
+        t.Datei("2.mp3", Audio(4170, 2) + V1("zwei"));
+        t.Öffnen();
+        const QByteArray zwei = Inhalt(t.pfade[1]);
+        laufwerke.finden(t.u.pfad("stick"))->eingelegt = false;
+        t.u.ui.antworten = { Antwort::Ja };
+        t.Ausführen(QStringLiteral("Schreibweise: Groß"), 3);
+        QCOMPARE(gefragt, 1);
+        QCOMPARE(t.u.ui.meldungsTexte(),
+            QStringList { "Möchten Sie die Funktion 'Schreibweise: Groß' tatsächlich für 'Alle ID3v1-TAGs' anwenden?" });
+        QCOMPARE(t.u.p.tagEditor.TagEditorPosition, 1);
+        QCOMPARE(Inhalt(t.pfade[1]), zwei);
     }
 
     void autoTagAusfuehren_data()
