@@ -2,7 +2,7 @@
 # Jede Geschwindigkeitsmessung neben ihrem Vergleich im selben Lauf: Laden und
 # Standardsuche neben grep über dieselbe Indexdatei, "nicht existieren" neben
 # stat() derselben Pfade, Neulesen, Medienlesen und Tag-Speichern neben TagLib,
-# dazu AutoDJ und die Abfrage des Players allein. Baut dafür build/release
+# dazu AutoDJ und die Abfrage des Players allein. Baut dafür build/bench
 # (Release, ohne Tests) und gibt am Ende eine Übersicht der Verhältnisse aus;
 # die ganze Ausgabe jedes Messprogramms steht davor.
 #
@@ -10,7 +10,8 @@
 set -euo pipefail
 
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
-bau=${TABULON_BENCH_BAU:-$wurzel/build/release}
+# Ein eigener Bauordner: build/release baut scripts/run.sh mit anderem Bautyp.
+bau=${TABULON_BENCH_BAU:-$wurzel/build/bench}
 programme=(bench_Indexdatei bench_Suche bench_IndexAufraeumen bench_NeuLesen bench_TagSpeichern
            bench_Medien bench_AutoDJ bench_Playerabfrage)
 

@@ -6,6 +6,7 @@ bash scripts/setup.sh
 
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABULON_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# Nur die beiden Programme: die Messprogramme baut bench/vergleich.sh selbst.
+cmake --build "$build" --parallel "$(nproc)" --target tabulon RuvoSetup
 
 exec "$build/src/app/tabulon" "$@"

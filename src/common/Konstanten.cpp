@@ -328,14 +328,14 @@ const Tipp tipps[] = {
       u"Tabellenkalkulation einfügen?",
         u"Wählen Sie Dateien und klicken Sie auf 'Exportieren'. Diese Datei können Sie dann auch "
         u"drucken" },
-    { u"Dateien von verschiendenen CDs zu verwalten ist nun sehr einfach!",
+    { u"Dateien von verschiedenen CDs zu verwalten ist nun sehr einfach!",
         u"Fügen Sie einfach die Dateien einmalig zum Index hinzu. Wenn nun die CD mal nicht eingelegt "
         u"ist, werden Sie dazu aufgefordert." },
     { u"Die Such-Funktion wurde verbessert:",
         u"Klicken Sie auf 'Erweiterte Suche'. Hier können Sie mehrere Such-Abfragen kombinieren und "
         u"Bedingungen wie 'UND'/'ODER' und 'Muss enthalten'/'Darf nicht enthalten' setzen." },
     { u"Sichern Sie Ihre Daten!",
-        u"In den 'Optionen' könnnen Sie die automatische Speicherung Ihrer Indexdatei aktivieren." },
+        u"In den 'Optionen' können Sie die automatische Speicherung Ihrer Indexdatei aktivieren." },
     { u"Sie verwalten viele Dateien und das Programm arbeitet langsamer?",
         u"Ändern Sie in den 'Optionen' die Einstellungen 'Suche nicht aktualisieren bei...' und "
         u"'Auswahlliste für Such-Eingaben erstellen'." },
@@ -371,7 +371,7 @@ void KonstantenInitialisieren(Konstanten& k)
     k.DateiFehlerHinweis = QStringLiteral("Stellen Sie sicher, dass...\n"
                                           " \u2022 diese nicht in einem Programm (z.B. Download, "
                                           "Audioplayer) geöffnet ist.\n"
-                                          " \u2022 der Zugriff möglich ist (z.B. schreibgeschütze(s) "
+                                          " \u2022 der Zugriff möglich ist (z.B. schreibgeschützte(s) "
                                           "Datei/Laufwerk).\n"
                                           " \u2022 Sie die nötigen Datei-/Ordner-Berechtigungen besitzen");
 

@@ -105,7 +105,7 @@ void frmTerminÜberwachungHinzufügen::BenachrichtigungBauen()
     lblStartenAnwendung = Feldname(QStringLiteral("Folgende Anwendung starten (optional, keine Parameter möglich)"), r);
     txtStartenAnwendung = new QLineEdit(r);
     cmdDateiSuchen = Auswahlknopf(r);
-    cmdMeldungstext = new QPushButton(QStringLiteral("&Text der Benachrichtung anpassen (optional)"), r);
+    cmdMeldungstext = new QPushButton(QStringLiteral("&Text der Benachrichtigung anpassen (optional)"), r);
     cmdMeldungstext->setAutoDefault(false);
     chkWiederkehrendZurücksetzen = new QCheckBox(r);
     zurücksetzenText_ = Fliesstext(QStringLiteral("Ereignis ist deaktiviert oder wurde bereits mindestens einmal "

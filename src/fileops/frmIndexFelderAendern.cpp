@@ -138,7 +138,7 @@ void frmIndexFelderÄndern::cmdOk_Click()
     const Antwort a = p.ui.Meldung(QStringLiteral("Möchten Sie die geänderten Datenfelder für ")
                                        + QString::number(p.hauptfenster.AuswahlAnzahl)
                                        + QStringLiteral(" Datei(en) im Index speichern?\n\nVorhandene Daten werden "
-                                                        "überschieben."),
+                                                        "überschrieben."),
                                    MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1);
     if (a != Antwort::Ja)
         return;

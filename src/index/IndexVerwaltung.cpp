@@ -217,7 +217,7 @@ bool SicherungskopienVorhanden(Programm& p)
 {
     if (!SicherungskopienSuchen(p).isEmpty())
         return true;
-    p.ui.Meldung(QStringLiteral("Es wurden keine Sicherungskopien bie der Datei-Endung '.bak' im Ordner der Indexdatei "
+    p.ui.Meldung(QStringLiteral("Es wurden keine Sicherungskopien bei der Datei-Endung '.bak' im Ordner der Indexdatei "
                                 "gefunden."),
                  MeldungsSymbol::Information);
     return false;

@@ -156,8 +156,8 @@ void frmIndexHinzufügenZusammenfassung::cmdSuchen_Click()
         p,
         [this] {
             setEnabled(false);
-            const QString ordner = OrdnerWählen(p, QStringLiteral("Bitte wählen Sie einen Ordner, ahand deren Dateien "
-                                                                  "die Dateienamen korrigiert werden sollen...."));
+            const QString ordner = OrdnerWählen(p, QStringLiteral("Bitte wählen Sie einen Ordner, anhand dessen Dateien "
+                                                                  "die Dateinamen korrigiert werden sollen...."));
             setEnabled(true);
             activateWindow();
             return ordner;

@@ -151,7 +151,7 @@ void frmIndexOptionen::SeiteDateitypenBauen()
     QFrame* s1 = fraOptionen[1];
     Label5 = Zwischenüberschrift(QStringLiteral("Folgende Dateitypen verwalten"), s1);
     Label8 = HinweisText(QStringLiteral("Hinweis: Die markierten Dateiformate werden verwaltet, d.h. Dateien der gewählten "
-                                    "Typen werden Hinzufügen eines Ordners oder bei einer Synchronisation beachtet."),
+                                    "Typen werden beim Hinzufügen eines Ordners oder bei einer Synchronisation beachtet."),
                      s1);
     lstDateitypen = new QListWidget(s1);
     cmdDateitypenHinzufügen = new QPushButton(QStringLiteral("&Hinzufügen"), s1);
@@ -224,7 +224,7 @@ void frmIndexOptionen::SeiteDateiListeBauen()
             s2);
     beideTagsText->setBuddy(chkBeideTAGsVerwenden);
     chkBeideTAGsVerwenden->setAccessibleName(beideTagsText->text());
-    Label2 = Fliesstext(QStringLiteral("Format der benutzerdefinieren Spalte"), s2);
+    Label2 = Fliesstext(QStringLiteral("Format der benutzerdefinierten Spalte"), s2);
     txtSpaltenBenutzerFormat = new QLineEdit(s2);
     Label14 = HinweisText(QStringLiteral("Hinweis: Verwenden Sie die nebenstehenden Spaltennamen, eingeschlossen von "
                                      "'%'-Zeichen als Variablen. Beispiel: '%Interpret% - %Titel%'"),

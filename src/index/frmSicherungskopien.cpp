@@ -32,7 +32,7 @@ frmSicherungskopien::frmSicherungskopien(Programm& p, IndexDateiAnbindung& a, QW
     fett.setBold(true);
     Label2->setFont(fett);
     lblOrdner
-        = Fliesstext(QStringLiteral("Hinweis: In dieser Liste sehen Sie alle gefundenen Sicherungkopien. Wählen Sie "
+        = Fliesstext(QStringLiteral("Hinweis: In dieser Liste sehen Sie alle gefundenen Sicherungskopien. Wählen Sie "
                                     "normalerweise die, die dem Namen Ihrer Indexdatei entspricht."),
             this);
     lstListe = new QListWidget(this);

@@ -53,7 +53,7 @@ void frmSucheErweitert::KopfBauen()
 void frmSucheErweitert::ListeBauen()
 {
     fraListe = new QGroupBox(QStringLiteral("Liste der gleichzeitigen Suchaufgaben"), this);
-    lblHinweis = Fliesstext(QStringLiteral("Hinweis: Alle der hier aufgelistenten Suchabfragen müssen auf einen "
+    lblHinweis = Fliesstext(QStringLiteral("Hinweis: Alle der hier aufgelisteten Suchabfragen müssen auf einen "
                                            "Indexeintrag zutreffen, damit dieser als Ergebnis angezeigt wird."),
                             fraListe);
     lstSucheAuflistung = new QListWidget(fraListe);
@@ -149,7 +149,7 @@ void frmSucheErweitert::Zeigen()
 
 void frmSucheErweitert::Bitte()
 {
-    p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Suchaufabe."), MeldungsSymbol::Information);
+    p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Suchaufgabe."), MeldungsSymbol::Information);
 }
 
 void frmSucheErweitert::cmdSucheNeu_Click()

@@ -74,7 +74,7 @@ void frmOptionen::KopfBauen()
     Image1->setPixmap(SymbolFür(QStringLiteral("optionen")).pixmap(32, 32));
     Label3 = DialogÜberschrift(QStringLiteral("programm-optionen"), this);
     Label4 = Fliesstext(QStringLiteral("Stellen Sie hier alles ein, was Ihnen wichtig ist."), this);
-    lblHinweis = HinweisText(QStringLiteral("Hinweis: Die Optionen unterteilen sich zwei Bereiche. In diesem Fenster "
+    lblHinweis = HinweisText(QStringLiteral("Hinweis: Die Optionen unterteilen sich in zwei Bereiche. In diesem Fenster "
                                            "können Sie Programm- Einstellungen verändern. Unter 'Allgemeines' -> "
                                            "'Index-Optionen' können Sie die Index- Einstellungen ändern."),
                             this);

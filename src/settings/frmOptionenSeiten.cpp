@@ -305,7 +305,7 @@ void frmOptionen::SeiteDateiTagsBauen()
 {
     QFrame* s = fraOptionen[4];
     QVBoxLayout* l = SeitenKopf(s, QStringLiteral("Datei-TAGs"),
-        QStringLiteral("TAGs beischreiben den Inhalt einer Datei. Stellen Sie ein, wie dieses Programm sie behandelt."));
+        QStringLiteral("TAGs beschreiben den Inhalt einer Datei. Stellen Sie ein, wie dieses Programm sie behandelt."));
     chkID3auslesenV1 = new QCheckBox(QStringLiteral("ID3v1-TAG"), s);
     chkID3auslesenV2 = new QCheckBox(QStringLiteral("ID3v2- und LyricsTAG"), s);
     chkID3auslesenHeader = new QCheckBox(QStringLiteral("Datei-Infos"), s);
@@ -335,7 +335,7 @@ void frmOptionen::SeiteDateiTagsBauen()
     l->addLayout(Satz({txtID3v2Suchen, new QLabel(QStringLiteral("Bytes - 102400 Bytes (100 KB) empfohlen"), s)}));
     for (QWidget* w : {chkID3v2SoftwareFeldSchreiben, chkID3v2GenreZahlenEntfernen, chkID3v2AutomatischSpeichernNurBeiDaten})
         l->addWidget(w);
-    l->addWidget(new QLabel(QStringLiteral("Diese Lieblings-Genre oben in der Genre-Liste im zeigen"), s));
+    l->addWidget(new QLabel(QStringLiteral("Diese Lieblings-Genres oben in der Genre-Liste zeigen"), s));
     auto* knöpfe = new QVBoxLayout;
     for (QPushButton* k : {cmdTAGLieblingsGenreHinzufügen, cmdTAGLieblingsGenreEntfernen, cmdTAGLieblingsGenreÄndern}) {
         k->setAutoDefault(false);

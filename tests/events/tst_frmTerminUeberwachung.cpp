@@ -13,6 +13,7 @@
 #include "events/frmTerminUeberwachungTermin.h"
 #include "events/frmTerminUeberwachungTerminVerpasst.h"
 #include "support/FormBild.h"
+#include "support/Beschriftungen.h"
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>
@@ -180,6 +181,12 @@ private slots:
         u.f.VerwaltungÖffnen();
         QVERIFY(!u.t.p.ereignisse.EreignisVerwaltungOffen);
         QVERIFY(!u.t.p.index.IndexGeändert);
+    }
+
+    void editorTexte()
+    {
+        Umgebung u;
+        QVERIFY(ZeigtText(&u.f.editor(), QStringLiteral("&Text der Benachrichtigung anpassen (optional)")));
     }
 
     // Speichern mit einer Erinnerung kurz vor jetzt: die Frage, dann markiert

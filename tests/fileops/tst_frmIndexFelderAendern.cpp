@@ -72,7 +72,7 @@ private slots:
         QVERIFY(!f.isVisible());
         QCOMPARE(u.ui.meldungen.last().text,
                  QStringLiteral("Möchten Sie die geänderten Datenfelder für 2 Datei(en) im Index speichern?\n\n"
-                                "Vorhandene Daten werden überschieben."));
+                                "Vorhandene Daten werden überschrieben."));
         for (qint32 e : {1, 2}) {
             QCOMPARE(u.p.index.IndexEintrag[e].Datei_Qualität, qint16(7));
             QCOMPARE(QString(u.p.index.IndexEintrag[e].Datei_BenutzerDaten), QStringLiteral("Notiz"));

@@ -257,7 +257,7 @@ void tst_IndexVerwaltung::sicherungskopienListe()
     // Ein Ordner ohne Kopien: die Meldung vor dem Öffnen.
     Aufbau leer;
     QVERIFY(!SicherungskopienVorhanden(leer.u.p));
-    QCOMPARE(leer.u.ui.meldungsTexte(), QStringList{QStringLiteral("Es wurden keine Sicherungskopien bie der "
+    QCOMPARE(leer.u.ui.meldungsTexte(), QStringList{QStringLiteral("Es wurden keine Sicherungskopien bei der "
                                                                    "Datei-Endung '.bak' im Ordner der Indexdatei gefunden.")});
 }
 

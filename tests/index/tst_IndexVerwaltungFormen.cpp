@@ -14,6 +14,7 @@
 #include "mainwindow/frmMenues.h"
 #include "support/Dateihilfen.h"
 #include "support/FormBild.h"
+#include "support/Beschriftungen.h"
 #include "support/TestUmgebung.h"
 
 #include <QApplication>
@@ -152,6 +153,9 @@ void tst_IndexVerwaltungFormen::optionenOhneIndex()
 {
     Aufbau b;
     frmIndexOptionen f(b.u.p, b.a, nullptr);
+    for (const QString& text : {QStringLiteral("Format der benutzerdefinierten Spalte"),
+             QStringLiteral("Typen werden beim Hinzufügen eines Ordners oder bei einer Synchronisation beachtet.")})
+        QVERIFY2(ZeigtText(&f, text), qPrintable(text));
     QVERIFY(!f.IndexOptionenAnzeigen());
     QCOMPARE(b.u.ui.meldungsTexte(), QStringList{QStringLiteral("Es ist zur Zeit keine Indexdatei geladen.\nBitte laden "
                                                                 "Sie eine Indexdatei, um diese Funktion zu nutzen.")});
@@ -350,6 +354,7 @@ void tst_IndexVerwaltungFormen::sicherungskopienDialog()
     f.SicherungskopienSuchen();
     QCOMPARE(f.lstListe->count(), 2);
     FormBild(&f, QStringLiteral("frmSicherungskopien"));
+    QVERIFY(ZeigtText(&f, QStringLiteral("alle gefundenen Sicherungskopien.")));
 
     f.lstListe->clearSelection();
     f.cmdOk_Click();

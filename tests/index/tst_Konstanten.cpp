@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(k.DateiFehlerHinweis,
             QString::fromUtf8("Stellen Sie sicher, dass...\n"
                               " • diese nicht in einem Programm (z.B. Download, Audioplayer) geöffnet ist.\n"
-                              " • der Zugriff möglich ist (z.B. schreibgeschütze(s) Datei/Laufwerk).\n"
+                              " • der Zugriff möglich ist (z.B. schreibgeschützte(s) Datei/Laufwerk).\n"
                               " • Sie die nötigen Datei-/Ordner-Berechtigungen besitzen"));
         QCOMPARE(k.DateiFehlerHinweis.count(QChar(0x2022)), 3);
     }
@@ -236,14 +236,14 @@ private slots:
             << QString::fromUtf8("Möchten Sie Ihre Datei-Sammlung als Auflistung verschicken oder in Ihre "
                                  "Tabellenkalkulation einfügen?\r\nWählen Sie Dateien und klicken Sie auf "
                                  "'Exportieren'. Diese Datei können Sie dann auch drucken");
-        QTest::newRow("14 verschiendenen")
+        QTest::newRow("14 verschiedenen")
             << 14
-            << QString::fromUtf8("Dateien von verschiendenen CDs zu verwalten ist nun sehr einfach!\r\nFügen Sie "
+            << QString::fromUtf8("Dateien von verschiedenen CDs zu verwalten ist nun sehr einfach!\r\nFügen Sie "
                                  "einfach die Dateien einmalig zum Index hinzu. Wenn nun die CD mal nicht "
                                  "eingelegt ist, werden Sie dazu aufgefordert.");
-        QTest::newRow("16 könnnen") << 16
+        QTest::newRow("16 können") << 16
                                     << QString::fromUtf8(
-                                           "Sichern Sie Ihre Daten!\r\nIn den 'Optionen' könnnen Sie die automatische "
+                                           "Sichern Sie Ihre Daten!\r\nIn den 'Optionen' können Sie die automatische "
                                            "Speicherung Ihrer Indexdatei aktivieren.");
         QTest::newRow("20 Tastenkombinationen")
             << 20

@@ -426,7 +426,7 @@ private slots:
 
         u.ui.ordnerAntworten = {u.pfad(QStringLiteral("Ablage"))};
         f.cmdSuchen_Click();
-        QCOMPARE(u.ui.dialogTitel, QStringList{"Bitte wählen Sie einen Ordner, ahand deren Dateien die Dateienamen "
+        QCOMPARE(u.ui.dialogTitel, QStringList{"Bitte wählen Sie einen Ordner, anhand dessen Dateien die Dateinamen "
                                                "korrigiert werden sollen...."});
         QCOMPARE(f.lstFelder->topLevelItem(0)->text(0), neu);
         QCOMPARE(f.lstFelder->topLevelItem(0)->text(1), QStringLiteral("Ja"));

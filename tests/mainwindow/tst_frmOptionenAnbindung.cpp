@@ -60,7 +60,7 @@ private slots:
         frmOptionen& o = OptionenDialog(f, t.p);
         o.OptionenAnzeigen();
         o.cmdBackupWiederherstellen_Click();
-        QCOMPARE(t.ui.meldungsTexte(), QStringList{QStringLiteral("Es wurden keine Sicherungskopien bie der "
+        QCOMPARE(t.ui.meldungsTexte(), QStringList{QStringLiteral("Es wurden keine Sicherungskopien bei der "
                                                                   "Datei-Endung '.bak' im Ordner der Indexdatei "
                                                                   "gefunden.")});
     }

@@ -16,6 +16,7 @@
 #include "search/frmSucheErweitertHinzufuegenNeu.h"
 #include "search/frmSucheTextbasiert.h"
 #include "support/FormBild.h"
+#include "support/Beschriftungen.h"
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>
@@ -178,13 +179,14 @@ private slots:
             QVERIFY(d.lstSucheAuflistung->item(0)->isSelected());
             QVERIFY(d.cmdAbbrechen->isEnabled());
             FormBild(&d, QStringLiteral("frmSucheErweitert"));
+            QVERIFY(ZeigtText(&d, QStringLiteral("Alle der hier aufgelisteten Suchabfragen")));
             d.cmdSucheNeu_Click();
             QCOMPARE(Fenster::zeilen(d.lstSucheAuflistung),
                      (QStringList{"Suche nach 'B' im Feld 'Interpret'", "Suche nach 'Help' im Feld 'Titel'"}));
             QVERIFY(!d.cmdAbbrechen->isEnabled());
             d.lstSucheAuflistung->selectAll();
             d.cmdSucheÄndern_Click();
-            QCOMPARE(w.t.ui.meldungsTexte(), QStringList{"Bitte wählen Sie eine Suchaufabe."});
+            QCOMPARE(w.t.ui.meldungsTexte(), QStringList{"Bitte wählen Sie eine Suchaufgabe."});
             d.cmdOk_Click();
         };
         w.skripte[&e] = [&] {

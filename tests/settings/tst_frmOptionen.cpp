@@ -5,6 +5,7 @@
 #include "settings/frmOptionen.h"
 #include "support/EinstellungenSpeicher.h"
 #include "support/FormBild.h"
+#include "support/Beschriftungen.h"
 #include "support/TestUmgebung.h"
 #include "widgets/Bausteine.h"
 
@@ -48,6 +49,18 @@ class tst_frmOptionen : public QObject {
     Q_OBJECT
 
 private slots:
+    void hinweisTexte()
+    {
+        Umgebung x;
+        x.öffnen();
+        for (const QString& text :
+            {QStringLiteral("Hinweis: Die Optionen unterteilen sich in zwei Bereiche."),
+                QStringLiteral("TAGs beschreiben den Inhalt einer Datei. Stellen Sie ein, wie dieses Programm sie "
+                               "behandelt."),
+                QStringLiteral("Diese Lieblings-Genres oben in der Genre-Liste zeigen")})
+            QVERIFY2(ZeigtText(&x.f, text), qPrintable(text));
+    }
+
     void okOhneAenderungLaesstJedeEinstellung_data()
     {
         QTest::addColumn<bool>("viele");
