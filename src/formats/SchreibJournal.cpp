@@ -4,6 +4,7 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "formats/Bytes.h"
+#include "formats/JournalEintrag.h"
 #include "formats/SicherSchreiben.h"
 
 #include <QFile>
@@ -19,13 +20,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace journal;
+
 namespace {
 
-// Ein Eintrag: Kennung, Pfad (so, wie das Schreiben ihn öffnete), Gerät des
-// Ordners, Position, alte und neue Länge, die alten und die neuen Bytes des
-// Bereichs und eine Prüfsumme über alles davor. Erst wenn sie stimmt, ist der
-// Eintrag ganz geschrieben.
-const QByteArray eintragKennung = QByteArrayLiteral("TBJ2");
 // Die frühere Form: ein einziges Journal mit den alten Bytes und nur einer
 // Prüfsumme der neuen; aus ihm lässt sich nicht beweisen, was die Datei ist.
 const QByteArray frühereKennung = QByteArrayLiteral("TBJ1");
@@ -33,271 +31,12 @@ constexpr char platzVorsilbe[] = "offen-";
 constexpr char beiseiteVorsilbe[] = "beiseite-";
 constexpr char sperrName[] = "sperre";
 
-quint64 Prüfsumme(QByteArrayView daten)
-{
-    quint64 h = 1469598103934665603ULL;
-    for (const char c : daten) {
-        h ^= quint8(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
-void ZahlAnhängen(QByteArray& b, quint64 n)
-{
-    for (int i = 0; i < 8; ++i)
-        b += char(n >> (8 * i) & 0xFF);
-}
-
-struct Eintrag {
-    QByteArray pfad;
-    quint64 ordnerGerät = 0;
-    qint64 position = 0;
-    qint64 alteLänge = 0;
-    qint64 neueLänge = 0;
-    QByteArray alt;
-    QByteArray neu;
-    qint64 länge = 0; // Bytes des Eintrags mit Prüfsumme
-};
-
-QByteArray EintragBytes(const Eintrag& e)
-{
-    QByteArray b = eintragKennung;
-    b.reserve(b.size() + 64 + e.pfad.size() + e.alt.size() + e.neu.size());
-    ZahlAnhängen(b, quint64(e.pfad.size()));
-    b += e.pfad;
-    for (const quint64 n : { e.ordnerGerät, quint64(e.position), quint64(e.alteLänge), quint64(e.neueLänge) })
-        ZahlAnhängen(b, n);
-    ZahlAnhängen(b, quint64(e.alt.size()));
-    b += e.alt;
-    ZahlAnhängen(b, quint64(e.neu.size()));
-    b += e.neu;
-    ZahlAnhängen(b, Prüfsumme(b));
-    return b;
-}
-
-// nullopt, wenn der Eintrag unvollständig oder verfälscht ist. Hinter ihm
-// können Bytes eines früheren, längeren stehen: ein Platz wird nie gekürzt,
-// damit das Schreiben eines Eintrags keinen Platz neu belegt.
-std::optional<Eintrag> EintragLesen(const QByteArray& b)
-{
-    qsizetype pos = eintragKennung.size();
-    const auto zahl = [&](quint64& n) {
-        if (b.size() - pos < 8)
-            return false;
-        n = KleinEndian64(b, pos);
-        pos += 8;
-        return true;
-    };
-    const auto stück = [&](QByteArray& ziel) {
-        quint64 n = 0;
-        if (!zahl(n) || quint64(b.size() - pos) < n)
-            return false;
-        ziel = b.mid(pos, qsizetype(n));
-        pos += qsizetype(n);
-        return true;
-    };
-    if (!b.startsWith(eintragKennung))
-        return std::nullopt;
-    Eintrag e;
-    quint64 position = 0, alteLänge = 0, neueLänge = 0, summe = 0;
-    if (!stück(e.pfad) || !zahl(e.ordnerGerät) || !zahl(position) || !zahl(alteLänge) || !zahl(neueLänge)
-        || !stück(e.alt) || !stück(e.neu))
-        return std::nullopt;
-    const qsizetype inhalt = pos;
-    if (!zahl(summe) || summe != Prüfsumme(QByteArrayView(b).first(inhalt)))
-        return std::nullopt;
-    // Die Zahlen müssen zueinander passen, sonst ist nichts zu beweisen.
-    constexpr quint64 grenze = quint64(1) << 62;
-    if (e.pfad.isEmpty() || position > grenze || alteLänge > grenze || neueLänge > grenze)
-        return std::nullopt;
-    e.position = qint64(position);
-    e.alteLänge = qint64(alteLänge);
-    e.neueLänge = qint64(neueLänge);
-    e.länge = pos;
-    const qint64 n = e.neu.size();
-    if (e.alteLänge < e.position || e.neueLänge != std::max(e.alteLänge, e.position + n)
-        || e.alt.size() != std::min(e.alteLänge, e.position + n) - e.position)
-        return std::nullopt;
-    return e;
-}
-
-QByteArray OrdnerVon(const QByteArray& pfad)
-{
-    const qsizetype i = pfad.lastIndexOf('/');
-    return i <= 0 ? QByteArray("/") : pfad.left(i);
-}
-
-// Damit ein neuer Name in einem Ordner einen Absturz übersteht.
-void OrdnerSynchronisieren(int ordnerFd)
-{
-    ::fsync(ordnerFd);
-}
-
-void OrdnerSynchronisieren(const QByteArray& ordner)
-{
-    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Eine Datei, die sich am Ende ihres Bereichs schließt.
-struct Fd {
-    int fd = -1;
-    Fd() = default;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int lösen()
-    {
-        const int f = fd;
-        fd = -1;
-        return f;
-    }
-};
-
 // Ein Dateisystem ohne Sperren (NFS ohne Sperrdienst, manche FUSE-Systeme):
 // dann geht es ungesperrt weiter, wie überall sonst im Programm.
 bool OhneSperren(int e)
 {
     return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS || e == EINVAL;
 }
-
-// --- Nachholen eines Eintrags -------------------------------------------------
-
-enum class Befund { Alt, Neu, Gemischt, Fremd };
-
-// Was die Datei hinter fd (Länge länge) im Bereich des Eintrags hält.
-std::optional<Befund> Befinden(int fd, qint64 länge, const Eintrag& e)
-{
-    if (länge < e.alteLänge || länge > e.neueLänge)
-        return Befund::Fremd;
-    const qint64 ende = std::min(länge, e.position + qint64(e.neu.size()));
-    QByteArray jetzt(ende - e.position, Qt::Uninitialized);
-    if (!AllesLesenAn(fd, jetzt.data(), jetzt.size(), e.position))
-        return std::nullopt;
-    if (länge == e.neueLänge && jetzt == e.neu)
-        return Befund::Neu;
-    if (länge == e.alteLänge && jetzt == e.alt)
-        return Befund::Alt;
-    for (qint64 i = 0; i < jetzt.size(); ++i) {
-        const char c = jetzt[i];
-        const bool erlaubt = e.position + i < e.alteLänge ? c == e.alt[i] || c == e.neu[i] : c == e.neu[i] || c == 0;
-        if (!erlaubt)
-            return Befund::Fremd;
-    }
-    return Befund::Gemischt;
-}
-
-// Stellt den alten Stand her: alte Bytes zurück, alte Länge, auf die Platte.
-bool Zurücknehmen(int fd, const Eintrag& e)
-{
-    return AllesSchreibenAn(fd, e.alt.constData(), e.alt.size(), e.position) && ::ftruncate(fd, off_t(e.alteLänge)) == 0
-        && ::fdatasync(fd) == 0;
-}
-
-enum class Nachgeholt { Erledigt, Beiseite, Offen };
-
-struct NachholAusgang {
-    Nachgeholt art = Nachgeholt::Erledigt;
-    Fehler grund; // bei Offen
-    QString zeile; // fürs Protokoll, leer: nichts zu sagen
-};
-
-QString Genannt(const Eintrag& e)
-{
-    return QStringLiteral("'") + QFile::decodeName(e.pfad) + QStringLiteral("'");
-}
-
-QString FehlerText(const Fehler& f)
-{
-    return f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QLatin1Char(')');
-}
-
-NachholAusgang Offen(const Eintrag& e, const Fehler& grund)
-{
-    return { Nachgeholt::Offen, grund,
-        QStringLiteral("Fehler - Das abgebrochene Speichern der Datei ") + Genannt(e)
-            + QStringLiteral(" konnte nicht nachgeholt werden: ") + FehlerText(grund) };
-}
-
-NachholAusgang Fremd(const Eintrag& e)
-{
-    return { Nachgeholt::Beiseite, {},
-        QStringLiteral("Die Datei ") + Genannt(e)
-            + QStringLiteral(" wurde nach einem abgebrochenen Speichern von einem anderen Programm geändert und "
-                             "bleibt, wie sie ist; ihr Eintrag im Journal wird beiseitegelegt") };
-}
-
-// Eine fehlende Datei: geht ihr Eintrag, oder liegt sie vielleicht auf einem
-// Medium, das gerade fehlt? Nur wenn ihr Ordner da ist, und auf demselben
-// Dateisystem wie beim Schreiben, ist sie wirklich fort.
-NachholAusgang Fehlend(const Eintrag& e, int fehlerNummer)
-{
-    struct stat ost {};
-    const QByteArray ordner = OrdnerVon(e.pfad);
-    if (::stat(ordner.constData(), &ost) == 0 && S_ISDIR(ost.st_mode) && quint64(ost.st_dev) == e.ordnerGerät)
-        return { Nachgeholt::Erledigt, {},
-            QStringLiteral("Die Datei ") + Genannt(e)
-                + QStringLiteral(" eines abgebrochenen Speicherns gibt es nicht mehr; ihr Eintrag im Journal wird "
-                                 "verworfen") };
-    return Offen(e, FehlerAusErrno(fehlerNummer));
-}
-
-NachholAusgang EintragNachholen(const Eintrag& e)
-{
-    // Verweise wurden vor dem Schreiben aufgelöst: steht jetzt einer unter
-    // dem Namen, hat ein anderer ihn gesetzt.
-    int fd = ::open(e.pfad.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    int schreibFehler = 0;
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
-        // Nur lesen: ist die Datei alt oder ganz neu, ist nichts zu schreiben.
-        schreibFehler = errno;
-        fd = ::open(e.pfad.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR)
-            return Fehlend(e, err);
-        if (err == ELOOP)
-            return Fremd(e);
-        return Offen(e, FehlerAusErrno(err));
-    }
-    const Fd datei(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return Offen(e, FehlerAusErrno(errno));
-    if (!S_ISREG(st.st_mode))
-        return Fremd(e);
-    const std::optional<Befund> befund = Befinden(fd, qint64(st.st_size), e);
-    if (!befund)
-        return Offen(e, FehlerAusErrno(errno, 57));
-    switch (*befund) {
-    case Befund::Alt:
-    case Befund::Neu:
-        return {};
-    case Befund::Fremd:
-        return Fremd(e);
-    case Befund::Gemischt:
-        break;
-    }
-    if (schreibFehler)
-        return Offen(e, FehlerAusErrno(schreibFehler));
-    if (!Zurücknehmen(fd, e))
-        return Offen(e, FehlerAusErrno(errno, 57));
-    return { Nachgeholt::Erledigt, {},
-        QStringLiteral("Das abgebrochene Speichern der Datei ") + Genannt(e)
-            + QStringLiteral(" wurde zurückgenommen; sie hat ihren alten Stand") };
-}
-
-// --- Der Ordner des Journals ----------------------------------------------------
 
 struct Platz {
     QByteArray name;
@@ -314,7 +53,7 @@ public:
         const QByteArray name = QFile::encodeName(journal);
         if (anlegen) {
             if (::mkdir(name.constData(), 0700) == 0)
-                OrdnerSynchronisieren(OrdnerVon(name));
+                OrdnerSynchronisieren(QFile::decodeName(OrdnerVon(name)));
             else if (errno != EEXIST)
                 return FehlerAusErrno(errno);
         }
@@ -397,8 +136,9 @@ public:
                 ::unlinkat(ordner_.fd, platzName.constData(), 0);
             return FehlerAusErrno(err, 57);
         }
+        // Ein neuer Platz: sein Name muss vor dem ersten Byte der Datei sicher sein.
         if (neu)
-            OrdnerSynchronisieren(ordner_.fd);
+            ::fsync(ordner_.fd);
         return {};
     }
 
@@ -417,7 +157,7 @@ public:
         for (int n = 1; n < 100000; ++n) {
             const QByteArray ziel = QByteArray(beiseiteVorsilbe) + QByteArray::number(n);
             if (::renameat2(ordner_.fd, platzName.constData(), ordner_.fd, ziel.constData(), RENAME_NOREPLACE) == 0) {
-                OrdnerSynchronisieren(ordner_.fd);
+                ::fsync(ordner_.fd);
                 return QString::fromLatin1(ziel);
             }
             if (errno != EEXIST)
@@ -665,7 +405,7 @@ void FrüheresJournalBeiseitelegen(Programm& p, const QString& journal)
     for (int n = 1; n < 100000; ++n) {
         const QByteArray ziel = QByteArray(beiseiteVorsilbe) + "fruehere-form-" + QByteArray::number(n);
         if (::renameat2(AT_FDCWD, name.constData(), j.fd(), ziel.constData(), RENAME_NOREPLACE) == 0) {
-            OrdnerSynchronisieren(j.fd());
+            ::fsync(j.fd());
             InsProtokoll(p)(QStringLiteral("Ein Journal der früheren Form wurde nicht zurückgespielt, sondern als '")
                 + QString::fromLatin1(ziel) + QStringLiteral("' beiseitegelegt"));
             return;

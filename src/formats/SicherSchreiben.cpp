@@ -16,17 +16,6 @@ QString NeuPfad(const QString& pfad)
 
 namespace {
 
-// Damit die Umbenennung selbst einen Absturz übersteht.
-void OrdnerSynchronisieren(const QByteArray& datei)
-{
-    const QByteArray ordner = QFile::encodeName(QFileInfo(QFile::decodeName(datei)).absolutePath());
-    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)
 {
     return { FehlerAusErrno(e), schritt };
@@ -90,6 +79,7 @@ SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView 
         ::unlink(neu.constData());
         return Gescheitert(e, SicherSchreibenSchritt::Ersetzen);
     }
-    OrdnerSynchronisieren(ziel);
+    // Damit die Umbenennung selbst einen Absturz übersteht.
+    OrdnerSynchronisieren(QFileInfo(pfad).absolutePath());
     return {};
 }
