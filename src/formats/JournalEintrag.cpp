@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,14 +17,23 @@ const QByteArray eintragKennung = QByteArrayLiteral("TBJ2");
 
 namespace {
 
+// Erkennt einen nur zum Teil geschriebenen Eintrag; Schutz gegen Absicht
+// braucht es nicht. Acht Bytes je Schritt: ein Eintrag hält einen ganzen Tag
+// zweimal, und die Prüfsumme läuft bei jedem Speichern.
 quint64 Prüfsumme(QByteArrayView daten)
 {
-    quint64 h = 1469598103934665603ULL;
-    for (const char c : daten) {
-        h ^= quint8(c);
-        h *= 1099511628211ULL;
+    constexpr quint64 faktor = 0x9E3779B97F4A7C15ULL;
+    quint64 h = 1469598103934665603ULL ^ quint64(daten.size());
+    qsizetype i = 0;
+    for (; i + 8 <= daten.size(); i += 8) {
+        quint64 wort = 0;
+        std::memcpy(&wort, daten.data() + i, 8);
+        h = (h ^ wort) * faktor;
+        h ^= h >> 31;
     }
-    return h;
+    for (; i < daten.size(); ++i)
+        h = (h ^ quint8(daten[i])) * faktor;
+    return h ^ (h >> 29);
 }
 
 void ZahlAnhängen(QByteArray& b, quint64 n)

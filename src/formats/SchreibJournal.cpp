@@ -111,7 +111,7 @@ public:
 
     // Legt den Eintrag auf einen freien Platz (oder einen neuen) und bringt ihn
     // auf die Platte, bevor die Datei berührt wird.
-    Fehler eintragSchreiben(const std::vector<Platz>& plätze, const Eintrag& e, QByteArray& platzName)
+    Fehler eintragSchreiben(const std::vector<Platz>& plätze, const QByteArray& bytes, QByteArray& platzName)
     {
         const auto frei = std::find_if(plätze.begin(), plätze.end(), [](const Platz& p) { return !p.eintrag; });
         bool neu = false;
@@ -128,7 +128,6 @@ public:
         if (fd.fd < 0)
             return FehlerAusErrno(errno);
         // fdatasync genügt: gebraucht werden Bytes und Länge, nicht die Zeit.
-        const QByteArray bytes = EintragBytes(e);
         if (!AllesSchreibenAn(fd.fd, bytes.constData(), bytes.size(), 0) || ::fdatasync(fd.fd) != 0) {
             const int err = errno;
             leeren(fd.fd, bytes.size());
@@ -320,24 +319,43 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
         return GescheitertErrno(errno);
     if (e.alt != gelesen.bytes)
         return { OrtSchreibenFehlschlag::Geändert, {} };
-    e.neu = bytes.toByteArray();
+    // Geschrieben und ins Journal gelegt wird nur, was sich ändert: gleiche
+    // Bytes am Anfang und, wenn die Datei nicht wächst, am Ende bleiben
+    // unberührt. So schreibt ein Tag, dessen Länge gleich bleibt, nur wenige
+    // Bytes, und das Journal bringt nicht den ganzen Tag zweimal auf die Platte.
+    const qint64 altAnzahl = e.alt.size();
+    qint64 von = 0;
+    while (von < altAnzahl && e.alt[von] == bytes[von])
+        ++von;
+    qint64 bis = n;
+    if (n == altAnzahl)
+        while (bis > von && e.alt[bis - 1] == bytes[bis - 1])
+            --bis;
+    if (von == bis)
+        return {};
+    e.position = position + von;
+    e.alt = e.alt.mid(von, std::min(bis, altAnzahl) - von);
+    e.neu = bytes.sliced(von, bis - von).toByteArray();
     struct stat ost {};
     if (::stat(OrdnerVon(*ziel).constData(), &ost) != 0)
         return GescheitertErrno(errno);
     e.ordnerGerät = quint64(ost.st_dev);
-    e.länge = EintragBytes(e).size();
+    const QByteArray eintrag = EintragBytes(e);
+    e.länge = eintrag.size();
 
     QByteArray platz;
-    if (const Fehler f = j.eintragSchreiben(plätze, e, platz))
+    if (const Fehler f = j.eintragSchreiben(plätze, eintrag, platz))
         return Gescheitert(f);
 
-    const qint64 hälfte = n / 2;
-    bool geschrieben = AllesSchreibenAn(datei.fd, bytes.data(), hälfte, position);
+    const qint64 anzahl = e.neu.size();
+    const qint64 hälfte = anzahl / 2;
+    bool geschrieben = AllesSchreibenAn(datei.fd, e.neu.constData(), hälfte, e.position);
     if (geschrieben && halt && halt()) {
         // Wie ein Absturz: die Datei bleibt halb geschrieben, der Eintrag liegt.
         return Gescheitert(FehlerMitNummer(5));
     }
-    geschrieben = geschrieben && AllesSchreibenAn(datei.fd, bytes.data() + hälfte, n - hälfte, position + hälfte)
+    geschrieben = geschrieben
+        && AllesSchreibenAn(datei.fd, e.neu.constData() + hälfte, anzahl - hälfte, e.position + hälfte)
         && ::fdatasync(datei.fd) == 0;
     if (!geschrieben) {
         const int err = errno;
