@@ -106,7 +106,9 @@ void CDDBAbfragen(Programm& p, CDDatensatz& cd);
 bool CDDBSenden(Programm& p, CDDatensatz& cd, bool test);
 // 0 = Ende, 1 = mit der eigenen Kennung lesen, 2 = mit der gewählten.
 int AbfrageAuswerten(Programm& p, const QString& antwort, QString& discId);
-void LesenAuswerten(Programm& p, const QString& antwort);
+// false, wenn der gelesene Eintrag nicht so viele Titel hat wie die CD Tracks:
+// dann bleibt der Datensatz, wie er war, und eine Meldung sagt es.
+bool LesenAuswerten(Programm& p, const QString& antwort);
 
 // Der Antwortcode: die ersten drei Zeichen als Zahl, sonst 0.
 int CDDBCode(const QString& antwort);

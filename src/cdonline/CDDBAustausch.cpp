@@ -193,6 +193,7 @@ void CDDBAbfragen(Programm& p, CDDatensatz& cd)
         return;
     if (!Schritt(p, QStringLiteral("Verarbeite Resultate")))
         return Setzen(p, 1, Abgebrochen);
+    const QString kategorieVorher = cd.Kategorie;
     QString discId;
     if (AbfrageAuswerten(p, *abfrage, discId) == 0)
         return;
@@ -205,7 +206,10 @@ void CDDBAbfragen(Programm& p, CDDatensatz& cd)
     if (!eintrag)
         return;
     Schritt(p, QStringLiteral("Verarbeite Daten"));
-    LesenAuswerten(p, *eintrag);
+    // Ein Eintrag, der nicht zur CD passt, lässt auch die Kategorie, die die
+    // Abfrage schon gesetzt hat: "Ok" schriebe sie sonst in die lokale Datei.
+    if (!LesenAuswerten(p, *eintrag))
+        cd.Kategorie = kategorieVorher;
 }
 
 int AbfrageAuswerten(Programm& p, const QString& antwort, QString& discId)
@@ -229,7 +233,7 @@ int AbfrageAuswerten(Programm& p, const QString& antwort, QString& discId)
         return 0;
     case 210:
     case 211:
-        Schritt(p, QStringLiteral("Mehrere Medien gefunden, sende Anfage"));
+        Schritt(p, QStringLiteral("Mehrere Medien gefunden, sende Anfrage"));
         return MehrereTreffer(p, antwort, discId);
     default:
         Setzen(p, -1,
@@ -239,7 +243,7 @@ int AbfrageAuswerten(Programm& p, const QString& antwort, QString& discId)
     }
 }
 
-void LesenAuswerten(Programm& p, const QString& antwort)
+bool LesenAuswerten(Programm& p, const QString& antwort)
 {
     const QString nichtGelesen
         = QStringLiteral("Das von Ihnen angeforderte Medium konnte nicht gelesen werden. Der Server antwortete: '")
@@ -250,10 +254,19 @@ void LesenAuswerten(Programm& p, const QString& antwort)
         // In eine Kopie: ein Eintrag, der sich nicht ganz lesen lässt (mehr
         // Titel, als eine CD haben kann), ließe den Datensatz halb gefüllt.
         CDDatensatz gelesen = p.cd.CDDatensatz;
-        if (CDDBCDVerarbeiten(p, antwort, gelesen))
-            p.cd.CDDatensatz = std::move(gelesen);
-        else
+        if (!CDDBCDVerarbeiten(p, antwort, gelesen)) {
             Setzen(p, -1, nichtGelesen);
+            break;
+        }
+        // Ein Eintrag mit mehr oder weniger Titeln (auch keinem) gehört nicht
+        // zu dieser CD: übernommen nähme er ihr Titel und Tracks.
+        if (gelesen.TitelAnzahl != p.cd.CDDatensatz.TitelAnzahl) {
+            p.ui.Meldung(QStringLiteral("Die Antwort des Servers enthält nicht die Titel dieser CD. Die CD-Daten "
+                                        "bleiben, wie sie waren."),
+                MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            return false;
+        }
+        p.cd.CDDatensatz = std::move(gelesen);
         break;
     }
     case 401:
@@ -264,6 +277,7 @@ void LesenAuswerten(Programm& p, const QString& antwort)
         Setzen(p, -1, nichtGelesen);
         break;
     }
+    return true;
 }
 
 bool CDDBSenden(Programm& p, CDDatensatz& cd, bool test)

@@ -146,7 +146,7 @@ void OhneTagNeuLesen(Programm& p, VerwaltungZustand& v, const Feld<qint32>& ausw
             return;
         if (a == NichtVerfügbarAntwort::Weiter) {
             IndexEintrag& x = p.index.IndexEintrag[e];
-            x = MedienInfosLesen(p, p.index.IndexPfade[e], x, maske, true, false, false, umgebung);
+            x = MedienInfosLesen(p, p.index.IndexPfade[e], x, maske, false, false, false, umgebung);
             if (x.TAG_Gelesen[std::size_t(tag)] != 1)
                 ZeileAnhängen(v, EinzelZeile(p.index.IndexPfade[e]), e, -1);
         }

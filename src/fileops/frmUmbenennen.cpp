@@ -83,7 +83,9 @@ void frmUmbenennen::ListeBauen()
                              QStringLiteral("Zusatzfunktion: Datei durch leere Datei mit anderer Endung ersetzen")});
     lstFunktionen->setWordWrap(true);
     lstFunktionen->setGeometry(Rand, InhaltOben() + 18, ListeBreite, KnopfOben() - InhaltOben() - 26);
-    connect(lstFunktionen, &QListWidget::currentRowChanged, this, [this] { lstFunktionen_Click(); });
+    // Die Wahl zählt, nicht die aktuelle Zeile: die setzt Qt schon, wenn die
+    // Liste beim Öffnen den Fokus bekommt, ohne dass eine Zeile gewählt ist.
+    connect(lstFunktionen, &QListWidget::itemSelectionChanged, this, [this] { lstFunktionen_Click(); });
 }
 
 QVBoxLayout* frmUmbenennen::Rahmen(const QString& beschreibung)
@@ -252,16 +254,22 @@ void frmUmbenennen::Voreinstellen()
     txtVariablen->setPlainText(variablen);
 }
 
+int frmUmbenennen::GewähltePosition() const
+{
+    const QListWidgetItem* zeile = lstFunktionen->currentItem();
+    return zeile && zeile->isSelected() ? lstFunktionen->currentRow() : -1;
+}
+
 void frmUmbenennen::lstFunktionen_Click()
 {
-    const int gewählt = lstFunktionen->currentRow();
+    const int gewählt = GewähltePosition();
     for (int i = 0; i < fraOptionen.size(); ++i)
         fraOptionen[i]->setVisible(i == gewählt);
 }
 
 std::optional<UmbenennenEingaben> frmUmbenennen::EingabenLesen(QString& meldung) const
 {
-    const int position = lstFunktionen->currentRow();
+    const int position = GewähltePosition();
     if (position < 0 || position > 9) {
         meldung = QStringLiteral("Bitte wählen Sie eine Funktion aus der Liste.");
         return std::nullopt;

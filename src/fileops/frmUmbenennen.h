@@ -62,6 +62,8 @@ protected:
     void reject() override { cmdAbbrechen_Click(); }
 
 private:
+    // Die Listenposition der gewählten Funktion; -1, wenn keine gewählt ist.
+    int GewähltePosition() const;
     void ListeBauen();
     QVBoxLayout* Rahmen(const QString& beschreibung);
     QLineEdit* Eingabe(QVBoxLayout* rahmen, const QString& beschriftung, const QString& vorgabe = {});

@@ -74,7 +74,6 @@ void TagEditorAnzeigeEinrichten(Programm& p, TagEditorFenster& f)
 
 void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& einträge)
 {
-    const LaufwerkeEinmalLesen laufwerke(p);
     TagEditorZustand& editor = p.tagEditor;
     const qsizetype n = einträge.obergrenze();
     editor.TagEditorPositionen = Feld<qint32>(n);
@@ -98,6 +97,9 @@ void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& eint
     if (n < 1)
         return;
     f.txtDateinameGewählt = 0;
+    // Das Laden der ersten Datei liest die Laufwerke für sich; im offenen
+    // Editor liest jede Handlung sie neu (ein Stick kommt und geht, während
+    // das Fenster offen ist).
     DateiWählen(p, f);
 
     f.chkAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichern == 1;
@@ -293,14 +295,14 @@ bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil)
 
 } // namespace
 
-void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch)
+TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch)
 {
     const LaufwerkeEinmalLesen laufwerke(p);
     f.TagSpeichernErfolg = false;
     TagEditorZustand& editor = p.tagEditor;
     const qint32 e = TagEditorEintragsnummer(editor, editor.TagEditorPosition);
     if (!p.index.EintragGültig(e))
-        return;
+        return TeilSpeichernErgebnis::Übergangen;
     const QString pfad = p.index.IndexPfade[e];
     IndexEintrag& arbeit = editor.TagEditorEintrag;
 
@@ -315,14 +317,17 @@ void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bo
                            "Möchten Sie trotzdem speichern (nicht empfohlen)?"),
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2);
         if (a != Antwort::Ja)
-            return;
+            return TeilSpeichernErgebnis::Übergangen;
     }
 
     // Ist die Datei nicht zu erreichen, wird nichts geschrieben und nichts
     // zurückgelesen: der Eintrag im Index bleibt, wie er ist.
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
-    if (DateiNichtVerfügbarPrüfen(p, e, false) != NichtVerfügbarAntwort::Weiter)
-        return;
+    switch (DateiNichtVerfügbarPrüfen(p, e, false)) {
+    case NichtVerfügbarAntwort::Weiter: break;
+    case NichtVerfügbarAntwort::Abbrechen: return TeilSpeichernErgebnis::Abgebrochen;
+    default: return TeilSpeichernErgebnis::Übergangen;
+    }
 
     bool gescheitert = false;
     for (const TeilPlan t : { TeilPlan { TagTeil::ID3v1, 0, leer1 }, TeilPlan { TagTeil::ID3v2, 1, leer2 },
@@ -345,14 +350,18 @@ void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bo
         if (p.index.IndexEintrag[e].TAG_Gelesen[k - 1] == 2)
             TagDatenLeeren(arbeit, k);
 
+    const TeilSpeichernErgebnis ergebnis = gescheitert ? TeilSpeichernErgebnis::Gescheitert
+        : f.TagSpeichernErfolg                         ? TeilSpeichernErgebnis::Geschrieben
+                                                       : TeilSpeichernErgebnis::Übergangen;
     if (!MedienInfosEintragen(p, f, arbeit, pfad, RückleseMaske(teil), false))
-        return;
+        return ergebnis;
     arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
     // Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
     // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
     if ((gescheitert && !f.TagSpeichernErfolg) || !DateiOderTrackExistiert(p, pfad))
-        return;
+        return ergebnis;
     p.index.IndexEintrag[e] = GelesenesInIndexEintrag(p.index.IndexEintrag[e], arbeit);
     p.index.IndexGeändert = true;
     ZeileNachziehen(p, e);
+    return ergebnis;
 }

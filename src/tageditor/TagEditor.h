@@ -50,4 +50,9 @@ void EditorSchließen(Programm& p, TagEditorFenster& f);
 // automatisch: nicht vom Benutzer verlangt (Weitergehen, Schließen,
 // Funktionen); ein leerer Teil, den die Datei nicht hat, wird dann nicht
 // geschrieben. TagSpeichernErfolg sagt danach, ob etwas geschrieben wurde.
-void TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch);
+// Das Ergebnis sagt, warum nicht: Übergangen heißt mit Absicht (nichts zu
+// schreiben, "nicht speichern" bei fremder Dateiart, Medium übersprungen),
+// Gescheitert ein Schreiber, der scheiterte, Abgebrochen die Frage nach dem
+// Medium, die den Vorgang abbrach.
+enum class TeilSpeichernErgebnis : qint16 { Geschrieben, Übergangen, Gescheitert, Abgebrochen };
+TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch);

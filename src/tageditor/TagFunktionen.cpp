@@ -204,22 +204,29 @@ void SeiteKopieren(const Seite& von, const Seite& nach)
     nach.genre->text = nach.genre->gewählt >= 0 ? nach.genre->zeilen[nach.genre->gewählt].text : QString();
 }
 
-// Beide Richtungen lesen die Seiten, wie sie vor dem Kopieren waren: so
-// tauschen die zwei Teile bei beiden Zielen ihre Werte, statt dass der zweite
-// Schritt zurückkopiert, was der erste eben schrieb.
+// Erst nimmt die ID3v1-Seite die ID3v2-Seite, dann die ID3v2-Seite die
+// ID3v1-Seite, wie sie jetzt ist: bei beiden Teilen bekommt ID3v1 die Texte,
+// und die ID3v2-Texte bleiben, ganz und ungekürzt.
 void TagInAnderenKopieren(Programm& p, TagEditorFenster& f, const Lauf& lauf)
 {
     const IndexEintrag& arbeit = p.tagEditor.TagEditorEintrag;
-    TagEditorFenster vorher = f;
+    // Ein Genre, das ID3v1 nicht aufnehmen konnte, ginge auf dem Rückweg verloren.
+    bool v2GenreBleibt = false;
     if (lauf.ziel.id3v1 && arbeit.Tag_ID3v2_Geladen) {
-        SeiteKopieren(ID3v2Seite(vorher), ID3v1Seite(f));
-        if (vorher.cbov2Musikrichtung.gewählt < 0 && !vorher.cbov2Musikrichtung.text.isEmpty())
+        SeiteKopieren(ID3v2Seite(f), ID3v1Seite(f));
+        const GenreListe& v2 = f.cbov2Musikrichtung;
+        if (v2.gewählt < 0 && !v2.text.isEmpty())
             p.ui.Meldung(QStringLiteral("Das Feld 'Genre' kann nicht in die ID3v1-Felder übertragen werden, da der "
                                         "ID3v1-Standard hier keine eigenen Eingaben zulässt."),
                 MeldungsSymbol::Information);
+        v2GenreBleibt = f.cboMusikrichtung.gewählt < 0 && !v2.text.isEmpty();
     }
-    if (lauf.ziel.id3v2 && arbeit.Tag_ID3v1_Geladen)
-        SeiteKopieren(ID3v1Seite(vorher), ID3v2Seite(f));
+    if (lauf.ziel.id3v2 && arbeit.Tag_ID3v1_Geladen) {
+        const GenreListe v2Genre = f.cbov2Musikrichtung;
+        SeiteKopieren(ID3v1Seite(f), ID3v2Seite(f));
+        if (v2GenreBleibt)
+            f.cbov2Musikrichtung = v2Genre;
+    }
 }
 
 QStringList SeitenWerte(const Seite& s, bool genreAlsPlatz)
@@ -332,16 +339,25 @@ bool Anwenden(Programm& p, TagEditorFenster& f, const Lauf& lauf)
     return true;
 }
 
-// Vor jeder Datei eines Laufs über mehrere: die Ziel-Teile der bisher gezeigten speichern.
+// Vor jeder Datei eines Laufs über mehrere: die Ziel-Teile der bisher
+// gezeigten speichern. Gefragt wird nur nach einem Schreiben, das scheiterte;
+// ein Teil, der mit Absicht nicht geschrieben wurde, ist kein Fehler.
 bool Speicherschritt(Programm& p, TagEditorFenster& f, const Lauf& lauf)
 {
     const auto teil = [&](bool gewählt, bool knopf, TagTeil t, const QString& name) {
         if (!gewählt || !knopf)
             return true;
-        TAGAnzeigeInfosSpeichern(p, f, t, true);
-        return f.TagSpeichernErfolg
-            || Fehlerregel(p, lauf,
+        switch (TAGAnzeigeInfosSpeichern(p, f, t, true)) {
+        case TeilSpeichernErgebnis::Gescheitert:
+            return Fehlerregel(p, lauf,
                 QStringLiteral("Es ist ein Fehler beim Speichern des ") + name + QStringLiteral("-TAGs aufgetreten."));
+        case TeilSpeichernErgebnis::Abgebrochen:
+            return false;
+        case TeilSpeichernErgebnis::Geschrieben:
+        case TeilSpeichernErgebnis::Übergangen:
+            break;
+        }
+        return true;
     };
     return teil(lauf.ziel.id3v1, f.cmdTAGSpeichernAktiv, TagTeil::ID3v1, QStringLiteral("ID3v1"))
         && teil(lauf.ziel.id3v2, f.cmdTagSpeichernV2Aktiv, TagTeil::ID3v2, QStringLiteral("ID3v2"));

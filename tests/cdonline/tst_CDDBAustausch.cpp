@@ -222,15 +222,21 @@ private slots:
         QTest::addColumn<int>("ergebnis");
         QTest::addColumn<QString>("kategorie");
         QTest::addColumn<int>("fehler");
+        QTest::addColumn<QString>("vorgang");  // was das Fortschrittsfenster dazu sagt
+        const QString gefunden = QStringLiteral("Medium gefunden, sende Abfrage");
         QTest::newRow("200 mit Interpret / Titel") << QStringLiteral("200 rock 04015202 A / B\r\n") << 1
-                                                   << QStringLiteral("rock") << 0;
-        QTest::newRow("200 ohne Trenner") << QStringLiteral("200 rock 04015202 AB\r\n") << 1 << QStringLiteral("alt") << 0;
+                                                   << QStringLiteral("rock") << 0 << gefunden;
+        QTest::newRow("200 ohne Trenner") << QStringLiteral("200 rock 04015202 AB\r\n") << 1 << QStringLiteral("alt") << 0
+                                          << gefunden;
         QTest::newRow("200 mit ungültiger Kategorie") << QStringLiteral("200 ro&ck 04015202 A / B\r\n") << 1
-                                                      << QStringLiteral("alt") << 0;
-        QTest::newRow("403") << QStringLiteral("403 Database entry is corrupt.\r\n") << 0 << QStringLiteral("alt") << -1;
-        QTest::newRow("HTML-Seite") << QStringLiteral("<html><body>Fehler</body></html>") << 0 << QStringLiteral("alt") << -1;
+                                                      << QStringLiteral("alt") << 0 << gefunden;
+        QTest::newRow("403") << QStringLiteral("403 Database entry is corrupt.\r\n") << 0 << QStringLiteral("alt") << -1
+                             << QString();
+        QTest::newRow("HTML-Seite") << QStringLiteral("<html><body>Fehler</body></html>") << 0 << QStringLiteral("alt") << -1
+                                    << QString();
         QTest::newRow("210 ohne Zeilen") << QStringLiteral("210 Found exact matches\r\n.\r\n") << 0
-                                         << QStringLiteral("alt") << -1;
+                                         << QStringLiteral("alt") << -1
+                                         << QStringLiteral("Mehrere Medien gefunden, sende Anfrage");
     }
     void abfrageAuswerten()
     {
@@ -238,11 +244,14 @@ private slots:
         QFETCH(int, ergebnis);
         QFETCH(QString, kategorie);
         QFETCH(int, fehler);
+        QFETCH(QString, vorgang);
         TestUmgebung u;
         u.p.cd.CDDatensatz.DiscID = Id;
         u.p.cd.CDDatensatz.Kategorie = QStringLiteral("alt");
+        u.ui.FortschrittStarten(-1, true, false, true, QStringLiteral("Greife auf Internet-CD-Datenbank zu"));
         QString discId;
         QCOMPARE(AbfrageAuswerten(u.p, antwort, discId), ergebnis);
+        QCOMPARE(u.ui.fortschrittTexte, vorgang.isEmpty() ? QStringList() : QStringList { vorgang });
         QCOMPARE(discId, Id);
         QCOMPARE(u.p.cd.CDDatensatz.Kategorie, kategorie);
         QCOMPARE(u.p.cd.CDDBFehler, fehler);

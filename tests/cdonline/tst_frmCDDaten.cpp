@@ -4,6 +4,7 @@
 #include "cdonline/frmCDDatenCDWaehlen.h"
 #include "support/CdUmgebung.h"
 #include "support/CddbStandIn.h"
+#include "support/Dateihilfen.h"
 #include "support/FormBild.h"
 
 #include <QComboBox>
@@ -305,6 +306,73 @@ private slots:
         QCOMPARE(f.lstTracks->topLevelItem(1)->text(1), QStringLiteral("Server zwei"));
         QVERIFY(f.Tag);
         QCOMPARE(s.anfragen.size(), 2);
+    }
+
+    // Ein Eintrag, dessen Titel nicht zu den Tracks der CD passen, ändert
+    // nichts: der Datensatz bleibt, und "Ok" schreibt die lokale Datei so,
+    // wie sie war. Die Kategorie des Servers (rock) bleibt ebenso draußen.
+    void abfrageMitAndererTitelzahl_data()
+    {
+        QTest::addColumn<QStringList>("titel");
+        QTest::newRow("ohne Titel") << QStringList {};
+        QTest::newRow("einer zu wenig") << QStringList { "Server eins" };
+        QTest::newRow("einer zu viel") << QStringList { "Server eins", "Server zwei", "Server drei" };
+    }
+    void abfrageMitAndererTitelzahl()
+    {
+        QFETCH(QStringList, titel);
+        CdUmgebung c;
+        CddbStandIn s;
+        c.u.p.einstellungen.strEinstellungenCDDBServer = s.server();
+        CddbStandIn::Eintrag e;
+        e.kategorie = QStringLiteral("rock");
+        e.discId = QStringLiteral("04015202");
+        e.titel = QStringLiteral("Vom / Server");
+        e.xmcd = QStringLiteral("DTITLE=Vom / Server\nDYEAR=2001\n");
+        for (qsizetype i = 0; i < titel.size(); ++i)
+            e.xmcd += QStringLiteral("TTITLE") + QString::number(i) + QLatin1Char('=') + titel[i] + QLatin1Char('\n');
+        s.einträge << e;
+
+        // Die lokale Datei, wie "Ok" sie schreibt, und die CD mit ihr gelesen.
+        frmCDDaten f(c.u.p, nullptr);
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, { .anzeigen = true }));
+        f.txtInterpret->setText(QStringLiteral("Lokal"));
+        f.txtAlbum->setText(QStringLiteral("Album"));
+        f.cboDBGenre->setCurrentText(QStringLiteral("Jazz"));
+        f.lstTracks->topLevelItem(0)->setText(1, QStringLiteral("Eigener eins"));
+        f.lstTracks->topLevelItem(1)->setText(1, QStringLiteral("Eigener zwei"));
+        f.cmdOk_Click();
+        const QString pfad = CDDatenDatei(c.u.p, QStringLiteral("04015202"));
+        const QByteArray datei = Lesen(pfad);
+        QVERIFY(datei.contains("TTITLE1=Eigener zwei\r\n"));
+        QVERIFY(CDDBStart(c.u.p, c.laufwerk, { .anzeigen = true }));
+        const CDDatensatz vorher = c.cd();
+        c.u.ui.meldungen.clear();
+
+        c.u.ui.antworten = { Antwort::Ja };
+        CDDatensatz nachDerAbfrage;
+        Sobald(&f, [&] {
+            nachDerAbfrage = c.cd();
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        });
+        f.cmdCDDB_Click();
+        QCOMPARE(s.anfragen.size(), 2);
+        QVERIFY(f.Tag);
+        QCOMPARE(c.u.ui.meldungen.size(), 2);
+        const AufgezeichneteMeldung& m = c.u.ui.meldungen[1];
+        QCOMPARE(m.text, QStringLiteral("Die Antwort des Servers enthält nicht die Titel dieser CD. Die CD-Daten "
+                                        "bleiben, wie sie waren."));
+        QCOMPARE(m.symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(Lesen(pfad), datei);
+        // Neu ist nur, was der Austausch selbst festhält.
+        for (CDDatensatz* cd : { &nachDerAbfrage, &c.cd() }) {
+            CDDatensatz erwartet = vorher;
+            for (QString CDDatensatz::*feld : { &CDDatensatz::Protokoll, &CDDatensatz::Befehl,
+                     &CDDatensatz::BasisURL, &CDDatensatz::Hello })
+                erwartet.*feld = cd->*feld;
+            QVERIFY(*cd == erwartet);
+        }
+        QCOMPARE(c.cd().Titel[2], QStringLiteral("Eigener zwei"));
     }
 
     void wahl_data()

@@ -4,6 +4,7 @@
 #include "common/IndexEintrag.h"
 #include "common/HauptfensterZustand.h"
 #include "fileops/IndexAufraeumen.h"
+#include "formats/MedienBau.h"
 #include "support/Dateihilfen.h"
 #include "support/EigenerPapierkorb.h"
 #include "support/FalscheLaufwerke.h"
@@ -305,6 +306,25 @@ private slots:
         QCOMPARE(QString(u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Titel"));
         QVERIFY(u.p.index.IndexEintrag[2].TAG_Gelesen[0] != 1);
         QVERIFY(!u.p.index.IndexGeändert);
+    }
+
+    // Neu gelesen wird wie überall sonst: ohne Zeilenumbrüche im Kommentar.
+    void neuLesenOhneKommentarUmbrueche()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        QByteArray mp3 = Lesen(QStringLiteral(TABULON_FIXTURES "/formats/cbr_ohne_info.mp3"));
+        QVERIFY(mp3.size() > 128);
+        if (mp3.right(128).startsWith("TAG"))
+            mp3.chop(128);
+        mp3 += bau::Id3v1("Titel", "Interpret", "Album", "2003", "ab\r\ncd", 12);
+        Eintragen(u, {u.datei("lied.mp3", mp3) + "|0"});
+        AlleWählen(u);
+        VerwaltungZustand v;
+        WähleMehrfache(u.p, v, 7);
+        QCOMPARE(Zeilen(v), QStringList{});
+        QCOMPARE(u.p.index.IndexEintrag[1].TAG_Gelesen[0], quint8(1));
+        QCOMPARE(QString(u.p.index.IndexEintrag[1].Tag_ID3v1_Kommentar), QStringLiteral("abcd"));
     }
 
     // Aktionen gehören zu Einträgen: ein Eintrag in zwei Zeilen zählt einmal.

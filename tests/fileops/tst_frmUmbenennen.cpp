@@ -5,6 +5,7 @@
 #include "common/HauptfensterZustand.h"
 #include "common/IndexEintrag.h"
 #include "fileops/frmUmbenennen.h"
+#include "support/Bedienung.h"
 #include "support/Dateihilfen.h"
 #include "support/FormBild.h"
 #include "support/HinzufuegenUmgebung.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +51,43 @@ private slots:
             for (int j = 0; j < 10; ++j)
                 QCOMPARE(!f.fraOptionen[j]->isHidden(), i == j);
         }
+    }
+
+    // Beim Öffnen nimmt die Liste den Fokus, und Qt macht ihre erste Zeile
+    // zur aktuellen, ohne sie zu wählen: kein Rahmen ist zu sehen, und Enter
+    // (Ok ist der Standardknopf) meldet die fehlende Wahl, statt umzubenennen.
+    void enterGleichNachDemOeffnen()
+    {
+        TestUmgebung u;
+        Auswählen(u, {"a.mp3", "b.mp3", "c.mp3"});
+        const QStringList pfade = IndexPfadListe(u.p);
+        QWidget haupt;
+        ModalNotausgang(&haupt);
+        QList<bool> rahmenSichtbar;
+        bool nachEnterOffen = false;
+        QTimer bedienen;
+        bedienen.setInterval(20);
+        QObject::connect(&bedienen, &QTimer::timeout, &haupt, [&] {
+            auto* f = dynamic_cast<frmUmbenennen*>(QApplication::activeModalWidget());
+            if (!f || QGuiApplication::focusWindow() != f->windowHandle())
+                return;
+            bedienen.stop();
+            for (QFrame* r : std::as_const(f->fraOptionen))
+                rahmenSichtbar << r->isVisible();
+            TasteDrücken(Qt::Key_Return);
+            nachEnterOffen = f->isVisible();
+            if (nachEnterOffen)
+                TasteDrücken(Qt::Key_Escape);
+        });
+        bedienen.start();
+        UmbenennenZeigen(u.p, &haupt);
+        QCOMPARE(u.ui.meldungsTexte(), QStringList{QStringLiteral("Bitte wählen Sie eine Funktion aus der Liste.")});
+        QVERIFY(nachEnterOffen);
+        QCOMPARE(rahmenSichtbar, QList<bool>(10, false));
+        QCOMPARE(IndexPfadListe(u.p), pfade);
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+            QCOMPARE(Lesen(u.pfad(name)), QByteArray("Musik"));
+        QVERIFY(u.ui.statusMeldungen.isEmpty());
     }
 
     // Falsche Eingaben: eine Meldung mit dem Informationssymbol, und es läuft nichts.

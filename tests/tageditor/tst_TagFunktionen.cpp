@@ -7,6 +7,7 @@
 #include "formats/Medien.h"
 #include "formats/SchreibPruefung.h"
 #include "search/SuchIndex.h"
+#include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagEditor.h"
 #include "tageditor/TagEditorFenster.h"
@@ -121,8 +122,8 @@ private slots:
                                             << "T Eins|I Eins|A Eins||Disc 1, Song 250" << v2 << "";
         QTest::newRow("Klein, Erster groß") << "Schreibweise: Klein, Erster groß" << 1 << v1
                                             << "T zwei|I zwei|A zwei||Song 256" << "";
-        QTest::newRow("in anderen kopieren, beide tauschen") << "TAG in jeweils anderen kopieren" << 2 << v2 << v1
-                                                             << "";
+        QTest::newRow("in anderen kopieren, beide: ID3v1 nimmt ID3v2, ID3v2 bleibt")
+            << "TAG in jeweils anderen kopieren" << 2 << v2 << v2 << "";
     }
     void felderDerGezeigtenDatei()
     {
@@ -181,6 +182,58 @@ private slots:
         QVERIFY(t.u.ui.meldungen[0].text.startsWith(QStringLiteral("Das Feld 'Genre' kann nicht")));
     }
 
+    // "TAG in jeweils anderen kopieren" auf "Alle ID3v1- und ID3v2-TAGs":
+    // jede Datei behält ihr ID3v2-Tag Byte für Byte, auch lange Titel und ein
+    // freies Genre, das ID3v1 nicht nehmen kann; ihr ID3v1-Tag hält die
+    // ID3v2-Texte, auf seine Feldbreiten gekürzt.
+    void inAnderenKopierenUeberAlle()
+    {
+        Editor t;
+        t.u.p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
+        const QByteArray titel[] = { "Ein Titel, der viel laenger als dreissig Zeichen ist",
+            "Noch ein Titel, der nicht in ein ID3v1-Feld passt" };
+        const QByteArray genre[] = { "(17)Rock", "Zw\xf6lfton" };
+        QByteArrayList v2Tags;
+        for (int i = 0; i < 2; ++i) {
+            // Die Frames in der Folge, in der der Schreiber sie schreibt: ein
+            // unverändertes Tag kommt so Byte für Byte zurück.
+            v2Tags << bau::Id3v2(3,
+                bau::Text23("TRCK", QByteArray::number(i + 3)) + bau::Text23("TCON", genre[i])
+                    + bau::Text23("TYER", "1999") + bau::Text23("TALB", "Album " + QByteArray::number(i + 1))
+                    + bau::Text23("TPE1", "Interpret " + QByteArray::number(i + 1)) + bau::Text23("TIT2", titel[i]),
+                100);
+            t.Datei(QStringLiteral("%1.mp3").arg(i + 1),
+                v2Tags[i] + Audio(4170, i + 1) + bau::Id3v1("alt", "alt", "alt", "1980", "alt", 0));
+        }
+        t.Öffnen();
+        t.u.ui.antworten = { Antwort::Ja, Antwort::Ok };
+        t.Ausführen(QStringLiteral("TAG in jeweils anderen kopieren"), 5);
+        QCOMPARE(t.u.ui.meldungsTexte(),
+            (QStringList { "Möchten Sie die Funktion 'TAG in jeweils anderen kopieren' tatsächlich für 'Alle ID3v1- "
+                           "und ID3v2-TAGs' anwenden?",
+                "Das Feld 'Genre' kann nicht in die ID3v1-Felder übertragen werden, da der ID3v1-Standard hier keine "
+                "eigenen Eingaben zulässt." }));
+        // Die letzte Datei schreibt der Editor beim Schließen.
+        t.f.chkAutomatischSpeichern = t.f.chkAutomatischSpeichernV2 = true;
+        EditorSchließen(t.u.p, t.f);
+
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray datei = Inhalt(t.pfade[i]);
+            QVERIFY2(datei.startsWith(v2Tags[i] + Audio(4170, i + 1)),
+                (datei.left(v2Tags[i].size()).toHex(' ') + "\n" + v2Tags[i].toHex(' ')).constData());
+            QCOMPARE(datei.size(), v2Tags[i].size() + Audio(4170, i + 1).size() + 128);
+            const IndexEintrag e = t.Gelesen(i + 1);
+            QCOMPARE(QString(e.Tag_ID3v1_Titel), QString::fromLatin1(titel[i].left(30)));
+            QCOMPARE(QString(e.Tag_ID3v1_Interpret), QStringLiteral("Interpret %1").arg(i + 1));
+            QCOMPARE(QString(e.Tag_ID3v1_Album), QStringLiteral("Album %1").arg(i + 1));
+            QCOMPARE(QString(e.Tag_ID3v1_Jahr), QStringLiteral("1999"));
+            QCOMPARE(QString(e.Tag_ID3v1_Track), QString::number(i + 3));
+            QCOMPARE(QString(e.Tag_ID3v1_Kommentar), QString());
+            // Rock hat den Code 17; das freie Genre wird in ID3v1 zu keinem.
+            QCOMPARE(QString(e.Tag_ID3v1_Genre), QString(QChar(i == 0 ? 17 : 255)));
+        }
+    }
+
     // Über alle Dateien: jede wird gezeigt und geändert und beim Schritt der
     // nächsten gespeichert; die letzte bleibt mit den Änderungen in den Feldern.
     void laufUeberAlle_data()
@@ -213,38 +266,96 @@ private slots:
         QCOMPARE(t.u.ui.meldungen.size(), 1);
     }
 
-    // Eine Datei ohne ID3v1-Tag mittendrin: ihr leerer Teil wird nicht
-    // geschrieben, der Lauf fragt, und Ja geht mit der nächsten weiter.
-    void scheiterndeDateiInDerMitte()
+    // Der Speicherschritt fragt nur nach einem Schreiben, das scheiterte: eine
+    // Datei ohne ID3v1-Tag, deren leerer Teil mit Absicht nicht geschrieben
+    // wird, läuft ohne Frage durch. Verschwindet Datei 2, nachdem sie gezeigt
+    // wurde, scheitert ihr Schreiben: Ja geht weiter, Nein beendet den Lauf.
+    void speicherschrittFragtNurBeimScheitern_data()
+    {
+        QTest::addColumn<int>("ohneTag");   // Datei ohne ID3v1-Tag, 0 = keine
+        QTest::addColumn<int>("entfernt");  // Datei, die nach dem Zeigen verschwindet, 0 = keine
+        QTest::addColumn<QList<Antwort>>("antworten");
+        QTest::addColumn<QStringList>("fragen");  // nach der Bestätigung; %1 = Pfad von Datei 2
+        QTest::addColumn<QStringList>("titel");   // ID3v1-Titel je Datei danach; "-" = kein Tag
+        QTest::addColumn<int>("ende");            // gezeigte Position am Ende
+        const QString gescheitert = "Es ist ein Fehler beim Speichern des ID3v1-TAGs aufgetreten.\nMöchten Sie mit der "
+                                    "nächsten Datei fortfahren?";
+        const QString schreiber = "Die ID3v1-TAG der Datei '%1' konnte nicht gespeichert werden.\nDie Datei existiert "
+                                  "nicht.";
+        QTest::newRow("Datei ohne den Teil: keine Frage")
+            << 2 << 0 << QList<Antwort> { Antwort::Ja } << QStringList {}
+            << QStringList { "EINS", "-", "DREI", "vier" } << 4;
+        QTest::newRow("Schreiben scheitert, Ja geht weiter")
+            << 0 << 2 << QList<Antwort> { Antwort::Ja, Antwort::Ok, Antwort::Ja } << QStringList { schreiber, gescheitert }
+            << QStringList { "EINS", "", "DREI", "vier" } << 4;
+        QTest::newRow("Schreiben scheitert, Nein beendet")
+            << 0 << 2 << QList<Antwort> { Antwort::Ja, Antwort::Ok, Antwort::Nein }
+            << QStringList { schreiber, gescheitert } << QStringList { "EINS", "", "drei", "vier" } << 2;
+    }
+    void speicherschrittFragtNurBeimScheitern()
+    {
+        QFETCH(int, ohneTag);
+        QFETCH(int, entfernt);
+        QFETCH(QList<Antwort>, antworten);
+        QFETCH(QStringList, fragen);
+        QFETCH(QStringList, titel);
+        QFETCH(int, ende);
+        Editor t;
+        const QByteArrayList namen { "eins", "zwei", "drei", "vier" };
+        for (int i = 1; i <= 4; ++i)
+            t.Datei(QStringLiteral("%1.mp3").arg(i), Audio(4170, i) + (i == ohneTag ? QByteArray() : V1(namen[i - 1])));
+        t.Öffnen();
+        t.f.Zwischenstand = [&] {
+            if (t.u.p.tagEditor.TagEditorPosition == entfernt)
+                QVERIFY(QFile::remove(t.pfade[entfernt - 1]));
+        };
+        t.u.ui.antworten.assign(antworten.begin(), antworten.end());
+        t.Ausführen(QStringLiteral("Schreibweise: Groß"), 3);
+        QStringList erwartet { "Möchten Sie die Funktion 'Schreibweise: Groß' tatsächlich für 'Alle ID3v1-TAGs' anwenden?" };
+        for (const QString& frage : fragen)
+            erwartet << QString(frage).replace(QStringLiteral("%1"), t.pfade[1]);
+        QCOMPARE(t.u.ui.meldungsTexte(), erwartet);
+        QCOMPARE(t.u.ui.unerwarteteFragen, 0);
+        for (int i = 1; i <= 4; ++i) {
+            if (i == entfernt) {
+                QVERIFY(!QFile::exists(t.pfade[i - 1]));
+                continue;
+            }
+            const IndexEintrag e = t.Gelesen(i);
+            QCOMPARE(e.TAG_Gelesen[0] == 2 ? QStringLiteral("-") : QString(e.Tag_ID3v1_Titel), titel[i - 1]);
+        }
+        QCOMPARE(t.u.p.tagEditor.TagEditorPosition, ende);
+    }
+
+    // Ist der Stick der gezeigten Datei beim Speicherschritt fort, fragt der
+    // Lauf nach ihm: "Vorgang abbrechen" beendet den Lauf ohne weitere Frage,
+    // die übrigen Dateien bleiben unberührt.
+    void mediumAbgebrochenBeimSpeichern()
     {
         Editor t;
-        t.Datei("1.mp3", Audio(4170, 1) + V1("eins"));
-        t.Datei("2.mp3", Audio(4170, 2));
-        t.Datei("3.mp3", Audio(4170, 3) + V1("drei"));
-        t.Datei("4.mp3", Audio(4170, 4) + V1("vier"));
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(t.u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));
+        t.u.p.wechselmedien.laufwerke = &laufwerke;
+        t.u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = 1;
+        int gefragt = 0;
+        t.u.p.wechselmedien.WarteDialog = [&](const QString&) {
+            ++gefragt;
+            t.u.p.wechselmedien.NichtVerfügbarWahl = 2;
+        };
+        t.Datei("stick/1.mp3", Audio(4170, 1) + V1("eins"));
+        t.u.p.index.IndexEintrag[1].Datei_Wechselmedium = QStringLiteral("STICK");
+        t.Datei("2.mp3", Audio(4170, 2) + V1("zwei"));
         t.Öffnen();
-        t.u.ui.antworten = { Antwort::Ja, Antwort::Ja };
+        const QByteArray zwei = Inhalt(t.pfade[1]);
+        laufwerke.finden(t.u.pfad("stick"))->eingelegt = false;
+        t.u.ui.antworten = { Antwort::Ja };
         t.Ausführen(QStringLiteral("Schreibweise: Groß"), 3);
+        QCOMPARE(gefragt, 1);
         QCOMPARE(t.u.ui.meldungsTexte(),
-            (QStringList { "Möchten Sie die Funktion 'Schreibweise: Groß' tatsächlich für 'Alle ID3v1-TAGs' anwenden?",
-                "Es ist ein Fehler beim Speichern des ID3v1-TAGs aufgetreten.\nMöchten Sie mit der nächsten Datei "
-                "fortfahren?" }));
-        QCOMPARE(QString(t.Gelesen(1).Tag_ID3v1_Titel), QStringLiteral("EINS"));
-        QCOMPARE(t.Gelesen(2).TAG_Gelesen[0], quint8(2));
-        QCOMPARE(QString(t.Gelesen(3).Tag_ID3v1_Titel), QStringLiteral("DREI"));
-        QCOMPARE(QString(t.Gelesen(4).Tag_ID3v1_Titel), QStringLiteral("vier"));
-        QCOMPARE(t.f.txtTitel, QStringLiteral("VIER"));
-
-        // Nein beendet den Lauf bei der scheiternden Datei.
-        Editor n;
-        n.Datei("1.mp3", Audio(4170, 1) + V1("eins"));
-        n.Datei("2.mp3", Audio(4170, 2));
-        n.Datei("3.mp3", Audio(4170, 3) + V1("drei"));
-        n.Öffnen();
-        n.u.ui.antworten = { Antwort::Ja, Antwort::Nein };
-        n.Ausführen(QStringLiteral("Schreibweise: Groß"), 3);
-        QCOMPARE(n.u.p.tagEditor.TagEditorPosition, 2);
-        QCOMPARE(QString(n.Gelesen(3).Tag_ID3v1_Titel), QStringLiteral("drei"));
+            QStringList { "Möchten Sie die Funktion 'Schreibweise: Groß' tatsächlich für 'Alle ID3v1-TAGs' anwenden?" });
+        QCOMPARE(t.u.p.tagEditor.TagEditorPosition, 1);
+        QCOMPARE(Inhalt(t.pfade[1]), zwei);
     }
 
     void autoTagAusfuehren_data()

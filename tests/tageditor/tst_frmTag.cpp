@@ -12,6 +12,7 @@
 #include "index/Indexdatei.h"
 #include "playback/Statistik.h"
 #include "search/SuchIndex.h"
+#include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/frmTag.h"
@@ -35,6 +36,9 @@ struct Umgebung {
     TestUmgebung u;
     QStringList pfade;
 
+    // Ohne Dateien: der Test legt sie selbst an.
+    struct OhneDateien { };
+    explicit Umgebung(OhneDateien) { Einstellen(); }
     // Nur die eine Datei.
     explicit Umgebung(const QByteArray& inhalt)
     {
@@ -258,6 +262,62 @@ private slots:
         for (const QByteArray& teil : enthalten)
             QVERIFY2(datei.contains(teil), datei.left(120).toHex(' ').constData());
         QVERIFY(datei.contains(Audio(4170, 3)));
+    }
+
+    // Ein Stick, der erst kommt, während der Editor offen ist: ohne die Frage
+    // nach dem Medium übersprang das Öffnen seine Datei; die nächste Handlung
+    // im offenen Editor sieht ihn.
+    void stickKommtImOffenenEditor_data()
+    {
+        QTest::addColumn<bool>("funktion");  // sonst "< Vorherige"
+        QTest::newRow("Vorherige Datei") << false;
+        QTest::newRow("Funktion für alle") << true;
+    }
+    void stickKommtImOffenenEditor()
+    {
+        QFETCH(bool, funktion);
+        Umgebung t(Umgebung::OhneDateien {});
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        laufwerke.hinzufügen(t.u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK")).eingelegt
+            = false;
+        t.u.p.wechselmedien.laufwerke = &laufwerke;
+        t.u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = 0;
+        t.u.p.wechselmedien.WarteDialog = [](const QString&) { QFAIL("unerwartete Frage nach dem Medium"); };
+        t.Datei("stick/1.mp3", Audio(4170, 1) + bau::Id3v1("eins", "", "", "", "", 17));
+        t.u.p.index.IndexEintrag[1].Datei_Wechselmedium = QStringLiteral("STICK");
+        t.Datei("2.mp3", Audio(4170, 2) + bau::Id3v1("zwei", "", "", "", "", 17));
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            // Was scheitert, endet im inneren Teil; der Editor schließt in jedem Fall.
+            [&] {
+                QCOMPARE(form->txtDateiname->currentIndex(), 1);
+                laufwerke.finden(t.u.pfad("stick"))->eingelegt = true;
+                if (funktion) {
+                    form->cboFunktion->setCurrentItem(
+                        form->cboFunktion->findItems(QStringLiteral("Schreibweise: Groß"), Qt::MatchExactly).value(0));
+                    form->cboFunktionTAG->setCurrentRow(3);
+                    t.u.ui.antworten = { Antwort::Ja };
+                    QTest::mouseClick(form->cmdFunktionAusführen, Qt::LeftButton);
+                    QCOMPARE(t.u.ui.meldungen.size(), 1);
+                    QCOMPARE(form->txtTitel->text(), QStringLiteral("ZWEI"));
+                } else {
+                    QTest::mouseClick(form->cmdVorheriger, Qt::LeftButton);
+                    QCOMPARE(form->txtDateiname->currentIndex(), 0);
+                    QCOMPARE(form->txtTitel->text(), QStringLiteral("eins"));
+                }
+            }();
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1, 2 }, nullptr);
+        QVERIFY(gelaufen);
+        // Die Funktion hat die Datei auf dem Stick gezeigt, geändert und beim
+        // Schritt der nächsten geschrieben.
+        QCOMPARE(Inhalt(t.pfade[0]).right(128).left(7), funktion ? QByteArray("TAGEINS") : QByteArray("TAGeins"));
     }
 
     // Die Abfrage des Players zählt weiter, während der Editor offen ist: ein
