@@ -3,7 +3,7 @@
 # muss alt oder neu sein, nie beschädigt oder verloren. Die Teile stehen in
 # scripts/abbruchtest.d/*.sh (in Namensfolge); jeder misst seine Schreiber mit
 # den Hilfen unten und gibt je Schreiber eine Zeile aus: Läufe, Kills (SIGKILL
-# traf den laufenden Prozess), wie viele alt, neu oder beschädigt/verloren
+# traf ein laufendes Schreiben), wie viele alt, neu oder beschädigt/verloren
 # endeten, und eine Bemerkung.
 #
 #   scripts/abbruchtest.sh [LÄUFE]   Läufe je Abbruchschleife (Vorgabe 50)
@@ -12,7 +12,7 @@
 # (Vorgabe build/test, der Bau von scripts/test.sh). Kein Teil von ctest: das
 # Skript braucht Minuten, für den vollen Datenträger root (tmpfs) und zählt,
 # statt einen Fall zu prüfen. Es endet mit 1, wenn eine Datei beschädigt oder
-# verloren ist.
+# verloren ist oder eine Zeile zu selten mitten im Schreiben abbrach.
 #
 # Was ein Teil vorfindet:
 #   $laeufe              Läufe je Abbruchschleife
@@ -25,9 +25,12 @@
 #   datentraeger_fuellen ORDNER  füllt das Dateisystem bis zum letzten Byte
 #   vergleichen DATEI ALT NEU    gibt alt, neu oder kaputt aus (Bytes)
 #   abbruch_schleife NAME VORBEREITEN PRUEFEN BEFEHL...
-#                        je Lauf: VORBEREITEN, BEFEHL starten, nach einer
-#                        zufälligen Zeit SIGKILL, PRUEFEN (gibt alt, neu oder
-#                        kaputt aus); danach die Zeile
+#                        je Lauf: VORBEREITEN, BEFEHL mit einer zufälligen
+#                        Zeit in $ABBRUCH_NACH_US starten (der Treiber tötet
+#                        sich dann mit SIGKILL, wenn er noch schreibt),
+#                        PRUEFEN (gibt alt, neu oder kaputt aus); danach die
+#                        Zeile. Trifft weniger als die Hälfte der Läufe ein
+#                        laufendes Schreiben, schlägt die Zeile fehl.
 #   einmal_pruefen NAME PRUEFEN BEFEHL...   ein Lauf ohne Kill (unter einer
 #                        Grenze); die Zeile nennt die Meldung des Schreibers
 #   zeile NAME LÄUFE KILLS ALT NEU KAPUTT [BEMERKUNG]
@@ -62,6 +65,7 @@ aufraeumen() {
 trap aufraeumen EXIT
 
 kaputt_gesamt=0
+zu_wenig_gesamt=0
 bemerkung_naechste=""
 
 zeile() {
@@ -112,57 +116,57 @@ vergleichen() {
   fi
 }
 
-jetzt_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+jetzt_us() { echo $(( $(date +%s%N) / 1000 )); }
 
-# Setzt dauer auf die Millisekunden des Schreibens, wie der Treiber sie meldet
-# ("ok N"), sonst auf die ganze Laufzeit, und mit_marke darauf, ob der Befehl
-# die Marke $ABBRUCH_BEREIT anlegt.
-dauer=0
-mit_marke=0
-dauer_messen() {
-  local bereit="$arbeit/.bereit" start ende ausgabe
-  rm -f "$bereit"
-  start=$(jetzt_ms)
-  ausgabe="$(ABBRUCH_BEREIT="$bereit" "$@" 2>/dev/null)" || true
-  ende=$(jetzt_ms)
-  mit_marke=0
-  [ -e "$bereit" ] && mit_marke=1
-  dauer=$(( ende > start ? ende - start : 1 ))
-  if [[ "$ausgabe" =~ ok\ ([0-9]+) ]]; then
-    dauer=$(( BASH_REMATCH[1] > 0 ? BASH_REMATCH[1] : 1 ))
-  fi
+# Die Dauer eines Schreibens in Mikrosekunden, wie der Treiber sie meldet
+# ("ok N"): der Median aller Läufe einer Schleife, die nicht abbrachen. Ein
+# einzelner Lauf täuscht auf einer belasteten Maschine leicht um das
+# Mehrfache; mit dem Median trifft der Kill weiter das Schreiben.
+dauern=()
+dauer=1
+dauer_merken() {
+  [[ "$1" =~ ok\ ([0-9]+) ]] || return 0
+  dauern+=("${BASH_REMATCH[1]}")
+  dauer=$(printf '%s\n' "${dauern[@]}" | sort -n | sed -n "$(( (${#dauern[@]} + 1) / 2 ))p")
+  [ "$dauer" -gt 0 ] || dauer=1
 }
 
+# Je Lauf beendet sich der Treiber selbst mit SIGKILL ($ABBRUCH_NACH_US), zu
+# einer Zeit gleichverteilt über die gemessene Dauer und ein Fünftel darüber
+# hinaus, wenn das Schreiben dann noch läuft. Kills zählt also nur Abbrüche
+# mitten im Schreiben; trifft weniger als die Hälfte der Läufe ein laufendes
+# Schreiben, prüft die Zeile zu wenig und schlägt fehl.
 abbruch_schleife() {
   local name="$1" vorbereiten="$2" pruefen="$3"
   shift 3
-  local bereit="$arbeit/.bereit" i pid status warten
+  local i status warten ausgabe
   local kills=0 alt=0 neu=0 kaputt=0
-  "$vorbereiten"
-  dauer_messen "$@"
+  dauern=()
+  for ((i = 1; i <= 3; i++)); do
+    "$vorbereiten"
+    dauer_merken "$("$@" 2>/dev/null)"
+  done
   for ((i = 1; i <= laeufe; i++)); do
     "$vorbereiten"
-    rm -f "$bereit"
-    ABBRUCH_BEREIT="$bereit" "$@" >/dev/null 2>&1 &
-    pid=$!
-    if [ "$mit_marke" -eq 1 ]; then
-      while [ ! -e "$bereit" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.001; done
-    fi
-    # Gleichverteilt über die gemessene Dauer und ein Fünftel darüber hinaus.
-    warten=$(( RANDOM * (dauer * 6 / 5 + 1) / 32768 ))
-    sleep "$(printf '%d.%03d' $((warten / 1000)) $((warten % 1000)))"
-    kill -9 "$pid" 2>/dev/null || true
+    # 30 zufällige Bits ($RANDOM hat nur 15), in dieser Schale gezogen.
+    warten=$(( ((RANDOM << 15) | RANDOM) % (dauer * 6 / 5 + 1) ))
     status=0
     # stderr weg: sonst meldet die Shell jeden Kill ("Killed").
-    wait "$pid" 2>/dev/null || status=$?
-    [ "$status" -eq 137 ] && kills=$((kills + 1))
+    ausgabe="$( { ABBRUCH_NACH_US="$warten" "$@" 2>/dev/null; } 2>/dev/null )" || status=$?
+    if [ "$status" -eq 137 ]; then kills=$((kills + 1)); else dauer_merken "$ausgabe"; fi
     case "$("$pruefen")" in
       alt) alt=$((alt + 1)) ;;
       neu) neu=$((neu + 1)) ;;
       *) kaputt=$((kaputt + 1)) ;;
     esac
   done
-  zeile "$name" "$laeufe" "$kills" "$alt" "$neu" "$kaputt" "Schreiben ${dauer} ms"
+  local bemerkung
+  bemerkung="Schreiben $(( dauer / 1000 )),$(( dauer % 1000 / 100 )) ms"
+  if [ $((kills * 2)) -lt "$laeufe" ]; then
+    zusatz "zu wenige Abbrüche mitten im Schreiben"
+    zu_wenig_gesamt=$((zu_wenig_gesamt + 1))
+  fi
+  zeile "$name" "$laeufe" "$kills" "$alt" "$neu" "$kaputt" "$bemerkung"
 }
 
 einmal_pruefen() {
@@ -190,6 +194,10 @@ done
 
 if [ "$kaputt_gesamt" -gt 0 ]; then
   echo "Beschädigt oder verloren: $kaputt_gesamt"
+  exit 1
+fi
+if [ "$zu_wenig_gesamt" -gt 0 ]; then
+  echo "Zeilen mit zu wenigen Abbrüchen mitten im Schreiben: $zu_wenig_gesamt"
   exit 1
 fi
 echo "Keine Datei beschädigt oder verloren."

@@ -23,7 +23,7 @@ done
 
 tags_datei=""
 tags_vorbereiten() {
-  rm -f "$t/daten/schreibjournal" "$t/ziel.mp3-neu"
+  rm -rf "$t/daten/schreibjournal.d" "$t/ziel.mp3-neu"
   cp "$t/alt/$tags_datei.mp3" "$t/ziel.mp3"
 }
 tags_pruefen() {

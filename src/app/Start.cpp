@@ -8,7 +8,7 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "events/Termine.h"
-#include "formats/SicherSchreiben.h"
+#include "formats/SchreibJournal.h"
 #include "mainwindow/Hauptfenster.h"
 #include "playback/PlayerZustand.h"
 #include "platform/UiPort.h"
@@ -216,8 +216,11 @@ bool ParameterUndIndexLaden(Programm& p, IndexDateiAnbindung& a)
                            false);
         return false;
     }
-    // Ein Tag, dessen Schreiben ein Absturz unterbrach, bekommt seinen alten Stand zurück.
-    Aktion(p, [&] { SchreibJournalNachholen(p); });
+    // Ein Tag, dessen Schreiben ein Absturz unterbrach, bekommt seinen alten
+    // Stand zurück, wo die Datei beweist, dass sie so ist, wie das Schreiben
+    // sie ließ. Was offen bleibt (ein Medium fehlt), steht im Protokoll; eine
+    // Meldung beim Start hülfe niemandem.
+    Aktion(p, [&] { static_cast<void>(SchreibJournalNachholen(p)); });
     Aktion(p, [&] { StandardDateiLaden(p, a, false); });
     return true;
 }

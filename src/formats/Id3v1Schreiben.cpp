@@ -6,6 +6,7 @@
 #include "common/TagEditorZustand.h"
 #include "formats/Bytes.h"
 #include "formats/Id3v1.h"
+#include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
 
 #include <array>
@@ -101,11 +102,21 @@ bool Mp3TAGSpeichernV1(
         return false;
     }
 
-    // Ein vorhandener Block wird ersetzt, sonst wird angehängt.
-    const qint64 länge = DateiGröße(pfad);
-    const qint64 schreibPosition = Mp3tagLesenStr(pfad).isEmpty() ? länge : länge - 128;
-    if (const Fehler f = DateiEndeErsetzen(SchreibJournalPfad(p), pfad, std::max<qint64>(schreibPosition, 0), block)) {
-        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v1"), pfad, f, p.konstanten.DateiFehlerHinweis);
+    if (!OffenesSchreibenNachholen(p, pfad, meldung))
+        return false;
+    // Ein vorhandener Block wird ersetzt, sonst wird angehängt. Was gelesen
+    // wurde, prüft das Schreiben unter der Sperre noch einmal.
+    Fehler fehler;
+    std::optional<GelesenerStand> stand = StandLesen(pfad, -128, 128, fehler);
+    if (!stand) {
+        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v1"), pfad, fehler, p.konstanten.DateiFehlerHinweis);
+        return false;
+    }
+    if (stand->bytes.size() != 128 || !stand->bytes.startsWith("TAG"))
+        stand->bytes.clear();
+    const qint64 schreibPosition = stand->länge - stand->bytes.size();
+    if (const OrtSchreibenErgebnis e = DateiEndeErsetzen(SchreibJournalPfad(p), pfad, schreibPosition, block, *stand)) {
+        meldung = OrtSchreibenMeldung(QStringLiteral("ID3v1"), pfad, e, p.konstanten.DateiFehlerHinweis);
         return false;
     }
     return true;

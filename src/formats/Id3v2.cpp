@@ -555,3 +555,12 @@ bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint
 {
     return Id3v2DateiLesen(p, pfad, eintrag, suchBytes, RohFrames::Überspringen, &rohdaten);
 }
+
+bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Id3v2Rohdaten& rohdaten)
+{
+    Fehler fehler;
+    const bool gelesen = Id3v2Lesen(quelle, eintrag, suchBytes, fehler, RohFrames::Überspringen, &rohdaten);
+    if (fehler)
+        Protokollieren(p, fehler);
+    return gelesen;
+}

@@ -55,3 +55,4 @@ bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint
 // Für einen Schreiber: die übernommenen Frames kommen als Bytes in rohdaten,
 // Tag_ID3v2_Rest bleibt leer.
 bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, Id3v2Rohdaten& rohdaten);
+bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Id3v2Rohdaten& rohdaten);

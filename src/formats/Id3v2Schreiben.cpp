@@ -9,8 +9,10 @@
 #include "formats/Entfernen.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
+#include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -287,6 +289,30 @@ QString NichtEntfernt(const QString& pfad, const QString& hinweis)
         + QStringLiteral("' konnte nicht entfernt werden.\n\n") + hinweis;
 }
 
+// Ein Tag, das am Dateianfang steht und ganz in der Datei liegt, als Bytes,
+// mit der Länge der Datei aus demselben Öffnen. Ein Tag ab 2 MiB liest der
+// Leser nicht: dafür nullopt wie für eine Datei ohne Tag am Anfang.
+std::optional<GelesenerStand> TagAmAnfangLesen(const QString& pfad)
+{
+    const LeseDatei datei(pfad);
+    if (!datei.offen() || !datei.istDatei())
+        return std::nullopt;
+    QByteArray kopf(10, Qt::Uninitialized);
+    if (datei.größe() < 10 || !AllesLesenAn(datei.fd(), kopf.data(), kopf.size(), 0) || !kopf.startsWith("ID3")
+        || kopf[6] != '\0')
+        return std::nullopt;
+    qint32 s = 0;
+    if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false))
+        return std::nullopt;
+    const qint64 a = qint64(s) + (Id3v2MitFuß(kopf) ? 20 : 10);
+    if (a > datei.größe())
+        return std::nullopt;
+    GelesenerStand stand { datei.größe(), QByteArray(a, Qt::Uninitialized) };
+    if (!AllesLesenAn(datei.fd(), stand.bytes.data(), a, 0))
+        return std::nullopt;
+    return stand;
+}
+
 } // namespace
 
 QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayView kennung)
@@ -370,14 +396,28 @@ bool Mp3TAGSpeichernV2(
         return false;
     }
 
+    if (!OffenesSchreibenNachholen(p, pfad, meldung))
+        return false;
+
     IndexEintrag f;
     f.TAG_Gelesen[1] = 2;
     // Die aufbewahrten Frames (Bilder vor allem) und der Kommentarframe kommen
     // aus der Datei, wie sie jetzt ist, als Bytes: ein Eintrag des Index hält
     // sie nicht, und einer, der vor einer anderen Änderung der Datei gelesen
-    // wurde, hielte alte.
+    // wurde, hielte alte. Ein Tag am Dateianfang wird aus den Bytes gelesen,
+    // die ein Schreiben an Ort und Stelle unter der Sperre wieder vergleicht.
     Id3v2Rohdaten roh;
-    Mp3TAGLesenV2(p, pfad, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
+    std::optional<GelesenerStand> anfang = TagAmAnfangLesen(pfad);
+    if (anfang) {
+        QBuffer puffer(&anfang->bytes);
+        puffer.open(QIODevice::ReadOnly);
+        Bytequelle quelle(puffer);
+        Mp3TAGLesenV2(p, quelle, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
+        if (f.TAG_Gelesen[1] != 1 || f.Tag_ID3v2_TAGGröße != anfang->bytes.size())
+            anfang.reset();
+    }
+    if (!anfang)
+        Mp3TAGLesenV2(p, pfad, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
     const bool gefunden = f.TAG_Gelesen[1] == 1 && f.Tag_ID3v2_TAGGröße > 0;
 
     const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh).join();
@@ -385,13 +425,13 @@ bool Mp3TAGSpeichernV2(
     const qint64 c = frames.size();
     const qint64 a = gefunden ? f.Tag_ID3v2_TAGGröße : 0;
 
-    if (gefunden && c + 10 <= a && f.Tag_ID3v2_Position <= 1) {
+    if (gefunden && c + 10 <= a && anfang) {
         // An Ort und Stelle: der neue Tag füllt die Bytes des alten genau.
         const qint64 padding = a - (c + 10);
         const QByteArray tag
             = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
-        if (const Fehler fehler = DateiBereichÜberschreiben(SchreibJournalPfad(p), pfad, 0, tag)) {
-            meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, fehler, hinweis);
+        if (const OrtSchreibenErgebnis e = DateiBereichÜberschreiben(SchreibJournalPfad(p), pfad, 0, tag, *anfang)) {
+            meldung = OrtSchreibenMeldung(QStringLiteral("ID3v2"), pfad, e, hinweis);
             return false;
         }
         return true;

@@ -5,10 +5,15 @@
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Entfernen.h"
+#include "formats/Bytes.h"
+#include "formats/Id3v1.h"
 #include "formats/Id3v1Schreiben.h"
+#include "formats/Lyrics3.h"
 #include "formats/Medien.h"
+#include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,23 +29,26 @@ QString NichtGespeichert(const QString& grund, const QString& hinweis)
     return QStringLiteral("Der Lyrics-TAG konnte nicht gespeichert werden.\n") + grund + QStringLiteral("\n\n") + hinweis;
 }
 
-bool AbLesen(const QString& pfad, qint64 position, QByteArray& bytes, Fehler& fehler)
+// Der neue Block und was ihm folgt, aus den Bytes ab dem alten Block. Sie
+// müssen noch das zeigen, was das erste Lesen fand (Länge, Block, ID3v1);
+// sonst hat sich die Datei dazwischen geändert: nullopt.
+std::optional<QByteArray> BlockAusStand(const IndexEintrag& eintrag, const IndexEintrag& gefunden,
+    const GelesenerStand& stand, qint64 länge, qint64 ab, qint64 folgtAb)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        fehler = FehlerMitNummer(75);
-        return false;
-    }
-    if (position > datei.size() || !datei.seek(position)) {
-        fehler = FehlerMitNummer(57);
-        return false;
-    }
-    bytes = datei.readAll();
-    if (bytes.size() != datei.size() - position) {
-        fehler = FehlerMitNummer(57);
-        return false;
-    }
-    return true;
+    if (stand.länge != länge || stand.bytes.size() != länge - ab)
+        return std::nullopt;
+    QBuffer puffer;
+    puffer.setData(stand.bytes);
+    puffer.open(QIODevice::ReadOnly);
+    Bytequelle quelle(puffer);
+    IndexEintrag jetzt;
+    const bool gelesen = Mp3TAGLesenLyrics(quelle, jetzt);
+    const bool mitBlock = gefunden.TAG_Gelesen[2] == 1;
+    if (!gelesen || (jetzt.TAG_Gelesen[2] == 1) != mitBlock || Mp3tagLesenStr(quelle).isEmpty() != (gefunden.TAG_Gelesen[0] != 1))
+        return std::nullopt;
+    if (mitBlock && (jetzt.Tag_Lyrics_Position != 1 || jetzt.Tag_Lyrics_Größe != gefunden.Tag_Lyrics_Größe))
+        return std::nullopt;
+    return Lyrics3Block(eintrag.Tag_Lyrics_Text, jetzt.Tag_Lyrics_Rest.toLatin1()) + stand.bytes.mid(folgtAb - ab);
 }
 
 } // namespace
@@ -69,6 +77,9 @@ bool Mp3TAGSpeichernLyrics(
         return false;
     }
 
+    if (!OffenesSchreibenNachholen(p, pfad, meldung))
+        return false;
+
     IndexEintrag f;
     f.TAG_Gelesen[2] = 2;
     f = MedienInfosLesen(p, pfad, f, QStringLiteral("1111"), false, true, true, MedienLeseUmgebungAus(p));
@@ -91,14 +102,23 @@ bool Mp3TAGSpeichernLyrics(
             meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, FehlerMitNummer(5), hinweis);
             return false;
         }
-        QByteArray folgt;
+        // Ab dem alten Block bis zum Ende, mit einem Lesen: der neue Block
+        // entsteht aus diesen Bytes, und das Schreiben prüft unter der
+        // Sperre, dass die Datei sie noch hält.
         Fehler fehler;
-        if (!AbLesen(pfad, folgtAb, folgt, fehler)) {
+        const std::optional<GelesenerStand> stand = StandLesen(pfad, ab, länge - ab, fehler);
+        if (!stand) {
             meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, fehler, hinweis);
             return false;
         }
-        if (const Fehler f2 = DateiEndeErsetzen(SchreibJournalPfad(p), pfad, ab, block + folgt)) {
-            meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, f2, hinweis);
+        const std::optional<QByteArray> neu = BlockAusStand(eintrag, f, *stand, länge, ab, folgtAb);
+        if (!neu) {
+            meldung = OrtSchreibenMeldung(
+                QStringLiteral("Lyrics"), pfad, { OrtSchreibenFehlschlag::Geändert, {} }, hinweis);
+            return false;
+        }
+        if (const OrtSchreibenErgebnis e = DateiEndeErsetzen(SchreibJournalPfad(p), pfad, ab, *neu, *stand)) {
+            meldung = OrtSchreibenMeldung(QStringLiteral("Lyrics"), pfad, e, hinweis);
             return false;
         }
         return true;

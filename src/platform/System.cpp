@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <ctime>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -221,4 +222,13 @@ bool AllesSchreiben(int fd, QByteArrayView inhalt)
 {
     const auto schreiben = [](int d, const char* daten, size_t anzahl, off_t) { return ::write(d, daten, anzahl); };
     return AllesÜbertragen(schreiben, fd, inhalt.data(), inhalt.size(), 0);
+}
+
+void OrdnerSynchronisieren(const QString& ordner)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }

@@ -67,3 +67,8 @@ bool AllesSchreiben(int fd, QByteArrayView inhalt);
 // Dasselbe mit pwrite/pread ab position, ohne die Dateiposition zu bewegen.
 bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position);
 bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position);
+
+// Bringt die Namen im Ordner auf die Platte (nach Anlegen oder Umbenennen
+// darin), damit sie einen Absturz überstehen. Ohne Rückmeldung: die Daten
+// selbst liegen dann schon sicher, schlimmstenfalls fehlt der neue Name.
+void OrdnerSynchronisieren(const QString& ordner);

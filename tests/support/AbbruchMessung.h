@@ -1,14 +1,25 @@
 #pragma once
 // Der Teil der Abbruch-Treiber, den scripts/abbruchtest.sh liest: unmittelbar
-// vor dem Schreiben die Marke $ABBRUCH_BEREIT (wenn gesetzt), ab der die Zeit
-// zählt, in der das Skript abbricht; gelingt das Schreiben, "ok" und seine
-// Millisekunden auf stdout.
+// vor dem Schreiben die Marke $ABBRUCH_BEREIT (wenn gesetzt); gelingt das
+// Schreiben, "ok" und seine Mikrosekunden auf stdout.
+//
+// $ABBRUCH_NACH_US: so viele Mikrosekunden nach dem Beginn des Schreibens
+// beendet sich der Treiber selbst mit SIGKILL, wenn das Schreiben dann noch
+// läuft. Ein Kill von außen (sleep, dann kill) verfehlt Schreiber, die nur
+// wenige Millisekunden brauchen; der eigene trifft sie auf die Mikrosekunde.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtGlobal>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 // Liefert 0, wenn schreiben gelingt, sonst 1.
 inline int GemessenSchreiben(const std::function<bool()>& schreiben)
@@ -16,10 +27,33 @@ inline int GemessenSchreiben(const std::function<bool()>& schreiben)
     const QByteArray bereit = qgetenv("ABBRUCH_BEREIT");
     if (!bereit.isEmpty())
         QFile(QFile::decodeName(bereit)).open(QIODevice::WriteOnly);
+
+    bool fertig = false;
+    std::mutex m;
+    std::condition_variable cv;
+    std::thread wächter;
+    bool gültig = false;
+    const qint64 nach = qEnvironmentVariable("ABBRUCH_NACH_US").toLongLong(&gültig);
+    if (gültig && nach >= 0)
+        wächter = std::thread([&] {
+            std::unique_lock<std::mutex> sperre(m);
+            if (!cv.wait_for(sperre, std::chrono::microseconds(nach), [&] { return fertig; }))
+                ::kill(::getpid(), SIGKILL);
+        });
+
     QElapsedTimer zeit;
     zeit.start();
-    if (!schreiben())
+    const bool gut = schreiben();
+    const qint64 mikro = zeit.nsecsElapsed() / 1000;
+    {
+        const std::lock_guard<std::mutex> sperre(m);
+        fertig = true;
+    }
+    cv.notify_one();
+    if (wächter.joinable())
+        wächter.join();
+    if (!gut)
         return 1;
-    std::printf("ok %lld\n", static_cast<long long>(zeit.elapsed()));
+    std::printf("ok %lld\n", static_cast<long long>(mikro));
     return 0;
 }

@@ -26,7 +26,7 @@
 #include "formats/Id3v2Schreiben.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
-#include "formats/SicherSchreiben.h"
+#include "formats/SchreibJournal.h"
 #include "platform/System.h"
 #include "support/TestUmgebung.h"
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     if (a.size() == 2 && a[0] == u"vorbereiten")
         return Vorbereiten(a[1]);
     if (a.size() == 2 && a[0] == u"nachholen") {
-        const Fehler f = SchreibJournalNachholen(a[1] + QStringLiteral("/schreibjournal"));
+        const Fehler f = SchreibJournalNachholen(a[1] + QStringLiteral("/schreibjournal.d"));
         if (f)
             std::fprintf(stderr, "Meldung: %s\n", qPrintable(f.beschreibung));
         return f ? 1 : 0;

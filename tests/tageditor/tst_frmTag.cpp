@@ -7,6 +7,7 @@
 #include "common/TagEditorZustand.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
+#include "formats/SchreibJournal.h"
 #include "formats/SchreibPruefung.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
@@ -318,6 +319,33 @@ private slots:
         // Die Funktion hat die Datei auf dem Stick gezeigt, geändert und beim
         // Schritt der nächsten geschrieben.
         QCOMPARE(Inhalt(t.pfade[0]).right(128).left(7), funktion ? QByteArray("TAGEINS") : QByteArray("TAGeins"));
+    }
+
+    // Ein Speichern, das ein Absturz mitten im Schreiben unterbrach: der Editor
+    // holt es nach, bevor er die Datei liest, und zeigt (und baut auf) ihren
+    // alten Stand, nicht den halb geschriebenen.
+    void abgebrochenesSpeichernVorDemLesen()
+    {
+        const QByteArray audio = Audio(4170, 4);
+        const QByteArray alt = audio + bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17);
+        Umgebung t(alt);
+        const QByteArray neu = bau::Id3v1("Ganz anderer Titel", "Niemand", "Album", "1999", "", 17);
+        Fehler f;
+        const std::optional<GelesenerStand> stand = StandLesen(t.pfade[0], -128, 128, f);
+        QVERIFY(stand);
+        DateiEndeErsetzen(SchreibJournalPfad(t.u.p), t.pfade[0], audio.size(), neu, *stand, [] { return true; });
+        QVERIFY(Inhalt(t.pfade[0]) != alt);
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        QString titel;
+        QTimer::singleShot(0, form, [&] {
+            titel = form->txtTitel->text();
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
+        QCOMPARE(titel, QStringLiteral("Titel eins"));
+        QCOMPARE(Inhalt(t.pfade[0]), alt);
     }
 
     // Die Abfrage des Players zählt weiter, während der Editor offen ist: ein

@@ -1,0 +1,503 @@
+// Das Journal der Schreiber an Ort und Stelle: ein abgebrochenes Schreiben wird
+// nur zurückgenommen, wenn die Datei selbst beweist, dass sie noch so ist, wie
+// das Schreiben sie ließ. Alles andere bleibt Byte für Byte, wie es ist.
+#include "formats/SchreibJournal.h"
+#include "SchreibPruefung.h"
+
+#include "common/Einstellungen.h"
+#include "common/Protokoll.h"
+#include "formats/Id3v1Schreiben.h"
+#include "formats/Id3v2.h"
+#include "formats/Id3v2Schreiben.h"
+#include "formats/Lyrics3Schreiben.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace schreiben;
+
+namespace {
+
+QByteArray Muster(qsizetype n, int saat)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char('a' + (i * (saat + 1) + saat) % 26);
+    return b;
+}
+
+// Ein Ordner "stick" mit der Datei, daneben das Journal; was das Nachholen
+// ins Protokoll schreibt, sammelt protokoll.
+struct Lage {
+    QTemporaryDir ordner;
+    QString stick = ordner.filePath("stick");
+    QString pfad = stick + "/a.mp3";
+    QString journal = ordner.filePath("daten/schreibjournal.d");
+    QStringList protokoll;
+    QByteArray alt = Muster(4000, 0);
+
+    Lage()
+    {
+        QDir().mkpath(stick);
+        QDir().mkpath(ordner.filePath("daten"));
+        Anlegen(pfad, alt);
+    }
+    JournalProtokoll mitschreiben()
+    {
+        return [this](const QString& zeile) { protokoll << zeile; };
+    }
+    QStringList einträge(const QString& vorsilbe) const
+    {
+        return QDir(journal).entryList({ vorsilbe + "*" }, QDir::Files);
+    }
+};
+
+// Schreibt wie ein Tag-Schreiber: holt nach, liest den Stand, dann neu ab position.
+OrtSchreibenErgebnis Schreiben(const QString& journal, const QString& pfad, bool bisEnde, qint64 position,
+    const QByteArray& neu, const SchreibHalt& halt = {})
+{
+    if (const Fehler f = SchreibJournalNachholen(journal, pfad))
+        return { OrtSchreibenFehlschlag::Unvollendet, f };
+    Fehler f;
+    const std::optional<GelesenerStand> stand = StandLesen(pfad, position, neu.size(), f);
+    if (!stand)
+        return { OrtSchreibenFehlschlag::Fehler, f };
+    return bisEnde ? DateiEndeErsetzen(journal, pfad, position, neu, *stand, halt)
+                   : DateiBereichÜberschreiben(journal, pfad, position, neu, *stand, halt);
+}
+
+// Bricht ein Schreiben nach der ersten Hälfte ab wie ein Absturz; die Datei
+// ist danach gemischt.
+QByteArray Unterbrechen(const Lage& l, const QString& pfad, bool bisEnde, qint64 position, const QByteArray& neu)
+{
+    Schreiben(l.journal, pfad, bisEnde, position, neu, [] { return true; });
+    return Inhalt(pfad);
+}
+
+// Ein erledigter Eintrag wirkt nicht noch einmal: eine spätere Änderung bleibt.
+bool JournalWirkungslos(const QString& journal, const QString& pfad)
+{
+    if (!Anlegen(pfad, "später geändert"))
+        return false;
+    return !SchreibJournalNachholen(journal) && Inhalt(pfad) == "später geändert";
+}
+
+// Ein ID3v1-Block, wie der Tag-Editor ihn baut.
+QByteArray Id3v1Block(const QString& titel)
+{
+    ID3v1Datensatz d;
+    d.Kennung = "TAG";
+    d.Titel = titel;
+    d.Interpret = "Jemand";
+    d.Album = "Album";
+    d.Jahr = "1999";
+    d.Track = QString(2, QChar(0));
+    d.Genre = QString(QChar(char16_t(17)));
+    return Mp3TAGSpeichernV1TAGZurückgeben(d);
+}
+
+// Schützt eine Datei vor dem Schreiben (als root unveränderlich, sonst ohne
+// Schreibrecht) oder hebt den Schutz auf.
+bool Schützen(const QString& pfad, bool an)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    if (::geteuid() != 0)
+        return ::chmod(name.constData(), an ? 0444 : 0644) == 0;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    bool gut = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = an ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    gut = gut && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return gut;
+}
+
+// Wartet, bis ein anderer Thread auf die Sperre der Datei sperre wartet
+// (/proc/locks nennt Wartende mit "->").
+bool WartetAufSperre(const QString& sperre)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(sperre).constData(), &st) != 0)
+        return false;
+    const QByteArray inode = ":" + QByteArray::number(quint64(st.st_ino)) + " ";
+    for (int i = 0; i < 2000; ++i) {
+        QFile locks("/proc/locks");
+        if (locks.open(QIODevice::ReadOnly))
+            for (const QByteArray& zeile : locks.readAll().split('\n'))
+                if (zeile.contains("->") && zeile.contains(inode))
+                    return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_SchreibJournal : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Ein Abbruch mitten im Schreiben: beim Start, vor dem nächsten Schreiben
+    // oder vor dem nächsten Lesen kommt der alte Stand zurück, auch durch
+    // einen Verweis, in einer Kopie der Datei und nach einem Medium, das beim
+    // Start fehlte.
+    void abbruchWirdZurueckgenommen_data()
+    {
+        QTest::addColumn<bool>("bisEnde");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QByteArray>("neu");
+        QTest::addColumn<QString>("danach");
+        const QByteArray n3000(3000, 'n');
+        QTest::newRow("Bereich, beim Start") << false << qint64(100) << n3000 << "start";
+        QTest::newRow("Ende, wächst, beim Start") << true << qint64(3500) << QByteArray(2000, 'n') << "start";
+        QTest::newRow("Bereich, vor dem nächsten Schreiben") << false << qint64(0) << QByteArray(4000, 'n')
+                                                             << "schreiben";
+        QTest::newRow("Ende, vor dem nächsten Schreiben") << true << qint64(3000) << QByteArray(900, 'n')
+                                                          << "schreiben";
+        QTest::newRow("vor dem Lesen der Datei") << false << qint64(100) << n3000 << "lesen";
+        QTest::newRow("über einen Verweis geschrieben") << false << qint64(100) << n3000 << "verweis";
+        QTest::newRow("durch eine Kopie ihrer selbst ersetzt") << false << qint64(100) << n3000 << "kopie";
+        QTest::newRow("Medium beim Start nicht da") << true << qint64(3500) << QByteArray(2000, 'n') << "medium";
+    }
+    void abbruchWirdZurueckgenommen()
+    {
+        QFETCH(bool, bisEnde);
+        QFETCH(qint64, position);
+        QFETCH(QByteArray, neu);
+        QFETCH(QString, danach);
+        Lage l;
+        QString geschrieben = l.pfad;
+        if (danach == "verweis") {
+            geschrieben = l.ordner.filePath("verweis.mp3");
+            QVERIFY(QFile::link(l.pfad, geschrieben));
+        }
+        const QByteArray gemischt = Unterbrechen(l, geschrieben, bisEnde, position, neu);
+        QCOMPARE(gemischt.mid(position, neu.size() / 2), neu.left(neu.size() / 2));
+        QVERIFY(gemischt != l.alt);
+
+        if (danach == "schreiben") {
+            // Das nächste Schreiben beginnt auf dem alten Stand (und kürzt nie).
+            QVERIFY(!Schreiben(l.journal, l.pfad, bisEnde, position, "XY"));
+            QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(position, 2, "XY"));
+        } else if (danach == "lesen") {
+            // Erst ein Blick für eine andere Datei: er lässt diese in Ruhe.
+            const QString andere = l.stick + "/b.mp3";
+            QVERIFY(Anlegen(andere, "b"));
+            QVERIFY(!SchreibJournalNachholen(l.journal, andere));
+            QCOMPARE(Inhalt(l.pfad), gemischt);
+            QVERIFY(!SchreibJournalNachholen(l.journal, l.pfad));
+        } else {
+            if (danach == "kopie") {
+                QVERIFY(Anlegen(l.pfad + ".kopie", gemischt));
+                QVERIFY(::rename(QFile::encodeName(l.pfad + ".kopie"), QFile::encodeName(l.pfad)) == 0);
+            } else if (danach == "medium") {
+                QVERIFY(QDir().rename(l.stick, l.stick + "-fort"));
+                QCOMPARE(SchreibJournalNachholen(l.journal, l.mitschreiben()).nummer, 53);
+                QCOMPARE(l.protokoll.size(), 1);
+                QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' konnte nicht nachgeholt werden"),
+                    qPrintable(l.protokoll[0]));
+                QVERIFY(QDir().rename(l.stick + "-fort", l.stick));
+            }
+            QVERIFY(!SchreibJournalNachholen(l.journal));
+        }
+        if (danach != "schreiben")
+            QCOMPARE(Inhalt(l.pfad), l.alt);
+        if (danach == "verweis")
+            QVERIFY(QFileInfo(geschrieben).isSymLink());
+        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+    }
+
+    // Hat nach dem Abbruch ein anderer die Datei geändert, bleibt sie genau,
+    // wie er sie ließ; der Eintrag wird beiseitegelegt, das Protokoll nennt
+    // die Datei, und ein neues Schreiben der Datei geht.
+    void fremdeAenderungBleibt_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("Tag gleich groß geändert") << "gleich";
+        QTest::newRow("Tag an Ort und Stelle gewachsen") << "gewachsen";
+        QTest::newRow("anderes Lied darübergelegt") << "anderes";
+        QTest::newRow("gelöscht und neu angelegt") << "neu";
+        QTest::newRow("ein Verweis steht dort") << "verweis";
+    }
+    void fremdeAenderungBleibt()
+    {
+        QFETCH(QString, fall);
+        Lage l;
+        const QByteArray gemischt = Unterbrechen(l, l.pfad, false, 100, QByteArray(3000, 'n'));
+        QByteArray fremd;
+        if (fall == "gleich") {
+            fremd = QByteArray(gemischt).replace(200, 10, "XXXXXXXXXX");
+        } else if (fall == "gewachsen") {
+            fremd = QByteArray(2000, 'F') + gemischt;
+        } else if (fall == "anderes") {
+            fremd = Muster(4000, 5);
+        } else if (fall == "neu") {
+            QVERIFY(QFile::remove(l.pfad));
+            fremd = "kurz";
+        }
+        if (fall == "verweis") {
+            fremd = "Ziel des Verweises";
+            QVERIFY(Anlegen(l.stick + "/ziel", fremd));
+            QVERIFY(QFile::remove(l.pfad));
+            QVERIFY(QFile::link(l.stick + "/ziel", l.pfad));
+        } else {
+            QVERIFY(Anlegen(l.pfad, fremd));
+        }
+
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(Inhalt(l.pfad), fremd);
+        QCOMPARE(l.protokoll.size(), 1);
+        QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' wurde nach einem abgebrochenen Speichern von einem "
+                                                        "anderen Programm geändert"),
+            qPrintable(l.protokoll[0]));
+        QCOMPARE(l.einträge("beiseite-"), QStringList { "beiseite-1" });
+
+        // Beiseite heißt: nie wieder zurückgespielt, und die Datei ist frei.
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(l.protokoll.size(), 1);
+        QVERIFY(!Schreiben(l.journal, l.pfad, true, 0, "XY"));
+        QCOMPARE(Inhalt(l.pfad), QByteArray(fremd).replace(0, 2, "XY"));
+    }
+
+    // Ein Eintrag, der nichts mehr zu tun hat oder nie ganz geschrieben wurde,
+    // ändert nichts und geht.
+    void eintragOhneFolgen_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("Schreiben war fertig") << "fertig";
+        QTest::newRow("Schreiben hatte nicht begonnen") << "alt";
+        QTest::newRow("Eintrag unvollständig") << "abgeschnitten";
+        QTest::newRow("geleert, dann nur die Kennung eines neuen") << "kennung";
+        QTest::newRow("Datei gelöscht, Ordner da") << "geloescht";
+    }
+    void eintragOhneFolgen()
+    {
+        QFETCH(QString, fall);
+        Lage l;
+        const QByteArray neu(1000, 'n');
+        const QByteArray gemischt = Unterbrechen(l, l.pfad, false, 10, neu);
+        QByteArray erwartet = gemischt;
+        const QString platz = l.journal + "/offen-1";
+        if (fall == "fertig") {
+            erwartet = QByteArray(l.alt).replace(10, neu.size(), neu);
+        } else if (fall == "alt") {
+            erwartet = l.alt;
+        } else if (fall == "abgeschnitten") {
+            // Der Eintrag liegt vor der ersten Änderung auf der Platte: ein
+            // unvollständiger heißt, die Datei ist unberührt (hier: gemischt
+            // von Hand, und so bleibt sie).
+            QFile j(platz);
+            QVERIFY(j.resize(j.size() - 1));
+        } else if (fall == "kennung") {
+            QVERIFY(!SchreibJournalNachholen(l.journal));
+            QCOMPARE(Inhalt(l.pfad), l.alt);
+            erwartet = "später geschrieben";
+            QFile j(platz);
+            QVERIFY(j.open(QIODevice::ReadWrite) && j.write("TBJ2") == 4);
+        } else if (fall == "geloescht") {
+            QVERIFY(QFile::remove(l.pfad));
+        }
+        if (fall != "geloescht")
+            QVERIFY(Anlegen(l.pfad, erwartet));
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        if (fall == "geloescht") {
+            QVERIFY(!QFile::exists(l.pfad));
+            QCOMPARE(l.protokoll.size(), 1);
+            QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' eines abgebrochenen Speicherns gibt es nicht mehr"),
+                qPrintable(l.protokoll[0]));
+        } else {
+            QCOMPARE(Inhalt(l.pfad), erwartet);
+            QVERIFY(l.protokoll.isEmpty());
+        }
+        QVERIFY(l.einträge("beiseite-").isEmpty());
+        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+    }
+
+    // Was der Schreiber las, muss unter der Sperre noch in der Datei stehen.
+    void geaenderterStandWirdNichtUeberschrieben_data()
+    {
+        QTest::addColumn<QByteArray>("danach");
+        QTest::newRow("Datei gewachsen") << Muster(4000, 0) + "mehr";
+        QTest::newRow("Bereich anders") << QByteArray(Muster(4000, 0)).replace(150, 3, "???");
+    }
+    void geaenderterStandWirdNichtUeberschrieben()
+    {
+        QFETCH(QByteArray, danach);
+        Lage l;
+        Fehler f;
+        const std::optional<GelesenerStand> stand = StandLesen(l.pfad, 100, 200, f);
+        QVERIFY(stand);
+        QVERIFY(Anlegen(l.pfad, danach));
+        const OrtSchreibenErgebnis e = DateiBereichÜberschreiben(l.journal, l.pfad, 100, QByteArray(200, 'n'), *stand);
+        QCOMPARE(e.art, OrtSchreibenFehlschlag::Geändert);
+        QCOMPARE(OrtSchreibenMeldung("ID3v2", "/x/a.mp3", e, "Hinweis"),
+            QStringLiteral("Die Datei '/x/a.mp3' wurde inzwischen von einem anderen Programm geändert. Der TAG wurde "
+                           "nicht gespeichert."));
+        QCOMPARE(Inhalt(l.pfad), danach);
+        QVERIFY(!SchreibJournalNachholen(l.journal));
+        QCOMPARE(Inhalt(l.pfad), danach);
+    }
+
+    // Ein Eintrag, der sich nicht nachholen lässt, hält nur seine Datei auf:
+    // ihr Speichern sagt es, das Speichern jeder anderen geht.
+    void offenerEintragHaeltNurSeineDatei()
+    {
+        TestUmgebung u;
+        u.p.datenOrdner = u.pfad("daten");
+        u.p.protokoll.ProtokollStatus = 1;
+        const QByteArray tag = bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17);
+        const QString a = u.datei("a.mp3", Audio(5000, 1) + tag);
+        const QString b = u.datei("b.mp3", Audio(5000, 2) + tag);
+        const QByteArray block = Id3v1Block("Neu");
+
+        Fehler f;
+        const std::optional<GelesenerStand> stand = StandLesen(a, -128, 128, f);
+        QVERIFY(stand);
+        DateiEndeErsetzen(SchreibJournalPfad(u.p), a, stand->länge - 128, block, *stand, [] { return true; });
+        const QByteArray gemischt = Inhalt(a);
+        if (!Schützen(a, true))
+            QSKIP("Die Datei lässt sich hier nicht schützen.");
+        const auto aufheben = qScopeGuard([&] { Schützen(a, false); });
+
+        QCOMPARE(SchreibJournalNachholen(u.p).nummer, 70);
+        TagEditorZustand editor;
+        QString meldung;
+        EditorAufDatei(u.p, editor, b);
+        QVERIFY2(Mp3TAGSpeichernV1(u.p, editor, 1, block, meldung), qPrintable(meldung));
+        QCOMPARE(Inhalt(b).right(128), block);
+
+        EditorAufDatei(u.p, editor, a);
+        QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, block, meldung));
+        QCOMPARE(meldung,
+            "Ein abgebrochenes Speichern der Datei '" + a
+                + "' konnte noch nicht abgeschlossen werden: Zugriff verweigert (Fehler 70). Die Datei bleibt "
+                  "unverändert.");
+        QCOMPARE(Inhalt(a), gemischt);
+
+        QVERIFY(Schützen(a, false));
+        QVERIFY(!SchreibJournalNachholen(u.p));
+        QCOMPARE(Inhalt(a), Audio(5000, 1) + tag);
+    }
+
+    // Ein anderes Programm ändert die Datei, während der Schreiber auf die
+    // Sperre des Journals wartet (ein zweites Programm schreibt gerade): der
+    // Schreiber schreibt nichts, die Datei bleibt, wie der andere sie ließ.
+    void schreiberPruefenUnterDerSperre_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QByteArray>("vorher");
+        QTest::addColumn<QByteArray>("fremd");
+        const QByteArray audio = Audio(20000, 3);
+        const QByteArray v1 = bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17);
+        const QByteArray titel = bau::Text23("TIT2", "alt") + bau::Text23("TPE1", "Jemand");
+        QTest::newRow("ID3v1") << "id3v1" << audio + v1
+                               << audio + bau::Id3v1("Fremd", "Jemand", "Album", "1999", "", 17);
+        QTest::newRow("ID3v2 an Ort und Stelle, fremder Tag gewachsen")
+            << "id3v2" << bau::Id3v2(3, titel, 2000) + audio
+            << bau::Id3v2(3, titel + bau::Text23("TALB", QByteArray(8000, 'f')), 100) + audio;
+        QTest::newRow("Lyrics3 an Ort und Stelle")
+            << "lyrics3" << audio + Lyrics3Block("alte Zeilen", {}) + v1
+            << audio + Lyrics3Block("neue Zeilen", {}) + v1;
+    }
+    void schreiberPruefenUnterDerSperre()
+    {
+        QFETCH(QString, art);
+        QFETCH(QByteArray, vorher);
+        QFETCH(QByteArray, fremd);
+        TestUmgebung u;
+        u.p.datenOrdner = u.pfad("daten");
+        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        const QString pfad = u.datei("a.mp3", vorher);
+        TagEditorZustand editor;
+        EditorAufDatei(u.p, editor, pfad);
+
+        // Die Sperre hält hier "ein zweites Programm".
+        const QString journal = SchreibJournalPfad(u.p);
+        QVERIFY(QDir().mkpath(journal));
+        const QString sperre = journal + "/sperre";
+        const int fd = ::open(QFile::encodeName(sperre).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+
+        bool gespeichert = true;
+        QString meldung;
+        std::thread schreiber([&] {
+            IndexEintrag e = u.p.konstanten.LeererEintrag;
+            if (art == "id3v1") {
+                gespeichert = Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Vom Editor"), meldung);
+            } else if (art == "id3v2") {
+                e.Tag_ID3v2_TIT2 = "Vom Editor";
+                gespeichert = Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
+            } else {
+                e.Tag_Lyrics_Text = "Vom Editor, ein längerer Text als vorher";
+                gespeichert = Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
+            }
+        });
+        const bool wartet = WartetAufSperre(sperre);
+        if (wartet)
+            QVERIFY(Anlegen(pfad, fremd));
+        ::close(fd);
+        schreiber.join();
+        QVERIFY(wartet);
+        QVERIFY(!gespeichert);
+        QCOMPARE(meldung,
+            "Die Datei '" + pfad
+                + "' wurde inzwischen von einem anderen Programm geändert. Der TAG wurde nicht gespeichert.");
+        QCOMPARE(Inhalt(pfad), fremd);
+    }
+
+    // Ein Journal der früheren Form beweist nichts über die Datei: es wird
+    // beiseitegelegt, nicht zurückgespielt; ein geleertes geht.
+    void fruehereFormWirdBeiseitegelegt_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<bool>("beiseite");
+        QTest::newRow("liegengeblieben") << QByteArray("TBJ1") + QByteArray(200, '\x07') << true;
+        QTest::newRow("geleert") << QByteArray(4, '\0') + QByteArray(200, '\x07') << false;
+    }
+    void fruehereFormWirdBeiseitegelegt()
+    {
+        QFETCH(QByteArray, journal);
+        QFETCH(bool, beiseite);
+        TestUmgebung u;
+        u.p.datenOrdner = u.pfad("daten");
+        u.p.protokoll.ProtokollStatus = 1;
+        QVERIFY(QDir().mkpath(u.p.datenOrdner));
+        const QString früher = u.p.datenOrdner + "/schreibjournal";
+        QVERIFY(Anlegen(früher, journal));
+
+        QVERIFY(!SchreibJournalNachholen(u.p));
+        QVERIFY(!QFile::exists(früher));
+        const QString abgelegt = SchreibJournalPfad(u.p) + "/beiseite-fruehere-form-1";
+        QCOMPARE(QFile::exists(abgelegt), beiseite);
+        if (beiseite) {
+            QCOMPARE(Inhalt(abgelegt), journal);
+            QVERIFY(QString::fromUtf8(Inhalt(u.p.datenOrdner + "/log.txt")).contains("SchreibJournalNachholen: Ein Journal der "
+                                                                           "früheren Form wurde nicht zurückgespielt"));
+        }
+    }
+
+    // Ohne Platz für das Journal wird nichts überschrieben.
+    void ohneJournalKeinSchreiben()
+    {
+        Lage l;
+        const OrtSchreibenErgebnis e = Schreiben(l.ordner.filePath("fehlt/schreibjournal.d"), l.pfad, false, 0, "neu");
+        QCOMPARE(e.art, OrtSchreibenFehlschlag::Fehler);
+        QCOMPARE(e.fehler.nummer, 53);
+        QCOMPARE(Inhalt(l.pfad), l.alt);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SchreibJournal)
+#include "tst_SchreibJournal.moc"
