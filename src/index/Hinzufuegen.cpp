@@ -362,7 +362,7 @@ OrdnerSuche OrdnerDurchsuchen(Programm& p, QString& ordner, bool unterordner)
                 + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
                 + QStringLiteral("Der Ordner existiert nicht oder ist kein gültiger Ordnername.")
                 + QStringLiteral("\n\n")
-                + QStringLiteral("Stellen sie sicher, dass sich dieser Ordner auf einem Datenträger befindet, auf den "
+                + QStringLiteral("Stellen Sie sicher, dass sich dieser Ordner auf einem Datenträger befindet, auf den "
                                  "Zugriff möglich ist."),
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         OhneDateienAbbrechen(p);

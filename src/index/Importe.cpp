@@ -588,7 +588,7 @@ void NichtGefundeneDateienSuchen(Programm& p, const std::function<QString()>& or
             }
             if (p.gefundeneDateien.anzahl == 0) {
                 warten(false);
-                p.ui.Meldung(QStringLiteral("Es konnte keine Dateien in dem angegebenen Ordner gefunden werden."),
+                p.ui.Meldung(QStringLiteral("Es konnten keine Dateien in dem angegebenen Ordner gefunden werden."),
                              MeldungsSymbol::Information);
                 return;
             }

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(m.text,
             QStringLiteral("Beim Hinzufügen des Ordners '") + u.pfad(QStringLiteral("fehlt"))
                 + QStringLiteral("' ist ein Fehler aufgetreten: \nDer Ordner existiert nicht oder ist kein gültiger "
-                                 "Ordnername.\n\nStellen sie sicher, dass sich dieser Ordner auf einem Datenträger "
+                                 "Ordnername.\n\nStellen Sie sicher, dass sich dieser Ordner auf einem Datenträger "
                                  "befindet, auf den Zugriff möglich ist."));
         QCOMPARE(m.symbol, MeldungsSymbol::Ausrufezeichen);
         QCOMPARE(m.knöpfe, MeldungsKnöpfe::Ok);

@@ -450,7 +450,7 @@ private slots:
             "Die Funktion wurde beendet.\n\n0 Dateien wurden nicht gefunden, davon wurden 0 korrigiert."};
         QTest::newRow("Ordnerfrage abgebrochen: keine Meldung") << true << "" << QStringList{};
         QTest::newRow("leerer Ordner") << true << "leer" << QStringList{
-            "Es konnte keine Dateien in dem angegebenen Ordner gefunden werden."};
+            "Es konnten keine Dateien in dem angegebenen Ordner gefunden werden."};
     }
     void nichtGefundeneSuchenOhneArbeit()
     {
