@@ -593,15 +593,15 @@ void NichtGefundeneDateienSuchen(Programm& p, const std::function<QString()>& or
                 return;
             }
         }
-        // Der erste gefundene Pfad, der auf "/" und denselben Dateinamen endet.
-        // Linux unterscheidet Groß- und Kleinschreibung, also auch hier. Der
-        // Name beginnt nach dem letzten "/" oder "\": Listen von Windows-Rechnern
-        // nennen "C:\Musik\a.mp3".
+        // Der erste gefundene Pfad, der auf "/" und denselben Dateinamen endet,
+        // gleich in welcher Schreibweise: Listen von anderen Rechnern nennen
+        // "LIED.MP3" für "Lied.mp3". Der Name beginnt nach dem letzten "/" oder
+        // "\": Listen von Windows-Rechnern nennen "C:\Musik\a.mp3".
         const QString name = QLatin1Char('/') + NameNachLetztemTrenner(z.dateiname);
         const GefundeneDateien& g = p.gefundeneDateien;
         const qint32 bis = std::min<qint32>(g.anzahl, qint32(g.liste.obergrenze()));
         for (qint32 i = 1; i <= bis; ++i) {
-            if (g.liste[i].endsWith(name)) {
+            if (g.liste[i].endsWith(name, Qt::CaseInsensitive)) {
                 z.dateiname = g.liste[i];
                 ++korrigiert;
                 break;

@@ -384,8 +384,9 @@ private slots:
         TestUmgebung u;
         Einrichten(u);
         const QString da = u.datei(QStringLiteral("da.mp3"), "a");
-        const QString neu = u.datei(QStringLiteral("Ablage/tief/b.mp3"), "b");
-        u.datei(QStringLiteral("Ablage/B.MP3"), "B");  // andere Schreibweise: eine andere Datei
+        u.datei(QStringLiteral("Ablage/tief/b.mp3"), "b");
+        // Andere Schreibweise, vor dem Unterordner gefunden: der erste Treffer gilt.
+        const QString neu = u.datei(QStringLiteral("Ablage/B.MP3"), "B");
         u.p.importe.zeilen = Zeilen({{da, true}, {u.pfad("alt/b.mp3"), false}, {u.pfad("alt/c.mp3"), false}});
         int gefragt = 0;
         QList<bool> warten;
@@ -406,14 +407,17 @@ private slots:
         QCOMPARE(u.p.gefundeneDateien.anzahl, 0);
     }
 
-    // Listen von Windows-Rechnern nennen "C:\Musik\b.mp3": für diesen
-    // Abgleich ist der Name, was nach dem letzten "/" oder "\" steht.
+    // Listen von Windows-Rechnern nennen "C:\Musik\b.mp3", oft in anderer
+    // Schreibweise: für diesen Abgleich ist der Name, was nach dem letzten "/"
+    // oder "\" steht, gleich in welcher Schreibweise.
     void nichtGefundeneSuchenNachLetztemTrenner_data()
     {
         QTest::addColumn<QString>("fehlend");
         QTest::addColumn<QString>("korrigiert");  // unter dem Ordner, leer: bleibt
         QTest::newRow("Laufwerksbuchstabe") << "C:\\Musik\\b.mp3" << "tief/b.mp3";
         QTest::newRow("nur Laufwerk") << "C:\\b.mp3" << "tief/b.mp3";
+        QTest::newRow("Großbuchstaben") << "C:\\MUSIK\\B.MP3" << "tief/b.mp3";
+        QTest::newRow("gemischte Schreibweise") << "/alt/B.Mp3" << "tief/b.mp3";
         QTest::newRow("Schrägstriche") << "/alt/b.mp3" << "tief/b.mp3";
         QTest::newRow("gemischt, Rückstrich zuletzt") << "/alt/x\\b.mp3" << "tief/b.mp3";
         QTest::newRow("gemischt, Schrägstrich zuletzt") << "D:\\alt/b.mp3" << "tief/b.mp3";
