@@ -59,6 +59,44 @@ bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
     return false;
 }
 
+// Die Nummern der vorgemerkten Pfade, bis zum letzten nachgetragen.
+const QMultiHash<QString, qint32>& VorgemerkteNummern(VorgemerkteDateien& v)
+{
+    const qint32 bis = std::min<qint32>(v.anzahl, qint32(v.pfade.obergrenze()));
+    for (qint32 i = v.nummernBis + 1; i <= bis; ++i)
+        v.nummern.insert(v.pfade[i], i);
+    v.nummernBis = std::max(v.nummernBis, bis);
+    return v.nummern;
+}
+
+// Kann die Datei doppelt sein? Nur, wenn der Index Einträge hat oder der
+// Durchgang denselben Pfad schon vorgemerkt hat; sonst braucht es keinen
+// Blick auf das Medium.
+bool DoppeltMöglich(Programm& p, const QString& pfad)
+{
+    return p.index.IndexAnzahl > 0 || VorgemerkteNummern(p.vorgemerkteDateien).contains(pfad);
+}
+
+// Wie SchonImIndex für die Dateien, die dieser Durchgang schon vorgemerkt
+// hat: eine Liste, die eine Datei zweimal nennt, bringt sie einmal.
+bool SchonVorgemerkt(Programm& p, const QString& pfad, const QString& laufwerk)
+{
+    VorgemerkteDateien& v = p.vorgemerkteDateien;
+    const auto [anfang, ende] = VorgemerkteNummern(v).equal_range(pfad);
+    for (auto it = anfang; it != ende; ++it) {
+        QString gefunden;
+        if (v.einträge.gültig(*it)
+            && WechselmediumVergleichen(p, laufwerk, v.einträge[*it].Datei_Wechselmedium, gefunden) == -1)
+            return true;
+    }
+    return false;
+}
+
+bool SchonDa(Programm& p, const QString& pfad, const QString& laufwerk)
+{
+    return (p.index.IndexAnzahl > 0 && SchonImIndex(p, pfad, laufwerk)) || SchonVorgemerkt(p, pfad, laufwerk);
+}
+
 void Abgebrochen(Programm& p)
 {
     p.ui.StatusAnzeigen(abgebrochenText, 0);
@@ -222,8 +260,11 @@ void IndexPfadTabelle::Verwerfen()
 
 void HinzufügenVorbereiten(Programm& p)
 {
-    p.vorgemerkteDateien.anzahl = 0;
-    p.vorgemerkteDateien.indexPfade.Verwerfen();
+    VorgemerkteDateien& v = p.vorgemerkteDateien;
+    v.anzahl = 0;
+    v.indexPfade.Verwerfen();
+    v.nummern.clear();
+    v.nummernBis = 0;
 }
 
 namespace {
@@ -241,10 +282,10 @@ qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, 
             return 0;
         if (typ == 1 && DateitypPrüfen(p, pfad, 0, 0, 0, -1) != -1)
             return 0;
-        if (doppelte == 1 && p.index.IndexAnzahl > 0) {
+        if (doppelte == 1 && DoppeltMöglich(p, pfad)) {
             const QString laufwerk = LaufwerkVonPfad(p, pfad);
             WechselmediumVergleichenStarten(p, laufwerk);
-            if (SchonImIndex(p, pfad, laufwerk))
+            if (SchonDa(p, pfad, laufwerk))
                 return 0;
         }
 
@@ -304,6 +345,8 @@ void DateiListeHinzuBeenden(Programm& p)
     v.pfade = {};
     v.einträge = {};
     v.indexPfade.Verwerfen();
+    v.nummern.clear();
+    v.nummernBis = 0;
 }
 
 qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
@@ -486,7 +529,7 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
         // fehlt; der Blick auf die Datei ist billiger als der in den Ordner.
         OrdnerLöschenFragen(p, PfadZurückgeben(datei));
     }
-    if (d.doppelteTesten && p.index.IndexAnzahl > 0 && SchonImIndex(p, datei, LaufwerkDerDatei(p, d, verschoben)))
+    if (d.doppelteTesten && DoppeltMöglich(p, datei) && SchonDa(p, datei, LaufwerkDerDatei(p, d, verschoben)))
         return DateiSchritt::Weiter;
     if (!FortschrittZeigen(p, i, datei))
         return DateiSchritt::Abbrechen;

@@ -183,6 +183,32 @@ private slots:
         QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, 3);
     }
 
+    // Nennt eine Playliste eine Datei zweimal (einmal absolut, einmal
+    // relativ), kommt sie einmal in den Index; Doppelte erlaubt, zweimal.
+    void playlistNenntDateiZweimal_data()
+    {
+        QTest::addColumn<int>("keineDoppelten");
+        QTest::addColumn<int>("eintraege");
+        QTest::newRow("keine Doppelten: einmal") << 1 << 1;
+        QTest::newRow("Doppelte erlaubt: zweimal") << 0 << 2;
+    }
+    void playlistNenntDateiZweimal()
+    {
+        QFETCH(int, keineDoppelten);
+        QFETCH(int, eintraege);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 0;
+        u.p.einstellungen.intEinstellungenHinzufügenKeineDoppelten = qint16(keineDoppelten);
+        const QString a = u.datei(QStringLiteral("Listen/a.mp3"), "a");
+        const QString liste = u.datei(QStringLiteral("Listen/liste.m3u"), (a + QStringLiteral("\r\na.mp3\r\n")).toUtf8());
+
+        QVERIFY(PlaylistLesen(u.p, liste, true, true, false));
+
+        QCOMPARE(IndexPfadListe(u.p), QStringList(eintraege, a));
+        QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("%1 Datei(en) hinzugefügt").arg(eintraege));
+    }
+
     // PLS: nur die Pfade der "File<n>="-Zeilen, absolut oder relativ.
     void plsPlaylist_data()
     {
