@@ -12,10 +12,13 @@
 #include "index/IndexLaden.h"
 #include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
+#include "platform/Laufwerke.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
+
+#include <QDir>
 
 #include <new>
 #include <utility>
@@ -383,17 +386,23 @@ void OhneDateienAbbrechen(Programm& p)
     Abgebrochen(p);
 }
 
-// Sucht die Dateien des Ordners nach p.gefundeneDateien. "Beendet": der
-// Ordner fehlt oder der CD-Dialog wurde abgebrochen, beides schon gemeldet.
-OrdnerSuche OrdnerDurchsuchen(Programm& p, QString& ordner, bool unterordner)
+// Eine Daten-CD oder -DVD hat ein Dateisystem: gewählt wird ihr Laufwerk
+// ("/dev/sr0"), hinzugefügt der Ordner, in dem der Desktop sie eingehängt
+// hat. Ohne Medium, oder nicht eingehängt, bleibt das Laufwerk stehen, und
+// der Ordner fehlt.
+void LaufwerkDurchOrdnerErsetzen(Programm& p, QString& ordner)
 {
-    // Eine Audio-CD zeigt erst ihre CD-Daten.
-    const bool audioCD = LaufwerkIstAudioCD(p, LaufwerkVonPfad(p, ordner)) != 0;
-    if (audioCD && p.CDDatenDialogZeigen && !p.CDDatenDialogZeigen(ordner)) {
-        OhneDateienAbbrechen(p);
-        return OrdnerSuche::Beendet;
-    }
+    const QString gerät = QDir::cleanPath(ordner);
+    if (!GerätIstOptisch(gerät))
+        return;
+    if (const QString ort = EinhängeortVonGerät(p, gerät); !ort.isEmpty())
+        ordner = ort;
+}
 
+// Sucht die Dateien des Ordners nach p.gefundeneDateien. "Beendet": der
+// Ordner fehlt, schon gemeldet.
+OrdnerSuche OrdnerDurchsuchen(Programm& p, QString& ordner, bool unterordner, bool audioCD)
+{
     // Ohne Balken, solange die Zahl der Dateien nicht feststeht.
     FortschrittZeigenStarten(p, 0, true, false, true, QStringLiteral("Durchsuche Ordner"));
     FortschrittZeigen(p, 0, QString());
@@ -542,14 +551,22 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
 qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
     const QString& nichtBei, const std::function<bool()>& zielordnerErlaubt)
 {
-    switch (OrdnerDurchsuchen(p, ordner, s.unterordner)) {
-    case OrdnerSuche::Beendet: return -1;
-    case OrdnerSuche::Abgebrochen: return 0;
-    case OrdnerSuche::Gefunden: break;
+    // Eine Audio-CD zeigt erst ihre CD-Daten.
+    const bool audioCD = LaufwerkIstAudioCD(p, LaufwerkVonPfad(p, ordner)) != 0;
+    if (audioCD && p.CDDatenDialogZeigen && !p.CDDatenDialogZeigen(ordner)) {
+        OhneDateienAbbrechen(p);
+        return -1;
     }
     // Erst nach dem CD-Daten-Dialog: solange er offen ist, kann ein anderes
     // Medium kommen.
     const LaufwerkeEinmalLesen laufwerke(p);
+    if (!audioCD)
+        LaufwerkDurchOrdnerErsetzen(p, ordner);
+    switch (OrdnerDurchsuchen(p, ordner, s.unterordner, audioCD)) {
+    case OrdnerSuche::Beendet: return -1;
+    case OrdnerSuche::Abgebrochen: return 0;
+    case OrdnerSuche::Gefunden: break;
+    }
     if (p.gefundeneDateien.anzahl == 0) {
         if (!zielordner.isEmpty())
             OrdnerLöschenFragen(p, ordner);

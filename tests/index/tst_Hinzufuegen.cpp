@@ -4,6 +4,7 @@
 #include "formats/MedienBau.h"
 #include "index/Hinzufuegen.h"
 #include "index/Listenpflege.h"
+#include "platform/Laufwerke.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
 #include "support/FalscheLaufwerke.h"
@@ -408,6 +409,82 @@ private slots:
             QStringList { QStringLiteral("%1 Datei(en) hinzugefügt").arg(erwartet.size()) });
         if (wechselmedium)
             QCOMPARE(u.p.index.IndexEintrag[u.p.index.IndexAnzahl].Datei_Wechselmedium, QStringLiteral("STICK-A"));
+    }
+
+    // Eine Daten-CD oder -DVD im Laufwerk: das Laufwerk steht für den
+    // Ordner, in dem der Desktop sie eingehängt hat. Ohne Medium, oder nicht
+    // eingehängt, fehlt der Ordner.
+    void datenCD_data()
+    {
+        QTest::addColumn<QString>("eingehaengt"); // Gerät, das eingehängt ist; leer: keins
+        QTest::addColumn<bool>("eingelegt");
+        QTest::addColumn<bool>("hinzugefuegt");
+        QTest::newRow("eingehängt: die Dateien ihres Ordners") << "/dev/sr0" << true << true;
+        QTest::newRow("eingelegt, nicht eingehängt") << "/dev/sr0" << false << false;
+        QTest::newRow("nur ein anderes Laufwerk eingehängt") << "/dev/sr1" << true << false;
+        QTest::newRow("kein Medium") << "" << false << false;
+    }
+    void datenCD()
+    {
+        QFETCH(QString, eingehaengt);
+        QFETCH(bool, eingelegt);
+        QFETCH(bool, hinzugefuegt);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString platz = u.pfad(QStringLiteral("media/DATEN"));
+        const QString a = u.datei(QStringLiteral("media/DATEN/a.mp3"), Mp3("a"));
+        const QString b = u.datei(QStringLiteral("media/DATEN/Unter/b.mp3"), Mp3("b"));
+        FalscheLaufwerke laufwerke;
+        if (!eingehaengt.isEmpty()) {
+            FalscheLaufwerke::Laufwerk& l
+                = laufwerke.hinzufügen(platz, FalscheLaufwerke::Art::Optisch, QStringLiteral("DATEN"));
+            l.gerät = eingehaengt;
+            l.eingelegt = eingelegt;
+        }
+        FalschesCdGerät cd;
+        cd.geräte = QStringList { QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1") };
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        u.p.wechselmedien.cdGerät = &cd;
+        int cdDaten = 0;
+        u.p.CDDatenDialogZeigen = [&](const QString&) { return ++cdDaten, false; };
+
+        QString ordner = QStringLiteral("/dev/sr0");
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
+        // Eine Daten-CD hat keine CD-Daten zu zeigen.
+        QCOMPARE(cdDaten, 0);
+        if (!hinzugefuegt) {
+            QCOMPARE(u.ui.meldungsTexte(),
+                QStringList { QStringLiteral("Beim Hinzufügen des Ordners '/dev/sr0' ist ein Fehler aufgetreten: \nDer "
+                                             "Ordner existiert nicht oder ist kein gültiger Ordnername.\n\nStellen Sie "
+                                             "sicher, dass sich dieser Ordner auf einem Datenträger befindet, auf den "
+                                             "Zugriff möglich ist.") });
+            QCOMPARE(u.ui.statusMeldungen, QStringList { abgebrochen });
+            QCOMPARE(u.p.index.IndexAnzahl, 0);
+            return;
+        }
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(ordner, platz + QLatin1Char('/'));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList { a, b }));
+        QCOMPARE(u.p.index.IndexEintrag[1].Datei_Wechselmedium, QStringLiteral("DATEN"));
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("2 Datei(en) hinzugefügt") });
+    }
+
+    // Mit den Laufwerken des Systems: die Frage, wo das Laufwerk eingehängt
+    // ist, liest die Einhängetabelle einmal für den ganzen Vorgang.
+    void datenCDEinhaengetabelleEinmal()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        FalschesCdGerät cd;
+        // Ein Laufwerk, das es auf keinem Rechner gibt: nie eingehängt.
+        cd.geräte = QStringList { QStringLiteral("/dev/sr97") };
+        u.p.wechselmedien.cdGerät = &cd;
+        const quint64 vorher = EinhängetabelleGelesen();
+        QString ordner = QStringLiteral("/dev/sr97");
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
+        QCOMPARE(EinhängetabelleGelesen(), vorher + 1);
+        QCOMPARE(u.ui.meldungen.size(), 1);
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
     }
 
     // Eine Audio-CD hat kein Dateisystem: ihre Titel sind die Dateien ihres
