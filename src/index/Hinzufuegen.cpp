@@ -12,10 +12,13 @@
 #include "index/IndexLaden.h"
 #include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
+#include "platform/Laufwerke.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
+
+#include <QDir>
 
 #include <new>
 #include <utility>
@@ -57,6 +60,44 @@ bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
             return true;
     }
     return false;
+}
+
+// Die Nummern der vorgemerkten Pfade, bis zum letzten nachgetragen.
+const QMultiHash<QString, qint32>& VorgemerkteNummern(VorgemerkteDateien& v)
+{
+    const qint32 bis = std::min<qint32>(v.anzahl, qint32(v.pfade.obergrenze()));
+    for (qint32 i = v.nummernBis + 1; i <= bis; ++i)
+        v.nummern.insert(v.pfade[i], i);
+    v.nummernBis = std::max(v.nummernBis, bis);
+    return v.nummern;
+}
+
+// Kann die Datei doppelt sein? Nur, wenn der Index Einträge hat oder der
+// Durchgang denselben Pfad schon vorgemerkt hat; sonst braucht es keinen
+// Blick auf das Medium.
+bool DoppeltMöglich(Programm& p, const QString& pfad)
+{
+    return p.index.IndexAnzahl > 0 || VorgemerkteNummern(p.vorgemerkteDateien).contains(pfad);
+}
+
+// Wie SchonImIndex für die Dateien, die dieser Durchgang schon vorgemerkt
+// hat: eine Liste, die eine Datei zweimal nennt, bringt sie einmal.
+bool SchonVorgemerkt(Programm& p, const QString& pfad, const QString& laufwerk)
+{
+    VorgemerkteDateien& v = p.vorgemerkteDateien;
+    const auto [anfang, ende] = VorgemerkteNummern(v).equal_range(pfad);
+    for (auto it = anfang; it != ende; ++it) {
+        QString gefunden;
+        if (v.einträge.gültig(*it)
+            && WechselmediumVergleichen(p, laufwerk, v.einträge[*it].Datei_Wechselmedium, gefunden) == -1)
+            return true;
+    }
+    return false;
+}
+
+bool SchonDa(Programm& p, const QString& pfad, const QString& laufwerk)
+{
+    return (p.index.IndexAnzahl > 0 && SchonImIndex(p, pfad, laufwerk)) || SchonVorgemerkt(p, pfad, laufwerk);
 }
 
 void Abgebrochen(Programm& p)
@@ -222,8 +263,11 @@ void IndexPfadTabelle::Verwerfen()
 
 void HinzufügenVorbereiten(Programm& p)
 {
-    p.vorgemerkteDateien.anzahl = 0;
-    p.vorgemerkteDateien.indexPfade.Verwerfen();
+    VorgemerkteDateien& v = p.vorgemerkteDateien;
+    v.anzahl = 0;
+    v.indexPfade.Verwerfen();
+    v.nummern.clear();
+    v.nummernBis = 0;
 }
 
 namespace {
@@ -241,10 +285,10 @@ qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, 
             return 0;
         if (typ == 1 && DateitypPrüfen(p, pfad, 0, 0, 0, -1) != -1)
             return 0;
-        if (doppelte == 1 && p.index.IndexAnzahl > 0) {
+        if (doppelte == 1 && DoppeltMöglich(p, pfad)) {
             const QString laufwerk = LaufwerkVonPfad(p, pfad);
             WechselmediumVergleichenStarten(p, laufwerk);
-            if (SchonImIndex(p, pfad, laufwerk))
+            if (SchonDa(p, pfad, laufwerk))
                 return 0;
         }
 
@@ -304,6 +348,8 @@ void DateiListeHinzuBeenden(Programm& p)
     v.pfade = {};
     v.einträge = {};
     v.indexPfade.Verwerfen();
+    v.nummern.clear();
+    v.nummernBis = 0;
 }
 
 qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
@@ -340,17 +386,23 @@ void OhneDateienAbbrechen(Programm& p)
     Abgebrochen(p);
 }
 
-// Sucht die Dateien des Ordners nach p.gefundeneDateien. "Beendet": der
-// Ordner fehlt oder der CD-Dialog wurde abgebrochen, beides schon gemeldet.
-OrdnerSuche OrdnerDurchsuchen(Programm& p, QString& ordner, bool unterordner)
+// Eine Daten-CD oder -DVD hat ein Dateisystem: gewählt wird ihr Laufwerk
+// ("/dev/sr0"), hinzugefügt der Ordner, in dem der Desktop sie eingehängt
+// hat. Ohne Medium, oder nicht eingehängt, bleibt das Laufwerk stehen, und
+// der Ordner fehlt.
+void LaufwerkDurchOrdnerErsetzen(Programm& p, QString& ordner)
 {
-    // Eine Audio-CD zeigt erst ihre CD-Daten.
-    const bool audioCD = LaufwerkIstAudioCD(p, LaufwerkVonPfad(p, ordner)) != 0;
-    if (audioCD && p.CDDatenDialogZeigen && !p.CDDatenDialogZeigen(ordner)) {
-        OhneDateienAbbrechen(p);
-        return OrdnerSuche::Beendet;
-    }
+    const QString gerät = QDir::cleanPath(ordner);
+    if (!GerätIstOptisch(gerät))
+        return;
+    if (const QString ort = EinhängeortVonGerät(p, gerät); !ort.isEmpty())
+        ordner = ort;
+}
 
+// Sucht die Dateien des Ordners nach p.gefundeneDateien. "Beendet": der
+// Ordner fehlt, schon gemeldet.
+OrdnerSuche OrdnerDurchsuchen(Programm& p, QString& ordner, bool unterordner, bool audioCD)
+{
     // Ohne Balken, solange die Zahl der Dateien nicht feststeht.
     FortschrittZeigenStarten(p, 0, true, false, true, QStringLiteral("Durchsuche Ordner"));
     FortschrittZeigen(p, 0, QString());
@@ -362,7 +414,7 @@ OrdnerSuche OrdnerDurchsuchen(Programm& p, QString& ordner, bool unterordner)
                 + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
                 + QStringLiteral("Der Ordner existiert nicht oder ist kein gültiger Ordnername.")
                 + QStringLiteral("\n\n")
-                + QStringLiteral("Stellen sie sicher, dass sich dieser Ordner auf einem Datenträger befindet, auf den "
+                + QStringLiteral("Stellen Sie sicher, dass sich dieser Ordner auf einem Datenträger befindet, auf den "
                                  "Zugriff möglich ist."),
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         OhneDateienAbbrechen(p);
@@ -486,7 +538,7 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
         // fehlt; der Blick auf die Datei ist billiger als der in den Ordner.
         OrdnerLöschenFragen(p, PfadZurückgeben(datei));
     }
-    if (d.doppelteTesten && p.index.IndexAnzahl > 0 && SchonImIndex(p, datei, LaufwerkDerDatei(p, d, verschoben)))
+    if (d.doppelteTesten && DoppeltMöglich(p, datei) && SchonDa(p, datei, LaufwerkDerDatei(p, d, verschoben)))
         return DateiSchritt::Weiter;
     if (!FortschrittZeigen(p, i, datei))
         return DateiSchritt::Abbrechen;
@@ -499,14 +551,22 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
 qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
     const QString& nichtBei, const std::function<bool()>& zielordnerErlaubt)
 {
-    switch (OrdnerDurchsuchen(p, ordner, s.unterordner)) {
-    case OrdnerSuche::Beendet: return -1;
-    case OrdnerSuche::Abgebrochen: return 0;
-    case OrdnerSuche::Gefunden: break;
+    // Eine Audio-CD zeigt erst ihre CD-Daten.
+    const bool audioCD = LaufwerkIstAudioCD(p, LaufwerkVonPfad(p, ordner)) != 0;
+    if (audioCD && p.CDDatenDialogZeigen && !p.CDDatenDialogZeigen(ordner)) {
+        OhneDateienAbbrechen(p);
+        return -1;
     }
     // Erst nach dem CD-Daten-Dialog: solange er offen ist, kann ein anderes
     // Medium kommen.
     const LaufwerkeEinmalLesen laufwerke(p);
+    if (!audioCD)
+        LaufwerkDurchOrdnerErsetzen(p, ordner);
+    switch (OrdnerDurchsuchen(p, ordner, s.unterordner, audioCD)) {
+    case OrdnerSuche::Beendet: return -1;
+    case OrdnerSuche::Abgebrochen: return 0;
+    case OrdnerSuche::Gefunden: break;
+    }
     if (p.gefundeneDateien.anzahl == 0) {
         if (!zielordner.isEmpty())
             OrdnerLöschenFragen(p, ordner);

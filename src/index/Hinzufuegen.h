@@ -5,6 +5,7 @@
 #include "common/IndexEintrag.h"
 #include "platform/Feld.h"
 
+#include <QMultiHash>
 #include <QString>
 
 #include <functional>
@@ -45,12 +46,16 @@ private:
 // Durchgang beginnt deshalb mit HinzufügenVorbereiten.
 // indexPfade lebt von der ersten Prüfung auf Doppelte bis zum Übernehmen
 // oder dem Beginn des nächsten Durchgangs: so prüft sie nie gegen einen
-// älteren Index als den, der gerade gilt.
+// älteren Index als den, der gerade gilt. nummern führt die Nummern der
+// vorgemerkten Pfade für dieselbe Prüfung; nachgetragen wird erst, wenn sie
+// fragt (bis nummernBis).
 struct VorgemerkteDateien {
     Feld<QString> pfade;
     Feld<IndexEintrag> einträge;
     qint32 anzahl = 0;
     IndexPfadTabelle indexPfade;
+    QMultiHash<QString, qint32> nummern;
+    qint32 nummernBis = 0;
 };
 
 // Der CD-Daten-Dialog, der vor dem Hinzufügen einer Audio-CD erscheint.
@@ -66,7 +71,8 @@ bool PfadZulässig(QStringView pfad);
 void HinzufügenVorbereiten(Programm& p);
 
 // Prüft die Datei und merkt sie mit ihrem gelesenen Eintrag vor. doppelte 1:
-// nicht, wenn der Index sie schon hat (gleicher Pfad, gleiches Medium);
+// nicht, wenn der Index oder dieser Durchgang sie schon hat (gleicher Pfad,
+// gleiches Medium);
 // typ 1: nur verwaltete Dateitypen. Antwort -1 = vorgemerkt, 0 = nicht.
 qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ);
 

@@ -588,20 +588,20 @@ void NichtGefundeneDateienSuchen(Programm& p, const std::function<QString()>& or
             }
             if (p.gefundeneDateien.anzahl == 0) {
                 warten(false);
-                p.ui.Meldung(QStringLiteral("Es konnte keine Dateien in dem angegebenen Ordner gefunden werden."),
+                p.ui.Meldung(QStringLiteral("Es konnten keine Dateien in dem angegebenen Ordner gefunden werden."),
                              MeldungsSymbol::Information);
                 return;
             }
         }
-        // Der erste gefundene Pfad, der auf "/" und denselben Dateinamen endet.
-        // Linux unterscheidet Groß- und Kleinschreibung, also auch hier. Der
-        // Name beginnt nach dem letzten "/" oder "\": Listen von Windows-Rechnern
-        // nennen "C:\Musik\a.mp3".
+        // Der erste gefundene Pfad, der auf "/" und denselben Dateinamen endet,
+        // gleich in welcher Schreibweise: Listen von anderen Rechnern nennen
+        // "LIED.MP3" für "Lied.mp3". Der Name beginnt nach dem letzten "/" oder
+        // "\": Listen von Windows-Rechnern nennen "C:\Musik\a.mp3".
         const QString name = QLatin1Char('/') + NameNachLetztemTrenner(z.dateiname);
         const GefundeneDateien& g = p.gefundeneDateien;
         const qint32 bis = std::min<qint32>(g.anzahl, qint32(g.liste.obergrenze()));
         for (qint32 i = 1; i <= bis; ++i) {
-            if (g.liste[i].endsWith(name)) {
+            if (g.liste[i].endsWith(name, Qt::CaseInsensitive)) {
                 z.dateiname = g.liste[i];
                 ++korrigiert;
                 break;

@@ -31,6 +31,7 @@ LaufwerkInfo MitLeserecht(LaufwerkInfo info)
 class StandLaufwerke final : public LaufwerkDienst {
 public:
     LaufwerkInfo Einordnen(const QString& pfad) override { return MitLeserecht(stand.Einordnen(pfad)); }
+    QString Einhängeort(const QString& gerät) override { return stand.Einhängeort(gerät); }
 
 private:
     Laufwerkstand stand;
@@ -39,6 +40,7 @@ private:
 class SystemLaufwerke final : public LaufwerkDienst {
 public:
     LaufwerkInfo Einordnen(const QString& pfad) override { return MitLeserecht(LaufwerkLesen(pfad)); }
+    QString Einhängeort(const QString& gerät) override { return Laufwerkstand().Einhängeort(gerät); }
     std::unique_ptr<LaufwerkDienst> Stand() override { return std::make_unique<StandLaufwerke>(); }
 };
 
@@ -200,6 +202,12 @@ QString LaufwerkVonPfad(Programm& p, const QString& pfad)
 {
     Blick blick;
     return LaufwerkUndBlick(p, pfad, blick);
+}
+
+QString EinhängeortVonGerät(Programm& p, const QString& gerät)
+{
+    WechselmedienZustand& w = p.wechselmedien;
+    return (w.puffer ? Dienst(w, *w.puffer) : *w.laufwerke).Einhängeort(gerät);
 }
 
 bool DateiExistiertImDurchgang(Programm& p, const QString& pfad)

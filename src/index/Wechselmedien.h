@@ -32,6 +32,9 @@ public:
     // Ordnet einen absoluten Pfad ein: Einhängepunkt (oder Platz eines nicht
     // eingelegten Mediums), Art, Bezeichnung, bereit = eingehängt und lesbar.
     virtual LaufwerkInfo Einordnen(const QString& pfad) = 0;
+    // Der Ordner, in dem das Gerät ("/dev/sr0") eingehängt ist; leer, wenn
+    // es nicht eingehängt ist.
+    virtual QString Einhängeort(const QString& gerät) = 0;
     // Ein Dienst, der für einen Durchgang aus einem Stand antwortet (die
     // Einhängetabelle einmal gelesen); nullptr: dieser Dienst selbst.
     virtual std::unique_ptr<LaufwerkDienst> Stand() { return nullptr; }
@@ -109,6 +112,10 @@ private:
 // Das Laufwerk eines Pfades; "" für einen Pfad, den kein Laufwerk hält
 // (leer, relativ). Für eine Track-Datei einer Audio-CD ihr Gerät.
 QString LaufwerkVonPfad(Programm& p, const QString& pfad);
+
+// Der Ordner, in dem das Gerät ("/dev/sr0") eingehängt ist; leer, wenn es
+// nicht eingehängt ist. Im Durchgang aus dessen Stand.
+QString EinhängeortVonGerät(Programm& p, const QString& gerät);
 
 // DateiExistiert für eine Datei, nach deren Laufwerk gleich gefragt wird: im
 // Durchgang merkt sich der eine Blick auf sie, was LaufwerkVonPfad braucht.

@@ -270,6 +270,26 @@ LaufwerkInfo Laufwerkstand::Einordnen(const QString& pfad)
     return Einordnung(ziel, Halter(Vorhanden(ziel)), [this](const QString& gerät) { return Wechselbar(gerät); });
 }
 
+QString Laufwerkstand::Einhängeort(const QString& gerät)
+{
+    if (!gerät.startsWith(QLatin1Char('/')))
+        return {};
+    const QString gesucht = QDir::cleanPath(gerät);
+    // Das System nennt ein Gerät auch über einen Verweis ("/dev/cdrom").
+    const QString echt = vomSystem_ ? QFileInfo(gesucht).canonicalFilePath() : QString();
+    for (qsizetype i = 0; i < tabelle_.size(); ++i) {
+        const Einhängung& e = tabelle_[i];
+        // Eine spätere Zeile am selben Ort verdeckt diese.
+        if (punkte_.value(e.ort, -1) != i)
+            continue;
+        if (e.gerät == gesucht
+            || (!echt.isEmpty() && e.gerät.startsWith(QStringLiteral("/dev/"))
+                && QFileInfo(e.gerät).canonicalFilePath() == echt))
+            return e.ort;
+    }
+    return {};
+}
+
 // Wie QStorageInfo: der Pfad selbst, wenn es ihn gibt, sonst der nächste
 // vorhandene Ordner über ihm, mit aufgelösten Verweisen. Nur die Ordner
 // werden aufgelöst und gemerkt; ein Name darin, der kein Verweis ist, hängt

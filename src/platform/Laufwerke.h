@@ -86,6 +86,9 @@ public:
     Laufwerkstand(QList<Einhängung> tabelle, QString sysOrdner);
 
     LaufwerkInfo Einordnen(const QString& pfad);
+    // Der Ordner, in dem das Gerät ("/dev/sr0") eingehängt ist: die erste
+    // Zeile, die an ihrem Ort gilt; leer, wenn es nirgends eingehängt ist.
+    QString Einhängeort(const QString& gerät);
 
 private:
     const Einhängung* Halter(const QString& ort);

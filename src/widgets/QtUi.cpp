@@ -201,7 +201,7 @@ std::optional<QString> QtUi::OrdnerOderLaufwerkDialog(const QString& eigenerTite
     auto* reihe = new QWidget(&dialog);
     auto* knöpfe = new QHBoxLayout(reihe);
     knöpfe->setContentsMargins(0, 0, 0, 0);
-    knöpfe->addWidget(new QLabel(QStringLiteral("Audio-CD im Laufwerk:"), reihe));
+    knöpfe->addWidget(new QLabel(QStringLiteral("CD/DVD im Laufwerk:"), reihe));
     for (const QString& l : laufwerke) {
         auto* knopf = new QPushButton(QIcon::fromTheme(QStringLiteral("media-optical")), l, reihe);
         knopf->setAutoDefault(false);

@@ -4,6 +4,7 @@
 #include "formats/MedienBau.h"
 #include "index/Hinzufuegen.h"
 #include "index/Listenpflege.h"
+#include "platform/Laufwerke.h"
 #include "search/Ergebnisliste.h"
 #include "search/SuchZustand.h"
 #include "support/FalscheLaufwerke.h"
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(m.text,
             QStringLiteral("Beim Hinzufügen des Ordners '") + u.pfad(QStringLiteral("fehlt"))
                 + QStringLiteral("' ist ein Fehler aufgetreten: \nDer Ordner existiert nicht oder ist kein gültiger "
-                                 "Ordnername.\n\nStellen sie sicher, dass sich dieser Ordner auf einem Datenträger "
+                                 "Ordnername.\n\nStellen Sie sicher, dass sich dieser Ordner auf einem Datenträger "
                                  "befindet, auf den Zugriff möglich ist."));
         QCOMPARE(m.symbol, MeldungsSymbol::Ausrufezeichen);
         QCOMPARE(m.knöpfe, MeldungsKnöpfe::Ok);
@@ -357,6 +358,135 @@ private slots:
         QCOMPARE(hinzufügen(), zweitesMal);
     }
 
+    // Nennt ein Durchgang eine Datei mehrmals, zählen die schon vorgemerkten
+    // wie Einträge des Index: dieselbe Datei vom selben Medium ist doppelt.
+    void doppelteImSelbenDurchgang_data()
+    {
+        QTest::addColumn<QStringList>("namen");
+        QTest::addColumn<int>("keineDoppelten");
+        QTest::addColumn<bool>("indexLeer");
+        QTest::addColumn<bool>("wechselmedium");
+        QTest::addColumn<QStringList>("erwartet");
+        const QStringList aba { "a.mp3", "b.mp3", "a.mp3" };
+        QTest::newRow("leerer Index") << aba << 1 << true << false << QStringList { "a.mp3", "b.mp3" };
+        QTest::newRow("Index mit anderen Einträgen") << aba << 1 << false << false << QStringList { "a.mp3", "b.mp3" };
+        QTest::newRow("dreimal genannt") << QStringList { "a.mp3", "a.mp3", "a.mp3" } << 1 << true << false
+                                         << QStringList { "a.mp3" };
+        QTest::newRow("andere Schreibweise ist eine andere Datei") << QStringList { "a.mp3", "A.mp3" } << 1 << true
+                                                                   << false << QStringList { "a.mp3", "A.mp3" };
+        QTest::newRow("auf einem Wechselmedium") << aba << 1 << false << true << QStringList { "a.mp3", "b.mp3" };
+        QTest::newRow("Doppelte erlaubt") << aba << 0 << true << false << aba;
+    }
+    void doppelteImSelbenDurchgang()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(int, keineDoppelten);
+        QFETCH(bool, indexLeer);
+        QFETCH(bool, wechselmedium);
+        QFETCH(QStringList, erwartet);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenKeineDoppelten = qint16(keineDoppelten);
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(u.pfad(QStringLiteral("d")), wechselmedium ? FalscheLaufwerke::Art::Wechsel
+                                                                         : FalscheLaufwerke::Art::Fest,
+            QStringLiteral("STICK-A"));
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        if (!indexLeer)
+            ImIndex(u.p, u.pfad(QStringLiteral("alt.mp3")));
+        const qint32 vorher = u.p.index.IndexAnzahl;
+        QStringList pfade;
+        for (const QString& name : std::as_const(namen))
+            pfade << u.datei(QStringLiteral("d/") + name, Mp3(name.toUtf8()));
+
+        QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus(pfade), AllesZeigen), qint16(-1));
+
+        QStringList neu = IndexPfadListe(u.p).mid(vorher);
+        for (QString& pfad : neu)
+            pfad = QDir(u.pfad(QStringLiteral("d"))).relativeFilePath(pfad);
+        QCOMPARE(neu, erwartet);
+        QCOMPARE(u.ui.statusMeldungen,
+            QStringList { QStringLiteral("%1 Datei(en) hinzugefügt").arg(erwartet.size()) });
+        if (wechselmedium)
+            QCOMPARE(u.p.index.IndexEintrag[u.p.index.IndexAnzahl].Datei_Wechselmedium, QStringLiteral("STICK-A"));
+    }
+
+    // Eine Daten-CD oder -DVD im Laufwerk: das Laufwerk steht für den
+    // Ordner, in dem der Desktop sie eingehängt hat. Ohne Medium, oder nicht
+    // eingehängt, fehlt der Ordner.
+    void datenCD_data()
+    {
+        QTest::addColumn<QString>("eingehaengt"); // Gerät, das eingehängt ist; leer: keins
+        QTest::addColumn<bool>("eingelegt");
+        QTest::addColumn<bool>("hinzugefuegt");
+        QTest::newRow("eingehängt: die Dateien ihres Ordners") << "/dev/sr0" << true << true;
+        QTest::newRow("eingelegt, nicht eingehängt") << "/dev/sr0" << false << false;
+        QTest::newRow("nur ein anderes Laufwerk eingehängt") << "/dev/sr1" << true << false;
+        QTest::newRow("kein Medium") << "" << false << false;
+    }
+    void datenCD()
+    {
+        QFETCH(QString, eingehaengt);
+        QFETCH(bool, eingelegt);
+        QFETCH(bool, hinzugefuegt);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString platz = u.pfad(QStringLiteral("media/DATEN"));
+        const QString a = u.datei(QStringLiteral("media/DATEN/a.mp3"), Mp3("a"));
+        const QString b = u.datei(QStringLiteral("media/DATEN/Unter/b.mp3"), Mp3("b"));
+        FalscheLaufwerke laufwerke;
+        if (!eingehaengt.isEmpty()) {
+            FalscheLaufwerke::Laufwerk& l
+                = laufwerke.hinzufügen(platz, FalscheLaufwerke::Art::Optisch, QStringLiteral("DATEN"));
+            l.gerät = eingehaengt;
+            l.eingelegt = eingelegt;
+        }
+        FalschesCdGerät cd;
+        cd.geräte = QStringList { QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1") };
+        u.p.wechselmedien.laufwerke = &laufwerke;
+        u.p.wechselmedien.cdGerät = &cd;
+        int cdDaten = 0;
+        u.p.CDDatenDialogZeigen = [&](const QString&) { return ++cdDaten, false; };
+
+        QString ordner = QStringLiteral("/dev/sr0");
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
+        // Eine Daten-CD hat keine CD-Daten zu zeigen.
+        QCOMPARE(cdDaten, 0);
+        if (!hinzugefuegt) {
+            QCOMPARE(u.ui.meldungsTexte(),
+                QStringList { QStringLiteral("Beim Hinzufügen des Ordners '/dev/sr0' ist ein Fehler aufgetreten: \nDer "
+                                             "Ordner existiert nicht oder ist kein gültiger Ordnername.\n\nStellen Sie "
+                                             "sicher, dass sich dieser Ordner auf einem Datenträger befindet, auf den "
+                                             "Zugriff möglich ist.") });
+            QCOMPARE(u.ui.statusMeldungen, QStringList { abgebrochen });
+            QCOMPARE(u.p.index.IndexAnzahl, 0);
+            return;
+        }
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(ordner, platz + QLatin1Char('/'));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList { a, b }));
+        QCOMPARE(u.p.index.IndexEintrag[1].Datei_Wechselmedium, QStringLiteral("DATEN"));
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("2 Datei(en) hinzugefügt") });
+    }
+
+    // Mit den Laufwerken des Systems: die Frage, wo das Laufwerk eingehängt
+    // ist, liest die Einhängetabelle einmal für den ganzen Vorgang.
+    void datenCDEinhaengetabelleEinmal()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        FalschesCdGerät cd;
+        // Ein Laufwerk, das es auf keinem Rechner gibt: nie eingehängt.
+        cd.geräte = QStringList { QStringLiteral("/dev/sr97") };
+        u.p.wechselmedien.cdGerät = &cd;
+        const quint64 vorher = EinhängetabelleGelesen();
+        QString ordner = QStringLiteral("/dev/sr97");
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
+        QCOMPARE(EinhängetabelleGelesen(), vorher + 1);
+        QCOMPARE(u.ui.meldungen.size(), 1);
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+    }
+
     // Eine Audio-CD hat kein Dateisystem: ihre Titel sind die Dateien ihres
     // Laufwerks. Vor dem Hinzufügen zeigt sich der CD-Daten-Dialog.
     void audioCD_data()
@@ -428,12 +558,12 @@ private slots:
         const QString a = u.datei(QStringLiteral("a.mp3"), Mp3("a"));
         const QString bild = u.datei(QStringLiteral("b.jpg"), "jpg");
         QDir().mkpath(u.pfad(QStringLiteral("ordner.mp3")));
-        // Dieselbe Datei zweimal in einem Durchgang: der Test auf Doppelte sieht nur den Index.
+        // Dieselbe Datei zweimal in einem Durchgang: das zweite Mal ist sie schon vorgemerkt.
         const Feld<QString> liste
             = FeldAus({ a, u.pfad(QStringLiteral("fehlt.mp3")), bild, u.pfad(QStringLiteral("ordner.mp3")), a });
         QCOMPARE(EinfachDateiHinzufügen(u.p, liste, AllesZeigen), qint16(-1));
-        QCOMPARE(IndexPfadListe(u.p), (QStringList { a, a }));
-        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("2 Datei(en) hinzugefügt") });
+        QCOMPARE(IndexPfadListe(u.p), (QStringList { a }));
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("1 Datei(en) hinzugefügt") });
         QCOMPARE(u.ui.fortschrittWerte, (QList<qint64> { 1, 2, 3, 4, 5 }));
         QVERIFY(!u.ui.FortschrittSichtbar());
     }
@@ -601,8 +731,9 @@ private slots:
             QCOMPARE(DateienZumIndexHinzufügen(u.p, a, 0, 0), qint16(-1));
         QCOMPARE(u.p.vorgemerkteDateien.anzahl, 1001);
         QVERIFY(u.p.vorgemerkteDateien.einträge.obergrenze() >= 1001);
-        // Die vorgemerkten zählen nicht als Doppelte, nur der Index.
-        QCOMPARE(DateienZumIndexHinzufügen(u.p, QStringLiteral("/alt.mp3"), 1, 1), qint16(0));
+        // Mit dem Test auf Doppelte zählen die vorgemerkten wie der Index.
+        QCOMPARE(DateienZumIndexHinzufügen(u.p, a, 1, 1), qint16(0));
+        QCOMPARE(u.p.vorgemerkteDateien.anzahl, 1001);
         QCOMPARE(DateienZumIndexHinzufügen(u.p, u.pfad(QStringLiteral("bild.jpg")), 0, 1), qint16(0));
 
         DateiListeHinzuBeenden(u.p);

@@ -183,6 +183,32 @@ private slots:
         QCOMPARE(u.p.hauptfenster.AuswahlAnzahl, 3);
     }
 
+    // Nennt eine Playliste eine Datei zweimal (einmal absolut, einmal
+    // relativ), kommt sie einmal in den Index; Doppelte erlaubt, zweimal.
+    void playlistNenntDateiZweimal_data()
+    {
+        QTest::addColumn<int>("keineDoppelten");
+        QTest::addColumn<int>("eintraege");
+        QTest::newRow("keine Doppelten: einmal") << 1 << 1;
+        QTest::newRow("Doppelte erlaubt: zweimal") << 0 << 2;
+    }
+    void playlistNenntDateiZweimal()
+    {
+        QFETCH(int, keineDoppelten);
+        QFETCH(int, eintraege);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 0;
+        u.p.einstellungen.intEinstellungenHinzufügenKeineDoppelten = qint16(keineDoppelten);
+        const QString a = u.datei(QStringLiteral("Listen/a.mp3"), "a");
+        const QString liste = u.datei(QStringLiteral("Listen/liste.m3u"), (a + QStringLiteral("\r\na.mp3\r\n")).toUtf8());
+
+        QVERIFY(PlaylistLesen(u.p, liste, true, true, false));
+
+        QCOMPARE(IndexPfadListe(u.p), QStringList(eintraege, a));
+        QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("%1 Datei(en) hinzugefügt").arg(eintraege));
+    }
+
     // PLS: nur die Pfade der "File<n>="-Zeilen, absolut oder relativ.
     void plsPlaylist_data()
     {
@@ -384,8 +410,9 @@ private slots:
         TestUmgebung u;
         Einrichten(u);
         const QString da = u.datei(QStringLiteral("da.mp3"), "a");
-        const QString neu = u.datei(QStringLiteral("Ablage/tief/b.mp3"), "b");
-        u.datei(QStringLiteral("Ablage/B.MP3"), "B");  // andere Schreibweise: eine andere Datei
+        u.datei(QStringLiteral("Ablage/tief/b.mp3"), "b");
+        // Andere Schreibweise, vor dem Unterordner gefunden: der erste Treffer gilt.
+        const QString neu = u.datei(QStringLiteral("Ablage/B.MP3"), "B");
         u.p.importe.zeilen = Zeilen({{da, true}, {u.pfad("alt/b.mp3"), false}, {u.pfad("alt/c.mp3"), false}});
         int gefragt = 0;
         QList<bool> warten;
@@ -406,14 +433,17 @@ private slots:
         QCOMPARE(u.p.gefundeneDateien.anzahl, 0);
     }
 
-    // Listen von Windows-Rechnern nennen "C:\Musik\b.mp3": für diesen
-    // Abgleich ist der Name, was nach dem letzten "/" oder "\" steht.
+    // Listen von Windows-Rechnern nennen "C:\Musik\b.mp3", oft in anderer
+    // Schreibweise: für diesen Abgleich ist der Name, was nach dem letzten "/"
+    // oder "\" steht, gleich in welcher Schreibweise.
     void nichtGefundeneSuchenNachLetztemTrenner_data()
     {
         QTest::addColumn<QString>("fehlend");
         QTest::addColumn<QString>("korrigiert");  // unter dem Ordner, leer: bleibt
         QTest::newRow("Laufwerksbuchstabe") << "C:\\Musik\\b.mp3" << "tief/b.mp3";
         QTest::newRow("nur Laufwerk") << "C:\\b.mp3" << "tief/b.mp3";
+        QTest::newRow("Großbuchstaben") << "C:\\MUSIK\\B.MP3" << "tief/b.mp3";
+        QTest::newRow("gemischte Schreibweise") << "/alt/B.Mp3" << "tief/b.mp3";
         QTest::newRow("Schrägstriche") << "/alt/b.mp3" << "tief/b.mp3";
         QTest::newRow("gemischt, Rückstrich zuletzt") << "/alt/x\\b.mp3" << "tief/b.mp3";
         QTest::newRow("gemischt, Schrägstrich zuletzt") << "D:\\alt/b.mp3" << "tief/b.mp3";
@@ -450,7 +480,7 @@ private slots:
             "Die Funktion wurde beendet.\n\n0 Dateien wurden nicht gefunden, davon wurden 0 korrigiert."};
         QTest::newRow("Ordnerfrage abgebrochen: keine Meldung") << true << "" << QStringList{};
         QTest::newRow("leerer Ordner") << true << "leer" << QStringList{
-            "Es konnte keine Dateien in dem angegebenen Ordner gefunden werden."};
+            "Es konnten keine Dateien in dem angegebenen Ordner gefunden werden."};
     }
     void nichtGefundeneSuchenOhneArbeit()
     {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <QApplication>
@@ -200,6 +201,7 @@ private slots:
         QtUi ui(QStringLiteral("tabulon"));
         QString titel;
         QStringList knöpfe;
+        QStringList beschriftungen;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
@@ -208,6 +210,9 @@ private slots:
             for (QPushButton* k : dialog->findChildren<QPushButton*>())
                 if (k->text().startsWith(u'/'))
                     knöpfe << k->text();
+            for (QLabel* l : dialog->findChildren<QLabel*>())
+                if (l->text().endsWith(QStringLiteral("Laufwerk:")))
+                    beschriftungen << l->text();
             auto* leiste = dialog->findChild<QDialogButtonBox*>();
             QVERIFY(leiste);
             QAbstractButton* ziel = nullptr;
@@ -228,6 +233,8 @@ private slots:
             = ui.OrdnerOderLaufwerkDialog(QStringLiteral("Bitte wählen"), { "/dev/sr0", "/dev/sr1" });
         QCOMPARE(titel, QStringLiteral("Bitte wählen"));
         QCOMPARE(knöpfe, (QStringList { "/dev/sr0", "/dev/sr1" }));
+        // Jede Scheibe im Laufwerk, nicht nur eine Audio-CD.
+        QCOMPARE(beschriftungen, QStringList { QStringLiteral("CD/DVD im Laufwerk:") });
         if (antwort == u"ORDNER")
             antwort = ordner.path();
         QCOMPARE(gewählt.value_or(QString()), antwort);

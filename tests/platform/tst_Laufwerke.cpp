@@ -260,6 +260,40 @@ private slots:
         QVERIFY(info.optisch);
     }
 
+    // Wo ein Gerät eingehängt ist: die Zeile, die an ihrem Ort gilt (eine
+    // spätere am selben Ort verdeckt sie), bei mehreren die erste.
+    void einhaengeort_data()
+    {
+        QTest::addColumn<QString>("geraet");
+        QTest::addColumn<QString>("ort");
+        QTest::newRow("eingehängt") << "/dev/sr0" << "/media/anna/FILME";
+        QTest::newRow("nicht eingehängt") << "/dev/sr5" << "";
+        QTest::newRow("verdeckt") << "/dev/sr1" << "";
+        QTest::newRow("zweimal, die erste verdeckt") << "/dev/sr2" << "/mnt/zwei";
+        QTest::newRow("zweimal, beide sichtbar") << "/dev/sr3" << "/media/anna/DREI";
+        QTest::newRow("leerer Text ist kein Gerät") << "" << "";
+    }
+    void einhaengeort()
+    {
+        QFETCH(QString, geraet);
+        QFETCH(QString, ort);
+        FalschesSysfs sys;
+        QList<Einhängung> tabelle = Tabelle();
+        const auto zeile = [&](const char* o, const char* g) {
+            tabelle.append({ QString::fromLatin1(o), QString::fromLatin1(g), QStringLiteral("iso9660"), {}, true });
+        };
+        zeile("/mnt/cd/", "/dev/sr1");
+        zeile("/mnt/cd", "/dev/sdc1");
+        zeile("/mnt/eins", "/dev/sr2");
+        zeile("/mnt/eins", "/dev/sdc2");
+        zeile("/mnt/zwei", "/dev/sr2");
+        zeile("/media/anna/DREI", "/dev/sr3");
+        zeile("/mnt/drei", "/dev/sr3");
+        zeile("/mnt/leer", "");
+        Laufwerkstand stand(tabelle, sys.pfad());
+        QCOMPARE(stand.Einhängeort(geraet), ort);
+    }
+
     void mountinfo_data()
     {
         QTest::addColumn<QByteArray>("zeile");

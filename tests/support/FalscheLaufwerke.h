@@ -19,14 +19,18 @@ public:
         QString bezeichnung;
         bool eingelegt = true;  // eingehängt
         bool lesbar = true;
+        QString gerät;          // leer: "/dev/sr1" für ein optisches, sonst "/dev/sdx1"
     };
     QList<Laufwerk> laufwerke;
     int anfragen = 0;
 
     Laufwerk& hinzufügen(const QString& ort, Art art, const QString& bezeichnung = {})
     {
-        laufwerke.append(Laufwerk{QDir::cleanPath(ort), art, bezeichnung});
-        return laufwerke.last();
+        Laufwerk& l = laufwerke.emplace_back();
+        l.ort = QDir::cleanPath(ort);
+        l.art = art;
+        l.bezeichnung = bezeichnung;
+        return l;
     }
     Laufwerk* finden(const QString& ort)
     {
@@ -58,8 +62,25 @@ public:
         info.eingehängt = true;
         info.bereit = bester->lesbar;
         info.bezeichnung = bester->bezeichnung;
-        info.gerät = info.optisch ? QStringLiteral("/dev/sr1") : QStringLiteral("/dev/sdx1");
+        info.gerät = Gerät(*bester);
         return info;
+    }
+
+    QString Einhängeort(const QString& gerät) override
+    {
+        ++anfragen;
+        for (const Laufwerk& l : laufwerke)
+            if (l.eingelegt && Gerät(l) == gerät)
+                return l.ort;
+        return {};
+    }
+
+private:
+    static QString Gerät(const Laufwerk& l)
+    {
+        if (!l.gerät.isEmpty())
+            return l.gerät;
+        return l.art == Art::Optisch ? QStringLiteral("/dev/sr1") : QStringLiteral("/dev/sdx1");
     }
 };
 
