@@ -178,7 +178,7 @@ int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, boo
 QString NichtÜberschreibbarText(const QString& ziel)
 {
     return QStringLiteral("Die Datei '") + ziel
-        + QStringLiteral("' konnte nicht überschieben werden, da diese nicht gelöscht werden kann.");
+        + QStringLiteral("' konnte nicht überschrieben werden, da diese nicht gelöscht werden kann.");
 }
 
 // Ob der Ersatz nach den Zeiten erlaubt ist: nur ein älteres Ziel wird ersetzt.

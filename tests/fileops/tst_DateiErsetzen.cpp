@@ -199,7 +199,7 @@ private slots:
         }
         QCOMPARE(ergebnis, qint16(0));
         QCOMPARE(meldung, QStringLiteral("Die Datei '") + ziel
-                              + QStringLiteral("' konnte nicht überschieben werden, da diese nicht gelöscht werden kann."));
+                              + QStringLiteral("' konnte nicht überschrieben werden, da diese nicht gelöscht werden kann."));
         QCOMPARE(Lesen(ziel), QByteArray("alt"));
         QCOMPARE(amZiel, art != u"ordner");
     }
