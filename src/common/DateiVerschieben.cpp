@@ -88,11 +88,17 @@ bool Mangel(int e)
 
 int Sperren(int fd)
 {
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (DateiSperren(fd, LOCK_EX) != 0) {
         if (errno != EINTR)
             return errno;
     }
     return 0;
+}
+
+// Das Dateisystem kennt keine Sperren: NFS ohne Sperrdienst, manche FUSE-Dateisysteme.
+bool OhneSperren(int e)
+{
+    return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS;
 }
 
 bool GleicherEintrag(const struct stat& a, const struct stat& b)
@@ -116,7 +122,7 @@ bool RestEntfernen(int dfd, const char* name)
     bool entfernt = false;
     struct stat offen {}, jetzt {};
     // Gesperrt heißt: ein laufender Kopierer schreibt noch hinein.
-    if (::fstat(fd, &offen) == 0 && GleicherEintrag(offen, vorher) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+    if (::fstat(fd, &offen) == 0 && GleicherEintrag(offen, vorher) && DateiSperren(fd, LOCK_EX | LOCK_NB) == 0
         && ::fstatat(dfd, name, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && GleicherEintrag(jetzt, offen))
         entfernt = ::unlinkat(dfd, name, 0) == 0;
     ::close(fd);
@@ -192,6 +198,8 @@ bool ZielÄlter(const QString& quelle, const QString& ziel)
 
 }  // namespace
 
+int (*DateiSperren)(int fd, int art) = ::flock;
+
 int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
 {
     if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
@@ -220,7 +228,6 @@ NeueDatei::~NeueDatei()
 int NeueDatei::Anlegen()
 {
     const QString ordner = OrdnerMitTrenner(QFile::decodeName(ziel_));
-    KopierResteEntfernen(ordner.isEmpty() ? QStringLiteral(".") : ordner);
     const QByteArray vorne = QFile::encodeName(ordner);
     for (int versuch = 0; versuch < 100; ++versuch) {
         vorläufig_ = vorne + ZufallsName();
@@ -232,11 +239,12 @@ int NeueDatei::Anlegen()
             amZiel_ = !Mangel(e);
             return e;
         }
-        if (const int e = Sperren(fd)) {
+        const int gesperrt = Sperren(fd);
+        if (gesperrt != 0 && !OhneSperren(gesperrt)) {
             ::unlink(vorläufig_.constData());
             ::close(fd);
             amZiel_ = false;
-            return e;
+            return gesperrt;
         }
         // Zwischen Anlegen und Sperren kann ein anderer Aufräumer sie für einen
         // Rest gehalten und entfernt haben: dann ein neuer Name.
@@ -245,6 +253,11 @@ int NeueDatei::Anlegen()
             && GleicherEintrag(offen, name)) {
             fd_ = fd;
             amZiel_ = false;
+            // Erst aufräumen, wenn die eigene Datei gesperrt steht: sie ist dann
+            // kein Rest. Ohne Sperren bleiben die Reste; sie ließen sich nicht
+            // von einer Kopie unterscheiden, die gerade läuft.
+            if (gesperrt == 0)
+                KopierResteEntfernen(ordner.isEmpty() ? QStringLiteral(".") : ordner);
             return 0;
         }
         ::close(fd);

@@ -39,8 +39,9 @@ int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach);
 // Eine Datei, die ihr Ziel erst ersetzt, wenn sie ganz auf der Platte steht.
 // Sie entsteht als ".~kopie-XXXXXX" im Ordner des Ziels und bleibt mit flock
 // gesperrt, solange sie geschrieben wird; so erkennt jeder, dass sie noch
-// gebraucht wird. Ohne Übernehmen verschwindet sie wieder; das alte Ziel
-// bleibt bis zum Umbenennen, wie es war.
+// gebraucht wird. Kennt das Dateisystem keine Sperren, entsteht sie
+// ungesperrt. Ohne Übernehmen verschwindet sie wieder; das alte Ziel bleibt
+// bis zum Umbenennen, wie es war.
 class NeueDatei {
 public:
     explicit NeueDatei(const QString& ziel);
@@ -48,8 +49,9 @@ public:
     NeueDatei(const NeueDatei&) = delete;
     NeueDatei& operator=(const NeueDatei&) = delete;
 
-    // Räumt die Reste abgebrochener Kopien im Ordner weg und legt die Datei an,
-    // mit den Rechten einer neuen Datei (0666 ohne die umask). errno, sonst 0.
+    // Legt die Datei an, mit den Rechten einer neuen Datei (0666 ohne die
+    // umask), und räumt die Reste abgebrochener Kopien im Ordner weg; ohne
+    // Sperren bleiben sie. errno, sonst 0.
     int Anlegen();
     int fd() const { return fd_; }
     // Bringt sie auf die Platte und stellt sie unter den Namen des Ziels;
@@ -68,9 +70,14 @@ private:
 };
 
 // Entfernt im Ordner jede gewöhnliche Datei ".~kopie-??????", die niemand
-// sperrt: den Rest einer abgebrochenen Kopie. Verweise, Ordner und gesperrte
-// Dateien bleiben. Wie viele entfernt wurden.
+// sperrt: den Rest einer abgebrochenen Kopie. Verweise, Ordner, gesperrte
+// Dateien und alles, was sich nicht sperren lässt, bleiben. Wie viele
+// entfernt wurden.
 int KopierResteEntfernen(const QString& ordner);
+
+// Wie gesperrt wird: flock(2). Ein Test setzt hier ein Dateisystem ohne
+// Sperren ein.
+extern int (*DateiSperren)(int fd, int art);
 
 // Ob das System verwehrt, den Eintrag pfad zu ersetzen oder zu löschen: sein
 // Ordner nimmt keine Änderung an, er ist unveränderlich oder nur zum Anhängen,
