@@ -142,7 +142,7 @@ QByteArray ZufallsName()
 // der Quelle. ersetzen: ein vorhandenes ziel wird erst mit dem fertigen Inhalt
 // ersetzt, sonst nie. Bei einem Fehler bleibt kein Rest und das alte Ziel, wie
 // es war; amZiel sagt, ob es am Ziel lag. errno, sonst 0.
-int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, bool& amZiel)
+int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, bool& amZiel, Schreibvorgang& vorgang)
 {
     amZiel = false;
     const int ein = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
@@ -154,7 +154,7 @@ int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, boo
         ::close(ein);
         return e;
     }
-    NeueDatei neu(ziel);
+    NeueDatei neu(ziel, vorgang);
     int fehler = neu.Anlegen();
     QByteArray puffer(fehler == 0 ? pufferGröße : 0, Qt::Uninitialized);
     while (fehler == 0) {
@@ -200,6 +200,14 @@ bool ZielÄlter(const QString& quelle, const QString& ziel)
 
 int (*DateiSperren)(int fd, int art) = ::flock;
 
+void Schreibvorgang::ResteEntfernen(const QString& ordner)
+{
+    if (geräumt_.contains(ordner))
+        return;
+    geräumt_.insert(ordner);
+    KopierResteEntfernen(ordner);
+}
+
 int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
 {
     if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
@@ -215,6 +223,10 @@ int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
 }
 
 NeueDatei::NeueDatei(const QString& ziel) : ziel_(QFile::encodeName(ziel)) {}
+
+NeueDatei::NeueDatei(const QString& ziel, Schreibvorgang& vorgang) : ziel_(QFile::encodeName(ziel)), vorgang_(&vorgang)
+{
+}
 
 NeueDatei::~NeueDatei()
 {
@@ -256,8 +268,13 @@ int NeueDatei::Anlegen()
             // Erst aufräumen, wenn die eigene Datei gesperrt steht: sie ist dann
             // kein Rest. Ohne Sperren bleiben die Reste; sie ließen sich nicht
             // von einer Kopie unterscheiden, die gerade läuft.
-            if (gesperrt == 0)
-                KopierResteEntfernen(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+            if (gesperrt == 0) {
+                const QString wo = ordner.isEmpty() ? QStringLiteral(".") : ordner;
+                if (vorgang_)
+                    vorgang_->ResteEntfernen(wo);
+                else
+                    KopierResteEntfernen(wo);
+            }
             return 0;
         }
         ::close(fd);
@@ -370,6 +387,13 @@ QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler&
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
                         qint16 überschreiben)
 {
+    Schreibvorgang eigener;
+    return DateiVerschieben(p, quelle, ziel, modus, meldung, überschreiben, eigener);
+}
+
+qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
+                        qint16 überschreiben, Schreibvorgang& vorgang)
+{
     const QString zielOrdner = PfadZurückgeben(ziel);
     const QString ordnerMitTrenner = OrdnerMitTrenner(ziel);
     meldung.clear();
@@ -478,9 +502,9 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
             fehler = UmbenennenOhneErsetzen(von, nach);
         // Ein anderes Dateisystem: kopieren, dann die Quelle löschen.
         if (fehler == EXDEV)
-            fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel);
+            fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel, vorgang);
     } else {
-        fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel);
+        fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel, vorgang);
     }
     if (fehler != 0) {
         meldung = ersetzen && (amZiel || ErsetzenVerwehrt(ziel)) ? NichtÜberschreibbarText(ziel)
