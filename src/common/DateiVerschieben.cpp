@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -327,7 +328,10 @@ int KopierResteEntfernen(const QString& ordner)
     }
     int entfernt = 0;
     while (const struct dirent* e = ::readdir(d)) {
-        if (::fnmatch(".~kopie-??????", e->d_name, 0) == 0 && RestEntfernen(dfd, e->d_name))
+        // Fast jeder Name scheitert schon am Anfang; fnmatch kostet je Name mehr
+        // als das Lesen, und ein Ordner kann Zehntausende halten.
+        if (std::strncmp(e->d_name, ".~kopie-", 8) == 0 && ::fnmatch(".~kopie-??????", e->d_name, 0) == 0
+            && RestEntfernen(dfd, e->d_name))
             ++entfernt;
     }
     ::closedir(d);
