@@ -2,7 +2,8 @@
 # Jede Geschwindigkeitsmessung neben ihrem Vergleich im selben Lauf: Laden und
 # Standardsuche neben grep über dieselbe Indexdatei, "nicht existieren" neben
 # stat() derselben Pfade, Neulesen, Medienlesen und Tag-Speichern neben TagLib,
-# dazu AutoDJ und die Abfrage des Players allein. Baut dafür build/bench
+# Kopieren in einen vollen Ordner neben Kopieren in einen leeren, dazu AutoDJ
+# und die Abfrage des Players allein. Baut dafür build/bench
 # (Release, ohne Tests) und gibt am Ende eine Übersicht der Verhältnisse aus;
 # die ganze Ausgabe jedes Messprogramms steht davor.
 #
@@ -13,15 +14,15 @@ wurzel=$(cd "$(dirname "$0")/.." && pwd)
 # Ein eigener Bauordner: build/release baut scripts/run.sh mit anderem Bautyp.
 bau=${TABULON_BENCH_BAU:-$wurzel/build/bench}
 programme=(bench_Indexdatei bench_Suche bench_IndexAufraeumen bench_NeuLesen bench_TagSpeichern
-           bench_Medien bench_AutoDJ bench_Playerabfrage)
+           bench_Medien bench_Kopieren bench_AutoDJ bench_Playerabfrage)
 
 cmake -S "$wurzel" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULON_TESTS=OFF > /dev/null
 cmake --build "$bau" --target "${programme[@]}" > /dev/null
 
 if [[ "${1:-}" == kurz ]]; then
-    anzahlen=(20000); aufraeumen=(20000 1000); neulesen=(1000 3); speichern=(200 3); medien=(50 3); dj=(20000); player=(2000 6)
+    anzahlen=(20000); aufraeumen=(20000 1000); neulesen=(1000 3); speichern=(200 3); medien=(50 3); kopieren=(200 20000); dj=(20000); player=(2000 6)
 else
-    anzahlen=(100000 1000000); aufraeumen=(100000 10000); neulesen=(10000 5); speichern=(1000 5); medien=(250 7); dj=(100000); player=(10000 12)
+    anzahlen=(100000 1000000); aufraeumen=(100000 10000); neulesen=(10000 5); speichern=(1000 5); medien=(250 7); kopieren=(1000 20000); dj=(100000); player=(10000 12)
 fi
 
 # Die Messprogramme legen ihre Dateien zum Teil im aktuellen Ordner an.
@@ -47,6 +48,7 @@ messen "Aufräumen 'nicht existieren'" "$b/bench_IndexAufraeumen" "${aufraeumen[
 messen "Datei-Infos neu lesen" "$b/bench_NeuLesen" "${neulesen[@]}"
 messen "Tag-Editor: Titel speichern" "$b/bench_TagSpeichern" "${speichern[@]}"
 messen "Medien lesen" "$b/bench_Medien" "${medien[@]}"
+messen "Kopieren in einen vollen Ordner" "$b/bench_Kopieren" "${kopieren[@]}"
 messen "AutoDJ" "$b/bench_AutoDJ" "${dj[@]}"
 messen "Abfrage des Players" "$b/bench_Playerabfrage" "${player[@]}"
 

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -88,11 +89,17 @@ bool Mangel(int e)
 
 int Sperren(int fd)
 {
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (DateiSperren(fd, LOCK_EX) != 0) {
         if (errno != EINTR)
             return errno;
     }
     return 0;
+}
+
+// Das Dateisystem kennt keine Sperren: NFS ohne Sperrdienst, manche FUSE-Dateisysteme.
+bool OhneSperren(int e)
+{
+    return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS;
 }
 
 bool GleicherEintrag(const struct stat& a, const struct stat& b)
@@ -116,7 +123,7 @@ bool RestEntfernen(int dfd, const char* name)
     bool entfernt = false;
     struct stat offen {}, jetzt {};
     // Gesperrt heißt: ein laufender Kopierer schreibt noch hinein.
-    if (::fstat(fd, &offen) == 0 && GleicherEintrag(offen, vorher) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+    if (::fstat(fd, &offen) == 0 && GleicherEintrag(offen, vorher) && DateiSperren(fd, LOCK_EX | LOCK_NB) == 0
         && ::fstatat(dfd, name, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && GleicherEintrag(jetzt, offen))
         entfernt = ::unlinkat(dfd, name, 0) == 0;
     ::close(fd);
@@ -136,7 +143,7 @@ QByteArray ZufallsName()
 // der Quelle. ersetzen: ein vorhandenes ziel wird erst mit dem fertigen Inhalt
 // ersetzt, sonst nie. Bei einem Fehler bleibt kein Rest und das alte Ziel, wie
 // es war; amZiel sagt, ob es am Ziel lag. errno, sonst 0.
-int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, bool& amZiel)
+int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, bool& amZiel, Schreibvorgang& vorgang)
 {
     amZiel = false;
     const int ein = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
@@ -148,7 +155,7 @@ int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, boo
         ::close(ein);
         return e;
     }
-    NeueDatei neu(ziel);
+    NeueDatei neu(ziel, vorgang);
     int fehler = neu.Anlegen();
     QByteArray puffer(fehler == 0 ? pufferGröße : 0, Qt::Uninitialized);
     while (fehler == 0) {
@@ -178,7 +185,7 @@ int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, boo
 QString NichtÜberschreibbarText(const QString& ziel)
 {
     return QStringLiteral("Die Datei '") + ziel
-        + QStringLiteral("' konnte nicht überschieben werden, da diese nicht gelöscht werden kann.");
+        + QStringLiteral("' konnte nicht überschrieben werden, da diese nicht gelöscht werden kann.");
 }
 
 // Ob der Ersatz nach den Zeiten erlaubt ist: nur ein älteres Ziel wird ersetzt.
@@ -191,6 +198,16 @@ bool ZielÄlter(const QString& quelle, const QString& ziel)
 }
 
 }  // namespace
+
+int (*DateiSperren)(int fd, int art) = ::flock;
+
+void Schreibvorgang::ResteEntfernen(const QString& ordner)
+{
+    if (geräumt_.contains(ordner))
+        return;
+    geräumt_.insert(ordner);
+    KopierResteEntfernen(ordner);
+}
 
 int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
 {
@@ -208,6 +225,10 @@ int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
 
 NeueDatei::NeueDatei(const QString& ziel) : ziel_(QFile::encodeName(ziel)) {}
 
+NeueDatei::NeueDatei(const QString& ziel, Schreibvorgang& vorgang) : ziel_(QFile::encodeName(ziel)), vorgang_(&vorgang)
+{
+}
+
 NeueDatei::~NeueDatei()
 {
     if (fd_ < 0)
@@ -220,7 +241,6 @@ NeueDatei::~NeueDatei()
 int NeueDatei::Anlegen()
 {
     const QString ordner = OrdnerMitTrenner(QFile::decodeName(ziel_));
-    KopierResteEntfernen(ordner.isEmpty() ? QStringLiteral(".") : ordner);
     const QByteArray vorne = QFile::encodeName(ordner);
     for (int versuch = 0; versuch < 100; ++versuch) {
         vorläufig_ = vorne + ZufallsName();
@@ -232,11 +252,12 @@ int NeueDatei::Anlegen()
             amZiel_ = !Mangel(e);
             return e;
         }
-        if (const int e = Sperren(fd)) {
+        const int gesperrt = Sperren(fd);
+        if (gesperrt != 0 && !OhneSperren(gesperrt)) {
             ::unlink(vorläufig_.constData());
             ::close(fd);
             amZiel_ = false;
-            return e;
+            return gesperrt;
         }
         // Zwischen Anlegen und Sperren kann ein anderer Aufräumer sie für einen
         // Rest gehalten und entfernt haben: dann ein neuer Name.
@@ -245,6 +266,16 @@ int NeueDatei::Anlegen()
             && GleicherEintrag(offen, name)) {
             fd_ = fd;
             amZiel_ = false;
+            // Erst aufräumen, wenn die eigene Datei gesperrt steht: sie ist dann
+            // kein Rest. Ohne Sperren bleiben die Reste; sie ließen sich nicht
+            // von einer Kopie unterscheiden, die gerade läuft.
+            if (gesperrt == 0) {
+                const QString wo = ordner.isEmpty() ? QStringLiteral(".") : ordner;
+                if (vorgang_)
+                    vorgang_->ResteEntfernen(wo);
+                else
+                    KopierResteEntfernen(wo);
+            }
             return 0;
         }
         ::close(fd);
@@ -297,7 +328,10 @@ int KopierResteEntfernen(const QString& ordner)
     }
     int entfernt = 0;
     while (const struct dirent* e = ::readdir(d)) {
-        if (::fnmatch(".~kopie-??????", e->d_name, 0) == 0 && RestEntfernen(dfd, e->d_name))
+        // Fast jeder Name scheitert schon am Anfang; fnmatch kostet je Name mehr
+        // als das Lesen, und ein Ordner kann Zehntausende halten.
+        if (std::strncmp(e->d_name, ".~kopie-", 8) == 0 && ::fnmatch(".~kopie-??????", e->d_name, 0) == 0
+            && RestEntfernen(dfd, e->d_name))
             ++entfernt;
     }
     ::closedir(d);
@@ -356,6 +390,13 @@ QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler&
 
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
                         qint16 überschreiben)
+{
+    Schreibvorgang eigener;
+    return DateiVerschieben(p, quelle, ziel, modus, meldung, überschreiben, eigener);
+}
+
+qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
+                        qint16 überschreiben, Schreibvorgang& vorgang)
 {
     const QString zielOrdner = PfadZurückgeben(ziel);
     const QString ordnerMitTrenner = OrdnerMitTrenner(ziel);
@@ -465,9 +506,9 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
             fehler = UmbenennenOhneErsetzen(von, nach);
         // Ein anderes Dateisystem: kopieren, dann die Quelle löschen.
         if (fehler == EXDEV)
-            fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel);
+            fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel, vorgang);
     } else {
-        fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel);
+        fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel, vorgang);
     }
     if (fehler != 0) {
         meldung = ersetzen && (amZiel || ErsetzenVerwehrt(ziel)) ? NichtÜberschreibbarText(ziel)

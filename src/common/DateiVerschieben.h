@@ -4,10 +4,25 @@
 // Pfade trennen mit "/".
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 class Programm;
 struct Fehler;
+
+// Ein Vorgang des Benutzers, der viele neue Dateien anlegt (ein Lauf des
+// Kopierdialogs): er merkt sich, in welchen Ordnern er die Reste abgebrochener
+// Kopien schon weggeräumt hat, damit er jeden Ordner dafür einmal liest und
+// nicht bei jeder Datei. Er lebt nur so lange wie dieser eine Vorgang; der
+// nächste räumt von vorn.
+class Schreibvorgang {
+public:
+    // Räumt die Reste im Ordner weg, wenn dieser Vorgang es dort noch nicht tat.
+    void ResteEntfernen(const QString& ordner);
+
+private:
+    QSet<QString> geräumt_;
+};
 
 // Verschiebt (modus 1) oder kopiert (jeder andere Wert) quelle nach ziel.
 // Fehlende Ordner des Ziels werden angelegt, sein Dateiname wird bereinigt.
@@ -17,7 +32,10 @@ struct Fehler;
 // treten kann; scheitert das, bleibt es, wie es war. -1, wenn die Datei
 // danach unter ziel liegt; ziel hält dann den tatsächlich benutzten Pfad.
 // Bei 0 steht in meldung der Grund, oder nichts, wenn der Benutzer die Datei
-// übersprungen hat.
+// übersprungen hat. vorgang: der Vorgang, zu dem der Aufruf gehört; ohne ihn
+// ist der Aufruf sein eigener.
+qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
+                        qint16 überschreiben, Schreibvorgang& vorgang);
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
                         qint16 überschreiben);
 
@@ -39,17 +57,21 @@ int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach);
 // Eine Datei, die ihr Ziel erst ersetzt, wenn sie ganz auf der Platte steht.
 // Sie entsteht als ".~kopie-XXXXXX" im Ordner des Ziels und bleibt mit flock
 // gesperrt, solange sie geschrieben wird; so erkennt jeder, dass sie noch
-// gebraucht wird. Ohne Übernehmen verschwindet sie wieder; das alte Ziel
-// bleibt bis zum Umbenennen, wie es war.
+// gebraucht wird. Kennt das Dateisystem keine Sperren, entsteht sie
+// ungesperrt. Ohne Übernehmen verschwindet sie wieder; das alte Ziel bleibt
+// bis zum Umbenennen, wie es war.
 class NeueDatei {
 public:
+    // Ohne Vorgang ist die Datei ihr eigener (ein Export, ein Speichern).
     explicit NeueDatei(const QString& ziel);
+    NeueDatei(const QString& ziel, Schreibvorgang& vorgang);
     ~NeueDatei();
     NeueDatei(const NeueDatei&) = delete;
     NeueDatei& operator=(const NeueDatei&) = delete;
 
-    // Räumt die Reste abgebrochener Kopien im Ordner weg und legt die Datei an,
-    // mit den Rechten einer neuen Datei (0666 ohne die umask). errno, sonst 0.
+    // Legt die Datei an, mit den Rechten einer neuen Datei (0666 ohne die
+    // umask), und räumt einmal je Vorgang die Reste abgebrochener Kopien im
+    // Ordner weg; ohne Sperren bleiben sie. errno, sonst 0.
     int Anlegen();
     int fd() const { return fd_; }
     // Bringt sie auf die Platte und stellt sie unter den Namen des Ziels;
@@ -62,15 +84,21 @@ public:
 
 private:
     QByteArray ziel_;
+    Schreibvorgang* vorgang_ = nullptr;
     QByteArray vorläufig_;
     int fd_ = -1;
     bool amZiel_ = false;
 };
 
 // Entfernt im Ordner jede gewöhnliche Datei ".~kopie-??????", die niemand
-// sperrt: den Rest einer abgebrochenen Kopie. Verweise, Ordner und gesperrte
-// Dateien bleiben. Wie viele entfernt wurden.
+// sperrt: den Rest einer abgebrochenen Kopie. Verweise, Ordner, gesperrte
+// Dateien und alles, was sich nicht sperren lässt, bleiben. Wie viele
+// entfernt wurden.
 int KopierResteEntfernen(const QString& ordner);
+
+// Wie gesperrt wird: flock(2). Ein Test setzt hier ein Dateisystem ohne
+// Sperren ein.
+extern int (*DateiSperren)(int fd, int art);
 
 // Ob das System verwehrt, den Eintrag pfad zu ersetzen oder zu löschen: sein
 // Ordner nimmt keine Änderung an, er ist unveränderlich oder nur zum Anhängen,

@@ -82,6 +82,9 @@ void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEinga
 KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträge, const KopierenEingaben& e)
 {
     const LaufwerkeEinmalLesen laufwerke(p);
+    // Der Zielordner wird je Lauf einmal nach Resten abgebrochener Kopien
+    // gelesen, nicht bei jeder Datei: er kann Tausende halten.
+    Schreibvorgang vorgang;
     KopierenLauf lauf;
     const qsizetype anzahl = einträge.obergrenze();
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
@@ -116,7 +119,7 @@ KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträ
                                      + e.ordner + QStringLiteral("'."),
                               i == anzahl))
                 break;
-        } else if (DateiVerschieben(p, quelle, ziel, e.verschieben ? 1 : 0, meldung, e.überschreiben)) {
+        } else if (DateiVerschieben(p, quelle, ziel, e.verschieben ? 1 : 0, meldung, e.überschreiben, vorgang)) {
             ++lauf.erledigt;
             if (e.verschieben) {
                 IndexZustand& x = p.index;

@@ -1,11 +1,15 @@
 // Ersetzen beim Kopieren und Verschieben: das alte Ziel bleibt, bis die neue
 // Datei ganz an seiner Stelle steht, auch wenn das Schreiben an einer Grenze
 // der Dateigröße scheitert. Und die Reste abgebrochener Kopien: was niemand
-// mehr sperrt, räumt die nächste Kopie in den Ordner weg, sonst nichts.
+// mehr sperrt, räumt die nächste Kopie in den Ordner weg, sonst nichts; wo das
+// Dateisystem keine Sperren kennt, bleibt alles.
 #include "common/DateiVerschieben.h"
+#include "fileops/Exportieren.h"
+#include "fileops/TextAnzeige.h"
 #include "platform/System.h"
 #include "support/Dateihilfen.h"
 #include "support/Groessengrenze.h"
+#include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -14,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <optional>
 #include <sys/stat.h>
 
@@ -58,6 +63,28 @@ struct SperrenderProzess {
         if (!prozess.waitForFinished(10000))
             prozess.kill();
     }
+};
+
+// Ein Dateisystem ohne Sperren, solange es lebt: jedes flock scheitert mit
+// diesem Fehler.
+struct OhneSperren {
+    static inline int fehler = 0;
+    static inline int versuche = 0;
+    int (*vorher)(int, int) = DateiSperren;
+
+    explicit OhneSperren(int e)
+    {
+        fehler = e;
+        versuche = 0;
+        DateiSperren = [](int, int) {
+            ++versuche;
+            errno = fehler;
+            return -1;
+        };
+    }
+    ~OhneSperren() { DateiSperren = vorher; }
+    OhneSperren(const OhneSperren&) = delete;
+    OhneSperren& operator=(const OhneSperren&) = delete;
 };
 
 }  // namespace
@@ -199,7 +226,7 @@ private slots:
         }
         QCOMPARE(ergebnis, qint16(0));
         QCOMPARE(meldung, QStringLiteral("Die Datei '") + ziel
-                              + QStringLiteral("' konnte nicht überschieben werden, da diese nicht gelöscht werden kann."));
+                              + QStringLiteral("' konnte nicht überschrieben werden, da diese nicht gelöscht werden kann."));
         QCOMPARE(Lesen(ziel), QByteArray("alt"));
         QCOMPARE(amZiel, art != u"ordner");
     }
@@ -237,6 +264,64 @@ private slots:
         QCOMPARE(Lesen(gesperrt), QByteArray("wird noch geschrieben"));
         QCOMPARE(Lesen(fremd), QByteArray("fremd"));
         QCOMPARE(Lesen(ziel), QByteArray("Musik"));
+    }
+
+    // Wo das Dateisystem keine Sperren kennt (NFS ohne Sperrdienst, manche
+    // FUSE-Dateisysteme), wird ungesperrt kopiert, exportiert und als Text
+    // gespeichert. Ein Rest im Ordner bleibt dort: er ließe sich nicht von
+    // einer laufenden Kopie unterscheiden.
+    void ohneSperren_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("fehler");
+        QTest::newRow("kopieren, NFS ohne Sperrdienst") << "kopieren" << ENOLCK;
+        QTest::newRow("exportieren, FUSE ohne flock (EOPNOTSUPP)") << "exportieren" << EOPNOTSUPP;
+        QTest::newRow("als Text speichern, FUSE ohne flock (ENOSYS)") << "Text" << ENOSYS;
+    }
+    void ohneSperren()
+    {
+        QFETCH(QString, art);
+        QFETCH(int, fehler);
+        TestUmgebung u;
+        const QString rest = u.datei(QStringLiteral("b/.~kopie-a1B2c3"), "Rest oder laufende Kopie");
+        const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "Musik");
+        QString ziel;
+        QByteArray erwartet;
+        bool gelungen = false;
+        {
+            OhneSperren ohne(fehler);
+            if (art == u"kopieren") {
+                ziel = u.pfad(QStringLiteral("b/Lied.mp3"));
+                QString meldung;
+                gelungen = DateiVerschieben(u.p, quelle, ziel, 0, meldung, 0) == -1;
+                QCOMPARE(meldung, QString());
+                erwartet = "Musik";
+            } else if (art == u"exportieren") {
+                ziel = u.pfad(QStringLiteral("b/liste.m3u"));
+                HinzufügenEinrichten(u, QStringLiteral("000"));
+                u.p.einstellungen.intEinstellungenPlaylistFürWinamp = 0;
+                ImIndex(u.p, quelle);
+                u.ui.antworten = {Antwort::Abbrechen};
+                gelungen = ListeExportieren(u.p, Feld<qint32>{1}, ziel, ExportModus::Playliste, {}, {}, {});
+                erwartet = QFile::encodeName(quelle) + "\r\n";
+            } else {
+                ziel = u.pfad(QStringLiteral("b/Text.txt"));
+                u.ui.speichernAntworten = {ziel};
+                gelungen = TextSpeichern(u.p, QStringLiteral("Zeile"), QStringLiteral("Text"), QString()) == ziel;
+                erwartet = "Zeile\r\n";
+            }
+            QVERIFY(OhneSperren::versuche > 0);
+        }
+        QVERIFY(gelungen);
+        QCOMPARE(Lesen(ziel), erwartet);
+        QCOMPARE(Lesen(rest), QByteArray("Rest oder laufende Kopie"));
+        QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))),
+                 (QStringList{QStringLiteral(".~kopie-a1B2c3"), QFileInfo(ziel).fileName()}));
+        // Keine Warnung; nur der Export fragt wie immer, ob er die Datei zeigen soll.
+        for (const AufgezeichneteMeldung& m : std::as_const(u.ui.meldungen))
+            QCOMPARE(m.symbol, MeldungsSymbol::Frage);
+        QCOMPARE(u.ui.meldungen.size(), art == u"exportieren" ? 1 : 0);
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
     }
 
     // Die eigene vorläufige Datei ist gesperrt, solange sie geschrieben wird:

@@ -474,7 +474,7 @@ private slots:
         QString meldung;
         QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 1, meldung, 2), qint16(0));
         QCOMPARE(meldung, "Die Datei '" + vorhanden
-                              + "' konnte nicht überschieben werden, da diese nicht gelöscht werden kann.");
+                              + "' konnte nicht überschrieben werden, da diese nicht gelöscht werden kann.");
         QCOMPARE(Lesen(quelle), QByteArray("Quelle"));
         QCOMPARE(Lesen(vorhanden), QByteArray("Ziel"));
     }

@@ -127,6 +127,32 @@ private slots:
         const QString ziel = ordner + QString(erwartet).replace(QStringLiteral("%T"), t);
         QCOMPARE(Lesen(ziel), Lesen(quelle));
     }
+
+    // Ein Lauf liest den Zielordner nach Resten abgebrochener Kopien einmal,
+    // bei der ersten Datei, nicht bei jeder: der Rest, der vorher da war, geht;
+    // eine Datei mit dem Namen eines Rests, die der Lauf selbst als erste
+    // hineinkopiert, bleibt bis zum Ende des Laufs. Der nächste Lauf räumt neu.
+    void resteEinmalJeLauf()
+    {
+        TestUmgebung u;
+        HinzufügenEinrichten(u, QStringLiteral("000"));
+        const QString rest = u.datei(QStringLiteral("Ziel/.~kopie-Alt123"), "Rest eines Abbruchs");
+        ImIndex(u.p, u.datei(QStringLiteral("a/.~kopie-Neu456"), "wie ein Rest"));
+        ImIndex(u.p, u.datei(QStringLiteral("a/Lied.mp3"), "Lied"));
+        ImIndex(u.p, u.datei(QStringLiteral("b/Zwei.mp3"), "Zwei"));
+        KopierenEingaben e;
+        e.ordner = u.pfad(QStringLiteral("Ziel/"));
+
+        QCOMPARE(DateienKopierenVerschieben(u.p, Feld<qint32>{1, 2}, e).erledigt, 2);
+        QVERIFY(!QFile::exists(rest));
+        QCOMPARE(Lesen(e.ordner + QStringLiteral(".~kopie-Neu456")), QByteArray("wie ein Rest"));
+        QCOMPARE(Lesen(e.ordner + QStringLiteral("Lied.mp3")), QByteArray("Lied"));
+
+        QCOMPARE(DateienKopierenVerschieben(u.p, Feld<qint32>{3}, e).erledigt, 1);
+        QCOMPARE(QDir(e.ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("Lied.mp3"), QStringLiteral("Zwei.mp3")}));
+        QCOMPARE(u.ui.meldungsTexte(), QStringList());
+    }
 };
 
 QTEST_MAIN(tst_Kopieren)
