@@ -21,6 +21,7 @@
 #include <QDir>
 
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -452,6 +453,9 @@ struct OrdnerDurchgang {
     std::optional<QString> zielLaufwerk;
     bool doppelteTesten;
     qint32 hinzugefügt;
+    // Der Zielordner wird je Durchgang einmal nach Resten abgebrochener
+    // Kopien gelesen, nicht bei jeder verschobenen Datei.
+    Schreibvorgang schreiben;
 };
 
 enum class Verschiebung { Verschoben, Geblieben, Beenden };
@@ -475,7 +479,7 @@ Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& d
     const QString unten = datei.startsWith(d.ordner) ? datei.mid(d.ordner.size()) : DateinameVonPfad(datei);
     QString neu = d.ziel + unten;
     QString meldung;
-    if (DateiVerschieben(p, datei, neu, 1, meldung, 0) == -1) {
+    if (DateiVerschieben(p, datei, neu, 1, meldung, 0, d.schreiben) == -1) {
         OrdnerLöschenFragen(p, PfadZurückgeben(datei));
         datei = neu;
         return Verschiebung::Verschoben;
@@ -551,15 +555,19 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
 qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSchalter& s, const QString& zielordner,
     const QString& nichtBei, const std::function<bool()>& zielordnerErlaubt)
 {
-    // Eine Audio-CD zeigt erst ihre CD-Daten.
+    // Ein Stand der Laufwerke für den ganzen Vorgang; nur der CD-Daten-Dialog
+    // einer Audio-CD teilt ihn: solange er offen ist, kann ein anderes Medium
+    // kommen, danach wird neu gelesen.
+    std::optional<LaufwerkeEinmalLesen> laufwerke(std::in_place, p);
     const bool audioCD = LaufwerkIstAudioCD(p, LaufwerkVonPfad(p, ordner)) != 0;
-    if (audioCD && p.CDDatenDialogZeigen && !p.CDDatenDialogZeigen(ordner)) {
-        OhneDateienAbbrechen(p);
-        return -1;
+    if (audioCD && p.CDDatenDialogZeigen) {
+        laufwerke.reset();
+        if (!p.CDDatenDialogZeigen(ordner)) {
+            OhneDateienAbbrechen(p);
+            return -1;
+        }
+        laufwerke.emplace(p);
     }
-    // Erst nach dem CD-Daten-Dialog: solange er offen ist, kann ein anderes
-    // Medium kommen.
-    const LaufwerkeEinmalLesen laufwerke(p);
     if (!audioCD)
         LaufwerkDurchOrdnerErsetzen(p, ordner);
     switch (OrdnerDurchsuchen(p, ordner, s.unterordner, audioCD)) {
@@ -582,7 +590,7 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSc
     HinzufügenVorbereiten(p);
     OrdnerDurchgang d { ordner, nichtBei, zielordner, zielordnerErlaubt, QStringLiteral("Dateien hinzufügen"),
         LaufwerkVonPfad(p, dateien.gültig(1) ? dateien[1] : ordner), std::nullopt,
-        p.einstellungen.intEinstellungenHinzufügenKeineDoppelten == 1, 0 };
+        p.einstellungen.intEinstellungenHinzufügenKeineDoppelten == 1, 0, {} };
     WechselmediumVergleichenStarten(p, d.quellLaufwerk);
 
     for (qint32 i = 1; i <= anzahl; ++i) {

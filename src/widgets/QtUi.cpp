@@ -192,8 +192,9 @@ std::optional<QString> QtUi::OrdnerOderLaufwerkDialog(const QString& eigenerTite
 {
     if (laufwerke.isEmpty())
         return OrdnerDialog(eigenerTitel, {});
-    // Ein Laufwerk mit Audio-CD ist kein Ordner, den ein Ordnerdialog zeigen
-    // könnte: Qts eigener Dialog, unter dem eine Reihe die Laufwerke anbietet.
+    // Ein optisches Laufwerk ist kein Ordner, den ein Ordnerdialog zeigen
+    // könnte (eine Audio-CD hat gar keinen): Qts eigener Dialog, unter dem
+    // eine Reihe die Laufwerke anbietet.
     QFileDialog dialog(dialogBesitzer(), titel(eigenerTitel), QDir::homePath());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);

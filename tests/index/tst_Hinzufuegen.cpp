@@ -471,20 +471,33 @@ private slots:
 
     // Mit den Laufwerken des Systems: die Frage, wo das Laufwerk eingehängt
     // ist, liest die Einhängetabelle einmal für den ganzen Vorgang.
-    void datenCDEinhaengetabelleEinmal()
+    // Ein Vorgang liest die Einhängetabelle einmal: für das gewählte
+    // Laufwerk wie für einen gewöhnlichen Ordner.
+    void einhaengetabelleEinmal_data()
     {
+        QTest::addColumn<bool>("laufwerk");
+        QTest::newRow("Laufwerk ohne Medium") << true;
+        QTest::newRow("gewöhnlicher Ordner") << false;
+    }
+    void einhaengetabelleEinmal()
+    {
+        QFETCH(bool, laufwerk);
         TestUmgebung u;
         Einrichten(u);
         FalschesCdGerät cd;
         // Ein Laufwerk, das es auf keinem Rechner gibt: nie eingehängt.
         cd.geräte = QStringList { QStringLiteral("/dev/sr97") };
         u.p.wechselmedien.cdGerät = &cd;
-        const quint64 vorher = EinhängetabelleGelesen();
         QString ordner = QStringLiteral("/dev/sr97");
+        if (!laufwerk) {
+            u.datei(QStringLiteral("musik/a.mp3"), Mp3("Lied"));
+            ordner = u.pfad(QStringLiteral("musik"));
+        }
+        const quint64 vorher = EinhängetabelleGelesen();
         QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
         QCOMPARE(EinhängetabelleGelesen(), vorher + 1);
-        QCOMPARE(u.ui.meldungen.size(), 1);
-        QCOMPARE(u.p.index.IndexAnzahl, 0);
+        QCOMPARE(u.ui.meldungen.size(), laufwerk ? 1 : 0);
+        QCOMPARE(u.p.index.IndexAnzahl, laufwerk ? 0 : 1);
     }
 
     // Eine Audio-CD hat kein Dateisystem: ihre Titel sind die Dateien ihres
