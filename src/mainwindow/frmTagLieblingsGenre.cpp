@@ -3,6 +3,7 @@
 #include "common/Programm.h"
 #include "mainwindow/AutoCompleteForm.h"
 #include "platform/UiPort.h"
+#include "search/AutoComplete.h"
 #include "search/SuchZustand.h"
 #include "widgets/Bausteine.h"
 
@@ -38,7 +39,6 @@ frmTagLieblingsGenre::frmTagLieblingsGenre(Programm& p, QWidget* besitzer)
     txtSucheBegriff->setGeometry(links, oben, breite, 22);
     txtSucheBegriff->installEventFilter(this);
     oben += 26;
-    // Unsortiert: die Genres stehen, wie sie im Index zuerst vorkommen.
     lstSucheAuswahl = new QListWidget(this);
     QPalette pal = lstSucheAuswahl->palette();
     pal.setColor(QPalette::Text, FarbeAlsQColor(0x800000));
@@ -61,8 +61,22 @@ void frmTagLieblingsGenre::Vorbereiten(const QString& text, bool hinzu)
 {
     ergebnis.reset();
     GenreListeFüllen(p, 1, 1, lstSucheAuswahl, 0);
+    ListeSortieren();
     txtSucheBegriff->setText(text);
     chkHinzu->setChecked(hinzu);
+}
+
+void frmTagLieblingsGenre::ListeSortieren()
+{
+    // Die Liste ist sortiert wie jede Genreliste: der Benutzer sieht die Genres
+    // alphabetisch, und die Ergänzung nimmt das erste passende in dieser Folge
+    // ("cl" wird "Classic Rock", nicht das im Index frühere "Classical").
+    QStringList genres;
+    for (int i = 0; i < lstSucheAuswahl->count(); ++i)
+        genres << lstSucheAuswahl->item(i)->text();
+    AutoCompleteSortieren(genres);
+    lstSucheAuswahl->clear();
+    lstSucheAuswahl->addItems(genres);
 }
 
 void frmTagLieblingsGenre::showEvent(QShowEvent* e)

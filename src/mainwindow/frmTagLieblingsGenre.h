@@ -44,6 +44,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void ListeSortieren();
+
     Programm& p;
 };
 

@@ -92,6 +92,9 @@ public:
     virtual bool FortschrittZeigen(qint64 wert, const QString& vorgang) = 0;
     virtual void FortschrittBeenden() = 0;
     virtual bool FortschrittSichtbar() const = 0;
+    // Solange an, gehört jeder gestartete Fortschritt dem Hauptfenster, auch
+    // wenn gerade ein Dialog offen ist: für Vorgänge aus dessen Takt.
+    virtual void FortschrittDemHauptfenster(bool) {}
 
     // Statusmeldung, die nach verzögerungMs in die Titelleiste getippt wird.
     virtual void StatusAnzeigen(const QString& text, int verzögerungMs) = 0;

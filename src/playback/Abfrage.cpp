@@ -106,7 +106,12 @@ void RegelmäßigSpeichern(Programm& p, IndexDateiAnbindung& a, bool hauptfenste
     if (p.index.IndexGeändert && p.index.IndexGeladen) {
         const bool fortschritt
             = e.intEinstellungenStartBildschirm == 1 && e.intEinstellungenStartBildschirmNichtBeiSpeichern != 1;
-        if (DateiSpeichern(p, a, e.strEinstellungenDateiname, fortschritt) == SpeicherErgebnis::Gespeichert)
+        // Der Takt gehört dem Hauptfenster, also auch sein Speichern: ein
+        // gerade offener Dialog (etwa "Optionen") wird nicht mit gesperrt.
+        p.ui.FortschrittDemHauptfenster(true);
+        const SpeicherErgebnis ergebnis = DateiSpeichern(p, a, e.strEinstellungenDateiname, fortschritt);
+        p.ui.FortschrittDemHauptfenster(false);
+        if (ergebnis == SpeicherErgebnis::Gespeichert)
             p.ui.StatusAnzeigen(QStringLiteral("Die Indexdatei wurde automatisch gespeichert"), 0);
     }
     p.index.LetzteSpeicherZeit = jetzt;

@@ -4,10 +4,50 @@
 #include "common/Einstellungen.h"
 #include "widgets/Bausteine.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionFrame>
 
 namespace {
+
+// Eine Auswahlliste ohne freien Text zeichnet der Stil als Knopf, dessen
+// Fläche er aus der Knopffarbe aufhellt und verläuft: in den Farben der
+// Listen stünde sie dann heller als die Listen daneben. Ihr Feld wird hier
+// gezeichnet wie das eines Eingabefelds, im Grund der Liste (Base).
+class Listenfeldstil : public QProxyStyle {
+public:
+    Listenfeldstil() : QProxyStyle(QApplication::style()->name()) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_PanelButtonCommand && qobject_cast<const QComboBox*>(widget)) {
+            QStyleOptionFrame feld;
+            static_cast<QStyleOption&>(feld) = *option;
+            feld.lineWidth = pixelMetric(PM_DefaultFrameWidth, option, widget);
+            feld.midLineWidth = 0;
+            feld.state |= State_Sunken;
+            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &feld, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// Einer für alle Auswahllisten; er lebt mit dem Programm.
+QStyle* ListenfeldStil()
+{
+    static QPointer<Listenfeldstil> stil;
+    if (!stil) {
+        stil = new Listenfeldstil;
+        stil->setParent(qApp);
+    }
+    return stil;
+}
 
 void Farbe(QWidget* w, QPalette::ColorRole rolle, quint32 nummer)
 {
@@ -42,6 +82,14 @@ void DesignAnwenden(const EinstellungenZustand& e, const DesignZiele& z)
     for (QWidget* w : z.listen) {
         Farbe(w, QPalette::Text, quint32(e.lngEinstellungenFarbeListen));
         Farbe(w, QPalette::Base, quint32(e.lngEinstellungenFarbeListenHintergrund));
+        // Eine Auswahlliste ohne freien Text schreibt ihren Eintrag und ihren
+        // Pfeil in der Knopfschrift; ihr Feld zeichnet der Listenfeldstil im Grund.
+        if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) {
+            Farbe(w, QPalette::ButtonText, quint32(e.lngEinstellungenFarbeListen));
+            Farbe(w, QPalette::Button, quint32(e.lngEinstellungenFarbeListenHintergrund));
+            if (box->style() != ListenfeldStil())
+                box->setStyle(ListenfeldStil());
+        }
     }
     // Die Suchfelder liegen auf der Fläche der Bereiche (Rahmenfarbe). Der Stil
     // zeichnet ihren Rahmen etwas dunkler als ihren Fenstergrund, den sie vom

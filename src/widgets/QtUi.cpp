@@ -283,6 +283,37 @@ frmFortschritt* QtUi::fortschrittsFenster()
     return fortschritt_;
 }
 
+namespace {
+
+// Sperrt das Fenster wie einen Besitzer: die modalen Dialoge, die ihm gehören,
+// bleiben bedienbar und behalten ihren Fokus. (Qt gäbe die Sperre an jedes
+// Kind weiter, auch an Fenster; an einem schon gesperrten geht sie vorbei.)
+void OhneOffeneDialogeSperren(QWidget* fenster)
+{
+    QList<QWidget*> frei;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == fenster || !w->isVisible() || !w->isEnabled() || w->windowModality() == Qt::NonModal)
+            continue;
+        for (QWidget* v = w->parentWidget(); v; v = v->parentWidget())
+            if (v == fenster) {
+                frei << w;
+                break;
+            }
+    }
+    for (QWidget* w : std::as_const(frei))
+        w->setAttribute(Qt::WA_Disabled, true);
+    fenster->setEnabled(false);
+    for (QWidget* w : std::as_const(frei))
+        w->setAttribute(Qt::WA_Disabled, false);
+}
+
+}  // namespace
+
+void QtUi::FortschrittDemHauptfenster(bool an)
+{
+    hauptfensterVorgang_ = an;
+}
+
 void QtUi::FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool vorgangsZeile, const QString& text)
 {
     frmFortschritt* f = fortschrittsFenster();
@@ -293,10 +324,20 @@ void QtUi::FortschrittStarten(qint64 gesamt, bool abbrechbar, bool balken, bool 
         // Der Vorgang gehört dem Fenster, aus dem er kommt: einem modalen Dialog
         // (etwa "Index-Verwaltung") oder dem Hauptfenster. Nur als Kind dieses
         // Dialogs bleibt das Fortschrittsfenster bedienbar, sonst sperrt er es.
+        // Was der Takt des Hauptfensters startet, gehört diesem, auch unter
+        // einem offenen Dialog.
         QWidget* offen = QApplication::activeModalWidget();
-        vorgangsBesitzer_ = offen ? offen : besitzer_.data();
+        vorherAktiv_ = QApplication::activeWindow();
+        vorgangsBesitzer_ = offen && !hauptfensterVorgang_ ? offen : besitzer_.data();
         if (f->parentWidget() != vorgangsBesitzer_)
             f->setParent(vorgangsBesitzer_, f->windowFlags());
+        // Unter einem Dialog, der nicht sein Besitzer ist, sperrte der das
+        // Fenster (und seinen Abbrechen-Knopf); selbst modal bleibt es
+        // bedienbar. Gesperrt wird nur sein Besitzer, der Dialog wird nicht grau.
+        const bool fremderDialog = offen && offen != vorgangsBesitzer_.data();
+        f->setWindowModality(fremderDialog ? Qt::WindowModal : Qt::NonModal);
+        if (fremderDialog && vorgangsBesitzer_)
+            OhneOffeneDialogeSperren(vorgangsBesitzer_);
     }
     f->FortschrittZeigenStarten(gesamt, abbrechbar, vorgangsBesitzer_, balken, vorgangsZeile, text);
 }
@@ -318,6 +359,13 @@ void QtUi::fortschrittZurückgeben()
     // nähme es (und sein Aussehen) sonst beim Schließen mit.
     if (fortschritt_ && !fortschritt_->isVisible() && fortschritt_->parentWidget() != besitzer_)
         fortschritt_->setParent(besitzer_, fortschritt_->windowFlags());
+    // Die Tasten gehen wieder an das Fenster, in dem der Benutzer vor dem
+    // Vorgang war (etwa "Optionen" nach dem zeitgesteuerten Speichern), wenn
+    // inzwischen kein anderes aktiv geworden ist.
+    QWidget* aktiv = QApplication::activeWindow();
+    if (fortschritt_ && !fortschritt_->isVisible() && vorherAktiv_ && vorherAktiv_->isVisible()
+        && (!aktiv || aktiv == fortschritt_))
+        vorherAktiv_->activateWindow();
 }
 
 void QtUi::FortschrittBeenden()

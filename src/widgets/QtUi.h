@@ -39,6 +39,7 @@ public:
     bool FortschrittZeigen(qint64 wert, const QString& vorgang) override;
     void FortschrittBeenden() override;
     bool FortschrittSichtbar() const override;
+    void FortschrittDemHauptfenster(bool an) override;
     void StatusAnzeigen(const QString& text, int verzögerungMs) override;
     void EreignisseVerarbeiten() override;
 
@@ -52,6 +53,7 @@ private:
     QPointer<QWidget> besitzer_;
     QPointer<frmFortschritt> fortschritt_;
     QPointer<QWidget> vorgangsBesitzer_;  // das Fenster, das der laufende Vorgang sperrt
+    QPointer<QWidget> vorherAktiv_;       // das aktive Fenster beim Start des Vorgangs
     // Startet ein zweiter Vorgang, während einer läuft (etwa das zeitgesteuerte
     // Speichern), merkt sich das Fenster den ersten und kehrt danach zu ihm zurück.
     struct Lauf {
@@ -60,6 +62,7 @@ private:
         QString text;
     };
     std::vector<Lauf> läufe_;
+    bool hauptfensterVorgang_ = false;  // Vorgänge aus dem Takt des Hauptfensters
     std::function<bool()> startBildschirm_;
     std::function<void()> hilfeÖffnen_;
     std::function<void(const QString&, int)> statusZiel_;

@@ -13,6 +13,7 @@
 #include "widgets/frmFortschritt.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QTableView>
@@ -51,6 +52,42 @@ using Farbquelle = std::function<QColor(frmMain&, frmFortschritt&)>;
 QColor Palette(QWidget* w, QPalette::ColorRole rolle)
 {
     return w->palette().color(rolle);
+}
+
+// Was ein Steuerelement zeichnet: die häufigste Farbe seines Inneren (ohne
+// Rand und ohne den Pfeil rechts) als Grund, und die Farbe, die sich darin am
+// stärksten von ihm abhebt, als Schrift.
+struct Gezeichnet {
+    QColor grund, schrift;
+};
+
+int Abstand(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+Gezeichnet Zeichnung(QWidget* w)
+{
+    const QImage bild = w->grab().toImage();
+    const QRect innen = QRect(QPoint(0, 0), bild.size()).adjusted(3, 3, -24, -3);
+    QHash<QRgb, int> anzahl;
+    for (int y = innen.top(); y <= innen.bottom(); ++y)
+        for (int x = innen.left(); x <= innen.right(); ++x)
+            ++anzahl[bild.pixel(x, y)];
+    Gezeichnet g;
+    int meiste = 0;
+    for (auto it = anzahl.cbegin(); it != anzahl.cend(); ++it)
+        if (it.value() > meiste) {
+            meiste = it.value();
+            g.grund = QColor::fromRgb(it.key());
+        }
+    int weiteste = -1;
+    for (auto it = anzahl.cbegin(); it != anzahl.cend(); ++it)
+        if (const QColor c = QColor::fromRgb(it.key()); Abstand(c, g.grund) > weiteste) {
+            weiteste = Abstand(c, g.grund);
+            g.schrift = c;
+        }
+    return g;
 }
 
 }  // namespace
@@ -116,7 +153,8 @@ private slots:
     }
 
     // Jedes Profil im gezeigten Hauptfenster: beide Suchfelder heben sich mit
-    // ihrem Rahmen von der Fläche ab, auf der sie liegen, und die Zähler stehen
+    // ihrem Rahmen von der Fläche ab, auf der sie liegen, die Feldwahl zeichnet
+    // sich in den Farben der Listen, und die Zähler stehen
     // bei 1.000.000 Einträgen mit ganzen Zeilen in der Fläche.
     void ProfileImGezeigtenFenster_data()
     {
@@ -138,6 +176,8 @@ private slots:
         DesignAnwenden(t.p, haupt);
         haupt.show();
         QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        // Die Felder ohne Fokus: der Fokusrahmen hat die Farbe des Stils.
+        haupt.lstSongs->setFocus();
 
         const QColor fläche = haupt.shpLinks4->farbe;
         for (const auto& [name, feld] : {std::pair{"txtSongname", haupt.txtSongname}, std::pair{"cboSuche", haupt.cboSuche}}) {
@@ -150,6 +190,15 @@ private slots:
                      qPrintable(QLatin1String(name) + QStringLiteral(" Rahmen ") + rahmen.name()
                                 + QStringLiteral(" auf ") + fläche.name()));
         }
+
+        // Die Feldwahl zeigt "(Standardsuche)" in den Farben der Listen, wie
+        // die Ergebnisliste und der Suchtext daneben.
+        const Gezeichnet wahl = Zeichnung(haupt.cboSuche);
+        const QColor grund = FarbeAlsQColor(quint32(t.p.einstellungen.lngEinstellungenFarbeListenHintergrund));
+        const QColor schrift = FarbeAlsQColor(quint32(t.p.einstellungen.lngEinstellungenFarbeListen));
+        QVERIFY2(Abstand(wahl.grund, grund) <= 6, qPrintable(wahl.grund.name() + QStringLiteral(" statt ") + grund.name()));
+        QVERIFY2(Abstand(wahl.schrift, schrift) <= 24,
+                 qPrintable(wahl.schrift.name() + QStringLiteral(" statt ") + schrift.name()));
 
         // Eine Million Zeilen, alle mit dem einen Eintrag; der Index zählt kurz eine Million.
         t.p.ergebnisliste.ZeilenSetzen(QList<qint32>(1000000, 1));

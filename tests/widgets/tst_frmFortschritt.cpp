@@ -1,7 +1,9 @@
 // Das Fortschrittsfenster mit dem echten Hauptfenster und der Qt-Oberfläche:
-// ein Vorgang aus einem modalen Dialog lässt sich abbrechen, und die Frage
-// nach einem fehlenden Datenträger lässt sich während eines Vorgangs
-// beantworten, beides mit Maus und Tasten durch die Ereignisschleife.
+// ein Vorgang aus einem modalen Dialog lässt sich abbrechen, das
+// zeitgesteuerte Speichern unter einem offenen Dialog gehört dem
+// Hauptfenster, und die Frage nach einem fehlenden Datenträger lässt sich
+// während eines Vorgangs beantworten, alles mit Maus und Tasten durch die
+// Ereignisschleife.
 
 // Mausklicks über das Fenstersystem wie die eines Benutzers: ein Fenster, das
 // ein modaler Dialog sperrt, bekommt sie dann nicht (sonst stellt QTest sie
@@ -17,6 +19,7 @@
 #include "index/frmDateiNichtVerfuegbar.h"
 #include "mainwindow/frmMain.h"
 #include "search/Ergebnisliste.h"
+#include "settings/frmOptionen.h"
 #include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
@@ -25,6 +28,7 @@
 #include "widgets/frmFortschritt.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -183,6 +187,63 @@ private slots:
         QVERIFY2(gefunden >= 0 && gefunden < paare, qPrintable(QString::number(gefunden)));
         QVERIFY(dialogFrei);
         QVERIFY(fortschrittZu);
+        QVERIFY(q.haupt->isEnabled());
+    }
+
+    // Das zeitgesteuerte Speichern, während "Optionen" offen ist: der Takt des
+    // Hauptfensters startet es, also gehört sein Fortschritt dem Hauptfenster.
+    // Das ist gesperrt, der Dialog nicht (er wird nicht grau), "Vorgang
+    // abbrechen" wirkt trotz des modalen Dialogs, und danach geht es im Dialog
+    // weiter, wo der Benutzer war.
+    void zeitgesteuertesSpeichernUnterOffenemDialog()
+    {
+        QtProgramm q;
+        for (int i = 1; i <= 2000; ++i)
+            LiedAnhängen(q.p, QStringLiteral("/musik/%1.mp3").arg(i), QStringLiteral("I"), QStringLiteral("T"));
+        EinstellungenZustand& e = q.p.einstellungen;
+        e.strEinstellungenDateiname = q.ordner.filePath(QStringLiteral("index.kdx"));
+        e.intEinstellungenRegelmäßigSpeichernAlle = 1;
+        q.p.index.IndexGeladen = true;
+        q.p.index.IndexGeändert = true;
+        q.p.index.LetzteSpeicherZeit = q.uhr.jetzt().addSecs(-120);
+        ModalNotausgang(q.haupt.get());
+
+        QWidget* besitzer = nullptr;
+        bool dialogFrei = false, hauptGesperrt = false, dialogDanachAktiv = false, gespeichert = true;
+        QTimer::singleShot(0, q.haupt.get(), [&] {
+            auto* d = QtProgramm::offen<frmOptionen>();
+            QVERIFY(d);
+            QVERIFY(FensterAktiv(d));
+            QWidget* fokus = QApplication::focusWidget();
+            QVERIFY(fokus && fokus->window() == d);
+            // Der Benutzer sieht das Fortschrittsfenster und klickt "Vorgang abbrechen".
+            Benutzer benutzer([&q] { return static_cast<QWidget*>(q.ui.fortschrittsFenster()); },
+                              [&](QWidget* w) {
+                                  auto* f = static_cast<frmFortschritt*>(w);
+                                  if (!f->cmdAbbrechen->isVisible() || besitzer)
+                                      return;
+                                  besitzer = f->parentWidget();
+                                  dialogFrei = d->isEnabled();
+                                  hauptGesperrt = !q.haupt->isEnabled();
+                                  QTest::mouseClick(f->cmdAbbrechen, Qt::LeftButton);
+                              });
+            q.haupt->PlayerAbfrageStarten();
+            QTRY_VERIFY_WITH_TIMEOUT(q.p.index.LetzteSpeicherZeit == q.uhr.jetzt(), 5000);
+            q.haupt->tmrScrollUpdate.stop();
+            gespeichert = QFile::exists(e.strEinstellungenDateiname);
+            // Danach tippt der Benutzer weiter, wo er war.
+            QTRY_VERIFY(QGuiApplication::focusWindow() == d->windowHandle());
+            dialogDanachAktiv = d->isEnabled() && QApplication::focusWidget() == fokus;
+            QTest::mouseClick(d->cmdAbbrechen, Qt::LeftButton);
+        });
+        q.verweisKlicken(QStringLiteral("cmdOptionen"));
+        QCOMPARE(besitzer, static_cast<QWidget*>(q.haupt.get()));
+        QVERIFY(dialogFrei);
+        QVERIFY(hauptGesperrt);
+        QVERIFY(!gespeichert);
+        QVERIFY(q.p.index.IndexGeändert);
+        QVERIFY(dialogDanachAktiv);
+        QVERIFY(!q.ui.FortschrittSichtbar());
         QVERIFY(q.haupt->isEnabled());
     }
 
