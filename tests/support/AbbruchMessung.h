@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 
@@ -36,6 +38,11 @@ inline int GemessenSchreiben(const std::function<bool()>& schreiben)
     const qint64 nach = qEnvironmentVariable("ABBRUCH_NACH_US").toLongLong(&gültig);
     if (gültig && nach >= 0)
         wächter = std::thread([&] {
+            // Auf einer belasteten Maschine wacht ein gewöhnlicher Thread erst
+            // Millisekunden zu spät auf; mit Vorrang (wo erlaubt) pünktlich.
+            sched_param vorrang {};
+            vorrang.sched_priority = 1;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &vorrang);
             std::unique_lock<std::mutex> sperre(m);
             if (!cv.wait_for(sperre, std::chrono::microseconds(nach), [&] { return fertig; }))
                 ::kill(::getpid(), SIGKILL);
