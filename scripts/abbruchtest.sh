@@ -132,8 +132,8 @@ dauer_merken() {
 }
 
 # Je Lauf beendet sich der Treiber selbst mit SIGKILL ($ABBRUCH_NACH_US), zu
-# einer Zeit gleichverteilt über die gemessene Dauer und ein Fünftel darüber
-# hinaus, wenn das Schreiben dann noch läuft. Kills zählt also nur Abbrüche
+# einer Zeit gleichverteilt über die gemessene Dauer, wenn das Schreiben dann
+# noch läuft (Läufe, die schneller sind, enden neu). Kills zählt also nur Abbrüche
 # mitten im Schreiben; trifft weniger als die Hälfte der Läufe ein laufendes
 # Schreiben, prüft die Zeile zu wenig und schlägt fehl.
 abbruch_schleife() {
@@ -149,7 +149,7 @@ abbruch_schleife() {
   for ((i = 1; i <= laeufe; i++)); do
     "$vorbereiten"
     # 30 zufällige Bits ($RANDOM hat nur 15), in dieser Schale gezogen.
-    warten=$(( ((RANDOM << 15) | RANDOM) % (dauer * 6 / 5 + 1) ))
+    warten=$(( ((RANDOM << 15) | RANDOM) % (dauer + 1) ))
     status=0
     # stderr weg: sonst meldet die Shell jeden Kill ("Killed").
     ausgabe="$( { ABBRUCH_NACH_US="$warten" "$@" 2>/dev/null; } 2>/dev/null )" || status=$?
