@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,24 +48,29 @@ class JournalOrdner {
 public:
     // anlegen: fehlt der Ordner, wird er angelegt (und sein Name einmal auf
     // die Platte gebracht); sonst gibt es ohne Ordner nichts zu tun (da()).
-    // warten: auf die Sperre eines anderen Programms warten; sonst belegt().
-    Fehler öffnen(const QString& journal, bool anlegen, bool warten)
+    Fehler öffnen(const QString& journal, bool anlegen)
     {
         const QByteArray name = QFile::encodeName(journal);
-        if (anlegen) {
-            if (::mkdir(name.constData(), 0700) == 0)
-                OrdnerSynchronisieren(QFile::decodeName(OrdnerVon(name)));
-            else if (errno != EEXIST)
-                return FehlerAusErrno(errno);
-        }
         ordner_.fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (ordner_.fd < 0)
-            return !anlegen && errno == ENOENT ? Fehler() : FehlerAusErrno(errno);
+        if (ordner_.fd >= 0 || errno != ENOENT)
+            return ordner_.fd >= 0 ? Fehler() : FehlerAusErrno(errno);
+        if (!anlegen)
+            return {};
+        if (::mkdir(name.constData(), 0700) == 0)
+            OrdnerSynchronisieren(QFile::decodeName(OrdnerVon(name)));
+        else if (errno != EEXIST)
+            return FehlerAusErrno(errno);
+        ordner_.fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return ordner_.fd >= 0 ? Fehler() : FehlerAusErrno(errno);
+    }
+
+    // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis das
+    // erste fertig ist (warten), oder sieht es belegt().
+    Fehler sperren(bool warten)
+    {
         sperre_.fd = ::openat(ordner_.fd, sperrName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (sperre_.fd < 0)
             return FehlerAusErrno(errno);
-        // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis
-        // das erste fertig ist.
         if (::flock(sperre_.fd, LOCK_EX | (warten ? 0 : LOCK_NB)) != 0) {
             if (errno == EWOULDBLOCK && !warten)
                 belegt_ = true;
@@ -73,6 +79,24 @@ public:
         }
         return {};
     }
+
+    // Ob ein Platz einen Eintrag beginnt, ohne Sperre nur an der Kennung
+    // gesehen: meist keiner, und dann gibt es nichts nachzuholen.
+    bool einträgeDa()
+    {
+        std::vector<QByteArray> namen;
+        if (platzNamen(namen))
+            return true;
+        for (const QByteArray& n : namen) {
+            const Fd fd(::openat(ordner_.fd, n.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            char kennung[4] = {};
+            if (fd.fd < 0 || ::pread(fd.fd, kennung, sizeof kennung, 0) != 4
+                || QByteArrayView(kennung, 4) == eintragKennung)
+                return true;
+        }
+        return false;
+    }
+
     bool da() const { return ordner_.fd >= 0; }
     bool belegt() const { return belegt_; }
 
@@ -81,25 +105,9 @@ public:
     Fehler plätzeLesen(std::vector<Platz>& plätze)
     {
         plätze.clear();
-        const int kopie = ::dup(ordner_.fd);
-        if (kopie < 0)
-            return FehlerAusErrno(errno);
-        DIR* d = ::fdopendir(kopie);
-        if (!d) {
-            const int e = errno;
-            ::close(kopie);
-            return FehlerAusErrno(e);
-        }
-        ::rewinddir(d);
         std::vector<QByteArray> namen;
-        while (const dirent* de = ::readdir(d)) {
-            const QByteArray n(de->d_name);
-            if (n.startsWith(platzVorsilbe) && PlatzNummer(n) > 0)
-                namen.push_back(n);
-        }
-        ::closedir(d);
-        std::sort(namen.begin(), namen.end(),
-            [](const QByteArray& a, const QByteArray& b) { return PlatzNummer(a) < PlatzNummer(b); });
+        if (const Fehler f = platzNamen(namen))
+            return f;
         for (const QByteArray& n : namen) {
             Platz platz { n, {} };
             if (const Fehler f = platzLesen(platz))
@@ -111,11 +119,12 @@ public:
 
     // Legt den Eintrag auf einen freien Platz (oder einen neuen) und bringt ihn
     // auf die Platte, bevor die Datei berührt wird.
-    Fehler eintragSchreiben(const std::vector<Platz>& plätze, const QByteArray& bytes, QByteArray& platzName)
+    // fd bleibt offen, bis der Eintrag erledigt ist.
+    Fehler eintragSchreiben(const std::vector<Platz>& plätze, const QByteArray& bytes, Fd& fd)
     {
         const auto frei = std::find_if(plätze.begin(), plätze.end(), [](const Platz& p) { return !p.eintrag; });
         bool neu = false;
-        Fd fd;
+        QByteArray platzName;
         if (frei != plätze.end()) {
             platzName = frei->name;
             fd.fd = ::openat(ordner_.fd, platzName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
@@ -149,6 +158,13 @@ public:
         if (fd.fd >= 0)
             leeren(fd.fd, länge);
     }
+    static void leeren(int fd, qint64 länge)
+    {
+        static const char nullen[8] = {};
+        AllesSchreibenAn(fd, nullen, eintragKennung.size(), 0);
+        if (länge >= eintragKennung.size() + 8)
+            AllesSchreibenAn(fd, nullen, 8, länge - 8);
+    }
 
     // Ein Eintrag, der nie wieder zurückgespielt wird, aber bleibt.
     QString beiseitelegen(const QByteArray& platzName)
@@ -168,19 +184,37 @@ public:
     int fd() const { return ordner_.fd; }
 
 private:
+    // Die Namen der Plätze nach Nummer, aus einem Lesen des Ordners.
+    Fehler platzNamen(std::vector<QByteArray>& namen)
+    {
+        namen.clear();
+        if (::lseek(ordner_.fd, 0, SEEK_SET) != 0)
+            return FehlerAusErrno(errno);
+        alignas(8) char puffer[8192];
+        for (;;) {
+            const ssize_t n = ::getdents64(ordner_.fd, puffer, sizeof puffer);
+            if (n < 0)
+                return FehlerAusErrno(errno);
+            if (n == 0)
+                break;
+            for (ssize_t i = 0; i < n;) {
+                const auto* de = reinterpret_cast<const dirent64*>(puffer + i);
+                const QByteArray name(de->d_name);
+                if (name.startsWith(platzVorsilbe) && PlatzNummer(name) > 0)
+                    namen.push_back(name);
+                i += de->d_reclen;
+            }
+        }
+        std::sort(namen.begin(), namen.end(),
+            [](const QByteArray& a, const QByteArray& b) { return PlatzNummer(a) < PlatzNummer(b); });
+        return {};
+    }
+
     static int PlatzNummer(const QByteArray& name)
     {
         bool ok = false;
         const int n = name.mid(qsizetype(sizeof platzVorsilbe) - 1).toInt(&ok);
         return ok ? n : 0;
-    }
-
-    static void leeren(int fd, qint64 länge)
-    {
-        static const char nullen[8] = {};
-        AllesSchreibenAn(fd, nullen, eintragKennung.size(), 0);
-        if (länge >= eintragKennung.size() + 8)
-            AllesSchreibenAn(fd, nullen, 8, länge - 8);
     }
 
     Fehler platzLesen(Platz& platz)
@@ -253,7 +287,18 @@ Fehler EinträgeNachholen(JournalOrdner& j, std::vector<Platz>& plätze,
 // Der Pfad, den Schreiben und Nachholen öffnen: Verweise einmal aufgelöst.
 std::optional<QByteArray> Aufgelöst(const QString& pfad)
 {
-    char* echt = ::realpath(QFile::encodeName(pfad).constData(), nullptr);
+    const QByteArray name = QFile::encodeName(pfad);
+    // Der Kern nennt den Pfad einer geöffneten Datei in einem Schritt; realpath
+    // fragte jeden Teil des Pfades einzeln.
+    const Fd fd(::open(name.constData(), O_PATH | O_CLOEXEC));
+    if (fd.fd < 0)
+        return std::nullopt;
+    char puffer[PATH_MAX];
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd.fd);
+    const ssize_t n = ::readlink(proc.constData(), puffer, sizeof puffer);
+    if (n > 0 && n < ssize_t(sizeof puffer) && puffer[0] == '/')
+        return QByteArray(puffer, n);
+    char* echt = ::realpath(name.constData(), nullptr);
     if (!echt)
         return std::nullopt;
     QByteArray ergebnis(echt);
@@ -281,7 +326,9 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
     if (!ziel)
         return GescheitertErrno(errno);
     JournalOrdner j;
-    if (const Fehler f = j.öffnen(journal, true, true))
+    if (const Fehler f = j.öffnen(journal, true))
+        return Gescheitert(f);
+    if (const Fehler f = j.sperren(true))
         return Gescheitert(f);
     std::vector<Platz> plätze;
     if (const Fehler f = j.plätzeLesen(plätze))
@@ -343,7 +390,7 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
     const QByteArray eintrag = EintragBytes(e);
     e.länge = eintrag.size();
 
-    QByteArray platz;
+    Fd platz;
     if (const Fehler f = j.eintragSchreiben(plätze, eintrag, platz))
         return Gescheitert(f);
 
@@ -362,17 +409,17 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
         // Was halb geschrieben wurde, wird zurückgenommen; misslingt das, bleibt
         // der Eintrag für den nächsten Versuch.
         if (Zurücknehmen(datei.fd, e))
-            j.leeren(platz, e.länge);
+            JournalOrdner::leeren(platz.fd, e.länge);
         return GescheitertErrno(err);
     }
     const int zu = ::close(datei.lösen());
     const int err = errno;
-    j.leeren(platz, e.länge);
+    JournalOrdner::leeren(platz.fd, e.länge);
     return zu == 0 ? OrtSchreibenErgebnis() : GescheitertErrno(err);
 }
 
-Fehler Nachholen(const QString& journal, const std::optional<QByteArray>& nurPfad, bool warten,
-    const JournalProtokoll& protokoll)
+// nurDatei: nur die Einträge dieser Datei; sonst alle.
+Fehler Nachholen(const QString& journal, const QString* nurDatei, bool warten, const JournalProtokoll& protokoll)
 {
     if (journal.isEmpty())
         return {};
@@ -383,15 +430,25 @@ Fehler Nachholen(const QString& journal, const std::optional<QByteArray>& nurPfa
         return f;
     };
     JournalOrdner j;
-    if (const Fehler f = j.öffnen(journal, false, warten))
+    if (const Fehler f = j.öffnen(journal, false))
         return gescheitert(f);
-    if (!j.da() || j.belegt())
+    // Meist liegt nichts: dann ohne Sperre und ohne den Pfad aufzulösen.
+    if (!j.da() || !j.einträgeDa())
+        return {};
+    // Eine Datei, die es nicht gibt, hat auch keinen Eintrag unter ihrem
+    // aufgelösten Pfad, der jetzt nachzuholen wäre.
+    std::optional<QByteArray> ziel;
+    if (nurDatei && !(ziel = Aufgelöst(*nurDatei)))
+        return {};
+    if (const Fehler f = j.sperren(warten))
+        return gescheitert(f);
+    if (j.belegt())
         return {};
     std::vector<Platz> plätze;
     if (const Fehler f = j.plätzeLesen(plätze))
         return gescheitert(f);
     return EinträgeNachholen(
-        j, plätze, [&](const Eintrag& e) { return !nurPfad || e.pfad == *nurPfad; }, protokoll);
+        j, plätze, [&](const Eintrag& e) { return !ziel || e.pfad == *ziel; }, protokoll);
 }
 
 JournalProtokoll InsProtokoll(Programm& p)
@@ -418,7 +475,7 @@ void FrüheresJournalBeiseitelegen(Programm& p, const QString& journal)
         return;
     }
     JournalOrdner j;
-    if (j.öffnen(journal, true, true))
+    if (j.öffnen(journal, true))
         return;
     for (int n = 1; n < 100000; ++n) {
         const QByteArray ziel = QByteArray(beiseiteVorsilbe) + "fruehere-form-" + QByteArray::number(n);
@@ -474,19 +531,14 @@ OrtSchreibenErgebnis DateiBereichÜberschreiben(const QString& journal, const QS
 
 Fehler SchreibJournalNachholen(const QString& journal, const JournalProtokoll& protokoll)
 {
-    return Nachholen(journal, std::nullopt, false, protokoll);
+    return Nachholen(journal, nullptr, false, protokoll);
 }
 
 Fehler SchreibJournalNachholen(const QString& journal, const QString& pfad, const JournalProtokoll& protokoll)
 {
-    // Eine Datei, die es nicht gibt, hat auch keinen Eintrag unter ihrem
-    // aufgelösten Pfad, der jetzt nachzuholen wäre.
-    const std::optional<QByteArray> ziel = Aufgelöst(pfad);
-    if (!ziel)
-        return {};
     // Ohne Warten: schreibt gerade ein anderes Programm, holt das Schreiben
     // selbst unter der Sperre nach und vergleicht, was es las.
-    return Nachholen(journal, ziel, false, protokoll);
+    return Nachholen(journal, &pfad, false, protokoll);
 }
 
 Fehler SchreibJournalNachholen(Programm& p)

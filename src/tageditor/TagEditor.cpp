@@ -9,6 +9,7 @@
 #include "formats/Id3v2Schreiben.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
+#include "formats/SchreibJournal.h"
 #include "index/Dateisuche.h"
 #include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
@@ -131,6 +132,11 @@ ZeigenErgebnis TagEditorEintragZeigen(
     const QString pfad = p.index.IndexPfade[e];
     f.txtDateinameTipp = pfad;
 
+    // Ein abgebrochenes Speichern dieser Datei wird nachgeholt, bevor sie
+    // gelesen wird: ein neuer Tag entsteht nie aus einer halb geschriebenen
+    // Datei (AutoTAG und die Funktionen zeigen jede Datei hier).
+    if (maske != u"0000")
+        static_cast<void>(SchreibJournalNachholen(p, pfad));
     IndexEintrag kopie = p.index.IndexEintrag[e];
     if (MedienInfosEintragen(p, f, kopie, pfad, maske, neuAufbauen)) {
         kopie.Tag_ID3v1_Kommentar = TextBereinigen(kopie.Tag_ID3v1_Kommentar, false);

@@ -9,7 +9,6 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Medien.h"
-#include "formats/SchreibJournal.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
 #include "index/Wechselmedien.h"
@@ -512,9 +511,6 @@ bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& e, con
     const bool vorhanden = DateiOderTrackExistiert(p, pfad);
     if (maske != u"0000") {
         if (vorhanden) {
-            // Ein abgebrochenes Speichern dieser Datei wird zuerst nachgeholt:
-            // ein neuer Tag entsteht nie aus einer halb geschriebenen Datei.
-            static_cast<void>(SchreibJournalNachholen(p, pfad));
             // Die Arbeitskopie kennt auch die Frames ohne eigenes Feld: die Infozeile nennt sie.
             MedienLeseUmgebung umgebung = MedienUmgebungFürIndex(p);
             umgebung.RohFramesLesen = true;
