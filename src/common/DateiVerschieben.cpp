@@ -96,12 +96,6 @@ int Sperren(int fd)
     return 0;
 }
 
-// Das Dateisystem kennt keine Sperren: NFS ohne Sperrdienst, manche FUSE-Dateisysteme.
-bool OhneSperren(int e)
-{
-    return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS;
-}
-
 bool GleicherEintrag(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -301,12 +295,7 @@ int NeueDatei::Übernehmen(bool ersetzen)
         return e;
     }
     // Auch der neue Name muss auf der Platte stehen, bevor eine Quelle gelöscht wird.
-    const int ordner = ::open(OrdnerZumÖffnen(QFile::decodeName(ziel_)).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (ordner >= 0) {
-        (void)::fsync(ordner);
-        ::close(ordner);
-    }
+    OrdnerSynchronisieren(QFile::decodeName(OrdnerZumÖffnen(QFile::decodeName(ziel_))));
     ::close(fd_);
     fd_ = -1;
     return 0;

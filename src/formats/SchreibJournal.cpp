@@ -32,13 +32,6 @@ constexpr char platzVorsilbe[] = "offen-";
 constexpr char beiseiteVorsilbe[] = "beiseite-";
 constexpr char sperrName[] = "sperre";
 
-// Ein Dateisystem ohne Sperren (NFS ohne Sperrdienst, manche FUSE-Systeme):
-// dann geht es ungesperrt weiter, wie überall sonst im Programm.
-bool OhneSperren(int e)
-{
-    return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS || e == EINVAL;
-}
-
 struct Platz {
     QByteArray name;
     std::optional<Eintrag> eintrag; // ohne: frei

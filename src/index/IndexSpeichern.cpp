@@ -93,17 +93,6 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
     return {};
 }
 
-// Der Ordner nimmt die Umbenennung erst mit seinem eigenen fsync sicher auf.
-void OrdnerSichern(const QString& ordner)
-{
-    const QByteArray pfad = QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner);
-    const int fd = ::open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
@@ -499,7 +488,9 @@ bool TempDateiEinsetzen(Programm& p, const QString& temporär, const QString& pf
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         return false;
     }
-    OrdnerSichern(PfadZurückgeben(pfad));
+    // Der Ordner nimmt die Umbenennung erst mit seinem eigenen fsync sicher auf.
+    const QString ordner = PfadZurückgeben(pfad);
+    OrdnerSynchronisieren(ordner.isEmpty() ? QStringLiteral(".") : ordner);
     return true;
 }
 

@@ -232,3 +232,8 @@ void OrdnerSynchronisieren(const QString& ordner)
         ::close(fd);
     }
 }
+
+bool OhneSperren(int errnoWert)
+{
+    return errnoWert == ENOLCK || errnoWert == EOPNOTSUPP || errnoWert == ENOSYS;
+}

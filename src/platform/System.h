@@ -68,6 +68,11 @@ bool AllesSchreiben(int fd, QByteArrayView inhalt);
 bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position);
 bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position);
 
+// Ob flock mit diesem errno scheiterte, weil das Dateisystem keine Sperren
+// kennt (NFS ohne Sperrdienst, manche FUSE-Dateisysteme): dann geht es
+// ungesperrt weiter.
+bool OhneSperren(int errnoWert);
+
 // Bringt die Namen im Ordner auf die Platte (nach Anlegen oder Umbenennen
 // darin), damit sie einen Absturz überstehen. Ohne Rückmeldung: die Daten
 // selbst liegen dann schon sicher, schlimmstenfalls fehlt der neue Name.

@@ -67,12 +67,12 @@ struct SperrenderProzess {
 
 // Ein Dateisystem ohne Sperren, solange es lebt: jedes flock scheitert mit
 // diesem Fehler.
-struct OhneSperren {
+struct SperrenFehlen {
     static inline int fehler = 0;
     static inline int versuche = 0;
     int (*vorher)(int, int) = DateiSperren;
 
-    explicit OhneSperren(int e)
+    explicit SperrenFehlen(int e)
     {
         fehler = e;
         versuche = 0;
@@ -82,9 +82,9 @@ struct OhneSperren {
             return -1;
         };
     }
-    ~OhneSperren() { DateiSperren = vorher; }
-    OhneSperren(const OhneSperren&) = delete;
-    OhneSperren& operator=(const OhneSperren&) = delete;
+    ~SperrenFehlen() { DateiSperren = vorher; }
+    SperrenFehlen(const SperrenFehlen&) = delete;
+    SperrenFehlen& operator=(const SperrenFehlen&) = delete;
 };
 
 }  // namespace
@@ -289,7 +289,7 @@ private slots:
         QByteArray erwartet;
         bool gelungen = false;
         {
-            OhneSperren ohne(fehler);
+            SperrenFehlen ohne(fehler);
             if (art == u"kopieren") {
                 ziel = u.pfad(QStringLiteral("b/Lied.mp3"));
                 QString meldung;
@@ -310,7 +310,7 @@ private slots:
                 gelungen = TextSpeichern(u.p, QStringLiteral("Zeile"), QStringLiteral("Text"), QString()) == ziel;
                 erwartet = "Zeile\r\n";
             }
-            QVERIFY(OhneSperren::versuche > 0);
+            QVERIFY(SperrenFehlen::versuche > 0);
         }
         QVERIFY(gelungen);
         QCOMPARE(Lesen(ziel), erwartet);
