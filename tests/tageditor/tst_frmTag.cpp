@@ -88,8 +88,8 @@ void Tippen(QWidget* feld, const QString& text)
     }
 }
 
-// Das Feld zeigt den Anfang seines Texts: die Schreibmarke steht vorn, und
-// (Qt rollt den Text beim Zeichnen zur Marke) sie steht im Feld.
+// Das Feld zeigt den Anfang seines Texts: die Schreibmarke steht vorn und,
+// weil Qt den Text beim Zeichnen bis zur Marke rollt, im sichtbaren Teil.
 void AnfangSichtbar(QLineEdit* feld, const char* wann)
 {
     feld->repaint();
@@ -298,7 +298,8 @@ private slots:
                 bau::Text23("TIT2", "Ein Titel, " + lang) + bau::Text23("TPE1", "Ein Interpret, " + lang)
                     + bau::Text23("TALB", "Ein Album, " + lang) + bau::Text23("TCON", "Ein Genre, " + lang),
                 200)
-                + Audio(4170, 1) + bau::Id3v1("Ein Titel, " + lang, "Ein Interpret, " + lang, "Ein Album, " + lang, "1999", "", 17));
+                + Audio(4170, 1)
+                + bau::Id3v1("Ein Titel, " + lang, "Ein Interpret, " + lang, "Ein Album, " + lang, "1999", "", 17));
         t.Datei("Kurz.mp3", bau::Id3v2(3, bau::Text23("TIT2", "Kurz"), 200) + Audio(4170, 2)
                 + bau::Id3v1("Kurz", "", "", "", "", 17));
         frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
