@@ -26,9 +26,22 @@
 
 namespace {
 
+// setText stellt die Schreibmarke ans Ende, und das Feld rollt zu ihr: ein
+// langer Titel zeigte nur seinen Schluss. Ein gefülltes Feld zeigt den Anfang.
+void TextSetzen(QLineEdit* t, const QString& text)
+{
+    if (t->text() == text)
+        return;
+    t->setText(text);
+    t->setCursorPosition(0);
+}
+
 // Eine Genre-Liste in ihre Combo; nur neu, wenn sich die Zeilen geändert haben.
 void GenreListeFüllen(QComboBox* c, const GenreListe& liste)
 {
+    QLineEdit* feld = c->isEditable() ? c->lineEdit() : nullptr;
+    const QString vorher = c->currentText();
+    const int marke = feld ? feld->cursorPosition() : 0;
     bool gleich = c->count() == liste.zeilen.size();
     for (int i = 0; gleich && i < c->count(); ++i)
         gleich = c->itemText(i) == liste.zeilen[i].text && c->itemData(i).toInt() == liste.zeilen[i].nummer;
@@ -38,8 +51,15 @@ void GenreListeFüllen(QComboBox* c, const GenreListe& liste)
             c->addItem(z.text, z.nummer);
     }
     c->setCurrentIndex(liste.gewählt);
-    if (c->isEditable())
-        c->setEditText(liste.text);
+    if (!feld)
+        return;
+    // Auch die Wahl einer Zeile setzt den Text, mit der Marke am Ende. Ein
+    // neuer Text zeigt seinen Anfang; der alte bleibt, wie er zu sehen war.
+    if (feld->text() != liste.text)
+        feld->setText(liste.text);
+    const int ziel = feld->text() == vorher ? marke : 0;
+    if (feld->cursorPosition() != ziel)
+        feld->setCursorPosition(ziel);
 }
 
 void GenreListeLesen(const QComboBox* c, GenreListe& liste)
@@ -79,12 +99,6 @@ void TextSetzen(QPlainTextEdit* t, const QString& text)
 QString TextLesen(const QPlainTextEdit* t, const QString& bisher)
 {
     return t->document()->isModified() ? t->toPlainText() : bisher;
-}
-
-void TextSetzen(QLineEdit* t, const QString& text)
-{
-    if (t->text() != text)
-        t->setText(text);
 }
 
 } // namespace

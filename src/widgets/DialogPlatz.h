@@ -3,8 +3,10 @@
 // jedes Mal an derselben Stelle (ein Klick, der einem Knopf gilt, soll nicht
 // auf dem Nachbarn landen, nur weil der Fenstermanager anders platziert).
 // Gilt für jedes modale Fenster des Programms, auch Meldungen und
-// Standarddialoge; ein Fenster mit eigenem Platz (mittig auf dem Bildschirm,
-// ein Bildbetrachter) nimmt sich mit EigenenPlatzBehalten heraus.
+// Standarddialoge. Ist kein Besitzer zu sehen (beim Start, bevor das
+// Hauptfenster erscheint), steht es mitten auf dem Bildschirm. Ein Fenster mit
+// eigenem Platz (mittig auf dem Bildschirm, ein Bildbetrachter) nimmt sich mit
+// EigenenPlatzBehalten heraus.
 #include <QRect>
 #include <QSize>
 

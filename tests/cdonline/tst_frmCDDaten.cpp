@@ -6,11 +6,13 @@
 #include "support/CddbStandIn.h"
 #include "support/Dateihilfen.h"
 #include "support/FormBild.h"
+#include "widgets/QtUi.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -373,6 +375,66 @@ private slots:
             QVERIFY(*cd == erwartet);
         }
         QCOMPARE(c.cd().Titel[2], QStringLiteral("Eigener zwei"));
+    }
+
+    // Die Absage an eine E-Mail-Adresse nach "Abfragen", mit Qts echten
+    // Meldungen: der Dialog ist während des Austauschs versteckt, die Absage
+    // steht mittig über dem Hauptfenster, dem er gehört, nicht links daneben.
+    void emailAbsageMittigUeberDemHauptfenster()
+    {
+        QWidget haupt;
+        haupt.setGeometry(60, 40, 700, 500);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        QtUi ui(QStringLiteral("tabulon"));
+        ui.besitzerSetzen(&haupt);
+        CdUmgebung c;
+        AufzeichnendeShell shell;
+        Programm p(ui, c.u.uhr, shell, c.u.p.programmOrdner);
+        KonstantenInitialisieren(p.konstanten);
+        p.wechselmedien.laufwerke = &c.laufwerke;
+        p.wechselmedien.cdGerät = &c.gerät;
+        p.einstellungen.strEinstellungenCDDBEmail = QStringLiteral("ich@localhost");
+        p.einstellungen.intEinstellungenStartBildschirm = 0;
+        frmCDDaten f(p, &haupt);
+        QVERIFY(CDDBStart(p, c.laufwerk, { .anzeigen = true }));
+
+        // Beantwortet jede Meldung ("Ja" vor der Abfrage, "OK" auf die Absage)
+        // und schließt den Dialog, sobald er nach der Absage wieder da ist.
+        QStringList texte;
+        QRect absage;
+        bool dialogVersteckt = false;
+        QTimer wächter;
+        wächter.setInterval(10);
+        connect(&wächter, &QTimer::timeout, [&] {
+            if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); m && m->isVisible()) {
+                texte << m->text();
+                if (texte.size() == 2) {
+                    absage = m->geometry();
+                    dialogVersteckt = !f.isVisible();
+                }
+                for (QAbstractButton* k : m->buttons())
+                    if (k->text() == u"Ja" || k->text() == u"OK")
+                        return k->click();
+                return m->close(), void();
+            }
+            if (absage.isValid() && f.isVisible())
+                f.hide();
+        });
+        wächter.start();
+        Sobald(&f, [&] { QTest::mouseClick(f.cmdCDDB, Qt::LeftButton); });
+        f.Zeigen();
+        wächter.stop();
+
+        QCOMPARE(texte.size(), 2);
+        QVERIFY2(texte[1].startsWith(QStringLiteral("Die von Ihnen angegebene EMail-Adresse 'ich@localhost'")),
+            qPrintable(texte[1]));
+        QVERIFY(dialogVersteckt);
+        const QPoint abstand = absage.center() - haupt.geometry().center();
+        QVERIFY2(abstand.manhattanLength() <= 2,
+            qPrintable(QStringLiteral("Absage %1,%2 %3x%4, Mitte um %5,%6 daneben")
+                           .arg(absage.x()).arg(absage.y()).arg(absage.width()).arg(absage.height())
+                           .arg(abstand.x()).arg(abstand.y())));
     }
 
     void wahl_data()

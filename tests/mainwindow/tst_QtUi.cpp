@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <QApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -158,6 +159,80 @@ private slots:
         });
         frei.exec();
         QCOMPARE(gesehen.last(), QPoint(10, 20));
+    }
+
+    // Jede Meldung steht mittig über ihrem Besitzer, auch eine lange, deren
+    // Größe erst beim Zeigen feststeht; über einem offenen Dialog über diesem;
+    // vor dem ersten Zeigen des Hauptfensters (der Hinweis auf "log.me")
+    // mitten auf dem Bildschirm.
+    void meldungMittig_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("besitzer");  // "Hauptfenster", "Dialog" oder "versteckt"
+        const QString kurz = QStringLiteral("Das Protokoll enthält keine Einträge.");
+        const QString email = QStringLiteral(
+            "Die von Ihnen angegebene EMail-Adresse 'ich@localhost' ist ungültig oder wurde nicht durch eine "
+            "persönliche Adresse ersetzt.\n\nBitte ändern Sie die Adresse in den 'Optionen'.");
+        const QString logMe = QStringLiteral(
+            "Es wurde eine Datei mit dem Namen 'log.me' im Daten-Ordner gefunden.\n\nProgramm-Aktionen werden nun "
+            "in der Protokolldatei 'log.txt' im Ordner '/home/jemand/.local/share/tabulon' gespeichert.\nVersenden "
+            "Sie diese Datei bei Fehlern zusammen mit einer Fehler-Beschreibung an den Programm-Autor.");
+        QTest::newRow("kurze Meldung über dem Hauptfenster") << kurz << "Hauptfenster";
+        QTest::newRow("lange Meldung über dem Hauptfenster") << email << "Hauptfenster";
+        QTest::newRow("lange Meldung über einem offenen Dialog") << email << "Dialog";
+        QTest::newRow("Hinweis beim Start, Hauptfenster noch versteckt") << logMe << "versteckt";
+    }
+    void meldungMittig()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, besitzer);
+        QWidget haupt;
+        haupt.setGeometry(60, 40, 700, 500);
+        if (besitzer != u"versteckt") {
+            haupt.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        }
+        QtUi ui(QStringLiteral("tabulon"));
+        ui.besitzerSetzen(&haupt);
+        QDialog dialog(&haupt);
+        dialog.setModal(true);
+        dialog.resize(300, 200);
+
+        QRect box, erwartet;
+        const auto meldungZeigen = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!m)
+                    return;
+                box = m->geometry();
+                QWidget* über = m->parentWidget() ? m->parentWidget()->window() : nullptr;
+                erwartet = über && über->isVisible() ? über->geometry() : m->screen()->availableGeometry();
+                m->close();
+            });
+            ui.Meldung(text, MeldungsSymbol::Information, MeldungsKnöpfe::Ok, 1, {});
+        };
+        if (besitzer == u"Dialog") {
+            QTimer::singleShot(0, [&] {
+                // Der Benutzer hat den Dialog zur Seite gezogen: die Meldung folgt ihm.
+                dialog.move(380, 330);
+                meldungZeigen();
+                QCOMPARE(erwartet, dialog.geometry());
+                dialog.reject();
+            });
+            dialog.exec();
+        } else {
+            meldungZeigen();
+        }
+        QVERIFY(box.isValid());
+        if (besitzer == u"versteckt")
+            QCOMPARE(erwartet, QGuiApplication::primaryScreen()->availableGeometry());
+        else if (besitzer == u"Hauptfenster")
+            QCOMPARE(erwartet, haupt.geometry());
+        const QPoint abstand = box.center() - erwartet.center();
+        QVERIFY2(abstand.manhattanLength() <= 2,
+            qPrintable(QStringLiteral("Meldung %1,%2 %3x%4, Mitte um %5,%6 daneben")
+                           .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                           .arg(abstand.x()).arg(abstand.y())));
     }
 
     void mittigUeber_data()

@@ -88,6 +88,18 @@ void Tippen(QWidget* feld, const QString& text)
     }
 }
 
+// Das Feld zeigt den Anfang seines Texts: die Schreibmarke steht vorn und,
+// weil Qt den Text beim Zeichnen bis zur Marke rollt, im sichtbaren Teil.
+void AnfangSichtbar(QLineEdit* feld, const char* wann)
+{
+    feld->repaint();
+    const QString wo = feld->text().left(12) + QStringLiteral("…, ") + QString::fromUtf8(wann);
+    QVERIFY2(feld->cursorPosition() == 0,
+        qPrintable(wo + QStringLiteral(": Schreibmarke bei ") + QString::number(feld->cursorPosition())));
+    const QRect marke = feld->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(feld->rect().contains(marke.center()), qPrintable(wo + QStringLiteral(": Anfang nicht zu sehen")));
+}
+
 } // namespace
 
 class tst_frmTag : public QObject {
@@ -263,6 +275,69 @@ private slots:
         for (const QByteArray& teil : enthalten)
             QVERIFY2(datei.contains(teil), datei.left(120).toHex(' ').constData());
         QVERIFY(datei.contains(Audio(4170, 3)));
+    }
+
+    // Ein langer Titel, Interpret, Album oder Genre zeigt seinen Anfang, wie
+    // jedes Feld des Programms, auch wenn der Benutzer vorher am Ende stand
+    // und eine Datei weiter und wieder zurück geht.
+    void langeFelderZeigenIhrenAnfang_data()
+    {
+        QTest::addColumn<int>("seite");
+        QTest::addColumn<bool>("längerAlsFeld");  // ID3v1 fasst höchstens 30 Zeichen
+        QTest::newRow("ID3v1 Titel, Interpret, Album") << 0 << false;
+        QTest::newRow("ID3v2 Titel, Interpret, Album, Genre") << 1 << true;
+    }
+    void langeFelderZeigenIhrenAnfang()
+    {
+        QFETCH(int, seite);
+        QFETCH(bool, längerAlsFeld);
+        const QByteArray lang = "der immer weiter geht und noch l\xe4nger wird, damit jede Spalte ihn abschneiden muss";
+        Umgebung t(Umgebung::OhneDateien {});
+        t.Datei("Lang.mp3",
+            bau::Id3v2(3,
+                bau::Text23("TIT2", "Ein Titel, " + lang) + bau::Text23("TPE1", "Ein Interpret, " + lang)
+                    + bau::Text23("TALB", "Ein Album, " + lang) + bau::Text23("TCON", "Ein Genre, " + lang),
+                200)
+                + Audio(4170, 1)
+                + bau::Id3v1("Ein Titel, " + lang, "Ein Interpret, " + lang, "Ein Album, " + lang, "1999", "", 17));
+        t.Datei("Kurz.mp3", bau::Id3v2(3, bau::Text23("TIT2", "Kurz"), 200) + Audio(4170, 2)
+                + bau::Id3v1("Kurz", "", "", "", "", 17));
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        const QList<QLineEdit*> felder = seite == 0
+            ? QList<QLineEdit*> { form->txtTitel, form->txtInterpret, form->txtAlbum }
+            : QList<QLineEdit*> { form->txtv2Titel, form->txtv2Interpret, form->txtv2Album,
+                  form->cbov2Musikrichtung->lineEdit() };
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            [&] {
+                QTest::mouseClick(form->optOptionen[seite], Qt::LeftButton);
+                QVERIFY(QTest::qWaitForWindowExposed(form));
+                for (QLineEdit* feld : felder) {
+                    QVERIFY(feld->text().startsWith(QStringLiteral("Ein ")));
+                    if (längerAlsFeld)
+                        QVERIFY(feld->fontMetrics().horizontalAdvance(feld->text()) > feld->width());
+                    AnfangSichtbar(feld, "beim Öffnen");
+                    if (QTest::currentTestFailed())
+                        return;
+                    feld->end(false);
+                }
+                QTest::mouseClick(form->cmdNächster, Qt::LeftButton);
+                QCOMPARE(form->txtDateiname->currentIndex(), 1);
+                QTest::mouseClick(form->cmdVorheriger, Qt::LeftButton);
+                QCOMPARE(form->txtDateiname->currentIndex(), 0);
+                for (QLineEdit* feld : felder) {
+                    AnfangSichtbar(feld, "nach der nächsten Datei und zurück");
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+            }();
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1, 2 }, nullptr);
+        QVERIFY(gelaufen);
+        QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
     }
 
     // Ein Stick, der erst kommt, während der Editor offen ist: ohne die Frage
