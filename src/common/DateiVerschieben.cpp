@@ -6,6 +6,7 @@
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
+#include "platform/Laufwerke.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
 
@@ -54,9 +55,14 @@ bool EintragExistiert(const QString& pfad)
     return !pfad.isEmpty() && ::lstat(QFile::encodeName(pfad).constData(), &st) == 0;
 }
 
-// Legt den Ordner Ebene für Ebene an. errno des ersten Fehlers, sonst 0.
+// Legt den Ordner Ebene für Ebene an, soweit er fehlt; auf einem Medium, das
+// fehlt, keine Ebene. errno des ersten Fehlers, sonst 0.
 int OrdnerAnlegen(const QString& ordner)
 {
+    if (const int e = ZielLaufwerkPrüfen(ordner))
+        return e;
+    if (OrdnerExistiert(ordner))
+        return 0;
     const QString text = ordner + QLatin1Char('/');
     for (qsizetype i = text.indexOf(QLatin1Char('/'), 1); i > 0; i = text.indexOf(QLatin1Char('/'), i + 1)) {
         const QString ebene = text.left(i);
@@ -195,6 +201,11 @@ bool ZielÄlter(const QString& quelle, const QString& ziel)
 
 int (*DateiSperren)(int fd, int art) = ::flock;
 
+int ZielLaufwerkPrüfen(const QString& ordner)
+{
+    return WechselmediumFehlt(ordner) ? ENODEV : 0;
+}
+
 void Schreibvorgang::ResteEntfernen(const QString& ordner)
 {
     if (geräumt_.contains(ordner))
@@ -235,6 +246,10 @@ NeueDatei::~NeueDatei()
 int NeueDatei::Anlegen()
 {
     const QString ordner = OrdnerMitTrenner(QFile::decodeName(ziel_));
+    if (const int e = ZielLaufwerkPrüfen(ordner.isEmpty() ? QStringLiteral(".") : ordner)) {
+        amZiel_ = false;
+        return e;
+    }
     const QByteArray vorne = QFile::encodeName(ordner);
     for (int versuch = 0; versuch < 100; ++versuch) {
         vorläufig_ = vorne + ZufallsName();
@@ -474,7 +489,9 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         }
     }
 
-    if (!zielOrdner.isEmpty() && !OrdnerExistiert(zielOrdner)) {
+    // Auch ein Zielordner, den es gibt, kann der leere Ordner eines Mediums
+    // sein, das fehlt: dann scheitert das Anlegen wie an einem fehlenden Laufwerk.
+    if (!zielOrdner.isEmpty()) {
         if (const int e = OrdnerAnlegen(zielOrdner)) {
             meldung = KopierFehlerText(p, quelle, FehlerVon(e));
             return 0;

@@ -96,6 +96,14 @@ private:
 // entfernt wurden.
 int KopierResteEntfernen(const QString& ordner);
 
+// Ob in den Ordner geschrieben werden darf, soweit es an seinem Laufwerk
+// liegt: ENODEV, wenn er auf dem Platz eines Wechselmediums liegt, das nicht
+// eingehängt ist, sonst 0. Dort entstünde alles auf der Systemplatte unter dem
+// leeren Einhängeordner; das Medium fehlt wie ein Laufwerk (Fehler 68). Jeder
+// Schreiber fragt hier, bevor er einen Ordner anlegt oder eine Datei zum
+// Schreiben öffnet; DateiVerschieben und NeueDatei tun es selbst.
+int ZielLaufwerkPrüfen(const QString& ordner);
+
 // Wie gesperrt wird: flock(2). Ein Test setzt hier ein Dateisystem ohne
 // Sperren ein.
 extern int (*DateiSperren)(int fd, int art);

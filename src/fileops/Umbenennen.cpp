@@ -259,6 +259,10 @@ bool DateiNachKriterienUmbenennen(Programm& p, qint32 eintrag, const UmbenennenE
 LeereDateiErgebnis LeereDateiErstellen(const QString& pfad, const QString& neueEndung, bool vorherLöschen)
 {
     const QString ziel = LeereDateiPfad(pfad, neueEndung);
+    // Auf einem Medium, das fehlt, gibt es nichts zu löschen, und die leere
+    // Datei entstünde unter seinem leeren Ordner auf der Systemplatte.
+    if (ZielLaufwerkPrüfen(PfadZurückgeben(ziel)))
+        return LeereDateiErgebnis::NichtGelöscht;
     const QByteArray zielName = QFile::encodeName(ziel);
     const bool andererName = !DieselbeDatei(pfad, ziel);
     // Eine andere Datei unter dem neuen Namen würde geleert: dann bleibt alles, wie es ist.

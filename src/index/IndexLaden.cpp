@@ -1,5 +1,6 @@
 #include "IndexLaden.h"
 
+#include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
 #include "common/Fortschritt.h"
 #include "common/Hilfen.h"
@@ -218,9 +219,12 @@ bool FehlendeDateiAnlegen(Programm& p, const QString& pfad, bool sofortErstellen
     if (DateiExistiert(pfad))
         return true;
     Protokoll(p, QStringLiteral("DateiLaden: Indexdatei nicht gefunden "));
+    const QString ordner = PfadZurückgeben(pfad);
+    // Der leere Ordner eines Mediums, das fehlt, zählt als fehlender Ordner:
+    // die Datei entstünde sonst auf der Systemplatte darunter.
+    const int laufwerkFehlt = ZielLaufwerkPrüfen(ordner);
     if (!sofortErstellen) {
-        const QString ordner = PfadZurückgeben(pfad);
-        if (!OrdnerExistiert(ordner)) {
+        if (laufwerkFehlt || !OrdnerExistiert(ordner)) {
             p.ui.Meldung(QStringLiteral("Die zu ladende Indexdatei '") + pfad
                              + QStringLiteral("' wurde nicht gefunden und kann nicht erstellt werden, da der Ordner '")
                              + ordner + QStringLiteral("' nicht existiert.\n\n")
@@ -240,6 +244,11 @@ bool FehlendeDateiAnlegen(Programm& p, const QString& pfad, bool sofortErstellen
                     + QStringLiteral("Die zu ladende Indexdatei wird jetzt neu erstellt."),
                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         }
+    }
+    if (laufwerkFehlt) {
+        ZugriffsFehler(p, laufwerkFehlt, 75);
+        FortschrittEnde(p, fortschrittBehalten);
+        return false;
     }
     // Nur neu anlegen, nie überschreiben: hat ein anderer die Datei
     // inzwischen angelegt, wird sie gelesen.

@@ -399,6 +399,10 @@ SpeicherErgebnis TempDateiSchreiben(
     Programm& p, IndexDateiAnbindung& a, const QString& pfad, const QString& temporär, bool fortschritt)
 {
     const IndexZustand& index = p.index;
+    // Liegt die Datei auf einem Medium, das fehlt, entstünde sie unter dessen
+    // leerem Ordner: das Speichern scheitert wie an einem fehlenden Laufwerk.
+    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(temporär)))
+        return SpeicherFehlerMelden(p, FehlerAusErrno(e));
     // Nur neu anlegen: eine "~"-Datei, die eben wieder auftaucht, gehört
     // einem anderen Speichervorgang.
     QFile datei(temporär);

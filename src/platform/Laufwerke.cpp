@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -24,6 +27,12 @@ static QString bereinigt(const QString& pfad)
 static bool enthält(const QString& ort, const QString& pfad)
 {
     return ort == u"/" || pfad == ort || pfad.startsWith(ort + QLatin1Char('/'));
+}
+
+static QString Elternordner(const QString& pfad)
+{
+    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
+    return trenner <= 0 ? QStringLiteral("/") : pfad.left(trenner);
 }
 
 std::optional<Einhängung> EinhängungFinden(const QList<Einhängung>& tabelle, const QString& pfad)
@@ -45,16 +54,117 @@ std::optional<Einhängung> EinhängungFinden(const QList<Einhängung>& tabelle, 
     return bester;
 }
 
+namespace {
+QString& Wechselmedienwurzel()
+{
+    static QString wurzel;
+    return wurzel;
+}
+} // namespace
+
+void WechselmedienWurzelSetzen(const QString& wurzel)
+{
+    Wechselmedienwurzel() = wurzel.isEmpty() || wurzel == u"/" ? QString() : bereinigt(wurzel);
+}
+
 QString WechselmediumPlatz(const QString& pfad)
 {
-    const QStringList teile = bereinigt(pfad).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString& wurzel = Wechselmedienwurzel();
+    QString ziel = bereinigt(pfad);
+    if (!wurzel.isEmpty()) {
+        if (!ziel.startsWith(wurzel + QLatin1Char('/')))
+            return {};
+        ziel.remove(0, wurzel.size());
+    }
+    const QStringList teile = ziel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (teile.size() >= 3 && teile[0] == u"media")
-        return QStringLiteral("/media/%1/%2").arg(teile[1], teile[2]);
+        return wurzel + QStringLiteral("/media/%1/%2").arg(teile[1], teile[2]);
     if (teile.size() >= 4 && teile[0] == u"run" && teile[1] == u"media")
-        return QStringLiteral("/run/media/%1/%2").arg(teile[2], teile[3]);
+        return wurzel + QStringLiteral("/run/media/%1/%2").arg(teile[2], teile[3]);
     if (teile.size() >= 2 && teile[0] == u"mnt")
-        return QStringLiteral("/mnt/%1").arg(teile[1]);
+        return wurzel + QStringLiteral("/mnt/%1").arg(teile[1]);
     return {};
+}
+
+bool WechselmediumFehltNach(const OrdnerBefund& platz, const OrdnerBefund& eltern)
+{
+    if (!platz.vorhanden)
+        return true;
+    return eltern.vorhanden && platz.gerät == eltern.gerät && platz.leer;
+}
+
+static bool OrdnerLeer(const QByteArray& ordner)
+{
+    DIR* d = ::opendir(ordner.constData());
+    if (!d)
+        return false;
+    bool leer = true;
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            leer = false;
+            break;
+        }
+    }
+    ::closedir(d);
+    return leer;
+}
+
+static bool PlatzFehlt(const QString& platz)
+{
+    OrdnerBefund befund, eltern;
+    struct stat st { };
+    const QByteArray name = QFile::encodeName(platz);
+    if (::stat(name.constData(), &st) == 0) {
+        // Eine Datei auf dem Platz hält keinen Ordner: daran scheitert das
+        // Schreiben ohnehin mit seinem eigenen Fehler.
+        if (!S_ISDIR(st.st_mode))
+            return false;
+        befund.vorhanden = true;
+        befund.gerät = quint64(st.st_dev);
+    } else if (errno != ENOENT) {
+        // Ohne das Recht nachzusehen lässt es sich nicht sagen.
+        return false;
+    }
+    struct stat es { };
+    if (befund.vorhanden && ::stat(QFile::encodeName(Elternordner(platz)).constData(), &es) == 0) {
+        eltern.vorhanden = true;
+        eltern.gerät = quint64(es.st_dev);
+        // Den Ordner lesen nur, wo er nicht schon als eingehängt gilt.
+        if (eltern.gerät == befund.gerät)
+            befund.leer = OrdnerLeer(name);
+    }
+    return WechselmediumFehltNach(befund, eltern);
+}
+
+// Der Pfad mit aufgelösten Verweisen: sein nächster vorhandener Ordner
+// aufgelöst, der Rest, den es noch nicht gibt, angehängt.
+static QString Aufgelöst(const QString& ziel)
+{
+    QString vorne = ziel;
+    QString rest;
+    for (;;) {
+        const QString echt = QFileInfo(vorne).canonicalFilePath();
+        if (!echt.isEmpty())
+            return echt == u"/" ? (rest.isEmpty() ? echt : rest) : echt + rest;
+        if (vorne == u"/")
+            return ziel;
+        const qsizetype trenner = vorne.lastIndexOf(QLatin1Char('/'));
+        rest.prepend(vorne.mid(trenner));
+        vorne = trenner <= 0 ? QStringLiteral("/") : vorne.left(trenner);
+    }
+}
+
+bool WechselmediumFehlt(const QString& ordner)
+{
+    const QString ziel = bereinigt(ordner);
+    if (ziel.isEmpty())
+        return false;
+    const QString platz = WechselmediumPlatz(ziel);
+    if (!platz.isEmpty() && PlatzFehlt(platz))
+        return true;
+    // Ein Verweis ("~/Stick" auf den Platz) führt ebenso dorthin.
+    const QString echterPlatz = WechselmediumPlatz(Aufgelöst(ziel));
+    return !echterPlatz.isEmpty() && echterPlatz != platz && PlatzFehlt(echterPlatz);
 }
 
 bool GerätIstOptisch(const QString& gerät)
@@ -237,12 +347,6 @@ QList<Einhängung> EinhängetabelleLesen()
 quint64 EinhängetabelleGelesen()
 {
     return tabelleGelesen.load();
-}
-
-static QString Elternordner(const QString& pfad)
-{
-    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
-    return trenner <= 0 ? QStringLiteral("/") : pfad.left(trenner);
 }
 
 Laufwerkstand::Laufwerkstand() : Laufwerkstand(EinhängetabelleLesen(), QStringLiteral("/sys"))

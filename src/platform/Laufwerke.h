@@ -50,6 +50,36 @@ std::optional<Einhängung> EinhängungFinden(const QList<Einhängung>& tabelle, 
 // ("/media/anna/STICK" für "/media/anna/STICK/Musik/a.mp3"); leer sonst.
 QString WechselmediumPlatz(const QString& pfad);
 
+// Wo die Plätze der Wechselmedien liegen. Leer, wie im Programm: unter "/".
+// Ein Test legt sie unter einen eigenen Ordner; dann gelten
+// "<wurzel>/media/<benutzer>/<name>", "<wurzel>/run/media/<benutzer>/<name>"
+// und "<wurzel>/mnt/<name>". Nur zu setzen, während kein anderer Thread fragt.
+void WechselmedienWurzelSetzen(const QString& wurzel);
+
+// Was stat über einen Ordner sagt, soweit die Frage nach einem fehlenden
+// Medium es braucht.
+struct OrdnerBefund {
+    bool vorhanden = false;
+    quint64 gerät = 0;  // st_dev
+    bool leer = false;  // nichts darin außer "." und ".."; nur gelesen, wo es zählt
+};
+
+// Steht der Platz eines Wechselmediums für ein Medium, das fehlt? Ja, wenn es
+// ihn nicht gibt, oder wenn er auf dem Gerät seines Elternordners liegt
+// (nichts ist auf ihm eingehängt) und leer ist: ein Einhängepunkt ohne
+// Medium. Ein Ordner mit Inhalt auf demselben Gerät ist ein gewöhnlicher
+// Ordner (etwa unter /mnt/) und kein fehlendes Medium; ohne lesbaren
+// Elternordner lässt es sich nicht sagen, dann nein.
+bool WechselmediumFehltNach(const OrdnerBefund& platz, const OrdnerBefund& eltern);
+
+// Liegt der Ordner, oder ein Ordner über ihm, auf dem Platz eines
+// Wechselmediums, das fehlt? Dann ist der Platz ein leerer Ordner der
+// Systemplatte: was darunter entstünde, läge dort und verschwände unter dem
+// Medium, sobald es wieder eingehängt ist. Gilt auch über Verweise im
+// vorhandenen Teil des Pfades. Fragt bei jedem Aufruf das Dateisystem neu
+// (ein paar stat), ohne die Einhängetabelle.
+bool WechselmediumFehlt(const QString& ordner);
+
 // Hat das Blockgerät (oder bei einer Partition seine Platte) das
 // removable-Flag, oder ist es ein optisches Laufwerk? sysOrdner ist die Wurzel
 // von sysfs ("/sys").

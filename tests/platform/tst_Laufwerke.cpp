@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
 // Ein nachgebautes sysfs: Platten unter devices/, Verweise unter class/block/
 // wie im echten System.
 class FalschesSysfs {
@@ -448,6 +452,95 @@ private slots:
         QVERIFY(!fehlt.eingehängt);
         QVERIFY(IstWechselmediumPfad(platz));
         QVERIFY(!IstWechselmediumPfad(QStringLiteral("/media/tabulon-test")));
+    }
+
+    // Ob der Platz eines Mediums für ein fehlendes steht, nach dem, was stat sagt.
+    void fehltNachBefund_data()
+    {
+        QTest::addColumn<bool>("platzDa");
+        QTest::addColumn<int>("platzGerät");
+        QTest::addColumn<bool>("leer");
+        QTest::addColumn<bool>("elternDa");
+        QTest::addColumn<bool>("fehlt");
+        QTest::newRow("Platz gibt es nicht") << false << 0 << false << true << true;
+        QTest::newRow("leer auf dem Gerät darüber: ausgehängt") << true << 1 << true << true << true;
+        QTest::newRow("mit Dateien auf dem Gerät darüber: gewöhnlicher Ordner")
+            << true << 1 << false << true << false;
+        QTest::newRow("leer auf eigenem Gerät: leeres Medium eingehängt") << true << 2 << true << true << false;
+        QTest::newRow("Elternordner nicht lesbar") << true << 1 << true << false << false;
+    }
+    void fehltNachBefund()
+    {
+        QFETCH(bool, platzDa);
+        QFETCH(int, platzGerät);
+        QFETCH(bool, leer);
+        QFETCH(bool, elternDa);
+        OrdnerBefund platz{platzDa, quint64(platzGerät), leer};
+        OrdnerBefund eltern{elternDa, 1, false};
+        QTEST(WechselmediumFehltNach(platz, eltern), "fehlt");
+    }
+
+    // Dasselbe auf der Platte, mit den Plätzen der Medien unter einem
+    // temporären Ordner "%W": ein leerer Platz, ein Ordner mit Dateien unter
+    // /mnt, ein Verweis aus dem Benutzerordner auf den leeren Platz.
+    void fehltImDateisystem_data()
+    {
+        QTest::addColumn<QString>("ordner");
+        QTest::addColumn<bool>("fehlt");
+        QTest::newRow("unter einem leeren Platz") << "%W/media/anna/LEER/Unterwegs" << true;
+        QTest::newRow("der leere Platz selbst") << "%W/media/anna/LEER" << true;
+        QTest::newRow("Platz gibt es nicht") << "%W/media/anna/WEG/Unterwegs/Neu" << true;
+        QTest::newRow("unter /run/media ohne Platz") << "%W/run/media/anna/USB" << true;
+        QTest::newRow("unter /mnt ohne Platz") << "%W/mnt/usb/Musik" << true;
+        QTest::newRow("Ordner mit Dateien unter /mnt") << "%W/mnt/archiv/Neu" << false;
+        QTest::newRow("Benutzerordner unter /media ist kein Platz") << "%W/media/anna" << false;
+        QTest::newRow("/mnt selbst ist kein Platz") << "%W/mnt" << false;
+        QTest::newRow("über einen Verweis auf den leeren Platz") << "%W/home/anna/stick/Unterwegs" << true;
+        QTest::newRow("gewöhnlicher Ordner") << "%W/home/anna/Musik/Neu" << false;
+        QTest::newRow("'..' führt aus dem Platz heraus") << "%W/media/anna/LEER/../../../home/anna/Musik" << false;
+        QTest::newRow("die Plätze des Systems gelten nicht mehr") << "/media/anna/WEG/Unterwegs" << false;
+    }
+    void fehltImDateisystem()
+    {
+        QFETCH(QString, ordner);
+        QTemporaryDir w;
+        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("media/anna/LEER"))));
+        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("mnt/archiv"))));
+        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("home/anna/Musik"))));
+        QFile notiz(w.filePath(QStringLiteral("mnt/archiv/Notiz.txt")));
+        QVERIFY(notiz.open(QIODevice::WriteOnly));
+        notiz.close();
+        QVERIFY(QFile::link(w.filePath(QStringLiteral("media/anna/LEER")),
+                            w.filePath(QStringLiteral("home/anna/stick"))));
+        WechselmedienWurzelSetzen(w.path());
+        const bool fehlt = WechselmediumFehlt(ordner.replace(QStringLiteral("%W"), w.path()));
+        WechselmedienWurzelSetzen({});
+        QTEST(fehlt, "fehlt");
+        QCOMPARE(WechselmediumPlatz(w.filePath(QStringLiteral("media/anna/LEER"))), QString());
+    }
+
+    // Ein echtes Dateisystem auf dem Platz (nur als root): eingehängt zählt
+    // es, auch leer; ausgehängt bleibt ein leerer Ordner, und der fehlt.
+    void fehltMitEchtemEinhaengen()
+    {
+        QTemporaryDir w;
+        const QString platz = w.filePath(QStringLiteral("media/anna/STICK"));
+        QVERIFY(QDir().mkpath(platz));
+        const QByteArray ort = QFile::encodeName(platz);
+        if (::mount("tmpfs", ort.constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP(qPrintable(QStringLiteral("Ein tmpfs lässt sich hier nicht einhängen (")
+                             + QString::fromLocal8Bit(std::strerror(errno))
+                             + QStringLiteral("); das geht nur als root.")));
+        WechselmedienWurzelSetzen(w.path());
+        const bool eingehängt = WechselmediumFehlt(platz + QStringLiteral("/Unterwegs"));
+        const bool ausgehängt = ::umount2(ort.constData(), 0) == 0;
+        const bool danach = WechselmediumFehlt(platz + QStringLiteral("/Unterwegs"));
+        WechselmedienWurzelSetzen({});
+        if (!ausgehängt)
+            ::umount2(ort.constData(), MNT_DETACH);
+        QVERIFY(ausgehängt);
+        QVERIFY(!eingehängt);
+        QVERIFY(danach);
     }
 };
 

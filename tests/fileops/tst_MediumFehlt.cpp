@@ -1,0 +1,432 @@
+// Ein Wechselmedium ist ausgehängt, sein Einhängeordner aber geblieben: ein
+// leerer Ordner der Systemplatte. Kein Schreiber legt darunter etwas an; jeder
+// scheitert wie an einem fehlenden Laufwerk mit seiner eigenen Meldung, und
+// Quelle, Index und Änderungsflag bleiben, wie sie waren. Ein gewöhnlicher
+// Ordner mit Dateien und ein eingehängtes Medium werden beschrieben wie immer.
+// Die Plätze der Wechselmedien liegen dafür unter dem Ordner des Tests.
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/IndexEintrag.h"
+#include "fileops/Exportieren.h"
+#include "fileops/Kopieren.h"
+#include "fileops/TextAnzeige.h"
+#include "fileops/Umbenennen.h"
+#include "index/Hinzufuegen.h"
+#include "index/IndexLaden.h"
+#include "index/IndexSpeichern.h"
+#include "index/IndexVerwaltung.h"
+#include "platform/Laufwerke.h"
+#include "playback/Abfrage.h"
+#include "support/Dateihilfen.h"
+#include "support/HinzufuegenUmgebung.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+namespace {
+
+enum class Schreiber {
+    Kopieren,
+    Verschieben,
+    Umbenennen,
+    LeereDatei,
+    Hinzufügen,
+    Wiederherstellen,
+    Speichern,
+    ZeitgesteuertSpeichern,
+    KopieSpeichern,
+    Laden,
+    NeueIndexdatei,
+    Exportieren,
+    TextSpeichern,
+};
+
+enum class Medium {
+    Fehlt,             // Platz eines Sticks, ein leerer Ordner auf dem Gerät darüber
+    OrdnerMitDateien,  // ein gewöhnlicher Ordner unter /mnt/, der Dateien hält
+    Eingehängt,        // ein echtes Dateisystem (tmpfs) auf dem Platz
+    Ausgehängt,        // eben noch eingehängt, jetzt nur noch der leere Ordner
+};
+
+// Die Plätze der Wechselmedien unter dem Ordner des Tests, solange sie leben.
+struct Medienplätze {
+    explicit Medienplätze(const QString& wurzel) { WechselmedienWurzelSetzen(wurzel); }
+    ~Medienplätze() { WechselmedienWurzelSetzen({}); }
+    Medienplätze(const Medienplätze&) = delete;
+    Medienplätze& operator=(const Medienplätze&) = delete;
+};
+
+// Ein tmpfs auf einem Ordner; was am Ende noch hängt, wird ausgehängt.
+class Tmpfs {
+public:
+    ~Tmpfs()
+    {
+        if (eingehängt_)
+            ::umount2(QFile::encodeName(ort_).constData(), MNT_DETACH);
+    }
+    // errno, sonst 0.
+    int Einhängen(const QString& ort)
+    {
+        ort_ = ort;
+        if (::mount("tmpfs", QFile::encodeName(ort).constData(), "tmpfs", 0, "size=4m,mode=0755") != 0)
+            return errno;
+        eingehängt_ = true;
+        return 0;
+    }
+    bool Aushängen()
+    {
+        eingehängt_ = ::umount2(QFile::encodeName(ort_).constData(), 0) != 0;
+        return !eingehängt_;
+    }
+
+private:
+    QString ort_;
+    bool eingehängt_ = false;
+};
+
+// Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm.
+QStringList Inhalt(const QString& ordner)
+{
+    QStringList l;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        l << QDir(ordner).relativeFilePath(it.next());
+    l.sort();
+    return l;
+}
+
+// Die Einträge des Index als "Pfad|Medium", dazu das Änderungsflag.
+QStringList IndexStand(const Programm& p)
+{
+    QStringList l;
+    for (qint32 i = 1; i <= p.index.IndexAnzahl; ++i)
+        l << p.index.IndexPfade[i] + QLatin1Char('|') + p.index.IndexEintrag[i].Datei_Wechselmedium;
+    l << (p.index.IndexGeändert ? QStringLiteral("geändert") : QStringLiteral("unverändert"));
+    return l;
+}
+
+// Was ein Schreiber tat und was von ihm erwartet wird.
+struct Lauf {
+    QString ziel;                  // was er anlegt, wenn er schreiben darf
+    QString quelle;                // eine Datei, die er nur liest oder verschiebt; leer: keine
+    QStringList verweigert;        // seine Meldungen ohne Medium
+    QStringList geschrieben;       // seine Meldungen, wenn er schreibt
+    QStringList indexVerweigert;   // der Index danach ohne Medium; leer: wie vorher
+    bool indexGeleert = false;     // ein gescheitertes Laden leert den Index
+};
+
+Lauf Erwartet(const QString& ziel, const QString& quelle, const QStringList& verweigert,
+              const QStringList& geschrieben = {}, const QStringList& indexVerweigert = {})
+{
+    Lauf l;
+    l.ziel = ziel;
+    l.quelle = quelle;
+    l.verweigert = verweigert;
+    l.geschrieben = geschrieben;
+    l.indexVerweigert = indexVerweigert;
+    return l;
+}
+
+struct Umgebung {
+    explicit Umgebung(Medium m)
+        : plätze(u.pfad(QStringLiteral("wurzel")))
+        , platz(u.pfad(m == Medium::OrdnerMitDateien ? QStringLiteral("wurzel/mnt/archiv")
+                                                     : QStringLiteral("wurzel/media/anna/MEINSTICK")))
+    {
+        HinzufügenEinrichten(u, QStringLiteral("000"));
+        einst.strEinstellungenDateiname = u.pfad(QStringLiteral("index.kdx"));
+        u.p.index.IndexGeladen = true;
+        quelle = Anlegen(QStringLiteral("Musik/Lied.mp3"), "Musik");
+        IndexEintrag& e = ImIndex(u.p, quelle);
+        e.TAG_Gelesen[0] = 1;
+        e.Tag_ID3v1_Titel = QStringLiteral("Lied");
+    }
+
+    QString KopierFehler(const QString& datei) const
+    {
+        return QStringLiteral("Es ist ein Fehler beim Ändern des Dateinamens '") + datei
+            + QStringLiteral("' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler 68).\n\n") + hinweis();
+    }
+    QString SpeicherFehler() const
+    {
+        return QStringLiteral("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\nGerät nicht verfügbar "
+                              "(Fehler 68).\n\n")
+            + hinweis();
+    }
+    QString LadeFehler(const QString& datei) const
+    {
+        return QStringLiteral("Ihre Indexdatei '") + datei
+            + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n") + hinweis();
+    }
+    QString hinweis() const { return u.p.konstanten.DateiFehlerHinweis; }
+    // Eine Datei im Ordner des Tests; ihr Inhalt wird für den Vergleich gemerkt.
+    QString Anlegen(const QString& name, const QByteArray& inhalt)
+    {
+        const QString pfad = u.datei(name, inhalt);
+        angelegt.insert(pfad, inhalt);
+        return pfad;
+    }
+
+    // Was vor dem Schreiber gilt: wo die Indexdatei liegt, ob der Index
+    // geändert ist, wo die Datei des Eintrags liegt.
+    void Vorbereiten(Schreiber s);
+    Lauf Ausführen(Schreiber s);
+
+    TestUmgebung u;
+    Medienplätze plätze;
+    QString platz;
+    QString quelle;
+    QHash<QString, QByteArray> angelegt;
+    EinstellungenZustand& einst = u.p.einstellungen;
+    IndexDateiAnbindung a{u.p.indexOptionen, u.p.ereignisse, nullptr};
+};
+
+void Umgebung::Vorbereiten(Schreiber s)
+{
+    switch (s) {
+    case Schreiber::LeereDatei:
+        // Ohne Medium fehlt die Datei des Eintrags mit ihm.
+        u.p.index.IndexPfade[1] = platz + QStringLiteral("/Lied.mp3");
+        break;
+    case Schreiber::Speichern:
+    case Schreiber::ZeitgesteuertSpeichern:
+        einst.strEinstellungenDateiname = platz + QStringLiteral("/index.kdx");
+        u.p.index.IndexGeändert = true;
+        break;
+    case Schreiber::KopieSpeichern: u.p.index.IndexGeändert = true; break;
+    case Schreiber::Wiederherstellen:
+    case Schreiber::Laden: einst.strEinstellungenDateiname = platz + QStringLiteral("/index.kdx"); break;
+    default: break;
+    }
+}
+
+Lauf Umgebung::Ausführen(Schreiber s)
+{
+    Lauf l;
+    const QString unterwegs = platz + QStringLiteral("/Unterwegs/Lied.mp3");
+    const QString kopierenOderVerschieben =
+        QStringLiteral("Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.\n");
+    switch (s) {
+    case Schreiber::Kopieren:
+    case Schreiber::Verschieben: {
+        KopierenEingaben e;
+        e.ordner = platz + QStringLiteral("/Unterwegs/");
+        e.verschieben = s == Schreiber::Verschieben;
+        DateienKopierenVerschieben(u.p, Feld<qint32>{1}, e);
+        l = Erwartet(unterwegs, quelle, {kopierenOderVerschieben + KopierFehler(quelle)});
+        break;
+    }
+    case Schreiber::Umbenennen: {
+        UmbenennenEingaben e;
+        e.vorlage = platz + QStringLiteral("/Unterwegs/%Titel%");
+        DateiNachKriterienUmbenennen(u.p, 1, e);
+        l = Erwartet(unterwegs, quelle, {KopierFehler(quelle)});
+        break;
+    }
+    case Schreiber::LeereDatei: {
+        UmbenennenEingaben e;
+        e.methode = UmbenennenMethode::LeereDatei;
+        DateiNachKriterienUmbenennen(u.p, 1, e);
+        l.ziel = platz + QStringLiteral("/Lied.mp3");
+        l.verweigert = {QStringLiteral("Die Datei '") + l.ziel + QStringLiteral("' konnte nicht gelöscht werden.")};
+        break;
+    }
+    case Schreiber::Hinzufügen: {
+        const QString neu = Anlegen(QStringLiteral("Neu/Lied.mp3"), "Neu");
+        QString ordner = u.pfad(QStringLiteral("Neu"));
+        // "Ja": die Datei kommt von ihrem Platz aus in den Index.
+        u.ui.antworten = {Antwort::Ja};
+        EinfachOrdnerHinzufügen(u.p, ordner, HinzufügenSchalter{}, platz + QStringLiteral("/Unterwegs"));
+        l = Erwartet(unterwegs, neu,
+             {QStringLiteral("Beim Verschieben der Datei '") + neu + QStringLiteral("' ist ein Fehler aufgetreten: \n")
+              + KopierFehler(neu) + QStringLiteral("\n\nMöchten Sie mit weiteren Dateien im Ordner '")
+              + u.pfad(QStringLiteral("Neu/")) + QStringLiteral("' fortfahren?")},
+             {},
+             {quelle + QLatin1Char('|'), neu + QLatin1Char('|'), QStringLiteral("geändert")});
+        break;
+    }
+    case Schreiber::Wiederherstellen: {
+        const QString kopie =
+            Anlegen(QStringLiteral("index.kdx - Backup vom 23.12.2003 10-00-00.bak"), "#TAG:kx102\r\n");
+        u.ui.antworten = {Antwort::Ja};
+        SicherungskopieWiederherstellen(u.p, a, kopie);
+        const QString frage = QStringLiteral("Möchten Sie wirklich die aktuelle Indexdatei durch die Sicherungskopie "
+                                             "ersetzen und dann neu lesen?");
+        l = Erwartet(einst.strEinstellungenDateiname, kopie,
+             {frage, QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
+                         + QStringLiteral("' ist ein Fehler aufgetreten.\n") + KopierFehler(kopie)
+                         + QStringLiteral("\n\n") + hinweis()},
+             {frage});
+        break;
+    }
+    case Schreiber::Speichern:
+        DateiSpeichern(u.p, a, einst.strEinstellungenDateiname, false);
+        l = Erwartet(einst.strEinstellungenDateiname, {}, {SpeicherFehler()});
+        break;
+    case Schreiber::ZeitgesteuertSpeichern:
+        einst.intEinstellungenRegelmäßigSpeichernAlle = 1;
+        einst.intEinstellungenStartBildschirmNichtBeiSpeichern = 0;
+        u.p.index.LetzteSpeicherZeit = JetztDatum(u.p.uhr).addSecs(-120);
+        RegelmäßigSpeichern(u.p, a, true);
+        l = Erwartet(einst.strEinstellungenDateiname, {}, {SpeicherFehler()});
+        break;
+    case Schreiber::KopieSpeichern:
+        IndexKopieSpeichern(u.p, a, platz + QStringLiteral("/Kopie.kdx"));
+        l = Erwartet(platz + QStringLiteral("/Kopie.kdx"), {}, {SpeicherFehler()},
+             {QStringLiteral("Die Indexdatei wurde gespeichert.")});
+        break;
+    case Schreiber::Laden:
+        StandardDateiLaden(u.p, a, false);
+        l.ziel = einst.strEinstellungenDateiname;
+        l.verweigert = {QStringLiteral("Die zu ladende Indexdatei '") + l.ziel
+                            + QStringLiteral("' wurde nicht gefunden und kann nicht erstellt werden, da der Ordner '")
+                            + platz
+                            + QStringLiteral("' nicht existiert.\n\nBitte laden Sie eine Indexdatei über den Dialog "
+                                             "'Indexdateien verwalten'."),
+                        LadeFehler(l.ziel)};
+        l.indexGeleert = true;
+        break;
+    case Schreiber::NeueIndexdatei:
+        // Wie ein fehlender Ordner beim sofortigen Anlegen: ein Zugriffsfehler.
+        IndexdateiWechseln(u.p, a, platz + QStringLiteral("/neu.kdx"));
+        l.ziel = platz + QStringLiteral("/neu.kdx");
+        l.verweigert = {LadeFehler(l.ziel)};
+        l.indexGeleert = true;
+        break;
+    case Schreiber::Exportieren: {
+        const QString frage = QStringLiteral(
+            "Sie können diese Datei mit dem Standard-Editor oder dem verknüpften Programm anzeigen.\n\n"
+            "Möchten Sie diese Datei mit dem 'Editor' anzeigen?\n"
+            " - Klicken Sie auf 'Ja', um die Datei mit dem Standard-Editor anzuzeigen\n"
+            " - Klicken Sie auf 'Nein', um sie mit dem verknüpften Programm anzuzeigen.");
+        u.ui.antworten = {Antwort::Abbrechen};
+        ListeExportieren(u.p, Feld<qint32>{1}, platz + QStringLiteral("/Liste.txt"), ExportModus::Text,
+                         QStringLiteral("\""), QStringLiteral(";"),
+                         ExportSpalten{ExportSpalte{QStringLiteral("Titel"), QString()}});
+        l = Erwartet(platz + QStringLiteral("/Liste.txt"), {},
+             {QStringLiteral("Ein Fehler (Fehler 68, Beschreibung:Gerät nicht verfügbar) ist beim Exportieren "
+                             "aufgetreten.")},
+             {frage});
+        break;
+    }
+    case Schreiber::TextSpeichern:
+        u.ui.speichernAntworten = {platz + QStringLiteral("/Liedertext.txt")};
+        TextSpeichern(u.p, QStringLiteral("Ein Liedertext"), QStringLiteral("Liedertext"), QString());
+        l = Erwartet(platz + QStringLiteral("/Liedertext.txt"), {},
+             {QStringLiteral("Bei der Erstellung der Datei ist ein Fehler aufgetreten.\nGerät nicht verfügbar "
+                             "(Fehler 68).\n\n")
+              + hinweis()},
+             {});
+        break;
+    }
+    return l;
+}
+
+const char* Name(Schreiber s)
+{
+    switch (s) {
+    case Schreiber::Kopieren: return "In einen Ordner kopieren";
+    case Schreiber::Verschieben: return "In einen Ordner verschieben";
+    case Schreiber::Umbenennen: return "Umbenennen nach einer Vorlage mit Ordner";
+    case Schreiber::LeereDatei: return "Durch leere Datei ersetzen";
+    case Schreiber::Hinzufügen: return "Hinzufügen in einen Zielordner";
+    case Schreiber::Wiederherstellen: return "Sicherungskopie wiederherstellen";
+    case Schreiber::Speichern: return "Indexdatei speichern";
+    case Schreiber::ZeitgesteuertSpeichern: return "Zeitgesteuertes Speichern";
+    case Schreiber::KopieSpeichern: return "Kopie der Indexdatei speichern";
+    case Schreiber::Laden: return "Indexdatei laden, fehlende anlegen";
+    case Schreiber::NeueIndexdatei: return "Neue Indexdatei erstellen";
+    case Schreiber::Exportieren: return "Exportieren";
+    case Schreiber::TextSpeichern: return "Als Text speichern";
+    }
+    return "";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Schreiber)
+Q_DECLARE_METATYPE(Medium)
+
+class tst_MediumFehlt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void schreiber_data()
+    {
+        QTest::addColumn<Schreiber>("schreiber");
+        QTest::addColumn<Medium>("medium");
+        const QList<std::pair<Medium, const char*>> medien{
+            {Medium::Fehlt, "Stick fehlt, sein Ordner blieb"},
+            {Medium::OrdnerMitDateien, "gewöhnlicher Ordner mit Dateien"},
+            {Medium::Eingehängt, "eingehängt"},
+            {Medium::Ausgehängt, "ausgehängt, sein Ordner blieb"},
+        };
+        for (const auto& [medium, wie] : medien) {
+            for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::TextSpeichern); ++s)
+                QTest::addRow("%s: %s", Name(Schreiber(s)), wie) << Schreiber(s) << medium;
+        }
+    }
+    void schreiber()
+    {
+        QFETCH(Schreiber, schreiber);
+        QFETCH(Medium, medium);
+        Umgebung x(medium);
+        const QString& platz = x.platz;
+        QVERIFY(QDir().mkpath(platz));
+        Tmpfs tmpfs;
+        if (medium == Medium::Eingehängt || medium == Medium::Ausgehängt) {
+            if (const int e = tmpfs.Einhängen(platz))
+                QSKIP(qPrintable(QStringLiteral("Ein tmpfs lässt sich hier nicht einhängen (")
+                                 + QString::fromLocal8Bit(std::strerror(e))
+                                 + QStringLiteral("); das geht nur als root.")));
+        }
+        // Was auf dem Medium liegt, solange es da ist: sein Ordner "Unterwegs",
+        // und für "Durch leere Datei ersetzen" die Datei des Eintrags.
+        if (medium != Medium::Fehlt) {
+            if (medium == Medium::OrdnerMitDateien)
+                x.u.datei(QStringLiteral("wurzel/mnt/archiv/Eigenes/Notiz.txt"), "Notiz");
+            else
+                QVERIFY(QDir().mkpath(platz + QStringLiteral("/Unterwegs")));
+            if (schreiber == Schreiber::LeereDatei)
+                x.u.datei(QDir(x.u.ordner.path()).relativeFilePath(platz + QStringLiteral("/Lied.mp3")), "Musik");
+        }
+        if (medium == Medium::Ausgehängt)
+            QVERIFY(tmpfs.Aushängen());
+        x.Vorbereiten(schreiber);
+        const QStringList vorher = Inhalt(platz);
+        const QStringList indexVorher = IndexStand(x.u.p);
+
+        const Lauf l = x.Ausführen(schreiber);
+
+        QCOMPARE(x.u.ui.unerwarteteFragen, 0);
+        if (medium == Medium::Fehlt || medium == Medium::Ausgehängt) {
+            QCOMPARE(Inhalt(platz), QStringList());
+            QCOMPARE(x.u.ui.meldungsTexte(), l.verweigert);
+            if (!l.quelle.isEmpty())
+                QCOMPARE(Lesen(l.quelle), x.angelegt.value(l.quelle));
+            if (l.indexGeleert)
+                QVERIFY(!x.u.p.index.IndexGeladen);
+            else
+                QCOMPARE(IndexStand(x.u.p), l.indexVerweigert.isEmpty() ? indexVorher : l.indexVerweigert);
+            return;
+        }
+        QCOMPARE(x.u.ui.meldungsTexte(), l.geschrieben);
+        QVERIFY2(QFileInfo::exists(l.ziel), qPrintable(l.ziel));
+        QVERIFY(Inhalt(platz).size() > vorher.size() || schreiber == Schreiber::LeereDatei);
+        if (schreiber == Schreiber::LeereDatei)
+            QCOMPARE(QFileInfo(l.ziel).size(), 0);
+        if (schreiber == Schreiber::Speichern || schreiber == Schreiber::ZeitgesteuertSpeichern)
+            QVERIFY(!x.u.p.index.IndexGeändert);
+    }
+};
+
+QTEST_MAIN(tst_MediumFehlt)
+#include "tst_MediumFehlt.moc"
