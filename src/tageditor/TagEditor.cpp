@@ -43,14 +43,16 @@ void FensterVerbergen(TagEditorFenster& f)
         f.Verbergen();
 }
 
-// Eine Datei, deren abgebrochenes Speichern aussteht, wird nicht gelesen: die
-// Seiten zeigen den Eintrag aus dem Index, gesperrt wie bei einer fehlenden
-// Datei, denn jeder Schreiber lehnte sie ab.
+// Von einer Datei, deren abgebrochenes Speichern aussteht, kommt kein Tag in
+// den Editor: die Seiten zeigen den Eintrag aus dem Index, gesperrt wie bei
+// einer fehlenden Datei, denn jeder Schreiber lehnte sie ab. Gelesen wird nur
+// der Kopf der MPEG-Frames für die Datei-Infos (der Index hält Version und
+// Layer nicht); in die Frames schreibt kein Tag-Schreiber.
 void UnvollendeteDateiZeigen(Programm& p, TagEditorFenster& f, IndexEintrag& eintrag, const QString& pfad,
     const QString& maske, bool neuAufbauen)
 {
     SeitenLeeren(f, maske);
-    MedienInfosEintragen(p, f, eintrag, pfad, QStringLiteral("0000"), neuAufbauen);
+    MedienInfosEintragen(p, f, eintrag, pfad, QStringLiteral("0010"), neuAufbauen);
     f.cmdTAGSpeichernAktiv = false;
     f.cmdTagSpeichernV2Aktiv = false;
     f.cmdTAGSpeichernLyricsAktiv = false;
