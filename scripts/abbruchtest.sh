@@ -3,8 +3,10 @@
 # muss alt oder neu sein, nie beschädigt oder verloren. Die Teile stehen in
 # scripts/abbruchtest.d/*.sh (in Namensfolge); jeder misst seine Schreiber mit
 # den Hilfen unten und gibt je Schreiber eine Zeile aus: Läufe, Kills (SIGKILL
-# traf ein laufendes Schreiben), wie viele alt, neu oder beschädigt/verloren
-# endeten, und eine Bemerkung.
+# traf ein laufendes Schreiben und ließ den Stand, den die Zeile prüft), bei
+# den Schreibern an Ort und Stelle wie viele Kills die Datei gemischt ließen
+# (vor dem Nachholen), wie viele alt, neu oder beschädigt/verloren endeten,
+# und eine Bemerkung.
 #
 #   scripts/abbruchtest.sh [LÄUFE]   Läufe je Abbruchschleife (Vorgabe 50)
 #
@@ -12,7 +14,7 @@
 # (Vorgabe build/test, der Bau von scripts/test.sh). Kein Teil von ctest: das
 # Skript braucht Minuten, für den vollen Datenträger root (tmpfs) und zählt,
 # statt einen Fall zu prüfen. Es endet mit 1, wenn eine Datei beschädigt oder
-# verloren ist oder eine Zeile zu selten mitten im Schreiben abbrach.
+# verloren ist oder eine Zeile zu selten traf, was sie prüft.
 #
 # Was ein Teil vorfindet:
 #   $laeufe              Läufe je Abbruchschleife
@@ -31,9 +33,20 @@
 #                        PRUEFEN (gibt alt, neu oder kaputt aus); danach die
 #                        Zeile. Trifft weniger als die Hälfte der Läufe ein
 #                        laufendes Schreiben, schlägt die Zeile fehl.
+#   ort_schleife NAME VORBEREITEN PRUEFEN ZUSTAND DATEI MINDESTENS BEFEHL...
+#                        für Schreiber an Ort und Stelle: wie abbruch_schleife,
+#                        aber die Zeit des Kills ist gleichverteilt über das
+#                        Schreiben in DATEI selbst (vom ersten Byte, wenn der
+#                        Eintrag des Journals auf der Platte liegt, bis zum
+#                        letzten; der Treiber misst es, $ABBRUCH_ZIEL). Nach
+#                        jedem Kill, vor PRUEFEN und vor jedem Nachholen, gibt
+#                        ZUSTAND aus: ohne (kein Eintrag im Journal: der Kill
+#                        zählt nicht), alt, neu, gemischt oder kaputt. Mit
+#                        MINDESTENS 1 schlägt die Zeile fehl, wenn weniger als
+#                        ein Drittel der Läufe die Datei gemischt ließ.
 #   einmal_pruefen NAME PRUEFEN BEFEHL...   ein Lauf ohne Kill (unter einer
 #                        Grenze); die Zeile nennt die Meldung des Schreibers
-#   zeile NAME LÄUFE KILLS ALT NEU KAPUTT [BEMERKUNG]
+#   zeile NAME LÄUFE KILLS GEMISCHT ALT NEU KAPUTT [BEMERKUNG]
 #   zusatz TEXT          hängt eine Bemerkung an die nächste Zeile
 set -euo pipefail
 # Zeichen, nicht Bytes, beim Kürzen der Meldungen.
@@ -69,10 +82,10 @@ zu_wenig_gesamt=0
 bemerkung_naechste=""
 
 zeile() {
-  local name="$1" l="$2" k="$3" a="$4" n="$5" x="$6" b="${7:-}"
+  local name="$1" l="$2" k="$3" g="$4" a="$5" n="$6" x="$7" b="${8:-}"
   [ -n "$bemerkung_naechste" ] && b="${b:+$b; }$bemerkung_naechste"
   bemerkung_naechste=""
-  printf '%-34s %6s %6s %6s %6s %8s  %s\n' "$name" "$l" "$k" "$a" "$n" "$x" "$b"
+  printf '%-40s %6s %6s %8s %6s %6s %8s  %s\n' "$name" "$l" "$k" "$g" "$a" "$n" "$x" "$b"
   [[ "$x" =~ ^[0-9]+$ ]] && kaputt_gesamt=$((kaputt_gesamt + x))
   return 0
 }
@@ -166,7 +179,61 @@ abbruch_schleife() {
     zusatz "zu wenige Abbrüche mitten im Schreiben"
     zu_wenig_gesamt=$((zu_wenig_gesamt + 1))
   fi
-  zeile "$name" "$laeufe" "$kills" "$alt" "$neu" "$kaputt" "$bemerkung"
+  zeile "$name" "$laeufe" "$kills" - "$alt" "$neu" "$kaputt" "$bemerkung"
+}
+
+# Die Dauer des Schreibens in die Datei selbst ("ort N" des Treibers), als
+# Median wie dauer_merken.
+ort_merken() {
+  [[ "$1" =~ ort\ ([0-9]+) ]] || return 0
+  dauern+=("${BASH_REMATCH[1]}")
+  dauer=$(printf '%s\n' "${dauern[@]}" | sort -n | sed -n "$(( (${#dauern[@]} + 1) / 2 ))p")
+  [ "$dauer" -gt 0 ] || dauer=1
+}
+
+# Ein Kill vor dem ersten Byte fände die Datei unberührt und prüfte das
+# Zurücknehmen nie; darum zieht die Schleife seine Zeit über das Schreiben in
+# die Datei, und es zählt nur ein Kill, der einen Eintrag im Journal ließ.
+ort_schleife() {
+  local name="$1" vorbereiten="$2" pruefen="$3" zustand="$4" datei="$5" mindestens="$6"
+  shift 6
+  local i status warten ausgabe stand
+  local kills=0 gemischt=0 alt=0 neu=0 kaputt=0
+  dauern=()
+  dauer=1
+  for ((i = 1; i <= 3; i++)); do
+    "$vorbereiten"
+    ort_merken "$(ABBRUCH_ZIEL="$datei" "$@" 2>/dev/null)"
+  done
+  for ((i = 1; i <= laeufe; i++)); do
+    "$vorbereiten"
+    warten=$(( ((RANDOM << 15) | RANDOM) % (dauer + 1) ))
+    status=0
+    ausgabe="$( { ABBRUCH_ZIEL="$datei" ABBRUCH_NACH_US="$warten" "$@" 2>/dev/null; } 2>/dev/null )" || status=$?
+    if [ "$status" -eq 137 ]; then
+      stand="$("$zustand")"
+      if [ "$stand" != ohne ]; then
+        kills=$((kills + 1))
+        [ "$stand" = gemischt ] && gemischt=$((gemischt + 1))
+      fi
+    else
+      ort_merken "$ausgabe"
+    fi
+    case "$("$pruefen")" in
+      alt) alt=$((alt + 1)) ;;
+      neu) neu=$((neu + 1)) ;;
+      *) kaputt=$((kaputt + 1)) ;;
+    esac
+  done
+  if [ $((kills * 2)) -lt "$laeufe" ]; then
+    zusatz "zu wenige Abbrüche mitten im Schreiben"
+    zu_wenig_gesamt=$((zu_wenig_gesamt + 1))
+  fi
+  if [ "$mindestens" -eq 1 ] && [ $((gemischt * 3)) -lt "$laeufe" ]; then
+    zusatz "zu selten gemischt (weniger als ein Drittel der Läufe)"
+    zu_wenig_gesamt=$((zu_wenig_gesamt + 1))
+  fi
+  zeile "$name" "$laeufe" "$kills" "$gemischt" "$alt" "$neu" "$kaputt" "Schreiben in die Datei $dauer µs"
 }
 
 einmal_pruefen() {
@@ -181,10 +248,10 @@ einmal_pruefen() {
   meldung="${meldung#Meldung: }"
   meldung="${meldung//$arbeit\//}"
   [ "${#meldung}" -gt 100 ] && meldung="${meldung:0:100}…"
-  zeile "$name" 1 0 "$a" "$n" "$x" "Ende $status${meldung:+: $meldung}"
+  zeile "$name" 1 0 - "$a" "$n" "$x" "Ende $status${meldung:+: $meldung}"
 }
 
-printf '%-34s %6s %6s %6s %6s %8s  %s\n' "Schreiber" "Läufe" "Kills" "alt" "neu" "kaputt" "Bemerkung"
+printf '%-40s %6s %6s %8s %6s %6s %8s  %s\n' "Schreiber" "Läufe" "Kills" "gemischt" "alt" "neu" "kaputt" "Bemerkung"
 for teil in "$wurzel"/scripts/abbruchtest.d/*.sh; do
   [ -e "$teil" ] || continue
   echo "== $(basename "$teil")"
@@ -197,7 +264,7 @@ if [ "$kaputt_gesamt" -gt 0 ]; then
   exit 1
 fi
 if [ "$zu_wenig_gesamt" -gt 0 ]; then
-  echo "Zeilen mit zu wenigen Abbrüchen mitten im Schreiben: $zu_wenig_gesamt"
+  echo "Zeilen, die zu selten trafen, was sie prüfen: $zu_wenig_gesamt"
   exit 1
 fi
 echo "Keine Datei beschädigt oder verloren."

@@ -45,7 +45,7 @@ if [ -n "$z" ]; then
     "$treiber" verschieben "$z/Lied.mp3" "$d/ziel/Lied.mp3"
   rm -f "$z/Lied.mp3"
 else
-  zeile "Verschieben über Dateisysteme" - - - - - "übersprungen (kein zweites Dateisystem)"
+  zeile "Verschieben über Dateisysteme" - - - - - - "übersprungen (kein zweites Dateisystem)"
 fi
 
 "$treiber" index-erzeugen "$d/index.kdx" 10000

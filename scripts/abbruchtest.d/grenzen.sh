@@ -91,7 +91,7 @@ echo "-- voller Datenträger"
 kleiner_datentraeger
 F="$voll"
 if [ -z "$F" ]; then
-  zeile "alle Schreiber" - - - - - "übersprungen (kein root)"
+  zeile "alle Schreiber" - - - - - - "übersprungen (kein root)"
 else
   Q="$g/q"
   for s in "${grenzen_schreiber[@]}"; do
@@ -112,7 +112,7 @@ Q="$zweit"
 for s in "${grenzen_schreiber[@]}"; do
   IFS='|' read -r name kurz neu <<< "$s"
   if [ "$kurz" = verschieben ] && [ -z "$Q" ]; then
-    zeile "$name" - - - - - "übersprungen (kein zweites Dateisystem)"
+    zeile "$name" - - - - - - "übersprungen (kein zweites Dateisystem)"
     continue
   fi
   find "$F" -mindepth 1 -delete

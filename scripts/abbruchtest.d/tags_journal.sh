@@ -5,7 +5,8 @@
 # genau so sein, wie es sie ließ ("alt" zählt hier das). Sie wird durch eine
 # Kopie ihrer selbst ersetzt (neue Inode), ihr Ordner ist beim Nachholen fort
 # und kommt wieder, oder sie wurde über einen Verweis geschrieben: danach muss
-# sie alt oder neu sein.
+# sie alt oder neu sein. Der Kill trifft das Schreiben in die Datei selbst
+# (ort_schleife), so liegt meist eine gemischte Datei vor dem Nachholen.
 
 j="$(neuer_ordner journal)"
 j_stick="$j/stick"
@@ -19,6 +20,11 @@ j_vorbereiten() {
   mkdir -p "$j_daten" "$j_stick"
   cp "$t/alt/$j_datei.mp3" "$j_ziel"
   ln -s "$j_ziel" "$j/verweis.mp3"
+}
+
+j_zustand() {
+  "$tags_treiber" eintrag "$j_daten" || { echo ohne; return 0; }
+  "$tags_treiber" vergleichen "$j_ziel" "$t/alt/$j_datei.mp3" "$t/neu/$j_datei.mp3"
 }
 
 j_nachholen() { "$tags_treiber" nachholen "$j_daten" >/dev/null 2>&1 || true; }
@@ -79,16 +85,17 @@ for fall in "id3v2-ort:id3v2:ID3v2" "lyrics3:lyrics3:Lyrics3" "id3v1:id3v1:ID3v1
     lyrics3) j_versatz=$((groesse - 128 - 400)) ;;
     *) j_versatz=$((groesse - 100)) ;;
   esac
-  zusatz "alt: so, wie das andere Programm sie ließ"
-  abbruch_schleife "Journal $name: fremd, gleich groß" j_vorbereiten j_fremd_gleich_pruefen \
-    "$tags_treiber" schreiben "$art" "$j_ziel" "$j_daten"
-  zusatz "alt: so, wie das andere Programm sie ließ"
-  abbruch_schleife "Journal $name: fremd, gewachsen" j_vorbereiten j_fremd_gewachsen_pruefen \
-    "$tags_treiber" schreiben "$art" "$j_ziel" "$j_daten"
-  abbruch_schleife "Journal $name: Kopie (neue Inode)" j_vorbereiten j_kopie_pruefen \
-    "$tags_treiber" schreiben "$art" "$j_ziel" "$j_daten"
-  abbruch_schleife "Journal $name: Ordner fort, zurück" j_vorbereiten j_ordner_pruefen \
-    "$tags_treiber" schreiben "$art" "$j_ziel" "$j_daten"
-  abbruch_schleife "Journal $name: über Verweis" j_vorbereiten j_verweis_pruefen \
-    "$tags_treiber" schreiben "$art" "$j/verweis.mp3" "$j_daten"
+  mindestens=1
+  [ "$art" = id3v1 ] && mindestens=0
+  for pruefung in "fremd_gleich:fremd, gleich groß" "fremd_gewachsen:fremd, gewachsen" \
+    "kopie:Kopie (neue Inode)" "ordner:Ordner fort, zurück" "verweis:über Verweis"; do
+    geschrieben="$j_ziel"
+    case "$pruefung" in
+      fremd*) zusatz "alt: so, wie das andere Programm sie ließ" ;;
+      verweis*) geschrieben="$j/verweis.mp3" ;;
+    esac
+    [ "$art" = id3v1 ] && zusatz "128 Bytes: keine Mindestzahl für gemischt (wie Tag: ID3v1)"
+    ort_schleife "Journal $name: ${pruefung#*:}" j_vorbereiten "j_${pruefung%%:*}_pruefen" j_zustand "$j_ziel" \
+      "$mindestens" "$tags_treiber" schreiben "$art" "$geschrieben" "$j_daten"
+  done
 done

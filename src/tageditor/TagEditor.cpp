@@ -43,6 +43,36 @@ void FensterVerbergen(TagEditorFenster& f)
         f.Verbergen();
 }
 
+// Von einer Datei, deren abgebrochenes Speichern aussteht, kommt kein Tag in
+// den Editor: die Seiten zeigen den Eintrag aus dem Index, gesperrt wie bei
+// einer fehlenden Datei, denn jeder Schreiber lehnte sie ab. Gelesen wird nur
+// der Kopf der MPEG-Frames für die Datei-Infos (der Index hält Version und
+// Layer nicht); in die Frames schreibt kein Tag-Schreiber.
+void UnvollendeteDateiZeigen(Programm& p, TagEditorFenster& f, IndexEintrag& eintrag, const QString& pfad,
+    const QString& maske, bool neuAufbauen)
+{
+    SeitenLeeren(f, maske);
+    MedienInfosEintragen(p, f, eintrag, pfad, QStringLiteral("0010"), neuAufbauen);
+    f.cmdTAGSpeichernAktiv = false;
+    f.cmdTagSpeichernV2Aktiv = false;
+    f.cmdTAGSpeichernLyricsAktiv = false;
+    f.txtLiedertextGesperrt = true;
+    f.fraOptionenAktiv = { false, false, false };
+}
+
+// Einmal, wenn die Datei gezeigt wird; nicht wieder beim Auffrischen derselben.
+void UnvollendetMelden(Programm& p, TagEditorFenster& f)
+{
+    if (f.SpeichernUnvollendet.isEmpty()) {
+        f.SpeichernUnvollendetGemeldet.clear();
+        return;
+    }
+    if (f.SpeichernUnvollendetGemeldet == f.txtDateinameTipp)
+        return;
+    f.SpeichernUnvollendetGemeldet = f.txtDateinameTipp;
+    p.ui.Meldung(f.SpeichernUnvollendet, MeldungsSymbol::Ausrufezeichen);
+}
+
 // Die Zeile der Ergebnisliste und die Beschreibung folgen einem Eintrag, den
 // der Editor geändert hat, sofort.
 void ZeileNachziehen(Programm& p, qint32 e)
@@ -93,6 +123,7 @@ void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& eint
 
     editor.TagEditorPosition = 0;
     TagEditorAnzeigeEinrichten(p, f);
+    f.SpeichernUnvollendetGemeldet.clear();
     f.DateiGezeigt = false;
     f.sichtbar = false;
     if (n < 1)
@@ -134,11 +165,19 @@ ZeigenErgebnis TagEditorEintragZeigen(
 
     // Ein abgebrochenes Speichern dieser Datei wird nachgeholt, bevor sie
     // gelesen wird: ein neuer Tag entsteht nie aus einer halb geschriebenen
-    // Datei (AutoTAG und die Funktionen zeigen jede Datei hier).
-    if (maske != u"0000")
-        static_cast<void>(SchreibJournalNachholen(p, pfad));
+    // Datei (AutoTAG und die Funktionen zeigen jede Datei hier). Lässt es sich
+    // nicht nachholen, kommt nichts aus der Datei in den Editor oder den Index.
+    f.SpeichernUnvollendet.clear();
+    if (maske != u"0000") {
+        if (const Fehler grund = SchreibJournalNachholen(p, pfad))
+            f.SpeichernUnvollendet
+                = OrtSchreibenMeldung({}, pfad, { OrtSchreibenFehlschlag::Unvollendet, grund }, {});
+    }
     IndexEintrag kopie = p.index.IndexEintrag[e];
-    if (MedienInfosEintragen(p, f, kopie, pfad, maske, neuAufbauen)) {
+    if (!f.SpeichernUnvollendet.isEmpty()) {
+        UnvollendeteDateiZeigen(p, f, kopie, pfad, maske, neuAufbauen);
+        editor.TagEditorEintrag = kopie;
+    } else if (MedienInfosEintragen(p, f, kopie, pfad, maske, neuAufbauen)) {
         kopie.Tag_ID3v1_Kommentar = TextBereinigen(kopie.Tag_ID3v1_Kommentar, false);
         editor.TagEditorEintrag = kopie;
         // Eine fehlende Datei hat nichts gelesen: der Eintrag im Index bleibt
@@ -170,6 +209,7 @@ void DateiWählen(Programm& p, TagEditorFenster& f)
         switch (TagEditorEintragZeigen(p, f, i, QStringLiteral("1111"), false)) {
         case ZeigenErgebnis::Gezeigt:
             f.DateiGezeigt = true;
+            UnvollendetMelden(p, f);
             return;
         case ZeigenErgebnis::Übersprungen:
             if (i < n)

@@ -21,7 +21,11 @@ void TagEditorStarten(Programm& p, TagEditorFenster& f, const Feld<qint32>& eint
 // Entferner der Tags rufen. TagEditorStarten tut es selbst.
 void TagEditorAnzeigeEinrichten(Programm& p, TagEditorFenster& f);
 
-// Zeigt die Datei an einer Position (ab 1) mit dieser Maske.
+// Zeigt die Datei an einer Position (ab 1) mit dieser Maske. Lässt sich ein
+// abgebrochenes Speichern der Datei nicht nachholen, zeigt er den Eintrag aus
+// dem Index, ohne dass sich etwas speichern lässt; f.SpeichernUnvollendet
+// nennt dann den Grund (die Dateiwahl meldet ihn, die Funktionen übergehen
+// die Datei).
 enum class ZeigenErgebnis : qint16 { Gezeigt = 0, Übersprungen = 1, Abgebrochen = 2 };
 ZeigenErgebnis TagEditorEintragZeigen(
     Programm& p, TagEditorFenster& f, qint32 position, const QString& maske, bool neuAufbauen);

@@ -42,6 +42,14 @@ struct TagEditorFenster {
     // Der Tag des Fensters: wahr, sobald die Dateiwahl eine Datei zeigte.
     bool DateiGezeigt = false;
     bool sichtbar = false;
+    // Ein abgebrochenes Speichern der gezeigten Datei ließ sich nicht
+    // nachholen: die Meldung dazu, leer, wenn keins aussteht. Die Seiten
+    // zeigen dann den Eintrag, wie der Index ihn kennt, und nichts davon lässt
+    // sich speichern.
+    QString SpeichernUnvollendet;
+    // Die Datei, zu der diese Meldung schon kam: beim Auffrischen derselben
+    // Datei kommt sie nicht wieder.
+    QString SpeichernUnvollendetGemeldet;
 
     // --- Dateiwahl
     QStringList txtDateiname;          // eine Zeile je Editor-Position

@@ -426,6 +426,14 @@ void FunktionAusführen(Programm& p, TagEditorFenster& f)
             if (f.Zwischenstand)
                 f.Zwischenstand();
         }
+        // Steht ein abgebrochenes Speichern der Datei aus, lässt sie sich nicht
+        // speichern: der Lauf übergeht sie wie eine, deren Speichern scheiterte.
+        if (!f.SpeichernUnvollendet.isEmpty()) {
+            f.SpeichernUnvollendetGemeldet = f.txtDateinameTipp;
+            if (!Fehlerregel(p, lauf, f.SpeichernUnvollendet))
+                return;
+            continue;
+        }
         if (!Anwenden(p, f, lauf))
             return;
     }

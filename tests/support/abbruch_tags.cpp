@@ -11,11 +11,16 @@
 //       GRENZE: keine Datei wächst über so viele Bytes (SIGXFSZ wird, wie im
 //       Programm, übergangen)
 //   abbruch_tags nachholen DATENORDNER         was der nächste Start tut
+//   abbruch_tags eintrag DATENORDNER           endet mit 0, wenn das Journal
+//       einen Eintrag hält (ein Platz, dessen erste vier Bytes nicht 0 sind)
+//   abbruch_tags vergleichen DATEI ALT NEU     gibt alt, neu, gemischt (jedes
+//       Byte alt oder neu an seiner Stelle) oder kaputt aus
 //
 // Unmittelbar vor dem Schreiben legt er die Datei $ABBRUCH_BEREIT an (wenn
-// gesetzt). Gelingt das Schreiben, gibt er "ok" und die Millisekunden aus und
-// endet mit 0; sonst geht die Meldung des Schreibers als "Meldung: ..." auf
-// stderr, und er endet mit 1.
+// gesetzt). Gelingt das Schreiben, gibt er "ok" und die Mikrosekunden aus
+// (mit $ABBRUCH_ZIEL dazu "ort" und die Dauer des Schreibens in die Datei
+// selbst, AbbruchMessung.h) und endet mit 0; sonst geht die Meldung des
+// Schreibers als "Meldung: ..." auf stderr, und er endet mit 1.
 #include "AbbruchMessung.h"
 #include "formats/MedienBau.h"
 #include "formats/SchreibPruefung.h"
@@ -33,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -95,6 +101,47 @@ bool Schreiben(Programm& p, TagEditorZustand& editor, const QString& art, const 
     return Mp3TAGSpeichernV1(p, editor, 1, Mp3TAGSpeichernV1TAGZurückgeben(block), meldung);
 }
 
+// Ein Kill nach dem Eintrag und vor seinem Leeren lässt ihn im Journal.
+bool EintragDa(const QString& datenOrdner)
+{
+    const QDir journal(datenOrdner + QStringLiteral("/schreibjournal.d"));
+    for (const QString& name : journal.entryList({ QStringLiteral("offen-*") }, QDir::Files)) {
+        QFile platz(journal.filePath(name));
+        if (!platz.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray kennung = platz.read(4);
+        if (kennung.size() == 4 && kennung != QByteArray(4, '\0'))
+            return true;
+    }
+    return false;
+}
+
+// Wie die Datei nach einem Kill ist, bevor nachgeholt wird. Gemischt: ihre
+// Länge liegt zwischen alter und neuer, und jedes Byte ist an seiner Stelle
+// das alte oder das neue (hinter dem Ende der kürzeren Fassung das der
+// längeren).
+QByteArray Vergleichen(const QString& datei, const QString& altPfad, const QString& neuPfad)
+{
+    const QByteArray d = Inhalt(datei);
+    const QByteArray alt = Inhalt(altPfad);
+    const QByteArray neu = Inhalt(neuPfad);
+    if (!QFile::exists(datei))
+        return "kaputt";
+    if (d == alt)
+        return "alt";
+    if (d == neu)
+        return "neu";
+    if (d.size() < std::min(alt.size(), neu.size()) || d.size() > std::max(alt.size(), neu.size()))
+        return "kaputt";
+    for (qsizetype i = 0; i < d.size(); ++i) {
+        const bool wieAlt = i < alt.size() && d[i] == alt[i];
+        const bool wieNeu = i < neu.size() && d[i] == neu[i];
+        if (!wieAlt && !wieNeu)
+            return "kaputt";
+    }
+    return "gemischt";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,10 +156,16 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "Meldung: %s\n", qPrintable(f.beschreibung));
         return f ? 1 : 0;
     }
+    if (a.size() == 2 && a[0] == u"eintrag")
+        return EintragDa(a[1]) ? 0 : 1;
+    if (a.size() == 4 && a[0] == u"vergleichen") {
+        std::printf("%s\n", Vergleichen(a[1], a[2], a[3]).constData());
+        return 0;
+    }
     if ((a.size() != 4 && a.size() != 5) || a[0] != u"schreiben") {
         std::fprintf(stderr,
             "Aufruf: abbruch_tags vorbereiten ORDNER | schreiben ART DATEI DATENORDNER [GRENZE] | "
-            "nachholen DATENORDNER\n");
+            "nachholen DATENORDNER | eintrag DATENORDNER | vergleichen DATEI ALT NEU\n");
         return 2;
     }
     if (a.size() == 5) {

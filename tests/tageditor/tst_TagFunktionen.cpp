@@ -9,6 +9,7 @@
 #include "search/SuchIndex.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
+#include "tageditor/GesperrtesSpeichern.h"
 #include "tageditor/TagEditor.h"
 #include "tageditor/TagEditorFenster.h"
 #include "tageditor/TagFunktionen.h"
@@ -399,6 +400,65 @@ private slots:
                                                           "aufgetreten.\nMöchten Sie mit der nächsten Datei fortfahren?"));
         QCOMPARE(t.f.txtv2Titel, QStringLiteral("Lied"));
         QCOMPARE(t.f.txtv2Jahr, QStringLiteral("1999"));
+    }
+
+    // Eine Datei, deren abgebrochenes Speichern sich nicht nachholen lässt,
+    // übergeht ein Lauf wie eine, die sich nicht speichern ließ: er sagt es
+    // (mit der Frage nach der nächsten Datei, wenn eine folgt), ändert und
+    // speichert nichts an ihr, und die übrigen Dateien werden gespeichert.
+    void gesperrteDateiImLauf_data()
+    {
+        QTest::addColumn<QString>("funktion");
+        QTest::addColumn<int>("gesperrt");   // Position der geschützten Datei
+        QTest::addColumn<QList<Antwort>>("antworten");
+        QTest::addColumn<QStringList>("meldungen");  // %1 = die Meldung zur geschützten Datei
+        QTest::addColumn<QStringList>("titel");      // ID3v1-Titel der übrigen Dateien danach
+        QTest::addColumn<int>("ende");               // gezeigte Position am Ende
+        const QString bestätigen = "Möchten Sie die Funktion '%2' tatsächlich für 'Alle ID3v1-TAGs' anwenden?";
+        const QString weiter = "%1\nMöchten Sie mit der nächsten Datei fortfahren?";
+        QTest::newRow("AutoTAG, geschützte Datei zuletzt")
+            << "AutoTAG ausführen" << 3 << QList<Antwort> { Antwort::Ja } << QStringList { bestätigen, "%1" }
+            << QStringList { "Lied eins", "Lied zwei" } << 3;
+        QTest::newRow("Schreibweise, geschützte Datei zuerst, weiter")
+            << "Schreibweise: Groß" << 1 << QList<Antwort> { Antwort::Ja, Antwort::Ja }
+            << QStringList { "%1", bestätigen, weiter } << QStringList { "BAND - LIED ZWEI", "Band - Lied drei" } << 3;
+        QTest::newRow("Schreibweise, geschützte Datei in der Mitte, Nein beendet")
+            << "Schreibweise: Groß" << 2 << QList<Antwort> { Antwort::Ja, Antwort::Nein }
+            << QStringList { bestätigen, weiter } << QStringList { "BAND - LIED EINS", "Band - Lied drei" } << 2;
+    }
+    void gesperrteDateiImLauf()
+    {
+        QFETCH(QString, funktion);
+        QFETCH(int, gesperrt);
+        QFETCH(QList<Antwort>, antworten);
+        QFETCH(QStringList, meldungen);
+        QFETCH(QStringList, titel);
+        QFETCH(int, ende);
+        Editor t;
+        t.u.p.einstellungen.strEinstellungenAutoTagAktuell = QStringLiteral("\\%Interpret% - %Titel%");
+        const QStringList namen { "eins", "zwei", "drei" };
+        for (const QString& n : namen)
+            t.Datei("Band - Lied " + n + ".mp3", Audio(4170, int(t.pfade.size()) + 1) + V1("Band - Lied " + n.toLatin1()));
+        const QString geschützt = t.pfade[gesperrt - 1];
+        const gesperrt::GesperrtesSpeichern sperre(t.u.p, geschützt, V1("Halb geschrieben"));
+        if (!sperre.gesperrt())
+            QSKIP("Die Datei lässt sich hier nicht schützen.");
+        t.Öffnen();
+        t.u.ui.antworten.assign(antworten.begin(), antworten.end());
+        t.Ausführen(funktion, 3);
+
+        QStringList erwartet;
+        for (const QString& m : meldungen)
+            erwartet << QString(m).replace("%2", funktion).replace("%1", gesperrt::GesperrtesSpeichern::Meldung(geschützt));
+        QCOMPARE(t.u.ui.meldungsTexte(), erwartet);
+        QCOMPARE(t.u.ui.unerwarteteFragen, 0);
+        QCOMPARE(Inhalt(geschützt), sperre.inhalt);
+        QStringList übrige;
+        for (int i = 1; i <= 3; ++i)
+            if (i != gesperrt)
+                übrige << QString(t.Gelesen(i).Tag_ID3v1_Titel);
+        QCOMPARE(übrige, titel);
+        QCOMPARE(t.u.p.tagEditor.TagEditorPosition, ende);
     }
 
     // "Felder kopieren..." über alle: jede Datei bekommt die Werte der ersten

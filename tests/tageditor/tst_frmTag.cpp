@@ -16,6 +16,7 @@
 #include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
+#include "tageditor/GesperrtesSpeichern.h"
 #include "tageditor/frmTag.h"
 
 #include <QCheckBox>
@@ -421,6 +422,52 @@ private slots:
         t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
         QCOMPARE(titel, QStringLiteral("Titel eins"));
         QCOMPARE(Inhalt(t.pfade[0]), alt);
+    }
+
+    // Lässt sich das abgebrochene Speichern nicht nachholen (die Datei ist
+    // geschützt), sagt der Editor es einmal, wenn er die Datei zeigt: nicht
+    // wieder beim Auffrischen der Datei und nicht beim Schließen mit
+    // "Automatisch speichern". Er zeigt den Eintrag, wie der Index ihn kennt;
+    // Eintrag und Datei bleiben, wie sie waren.
+    void abgebrochenesSpeichernNichtNachholbar()
+    {
+        Umgebung t(Audio(4170, 4) + bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17));
+        IndexEintrag& eintrag = t.u.p.index.IndexEintrag[1];
+        eintrag = MedienInfosLesen(t.u.p, t.pfade[0], eintrag, QStringLiteral("1111"), false, true, true,
+            MedienLeseUmgebungAus(t.u.p));
+        const IndexEintrag vorher = eintrag;
+        const gesperrt::GesperrtesSpeichern sperre(
+            t.u.p, t.pfade[0], bau::Id3v1("Ganz anderer Titel", "Niemand", "Album", "1999", "", 17));
+        if (!sperre.gesperrt())
+            QSKIP("Die Datei lässt sich hier nicht schützen.");
+        QVERIFY(sperre.inhalt.right(128) != bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17));
+        EinstellungenZustand& e = t.u.p.einstellungen;
+        e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2
+            = e.intEinstellungenTAGAutomatischSpeichernLyrics = 1;
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        QString titel;
+        qsizetype beimZeigen = -1;
+        bool speichernAktiv = true;
+        QTimer::singleShot(0, form, [&] {
+            beimZeigen = t.u.ui.meldungen.size();
+            titel = form->txtTitel->text();
+            speichernAktiv = form->cmdTAGSpeichern->isEnabled() || form->cmdTagSpeichernV2->isEnabled()
+                || form->cmdTAGSpeichernLyrics->isEnabled();
+            QTest::mouseClick(form->optOptionen[1], Qt::LeftButton);
+            // Die Auffrischung der gezeigten Datei, wie nach dem Entfernen eines Tags.
+            form->txtDateiname_Click();
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
+        QCOMPARE(beimZeigen, 1);
+        QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt::GesperrtesSpeichern::Meldung(t.pfade[0]) });
+        QCOMPARE(t.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(titel, QStringLiteral("Titel eins"));
+        QVERIFY(!speichernAktiv);
+        QVERIFY(t.u.p.index.IndexEintrag[1] == vorher);
+        QCOMPARE(Inhalt(t.pfade[0]), sperre.inhalt);
     }
 
     // Die Abfrage des Players zählt weiter, während der Editor offen ist: ein
