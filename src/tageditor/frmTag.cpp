@@ -206,6 +206,10 @@ void frmTag::FensterFüllen()
     txtLiedertext->setReadOnly(f.txtLiedertextGesperrt);
     lblLyricsInfo->setText(f.lblLyricsInfo);
     cmdTAGSpeichernLyrics->setEnabled(f.cmdTAGSpeichernLyricsAktiv);
+    // "Alles speichern" speichert die Teile, deren Knopf frei ist; ohne einen
+    // solchen (fehlende Datei, ausstehendes Speichern) täte er nichts.
+    cmdTAGSpeichernAlles->setEnabled(
+        f.cmdTAGSpeichernAktiv || f.cmdTagSpeichernV2Aktiv || f.cmdTAGSpeichernLyricsAktiv);
     // Der Textbetrachter entsteht mit den Dateifunktionen; bis dahin gesperrt.
     cmdLiedertextVerwenden->setEnabled(f.cmdLiedertextVerwendenAktiv && TextAnzeigen);
     cmdLiedertextVerwenden->setToolTip(TextAnzeigen ? QString() : NochNichtVerfügbarHinweis());

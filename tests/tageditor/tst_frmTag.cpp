@@ -454,7 +454,7 @@ private slots:
             beimZeigen = t.u.ui.meldungen.size();
             titel = form->txtTitel->text();
             speichernAktiv = form->cmdTAGSpeichern->isEnabled() || form->cmdTagSpeichernV2->isEnabled()
-                || form->cmdTAGSpeichernLyrics->isEnabled();
+                || form->cmdTAGSpeichernLyrics->isEnabled() || form->cmdTAGSpeichernAlles->isEnabled();
             QTest::mouseClick(form->optOptionen[1], Qt::LeftButton);
             // Die Auffrischung der gezeigten Datei, wie nach dem Entfernen eines Tags.
             form->txtDateiname_Click();
