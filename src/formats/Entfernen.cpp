@@ -100,9 +100,9 @@ bool DateiLesen(const QString& pfad, qint64 anzahl, QByteArray& bytes, Fehler& f
 
 // Schreibt den neuen Inhalt sicher; meldet einen Fehler und gibt false zurück.
 bool Ersetzen(Programm& p, PositionAussetzen& position, const TagArt& art, const QString& pfad,
-    const QByteArray& inhalt)
+    const QByteArray& inhalt, const ErsetzenHalt& halt)
 {
-    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt);
+    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt, halt);
     if (e)
         return true;
     position.zurück();
@@ -143,7 +143,7 @@ QString Beschädigt(const TagArt& art)
 // der Tag ist, sagt der frisch gelesene Eintrag.
 bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     bool nurZurückgeben, QByteArray& inhalt, bool leise, const TagArt& art,
-    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge))
+    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge), const ErsetzenHalt& halt)
 {
     inhalt.clear();
     PositionAussetzen position(editor);
@@ -210,7 +210,7 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
         return true;
     }
 
-    if (!Ersetzen(p, position, art, pfad, ohne))
+    if (!Ersetzen(p, position, art, pfad, ohne, halt))
         return false;
     position.zurück();
     EintragNeuLaden(p, editor, eintrag, QStringLiteral("0111"));
@@ -242,7 +242,7 @@ Fund LyricsBereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
 
 } // namespace
 
-bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise)
+bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise, const ErsetzenHalt& halt)
 {
     PositionAussetzen position(editor);
 
@@ -276,7 +276,7 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
         return false;
     }
 
-    if (!Ersetzen(p, position, id3v1, pfad, ohne))
+    if (!Ersetzen(p, position, id3v1, pfad, ohne, halt))
         return false;
     position.zurück();
     EintragNeuLaden(p, editor, TagEditorEintragsnummer(editor, editor.TagEditorPosition), QStringLiteral("1010"));
@@ -284,13 +284,13 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
 }
 
 bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    bool nurZurückgeben, QByteArray& inhalt, bool leise)
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
-    return EntfernenNachEintrag(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, id3v2, Id3v2Bereich);
+    return EntfernenNachEintrag(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, id3v2, Id3v2Bereich, halt);
 }
 
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    bool nurZurückgeben, QByteArray& inhalt, bool leise)
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
-    return EntfernenNachEintrag(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, lyrics, LyricsBereich);
+    return EntfernenNachEintrag(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, lyrics, LyricsBereich, halt);
 }

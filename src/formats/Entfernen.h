@@ -2,6 +2,8 @@
 // Das Entfernen eines Tags aus einer MPEG-Audiodatei: ID3v1 am Ende, ID3v2,
 // Lyrics3. Die Datei wird nie an Ort und Stelle gekürzt, sondern ganz neu
 // geschrieben (über pfad + "-neu"); die Audiodaten bleiben Byte für Byte.
+#include "formats/SicherSchreiben.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,7 @@ struct TagEditorZustand;
 
 // Entfernt den ID3v1-Block. true = entfernt. leise unterdrückt nur die zwei
 // Hinweise, dass es nichts zu entfernen gibt; Fehler werden immer gemeldet.
-bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise);
+bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise, const ErsetzenHalt& halt = {});
 
 // Entfernen den ID3v2-Tag bzw. den Lyrics3-Block der Datei von Eintrag
 // eintrag, den sie dazu neu lesen. Geschnitten wird nur ein Tag, den der
@@ -19,6 +21,6 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
 // nurZurückgeben bleibt die Datei, wie sie ist, und inhalt bekommt ihre Bytes
 // ohne den Tag; inhalt ist sonst leer.
 bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    bool nurZurückgeben, QByteArray& inhalt, bool leise);
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt = {});
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    bool nurZurückgeben, QByteArray& inhalt, bool leise);
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt = {});

@@ -384,7 +384,8 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEint
 }
 
 bool Mp3TAGSpeichernV2(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag)
+    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag,
+    const ErsetzenHalt& halt)
 {
     meldung.clear();
     const qint32 nummer = TagEditorEintragsnummer(editor, position);
@@ -469,7 +470,7 @@ bool Mp3TAGSpeichernV2(
     const qint64 padding = std::max<qint64>(0, qint64(GeradeRunden(double(c + 10) * prozent / 100.0)));
     const QByteArray inhalt = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames
         + QByteArray(padding, '\0') + folgt;
-    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt);
+    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt, halt);
     if (e)
         return true;
     if (e.schritt == SicherSchreibenSchritt::Ersetzen)

@@ -1,5 +1,7 @@
 #pragma once
 // Schreibt den ID3v2-Teil eines Eintrags als ID3v2.3-Tag an den Dateianfang.
+#include "formats/SicherSchreiben.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -43,4 +45,5 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(
 // neu geschrieben, mit Padding nach TAGsProzentHinzufügen. true = geschrieben,
 // sonst steht in meldung der Grund.
 bool Mp3TAGSpeichernV2(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag);
+    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag,
+    const ErsetzenHalt& halt = {});

@@ -65,7 +65,8 @@ QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder)
 }
 
 bool Mp3TAGSpeichernLyrics(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag)
+    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag,
+    const ErsetzenHalt& halt)
 {
     meldung.clear();
     const qint32 nummer = TagEditorEintragsnummer(editor, position);
@@ -146,7 +147,7 @@ bool Mp3TAGSpeichernLyrics(
         inhalt.insert(inhalt.size() - 128, block);
     else
         inhalt += block;
-    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt);
+    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt, halt);
     if (e)
         return true;
     if (e.schritt == SicherSchreibenSchritt::Ersetzen)

@@ -1,5 +1,7 @@
 #pragma once
 // Schreibt den Liedtext des Tag-Editors als Lyrics3-Block der Version 2.
+#include "formats/SicherSchreiben.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,4 +20,5 @@ QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder);
 // kürzer ist als der alte, sonst über die Zwischendatei. true = geschrieben,
 // sonst steht in meldung der Grund.
 bool Mp3TAGSpeichernLyrics(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag);
+    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag,
+    const ErsetzenHalt& halt = {});

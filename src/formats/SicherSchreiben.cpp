@@ -41,7 +41,7 @@ QString TagDateiFehltMeldung(const QString& tag, const QString& pfad)
         + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
 }
 
-SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView inhalt)
+SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView inhalt, const ErsetzenHalt& halt)
 {
     const QByteArray ziel = QFile::encodeName(pfad);
     const QByteArray neu = QFile::encodeName(NeuPfad(pfad));
@@ -74,6 +74,8 @@ SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView 
         ::unlink(neu.constData());
         return Gescheitert(e, SicherSchreibenSchritt::Schreiben);
     }
+    if (halt)
+        halt();
     if (::rename(neu.constData(), ziel.constData()) != 0) {
         const int e = errno;
         ::unlink(neu.constData());

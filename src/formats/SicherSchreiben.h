@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 // Der Name der Zwischendatei zu pfad.
 QString NeuPfad(const QString& pfad);
 
@@ -29,4 +31,7 @@ struct SicherSchreibenErgebnis {
 // Ersetzt den Inhalt von pfad durch inhalt. Eine alte Zwischendatei wird
 // vorher entfernt; die neue bekommt die Zugriffsrechte des Originals. Bei
 // jedem Fehler wird die eigene Zwischendatei wieder entfernt.
-SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView inhalt);
+// Für den Test eines anderen Programms, das die Datei zwischen dem Lesen und
+// dem Umbenennen ändert: wird gerufen, wenn die Zwischendatei fertig ist.
+using ErsetzenHalt = std::function<void()>;
+SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView inhalt, const ErsetzenHalt& halt = {});
