@@ -1,7 +1,10 @@
 #pragma once
 // Das Entfernen eines Tags aus einer MPEG-Audiodatei: ID3v1 am Ende, ID3v2,
-// Lyrics3. Die Datei wird nie an Ort und Stelle gekürzt, sondern ganz neu
-// geschrieben (über pfad + "-neu"); die Audiodaten bleiben Byte für Byte.
+// Lyrics3. Die Datei wird nie an Ort und Stelle gekürzt, sondern einmal ganz
+// gelesen und ganz neu geschrieben (über pfad + "-neu"); die Audiodaten
+// bleiben Byte für Byte. Hat ein anderes Programm sie inzwischen gespeichert,
+// bleibt seine Fassung, und eine Warnung sagt, dass der Tag nicht entfernt
+// wurde. halt: für Tests, vor dem Umbenennen.
 #include "formats/SicherSchreiben.h"
 
 #include <QByteArray>
@@ -24,3 +27,12 @@ bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfa
     bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt = {});
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt = {});
+
+// Nur zurückgeben für einen Schreiber, der die Datei ganz neu schreibt: aus
+// dem, was er gelesen hat (datei), statt sie noch einmal zu lesen; auch der
+// Eintrag wird aus diesen Bytes neu gelesen. ohneTag bekommt die Bytes ohne
+// den Tag und die Kennung des Gelesenen, gegen die sein Umbenennen prüft.
+bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    const GanzeDatei& datei, GanzeDatei& ohneTag, bool leise);
+bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    const GanzeDatei& datei, GanzeDatei& ohneTag, bool leise);

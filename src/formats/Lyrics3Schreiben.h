@@ -17,8 +17,9 @@ QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder);
 
 // Schreibt eintrag.Tag_Lyrics_Text in die Datei der Editor-Position: vor den
 // ID3v1-Block oder ans Ende; an Ort und Stelle, wenn der neue Block nicht
-// kürzer ist als der alte, sonst über die Zwischendatei. true = geschrieben,
-// sonst steht in meldung der Grund.
-bool Mp3TAGSpeichernLyrics(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag,
-    const ErsetzenHalt& halt = {});
+// kürzer ist als der alte, sonst aus einem Lesen über die Zwischendatei, die
+// nur ersetzt, wenn kein anderes Programm die Datei inzwischen gespeichert
+// hat. true = geschrieben, sonst steht in meldung der Grund. halt: für Tests,
+// vor dem Umbenennen.
+bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
+    const IndexEintrag& eintrag, const ErsetzenHalt& halt = {});
