@@ -13,7 +13,6 @@
 #include "formats/TagSchreiber.h"
 
 #include <QBuffer>
-#include <QFile>
 
 #include <algorithm>
 #include <optional>

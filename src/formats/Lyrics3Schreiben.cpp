@@ -14,7 +14,6 @@
 #include "formats/TagSchreiber.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
