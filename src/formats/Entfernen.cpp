@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 // Hält TagEditorPosition auf 0, solange die Datei umgeschrieben wird: die
@@ -83,30 +85,25 @@ bool ZwischendateiFrei(const QString& pfad)
     return !da();
 }
 
-// Liest die ersten anzahl Bytes der Datei (anzahl < 0: alle).
-bool DateiLesen(const QString& pfad, qint64 anzahl, QByteArray& bytes, Fehler& fehler)
+QString Geändert(const TagArt& art, const QString& pfad)
 {
-    QFile datei(pfad);
-    if (!DateiZumLesenÖffnen(datei, fehler))
-        return false;
-    const qint64 soll = anzahl < 0 ? datei.size() : std::min(anzahl, datei.size());
-    bytes = datei.read(soll);
-    if (bytes.size() != soll) {
-        fehler = FehlerMitNummer(57);
-        return false;
-    }
-    return true;
+    return QStringLiteral("Die Datei '") + pfad
+        + QStringLiteral("' wurde inzwischen von einem anderen Programm geändert. Der ") + art.tag
+        + QStringLiteral(" wurde nicht entfernt.");
 }
 
-// Schreibt den neuen Inhalt sicher; meldet einen Fehler und gibt false zurück.
+// Schreibt den neuen Inhalt sicher, wenn der Pfad noch die gelesene Datei
+// nennt; meldet sonst oder bei einem Fehler und gibt false zurück.
 bool Ersetzen(Programm& p, PositionAussetzen& position, const TagArt& art, const QString& pfad,
-    const QByteArray& inhalt)
+    const QByteArray& inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt)
 {
-    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt);
+    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt, gelesen, halt);
     if (e)
         return true;
     position.zurück();
-    if (e.schritt == SicherSchreibenSchritt::Ersetzen)
+    if (e.schritt == SicherSchreibenSchritt::Geändert)
+        Warnung(p, Geändert(art, pfad));
+    else if (e.schritt == SicherSchreibenSchritt::Ersetzen)
         Warnung(p, QStringLiteral("Der ") + art.tag + QStringLiteral(" konnte nicht entfernt werden.\nDie Datei '")
                 + pfad + QStringLiteral("' konnte nicht ersetzt werden.\n\n") + p.konstanten.DateiFehlerHinweis);
     else
@@ -139,13 +136,26 @@ QString Beschädigt(const TagArt& art)
         + QStringLiteral(" ist beschädigt oder unvollständig; die Datei bleibt unverändert.");
 }
 
-// Gemeinsamer Weg von ID3v2 und Lyrics3: welcher Bereich (0-basiert, Länge)
-// der Tag ist, sagt der frisch gelesene Eintrag.
-bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    bool nurZurückgeben, QByteArray& inhalt, bool leise, const TagArt& art,
-    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge))
+// Der Eintrag, wie ein Entfernen ihn neu liest: alle Teile, Größe und Medium.
+IndexEintrag NeuLesen(Programm& p, const QString& pfad, const IndexEintrag& vorher, const LeseDatei* datei,
+    const GanzeDatei* ganz)
 {
-    inhalt.clear();
+    const QString maske = QStringLiteral("1111");
+    const MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
+    if (ganz)
+        return MedienInfosLesen(p, pfad, ganz->bytes, ganz->stand(), vorher, maske, false, true, true, umgebung);
+    return MedienInfosLesen(p, pfad, *datei, vorher, maske, false, true, true, umgebung);
+}
+
+// Gemeinsamer Weg von ID3v2 und Lyrics3: welcher Bereich (0-basiert, Länge)
+// der Tag ist, sagt der frisch gelesene Eintrag. gegeben: was ein Schreiber
+// schon ganz gelesen hat; sonst wird die Datei hier gelesen, einmal geöffnet:
+// erst so weit, wie der Eintrag es braucht, und nur mit einem Tag ganz.
+// zurück: nur zurückgeben, die Datei bleibt.
+bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    const GanzeDatei* gegeben, GanzeDatei* zurück, bool leise, const TagArt& art,
+    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge), const ErsetzenHalt& halt)
+{
     PositionAussetzen position(editor);
 
     if (!DateiExistiert(pfad)) {
@@ -157,15 +167,35 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
     }
 
     const bool eintragGültig = p.index.IndexEintrag.gültig(eintrag);
-    const IndexEintrag gelesen = MedienInfosLesen(p, pfad,
-        eintragGültig ? p.index.IndexEintrag[eintrag] : p.konstanten.LeererEintrag, QStringLiteral("1111"), false,
-        true, true, MedienLeseUmgebungAus(p));
-    if (eintragGültig)
-        p.index.IndexEintrag[eintrag] = gelesen;
-
+    const IndexEintrag vorher = eintragGültig ? p.index.IndexEintrag[eintrag] : p.konstanten.LeererEintrag;
     qint64 anfang = 0;
     qint64 länge = 0;
-    const Fund fund = bereich(gelesen, anfang, länge);
+    std::optional<GanzeDatei> gelesen;
+    const GanzeDatei* ganz = gegeben;
+    IndexEintrag neu;
+    if (!ganz) {
+        const LeseDatei datei(pfad);
+        neu = NeuLesen(p, pfad, vorher, &datei, nullptr);
+        if (bereich(neu, anfang, länge) == Fund::Gelesen) {
+            // Geschnitten wird aus genau den Bytes, die auch den Eintrag geben.
+            Fehler fehler;
+            gelesen = DateiGanzLesen(datei, fehler);
+            if (!gelesen) {
+                if (eintragGültig)
+                    p.index.IndexEintrag[eintrag] = neu;
+                position.zurück();
+                Warnung(p, NichtAbgeschlossen(p, art, pfad, fehler));
+                return false;
+            }
+            ganz = &*gelesen;
+        }
+    }
+    if (ganz)
+        neu = NeuLesen(p, pfad, vorher, nullptr, ganz);
+    if (eintragGültig)
+        p.index.IndexEintrag[eintrag] = neu;
+
+    const Fund fund = bereich(neu, anfang, länge);
     if (fund == Fund::Keiner) {
         position.zurück();
         if (!leise)
@@ -179,14 +209,6 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
         return false;
     }
 
-    QByteArray alles;
-    Fehler fehler;
-    if (!DateiLesen(pfad, -1, alles, fehler)) {
-        position.zurück();
-        Warnung(p, NichtAbgeschlossen(p, art, pfad, fehler));
-        return false;
-    }
-
     if (!ZwischendateiFrei(pfad)) {
         position.zurück();
         Warnung(p, QStringLiteral("Der ") + art.tag
@@ -195,8 +217,10 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
         return false;
     }
 
-    // Geschnitten wird nur ein Tag, der ganz in der Datei liegt: was über ihr
-    // Ende zeigt, ist nicht der Tag, und dahinter läge Audio.
+    // Ein gelesener Tag heißt: die Datei ist ganz gelesen. Geschnitten wird
+    // nur ein Tag, der ganz in ihr liegt: was über ihr Ende zeigt, ist nicht
+    // der Tag, und dahinter läge Audio.
+    const QByteArray& alles = ganz->bytes;
     if (anfang < 0 || länge < 1 || länge > alles.size() - anfang) {
         position.zurück();
         Warnung(p, NichtEntfernbar(art, pfad, Beschädigt(art)));
@@ -204,13 +228,13 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
     }
     QByteArray ohne = alles.left(anfang) + alles.mid(anfang + länge);
 
-    if (nurZurückgeben) {
-        inhalt = std::move(ohne);
+    if (zurück) {
+        *zurück = { std::move(ohne), ganz->kennung };
         position.zurück();
         return true;
     }
 
-    if (!Ersetzen(p, position, art, pfad, ohne))
+    if (!Ersetzen(p, position, art, pfad, ohne, ganz->kennung, halt))
         return false;
     position.zurück();
     EintragNeuLaden(p, editor, eintrag, QStringLiteral("0111"));
@@ -242,7 +266,7 @@ Fund LyricsBereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
 
 } // namespace
 
-bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise)
+bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise, const ErsetzenHalt& halt)
 {
     PositionAussetzen position(editor);
 
@@ -253,19 +277,31 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
             Hinweis(p, NichtEntfernbar(id3v1, pfad, QStringLiteral("Die Datei existiert nicht.")));
         return false;
     }
-    if (Mp3tagLesenStr(pfad).isEmpty()) {
+
+    // Einmal geöffnet: erst nur das Ende; hat es einen Block, die ganze Datei,
+    // und geschnitten wird nach dem, was diese Bytes zeigen.
+    const LeseDatei datei(pfad);
+    bool mitBlock = false;
+    if (datei.offen() && datei.istDatei()) {
+        Bytequelle ende(datei.fd(), datei.größe());
+        mitBlock = !Mp3tagLesenStr(ende).isEmpty();
+    }
+    std::optional<GanzeDatei> ganz;
+    if (mitBlock) {
+        Fehler fehler;
+        ganz = DateiGanzLesen(datei, fehler);
+        if (!ganz) {
+            position.zurück();
+            Warnung(p, NichtAbgeschlossen(p, id3v1, pfad, fehler));
+            return false;
+        }
+        mitBlock = ganz->bytes.size() >= 128 && ganz->bytes.sliced(ganz->bytes.size() - 128).startsWith("TAG");
+    }
+    if (!mitBlock) {
         EditorAuffrischen(editor);
         position.zurück();
         if (!leise)
             Hinweis(p, NichtEntfernbar(id3v1, pfad, QStringLiteral("Diese enthält keinen ID3v1-TAG.")));
-        return false;
-    }
-
-    QByteArray ohne;
-    Fehler fehler;
-    if (!DateiLesen(pfad, std::max<qint64>(DateiGröße(pfad) - 128, 0), ohne, fehler)) {
-        position.zurück();
-        Warnung(p, NichtAbgeschlossen(p, id3v1, pfad, fehler));
         return false;
     }
 
@@ -276,7 +312,7 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
         return false;
     }
 
-    if (!Ersetzen(p, position, id3v1, pfad, ohne))
+    if (!Ersetzen(p, position, id3v1, pfad, ganz->bytes.left(ganz->bytes.size() - 128), ganz->kennung, halt))
         return false;
     position.zurück();
     EintragNeuLaden(p, editor, TagEditorEintragsnummer(editor, editor.TagEditorPosition), QStringLiteral("1010"));
@@ -284,13 +320,37 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
 }
 
 bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    bool nurZurückgeben, QByteArray& inhalt, bool leise)
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
-    return EntfernenNachEintrag(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, id3v2, Id3v2Bereich);
+    inhalt.clear();
+    GanzeDatei ohne;
+    const bool ok = EntfernenNachEintrag(
+        p, editor, pfad, eintrag, nullptr, nurZurückgeben ? &ohne : nullptr, leise, id3v2, Id3v2Bereich, halt);
+    inhalt = std::move(ohne.bytes);
+    return ok;
+}
+
+bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    const GanzeDatei& datei, GanzeDatei& ohneTag, bool leise)
+{
+    ohneTag = {};
+    return EntfernenNachEintrag(p, editor, pfad, eintrag, &datei, &ohneTag, leise, id3v2, Id3v2Bereich, {});
 }
 
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    bool nurZurückgeben, QByteArray& inhalt, bool leise)
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
-    return EntfernenNachEintrag(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, lyrics, LyricsBereich);
+    inhalt.clear();
+    GanzeDatei ohne;
+    const bool ok = EntfernenNachEintrag(
+        p, editor, pfad, eintrag, nullptr, nurZurückgeben ? &ohne : nullptr, leise, lyrics, LyricsBereich, halt);
+    inhalt = std::move(ohne.bytes);
+    return ok;
+}
+
+bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    const GanzeDatei& datei, GanzeDatei& ohneTag, bool leise)
+{
+    ohneTag = {};
+    return EntfernenNachEintrag(p, editor, pfad, eintrag, &datei, &ohneTag, leise, lyrics, LyricsBereich, {});
 }

@@ -6,8 +6,8 @@
 #include "common/TagEditorZustand.h"
 #include "formats/Bytes.h"
 #include "formats/Id3v1.h"
-#include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
+#include "formats/TagSchreiber.h"
 
 #include <array>
 
@@ -102,22 +102,16 @@ bool Mp3TAGSpeichernV1(
         return false;
     }
 
-    if (!OffenesSchreibenNachholen(p, pfad, meldung))
+    TagSchreiber schreiber(p, QStringLiteral("ID3v1"), pfad, meldung);
+    if (!schreiber.nachholen())
         return false;
     // Ein vorhandener Block wird ersetzt, sonst wird angehängt. Was gelesen
     // wurde, prüft das Schreiben unter der Sperre noch einmal.
-    Fehler fehler;
-    std::optional<GelesenerStand> stand = StandLesen(pfad, -128, 128, fehler);
-    if (!stand) {
-        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v1"), pfad, fehler, p.konstanten.DateiFehlerHinweis);
+    std::optional<GelesenerStand> stand = schreiber.lesen(-128, 128);
+    if (!stand)
         return false;
-    }
     if (stand->bytes.size() != 128 || !stand->bytes.startsWith("TAG"))
         stand->bytes.clear();
     const qint64 schreibPosition = stand->länge - stand->bytes.size();
-    if (const OrtSchreibenErgebnis e = DateiEndeErsetzen(SchreibJournalPfad(p), pfad, schreibPosition, block, *stand)) {
-        meldung = OrtSchreibenMeldung(QStringLiteral("ID3v1"), pfad, e, p.konstanten.DateiFehlerHinweis);
-        return false;
-    }
-    return true;
+    return schreiber.anOrtSchreiben(schreibPosition, block, *stand, TagSchreiber::Umfang::DarfWachsen);
 }

@@ -9,11 +9,10 @@
 #include "formats/Entfernen.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
-#include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
+#include "formats/TagSchreiber.h"
 
 #include <QBuffer>
-#include <QFile>
 
 #include <algorithm>
 #include <optional>
@@ -292,9 +291,8 @@ QString NichtEntfernt(const QString& pfad, const QString& hinweis)
 // Ein Tag, das am Dateianfang steht und ganz in der Datei liegt, als Bytes,
 // mit der Länge der Datei aus demselben Öffnen. Ein Tag ab 2 MiB liest der
 // Leser nicht: dafür nullopt wie für eine Datei ohne Tag am Anfang.
-std::optional<GelesenerStand> TagAmAnfangLesen(const QString& pfad)
+std::optional<GelesenerStand> TagAmAnfangLesen(const LeseDatei& datei)
 {
-    const LeseDatei datei(pfad);
     if (!datei.offen() || !datei.istDatei())
         return std::nullopt;
     QByteArray kopf(10, Qt::Uninitialized);
@@ -311,6 +309,91 @@ std::optional<GelesenerStand> TagAmAnfangLesen(const QString& pfad)
     if (!AllesLesenAn(datei.fd(), stand.bytes.data(), a, 0))
         return std::nullopt;
     return stand;
+}
+
+// Liest den Tag aus Bytes im Speicher (die der Schreiber schon hat), mit den
+// Frames, die er behält, als Bytes.
+IndexEintrag TagAusBytes(Programm& p, const QByteArray& bytes, Id3v2Rohdaten& roh)
+{
+    IndexEintrag f;
+    f.TAG_Gelesen[1] = 2;
+    QBuffer puffer;
+    puffer.setData(bytes);
+    puffer.open(QIODevice::ReadOnly);
+    Bytequelle quelle(puffer);
+    Mp3TAGLesenV2(p, quelle, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
+    return f;
+}
+
+// Der neue Tag über den alten am Dateianfang, wenn er hineinpasst: die Bytes
+// dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt.
+std::optional<QByteArray> TagFürDenPlatz(Programm& p, const GelesenerStand& anfang, const IndexEintrag& eintrag)
+{
+    Id3v2Rohdaten roh;
+    const IndexEintrag f = TagAusBytes(p, anfang.bytes, roh);
+    if (f.TAG_Gelesen[1] != 1 || f.Tag_ID3v2_TAGGröße != anfang.bytes.size())
+        return std::nullopt;
+    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh).join();
+    const qint64 a = f.Tag_ID3v2_TAGGröße;
+    if (frames.size() + 10 > a)
+        return std::nullopt;
+    // Der neue Tag füllt die Bytes des alten genau.
+    const qint64 padding = a - (frames.size() + 10);
+    return Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(frames.size() + padding)) + frames + QByteArray(padding, '\0');
+}
+
+// Die Datei ganz neu, mit dem neuen Tag am Anfang und Padding nach
+// TAGsProzentHinzufügen. Aus einem Lesen der ganzen Datei über das Öffnen, aus
+// dem der Schreiber entschied, kommen der alte Tag (wo er steht, die Frames,
+// die bleiben) und alles, was ihm folgt; das Umbenennen prüft, dass der Pfad
+// noch diese Datei nennt.
+bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad, const LeseDatei& datei,
+    const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber, const ErsetzenHalt& halt)
+{
+    const QString& hinweis = p.konstanten.DateiFehlerHinweis;
+    Fehler fehler;
+    std::optional<GanzeDatei> ganz = DateiGanzLesen(datei, fehler);
+    if (!ganz) {
+        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, fehler, hinweis);
+        return false;
+    }
+    // Die aufbewahrten Frames (Bilder vor allem) und der Kommentarframe kommen
+    // aus der Datei, wie sie jetzt ist, als Bytes: ein Eintrag des Index hält
+    // sie nicht, und einer, der vor einer anderen Änderung der Datei gelesen
+    // wurde, hielte alte.
+    Id3v2Rohdaten roh;
+    const IndexEintrag f = TagAusBytes(p, ganz->bytes, roh);
+    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh).join();
+    roh = {};
+
+    GanzeDatei folgt;
+    if (f.TAG_Gelesen[1] == 1 && f.Tag_ID3v2_TAGGröße > 0) {
+        const bool entfernt = Mp3TAGEntfernenV2(p, editor, pfad, nummer, *ganz, folgt, false);
+        ganz.reset();
+        if (!entfernt) {
+            meldung = NichtEntfernt(pfad, hinweis);
+            return false;
+        }
+    } else {
+        // Ein Tag am Dateianfang, den der Leser nicht lesen konnte (zu groß,
+        // unbekannte Version, beschädigt): niemand weiß, was er hält. Vor ihn
+        // kommt kein zweiter, und er wird auch nicht nach seinem Kopf
+        // abgeschnitten: die Datei bleibt, wie sie ist.
+        if (ganz->bytes.startsWith("ID3")) {
+            meldung = NichtEntfernt(pfad, hinweis);
+            return false;
+        }
+        folgt = std::move(*ganz);
+        ganz.reset();
+    }
+
+    const qint64 c = frames.size();
+    const double prozent = p.einstellungen.lngEinstellungenTAGsProzentHinzufügen;
+    const qint64 padding = std::max<qint64>(0, qint64(GeradeRunden(double(c + 10) * prozent / 100.0)));
+    QByteArray inhalt = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
+    inhalt += folgt.bytes;
+    folgt.bytes.clear();
+    return schreiber.ersetzen(inhalt, folgt.kennung, halt);
 }
 
 } // namespace
@@ -383,99 +466,30 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEint
     return frames;
 }
 
-bool Mp3TAGSpeichernV2(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag)
+bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
+    const IndexEintrag& eintrag, const ErsetzenHalt& halt)
 {
     meldung.clear();
     const qint32 nummer = TagEditorEintragsnummer(editor, position);
     const QString pfad = TagEditorPfad(p, editor, position);
-    const QString& hinweis = p.konstanten.DateiFehlerHinweis;
 
     if (!DateiExistiert(pfad)) {
         meldung = TagDateiFehltMeldung(QStringLiteral("ID3v2"), pfad);
         return false;
     }
 
-    if (!OffenesSchreibenNachholen(p, pfad, meldung))
+    TagSchreiber schreiber(p, QStringLiteral("ID3v2"), pfad, meldung);
+    if (!schreiber.nachholen())
         return false;
 
-    IndexEintrag f;
-    f.TAG_Gelesen[1] = 2;
-    // Die aufbewahrten Frames (Bilder vor allem) und der Kommentarframe kommen
-    // aus der Datei, wie sie jetzt ist, als Bytes: ein Eintrag des Index hält
-    // sie nicht, und einer, der vor einer anderen Änderung der Datei gelesen
-    // wurde, hielte alte. Ein Tag am Dateianfang wird aus den Bytes gelesen,
-    // die ein Schreiben an Ort und Stelle unter der Sperre wieder vergleicht.
-    Id3v2Rohdaten roh;
-    std::optional<GelesenerStand> anfang = TagAmAnfangLesen(pfad);
-    if (anfang) {
-        QBuffer puffer(&anfang->bytes);
-        puffer.open(QIODevice::ReadOnly);
-        Bytequelle quelle(puffer);
-        Mp3TAGLesenV2(p, quelle, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
-        if (f.TAG_Gelesen[1] != 1 || f.Tag_ID3v2_TAGGröße != anfang->bytes.size())
-            anfang.reset();
+    // Einmal geöffnet: erst der Tag am Dateianfang. Passt der neue hinein,
+    // wird er an Ort und Stelle geschrieben, und das Schreiben vergleicht
+    // unter der Sperre die Bytes, aus denen er entstand; sonst wird die Datei
+    // über dasselbe Öffnen ganz gelesen und neu geschrieben.
+    const LeseDatei datei(pfad);
+    if (const std::optional<GelesenerStand> anfang = TagAmAnfangLesen(datei)) {
+        if (const std::optional<QByteArray> tag = TagFürDenPlatz(p, *anfang, eintrag))
+            return schreiber.anOrtSchreiben(0, *tag, *anfang, TagSchreiber::Umfang::InDerDatei);
     }
-    if (!anfang)
-        Mp3TAGLesenV2(p, pfad, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
-    const bool gefunden = f.TAG_Gelesen[1] == 1 && f.Tag_ID3v2_TAGGröße > 0;
-
-    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh).join();
-    roh = {};
-    const qint64 c = frames.size();
-    const qint64 a = gefunden ? f.Tag_ID3v2_TAGGröße : 0;
-
-    if (gefunden && c + 10 <= a && anfang) {
-        // An Ort und Stelle: der neue Tag füllt die Bytes des alten genau.
-        const qint64 padding = a - (c + 10);
-        const QByteArray tag
-            = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
-        if (const OrtSchreibenErgebnis e = DateiBereichÜberschreiben(SchreibJournalPfad(p), pfad, 0, tag, *anfang)) {
-            meldung = OrtSchreibenMeldung(QStringLiteral("ID3v2"), pfad, e, hinweis);
-            return false;
-        }
-        return true;
-    }
-
-    QByteArray folgt;
-    if (gefunden) {
-        if (!Mp3TAGEntfernenV2(p, editor, pfad, nummer, true, folgt, false)) {
-            meldung = NichtEntfernt(pfad, hinweis);
-            return false;
-        }
-    } else {
-        QFile datei(pfad);
-        Fehler fehler;
-        if (!DateiZumLesenÖffnen(datei, fehler)) {
-            meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, fehler, hinweis);
-            return false;
-        }
-        folgt = datei.readAll();
-        if (folgt.size() != datei.size()) {
-            meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, FehlerMitNummer(57), hinweis);
-            return false;
-        }
-        // Ein Tag am Dateianfang, den der Leser nicht lesen konnte (zu groß,
-        // unbekannte Version, beschädigt): niemand weiß, was er hält. Vor ihn
-        // kommt kein zweiter, und er wird auch nicht nach seinem Kopf
-        // abgeschnitten: die Datei bleibt, wie sie ist.
-        if (folgt.startsWith("ID3")) {
-            meldung = NichtEntfernt(pfad, hinweis);
-            return false;
-        }
-    }
-
-    const double prozent = p.einstellungen.lngEinstellungenTAGsProzentHinzufügen;
-    const qint64 padding = std::max<qint64>(0, qint64(GeradeRunden(double(c + 10) * prozent / 100.0)));
-    const QByteArray inhalt = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames
-        + QByteArray(padding, '\0') + folgt;
-    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt);
-    if (e)
-        return true;
-    if (e.schritt == SicherSchreibenSchritt::Ersetzen)
-        meldung = QStringLiteral("Der ID3v2-TAG konnte nicht gespeichert werden.\nDie Datei '") + pfad
-            + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + hinweis;
-    else
-        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, e.fehler, hinweis);
-    return false;
+    return NeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber, halt);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Schreibt den ID3v2-Teil eines Eintrags als ID3v2.3-Tag an den Dateianfang.
+#include "formats/SicherSchreiben.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -38,9 +40,10 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(
 
 // Schreibt den Tag in die Datei der Editor-Position: die Glieder des Eintrags
 // und die aufbewahrten Frames des Tags, der jetzt in der Datei steht (nicht
-// die des Eintrags); über den alten Tag, wenn
-// er am Dateianfang steht und groß genug ist, sonst wird die Datei ohne ihn
-// neu geschrieben, mit Padding nach TAGsProzentHinzufügen. true = geschrieben,
-// sonst steht in meldung der Grund.
-bool Mp3TAGSpeichernV2(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag);
+// die des Eintrags); über den alten Tag, wenn er am Dateianfang steht und
+// groß genug ist, sonst wird die Datei aus einem Lesen ohne ihn neu
+// geschrieben, mit Padding nach TAGsProzentHinzufügen, und nur ersetzt, wenn
+// kein anderes Programm sie inzwischen gespeichert hat. true = geschrieben,
+// sonst steht in meldung der Grund. halt: für Tests, vor dem Umbenennen.
+bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
+    const IndexEintrag& eintrag, const ErsetzenHalt& halt = {});

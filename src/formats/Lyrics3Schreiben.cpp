@@ -4,17 +4,16 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
-#include "formats/Entfernen.h"
 #include "formats/Bytes.h"
+#include "formats/Entfernen.h"
 #include "formats/Id3v1.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Lyrics3.h"
 #include "formats/Medien.h"
-#include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
+#include "formats/TagSchreiber.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -51,82 +50,45 @@ std::optional<QByteArray> BlockAusStand(const IndexEintrag& eintrag, const Index
     return Lyrics3Block(eintrag.Tag_Lyrics_Text, jetzt.Tag_Lyrics_Rest.toLatin1()) + stand.bytes.mid(folgtAb - ab);
 }
 
-} // namespace
-
-QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder)
+// Der Stand der Datei, aus dem der Schreiber entscheidet und baut: alle
+// Teile, mit Größe und Medium, aus der geöffneten Datei oder, wenn sie ganz
+// gelesen ist, aus ihren Bytes.
+IndexEintrag StandDerDatei(Programm& p, const QString& pfad, const LeseDatei& datei, const GanzeDatei* ganz)
 {
-    static const QByteArray kopf = "LYRICSBEGIN" "IND0000211" "LYR";
-    QByteArray lied = Windows1252AusText(text);
-    const qint64 platz = std::min<qint64>(99999, 999999 - kopf.size() - 5 - übrigeFelder.size());
-    lied.truncate(std::max<qint64>(platz, 0));
-    QByteArray block = kopf + Ziffern(lied.size(), 5) + lied + übrigeFelder;
-    block += Ziffern(block.size(), 6) + "LYRICS200";
-    return block;
-}
-
-bool Mp3TAGSpeichernLyrics(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag)
-{
-    meldung.clear();
-    const qint32 nummer = TagEditorEintragsnummer(editor, position);
-    const QString pfad = TagEditorPfad(p, editor, position);
-    const QString& hinweis = p.konstanten.DateiFehlerHinweis;
-
-    if (!DateiExistiert(pfad)) {
-        meldung = TagDateiFehltMeldung(QStringLiteral("Lyrics"), pfad);
-        return false;
-    }
-
-    if (!OffenesSchreibenNachholen(p, pfad, meldung))
-        return false;
-
     IndexEintrag f;
     f.TAG_Gelesen[2] = 2;
-    f = MedienInfosLesen(p, pfad, f, QStringLiteral("1111"), false, true, true, MedienLeseUmgebungAus(p));
-    const QByteArray block = Lyrics3Block(eintrag.Tag_Lyrics_Text, f.Tag_Lyrics_Rest.toLatin1());
-    const bool mitId3v1 = f.TAG_Gelesen[0] == 1;
-    const bool mitBlock = f.TAG_Gelesen[2] == 1;
-    const qint64 länge = DateiGröße(pfad);
+    const QString maske = QStringLiteral("1111");
+    const MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
+    if (ganz)
+        return MedienInfosLesen(p, pfad, ganz->bytes, ganz->stand(), f, maske, false, true, true, umgebung);
+    return MedienInfosLesen(p, pfad, datei, f, maske, false, true, true, umgebung);
+}
 
-    if (!mitBlock || block.size() >= f.Tag_Lyrics_Größe) {
-        // An Ort und Stelle: der Block und was ihm folgen muss.
-        qint64 ab = länge;
-        qint64 folgtAb = länge;
-        if (mitBlock) {
-            ab = qint64(f.Tag_Lyrics_Position) - 1;
-            folgtAb = ab + f.Tag_Lyrics_Größe;
-        } else if (mitId3v1) {
-            ab = folgtAb = länge - 128;
-        }
-        if (ab < 0 || folgtAb > länge) {
-            meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, FehlerMitNummer(5), hinweis);
-            return false;
-        }
-        // Ab dem alten Block bis zum Ende, mit einem Lesen: der neue Block
-        // entsteht aus diesen Bytes, und das Schreiben prüft unter der
-        // Sperre, dass die Datei sie noch hält.
-        Fehler fehler;
-        const std::optional<GelesenerStand> stand = StandLesen(pfad, ab, länge - ab, fehler);
-        if (!stand) {
-            meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, fehler, hinweis);
-            return false;
-        }
-        const std::optional<QByteArray> neu = BlockAusStand(eintrag, f, *stand, länge, ab, folgtAb);
-        if (!neu) {
-            meldung = OrtSchreibenMeldung(
-                QStringLiteral("Lyrics"), pfad, { OrtSchreibenFehlschlag::Geändert, {} }, hinweis);
-            return false;
-        }
-        if (const OrtSchreibenErgebnis e = DateiEndeErsetzen(SchreibJournalPfad(p), pfad, ab, *neu, *stand)) {
-            meldung = OrtSchreibenMeldung(QStringLiteral("Lyrics"), pfad, e, hinweis);
-            return false;
-        }
-        return true;
+// Der neue Block ist kürzer als der alte: die Datei wird ohne ihn neu
+// geschrieben. Alles dafür stammt aus einem Lesen der ganzen Datei über das
+// Öffnen, aus dem der Schreiber entschied: wo der alte Block steht, seine
+// übrigen Felder, der ID3v1-Block und was bleibt. Zeigen diese Bytes keinen
+// längeren Block mehr, hat ein anderes Programm die Datei dazwischen geändert.
+bool KürzerNeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad,
+    const LeseDatei& datei, const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber,
+    const ErsetzenHalt& halt)
+{
+    const QString& hinweis = p.konstanten.DateiFehlerHinweis;
+    Fehler fehler;
+    std::optional<GanzeDatei> ganz = DateiGanzLesen(datei, fehler);
+    if (!ganz) {
+        meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, fehler, hinweis);
+        return false;
     }
+    const IndexEintrag f = StandDerDatei(p, pfad, datei, &*ganz);
+    const QByteArray block = Lyrics3Block(eintrag.Tag_Lyrics_Text, f.Tag_Lyrics_Rest.toLatin1());
+    if (f.TAG_Gelesen[2] != 1 || block.size() >= f.Tag_Lyrics_Größe)
+        return schreiber.geändert();
 
-    // Der neue Block ist kürzer: die Datei wird ohne den alten neu geschrieben.
-    QByteArray inhalt;
-    if (!Mp3TAGEntfernenLyrics(p, editor, pfad, nummer, true, inhalt, false)) {
+    GanzeDatei ohne;
+    const bool entfernt = Mp3TAGEntfernenLyrics(p, editor, pfad, nummer, *ganz, ohne, false);
+    ganz.reset();
+    if (!entfernt) {
         meldung = NichtGespeichert(
             QStringLiteral("Der Lyrics-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht entfernt werden."),
             hinweis);
@@ -142,17 +104,74 @@ bool Mp3TAGSpeichernLyrics(
             return false;
         }
     }
-    if (mitId3v1 && inhalt.size() >= 128)
+    QByteArray& inhalt = ohne.bytes;
+    if (f.TAG_Gelesen[0] == 1 && inhalt.size() >= 128)
         inhalt.insert(inhalt.size() - 128, block);
     else
         inhalt += block;
-    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, inhalt);
-    if (e)
-        return true;
-    if (e.schritt == SicherSchreibenSchritt::Ersetzen)
-        meldung = NichtGespeichert(
-            QStringLiteral("Die Datei '") + pfad + QStringLiteral("' konnte nicht gelöscht werden."), hinweis);
-    else
-        meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, e.fehler, hinweis);
-    return false;
+    return schreiber.ersetzen(inhalt, ohne.kennung, halt);
+}
+
+} // namespace
+
+QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder)
+{
+    static const QByteArray kopf = "LYRICSBEGIN" "IND0000211" "LYR";
+    QByteArray lied = Windows1252AusText(text);
+    const qint64 platz = std::min<qint64>(99999, 999999 - kopf.size() - 5 - übrigeFelder.size());
+    lied.truncate(std::max<qint64>(platz, 0));
+    QByteArray block = kopf + Ziffern(lied.size(), 5) + lied + übrigeFelder;
+    block += Ziffern(block.size(), 6) + "LYRICS200";
+    return block;
+}
+
+bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
+    const IndexEintrag& eintrag, const ErsetzenHalt& halt)
+{
+    meldung.clear();
+    const qint32 nummer = TagEditorEintragsnummer(editor, position);
+    const QString pfad = TagEditorPfad(p, editor, position);
+    const QString& hinweis = p.konstanten.DateiFehlerHinweis;
+
+    if (!DateiExistiert(pfad)) {
+        meldung = TagDateiFehltMeldung(QStringLiteral("Lyrics"), pfad);
+        return false;
+    }
+
+    TagSchreiber schreiber(p, QStringLiteral("Lyrics"), pfad, meldung);
+    if (!schreiber.nachholen())
+        return false;
+
+    const LeseDatei datei(pfad);
+    const IndexEintrag f = StandDerDatei(p, pfad, datei, nullptr);
+    const QByteArray block = Lyrics3Block(eintrag.Tag_Lyrics_Text, f.Tag_Lyrics_Rest.toLatin1());
+    const bool mitId3v1 = f.TAG_Gelesen[0] == 1;
+    const bool mitBlock = f.TAG_Gelesen[2] == 1;
+    if (mitBlock && block.size() < f.Tag_Lyrics_Größe)
+        return KürzerNeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber, halt);
+
+    // An Ort und Stelle: der Block und was ihm folgen muss.
+    const qint64 länge = DateiGröße(pfad);
+    qint64 ab = länge;
+    qint64 folgtAb = länge;
+    if (mitBlock) {
+        ab = qint64(f.Tag_Lyrics_Position) - 1;
+        folgtAb = ab + f.Tag_Lyrics_Größe;
+    } else if (mitId3v1) {
+        ab = folgtAb = länge - 128;
+    }
+    if (ab < 0 || folgtAb > länge) {
+        meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, FehlerMitNummer(5), hinweis);
+        return false;
+    }
+    // Ab dem alten Block bis zum Ende, mit einem Lesen: der neue Block
+    // entsteht aus diesen Bytes, und das Schreiben prüft unter der
+    // Sperre, dass die Datei sie noch hält.
+    const std::optional<GelesenerStand> stand = schreiber.lesen(ab, länge - ab);
+    if (!stand)
+        return false;
+    const std::optional<QByteArray> neu = BlockAusStand(eintrag, f, *stand, länge, ab, folgtAb);
+    if (!neu)
+        return schreiber.geändert();
+    return schreiber.anOrtSchreiben(ab, *neu, *stand, TagSchreiber::Umfang::DarfWachsen);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Schreibt den Liedtext des Tag-Editors als Lyrics3-Block der Version 2.
+#include "formats/SicherSchreiben.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,7 +17,9 @@ QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder);
 
 // Schreibt eintrag.Tag_Lyrics_Text in die Datei der Editor-Position: vor den
 // ID3v1-Block oder ans Ende; an Ort und Stelle, wenn der neue Block nicht
-// kürzer ist als der alte, sonst über die Zwischendatei. true = geschrieben,
-// sonst steht in meldung der Grund.
-bool Mp3TAGSpeichernLyrics(
-    Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung, const IndexEintrag& eintrag);
+// kürzer ist als der alte, sonst aus einem Lesen über die Zwischendatei, die
+// nur ersetzt, wenn kein anderes Programm die Datei inzwischen gespeichert
+// hat. true = geschrieben, sonst steht in meldung der Grund. halt: für Tests,
+// vor dem Umbenennen.
+bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
+    const IndexEintrag& eintrag, const ErsetzenHalt& halt = {});

@@ -16,6 +16,7 @@
 #include "formats/Wav.h"
 #include "platform/System.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <optional>
@@ -55,25 +56,24 @@ Art ArtBestimmen(const QString& pfad, const MedienLeseUmgebung& umgebung)
     return DateitypPasst(pfad, umgebung, Typfrage::KeinAudio) ? Art::Bild : Art::Sonst;
 }
 
-// datei: die schon geöffnete Datei; gelesen wird aus ihr nur, wenn sie existiert.
-void MpegLesen(Programm& p, const QString& pfad, const LeseDatei& datei, bool existiert, IndexEintrag& eintrag,
+// quelle: die schon geöffnete Datei oder die Bytes eines Schreibers; ohne sie
+// (die Datei fehlt oder lässt sich nicht öffnen) tut jeder Leser, was er allein täte.
+void MpegLesen(Programm& p, const QString& pfad, Bytequelle* quelle, bool existiert, IndexEintrag& eintrag,
     const QString& maske, bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
 {
     const auto an = [&](int i) { return maske[i] == QLatin1Char('1'); };
     const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Vermerken : RohFrames::Überspringen;
-    if (existiert && datei.offen()) {
+    if (existiert && quelle) {
         // Einmal geöffnet für alle Leser; Anfang und Ende der Datei liest die Quelle nur einmal.
-        Bytequelle quelle(datei.fd(), datei.größe());
         if (an(0))
-            Mp3TAGLesenV1(eintrag, Mp3tagLesenStr(quelle), kommentarZeilenumbrücheBehalten);
+            Mp3TAGLesenV1(eintrag, Mp3tagLesenStr(*quelle), kommentarZeilenumbrücheBehalten);
         if (an(1))
-            Mp3TAGLesenV2(p, quelle, eintrag, umgebung.TAGsBytesSuchen, roh);
+            Mp3TAGLesenV2(p, *quelle, eintrag, umgebung.TAGsBytesSuchen, roh);
         if (an(3))
-            Mp3TAGLesenLyrics(quelle, eintrag);
+            Mp3TAGLesenLyrics(*quelle, eintrag);
         if (an(2))
-            eintrag = Mp3HeaderLesen(quelle, std::move(eintrag));
+            eintrag = Mp3HeaderLesen(*quelle, std::move(eintrag));
     } else {
-        // Fehlt die Datei oder lässt sie sich nicht öffnen, tut jeder Leser, was er allein täte.
         if (an(0))
             Mp3TAGLesenV1(eintrag, {}, kommentarZeilenumbrücheBehalten);
         if (an(1))
@@ -83,87 +83,75 @@ void MpegLesen(Programm& p, const QString& pfad, const LeseDatei& datei, bool ex
     }
 }
 
-// Die Audiodaten einer WAV-Datei; ist sie kein lesbares RIFF WAVE, die einer Windows-Media-Datei.
-IndexEintrag WavLesen(const QString& pfad, const LeseDatei& datei, const IndexEintrag& eintrag)
+// Die Audiodaten einer WAV-Datei; ist sie kein lesbares RIFF WAVE, die einer
+// Windows-Media-Datei. speicher: die Bytes eines Schreibers statt der Datei.
+IndexEintrag WavLesen(const QString& pfad, const LeseDatei* datei, Bytequelle* speicher, const IndexEintrag& eintrag)
 {
     bool fehlgeschlagen = false;
-    IndexEintrag kopie
-        = datei.offen() ? WAVHeaderLesen(datei, eintrag, fehlgeschlagen) : WAVHeaderLesen(pfad, eintrag, fehlgeschlagen);
+    if (speicher) {
+        IndexEintrag kopie = WAVHeaderLesen(*speicher, eintrag, fehlgeschlagen);
+        return fehlgeschlagen ? AudioInfosLesen(*speicher, kopie, false) : kopie;
+    }
+    IndexEintrag kopie = datei->offen() ? WAVHeaderLesen(*datei, eintrag, fehlgeschlagen)
+                                        : WAVHeaderLesen(pfad, eintrag, fehlgeschlagen);
     if (fehlgeschlagen)
-        kopie = datei.istDatei() ? AudioInfosLesen(datei, kopie, false) : AudioInfosLesen(pfad, kopie, false);
+        kopie = datei->istDatei() ? AudioInfosLesen(*datei, kopie, false) : AudioInfosLesen(pfad, kopie, false);
     return kopie;
 }
 
-} // namespace
+// Wonach der Inhalt gelesen wird: eine geöffnete Datei (datei, vielleicht
+// nicht offen) oder die Bytes eines Schreibers (speicher); stand kommt aus
+// demselben Öffnen.
+struct Quelle {
+    const LeseDatei* datei = nullptr;
+    Bytequelle* speicher = nullptr;
+    std::optional<DateiStand> stand;
+};
 
-MedienLeseUmgebung MedienLeseUmgebungAus(Programm& p)
+// Braucht die Art den Inhalt der Datei (und nicht nur ihren Stand)?
+bool InhaltNötig(Art art, bool audioDaten)
 {
-    MedienLeseUmgebung umgebung;
-    umgebung.DateitypSchlüssel = p.indexOptionen.DateitypSchlüssel;
-    umgebung.DateitypFlags = p.indexOptionen.DateitypFlags;
-    umgebung.TAGsBytesSuchen = p.einstellungen.lngEinstellungenTAGsBytesSuchen;
-    umgebung.CDDBVariousErsetzen = p.einstellungen.intEinstellungenCDDBVariousErsetzen == 1;
-    // Die Kennung des Mediums kennt die Verwaltung der Wechselmedien, die über
-    // dem Medienleser liegt; sie trägt sich im Programm ein.
-    umgebung.MediumKennungLesen = p.MediumKennungVonPfad;
-    return umgebung;
+    return art == Art::Mpeg || ((art == Art::WindowsMedia || art == Art::Wav) && audioDaten);
 }
 
-QString MedienMaske(const QString& mp3TagLesen)
-{
-    if (mp3TagLesen.size() < 3)
-        return {};
-    return mp3TagLesen.left(3) + mp3TagLesen[1];
-}
-
-IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintrag& eintrag, const QString& maske,
-    bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium, const MedienLeseUmgebung& umgebung)
+IndexEintrag InfosLesen(Programm& p, const QString& pfad, Art art, const Quelle& q, const IndexEintrag& eintrag,
+    const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium,
+    const MedienLeseUmgebung& umgebung)
 {
     IndexEintrag kopie = eintrag;
-    if (maske.size() != 4)
-        return kopie;
     kopie.Tag_ID3v1_Geladen = false;
     kopie.Tag_ID3v2_Geladen = false;
     kopie.Tag_Lyrics_Geladen = false;
     const bool audioDaten = maske[2] == QLatin1Char('1');
-    const Art art = ArtBestimmen(pfad, umgebung);
-
-    // Eine Abfrage für Art, Größe und Änderungszeit statt je einer. Wessen
-    // Inhalt gelesen wird, der wird gleich geöffnet, und fstat gibt den Stand:
-    // ein Weg durch den Pfad statt zweier. Ein Pfad mit "/" am Ende ist nie
-    // eine Datei: stat und open nennen ihn einen Ordner oder scheitern.
-    std::optional<LeseDatei> datei;
-    std::optional<DateiStand> stand;
-    if (art == Art::Mpeg || ((art == Art::WindowsMedia || art == Art::Wav) && audioDaten)) {
-        datei.emplace(pfad);
-        stand = datei->stand();
-        // Ohne Leserecht etwa sieht stat die Datei trotzdem.
-        if (!stand && !datei->fehlt())
-            stand = DateiStandLesen(pfad);
-    } else {
-        stand = DateiStandLesen(pfad);
-    }
+    const std::optional<DateiStand>& stand = q.stand;
     const bool istDatei = stand && stand->istDatei;
     // Die Tracks einer Audio-CD sind gedachte Dateien ihres Laufwerks.
     const bool existiert = umgebung.DateiVorhanden ? umgebung.DateiVorhanden(pfad) : istDatei;
 
     switch (art) {
-    case Art::Mpeg:
+    case Art::Mpeg: {
+        std::optional<Bytequelle> ausDatei;
+        if (!q.speicher && q.datei->offen())
+            ausDatei.emplace(q.datei->fd(), q.datei->größe());
         kopie.Datei_Typ = 1;
-        MpegLesen(p, pfad, *datei, existiert, kopie, maske, kommentarZeilenumbrücheBehalten, umgebung);
+        MpegLesen(p, pfad, q.speicher ? q.speicher : ausDatei ? &*ausDatei : nullptr, existiert, kopie, maske,
+            kommentarZeilenumbrücheBehalten, umgebung);
         kopie.Tag_ID3v1_Geladen = true;
         kopie.Tag_ID3v2_Geladen = true;
         kopie.Tag_Lyrics_Geladen = true;
         break;
+    }
     case Art::WindowsMedia:
         kopie.Datei_Typ = 2;
-        if (audioDaten)
-            kopie = datei->istDatei() ? AudioInfosLesen(*datei, kopie, true) : AudioInfosLesen(pfad, kopie, true);
+        if (audioDaten && q.speicher)
+            kopie = AudioInfosLesen(*q.speicher, kopie, true);
+        else if (audioDaten)
+            kopie = q.datei->istDatei() ? AudioInfosLesen(*q.datei, kopie, true) : AudioInfosLesen(pfad, kopie, true);
         break;
     case Art::Wav:
         kopie.Datei_Typ = 3;
         if (audioDaten)
-            kopie = WavLesen(pfad, *datei, kopie);
+            kopie = WavLesen(pfad, q.datei, q.speicher, kopie);
         break;
     case Art::CdTrack: {
         kopie.Datei_Typ = 5;
@@ -195,6 +183,79 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintr
         kopie.Datei_HinzugefügtAm = DatumFormatieren(zeit, QStringLiteral("dd.mm.yyyy"));
     }
     return kopie;
+}
+
+// Der Stand einer geöffneten Datei; ohne Leserecht etwa sieht stat sie trotzdem.
+std::optional<DateiStand> StandVon(const QString& pfad, const LeseDatei& datei)
+{
+    if (datei.stand() || datei.fehlt())
+        return datei.stand();
+    return DateiStandLesen(pfad);
+}
+
+} // namespace
+
+MedienLeseUmgebung MedienLeseUmgebungAus(Programm& p)
+{
+    MedienLeseUmgebung umgebung;
+    umgebung.DateitypSchlüssel = p.indexOptionen.DateitypSchlüssel;
+    umgebung.DateitypFlags = p.indexOptionen.DateitypFlags;
+    umgebung.TAGsBytesSuchen = p.einstellungen.lngEinstellungenTAGsBytesSuchen;
+    umgebung.CDDBVariousErsetzen = p.einstellungen.intEinstellungenCDDBVariousErsetzen == 1;
+    // Die Kennung des Mediums kennt die Verwaltung der Wechselmedien, die über
+    // dem Medienleser liegt; sie trägt sich im Programm ein.
+    umgebung.MediumKennungLesen = p.MediumKennungVonPfad;
+    return umgebung;
+}
+
+QString MedienMaske(const QString& mp3TagLesen)
+{
+    if (mp3TagLesen.size() < 3)
+        return {};
+    return mp3TagLesen.left(3) + mp3TagLesen[1];
+}
+
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintrag& eintrag, const QString& maske,
+    bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium, const MedienLeseUmgebung& umgebung)
+{
+    if (maske.size() != 4)
+        return eintrag;
+    const Art art = ArtBestimmen(pfad, umgebung);
+    // Eine Abfrage für Art, Größe und Änderungszeit statt je einer. Wessen
+    // Inhalt gelesen wird, der wird gleich geöffnet, und fstat gibt den Stand:
+    // ein Weg durch den Pfad statt zweier. Ein Pfad mit "/" am Ende ist nie
+    // eine Datei: stat und open nennen ihn einen Ordner oder scheitern.
+    if (InhaltNötig(art, maske[2] == QLatin1Char('1'))) {
+        const LeseDatei datei(pfad);
+        return InfosLesen(p, pfad, art, { &datei, nullptr, StandVon(pfad, datei) }, eintrag, maske,
+            kommentarZeilenumbrücheBehalten, mitGröße, mitMedium, umgebung);
+    }
+    return InfosLesen(p, pfad, art, { nullptr, nullptr, DateiStandLesen(pfad) }, eintrag, maske,
+        kommentarZeilenumbrücheBehalten, mitGröße, mitMedium, umgebung);
+}
+
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const LeseDatei& datei, const IndexEintrag& eintrag,
+    const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium,
+    const MedienLeseUmgebung& umgebung)
+{
+    if (maske.size() != 4)
+        return eintrag;
+    return InfosLesen(p, pfad, ArtBestimmen(pfad, umgebung), { &datei, nullptr, StandVon(pfad, datei) }, eintrag,
+        maske, kommentarZeilenumbrücheBehalten, mitGröße, mitMedium, umgebung);
+}
+
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const QByteArray& bytes, const DateiStand& stand,
+    const IndexEintrag& eintrag, const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße,
+    bool mitMedium, const MedienLeseUmgebung& umgebung)
+{
+    if (maske.size() != 4)
+        return eintrag;
+    QBuffer puffer;
+    puffer.setData(bytes);
+    puffer.open(QIODevice::ReadOnly);
+    Bytequelle speicher(puffer);
+    return InfosLesen(p, pfad, ArtBestimmen(pfad, umgebung), { nullptr, &speicher, stand }, eintrag, maske,
+        kommentarZeilenumbrücheBehalten, mitGröße, mitMedium, umgebung);
 }
 
 qint16 MedienInfosEintragen(Programm& p, TagEditorZustand& editor, const QString& pfad, const QString& maske)

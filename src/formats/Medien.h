@@ -4,11 +4,13 @@
 #include "cdonline/CDDatensatz.h"
 #include "common/IndexEintrag.h"
 #include "platform/Feld.h"
+#include "platform/System.h"
 
 #include <QString>
 
 #include <functional>
 
+class LeseDatei;
 class Programm;
 struct TagEditorZustand;
 
@@ -56,6 +58,16 @@ QString MedienMaske(const QString& mp3TagLesen);
 // Datei_HinzugefügtAm bekommt das Änderungsdatum der Datei (oder heute).
 IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const IndexEintrag& eintrag, const QString& maske,
     bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium, const MedienLeseUmgebung& umgebung);
+// Dasselbe aus einer Datei, die der Aufrufer schon zum Lesen geöffnet hat
+// (ließ sie sich nicht öffnen, über den Pfad wie oben), oder aus den Bytes,
+// die ein Schreiber gelesen hat, mit dem Stand aus demselben Öffnen: was der
+// Eintrag dann zeigt, stammt aus genau dem, woraus er die Datei neu schreibt.
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const LeseDatei& datei, const IndexEintrag& eintrag,
+    const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium,
+    const MedienLeseUmgebung& umgebung);
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const QByteArray& bytes, const DateiStand& stand,
+    const IndexEintrag& eintrag, const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße,
+    bool mitMedium, const MedienLeseUmgebung& umgebung);
 
 // Füllt einen Eintrag aus seiner Mediendatei, in der Form, die das Laden der
 // Indexdatei nachfragt: Pfad, Ausgangseintrag, Maske aus vier Zeichen,

@@ -1,5 +1,6 @@
 #include "formats/SicherSchreiben.h"
 
+#include "formats/Bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,21 @@ SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)
     return { FehlerAusErrno(e), schritt };
 }
 
+DateiKennung KennungAus(const struct stat& st)
+{
+    return { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+        qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec) };
+}
+
 } // namespace
+
+std::optional<DateiKennung> DateiKennungLesen(const QString& pfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return std::nullopt;
+    return KennungAus(st);
+}
 
 QString TagSpeicherFehlerMeldung(const QString& tag, const QString& pfad, const Fehler& f, const QString& hinweis)
 {
@@ -41,7 +56,38 @@ QString TagDateiFehltMeldung(const QString& tag, const QString& pfad)
         + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
 }
 
-SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView inhalt)
+DateiStand GanzeDatei::stand() const
+{
+    return DateiStand { true, bytes.size(), kennung.geändertSekunden };
+}
+
+std::optional<GanzeDatei> DateiGanzLesen(const LeseDatei& datei, Fehler& fehler)
+{
+    if (!datei.offen() || !datei.istDatei()) {
+        fehler = datei.offen() ? FehlerMitNummer(75) : datei.fehler();
+        return std::nullopt;
+    }
+    // Die Kennung vor dem Lesen: was danach geschieht, zeigt sich an ihr.
+    struct stat st {};
+    if (::fstat(datei.fd(), &st) != 0) {
+        fehler = FehlerAusErrno(errno, 57);
+        return std::nullopt;
+    }
+    GanzeDatei ganz { QByteArray(qsizetype(std::max<off_t>(st.st_size, 0)), Qt::Uninitialized), KennungAus(st) };
+    if (!AllesLesenAn(datei.fd(), ganz.bytes.data(), ganz.bytes.size(), 0)) {
+        fehler = FehlerAusErrno(errno, 57);
+        return std::nullopt;
+    }
+    return ganz;
+}
+
+std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler)
+{
+    return DateiGanzLesen(LeseDatei(pfad), fehler);
+}
+
+SicherSchreibenErgebnis DateiSicherErsetzen(
+    const QString& pfad, QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt)
 {
     const QByteArray ziel = QFile::encodeName(pfad);
     const QByteArray neu = QFile::encodeName(NeuPfad(pfad));
@@ -73,6 +119,15 @@ SicherSchreibenErgebnis DateiSicherErsetzen(const QString& pfad, QByteArrayView 
         const int e = errno;
         ::unlink(neu.constData());
         return Gescheitert(e, SicherSchreibenSchritt::Schreiben);
+    }
+    if (halt)
+        halt();
+    // Hat ein anderes Programm die Datei inzwischen gespeichert, umbenannt
+    // oder gelöscht, bleibt seine Fassung: unsere entstand aus der alten. Wie
+    // beim Lesen zählt, was ein Verweis nennt.
+    if (DateiKennungLesen(pfad) != gelesen) {
+        ::unlink(neu.constData());
+        return { {}, SicherSchreibenSchritt::Geändert };
     }
     if (::rename(neu.constData(), ziel.constData()) != 0) {
         const int e = errno;

@@ -1,0 +1,64 @@
+#include "formats/TagSchreiber.h"
+
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+
+TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung)
+    : p_(p)
+    , tag_(std::move(tag))
+    , pfad_(std::move(pfad))
+    , meldung_(meldung)
+{
+}
+
+bool TagSchreiber::nachholen()
+{
+    return OffenesSchreibenNachholen(p_, pfad_, meldung_);
+}
+
+std::optional<GelesenerStand> TagSchreiber::lesen(qint64 position, qint64 anzahl)
+{
+    Fehler fehler;
+    std::optional<GelesenerStand> stand = StandLesen(pfad_, position, anzahl, fehler);
+    if (!stand)
+        meldung_ = TagSpeicherFehlerMeldung(tag_, pfad_, fehler, p_.konstanten.DateiFehlerHinweis);
+    return stand;
+}
+
+bool TagSchreiber::anOrtSchreiben(qint64 position, QByteArrayView bytes, const GelesenerStand& gelesen, Umfang umfang)
+{
+    const QString journal = SchreibJournalPfad(p_);
+    const OrtSchreibenErgebnis e = umfang == Umfang::DarfWachsen
+        ? DateiEndeErsetzen(journal, pfad_, position, bytes, gelesen)
+        : DateiBereichÜberschreiben(journal, pfad_, position, bytes, gelesen);
+    if (e)
+        meldung_ = OrtSchreibenMeldung(tag_, pfad_, e, p_.konstanten.DateiFehlerHinweis);
+    return !e;
+}
+
+bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt)
+{
+    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad_, inhalt, gelesen, halt);
+    const QString& hinweis = p_.konstanten.DateiFehlerHinweis;
+    switch (e.schritt) {
+    case SicherSchreibenSchritt::Keiner:
+        return true;
+    case SicherSchreibenSchritt::Geändert:
+        return geändert();
+    case SicherSchreibenSchritt::Ersetzen:
+        meldung_ = QStringLiteral("Der ") + tag_ + QStringLiteral("-TAG konnte nicht gespeichert werden.\nDie Datei '")
+            + pfad_ + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + hinweis;
+        return false;
+    case SicherSchreibenSchritt::Schreiben:
+        break;
+    }
+    meldung_ = TagSpeicherFehlerMeldung(tag_, pfad_, e.fehler, hinweis);
+    return false;
+}
+
+bool TagSchreiber::geändert()
+{
+    meldung_ = OrtSchreibenMeldung(
+        tag_, pfad_, { OrtSchreibenFehlschlag::Geändert, {} }, p_.konstanten.DateiFehlerHinweis);
+    return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Die Schritte, die die drei Tag-Schreiber (ID3v1, ID3v2, Lyrics3) gleich
+// gehen, und ihre Meldungen. An Ort und Stelle in dieser Folge: ein
+// abgebrochenes Schreiben der Datei nachholen, bevor sie gelesen wird; lesen,
+// was überschrieben wird; unter der Prüfung des Journals schreiben; das
+// Ergebnis als Meldung. Ganz neu geschrieben: ersetzen, wenn der Pfad noch die
+// gelesene Datei nennt.
+#include "formats/SchreibJournal.h"
+#include "formats/SicherSchreiben.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+class Programm;
+
+class TagSchreiber {
+public:
+    // tag: "ID3v1", "ID3v2" oder "Lyrics", wie die Meldungen ihn nennen;
+    // meldung bekommt den Grund, wenn ein Schritt scheitert.
+    TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung);
+
+    // Holt ein abgebrochenes Schreiben der Datei nach; false, wenn es offen bleibt.
+    bool nachholen();
+    // Länge und Bytes ab position (kleiner 0: vom Ende), aus einem Öffnen.
+    std::optional<GelesenerStand> lesen(qint64 position, qint64 anzahl);
+    // Die Bytes müssen ganz in der Datei liegen, oder sie darf wachsen.
+    enum class Umfang { InDerDatei, DarfWachsen };
+    // Schreibt bytes ab position, wenn die Datei noch hält, was gelesen wurde.
+    bool anOrtSchreiben(qint64 position, QByteArrayView bytes, const GelesenerStand& gelesen, Umfang umfang);
+    // Ersetzt die Datei durch inhalt, wenn der Pfad noch die gelesene nennt.
+    bool ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt);
+    // Die Datei ist nicht mehr, wie sie gelesen wurde: die Meldung dazu, false.
+    bool geändert();
+
+private:
+    Programm& p_;
+    QString tag_;
+    QString pfad_;
+    QString& meldung_;
+};
