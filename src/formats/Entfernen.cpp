@@ -7,6 +7,7 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v1.h"
 #include "formats/Medien.h"
+#include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
 #include "platform/UiPort.h"
 
@@ -147,6 +148,20 @@ IndexEintrag NeuLesen(Programm& p, const QString& pfad, const IndexEintrag& vorh
     return MedienInfosLesen(p, pfad, *datei, vorher, maske, false, true, true, umgebung);
 }
 
+// Ein abgebrochenes Speichern an Ort und Stelle wird nachgeholt, bevor die
+// Datei gelesen wird: sonst entstünde die neue Datei aus halb geschriebenen
+// Bytes, und der Eintrag im Journal gälte danach als fremd geändert. Bleibt
+// es offen, bleibt auch die Datei, und die Meldung sagt warum.
+bool OffenesZuerst(Programm& p, PositionAussetzen& position, const QString& pfad)
+{
+    QString meldung;
+    if (OffenesSchreibenNachholen(p, pfad, meldung))
+        return true;
+    position.zurück();
+    Warnung(p, meldung);
+    return false;
+}
+
 // Gemeinsamer Weg von ID3v2 und Lyrics3: welcher Bereich (0-basiert, Länge)
 // der Tag ist, sagt der frisch gelesene Eintrag. gegeben: was ein Schreiber
 // schon ganz gelesen hat; sonst wird die Datei hier gelesen, einmal geöffnet:
@@ -165,6 +180,10 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
             Hinweis(p, NichtEntfernbar(art, pfad, QStringLiteral("Die Datei existiert nicht.")));
         return false;
     }
+
+    // Ein Schreiber, der seine Bytes mitgibt, hat schon nachgeholt.
+    if (!gegeben && !OffenesZuerst(p, position, pfad))
+        return false;
 
     const bool eintragGültig = p.index.IndexEintrag.gültig(eintrag);
     const IndexEintrag vorher = eintragGültig ? p.index.IndexEintrag[eintrag] : p.konstanten.LeererEintrag;
@@ -277,6 +296,9 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
             Hinweis(p, NichtEntfernbar(id3v1, pfad, QStringLiteral("Die Datei existiert nicht.")));
         return false;
     }
+
+    if (!OffenesZuerst(p, position, pfad))
+        return false;
 
     // Einmal geöffnet: erst nur das Ende; hat es einen Block, die ganze Datei,
     // und geschnitten wird nach dem, was diese Bytes zeigen.

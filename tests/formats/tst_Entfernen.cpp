@@ -4,6 +4,7 @@
 #include "SchreibPruefung.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Entfernen.h"
+#include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
@@ -328,6 +329,52 @@ private slots:
         QCOMPARE(r, 0);
         QCOMPARE(Inhalt(a.pfad), vorher);
         QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+    }
+
+    // Ein abgebrochenes Speichern an Ort und Stelle wird zurückgenommen, bevor
+    // ein Entfernen die Datei liest: die neue Datei entsteht aus dem alten
+    // Stand, nicht aus dem halb geschriebenen, und im Journal bleibt nichts.
+    void abgebrochenesSpeichernZuerst_data()
+    {
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QByteArray>("neu");
+        QTest::addColumn<QByteArray>("erwartet");
+        const QByteArray audio = Audio(4000);
+        const qint64 lyricsAb = id3v2.size() + audio.size();
+        const QByteArray längereLyrics
+            = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", QByteArray(3000, 'L')));
+        const QByteArray anderesId3v1 = bau::Id3v1("Ganz anderer Titel", "Niemand", "Album", "2003", "", 17);
+        QTest::newRow("ID3v1 nach Lyrics3, das wachsen sollte")
+            << Art::V1 << lyricsAb << längereLyrics + id3v1 << id3v2 + audio + lyrics;
+        QTest::newRow("Lyrics3 nach ID3v1") << Art::Lyrics << qint64(lyricsAb + lyrics.size()) << anderesId3v1
+                                            << id3v2 + audio + id3v1;
+        QTest::newRow("ID3v2 nach ID3v1") << Art::V2 << qint64(lyricsAb + lyrics.size()) << anderesId3v1
+                                          << audio + lyrics + id3v1;
+    }
+    void abgebrochenesSpeichernZuerst()
+    {
+        QFETCH(Art, art);
+        QFETCH(qint64, position);
+        QFETCH(QByteArray, neu);
+        QFETCH(QByteArray, erwartet);
+        const QByteArray vorher = id3v2 + Audio(4000) + lyrics + id3v1;
+        Aufbau a(vorher);
+        Fehler f;
+        const std::optional<GelesenerStand> stand = StandLesen(a.pfad, position, neu.size(), f);
+        QVERIFY(stand);
+        // Hält nach der ersten Hälfte an wie ein Absturz: der Eintrag bleibt.
+        QVERIFY(DateiEndeErsetzen(SchreibJournalPfad(a.u.p), a.pfad, position, neu, *stand, [] { return true; }));
+        QVERIFY(Inhalt(a.pfad) != vorher);
+
+        QByteArray inhalt;
+        QVERIFY(a.entfernen(art, false, false, inhalt));
+        QCOMPARE(Inhalt(a.pfad), erwartet);
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        // Nichts bleibt liegen: ein weiteres Nachholen lässt die Datei, wie sie ist.
+        QVERIFY(!SchreibJournalNachholen(a.u.p));
+        QCOMPARE(Inhalt(a.pfad), erwartet);
+        QCOMPARE(QDir(SchreibJournalPfad(a.u.p)).entryList({ "beiseite-*" }, QDir::Files), QStringList());
     }
 
     // mutagen findet den Tag vorher und danach keinen mehr.
