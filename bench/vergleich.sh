@@ -16,6 +16,9 @@ bau=${TABULON_BENCH_BAU:-$wurzel/build/bench}
 programme=(bench_Indexdatei bench_Suche bench_IndexAufraeumen bench_NeuLesen bench_TagSpeichern
            bench_Medien bench_Kopieren bench_AutoDJ bench_Playerabfrage)
 
+# Die Messprogramme bauen ihre MP3-Dateien mit sox, lame und convert; nur sie
+# brauchen ImageMagick.
+bash "$wurzel/scripts/setup.sh" imagemagick
 cmake -S "$wurzel" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULON_TESTS=OFF > /dev/null
 cmake --build "$bau" --target "${programme[@]}" > /dev/null
 
