@@ -1,5 +1,6 @@
 // Das Entfernen der Tags: genau die Bytes des Tags gehen, alles andere bleibt
 // Byte für Byte; Fehler lassen die Datei unberührt und werden gemeldet.
+#include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "common/TagEditorZustand.h"
@@ -27,17 +28,12 @@ const QByteArray id3v1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "Komm
 
 enum class Art { V1, V2, Lyrics };
 
-struct Aufbau {
-    TestUmgebung u;
-    TagEditorZustand editor;
-    QString pfad;
+struct Aufbau : EditorDatei {
     int auffrischungen = 0;
     qint32 positionBeimAuffrischen = -1;
 
-    explicit Aufbau(const QByteArray& inhalt, const QString& name = "a.mp3")
+    explicit Aufbau(const QByteArray& inhalt, const QString& name = "a.mp3") : EditorDatei(inhalt, name)
     {
-        pfad = u.datei(name, inhalt);
-        EditorAufDatei(u.p, editor, pfad);
         editor.DateiAuffrischen = [this] {
             ++auffrischungen;
             positionBeimAuffrischen = editor.TagEditorPosition;

@@ -2,6 +2,7 @@
 // jedes Entfernen) neben einem anderen Programm, das dieselbe Datei zwischen
 // unserem Lesen und unserem Umbenennen speichert: seine Fassung bleibt Byte
 // für Byte, und die Meldung sagt, dass unser Tag nicht gespeichert wurde.
+#include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "common/Einstellungen.h"
@@ -74,15 +75,9 @@ Fall FallZu(Vorgang v)
     return {};
 }
 
-struct Aufbau {
-    TestUmgebung u;
-    TagEditorZustand editor;
-    QString pfad;
-
-    explicit Aufbau(const QByteArray& inhalt)
+struct Aufbau : EditorDatei {
+    explicit Aufbau(const QByteArray& inhalt) : EditorDatei(inhalt)
     {
-        pfad = u.datei("a.mp3", inhalt);
-        EditorAufDatei(u.p, editor, pfad);
         u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
         u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
     }

@@ -1,6 +1,7 @@
 // Der ID3v2.3-Schreiber: Köpfe und Frames Byte für Byte, an Ort und Stelle
 // oder neu geschrieben mit Padding, aufbewahrte Frames, und dass Geschriebenes
 // wieder so gelesen wird, auch von mutagen.
+#include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "common/Einstellungen.h"
@@ -51,15 +52,9 @@ IndexEintrag EintragMitFrameLänge(int c)
     return Eintrag(QString(), QString(c - 22, 't'));
 }
 
-struct Aufbau {
-    TestUmgebung u;
-    TagEditorZustand editor;
-    QString pfad;
-
-    explicit Aufbau(const QByteArray& inhalt)
+struct Aufbau : EditorDatei {
+    explicit Aufbau(const QByteArray& inhalt) : EditorDatei(inhalt)
     {
-        pfad = u.datei("a.mp3", inhalt);
-        EditorAufDatei(u.p, editor, pfad);
         u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
         u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
     }

@@ -1,5 +1,6 @@
 // Der Lyrics3-Schreiber: der Block Byte für Byte, sein Platz vor dem
 // ID3v1-Block oder am Ende, an Ort und Stelle oder über die Zwischendatei.
+#include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "common/TagEditorZustand.h"
@@ -28,16 +29,8 @@ QByteArray Block(const QByteArray& text, const QByteArray& weitere = {})
     return bau::Lyrics3v2("IND0000211" + bau::LyricsFeld("LYR", text) + weitere);
 }
 
-struct Aufbau {
-    TestUmgebung u;
-    TagEditorZustand editor;
-    QString pfad;
-
-    explicit Aufbau(const QByteArray& inhalt)
-    {
-        pfad = u.datei("a.mp3", inhalt);
-        EditorAufDatei(u.p, editor, pfad);
-    }
+struct Aufbau : EditorDatei {
+    using EditorDatei::EditorDatei;
     bool schreiben(const QString& text, QString& meldung)
     {
         IndexEintrag e;
