@@ -351,12 +351,9 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
     const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber, const ErsetzenHalt& halt)
 {
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
-    Fehler fehler;
-    std::optional<GanzeDatei> ganz = DateiGanzLesen(datei, fehler);
-    if (!ganz) {
-        meldung = TagSpeicherFehlerMeldung(QStringLiteral("ID3v2"), pfad, fehler, hinweis);
+    std::optional<GanzeDatei> ganz = schreiber.ganzLesen(datei);
+    if (!ganz)
         return false;
-    }
     // Die aufbewahrten Frames (Bilder vor allem) und der Kommentarframe kommen
     // aus der Datei, wie sie jetzt ist, als Bytes: ein Eintrag des Index hält
     // sie nicht, und einer, der vor einer anderen Änderung der Datei gelesen

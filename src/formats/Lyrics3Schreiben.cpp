@@ -74,12 +74,9 @@ bool KürzerNeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, c
     const ErsetzenHalt& halt)
 {
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
-    Fehler fehler;
-    std::optional<GanzeDatei> ganz = DateiGanzLesen(datei, fehler);
-    if (!ganz) {
-        meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, fehler, hinweis);
+    std::optional<GanzeDatei> ganz = schreiber.ganzLesen(datei);
+    if (!ganz)
         return false;
-    }
     const IndexEintrag f = StandDerDatei(p, pfad, datei, &*ganz);
     const QByteArray block = Lyrics3Block(eintrag.Tag_Lyrics_Text, f.Tag_Lyrics_Rest.toLatin1());
     if (f.TAG_Gelesen[2] != 1 || block.size() >= f.Tag_Lyrics_Größe)

@@ -25,6 +25,15 @@ std::optional<GelesenerStand> TagSchreiber::lesen(qint64 position, qint64 anzahl
     return stand;
 }
 
+std::optional<GanzeDatei> TagSchreiber::ganzLesen(const LeseDatei& datei)
+{
+    Fehler fehler;
+    std::optional<GanzeDatei> ganz = DateiGanzLesen(datei, fehler);
+    if (!ganz)
+        meldung_ = TagSpeicherFehlerMeldung(tag_, pfad_, fehler, p_.konstanten.DateiFehlerHinweis);
+    return ganz;
+}
+
 bool TagSchreiber::anOrtSchreiben(qint64 position, QByteArrayView bytes, const GelesenerStand& gelesen, Umfang umfang)
 {
     const QString journal = SchreibJournalPfad(p_);

@@ -29,6 +29,8 @@ public:
     enum class Umfang { InDerDatei, DarfWachsen };
     // Schreibt bytes ab position, wenn die Datei noch hält, was gelesen wurde.
     bool anOrtSchreiben(qint64 position, QByteArrayView bytes, const GelesenerStand& gelesen, Umfang umfang);
+    // Die ganze Datei aus dem Öffnen, aus dem der Schreiber entschied.
+    std::optional<GanzeDatei> ganzLesen(const LeseDatei& datei);
     // Ersetzt die Datei durch inhalt, wenn der Pfad noch die gelesene nennt.
     bool ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt);
     // Die Datei ist nicht mehr, wie sie gelesen wurde: die Meldung dazu, false.
