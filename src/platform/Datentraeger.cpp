@@ -126,3 +126,92 @@ QString DatenträgerBezeichnung(const QString& gerät, const QString& udevOrdner
         return *b;
     return BezeichnungNachVerweis(gerät);
 }
+
+std::optional<QByteArray> DateisystemKennungAusGerät(const QString& gerät)
+{
+    // Wie bei der Bezeichnung: nur Geräte und Abbilder.
+    const QByteArray name = QFile::encodeName(gerät);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> kennung;
+    struct stat st { };
+    if (::fstat(fd, &st) == 0 && (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode))) {
+        if (blkid_probe probe = blkid_new_probe()) {
+            const char* wert = nullptr;
+            size_t länge = 0;
+            if (blkid_probe_set_device(probe, fd, 0, 0) == 0 && blkid_probe_enable_superblocks(probe, 1) == 0
+                && blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_UUID) == 0 && blkid_do_safeprobe(probe) == 0
+                && blkid_probe_lookup_value(probe, "UUID", &wert, &länge) == 0 && wert) {
+                const QByteArray roh(wert, qsizetype(::strnlen(wert, länge)));
+                if (!roh.isEmpty())
+                    kennung = roh;
+            }
+            blkid_free_probe(probe);
+        }
+    }
+    ::close(fd);
+    return kennung;
+}
+
+QString GerätZuDateisystem(quint32 major, quint32 minor)
+{
+    const QString nummer = QStringLiteral("%1:%2").arg(major).arg(minor);
+    // Ein Blockgerät nennt sein Name im Kern.
+    QFile uevent(QStringLiteral("/sys/dev/block/") + nummer + QStringLiteral("/uevent"));
+    if (uevent.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& zeile : uevent.read(1 << 14).split('\n'))
+            if (zeile.startsWith("DEVNAME=") && zeile.size() > 8)
+                return QStringLiteral("/dev/") + QFile::decodeName(zeile.mid(8));
+    }
+    // Sonst die Quelle des Eintrags mit dieser Nummer: "ID ELTERN MAJ:MIN
+    // WURZEL ZIEL OPTIONEN … - TYP QUELLE …".
+    QFile tabelle(QStringLiteral("/proc/self/mountinfo"));
+    if (!tabelle.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray gesucht = nummer.toLatin1();
+    for (const QByteArray& zeile : tabelle.readAll().split('\n')) {
+        const QList<QByteArray> teile = zeile.split(' ');
+        if (teile.size() < 3 || teile[2] != gesucht)
+            continue;
+        const qsizetype strich = teile.indexOf("-");
+        if (strich < 0 || strich + 2 >= teile.size())
+            continue;
+        const QByteArray quelle = teile[strich + 2];
+        if (quelle.startsWith("/dev/"))
+            return QFile::decodeName(quelle);
+    }
+    return {};
+}
+
+QByteArray DateisystemKennungLesen(quint32 major, quint32 minor, const QString& udevOrdner)
+{
+    // Eine Nummer mit major 0 ist kein Blockgerät, udev kennt sie nicht.
+    if (major != 0) {
+        QFile udev(udevOrdner + QStringLiteral("/b%1:%2").arg(major).arg(minor));
+        if (udev.open(QIODevice::ReadOnly)) {
+            static constexpr QByteArrayView schlüssel("E:ID_FS_UUID=");
+            for (const QByteArray& zeile : udev.read(1 << 16).split('\n'))
+                if (zeile.startsWith(schlüssel) && zeile.size() > schlüssel.size())
+                    return zeile.mid(schlüssel.size());
+        }
+    }
+    // Ohne Gerät (tmpfs, NFS, FUSE …) gibt es keine Kennung.
+    const QString gerät = GerätZuDateisystem(major, minor);
+    if (gerät.isEmpty())
+        return {};
+    if (const std::optional<QByteArray> k = DateisystemKennungAusGerät(gerät))
+        return *k;
+    // Ohne Recht, das Gerät zu lesen: der Name, unter dem udev es verzeichnet.
+    struct stat gst { };
+    if (::stat(QFile::encodeName(gerät).constData(), &gst) != 0 || !S_ISBLK(gst.st_mode))
+        return {};
+    QDirIterator verweise(QStringLiteral("/dev/disk/by-uuid"), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (verweise.hasNext()) {
+        const QString v = verweise.next();
+        struct stat st { };
+        if (::stat(QFile::encodeName(v).constData(), &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == gst.st_rdev)
+            return BezeichnungEntschlüsseln(QFile::encodeName(verweise.fileName())).toUtf8();
+    }
+    return {};
+}
