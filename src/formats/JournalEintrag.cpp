@@ -13,12 +13,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#include <vector>
-
-// Seit Linux 6.8: eine Nummer der Einhängung, die nie wieder vergeben wird.
-#ifndef STATX_MNT_ID_UNIQUE
-#define STATX_MNT_ID_UNIQUE 0x00004000U
-#endif
 
 namespace journal {
 
@@ -182,55 +176,29 @@ std::mutex hakenSperre;
 std::function<QByteArray(quint64)> dateisystemLeser;
 std::function<int(int)> ordnerSync;
 
-// Die Kennungen schon gefragter Dateisysteme, je Einhängung: eine Nummer, die
-// nie wieder vergeben wird, nennt genau ein eingehängtes Dateisystem, solange
-// es eingehängt ist (ein anderes Medium im selben Laufwerk bekommt eine neue).
-struct Bekannt {
-    quint64 gerät = 0;
-    quint64 einhängung = 0;
-    QByteArray kennung;
-};
-std::vector<Bekannt> bekannte;
-
-QByteArray KennungNach(quint64 gerät, std::optional<quint64> einhängung)
-{
-    {
-        const std::lock_guard<std::mutex> sperre(hakenSperre);
-        if (dateisystemLeser)
-            return dateisystemLeser(gerät);
-        if (einhängung)
-            for (const Bekannt& b : bekannte)
-                if (b.gerät == gerät && b.einhängung == *einhängung)
-                    return b.kennung;
-    }
-    QByteArray kennung = DateisystemKennungLesen(major(dev_t(gerät)), minor(dev_t(gerät)));
-    if (kennung.size() > größteDateisystemKennung)
-        kennung.clear();
-    if (einhängung) {
-        const std::lock_guard<std::mutex> sperre(hakenSperre);
-        if (bekannte.size() >= 32)
-            bekannte.erase(bekannte.begin());
-        bekannte.push_back({ gerät, *einhängung, kennung });
-    }
-    return kennung;
-}
-
 } // namespace
 
+// Die Kennung wird bei jedem Schreiben neu gelesen (udev: eine kleine Datei):
+// eine gemerkte gälte vielleicht einem Medium, das inzwischen gewechselt ist.
 std::optional<OrdnerOrt> OrdnerOrtLesen(const QByteArray& ordner)
 {
-    struct statx sx { };
-    if (::statx(AT_FDCWD, ordner.constData(), 0, STATX_TYPE | STATX_MNT_ID_UNIQUE, &sx) != 0)
+    struct stat st { };
+    if (::stat(ordner.constData(), &st) != 0)
         return std::nullopt;
-    if (!S_ISDIR(sx.stx_mode)) {
+    if (!S_ISDIR(st.st_mode)) {
         errno = ENOTDIR;
         return std::nullopt;
     }
     OrdnerOrt ort;
-    ort.gerät = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
-    const std::optional<quint64> einhängung
-        = (sx.stx_mask & STATX_MNT_ID_UNIQUE) ? std::optional<quint64>(sx.stx_mnt_id) : std::nullopt;
-    ort.dateisystem = KennungNach(ort.gerät, einhängung);
+    ort.gerät = quint64(st.st_dev);
+    std::function<QByteArray(quint64)> leser;
+    {
+        const std::lock_guard<std::mutex> sperre(hakenSperre);
+        leser = dateisystemLeser;
+    }
+    ort.dateisystem = leser ? leser(ort.gerät) : DateisystemKennungLesen(major(st.st_dev), minor(st.st_dev));
+    if (ort.dateisystem.size() > größteDateisystemKennung)
+        ort.dateisystem.clear();
     return ort;
 }
 

@@ -2,6 +2,7 @@
 // nur zurückgenommen, wenn die Datei selbst beweist, dass sie noch so ist, wie
 // das Schreiben sie ließ. Alles andere bleibt Byte für Byte, wie es ist.
 #include "formats/SchreibJournal.h"
+#include "JournalLage.h"
 #include "SchreibPruefung.h"
 
 #include "common/Einstellungen.h"
@@ -11,107 +12,25 @@
 #include "formats/Id3v2Schreiben.h"
 #include "formats/JournalEintrag.h"
 #include "formats/Lyrics3Schreiben.h"
-#include "platform/Datentraeger.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <QtTest>
 
 #include <fcntl.h>
-#include <future>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+using namespace journaltest;
 using namespace schreiben;
 
 namespace {
-
-QByteArray Muster(qsizetype n, int saat)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i)
-        b[i] = char('a' + (i * (saat + 1) + saat) % 26);
-    return b;
-}
-
-// Ein Ordner "stick" mit der Datei, daneben das Journal; was das Nachholen
-// ins Protokoll schreibt, sammelt protokoll.
-struct Lage {
-    QTemporaryDir ordner;
-    QString stick = ordner.filePath("stick");
-    QString pfad = stick + "/a.mp3";
-    QString journal = ordner.filePath("daten/schreibjournal.d");
-    QStringList protokoll;
-    QByteArray alt = Muster(4000, 0);
-
-    Lage()
-    {
-        QDir().mkpath(stick);
-        QDir().mkpath(ordner.filePath("daten"));
-        Anlegen(pfad, alt);
-    }
-    JournalProtokoll mitschreiben()
-    {
-        return [this](const QString& zeile) { protokoll << zeile; };
-    }
-    QStringList einträge(const QString& vorsilbe) const
-    {
-        return QDir(journal).entryList({ vorsilbe + "*" }, QDir::Files);
-    }
-};
-
-// Schreibt wie ein Tag-Schreiber: holt nach, liest den Stand, dann neu ab position.
-OrtSchreibenErgebnis Schreiben(const QString& journal, const QString& pfad, bool bisEnde, qint64 position,
-    const QByteArray& neu, const SchreibHalt& halt = {})
-{
-    if (const Fehler f = SchreibJournalNachholen(journal, pfad))
-        return { OrtSchreibenFehlschlag::Unvollendet, f };
-    Fehler f;
-    const std::optional<GelesenerStand> stand = StandLesen(pfad, position, neu.size(), f);
-    if (!stand)
-        return { OrtSchreibenFehlschlag::Fehler, f };
-    return bisEnde ? DateiEndeErsetzen(journal, pfad, position, neu, *stand, halt)
-                   : DateiBereichÜberschreiben(journal, pfad, position, neu, *stand, halt);
-}
-
-// Bricht ein Schreiben nach der ersten Hälfte ab wie ein Absturz; die Datei
-// ist danach gemischt.
-QByteArray Unterbrechen(const Lage& l, const QString& pfad, bool bisEnde, qint64 position, const QByteArray& neu)
-{
-    Schreiben(l.journal, pfad, bisEnde, position, neu, [] { return true; });
-    return Inhalt(pfad);
-}
-
-// Ein erledigter Eintrag wirkt nicht noch einmal: eine spätere Änderung bleibt.
-bool JournalWirkungslos(const QString& journal, const QString& pfad)
-{
-    if (!Anlegen(pfad, "später geändert"))
-        return false;
-    return !SchreibJournalNachholen(journal) && Inhalt(pfad) == "später geändert";
-}
-
-// Ein ID3v1-Block, wie der Tag-Editor ihn baut.
-QByteArray Id3v1Block(const QString& titel)
-{
-    ID3v1Datensatz d;
-    d.Kennung = "TAG";
-    d.Titel = titel;
-    d.Interpret = "Jemand";
-    d.Album = "Album";
-    d.Jahr = "1999";
-    d.Track = QString(2, QChar(0));
-    d.Genre = QString(QChar(char16_t(17)));
-    return Mp3TAGSpeichernV1TAGZurückgeben(d);
-}
 
 // Schützt eine Datei vor dem Schreiben (als root unveränderlich, sonst ohne
 // Schreibrecht) oder hebt den Schutz auf.
@@ -154,47 +73,6 @@ bool ByteÄndern(const QString& pfad, qint64 position, char wert)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadWrite) && f.seek(position) && f.write(&wert, 1) == 1;
-}
-
-// Der höchste belegte Speicher des Prozesses bisher, in KiB.
-long HöchsterSpeicher()
-{
-    rusage r {};
-    ::getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
-
-// Die Kennung der Dateisysteme, die das Journal sieht, von Hand; endet mit
-// dem Bereich.
-struct FalscheKennung {
-    QByteArray kennung;
-    FalscheKennung(const QByteArray& k)
-        : kennung(k)
-    {
-        journal::DateisystemLeserSetzen([this](quint64) { return kennung; });
-    }
-    ~FalscheKennung() { journal::DateisystemLeserSetzen({}); }
-};
-
-// Ein Platz des Journals, der kein Eintrag ist (oder nicht zu lesen).
-bool SeltsamenPlatzAnlegen(const QString& platz, const QString& art, const QString& ziel)
-{
-    const QByteArray name = QFile::encodeName(platz);
-    if (art == "verweis")
-        return QFile::link(ziel, platz);
-    if (art == "ordner")
-        return QDir().mkpath(platz);
-    if (art == "pipe")
-        return ::mkfifo(name.constData(), 0600) == 0;
-    if (art == "unlesbar")
-        return Anlegen(platz, QByteArray("TBJ3") + QByteArray(100, 'x')) && ::chmod(name.constData(), 0) == 0;
-    const qint64 größe = art == "3GB" ? qint64(3) << 30 : qint64(64) << 30;
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // Ein Kopf wie ein Eintrag: gelesen würde er ganz.
-    const bool gut = fd >= 0 && ::pwrite(fd, "TBJ3", 4, 0) == 4 && ::ftruncate(fd, größe) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return gut;
 }
 
 } // namespace
@@ -653,306 +531,6 @@ private slots:
         QVERIFY2(l.protokoll[0].contains("wurde zurückgenommen") && l.protokoll[0].contains("vorigen Form"),
             qPrintable(l.protokoll[0]));
         QVERIFY(JournalWirkungslos(l.journal, l.pfad));
-    }
-
-    // Ein Platz, der kein Eintrag ist, hält nichts auf: der Schreiber nimmt
-    // einen anderen, das Nachholen legt ihn ungelesen beiseite (mit einer
-    // Zeile, die ihn und den Grund nennt) und holt den Eintrag im nächsten
-    // Platz nach. Eine Pipe hält nichts an, ein großer Platz kostet weder
-    // Speicher noch Zeit.
-    void platzOhneEintragHaeltNichtsAuf_data()
-    {
-        QTest::addColumn<QString>("art");
-        QTest::addColumn<QString>("grund");
-        QTest::newRow("Verweis") << "verweis" << "(ein Verweis)";
-        QTest::newRow("Ordner") << "ordner" << "(ein Ordner)";
-        QTest::newRow("Pipe") << "pipe" << "(eine Pipe)";
-        QTest::newRow("3 GB, dünn") << "3GB" << "(größer als jeder Eintrag: 3221225472 Bytes)";
-        QTest::newRow("64 GB, dünn") << "64GB" << "(größer als jeder Eintrag: 68719476736 Bytes)";
-        QTest::newRow("nicht lesbar (anderer Besitzer)") << "unlesbar" << "(nicht zu öffnen: Zugriff verweigert (Fehler 70))";
-    }
-    void platzOhneEintragHaeltNichtsAuf()
-    {
-        QFETCH(QString, art);
-        QFETCH(QString, grund);
-        if (art == "unlesbar" && ::geteuid() == 0)
-            QSKIP("Als root lässt sich jeder Platz öffnen; ohne root läuft dieser Fall.");
-        Lage l;
-        QVERIFY(QDir().mkpath(l.journal));
-        const QString seltsam = l.journal + "/offen-1";
-        QVERIFY(SeltsamenPlatzAnlegen(seltsam, art, l.stick + "/ziel"));
-        const auto aufräumen = qScopeGuard([&] { ::chmod(QFile::encodeName(seltsam).constData(), 0600); });
-
-        // Ein Schreiben geht trotz des Platzes und legt seinen Eintrag daneben
-        // (hier ohne das Nachholen davor, das den Platz schon beiseitelegte).
-        const auto direkt = [&](const QString& pfad, qint64 position, const QByteArray& neu, const SchreibHalt& halt) {
-            Fehler f;
-            const std::optional<GelesenerStand> stand = StandLesen(pfad, position, neu.size(), f);
-            return stand ? DateiBereichÜberschreiben(l.journal, pfad, position, neu, *stand, halt)
-                         : OrtSchreibenErgebnis { OrtSchreibenFehlschlag::Fehler, f };
-        };
-        const long speicher = HöchsterSpeicher();
-        direkt(l.pfad, 100, QByteArray(3000, 'n'), [] { return true; });
-        QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 1500, QByteArray(1500, 'n')));
-        QVERIFY(QFileInfo::exists(l.journal + "/offen-2"));
-        const QString andere = l.stick + "/b.mp3";
-        QVERIFY(Anlegen(andere, "bbbbbbbb"));
-        QVERIFY(!direkt(andere, 2, "XY", {}));
-        QCOMPARE(Inhalt(andere), "bbXYbbbb");
-
-        // Das Nachholen hält nicht an, auch nicht an einer Pipe.
-        QElapsedTimer uhr;
-        uhr.start();
-        auto nachholen = std::async(std::launch::async, [&] { return SchreibJournalNachholen(l.journal, l.mitschreiben()); });
-        if (nachholen.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            // Eine wartende Pipe freigeben, damit der Test endet.
-            ::close(::open(QFile::encodeName(seltsam).constData(), O_WRONLY | O_NONBLOCK));
-            nachholen.wait();
-            QFAIL("Das Nachholen wartet an dem Platz.");
-        }
-        QVERIFY(!nachholen.get());
-        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
-        QVERIFY2(HöchsterSpeicher() - speicher < 256 * 1024, qPrintable(QString::number(HöchsterSpeicher() - speicher)));
-
-        QCOMPARE(Inhalt(l.pfad), l.alt);
-        QVERIFY2(l.protokoll.size() == 2, qPrintable(l.protokoll.join('\n')));
-        QCOMPARE(l.protokoll[0],
-            "Der Platz '" + seltsam + "' des Journals ist kein Eintrag " + grund
-                + " und wird ungelesen beiseitegelegt ('beiseite-1')");
-        QVERIFY(l.protokoll[1].contains("zurückgenommen"));
-        QVERIFY(!QFileInfo::exists(seltsam) && !QFileInfo(seltsam).isSymLink());
-        const QFileInfo beiseite(l.journal + "/beiseite-1");
-        QVERIFY(beiseite.exists() || beiseite.isSymLink());
-        if (art == "verweis")
-            QVERIFY(beiseite.isSymLink());
-        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
-    }
-
-    // Eine Pipe als Platz hält das Nachholen beim Start nicht an (der Start
-    // und der Tag-Editor rufen es, bevor sie etwas zeigen).
-    void pipeHaeltDasNachholenNichtAn()
-    {
-        Lage l;
-        QVERIFY(QDir().mkpath(l.journal));
-        const QByteArray pipe = QFile::encodeName(l.journal + "/offen-1");
-        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
-        auto nachholen = std::async(std::launch::async, [&] { return SchreibJournalNachholen(l.journal, l.mitschreiben()); });
-        if (nachholen.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            ::close(::open(pipe.constData(), O_WRONLY | O_NONBLOCK));
-            nachholen.wait();
-            QFAIL("Das Nachholen wartet an der Pipe.");
-        }
-        QVERIFY(!nachholen.get());
-        QCOMPARE(l.protokoll,
-            QStringList { "Der Platz '" + l.journal
-                + "/offen-1' des Journals ist kein Eintrag (eine Pipe) und wird ungelesen beiseitegelegt ('beiseite-1')" });
-    }
-
-    // Ein Journal, dessen Ordner sich nicht lesen lässt (nach einem Lauf als
-    // root): das Speichern scheitert mit einer Meldung, die das Journal und
-    // seinen Fehler nennt, nicht ein abgebrochenes Speichern der Datei.
-    void journalOrdnerNichtLesbar()
-    {
-        if (::geteuid() == 0)
-            QSKIP("Als root lässt sich jeder Ordner lesen; ohne root läuft dieser Fall.");
-        TestUmgebung u;
-        u.p.datenOrdner = u.pfad("daten");
-        const QString a = u.datei("a.mp3", Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
-        const QString journal = SchreibJournalPfad(u.p);
-        QVERIFY(QDir().mkpath(journal));
-        QVERIFY(::chmod(QFile::encodeName(journal).constData(), 0) == 0);
-        const auto aufheben = qScopeGuard([&] { ::chmod(QFile::encodeName(journal).constData(), 0700); });
-        TagEditorZustand editor;
-        EditorAufDatei(u.p, editor, a);
-        QString meldung;
-        QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung));
-        QCOMPARE(meldung,
-            "Das Schreibjournal '" + journal + "' ist nicht lesbar: Zugriff verweigert (Fehler 70). Der TAG der Datei '"
-                + a + "' wurde nicht gespeichert.");
-    }
-
-    // Ein Eintrag, dessen Prüfsumme nicht stimmt, wird geleert und nicht
-    // zurückgespielt; das Protokoll nennt ihn.
-    void verfaelschterEintragKommtInsProtokoll()
-    {
-        Lage l;
-        const QByteArray gemischt = Unterbrechen(l, l.pfad, false, 100, QByteArray(3000, 'n'));
-        const QString platz = l.journal + "/offen-1";
-        QByteArray eintrag = Inhalt(platz);
-        eintrag[eintrag.size() / 2] = char(eintrag[eintrag.size() / 2] ^ 0x20);
-        QVERIFY(Anlegen(platz, eintrag));
-
-        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
-        QCOMPARE(Inhalt(l.pfad), gemischt);
-        QCOMPARE(l.protokoll,
-            QStringList { "Der Eintrag '" + platz
-                + "' des Journals ist verfälscht (seine Prüfsumme stimmt nicht) und wird geleert, ohne "
-                  "zurückgespielt zu werden" });
-        QCOMPARE(Inhalt(platz), QByteArray(eintrag.size(), '\0'));
-        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
-        QCOMPARE(l.protokoll.size(), 1);
-    }
-
-    // Steht unter dem Pfad jetzt ein Ordner oder eine Pipe, bleibt er, wie
-    // er ist, und der Eintrag wird beiseitegelegt (statt bei jedem Start zu
-    // scheitern); eine Pipe hält das Nachholen nicht an.
-    void pfadIstKeineDateiMehr_data()
-    {
-        QTest::addColumn<QString>("art");
-        QTest::newRow("Ordner") << "ordner";
-        QTest::newRow("Pipe") << "pipe";
-    }
-    void pfadIstKeineDateiMehr()
-    {
-        QFETCH(QString, art);
-        Lage l;
-        Unterbrechen(l, l.pfad, false, 100, QByteArray(3000, 'n'));
-        QVERIFY(QFile::remove(l.pfad));
-        const QByteArray name = QFile::encodeName(l.pfad);
-        QVERIFY(art == "ordner" ? ::mkdir(name.constData(), 0700) == 0 : ::mkfifo(name.constData(), 0600) == 0);
-
-        auto nachholen = std::async(std::launch::async, [&] { return SchreibJournalNachholen(l.journal, l.mitschreiben()); });
-        if (nachholen.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            ::close(::open(name.constData(), O_WRONLY | O_NONBLOCK));
-            nachholen.wait();
-            QFAIL("Das Nachholen wartet an der Pipe.");
-        }
-        QVERIFY(!nachholen.get());
-        QCOMPARE(l.protokoll.size(), 1);
-        QVERIFY2(l.protokoll[0].startsWith("Unter dem Pfad '" + l.pfad
-                     + "' eines abgebrochenen Speicherns steht jetzt keine Datei, sondern "
-                     + (art == "ordner" ? "ein Ordner" : "eine Pipe")),
-            qPrintable(l.protokoll[0]));
-        QCOMPARE(l.einträge("beiseite-"), QStringList { "beiseite-1" });
-        QFileInfo info(l.pfad);
-        QVERIFY(art == "ordner" ? info.isDir() : !info.isFile());
-        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
-        QCOMPARE(l.protokoll.size(), 1);
-    }
-
-    // Lässt sich der Ordner des Journals nach einem neuen Platz oder nach
-    // seinem Anlegen nicht auf die Platte bringen, scheitert das Speichern,
-    // bevor die Datei berührt wird, mit der Meldung eines Schreibfehlers.
-    void ordnerSyncScheitert_data()
-    {
-        QTest::addColumn<bool>("ordnerDa");
-        QTest::newRow("neuer Platz") << true;
-        QTest::newRow("neuer Ordner") << false;
-    }
-    void ordnerSyncScheitert()
-    {
-        QFETCH(bool, ordnerDa);
-        Lage l;
-        if (ordnerDa)
-            QVERIFY(QDir().mkpath(l.journal));
-        journal::OrdnerSyncSetzen([](int) {
-            errno = EIO;
-            return -1;
-        });
-        const auto zurück = qScopeGuard([] { journal::OrdnerSyncSetzen({}); });
-        const OrtSchreibenErgebnis e = Schreiben(l.journal, l.pfad, false, 100, QByteArray(3000, 'n'));
-        QCOMPARE(e.art, OrtSchreibenFehlschlag::Fehler);
-        QCOMPARE(e.fehler.nummer, 57);
-        QCOMPARE(OrtSchreibenMeldung("ID3v2", "/x/a.mp3", e, "Hinweis"),
-            "Der ID3v2-TAG der Datei '/x/a.mp3' konnte nicht gespeichert werden.\n" + FehlerMitNummer(57).beschreibung
-                + " (Fehler 57).");
-        QCOMPARE(Inhalt(l.pfad), l.alt);
-        QCOMPARE(QFileInfo::exists(l.journal), ordnerDa);
-        QVERIFY(l.einträge("offen-").isEmpty());
-
-        // Geht es wieder, wird geschrieben (und der Name diesmal synchronisiert).
-        journal::OrdnerSyncSetzen({});
-        QVERIFY(!Schreiben(l.journal, l.pfad, false, 100, QByteArray(3000, 'n')));
-        QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 3000, QByteArray(3000, 'n')));
-    }
-
-    // Steckt im Laufwerk ein anderer Datenträger, der den Ordner hat, aber
-    // nicht die Datei (gleiche Gerätenummer, anderes Dateisystem), bleibt der
-    // Eintrag; kommt der erste zurück, wird zurückgenommen. Ebenso, wenn der
-    // andere eine Datei unter dem Pfad hat: sie bleibt unberührt. Ohne
-    // lesbare Kennung gilt die Gerätenummer allein.
-    void andererDatentraegerBehaeltDenEintrag_data()
-    {
-        QTest::addColumn<bool>("andereDatei");
-        QTest::newRow("Ordner da, Datei nicht") << false;
-        QTest::newRow("Ordner und eine andere Datei da") << true;
-    }
-    void andererDatentraegerBehaeltDenEintrag()
-    {
-        QFETCH(bool, andereDatei);
-        Lage l;
-        FalscheKennung kennung("aaaa-aaaa");
-        const QByteArray gemischt = Unterbrechen(l, l.pfad, true, 3500, QByteArray(2000, 'n'));
-
-        // Stick B: derselbe Ordner, dieselbe Gerätenummer, anderes Dateisystem.
-        QVERIFY(QDir().rename(l.stick, l.stick + "-A"));
-        QVERIFY(QDir().mkpath(l.stick));
-        const QByteArray vonB = "die Datei von Stick B";
-        if (andereDatei)
-            QVERIFY(Anlegen(l.pfad, vonB));
-        kennung.kennung = "bbbb-bbbb";
-        QCOMPARE(SchreibJournalNachholen(l.journal, l.mitschreiben()).nummer, 68);
-        QCOMPARE(l.protokoll.size(), 1);
-        QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' konnte nicht nachgeholt werden: Im Laufwerk steckt ein "
-                                                        "anderer Datenträger (Fehler 68)"),
-            qPrintable(l.protokoll[0]));
-        QCOMPARE(QFileInfo::exists(l.pfad), andereDatei);
-        if (andereDatei)
-            QCOMPARE(Inhalt(l.pfad), vonB);
-        QCOMPARE(l.einträge("offen-"), QStringList { "offen-1" });
-        QVERIFY(l.einträge("beiseite-").isEmpty());
-
-        // Stick A wieder da: zurückgenommen.
-        QVERIFY(QDir(l.stick).removeRecursively());
-        QVERIFY(QDir().rename(l.stick + "-A", l.stick));
-        QCOMPARE(Inhalt(l.pfad), gemischt);
-        kennung.kennung = "aaaa-aaaa";
-        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
-        QCOMPARE(Inhalt(l.pfad), l.alt);
-    }
-    void ohneKennungZaehltDieGeraetenummer()
-    {
-        Lage l;
-        FalscheKennung kennung("");
-        Unterbrechen(l, l.pfad, true, 3500, QByteArray(2000, 'n'));
-        QVERIFY(QFile::remove(l.pfad));
-        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
-        QCOMPARE(l.protokoll.size(), 1);
-        QVERIFY2(l.protokoll[0].contains("eines abgebrochenen Speicherns gibt es nicht mehr"), qPrintable(l.protokoll[0]));
-    }
-
-    // Die Kennung eines Dateisystems, mit libblkid aus einem Abbild gelesen
-    // (mkfs auf eine gewöhnliche Datei braucht kein root).
-    void kennungAusAbbild_data()
-    {
-        QTest::addColumn<QString>("mkfs");
-        QTest::addColumn<QStringList>("argumente");
-        QTest::addColumn<QByteArray>("kennung");
-        const QByteArray uuid = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-        QTest::newRow("ext4") << "mkfs.ext4" << QStringList { "-q", "-F", "-U", QString::fromLatin1(uuid) } << uuid;
-        QTest::newRow("vfat") << "mkfs.vfat" << QStringList { "-i", "1A2B3C4D" } << QByteArray("1A2B-3C4D");
-    }
-    void kennungAusAbbild()
-    {
-        QFETCH(QString, mkfs);
-        QFETCH(QStringList, argumente);
-        QFETCH(QByteArray, kennung);
-        const QString programm = QStandardPaths::findExecutable(mkfs, { "/usr/sbin", "/sbin", "/usr/bin", "/bin" });
-        if (programm.isEmpty())
-            QSKIP(qPrintable(mkfs + " fehlt (e2fsprogs, dosfstools)."));
-        QTemporaryDir ordner;
-        const QString abbild = ordner.filePath("abbild.img");
-        QFile datei(abbild);
-        QVERIFY(datei.open(QIODevice::WriteOnly) && datei.resize(8 << 20));
-        datei.close();
-        QProcess p;
-        p.start(programm, argumente << abbild);
-        QVERIFY(p.waitForFinished(30000));
-        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-        QCOMPARE(DateisystemKennungAusGerät(abbild), std::optional<QByteArray>(kennung));
-        // Eine Datei ohne Dateisystem hat keine Kennung.
-        QVERIFY(Anlegen(abbild, QByteArray(1 << 20, '\0')));
-        QCOMPARE(DateisystemKennungAusGerät(abbild), std::nullopt);
     }
 
     // Ein erledigter Eintrag lässt die Bytes des Tags nicht liegen: Pfad,
