@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace journal {
@@ -196,7 +195,7 @@ std::optional<OrdnerOrt> OrdnerOrtLesen(const QByteArray& ordner)
         const std::lock_guard<std::mutex> sperre(hakenSperre);
         leser = dateisystemLeser;
     }
-    ort.dateisystem = leser ? leser(ort.gerät) : DateisystemKennungLesen(major(st.st_dev), minor(st.st_dev));
+    ort.dateisystem = leser ? leser(ort.gerät) : DateisystemKennungLesen(ordner, ort.gerät);
     if (ort.dateisystem.size() > größteDateisystemKennung)
         ort.dateisystem.clear();
     return ort;

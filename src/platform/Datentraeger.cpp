@@ -6,7 +6,10 @@
 #include <QFileInfo>
 
 #include <blkid/blkid.h>
+#include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -154,25 +157,58 @@ std::optional<QByteArray> DateisystemKennungAusGerät(const QString& gerät)
     return kennung;
 }
 
+namespace {
+
+// Eine kleine Datei (udev, sysfs) in einem Zug, ohne Qt: das Lesen der
+// Kennung läuft bei jedem Speichern eines Tags.
+std::optional<QByteArray> KleineDateiLesen(const QByteArray& pfad)
+{
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray inhalt(16 * 1024, Qt::Uninitialized);
+    qsizetype n = 0;
+    while (n < inhalt.size()) {
+        const ssize_t r = ::read(fd, inhalt.data() + n, size_t(inhalt.size() - n));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        n += r;
+    }
+    ::close(fd);
+    inhalt.truncate(n);
+    return inhalt;
+}
+
+// Der Wert nach schlüssel in den Zeilen einer Datei ("SCHLÜSSEL=wert").
+QByteArray ZeilenWert(const QByteArray& inhalt, QByteArrayView schlüssel)
+{
+    for (const QByteArray& zeile : inhalt.split('\n'))
+        if (zeile.startsWith(schlüssel) && zeile.size() > schlüssel.size())
+            return zeile.mid(schlüssel.size());
+    return {};
+}
+
+} // namespace
+
 QString GerätZuDateisystem(quint32 major, quint32 minor)
 {
-    const QString nummer = QStringLiteral("%1:%2").arg(major).arg(minor);
+    const QByteArray nummer = QByteArray::number(major) + ':' + QByteArray::number(minor);
     // Ein Blockgerät nennt sein Name im Kern.
-    QFile uevent(QStringLiteral("/sys/dev/block/") + nummer + QStringLiteral("/uevent"));
-    if (uevent.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& zeile : uevent.read(1 << 14).split('\n'))
-            if (zeile.startsWith("DEVNAME=") && zeile.size() > 8)
-                return QStringLiteral("/dev/") + QFile::decodeName(zeile.mid(8));
+    if (const std::optional<QByteArray> uevent = KleineDateiLesen("/sys/dev/block/" + nummer + "/uevent")) {
+        const QByteArray name = ZeilenWert(*uevent, "DEVNAME=");
+        if (!name.isEmpty())
+            return QStringLiteral("/dev/") + QFile::decodeName(name);
     }
     // Sonst die Quelle des Eintrags mit dieser Nummer: "ID ELTERN MAJ:MIN
     // WURZEL ZIEL OPTIONEN … - TYP QUELLE …".
     QFile tabelle(QStringLiteral("/proc/self/mountinfo"));
     if (!tabelle.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray gesucht = nummer.toLatin1();
     for (const QByteArray& zeile : tabelle.readAll().split('\n')) {
         const QList<QByteArray> teile = zeile.split(' ');
-        if (teile.size() < 3 || teile[2] != gesucht)
+        if (teile.size() < 3 || teile[2] != nummer)
             continue;
         const qsizetype strich = teile.indexOf("-");
         if (strich < 0 || strich + 2 >= teile.size())
@@ -184,27 +220,34 @@ QString GerätZuDateisystem(quint32 major, quint32 minor)
     return {};
 }
 
-QByteArray DateisystemKennungLesen(quint32 major, quint32 minor, const QString& udevOrdner)
+QByteArray DateisystemKennungLesen(const QByteArray& ordner, quint64 gerät, const QString& udevOrdner)
 {
-    // Eine Nummer mit major 0 ist kein Blockgerät, udev kennt sie nicht.
-    if (major != 0) {
-        QFile udev(udevOrdner + QStringLiteral("/b%1:%2").arg(major).arg(minor));
-        if (udev.open(QIODevice::ReadOnly)) {
-            static constexpr QByteArrayView schlüssel("E:ID_FS_UUID=");
-            for (const QByteArray& zeile : udev.read(1 << 16).split('\n'))
-                if (zeile.startsWith(schlüssel) && zeile.size() > schlüssel.size())
-                    return zeile.mid(schlüssel.size());
+    const quint32 haupt = major(dev_t(gerät));
+    const quint32 neben = minor(dev_t(gerät));
+    if (haupt == 0) {
+        // Kein Blockgerät: nur btrfs nennt in der Tabelle der Einhängungen
+        // eines; tmpfs, NFS, FUSE … haben keine Kennung, und die Tabelle
+        // bleibt ungelesen.
+        struct statfs fs { };
+        if (::statfs(ordner.constData(), &fs) != 0 || fs.f_type != BTRFS_SUPER_MAGIC)
+            return {};
+    } else {
+        const QByteArray udev = QFile::encodeName(udevOrdner) + "/b" + QByteArray::number(haupt) + ':'
+            + QByteArray::number(neben);
+        if (const std::optional<QByteArray> eintrag = KleineDateiLesen(udev)) {
+            const QByteArray kennung = ZeilenWert(*eintrag, "E:ID_FS_UUID=");
+            if (!kennung.isEmpty())
+                return kennung;
         }
     }
-    // Ohne Gerät (tmpfs, NFS, FUSE …) gibt es keine Kennung.
-    const QString gerät = GerätZuDateisystem(major, minor);
-    if (gerät.isEmpty())
+    const QString gerätPfad = GerätZuDateisystem(haupt, neben);
+    if (gerätPfad.isEmpty())
         return {};
-    if (const std::optional<QByteArray> k = DateisystemKennungAusGerät(gerät))
+    if (const std::optional<QByteArray> k = DateisystemKennungAusGerät(gerätPfad))
         return *k;
     // Ohne Recht, das Gerät zu lesen: der Name, unter dem udev es verzeichnet.
     struct stat gst { };
-    if (::stat(QFile::encodeName(gerät).constData(), &gst) != 0 || !S_ISBLK(gst.st_mode))
+    if (::stat(QFile::encodeName(gerätPfad).constData(), &gst) != 0 || !S_ISBLK(gst.st_mode))
         return {};
     QDirIterator verweise(QStringLiteral("/dev/disk/by-uuid"), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     while (verweise.hasNext()) {

@@ -47,8 +47,9 @@ std::optional<QByteArray> DateisystemKennungAusGerät(const QString& gerät);
 // ohne Gerät (tmpfs, NFS, FUSE …).
 QString GerätZuDateisystem(quint32 major, quint32 minor);
 
-// Die Kennung (UUID) des Dateisystems mit der Gerätenummer major:minor: nach
-// udev (ohne Rechte lesbar), sonst aus dem Dateisystem auf seinem Gerät, sonst
-// nach /dev/disk/by-uuid; leer, wenn es keine hat oder keine lesbar ist.
+// Die Kennung (UUID) des Dateisystems, das den Ordner hält (gerät: sein
+// st_dev): nach udev (ohne Rechte lesbar), sonst aus dem Dateisystem auf
+// seinem Gerät, sonst nach /dev/disk/by-uuid; leer, wenn es keine hat oder
+// keine lesbar ist (tmpfs, NFS, FUSE …).
 QByteArray DateisystemKennungLesen(
-    quint32 major, quint32 minor, const QString& udevOrdner = QString::fromLatin1(UdevDatenOrdner));
+    const QByteArray& ordner, quint64 gerät, const QString& udevOrdner = QString::fromLatin1(UdevDatenOrdner));
