@@ -1,11 +1,15 @@
 #pragma once
 // Ein Eintrag des Schreibjournals: seine Bytes auf der Platte und der Beweis,
-// in welchem Stand die Datei ist, die er nennt. Nur für SchreibJournal.cpp.
+// in welchem Stand die Datei ist, die er nennt. Für SchreibJournal.cpp (und
+// seine Tests).
 #include "platform/System.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <climits>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
@@ -31,27 +35,91 @@ struct Fd {
     }
 };
 
-// Kennung, Pfad (so, wie das Schreiben ihn öffnete), Gerät des
-// Ordners, Position, alte und neue Länge, die alten und die neuen Bytes des
-// Bereichs und eine Prüfsumme über alles davor. Erst wenn sie stimmt, ist der
-// Eintrag ganz geschrieben.
+// Der größte Bereich, den ein Schreiber an Ort und Stelle überschreibt: ein
+// ID3v2-Tag, wie es der Leser annimmt (Id3v2.cpp: das erste der vier
+// Größenbytes muss 0 sein; die übrigen drei ergeben, nicht syncsafe gelesen,
+// höchstens 2^24 - 1 Bytes, dazu Kopf und Fuß mit je 10). Ein Lyrics3-Block
+// bleibt darunter (sechs Ziffern: höchstens 999999 + 15 Bytes, mit dem
+// ID3v1-Tag und den übrigen Bytes des Endfensters dahinter), ein ID3v1-Tag hat
+// 128 Bytes.
+inline constexpr qint64 größterBereich = (qint64(1) << 24) - 1 + 20;
+// Die längste Kennung eines Dateisystems, die ein Eintrag trägt (eine UUID hat
+// 36 Zeichen).
+inline constexpr qint64 größteDateisystemKennung = 256;
+// Der größte Eintrag, den ein Schreiber machen kann: alte und neue Bytes des
+// Bereichs je höchstens einmal, der Pfad (höchstens PATH_MAX, so liefert ihn
+// der Kern), die Kennung des Dateisystems und Kennung, Zahlen und Prüfsumme
+// (unter 256 Bytes). Ein Platz, der größer ist, ist kein Eintrag und wird
+// nicht gelesen; ein Schreiber, der einen größeren bräuchte, schreibt nicht.
+inline constexpr qint64 größterEintrag = 2 * größterBereich + PATH_MAX + größteDateisystemKennung + 256;
+
+// Kennung, Pfad (so, wie das Schreiben ihn öffnete), Gerät und Dateisystem des
+// Ordners, Position, alte und neue Länge, der Bereich, den der Schreiber unter
+// der Sperre las, mit einer Prüfsumme seiner Bytes außerhalb des geänderten
+// Teils, die alten und die neuen Bytes des geänderten Teils und eine
+// Prüfsumme über alles davor. Erst wenn sie stimmt, ist der Eintrag ganz
+// geschrieben.
 struct Eintrag {
     QByteArray pfad;
     quint64 ordnerGerät = 0;
+    QByteArray dateisystem; // leer: das Dateisystem hat keine lesbare Kennung
     qint64 position = 0;
     qint64 alteLänge = 0;
     qint64 neueLänge = 0;
+    // Der gelesene Bereich umschließt den geänderten Teil (position bis
+    // position + alt.size()) und liegt ganz in der alten Länge.
+    qint64 bereichPosition = 0;
+    qint64 bereichLänge = 0;
+    quint64 bereichSumme = 0;
     QByteArray alt;
     QByteArray neu;
     qint64 länge = 0; // Bytes des Eintrags mit Prüfsumme
+    // Ein Eintrag der vorigen Form ("TBJ2") beweist nur die geänderten Bytes.
+    bool früheForm = false;
 };
 
 extern const QByteArray eintragKennung;
+extern const QByteArray früheEintragKennung;
+// Ob die ersten vier Bytes eines Platzes einen Eintrag beginnen (jetzige oder
+// vorige Form).
+bool BeginntEintrag(QByteArrayView kopf);
+
+// Die Prüfsumme der Bytes des gelesenen Bereichs vor und hinter dem
+// geänderten Teil.
+quint64 BereichSumme(QByteArrayView davor, QByteArrayView dahinter);
 
 QByteArray EintragBytes(const Eintrag& e);
-// nullopt, wenn der Eintrag unvollständig oder verfälscht ist oder seine
-// Zahlen nicht zueinander passen.
-std::optional<Eintrag> EintragLesen(const QByteArray& b);
+
+enum class Lesebefund {
+    Gut,
+    // Der Eintrag endet vor seiner Prüfsumme, oder sie ist noch die Null
+    // eines geleerten Platzes: sein Schreiben kam nicht bis zum Ende, die
+    // Datei wurde nicht berührt.
+    Unfertig,
+    // Verfälscht: die Prüfsumme stimmt nicht, oder die Zahlen passen nicht
+    // zueinander.
+    Falsch,
+};
+// nullopt, wenn der Eintrag unfertig oder verfälscht ist; befund sagt dann,
+// was.
+std::optional<Eintrag> EintragLesen(const QByteArray& b, Lesebefund* befund = nullptr);
+
+// Wo ein Ordner liegt: die Gerätenummer und die Kennung seines Dateisystems.
+struct OrdnerOrt {
+    quint64 gerät = 0;
+    QByteArray dateisystem;
+};
+// nullopt mit errno, wenn es den Ordner nicht gibt (oder er keiner ist: ENOTDIR).
+std::optional<OrdnerOrt> OrdnerOrtLesen(const QByteArray& ordner);
+
+// Für Tests: liest die Kennung eines Dateisystems (nach seiner Gerätenummer)
+// statt udev und libblkid; ein leerer Leser stellt das echte Lesen wieder her.
+void DateisystemLeserSetzen(std::function<QByteArray(quint64 gerät)> leser);
+// Für Tests: ersetzt fsync des Journalordners (Rückgabe und errno wie fsync).
+void OrdnerSyncSetzen(std::function<int(int fd)> sync);
+// fsync des Ordners (oder was ein Test gesetzt hat); ein Dateisystem, das
+// Ordner nicht synchronisieren kann (EINVAL), gilt als synchronisiert.
+bool OrdnerSynchron(int fd);
 
 // Der Ordner eines Pfades (ohne den letzten Teil).
 QByteArray OrdnerVon(const QByteArray& pfad);

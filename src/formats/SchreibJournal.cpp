@@ -31,16 +31,63 @@ const QByteArray frühereKennung = QByteArrayLiteral("TBJ1");
 constexpr char platzVorsilbe[] = "offen-";
 constexpr char beiseiteVorsilbe[] = "beiseite-";
 constexpr char sperrName[] = "sperre";
+// Plätze werden ohne Verweise zu folgen und ohne zu warten geöffnet: eine
+// Pipe unter dem Namen eines Platzes hielte sonst den Start auf.
+constexpr int platzÖffnen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 struct Platz {
     QByteArray name;
-    std::optional<Eintrag> eintrag; // ohne: frei
+    std::optional<Eintrag> eintrag; // ohne: frei (oder unbrauchbar)
+    // Warum der Platz kein Eintrag sein kann (keine gewöhnliche Datei, nicht
+    // zu öffnen oder zu lesen, größer als jeder Eintrag); leer: brauchbar.
+    // Er wird nicht gelesen, nicht belegt und beim Nachholen beiseitegelegt
+    // (beiseite) oder nur übergangen (ein Mangel des Prozesses, nicht des
+    // Platzes).
+    QString unbrauchbar;
+    bool beiseite = true;
+    // Was an Bytes eines Eintrags lag, der keiner ist; Gut: keiner.
+    Lesebefund befund = Lesebefund::Gut;
+    qint64 größe = 0; // Bytes des Platzes
+    bool frei() const { return !eintrag && unbrauchbar.isEmpty(); }
 };
+
+// Ein Fehler, der beim Öffnen eines Platzes am Prozess liegt (zu viele offene
+// Dateien, kein Speicher), nicht am Platz: der Platz wird nur übergangen.
+bool MangelDesProzesses(int err)
+{
+    return err == EMFILE || err == ENFILE || err == ENOMEM || err == EINTR || err == EAGAIN;
+}
+
+QString PlatzArt(mode_t modus)
+{
+    if (S_ISDIR(modus))
+        return QStringLiteral("ein Ordner");
+    if (S_ISFIFO(modus))
+        return QStringLiteral("eine Pipe");
+    if (S_ISSOCK(modus))
+        return QStringLiteral("ein Socket");
+    if (S_ISCHR(modus) || S_ISBLK(modus))
+        return QStringLiteral("ein Gerät");
+    return QStringLiteral("keine gewöhnliche Datei");
+}
+
+// Schreibt Nullen über die ersten länge Bytes eines Platzes.
+void NullenSchreiben(int fd, qint64 länge)
+{
+    static const QByteArray nullen(64 * 1024, '\0');
+    for (qint64 pos = 0; pos < länge;) {
+        const qint64 n = std::min<qint64>(nullen.size(), länge - pos);
+        if (!AllesSchreibenAn(fd, nullen.constData(), n, pos))
+            return;
+        pos += n;
+    }
+}
 
 class JournalOrdner {
 public:
-    // anlegen: fehlt der Ordner, wird er angelegt (und sein Name einmal auf
-    // die Platte gebracht); sonst gibt es ohne Ordner nichts zu tun (da()).
+    // anlegen: fehlt der Ordner, wird er angelegt und sein Name auf die
+    // Platte gebracht (misslingt das, geht er wieder, und der Fehler kommt
+    // zurück); sonst gibt es ohne Ordner nichts zu tun (da()).
     Fehler öffnen(const QString& journal, bool anlegen)
     {
         const QByteArray name = QFile::encodeName(journal);
@@ -49,10 +96,16 @@ public:
             return ordner_.fd >= 0 ? Fehler() : FehlerAusErrno(errno);
         if (!anlegen)
             return {};
-        if (::mkdir(name.constData(), 0700) == 0)
-            OrdnerSynchronisieren(QFile::decodeName(OrdnerVon(name)));
-        else if (errno != EEXIST)
+        if (::mkdir(name.constData(), 0700) == 0) {
+            const Fd oben(::open(OrdnerVon(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (oben.fd < 0 || !OrdnerSynchron(oben.fd)) {
+                const int err = errno;
+                ::rmdir(name.constData());
+                return FehlerAusErrno(err, 57);
+            }
+        } else if (errno != EEXIST) {
             return FehlerAusErrno(errno);
+        }
         ordner_.fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         return ordner_.fd >= 0 ? Fehler() : FehlerAusErrno(errno);
     }
@@ -73,18 +126,20 @@ public:
         return {};
     }
 
-    // Ob ein Platz einen Eintrag beginnt, ohne Sperre nur an der Kennung
-    // gesehen: meist keiner, und dann gibt es nichts nachzuholen.
+    // Ob ein Platz etwas zu tun gibt, ohne Sperre nur an der Kennung gesehen:
+    // meist keiner, und dann gibt es nichts nachzuholen. Ein Platz, der kein
+    // Eintrag sein kann, gibt zu tun (er wird beiseitegelegt).
     bool einträgeDa()
     {
         std::vector<QByteArray> namen;
         if (platzNamen(namen))
             return true;
         for (const QByteArray& n : namen) {
-            const Fd fd(::openat(ordner_.fd, n.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            const Fd fd(::openat(ordner_.fd, n.constData(), O_RDONLY | platzÖffnen));
+            struct stat st {};
             char kennung[4] = {};
-            if (fd.fd < 0 || ::pread(fd.fd, kennung, sizeof kennung, 0) != 4
-                || QByteArrayView(kennung, 4) == eintragKennung)
+            if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > größterEintrag
+                || ::pread(fd.fd, kennung, sizeof kennung, 0) < 0 || BeginntEintrag(QByteArrayView(kennung, 4)))
                 return true;
         }
         return false;
@@ -93,8 +148,8 @@ public:
     bool da() const { return ordner_.fd >= 0; }
     bool belegt() const { return belegt_; }
 
-    // Die Plätze nach Nummer; ein angefangener Eintrag (der Abbruch kam, bevor
-    // die Datei berührt wurde) wird geleert.
+    // Die Plätze nach Nummer. Nur ein Fehler beim Lesen des Ordners kommt
+    // zurück; ein Platz, der sich nicht lesen lässt, ist unbrauchbar.
     Fehler plätzeLesen(std::vector<Platz>& plätze)
     {
         plätze.clear();
@@ -102,33 +157,36 @@ public:
         if (const Fehler f = platzNamen(namen))
             return f;
         for (const QByteArray& n : namen) {
-            Platz platz { n, {} };
-            if (const Fehler f = platzLesen(platz))
-                return f;
-            plätze.push_back(std::move(platz));
+            Platz platz;
+            platz.name = n;
+            if (platzLesen(platz))
+                plätze.push_back(std::move(platz));
         }
         return {};
     }
 
     // Legt den Eintrag auf einen freien Platz (oder einen neuen) und bringt ihn
-    // auf die Platte, bevor die Datei berührt wird.
-    // fd bleibt offen, bis der Eintrag erledigt ist.
+    // auf die Platte, bevor die Datei berührt wird; einen neuen Platz samt
+    // seinem Namen im Ordner. fd bleibt offen, bis der Eintrag erledigt ist.
     Fehler eintragSchreiben(const std::vector<Platz>& plätze, const QByteArray& bytes, Fd& fd)
     {
-        const auto frei = std::find_if(plätze.begin(), plätze.end(), [](const Platz& p) { return !p.eintrag; });
+        const auto frei = PassenderPlatz(plätze, bytes.size());
         bool neu = false;
         QByteArray platzName;
         if (frei != plätze.end()) {
             platzName = frei->name;
-            fd.fd = ::openat(ordner_.fd, platzName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            fd.fd = ::openat(ordner_.fd, platzName.constData(), O_RDWR | platzÖffnen);
         } else {
             const int nummer = plätze.empty() ? 1 : PlatzNummer(plätze.back().name) + 1;
             platzName = QByteArray(platzVorsilbe) + QByteArray::number(nummer);
-            fd.fd = ::openat(ordner_.fd, platzName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            fd.fd = ::openat(ordner_.fd, platzName.constData(), O_RDWR | O_CREAT | O_EXCL | platzÖffnen, 0600);
             neu = true;
         }
         if (fd.fd < 0)
             return FehlerAusErrno(errno);
+        struct stat st {};
+        if (!neu && (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)))
+            return FehlerAusErrno(errno, 75);
         // fdatasync genügt: gebraucht werden Bytes und Länge, nicht die Zeit.
         if (!AllesSchreibenAn(fd.fd, bytes.constData(), bytes.size(), 0) || ::fdatasync(fd.fd) != 0) {
             const int err = errno;
@@ -137,29 +195,54 @@ public:
                 ::unlinkat(ordner_.fd, platzName.constData(), 0);
             return FehlerAusErrno(err, 57);
         }
-        // Ein neuer Platz: sein Name muss vor dem ersten Byte der Datei sicher sein.
-        if (neu)
-            ::fsync(ordner_.fd);
+        // Ein neuer Platz: sein Name muss vor dem ersten Byte der Datei sicher
+        // sein. Geht das nicht, geht der Platz wieder, und nichts wird
+        // geschrieben.
+        if (neu && !OrdnerSynchron(ordner_.fd)) {
+            const int err = errno;
+            ::unlinkat(ordner_.fd, platzName.constData(), 0);
+            return FehlerAusErrno(err, 57);
+        }
         return {};
     }
 
-    // Ein erledigter Eintrag: Kennung und Prüfsumme werden Nullen, der Platz
-    // bleibt (so belegt das Leeren nie Platz neu).
-    void leeren(const QByteArray& platzName, qint64 länge)
+    // Ein freier Platz für einen Eintrag von n Bytes. Ein Platz wird nur von
+    // einem Eintrag ähnlicher Größe belegt: höchstens doppelt so groß wie der
+    // Eintrag (oder bis 64 KiB), sonst ein neuer. Die Nullen, die das Leeren
+    // über einen großen Eintrag schrieb, überschreibt so meist der nächste
+    // große, statt dass das fdatasync eines kleinen sie auf die Platte bringt.
+    static std::vector<Platz>::const_iterator PassenderPlatz(const std::vector<Platz>& plätze, qint64 n)
     {
-        const Fd fd(::openat(ordner_.fd, platzName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-        if (fd.fd >= 0)
-            leeren(fd.fd, länge);
-    }
-    static void leeren(int fd, qint64 länge)
-    {
-        static const char nullen[8] = {};
-        AllesSchreibenAn(fd, nullen, eintragKennung.size(), 0);
-        if (länge >= eintragKennung.size() + 8)
-            AllesSchreibenAn(fd, nullen, 8, länge - 8);
+        const qint64 grenze = std::max<qint64>(2 * n, 64 * 1024);
+        auto bester = plätze.end();
+        for (auto p = plätze.begin(); p != plätze.end(); ++p) {
+            if (!p->frei() || p->größe > grenze)
+                continue;
+            // Am liebsten einer, der schon reicht (er muss nicht wachsen), und
+            // von denen der kleinste; sonst der größte.
+            if (bester == plätze.end())
+                bester = p;
+            else if ((p->größe >= n) != (bester->größe >= n))
+                bester = p->größe >= n ? p : bester;
+            else if (p->größe >= n ? p->größe < bester->größe : p->größe > bester->größe)
+                bester = p;
+        }
+        return bester;
     }
 
-    // Ein Eintrag, der nie wieder zurückgespielt wird, aber bleibt.
+    // Ein erledigter Eintrag: seine Bytes werden Nullen (ohne sie auf die
+    // Platte zu zwingen), der Platz bleibt so lang (so belegt das Leeren nie
+    // Platz neu). Die alten und neuen Bytes eines Tags bleiben so nicht liegen.
+    void leeren(const QByteArray& platzName, qint64 länge)
+    {
+        const Fd fd(::openat(ordner_.fd, platzName.constData(), O_RDWR | platzÖffnen));
+        struct stat st {};
+        if (fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode))
+            leeren(fd.fd, std::min<qint64>(länge, st.st_size));
+    }
+    static void leeren(int fd, qint64 länge) { NullenSchreiben(fd, länge); }
+
+    // Ein Eintrag (oder Platz), der nie wieder zurückgespielt wird, aber bleibt.
     QString beiseitelegen(const QByteArray& platzName)
     {
         for (int n = 1; n < 100000; ++n) {
@@ -210,34 +293,96 @@ private:
         return ok ? n : 0;
     }
 
-    Fehler platzLesen(Platz& platz)
+    // false: den Platz gibt es nicht mehr (ein anderer legte ihn eben beiseite).
+    bool platzLesen(Platz& platz)
     {
-        const Fd fd(::openat(ordner_.fd, platz.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-        if (fd.fd < 0)
-            return FehlerAusErrno(errno);
+        const Fd fd(::openat(ordner_.fd, platz.name.constData(), O_RDWR | platzÖffnen));
+        if (fd.fd < 0) {
+            const int err = errno;
+            if (err == ENOENT)
+                return false;
+            platz.beiseite = !MangelDesProzesses(err);
+            platz.unbrauchbar = err == ELOOP ? QStringLiteral("ein Verweis")
+                : err == EISDIR              ? QStringLiteral("ein Ordner")
+                                             : QStringLiteral("nicht zu öffnen: ") + FehlerText(FehlerAusErrno(err));
+            return true;
+        }
+        struct stat st {};
+        if (::fstat(fd.fd, &st) != 0) {
+            platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
+            return true;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            platz.unbrauchbar = PlatzArt(st.st_mode);
+            return true;
+        }
+        platz.größe = qint64(st.st_size);
+        // Größer als jeder Eintrag, den ein Schreiber macht: ungelesen, damit
+        // ein Platz von Gigabytes weder Speicher noch Zeit kostet.
+        if (st.st_size > größterEintrag) {
+            platz.unbrauchbar = QStringLiteral("größer als jeder Eintrag: ") + QString::number(qint64(st.st_size))
+                + QStringLiteral(" Bytes");
+            return true;
+        }
         // Meist ist er leer: dann genügt die Kennung.
         char kennung[4] = {};
         const ssize_t gelesen = ::pread(fd.fd, kennung, sizeof kennung, 0);
-        if (gelesen < 0)
-            return FehlerAusErrno(errno);
-        if (QByteArrayView(kennung, gelesen) != eintragKennung)
-            return {};
-        struct stat st {};
-        if (::fstat(fd.fd, &st) != 0)
-            return FehlerAusErrno(errno);
+        if (gelesen < 0) {
+            platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
+            return true;
+        }
+        if (!BeginntEintrag(QByteArrayView(kennung, gelesen)))
+            return true;
         QByteArray inhalt(qsizetype(st.st_size), Qt::Uninitialized);
-        if (!AllesLesenAn(fd.fd, inhalt.data(), inhalt.size(), 0))
-            return FehlerAusErrno(errno, 57);
-        platz.eintrag = EintragLesen(inhalt);
-        if (!platz.eintrag)
-            leeren(fd.fd, 0);
-        return {};
+        if (!AllesLesenAn(fd.fd, inhalt.data(), inhalt.size(), 0)) {
+            platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
+            return true;
+        }
+        platz.eintrag = EintragLesen(inhalt, &platz.befund);
+        return true;
     }
 
     Fd ordner_;
     Fd sperre_;
     bool belegt_ = false;
 };
+
+// Der Name eines Platzes im Protokoll: mit dem Ordner des Journals.
+QString PlatzGenannt(const QString& journal, const QByteArray& name)
+{
+    return QStringLiteral("'") + journal + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral("'");
+}
+
+// Was beim Nachholen mit Plätzen geschieht, die keine Einträge halten: ein
+// unbrauchbarer wird ungelesen beiseitegelegt (geht das nicht, übergangen),
+// ein unvollständiger oder verfälschter Eintrag geleert; ein verfälschter
+// kommt ins Protokoll. Keiner hält eine Datei auf.
+void PlätzeAufräumen(JournalOrdner& j, const QString& journal, std::vector<Platz>& plätze,
+    const JournalProtokoll& protokoll)
+{
+    for (Platz& platz : plätze) {
+        QString zeile;
+        if (!platz.unbrauchbar.isEmpty()) {
+            const QString name = platz.beiseite ? j.beiseitelegen(platz.name) : QString();
+            zeile = QStringLiteral("Der Platz ") + PlatzGenannt(journal, platz.name)
+                + QStringLiteral(" des Journals ist kein Eintrag (") + platz.unbrauchbar + QStringLiteral(") und wird ")
+                + (name.isEmpty() ? QStringLiteral("übergangen")
+                                  : QStringLiteral("ungelesen beiseitegelegt ('") + name + QStringLiteral("')"));
+            if (!name.isEmpty())
+                platz.name.clear();
+        } else if (!platz.eintrag && platz.befund != Lesebefund::Gut) {
+            j.leeren(platz.name, größterEintrag);
+            if (platz.befund == Lesebefund::Falsch)
+                zeile = QStringLiteral("Der Eintrag ") + PlatzGenannt(journal, platz.name)
+                    + QStringLiteral(" des Journals ist verfälscht (seine Prüfsumme stimmt nicht) und wird "
+                                     "geleert, ohne zurückgespielt zu werden");
+            platz.befund = Lesebefund::Gut;
+        }
+        if (protokoll && !zeile.isEmpty())
+            protokoll(zeile);
+    }
+    std::erase_if(plätze, [](const Platz& p) { return p.name.isEmpty(); });
+}
 
 // Holt die Einträge nach, für die gilt(eintrag) wahr ist. Der erste Grund
 // eines Eintrags, der offen bleibt, kommt zurück.
@@ -373,15 +518,28 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
             --bis;
     if (von == bis)
         return {};
+    // Bewiesen wird der ganze gelesene Bereich: der geänderte Teil Byte für
+    // Byte, was davor und dahinter liegt, durch eine Prüfsumme aus den Bytes,
+    // die schon hier sind.
+    const qint64 altEnde = std::min(bis, altAnzahl);
+    e.bereichPosition = position;
+    e.bereichLänge = altAnzahl;
+    e.bereichSumme = BereichSumme(QByteArrayView(e.alt).first(von), QByteArrayView(e.alt).sliced(altEnde));
     e.position = position + von;
-    e.alt = e.alt.mid(von, std::min(bis, altAnzahl) - von);
+    e.alt = e.alt.mid(von, altEnde - von);
     e.neu = bytes.sliced(von, bis - von).toByteArray();
-    struct stat ost {};
-    if (::stat(OrdnerVon(*ziel).constData(), &ost) != 0)
+    // Das Dateisystem des Ordners: Gerätenummer und Kennung. Fehlt die Datei
+    // später, geht ihr Eintrag nur auf demselben Dateisystem.
+    const std::optional<OrdnerOrt> ort = OrdnerOrtLesen(OrdnerVon(*ziel));
+    if (!ort)
         return GescheitertErrno(errno);
-    e.ordnerGerät = quint64(ost.st_dev);
+    e.ordnerGerät = ort->gerät;
+    e.dateisystem = ort->dateisystem;
     const QByteArray eintrag = EintragBytes(e);
     e.länge = eintrag.size();
+    // Größer macht ihn kein Schreiber (größterEintrag); das Nachholen läse ihn nicht.
+    if (e.länge > größterEintrag)
+        return Gescheitert(FehlerMitNummer(5));
 
     Fd platz;
     if (const Fehler f = j.eintragSchreiben(plätze, eintrag, platz))
@@ -411,8 +569,19 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
     return zu == 0 ? OrtSchreibenErgebnis() : GescheitertErrno(err);
 }
 
-// nurDatei: nur die Einträge dieser Datei; sonst alle.
-Fehler Nachholen(const QString& journal, const QString* nurDatei, bool warten, const JournalProtokoll& protokoll)
+struct NachholStand {
+    Fehler fehler;
+    // Der Fehler liegt am Journal selbst (sein Ordner ist nicht zu öffnen,
+    // zu lesen oder zu sperren), nicht an einem Eintrag.
+    bool journalFehler = false;
+};
+
+// Das Nachholen aller Schreiber: wartet nie (hält ein anderes Programm die
+// Sperre, schreibt es gerade, und sein Eintrag ist nicht liegengeblieben) und
+// schreibt, was geschieht, in protokoll. nurDatei: nur die Einträge dieser
+// Datei; sonst alle. Plätze, die keine Einträge halten, räumt es in beiden
+// Fällen auf.
+NachholStand Nachholen(const QString& journal, const QString* nurDatei, const JournalProtokoll& protokoll)
 {
     if (journal.isEmpty())
         return {};
@@ -420,7 +589,7 @@ Fehler Nachholen(const QString& journal, const QString* nurDatei, bool warten, c
         if (protokoll)
             protokoll(QStringLiteral("Fehler - Das Journal '") + journal + QStringLiteral("' ist nicht lesbar: ")
                 + FehlerText(f));
-        return f;
+        return NachholStand { f, true };
     };
     JournalOrdner j;
     if (const Fehler f = j.öffnen(journal, false))
@@ -433,15 +602,15 @@ Fehler Nachholen(const QString& journal, const QString* nurDatei, bool warten, c
     std::optional<QByteArray> ziel;
     if (nurDatei && !(ziel = Aufgelöst(*nurDatei)))
         return {};
-    if (const Fehler f = j.sperren(warten))
+    if (const Fehler f = j.sperren(false))
         return gescheitert(f);
     if (j.belegt())
         return {};
     std::vector<Platz> plätze;
     if (const Fehler f = j.plätzeLesen(plätze))
         return gescheitert(f);
-    return EinträgeNachholen(
-        j, plätze, [&](const Eintrag& e) { return !ziel || e.pfad == *ziel; }, protokoll);
+    PlätzeAufräumen(j, journal, plätze, protokoll);
+    return { EinträgeNachholen(j, plätze, [&](const Eintrag& e) { return !ziel || e.pfad == *ziel; }, protokoll) };
 }
 
 JournalProtokoll InsProtokoll(Programm& p)
@@ -524,14 +693,14 @@ OrtSchreibenErgebnis DateiBereichÜberschreiben(const QString& journal, const QS
 
 Fehler SchreibJournalNachholen(const QString& journal, const JournalProtokoll& protokoll)
 {
-    return Nachholen(journal, nullptr, false, protokoll);
+    return Nachholen(journal, nullptr, protokoll).fehler;
 }
 
 Fehler SchreibJournalNachholen(const QString& journal, const QString& pfad, const JournalProtokoll& protokoll)
 {
     // Ohne Warten: schreibt gerade ein anderes Programm, holt das Schreiben
     // selbst unter der Sperre nach und vergleicht, was es las.
-    return Nachholen(journal, &pfad, false, protokoll);
+    return Nachholen(journal, &pfad, protokoll).fehler;
 }
 
 Fehler SchreibJournalNachholen(Programm& p)
@@ -569,8 +738,17 @@ std::optional<GelesenerStand> StandLesen(const QString& pfad, qint64 position, q
 
 bool OffenesSchreibenNachholen(Programm& p, const QString& pfad, QString& meldung)
 {
-    const Fehler f = SchreibJournalNachholen(p, pfad);
-    if (f)
-        meldung = OrtSchreibenMeldung({}, pfad, { OrtSchreibenFehlschlag::Unvollendet, f }, {});
-    return !f;
+    const QString journal = SchreibJournalPfad(p);
+    const NachholStand n = Nachholen(journal, &pfad, InsProtokoll(p));
+    if (!n.fehler)
+        return true;
+    // Ein Journal, das sich nicht lesen lässt, sagt nicht, ob ein Speichern
+    // dieser Datei aussteht: die Meldung nennt das Journal und seinen Fehler,
+    // nicht ein abgebrochenes Speichern.
+    meldung = n.journalFehler
+        ? QStringLiteral("Das Schreibjournal '") + journal + QStringLiteral("' ist nicht lesbar: ")
+            + FehlerText(n.fehler) + QStringLiteral(". Der TAG der Datei '") + pfad
+            + QStringLiteral("' wurde nicht gespeichert.")
+        : OrtSchreibenMeldung({}, pfad, { OrtSchreibenFehlschlag::Unvollendet, n.fehler }, {});
+    return false;
 }

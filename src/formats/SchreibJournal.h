@@ -1,17 +1,30 @@
 #pragma once
 // Schreiben an Ort und Stelle (ID3v1, Lyrics3, ID3v2 mit Platz) über ein
 // Journal im Datenordner. Vor dem Überschreiben liegen dort alte und neue
-// Bytes des Bereichs, sicher auf der Platte. Bricht das Schreiben ab (Absturz,
-// Stromausfall, Kill), nimmt das Nachholen es zurück, aber nur, wenn die Datei
-// selbst beweist, dass sie noch so ist, wie das Schreiben sie ließ: Länge
-// zwischen alter und neuer, jedes Byte des Bereichs alt oder neu (hinter der
-// alten Länge neu oder 0). Ganz neu heißt fertig. Alles andere hat ein anderes
-// Programm geändert: die Datei bleibt, wie sie ist, der Eintrag wird
-// beiseitegelegt und nie zurückgespielt.
+// Bytes des geänderten Teils, sicher auf der Platte. Bricht das Schreiben ab
+// (Absturz, Stromausfall, Kill), nimmt das Nachholen es zurück, aber nur,
+// wenn die Datei selbst beweist, dass sie noch so ist, wie das Schreiben sie
+// ließ: Länge zwischen alter und neuer, jedes Byte des geänderten Teils alt
+// oder neu (hinter der alten Länge neu oder 0), und der übrige Bereich, den
+// der Schreiber unter der Sperre las, genau wie gelesen (eine Prüfsumme im
+// Eintrag). Ganz neu heißt fertig. Alles andere hat ein anderes Programm
+// geändert: die Datei bleibt, wie sie ist, der Eintrag wird beiseitegelegt
+// und nie zurückgespielt. Was außerhalb des gelesenen Bereichs (im Audio)
+// geändert wurde, beweist der Eintrag nicht; es bleibt neben einer Rücknahme
+// stehen.
 //
 // Der Ordner hält je abgebrochenem Schreiben einen Eintrag ("offen-N"); ein
 // Eintrag, der sich nicht zurückspielen lässt (Medium fehlt, Datei
-// schreibgeschützt), hält nur seine eigene Datei auf.
+// schreibgeschützt), hält nur seine eigene Datei auf. Ein Platz, der kein
+// Eintrag sein kann (Verweis, Ordner, Pipe, nicht lesbar, größer als jeder
+// Eintrag), hält nichts auf: das Nachholen legt ihn ungelesen beiseite. Ein
+// erledigter Eintrag wird mit Nullen überschrieben.
+//
+// Wer nachholt, wartet nie auf die Sperre des Journals: hält sie ein anderes
+// Programm, schreibt es gerade, und sein Eintrag ist nicht liegengeblieben.
+// Nur das Schreiben selbst (DateiEndeErsetzen, DateiBereichÜberschreiben)
+// wartet auf sie und holt dann die Einträge seiner Datei nach, ohne
+// Protokoll.
 #include "platform/System.h"
 
 #include <QByteArray>
@@ -67,7 +80,11 @@ using SchreibHalt = std::function<bool()>;
 // dahinter liegende Bytes werden nicht berührt. Vorher, unter der Sperre des
 // Journals: ein liegengebliebener Eintrag derselben Datei wird nachgeholt, und
 // Länge und überschriebene Bytes müssen noch dem gelesenen Stand entsprechen.
-// Scheitert das Schreiben, werden die alten Bytes zurückgeschrieben.
+// Auf diese Sperre wartet es, bis ein anderes Programm fertig ist; es schreibt
+// nichts ins Protokoll. Lässt sich der Eintrag nicht sicher auf die Platte
+// bringen (samt dem Namen eines neuen Platzes oder Ordners), wird die Datei
+// nicht berührt. Scheitert das Schreiben, werden die alten Bytes
+// zurückgeschrieben.
 OrtSchreibenErgebnis DateiEndeErsetzen(const QString& journal, const QString& pfad, qint64 position,
     QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt = {});
 // Wie oben, aber die Bytes müssen ganz in der Datei liegen.
@@ -77,22 +94,28 @@ OrtSchreibenErgebnis DateiBereichÜberschreiben(const QString& journal, const QS
 // Bekommt je Ereignis, das ins Protokoll gehört, eine Zeile (ohne Zeitstempel).
 using JournalProtokoll = std::function<void(const QString&)>;
 
-// Holt jeden liegengebliebenen Eintrag nach (beim Start). Ein Eintrag, der
-// sich nicht nachholen lässt, bleibt; der erste solche Fehler kommt zurück.
-// Schreibt ein anderes Programm gerade, wartet nichts: sein Eintrag ist nicht
-// liegengeblieben.
+// Die Formen des Nachholens. Keine wartet; jede legt Plätze ohne Eintrag
+// beiseite und leert verfälschte Einträge. Ein Eintrag, der sich nicht
+// nachholen lässt, bleibt; der erste solche Fehler (oder ein Fehler beim
+// Lesen des Journals) kommt zurück.
+//
+// Mit dem Ordner des Journals: schreibt ins Protokoll nur, wenn protokoll
+// gesetzt ist. Alle Einträge (beim Start) …
 ::Fehler SchreibJournalNachholen(const QString& journal, const JournalProtokoll& protokoll = {});
-// Nur die Einträge der Datei pfad (vor dem Lesen für ein neues Tag), ebenso
-// ohne zu warten.
+// … oder nur die der Datei pfad (vor dem Lesen für ein neues Tag).
 ::Fehler SchreibJournalNachholen(const QString& journal, const QString& pfad, const JournalProtokoll& protokoll = {});
 
-// Für einen Schreiber, bevor er die Datei liest: holt ihre Einträge nach.
-// false, wenn einer offen bleibt; meldung sagt es dann, und der Schreiber
+// Mit dem Journal des Programms: schreibt, was geschieht, ins Protokoll des
+// Programms ("SchreibJournalNachholen: …"). Alle Einträge, beim Start; dazu
+// ein Journal der früheren Form (eine Datei "schreibjournal"): es wird nicht
+// zurückgespielt, sondern beiseitegelegt.
+::Fehler SchreibJournalNachholen(Programm& p);
+// Nur die Einträge der Datei pfad (der Tag-Editor, bevor er sie zeigt).
+::Fehler SchreibJournalNachholen(Programm& p, const QString& pfad);
+
+// Für einen Schreiber, bevor er die Datei liest: wie
+// SchreibJournalNachholen(p, pfad), mit Protokoll. false, wenn ein Eintrag
+// der Datei offen bleibt oder sich das Journal nicht lesen lässt; meldung
+// sagt es dann (und nennt im zweiten Fall das Journal), und der Schreiber
 // schreibt nichts.
 bool OffenesSchreibenNachholen(Programm& p, const QString& pfad, QString& meldung);
-
-// Dasselbe mit dem Journal des Programms; was geschieht, kommt ins Protokoll.
-// Beim Start auch ein Journal der früheren Form (eine Datei "schreibjournal"):
-// es wird nicht zurückgespielt, sondern beiseitegelegt.
-::Fehler SchreibJournalNachholen(Programm& p);
-::Fehler SchreibJournalNachholen(Programm& p, const QString& pfad);

@@ -6,7 +6,10 @@
 #include <QFileInfo>
 
 #include <blkid/blkid.h>
+#include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -125,4 +128,133 @@ QString DatenträgerBezeichnung(const QString& gerät, const QString& udevOrdner
     if (const std::optional<QString> b = DateisystemBezeichnungLesen(gerät))
         return *b;
     return BezeichnungNachVerweis(gerät);
+}
+
+std::optional<QByteArray> DateisystemKennungAusGerät(const QString& gerät)
+{
+    // Wie bei der Bezeichnung: nur Geräte und Abbilder.
+    const QByteArray name = QFile::encodeName(gerät);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> kennung;
+    struct stat st { };
+    if (::fstat(fd, &st) == 0 && (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode))) {
+        if (blkid_probe probe = blkid_new_probe()) {
+            const char* wert = nullptr;
+            size_t länge = 0;
+            if (blkid_probe_set_device(probe, fd, 0, 0) == 0 && blkid_probe_enable_superblocks(probe, 1) == 0
+                && blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_UUID) == 0 && blkid_do_safeprobe(probe) == 0
+                && blkid_probe_lookup_value(probe, "UUID", &wert, &länge) == 0 && wert) {
+                const QByteArray roh(wert, qsizetype(::strnlen(wert, länge)));
+                if (!roh.isEmpty())
+                    kennung = roh;
+            }
+            blkid_free_probe(probe);
+        }
+    }
+    ::close(fd);
+    return kennung;
+}
+
+namespace {
+
+// Eine kleine Datei (udev, sysfs) in einem Zug, ohne Qt: das Lesen der
+// Kennung läuft bei jedem Speichern eines Tags.
+std::optional<QByteArray> KleineDateiLesen(const QByteArray& pfad)
+{
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray inhalt(16 * 1024, Qt::Uninitialized);
+    qsizetype n = 0;
+    while (n < inhalt.size()) {
+        const ssize_t r = ::read(fd, inhalt.data() + n, size_t(inhalt.size() - n));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        n += r;
+    }
+    ::close(fd);
+    inhalt.truncate(n);
+    return inhalt;
+}
+
+// Der Wert nach schlüssel in den Zeilen einer Datei ("SCHLÜSSEL=wert").
+QByteArray ZeilenWert(const QByteArray& inhalt, QByteArrayView schlüssel)
+{
+    for (const QByteArray& zeile : inhalt.split('\n'))
+        if (zeile.startsWith(schlüssel) && zeile.size() > schlüssel.size())
+            return zeile.mid(schlüssel.size());
+    return {};
+}
+
+} // namespace
+
+QString GerätZuDateisystem(quint32 major, quint32 minor)
+{
+    const QByteArray nummer = QByteArray::number(major) + ':' + QByteArray::number(minor);
+    // Ein Blockgerät nennt sein Name im Kern.
+    if (const std::optional<QByteArray> uevent = KleineDateiLesen("/sys/dev/block/" + nummer + "/uevent")) {
+        const QByteArray name = ZeilenWert(*uevent, "DEVNAME=");
+        if (!name.isEmpty())
+            return QStringLiteral("/dev/") + QFile::decodeName(name);
+    }
+    // Sonst die Quelle des Eintrags mit dieser Nummer: "ID ELTERN MAJ:MIN
+    // WURZEL ZIEL OPTIONEN … - TYP QUELLE …".
+    QFile tabelle(QStringLiteral("/proc/self/mountinfo"));
+    if (!tabelle.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& zeile : tabelle.readAll().split('\n')) {
+        const QList<QByteArray> teile = zeile.split(' ');
+        if (teile.size() < 3 || teile[2] != nummer)
+            continue;
+        const qsizetype strich = teile.indexOf("-");
+        if (strich < 0 || strich + 2 >= teile.size())
+            continue;
+        const QByteArray quelle = teile[strich + 2];
+        if (quelle.startsWith("/dev/"))
+            return QFile::decodeName(quelle);
+    }
+    return {};
+}
+
+QByteArray DateisystemKennungLesen(const QByteArray& ordner, quint64 gerät, const QString& udevOrdner)
+{
+    const quint32 haupt = major(dev_t(gerät));
+    const quint32 neben = minor(dev_t(gerät));
+    if (haupt == 0) {
+        // Kein Blockgerät: nur btrfs nennt in der Tabelle der Einhängungen
+        // eines; tmpfs, NFS, FUSE … haben keine Kennung, und die Tabelle
+        // bleibt ungelesen.
+        struct statfs fs { };
+        if (::statfs(ordner.constData(), &fs) != 0 || fs.f_type != BTRFS_SUPER_MAGIC)
+            return {};
+    } else {
+        const QByteArray udev = QFile::encodeName(udevOrdner) + "/b" + QByteArray::number(haupt) + ':'
+            + QByteArray::number(neben);
+        if (const std::optional<QByteArray> eintrag = KleineDateiLesen(udev)) {
+            const QByteArray kennung = ZeilenWert(*eintrag, "E:ID_FS_UUID=");
+            if (!kennung.isEmpty())
+                return kennung;
+        }
+    }
+    const QString gerätPfad = GerätZuDateisystem(haupt, neben);
+    if (gerätPfad.isEmpty())
+        return {};
+    if (const std::optional<QByteArray> k = DateisystemKennungAusGerät(gerätPfad))
+        return *k;
+    // Ohne Recht, das Gerät zu lesen: der Name, unter dem udev es verzeichnet.
+    struct stat gst { };
+    if (::stat(QFile::encodeName(gerätPfad).constData(), &gst) != 0 || !S_ISBLK(gst.st_mode))
+        return {};
+    QDirIterator verweise(QStringLiteral("/dev/disk/by-uuid"), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (verweise.hasNext()) {
+        const QString v = verweise.next();
+        struct stat st { };
+        if (::stat(QFile::encodeName(v).constData(), &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == gst.st_rdev)
+            return BezeichnungEntschlüsseln(QFile::encodeName(verweise.fileName())).toUtf8();
+    }
+    return {};
 }

@@ -35,3 +35,21 @@ QString BezeichnungNachVerweis(const QString& gerät);
 // Blockgerät, ohne Rechte lesbar), sonst aus dem Dateisystem, sonst nach
 // /dev/disk/by-label; "" ohne Bezeichnung.
 QString DatenträgerBezeichnung(const QString& gerät, const QString& udevOrdner = QString::fromLatin1(UdevDatenOrdner));
+
+// Die Kennung (UUID) des Dateisystems in einem Gerät oder einem Abbild in
+// einer Datei, aus dem Dateisystem selbst (libblkid); nullopt, wenn es sich
+// nicht lesen lässt oder keine Kennung hat.
+std::optional<QByteArray> DateisystemKennungAusGerät(const QString& gerät);
+
+// Das Gerät, auf dem das Dateisystem mit der Gerätenummer major:minor (st_dev)
+// liegt: nach /sys/dev/block, sonst nach der Tabelle der eingehängten
+// Dateisysteme (so auch für btrfs, dessen st_dev kein Blockgerät nennt); ""
+// ohne Gerät (tmpfs, NFS, FUSE …).
+QString GerätZuDateisystem(quint32 major, quint32 minor);
+
+// Die Kennung (UUID) des Dateisystems, das den Ordner hält (gerät: sein
+// st_dev): nach udev (ohne Rechte lesbar), sonst aus dem Dateisystem auf
+// seinem Gerät, sonst nach /dev/disk/by-uuid; leer, wenn es keine hat oder
+// keine lesbar ist (tmpfs, NFS, FUSE …).
+QByteArray DateisystemKennungLesen(
+    const QByteArray& ordner, quint64 gerät, const QString& udevOrdner = QString::fromLatin1(UdevDatenOrdner));

@@ -2,6 +2,7 @@
 // nur zurückgenommen, wenn die Datei selbst beweist, dass sie noch so ist, wie
 // das Schreiben sie ließ. Alles andere bleibt Byte für Byte, wie es ist.
 #include "formats/SchreibJournal.h"
+#include "JournalLage.h"
 #include "SchreibPruefung.h"
 
 #include "common/Einstellungen.h"
@@ -9,6 +10,7 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
+#include "formats/JournalEintrag.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "support/TestUmgebung.h"
 
@@ -25,87 +27,10 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace journaltest;
 using namespace schreiben;
 
 namespace {
-
-QByteArray Muster(qsizetype n, int saat)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i)
-        b[i] = char('a' + (i * (saat + 1) + saat) % 26);
-    return b;
-}
-
-// Ein Ordner "stick" mit der Datei, daneben das Journal; was das Nachholen
-// ins Protokoll schreibt, sammelt protokoll.
-struct Lage {
-    QTemporaryDir ordner;
-    QString stick = ordner.filePath("stick");
-    QString pfad = stick + "/a.mp3";
-    QString journal = ordner.filePath("daten/schreibjournal.d");
-    QStringList protokoll;
-    QByteArray alt = Muster(4000, 0);
-
-    Lage()
-    {
-        QDir().mkpath(stick);
-        QDir().mkpath(ordner.filePath("daten"));
-        Anlegen(pfad, alt);
-    }
-    JournalProtokoll mitschreiben()
-    {
-        return [this](const QString& zeile) { protokoll << zeile; };
-    }
-    QStringList einträge(const QString& vorsilbe) const
-    {
-        return QDir(journal).entryList({ vorsilbe + "*" }, QDir::Files);
-    }
-};
-
-// Schreibt wie ein Tag-Schreiber: holt nach, liest den Stand, dann neu ab position.
-OrtSchreibenErgebnis Schreiben(const QString& journal, const QString& pfad, bool bisEnde, qint64 position,
-    const QByteArray& neu, const SchreibHalt& halt = {})
-{
-    if (const Fehler f = SchreibJournalNachholen(journal, pfad))
-        return { OrtSchreibenFehlschlag::Unvollendet, f };
-    Fehler f;
-    const std::optional<GelesenerStand> stand = StandLesen(pfad, position, neu.size(), f);
-    if (!stand)
-        return { OrtSchreibenFehlschlag::Fehler, f };
-    return bisEnde ? DateiEndeErsetzen(journal, pfad, position, neu, *stand, halt)
-                   : DateiBereichÜberschreiben(journal, pfad, position, neu, *stand, halt);
-}
-
-// Bricht ein Schreiben nach der ersten Hälfte ab wie ein Absturz; die Datei
-// ist danach gemischt.
-QByteArray Unterbrechen(const Lage& l, const QString& pfad, bool bisEnde, qint64 position, const QByteArray& neu)
-{
-    Schreiben(l.journal, pfad, bisEnde, position, neu, [] { return true; });
-    return Inhalt(pfad);
-}
-
-// Ein erledigter Eintrag wirkt nicht noch einmal: eine spätere Änderung bleibt.
-bool JournalWirkungslos(const QString& journal, const QString& pfad)
-{
-    if (!Anlegen(pfad, "später geändert"))
-        return false;
-    return !SchreibJournalNachholen(journal) && Inhalt(pfad) == "später geändert";
-}
-
-// Ein ID3v1-Block, wie der Tag-Editor ihn baut.
-QByteArray Id3v1Block(const QString& titel)
-{
-    ID3v1Datensatz d;
-    d.Kennung = "TAG";
-    d.Titel = titel;
-    d.Interpret = "Jemand";
-    d.Album = "Album";
-    d.Jahr = "1999";
-    d.Track = QString(2, QChar(0));
-    d.Genre = QString(QChar(char16_t(17)));
-    return Mp3TAGSpeichernV1TAGZurückgeben(d);
-}
 
 // Schützt eine Datei vor dem Schreiben (als root unveränderlich, sonst ohne
 // Schreibrecht) oder hebt den Schutz auf.
@@ -141,6 +66,13 @@ bool WartetAufSperre(const QString& sperre)
         QThread::msleep(5);
     }
     return false;
+}
+
+// Ändert ein Byte der Datei an Ort und Stelle, wie ein anderes Programm.
+bool ByteÄndern(const QString& pfad, qint64 position, char wert)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadWrite) && f.seek(position) && f.write(&wert, 1) == 1;
 }
 
 } // namespace
@@ -496,6 +428,158 @@ private slots:
         QCOMPARE(e.art, OrtSchreibenFehlschlag::Fehler);
         QCOMPARE(e.fehler.nummer, 53);
         QCOMPARE(Inhalt(l.pfad), l.alt);
+    }
+
+    // Bewiesen wird der ganze Bereich, den der Schreiber unter der Sperre
+    // las, nicht nur die Bytes, die sich ändern: 1000 Bytes gelesen, 4
+    // anders, nach zweien abgebrochen. Ändert ein anderes Programm danach
+    // ein Byte des Bereichs außerhalb der vier, oder schreibt es den Bereich
+    // neu und behält die halb geschriebenen Bytes, bleibt die Datei, wie es
+    // sie ließ, und der Eintrag wird beiseitegelegt.
+    void bereichWirdGanzBewiesen_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("ein Byte des Bereichs außerhalb der vier") << "byte";
+        QTest::newRow("Bereich neu geschrieben, halbe Bytes behalten") << "neu";
+        QTest::newRow("ein Byte vor den vieren") << "davor";
+    }
+    void bereichWirdGanzBewiesen()
+    {
+        QFETCH(QString, fall);
+        Lage l;
+        const qint64 position = 100;
+        QByteArray neu = l.alt.mid(position, 1000);
+        for (int i = 0; i < 4; ++i)
+            neu[500 + i] = char('A' + i);
+        const QByteArray gemischt = Unterbrechen(l, l.pfad, false, position, neu);
+        QCOMPARE(gemischt, QByteArray(l.alt).replace(position + 500, 2, "AB"));
+
+        QByteArray fremd = gemischt;
+        if (fall == "byte") {
+            fremd[position + 900] = '#';
+        } else if (fall == "davor") {
+            fremd[position + 499] = '#';
+        } else {
+            // Ein anderes Programm schrieb den Bereich neu und ließ die vier
+            // Bytes, wie es sie fand: zwei neu, zwei alt.
+            for (qint64 i = 0; i < 1000; ++i)
+                if (i < 500 || i > 503)
+                    fremd[position + i] = char('0' + i % 10);
+        }
+        QVERIFY(Anlegen(l.pfad, fremd));
+
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(Inhalt(l.pfad), fremd);
+        QCOMPARE(l.protokoll.size(), 1);
+        QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' wurde nach einem abgebrochenen Speichern von einem "
+                                                        "anderen Programm geändert"),
+            qPrintable(l.protokoll[0]));
+        QCOMPARE(l.einträge("beiseite-"), QStringList { "beiseite-1" });
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(l.protokoll.size(), 1);
+        QCOMPARE(Inhalt(l.pfad), fremd);
+    }
+
+    // Eine Änderung außerhalb des gelesenen Bereichs (im Audio) bleibt neben
+    // der Rücknahme stehen; das Protokoll sagt darum, dass der abgebrochene
+    // Teil zurückgenommen wurde, nicht, die Datei habe ihren alten Stand.
+    void aenderungAusserhalbDesBereichsBleibtNebenDerRuecknahme()
+    {
+        Lage l;
+        const qint64 position = 100;
+        QByteArray neu = l.alt.mid(position, 1000);
+        for (int i = 0; i < 4; ++i)
+            neu[500 + i] = char('A' + i);
+        Unterbrechen(l, l.pfad, false, position, neu);
+        QVERIFY(ByteÄndern(l.pfad, 3000, '#'));
+
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(3000, 1, "#"));
+        QCOMPARE(l.protokoll.size(), 1);
+        QVERIFY2(l.protokoll[0].contains("Der abgebrochene Teil eines Speicherns der Datei '" + l.pfad
+                     + "' wurde zurückgenommen"),
+            qPrintable(l.protokoll[0]));
+        QVERIFY(!l.protokoll[0].contains("alten Stand"));
+        QVERIFY(l.einträge("beiseite-").isEmpty());
+        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+    }
+
+    // Ein Eintrag der vorigen Form ("TBJ2"), den ein Absturz der vorigen
+    // Fassung liegen ließ, wird mit dem Beweis zurückgenommen, den er trägt
+    // (die geänderten Bytes); das Protokoll sagt es.
+    void eintragDerVorigenFormWirdZurueckgenommen()
+    {
+        Lage l;
+        journal::Eintrag e;
+        e.früheForm = true;
+        e.pfad = QFile::encodeName(l.pfad);
+        struct stat ost {};
+        QCOMPARE(::stat(QFile::encodeName(l.stick).constData(), &ost), 0);
+        e.ordnerGerät = quint64(ost.st_dev);
+        e.position = 600;
+        e.alteLänge = e.neueLänge = l.alt.size();
+        e.alt = l.alt.mid(600, 4);
+        e.neu = "ABCD";
+        QVERIFY(QDir().mkpath(l.journal));
+        QVERIFY(Anlegen(l.journal + "/offen-1", journal::EintragBytes(e)));
+        QVERIFY(Inhalt(l.journal + "/offen-1").startsWith("TBJ2"));
+        QVERIFY(Anlegen(l.pfad, QByteArray(l.alt).replace(600, 2, "AB")));
+
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(Inhalt(l.pfad), l.alt);
+        QCOMPARE(l.protokoll.size(), 1);
+        QVERIFY2(l.protokoll[0].contains("wurde zurückgenommen") && l.protokoll[0].contains("vorigen Form"),
+            qPrintable(l.protokoll[0]));
+        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+    }
+
+    // Ein erledigter Eintrag lässt die Bytes des Tags nicht liegen: Pfad,
+    // alte und neue Bytes werden Nullen, nach dem Schreiben wie nach dem
+    // Nachholen.
+    void erledigterPlatzHaeltKeineBytes_data()
+    {
+        QTest::addColumn<bool>("abgebrochen");
+        QTest::newRow("Schreiben fertig") << false;
+        QTest::newRow("nachgeholt") << true;
+    }
+    void erledigterPlatzHaeltKeineBytes()
+    {
+        QFETCH(bool, abgebrochen);
+        Lage l;
+        const QByteArray neu = "GEHEIMER TITEL, DER NICHT LIEGEN BLEIBT";
+        if (abgebrochen) {
+            Unterbrechen(l, l.pfad, false, 100, neu);
+            QVERIFY(Inhalt(l.journal + "/offen-1").contains(neu.left(10)));
+            QVERIFY(!SchreibJournalNachholen(l.journal));
+            QCOMPARE(Inhalt(l.pfad), l.alt);
+        } else {
+            QVERIFY(!Schreiben(l.journal, l.pfad, false, 100, neu));
+        }
+        const QByteArray platz = Inhalt(l.journal + "/offen-1");
+        QVERIFY(!platz.isEmpty());
+        QCOMPARE(platz, QByteArray(platz.size(), '\0'));
+    }
+
+    // Ein kleiner Eintrag belegt keinen viel größeren Platz: die Nullen über
+    // dem großen blieben sonst bis zum fdatasync des kleinen liegen und
+    // kämen dann auf die Platte. Beide Plätze sind danach ganz Nullen.
+    void kleinerEintragNimmtKeinenGrossenPlatz()
+    {
+        Lage l;
+        const QByteArray groß = Muster(200000, 3);
+        QVERIFY(Anlegen(l.pfad, Muster(250000, 0)));
+        QVERIFY(!Schreiben(l.journal, l.pfad, false, 0, groß));
+        QVERIFY(!Schreiben(l.journal, l.pfad, false, 10, "XY"));
+        QCOMPARE(l.einträge("offen-"), (QStringList { "offen-1", "offen-2" }));
+        QVERIFY(QFileInfo(l.journal + "/offen-1").size() > 2 * 100000);
+        QVERIFY(QFileInfo(l.journal + "/offen-2").size() < 4096);
+        for (const char* platz : { "offen-1", "offen-2" }) {
+            const QByteArray b = Inhalt(l.journal + "/" + QLatin1String(platz));
+            QCOMPARE(b, QByteArray(b.size(), '\0'));
+        }
+        // Der nächste große nimmt wieder den großen Platz.
+        QVERIFY(!Schreiben(l.journal, l.pfad, false, 0, Muster(200000, 4)));
+        QCOMPARE(l.einträge("offen-"), (QStringList { "offen-1", "offen-2" }));
     }
 };
 

@@ -1,0 +1,280 @@
+// Was im Ordner des Journals liegt und kein Eintrag ist (ein Verweis, ein
+// Ordner, eine Pipe, ein Platz, der sich nicht lesen lässt oder größer ist als
+// jeder Eintrag, ein verfälschter Eintrag), hält nichts auf und hängt nichts;
+// ebenso ein Pfad, unter dem jetzt keine Datei mehr steht. Ein Name im Ordner,
+// der nicht sicher auf die Platte kommt, lässt die Datei unberührt.
+#include "formats/SchreibJournal.h"
+#include "JournalLage.h"
+#include "SchreibPruefung.h"
+
+#include "formats/Id3v1Schreiben.h"
+#include "formats/JournalEintrag.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <future>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace journaltest;
+using namespace schreiben;
+
+namespace {
+
+// Der höchste belegte Speicher des Prozesses bisher, in KiB.
+long HöchsterSpeicher()
+{
+    rusage r {};
+    ::getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+// Ein Platz des Journals, der kein Eintrag ist (oder nicht zu lesen).
+bool SeltsamenPlatzAnlegen(const QString& platz, const QString& art, const QString& ziel)
+{
+    const QByteArray name = QFile::encodeName(platz);
+    if (art == "verweis")
+        return QFile::link(ziel, platz);
+    if (art == "ordner")
+        return QDir().mkpath(platz);
+    if (art == "pipe")
+        return ::mkfifo(name.constData(), 0600) == 0;
+    if (art == "unlesbar")
+        return Anlegen(platz, QByteArray("TBJ3") + QByteArray(100, 'x')) && ::chmod(name.constData(), 0) == 0;
+    const qint64 größe = art == "3GB" ? qint64(3) << 30 : qint64(64) << 30;
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Ein Kopf wie ein Eintrag: gelesen würde er ganz.
+    const bool gut = fd >= 0 && ::pwrite(fd, "TBJ3", 4, 0) == 4 && ::ftruncate(fd, größe) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return gut;
+}
+
+} // namespace
+
+class tst_SchreibJournalPlaetze : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Ein Platz, der kein Eintrag ist, hält nichts auf: der Schreiber nimmt
+    // einen anderen, das Nachholen legt ihn ungelesen beiseite (mit einer
+    // Zeile, die ihn und den Grund nennt) und holt den Eintrag im nächsten
+    // Platz nach. Eine Pipe hält nichts an, ein großer Platz kostet weder
+    // Speicher noch Zeit.
+    void platzOhneEintragHaeltNichtsAuf_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("Verweis") << "verweis" << "(ein Verweis)";
+        QTest::newRow("Ordner") << "ordner" << "(ein Ordner)";
+        QTest::newRow("Pipe") << "pipe" << "(eine Pipe)";
+        QTest::newRow("3 GB, dünn") << "3GB" << "(größer als jeder Eintrag: 3221225472 Bytes)";
+        QTest::newRow("64 GB, dünn") << "64GB" << "(größer als jeder Eintrag: 68719476736 Bytes)";
+        QTest::newRow("nicht lesbar (anderer Besitzer)") << "unlesbar" << "(nicht zu öffnen: Zugriff verweigert (Fehler 70))";
+    }
+    void platzOhneEintragHaeltNichtsAuf()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, grund);
+        if (art == "unlesbar" && ::geteuid() == 0)
+            QSKIP("Als root lässt sich jeder Platz öffnen; ohne root läuft dieser Fall.");
+        Lage l;
+        QVERIFY(QDir().mkpath(l.journal));
+        const QString seltsam = l.journal + "/offen-1";
+        QVERIFY(SeltsamenPlatzAnlegen(seltsam, art, l.stick + "/ziel"));
+        const auto aufräumen = qScopeGuard([&] { ::chmod(QFile::encodeName(seltsam).constData(), 0600); });
+
+        // Ein Schreiben geht trotz des Platzes und legt seinen Eintrag daneben
+        // (hier ohne das Nachholen davor, das den Platz schon beiseitelegte).
+        const auto direkt = [&](const QString& pfad, qint64 position, const QByteArray& neu, const SchreibHalt& halt) {
+            Fehler f;
+            const std::optional<GelesenerStand> stand = StandLesen(pfad, position, neu.size(), f);
+            return stand ? DateiBereichÜberschreiben(l.journal, pfad, position, neu, *stand, halt)
+                         : OrtSchreibenErgebnis { OrtSchreibenFehlschlag::Fehler, f };
+        };
+        const long speicher = HöchsterSpeicher();
+        direkt(l.pfad, 100, QByteArray(3000, 'n'), [] { return true; });
+        QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 1500, QByteArray(1500, 'n')));
+        QVERIFY(QFileInfo::exists(l.journal + "/offen-2"));
+        const QString andere = l.stick + "/b.mp3";
+        QVERIFY(Anlegen(andere, "bbbbbbbb"));
+        QVERIFY(!direkt(andere, 2, "XY", {}));
+        QCOMPARE(Inhalt(andere), "bbXYbbbb");
+
+        // Das Nachholen hält nicht an, auch nicht an einer Pipe.
+        QElapsedTimer uhr;
+        uhr.start();
+        auto nachholen = std::async(std::launch::async, [&] { return SchreibJournalNachholen(l.journal, l.mitschreiben()); });
+        if (nachholen.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Eine wartende Pipe freigeben, damit der Test endet.
+            ::close(::open(QFile::encodeName(seltsam).constData(), O_WRONLY | O_NONBLOCK));
+            nachholen.wait();
+            QFAIL("Das Nachholen wartet an dem Platz.");
+        }
+        QVERIFY(!nachholen.get());
+        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        QVERIFY2(HöchsterSpeicher() - speicher < 256 * 1024, qPrintable(QString::number(HöchsterSpeicher() - speicher)));
+
+        QCOMPARE(Inhalt(l.pfad), l.alt);
+        QVERIFY2(l.protokoll.size() == 2, qPrintable(l.protokoll.join('\n')));
+        QCOMPARE(l.protokoll[0],
+            "Der Platz '" + seltsam + "' des Journals ist kein Eintrag " + grund
+                + " und wird ungelesen beiseitegelegt ('beiseite-1')");
+        QVERIFY(l.protokoll[1].contains("zurückgenommen"));
+        QVERIFY(!QFileInfo::exists(seltsam) && !QFileInfo(seltsam).isSymLink());
+        const QFileInfo beiseite(l.journal + "/beiseite-1");
+        QVERIFY(beiseite.exists() || beiseite.isSymLink());
+        if (art == "verweis")
+            QVERIFY(beiseite.isSymLink());
+        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+    }
+
+    // Eine Pipe als Platz hält das Nachholen beim Start nicht an (der Start
+    // und der Tag-Editor rufen es, bevor sie etwas zeigen).
+    void pipeHaeltDasNachholenNichtAn()
+    {
+        Lage l;
+        QVERIFY(QDir().mkpath(l.journal));
+        const QByteArray pipe = QFile::encodeName(l.journal + "/offen-1");
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        auto nachholen = std::async(std::launch::async, [&] { return SchreibJournalNachholen(l.journal, l.mitschreiben()); });
+        if (nachholen.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ::close(::open(pipe.constData(), O_WRONLY | O_NONBLOCK));
+            nachholen.wait();
+            QFAIL("Das Nachholen wartet an der Pipe.");
+        }
+        QVERIFY(!nachholen.get());
+        QCOMPARE(l.protokoll,
+            QStringList { "Der Platz '" + l.journal
+                + "/offen-1' des Journals ist kein Eintrag (eine Pipe) und wird ungelesen beiseitegelegt ('beiseite-1')" });
+    }
+
+    // Ein Journal, dessen Ordner sich nicht lesen lässt (nach einem Lauf als
+    // root): das Speichern scheitert mit einer Meldung, die das Journal und
+    // seinen Fehler nennt, nicht ein abgebrochenes Speichern der Datei.
+    void journalOrdnerNichtLesbar()
+    {
+        if (::geteuid() == 0)
+            QSKIP("Als root lässt sich jeder Ordner lesen; ohne root läuft dieser Fall.");
+        TestUmgebung u;
+        u.p.datenOrdner = u.pfad("daten");
+        const QString a = u.datei("a.mp3", Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
+        const QString journal = SchreibJournalPfad(u.p);
+        QVERIFY(QDir().mkpath(journal));
+        QVERIFY(::chmod(QFile::encodeName(journal).constData(), 0) == 0);
+        const auto aufheben = qScopeGuard([&] { ::chmod(QFile::encodeName(journal).constData(), 0700); });
+        TagEditorZustand editor;
+        EditorAufDatei(u.p, editor, a);
+        QString meldung;
+        QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung));
+        QCOMPARE(meldung,
+            "Das Schreibjournal '" + journal + "' ist nicht lesbar: Zugriff verweigert (Fehler 70). Der TAG der Datei '"
+                + a + "' wurde nicht gespeichert.");
+    }
+
+    // Ein Eintrag, dessen Prüfsumme nicht stimmt, wird geleert und nicht
+    // zurückgespielt; das Protokoll nennt ihn.
+    void verfaelschterEintragKommtInsProtokoll()
+    {
+        Lage l;
+        const QByteArray gemischt = Unterbrechen(l, l.pfad, false, 100, QByteArray(3000, 'n'));
+        const QString platz = l.journal + "/offen-1";
+        QByteArray eintrag = Inhalt(platz);
+        eintrag[eintrag.size() / 2] = char(eintrag[eintrag.size() / 2] ^ 0x20);
+        QVERIFY(Anlegen(platz, eintrag));
+
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(Inhalt(l.pfad), gemischt);
+        QCOMPARE(l.protokoll,
+            QStringList { "Der Eintrag '" + platz
+                + "' des Journals ist verfälscht (seine Prüfsumme stimmt nicht) und wird geleert, ohne "
+                  "zurückgespielt zu werden" });
+        QCOMPARE(Inhalt(platz), QByteArray(eintrag.size(), '\0'));
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(l.protokoll.size(), 1);
+    }
+
+    // Steht unter dem Pfad jetzt ein Ordner oder eine Pipe, bleibt er, wie
+    // er ist, und der Eintrag wird beiseitegelegt (statt bei jedem Start zu
+    // scheitern); eine Pipe hält das Nachholen nicht an.
+    void pfadIstKeineDateiMehr_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("Ordner") << "ordner";
+        QTest::newRow("Pipe") << "pipe";
+    }
+    void pfadIstKeineDateiMehr()
+    {
+        QFETCH(QString, art);
+        Lage l;
+        Unterbrechen(l, l.pfad, false, 100, QByteArray(3000, 'n'));
+        QVERIFY(QFile::remove(l.pfad));
+        const QByteArray name = QFile::encodeName(l.pfad);
+        QVERIFY(art == "ordner" ? ::mkdir(name.constData(), 0700) == 0 : ::mkfifo(name.constData(), 0600) == 0);
+
+        auto nachholen = std::async(std::launch::async, [&] { return SchreibJournalNachholen(l.journal, l.mitschreiben()); });
+        if (nachholen.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ::close(::open(name.constData(), O_WRONLY | O_NONBLOCK));
+            nachholen.wait();
+            QFAIL("Das Nachholen wartet an der Pipe.");
+        }
+        QVERIFY(!nachholen.get());
+        QCOMPARE(l.protokoll.size(), 1);
+        QVERIFY2(l.protokoll[0].startsWith("Unter dem Pfad '" + l.pfad
+                     + "' eines abgebrochenen Speicherns steht jetzt keine Datei, sondern "
+                     + (art == "ordner" ? "ein Ordner" : "eine Pipe")),
+            qPrintable(l.protokoll[0]));
+        QCOMPARE(l.einträge("beiseite-"), QStringList { "beiseite-1" });
+        QFileInfo info(l.pfad);
+        QVERIFY(art == "ordner" ? info.isDir() : !info.isFile());
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(l.protokoll.size(), 1);
+    }
+
+    // Lässt sich der Ordner des Journals nach einem neuen Platz oder nach
+    // seinem Anlegen nicht auf die Platte bringen, scheitert das Speichern,
+    // bevor die Datei berührt wird, mit der Meldung eines Schreibfehlers.
+    void ordnerSyncScheitert_data()
+    {
+        QTest::addColumn<bool>("ordnerDa");
+        QTest::newRow("neuer Platz") << true;
+        QTest::newRow("neuer Ordner") << false;
+    }
+    void ordnerSyncScheitert()
+    {
+        QFETCH(bool, ordnerDa);
+        Lage l;
+        if (ordnerDa)
+            QVERIFY(QDir().mkpath(l.journal));
+        journal::OrdnerSyncSetzen([](int) {
+            errno = EIO;
+            return -1;
+        });
+        const auto zurück = qScopeGuard([] { journal::OrdnerSyncSetzen({}); });
+        const OrtSchreibenErgebnis e = Schreiben(l.journal, l.pfad, false, 100, QByteArray(3000, 'n'));
+        QCOMPARE(e.art, OrtSchreibenFehlschlag::Fehler);
+        QCOMPARE(e.fehler.nummer, 57);
+        QCOMPARE(OrtSchreibenMeldung("ID3v2", "/x/a.mp3", e, "Hinweis"),
+            "Der ID3v2-TAG der Datei '/x/a.mp3' konnte nicht gespeichert werden.\n" + FehlerMitNummer(57).beschreibung
+                + " (Fehler 57).");
+        QCOMPARE(Inhalt(l.pfad), l.alt);
+        QCOMPARE(QFileInfo::exists(l.journal), ordnerDa);
+        QVERIFY(l.einträge("offen-").isEmpty());
+
+        // Geht es wieder, wird geschrieben (und der Name diesmal synchronisiert).
+        journal::OrdnerSyncSetzen({});
+        QVERIFY(!Schreiben(l.journal, l.pfad, false, 100, QByteArray(3000, 'n')));
+        QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 3000, QByteArray(3000, 'n')));
+    }
+
+};
+
+QTEST_GUILESS_MAIN(tst_SchreibJournalPlaetze)
+#include "tst_SchreibJournalPlaetze.moc"
