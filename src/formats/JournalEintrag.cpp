@@ -243,6 +243,19 @@ QString FehlerText(const Fehler& f)
     return f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QLatin1Char(')');
 }
 
+QString Dateiart(mode_t modus, const QString& sonst)
+{
+    if (S_ISDIR(modus))
+        return QStringLiteral("ein Ordner");
+    if (S_ISFIFO(modus))
+        return QStringLiteral("eine Pipe");
+    if (S_ISSOCK(modus))
+        return QStringLiteral("ein Socket");
+    if (S_ISCHR(modus) || S_ISBLK(modus))
+        return QStringLiteral("ein Gerät");
+    return sonst;
+}
+
 namespace {
 
 enum class Befund { Alt, Neu, Gemischt, Fremd };
@@ -314,15 +327,7 @@ NachholAusgang KeineDatei(const Eintrag& e, const QString& art)
 
 QString Art(mode_t modus)
 {
-    if (S_ISDIR(modus))
-        return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(modus))
-        return QStringLiteral("eine Pipe");
-    if (S_ISSOCK(modus))
-        return QStringLiteral("ein Socket");
-    if (S_ISCHR(modus) || S_ISBLK(modus))
-        return QStringLiteral("ein Gerät");
-    return QStringLiteral("etwas anderes");
+    return Dateiart(modus, QStringLiteral("etwas anderes"));
 }
 
 // Ein anderer Datenträger steckt, wo beim Schreiben der der Datei steckte.

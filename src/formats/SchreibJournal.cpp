@@ -58,19 +58,6 @@ bool MangelDesProzesses(int err)
     return err == EMFILE || err == ENFILE || err == ENOMEM || err == EINTR || err == EAGAIN;
 }
 
-QString PlatzArt(mode_t modus)
-{
-    if (S_ISDIR(modus))
-        return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(modus))
-        return QStringLiteral("eine Pipe");
-    if (S_ISSOCK(modus))
-        return QStringLiteral("ein Socket");
-    if (S_ISCHR(modus) || S_ISBLK(modus))
-        return QStringLiteral("ein Gerät");
-    return QStringLiteral("keine gewöhnliche Datei");
-}
-
 // Schreibt Nullen über die ersten länge Bytes eines Platzes.
 void NullenSchreiben(int fd, qint64 länge)
 {
@@ -313,7 +300,7 @@ private:
             return true;
         }
         if (!S_ISREG(st.st_mode)) {
-            platz.unbrauchbar = PlatzArt(st.st_mode);
+            platz.unbrauchbar = Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
             return true;
         }
         platz.größe = qint64(st.st_size);

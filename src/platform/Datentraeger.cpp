@@ -72,34 +72,46 @@ std::optional<QString> UdevBezeichnungLesen(const QString& udevOrdner, quint32 m
     return UdevBezeichnung(datei.read(1 << 16));
 }
 
-std::optional<QString> DateisystemBezeichnungLesen(const QString& gerät)
+// Ein Wert aus dem Superblock des Dateisystems (libblkid): "LABEL" oder
+// "UUID", roh; nullopt, wenn er fehlt oder das Gerät nicht zu lesen ist. Nur
+// Geräte und Abbilder: eine Pipe oder ein Zeichengerät hat kein Dateisystem,
+// und ihr Öffnen könnte warten.
+static std::optional<QByteArray> SuperblockWert(const QString& gerät, int teil, const char* schlüssel)
 {
-    // Nur Geräte und Abbilder: eine Pipe oder ein Zeichengerät hat kein
-    // Dateisystem, und ihr Öffnen könnte warten.
     const QByteArray name = QFile::encodeName(gerät);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    std::optional<QString> bezeichnung;
+    std::optional<QByteArray> ergebnis;
     struct stat st { };
     if (::fstat(fd, &st) == 0 && (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode))) {
         if (blkid_probe probe = blkid_new_probe()) {
             const char* wert = nullptr;
             size_t länge = 0;
             if (blkid_probe_set_device(probe, fd, 0, 0) == 0 && blkid_probe_enable_superblocks(probe, 1) == 0
-                && blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL) == 0 && blkid_do_safeprobe(probe) == 0
-                && blkid_probe_lookup_value(probe, "LABEL", &wert, &länge) == 0 && wert) {
-                // Wie udev: erst verschlüsseln, dann wie die Namen unter by-label lesen.
-                const size_t roh = ::strnlen(wert, länge);
-                std::vector<char> kodiert(roh * 4 + 1);
-                if (roh > 0 && blkid_encode_string(wert, kodiert.data(), kodiert.size()) == 0)
-                    bezeichnung = BezeichnungEntschlüsseln(QByteArray(kodiert.data()));
+                && blkid_probe_set_superblocks_flags(probe, teil) == 0 && blkid_do_safeprobe(probe) == 0
+                && blkid_probe_lookup_value(probe, schlüssel, &wert, &länge) == 0 && wert) {
+                const QByteArray roh(wert, qsizetype(::strnlen(wert, länge)));
+                if (!roh.isEmpty())
+                    ergebnis = roh;
             }
             blkid_free_probe(probe);
         }
     }
     ::close(fd);
-    return bezeichnung;
+    return ergebnis;
+}
+
+std::optional<QString> DateisystemBezeichnungLesen(const QString& gerät)
+{
+    const std::optional<QByteArray> roh = SuperblockWert(gerät, BLKID_SUBLKS_LABEL, "LABEL");
+    if (!roh)
+        return std::nullopt;
+    // Wie udev: erst verschlüsseln, dann wie die Namen unter by-label lesen.
+    std::vector<char> kodiert(size_t(roh->size()) * 4 + 1);
+    if (blkid_encode_string(roh->constData(), kodiert.data(), kodiert.size()) != 0)
+        return std::nullopt;
+    return BezeichnungEntschlüsseln(QByteArray(kodiert.data()));
 }
 
 QString BezeichnungNachVerweis(const QString& gerät)
@@ -132,29 +144,7 @@ QString DatenträgerBezeichnung(const QString& gerät, const QString& udevOrdner
 
 std::optional<QByteArray> DateisystemKennungAusGerät(const QString& gerät)
 {
-    // Wie bei der Bezeichnung: nur Geräte und Abbilder.
-    const QByteArray name = QFile::encodeName(gerät);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<QByteArray> kennung;
-    struct stat st { };
-    if (::fstat(fd, &st) == 0 && (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode))) {
-        if (blkid_probe probe = blkid_new_probe()) {
-            const char* wert = nullptr;
-            size_t länge = 0;
-            if (blkid_probe_set_device(probe, fd, 0, 0) == 0 && blkid_probe_enable_superblocks(probe, 1) == 0
-                && blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_UUID) == 0 && blkid_do_safeprobe(probe) == 0
-                && blkid_probe_lookup_value(probe, "UUID", &wert, &länge) == 0 && wert) {
-                const QByteArray roh(wert, qsizetype(::strnlen(wert, länge)));
-                if (!roh.isEmpty())
-                    kennung = roh;
-            }
-            blkid_free_probe(probe);
-        }
-    }
-    ::close(fd);
-    return kennung;
+    return SuperblockWert(gerät, BLKID_SUBLKS_UUID, "UUID");
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "formats/Id3v2Schreiben.h"
 #include "formats/JournalEintrag.h"
 #include "formats/Lyrics3Schreiben.h"
+#include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -31,23 +32,6 @@ using namespace journaltest;
 using namespace schreiben;
 
 namespace {
-
-// Schützt eine Datei vor dem Schreiben (als root unveränderlich, sonst ohne
-// Schreibrecht) oder hebt den Schutz auf.
-bool Schützen(const QString& pfad, bool an)
-{
-    const QByteArray name = QFile::encodeName(pfad);
-    if (::geteuid() != 0)
-        return ::chmod(name.constData(), an ? 0444 : 0644) == 0;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int flags = 0;
-    bool gut = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = an ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    gut = gut && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return gut;
-}
 
 // Wartet, bis ein anderer Thread auf die Sperre der Datei sperre wartet
 // (/proc/locks nennt Wartende mit "->").

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -49,6 +50,16 @@ inline bool Merkmal(const QString& pfad, int merkmal, bool an)
 inline bool Unveränderlich(const QString& pfad, bool an)
 {
     return Merkmal(pfad, FS_IMMUTABLE_FL, an);
+}
+
+// Schützt eine Datei vor dem Schreiben oder hebt den Schutz auf: root
+// schreibt auch ohne Schreibrecht, für ihn wird sie unveränderlich, für
+// jeden anderen schreibgeschützt.
+inline bool Schützen(const QString& pfad, bool an)
+{
+    if (::geteuid() != 0)
+        return ::chmod(QFile::encodeName(pfad).constData(), an ? 0444 : 0644) == 0;
+    return Unveränderlich(pfad, an);
 }
 
 // Sperrt pfad für die Dauer eines Blocks; aktiv sagt, ob es gelang.

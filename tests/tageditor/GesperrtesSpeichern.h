@@ -5,34 +5,16 @@
 // oder schreibgeschützt, so dass das Nachholen sie nicht zurückschreiben kann.
 #include "common/Programm.h"
 #include "formats/SchreibJournal.h"
+#include "support/Dateihilfen.h"
 
 #include <QFile>
 #include <QString>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace gesperrt {
-
-// Root schreibt auch in eine Datei ohne Schreibrecht: für ihn das Kennzeichen
-// "unveränderlich" (chattr +i).
-inline bool Schützen(const QString& pfad, bool an)
-{
-    const QByteArray name = QFile::encodeName(pfad);
-    if (::geteuid() != 0)
-        return ::chmod(name.constData(), an ? 0444 : 0644) == 0;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int flags = 0;
-    bool gut = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = an ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    gut = gut && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return gut;
-}
 
 // Lebt kürzer als der Ordner der Datei: der Schutz geht vor dem Aufräumen.
 class GesperrtesSpeichern {
