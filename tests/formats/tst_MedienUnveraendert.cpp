@@ -20,6 +20,7 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -73,14 +74,23 @@ class tst_MedienUnveraendert : public QObject {
     QHash<QString, QStringList> erwartet;  // Name -> Prüfsumme je Lesart
     QMap<QString, QStringList> neu;
 
+    // Ein festes Änderungsdatum: es wird zum Datum "hinzugefügt am", auch bei
+    // einem Ordner oder einer Pipe, und hält die Prüfsumme an jedem Tag gleich.
+    static QDateTime FestesDatum() { return QDateTime(QDate(2001, 2, 3), QTime(12, 0)); }
+    static bool FesteZeit(const QString& pfad)
+    {
+        const time_t s = time_t(FestesDatum().toSecsSinceEpoch());
+        const timespec t[2] = { { s, 0 }, { s, 0 } };
+        return ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), t, 0) == 0;
+    }
+
     QString Anlegen(const QString& name, const QByteArray& inhalt)
     {
         const QString pfad = ordner.filePath(name);
         QFile f(pfad);
         if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size() || !f.flush())
             return {};
-        // Ein festes Änderungsdatum: es wird zum Datum "hinzugefügt am".
-        if (!f.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(12, 0)), QFileDevice::FileModificationTime))
+        if (!f.setFileTime(FestesDatum(), QFileDevice::FileModificationTime))
             return {};
         return pfad;
     }
@@ -102,11 +112,13 @@ private slots:
         fälle << Fall { "nur ID3v1", Anlegen("v1.mp3", bau::Id3v1("T", "I", "A", "1999", "K", 3)) };
         fälle << Fall { "fehlt", ordner.filePath("fehlt.mp3") };
         QDir(ordner.path()).mkdir("ordner.mp3");
+        QVERIFY(FesteZeit(ordner.filePath("ordner.mp3")));
         fälle << Fall { "Ordner", ordner.filePath("ordner.mp3") };
         fälle << Fall { "Ordner mit Schrägstrich", ordner.filePath("ordner.mp3") + u'/' };
         fälle << Fall { "Datei mit Schrägstrich", Anlegen("v1b.mp3", bau::Id3v1("T", "I", "A", "1999", "K", 3)) + u'/' };
         const QString fifo = ordner.filePath("fifo.mp3");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(FesteZeit(fifo));
         fälle << Fall { "Pipe", fifo };
         for (quint32 i = 0; i < erzeugte; ++i) {
             const vielfalt::Datei d = vielfalt::Erzeugen(i);
