@@ -59,6 +59,19 @@ bool ByteÄndern(const QString& pfad, qint64 position, char wert)
     return f.open(QIODevice::ReadWrite) && f.seek(position) && f.write(&wert, 1) == 1;
 }
 
+// Das Nachholen lässt die Datei, wie das andere Programm sie ließ, sagt es
+// im Protokoll und legt den Eintrag beiseite.
+void FremdBeiseite(Lage& l, const QByteArray& fremd)
+{
+    QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+    QCOMPARE(Inhalt(l.pfad), fremd);
+    QCOMPARE(l.protokoll.size(), 1);
+    QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' wurde nach einem abgebrochenen Speichern von einem "
+                                                    "anderen Programm geändert"),
+        qPrintable(l.protokoll[0]));
+    QCOMPARE(l.einträge("beiseite-"), QStringList { "beiseite-1" });
+}
+
 } // namespace
 
 class tst_SchreibJournal : public QObject {
@@ -172,13 +185,9 @@ private slots:
             QVERIFY(Anlegen(l.pfad, fremd));
         }
 
-        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
-        QCOMPARE(Inhalt(l.pfad), fremd);
-        QCOMPARE(l.protokoll.size(), 1);
-        QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' wurde nach einem abgebrochenen Speichern von einem "
-                                                        "anderen Programm geändert"),
-            qPrintable(l.protokoll[0]));
-        QCOMPARE(l.einträge("beiseite-"), QStringList { "beiseite-1" });
+        FremdBeiseite(l, fremd);
+        if (QTest::currentTestFailed())
+            return;
 
         // Beiseite heißt: nie wieder zurückgespielt, und die Datei ist frei.
         QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
@@ -452,13 +461,9 @@ private slots:
         }
         QVERIFY(Anlegen(l.pfad, fremd));
 
-        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
-        QCOMPARE(Inhalt(l.pfad), fremd);
-        QCOMPARE(l.protokoll.size(), 1);
-        QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' wurde nach einem abgebrochenen Speichern von einem "
-                                                        "anderen Programm geändert"),
-            qPrintable(l.protokoll[0]));
-        QCOMPARE(l.einträge("beiseite-"), QStringList { "beiseite-1" });
+        FremdBeiseite(l, fremd);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
         QCOMPARE(l.protokoll.size(), 1);
         QCOMPARE(Inhalt(l.pfad), fremd);
