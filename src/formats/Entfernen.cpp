@@ -283,6 +283,20 @@ Fund LyricsBereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
     return Fund::Gelesen;
 }
 
+// Der Weg über den Pfad, der die Datei selbst liest: nurZurückgeben gibt die
+// Bytes ohne den Tag in inhalt zurück, sonst wird die Datei ersetzt.
+bool NachEintragMitBytes(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const TagArt& art,
+    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge), const ErsetzenHalt& halt)
+{
+    inhalt.clear();
+    GanzeDatei ohne;
+    const bool ok = EntfernenNachEintrag(
+        p, editor, pfad, eintrag, nullptr, nurZurückgeben ? &ohne : nullptr, leise, art, bereich, halt);
+    inhalt = std::move(ohne.bytes);
+    return ok;
+}
+
 } // namespace
 
 bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise, const ErsetzenHalt& halt)
@@ -344,12 +358,7 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
 bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
-    inhalt.clear();
-    GanzeDatei ohne;
-    const bool ok = EntfernenNachEintrag(
-        p, editor, pfad, eintrag, nullptr, nurZurückgeben ? &ohne : nullptr, leise, id3v2, Id3v2Bereich, halt);
-    inhalt = std::move(ohne.bytes);
-    return ok;
+    return NachEintragMitBytes(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, id3v2, Id3v2Bereich, halt);
 }
 
 bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
@@ -362,12 +371,7 @@ bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfa
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
-    inhalt.clear();
-    GanzeDatei ohne;
-    const bool ok = EntfernenNachEintrag(
-        p, editor, pfad, eintrag, nullptr, nurZurückgeben ? &ohne : nullptr, leise, lyrics, LyricsBereich, halt);
-    inhalt = std::move(ohne.bytes);
-    return ok;
+    return NachEintragMitBytes(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, lyrics, LyricsBereich, halt);
 }
 
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
