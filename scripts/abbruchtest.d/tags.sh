@@ -25,12 +25,12 @@ done
 
 tags_datei=""
 tags_vorbereiten() {
-  rm -rf "$t/daten/schreibjournal.d" "$t/ziel.mp3-neu"
+  rm -rf "$t/daten/schreibjournal.d" "$t"/ziel.mp3-neu*
   cp "$t/alt/$tags_datei.mp3" "$t/ziel.mp3"
 }
 tags_pruefen() {
   "$tags_treiber" nachholen "$t/daten" >/dev/null 2>&1 || true
-  if [ -e "$t/ziel.mp3-neu" ] && ! cmp -s "$t/ziel.mp3" "$t/alt/$tags_datei.mp3" \
+  if compgen -G "$t/ziel.mp3-neu*" >/dev/null && ! cmp -s "$t/ziel.mp3" "$t/alt/$tags_datei.mp3" \
     && ! cmp -s "$t/ziel.mp3" "$t/neu/$tags_datei.mp3"; then
     echo kaputt
   else

@@ -11,9 +11,6 @@
 #include "formats/SicherSchreiben.h"
 #include "platform/UiPort.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <optional>
 
 namespace {
@@ -71,19 +68,6 @@ QString NichtAbgeschlossen(Programm& p, const TagArt& art, const QString& pfad, 
         + QStringLiteral("' konnte nicht abgeschlossen werden.\n") + f.beschreibung + art.fehlerLücke
         + QStringLiteral("(Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
         + p.konstanten.DateiFehlerHinweis;
-}
-
-// Eine liegengebliebene Zwischendatei wird gelöscht; false, wenn sie bleibt.
-bool ZwischendateiFrei(const QString& pfad)
-{
-    const QString neu = NeuPfad(pfad);
-    const auto da = [&] { return QFileInfo(neu).exists() || QFileInfo(neu).isSymLink(); };
-    if (!da())
-        return true;
-    DateiLöschen(neu);
-    if (da() && QFileInfo(neu).isSymLink())
-        QFile::remove(neu);
-    return !da();
 }
 
 QString Geändert(const TagArt& art, const QString& pfad)
@@ -228,14 +212,6 @@ bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& 
         return false;
     }
 
-    if (!ZwischendateiFrei(pfad)) {
-        position.zurück();
-        Warnung(p, QStringLiteral("Der ") + art.tag
-                + QStringLiteral(" konnte nicht entfernt werden.\nDie temporäre Datei '") + pfad
-                + QStringLiteral("-neu' konnte nicht erstellt werden."));
-        return false;
-    }
-
     // Ein gelesener Tag heißt: die Datei ist ganz gelesen. Geschnitten wird
     // nur ein Tag, der ganz in ihr liegt: was über ihr Ende zeigt, ist nicht
     // der Tag, und dahinter läge Audio.
@@ -338,13 +314,6 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
         position.zurück();
         if (!leise)
             Hinweis(p, NichtEntfernbar(id3v1, pfad, QStringLiteral("Diese enthält keinen ID3v1-TAG.")));
-        return false;
-    }
-
-    if (!ZwischendateiFrei(pfad)) {
-        position.zurück();
-        Warnung(p, QStringLiteral("Der ID3v1-TAG konnte nicht entfernt werden.\nDie Datei '") + pfad
-                + QStringLiteral("-neu' konnte nicht gespeichert werden."));
         return false;
     }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Das Entfernen eines Tags aus einer MPEG-Audiodatei: ID3v1 am Ende, ID3v2,
 // Lyrics3. Die Datei wird nie an Ort und Stelle gekürzt, sondern einmal ganz
-// gelesen und ganz neu geschrieben (über pfad + "-neu"); die Audiodaten
-// bleiben Byte für Byte. Hat ein anderes Programm sie inzwischen gespeichert,
-// bleibt seine Fassung, und eine Warnung sagt, dass der Tag nicht entfernt
-// wurde. halt: für Tests, vor dem Umbenennen.
+// gelesen und über DateiSicherErsetzen ganz neu geschrieben (einem Verweis
+// gefolgt); die Audiodaten bleiben Byte für Byte. Hat ein anderes Programm sie
+// inzwischen geändert, bleibt seine Fassung, und eine Warnung sagt, dass der
+// Tag nicht entfernt wurde. halt: für Tests, vor dem Umbenennen.
 #include "formats/SicherSchreiben.h"
 
 #include <QByteArray>

@@ -14,7 +14,6 @@
 #include "formats/TagSchreiber.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 
 namespace {
 
@@ -90,16 +89,6 @@ bool KürzerNeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, c
             QStringLiteral("Der Lyrics-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht entfernt werden."),
             hinweis);
         return false;
-    }
-    const QString neu = NeuPfad(pfad);
-    if (QFileInfo(neu).exists() || QFileInfo(neu).isSymLink()) {
-        DateiLöschen(neu);
-        if (QFileInfo(neu).exists()) {
-            meldung = NichtGespeichert(
-                QStringLiteral("Die temporäre Datei '") + neu + QStringLiteral("' konnte nicht gelöscht werden."),
-                hinweis);
-            return false;
-        }
     }
     QByteArray& inhalt = ohne.bytes;
     if (f.TAG_Gelesen[0] == 1 && inhalt.size() >= 128)

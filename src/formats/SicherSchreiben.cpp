@@ -3,10 +3,15 @@
 #include "formats/Bytes.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QList>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,17 +30,16 @@ SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)
 DateiKennung KennungAus(const struct stat& st)
 {
     return { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-        qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec) };
+        qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec), {} };
 }
 
 } // namespace
 
-std::optional<DateiKennung> DateiKennungLesen(const QString& pfad)
+bool DateiKennung::selbeDatei(const DateiKennung& andere) const
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return std::nullopt;
-    return KennungAus(st);
+    return gerät == andere.gerät && inode == andere.inode && länge == andere.länge
+        && geändertSekunden == andere.geändertSekunden && geändertNanosekunden == andere.geändertNanosekunden
+        && statusSekunden == andere.statusSekunden && statusNanosekunden == andere.statusNanosekunden;
 }
 
 QString TagSpeicherFehlerMeldung(const QString& tag, const QString& pfad, const Fehler& f, const QString& hinweis)
@@ -78,6 +82,7 @@ std::optional<GanzeDatei> DateiGanzLesen(const LeseDatei& datei, Fehler& fehler)
         fehler = FehlerAusErrno(errno, 57);
         return std::nullopt;
     }
+    ganz.kennung.inhalt = ganz.bytes;
     return ganz;
 }
 
@@ -86,55 +91,247 @@ std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler)
     return DateiGanzLesen(LeseDatei(pfad), fehler);
 }
 
+namespace {
+
+// Ein Deskriptor, der beim Verlassen geschlossen wird.
+class Deskriptor {
+public:
+    explicit Deskriptor(int fd = -1) : fd_(fd) { }
+    Deskriptor(const Deskriptor&) = delete;
+    Deskriptor& operator=(const Deskriptor&) = delete;
+    ~Deskriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int fd() const { return fd_; }
+    bool offen() const { return fd_ >= 0; }
+    void setzen(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Der Ordner der Datei und ihr Name darin, einem Verweis auf die Datei
+// gefolgt. Alle Namen gelten danach über den geöffneten Ordner: was ein
+// anderes Programm mit den Pfaden darüber tut, lenkt keinen Schritt um.
+struct Ort {
+    Deskriptor ordner;
+    QByteArray name;
+};
+
+// 0 oder errno.
+int OrtÖffnen(const QString& pfad, Ort& ort)
+{
+    char* echt = ::realpath(QFile::encodeName(pfad).constData(), nullptr);
+    if (!echt)
+        return errno;
+    const QByteArray ganz(echt);
+    std::free(echt);
+    const qsizetype schnitt = ganz.lastIndexOf('/');
+    const QByteArray ordner = schnitt > 0 ? ganz.left(schnitt) : QByteArray("/");
+    ort.name = ganz.mid(schnitt + 1);
+    ort.ordner.setzen(::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return ort.ordner.offen() ? 0 : errno;
+}
+
+// Die Zwischendateien zu einem Namen: name + "-neu", dann name + "-neu-2" usw.
+QByteArray Zwischenname(const QByteArray& name, int nummer)
+{
+    QByteArray n = name + "-neu";
+    if (nummer > 1)
+        n += '-' + QByteArray::number(nummer);
+    return n;
+}
+
+bool IstZwischenname(const char* eintrag, const QByteArray& name)
+{
+    const QByteArray stamm = name + "-neu";
+    if (std::strncmp(eintrag, stamm.constData(), size_t(stamm.size())) != 0)
+        return false;
+    const char* rest = eintrag + stamm.size();
+    if (*rest == '\0')
+        return true;
+    if (*rest++ != '-' || *rest < '1' || *rest > '9')
+        return false;
+    while (*rest >= '0' && *rest <= '9')
+        ++rest;
+    return *rest == '\0';
+}
+
+// Entfernt die Zwischendatei eines abgebrochenen Speicherns, aber nur, wenn
+// sich ihre Sperre nehmen lässt: die eines laufenden Speicherns hält dieses
+// gesperrt, bis es sie umbenannt oder entfernt hat. Was keine gewöhnliche
+// Datei ist oder sich nicht sperren lässt, bleibt.
+void LiegengebliebeneEntfernen(int ordner, const char* eintrag)
+{
+    const int art = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // Zum Schreiben geöffnet, wo es geht: über NFS sperrt flock nur so.
+    int fd = ::openat(ordner, eintrag, O_RDWR | art);
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(ordner, eintrag, O_RDONLY | art);
+    const Deskriptor datei(fd);
+    struct stat st {};
+    if (!datei.offen() || ::fstat(datei.fd(), &st) != 0 || !S_ISREG(st.st_mode)
+        || ::flock(datei.fd(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    // Unter der Sperre ändert kein Speichern diesen Namen: nennt er noch die
+    // gesperrte Datei, geht genau sie.
+    struct stat jetzt {};
+    if (::fstatat(ordner, eintrag, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && jetzt.st_dev == st.st_dev
+        && jetzt.st_ino == st.st_ino)
+        ::unlinkat(ordner, eintrag, 0);
+}
+
+void AlleLiegengebliebenenEntfernen(int ordner, const QByteArray& name)
+{
+    const int kopie = ::dup(ordner);
+    DIR* liste = kopie >= 0 ? ::fdopendir(kopie) : nullptr;
+    if (!liste) {
+        if (kopie >= 0)
+            ::close(kopie);
+        return;
+    }
+    QList<QByteArray> gefunden;
+    while (const dirent* e = ::readdir(liste))
+        if (IstZwischenname(e->d_name, name))
+            gefunden << QByteArray(e->d_name);
+    ::closedir(liste);
+    for (const QByteArray& eintrag : gefunden)
+        LiegengebliebeneEntfernen(ordner, eintrag.constData());
+}
+
+// Die eigene Zwischendatei: neu angelegt (O_EXCL) unter dem ersten freien
+// Namen und gesperrt. Kennt das Dateisystem keine Sperren, bleibt sie
+// ungesperrt; dort entfernt auch niemand eine liegengebliebene.
+struct Zwischendatei {
+    int fd = -1;
+    QByteArray name;
+};
+
+// 0 oder errno.
+int ZwischendateiAnlegen(int ordner, const QByteArray& name, Zwischendatei& z)
+{
+    for (int nummer = 1; nummer < INT_MAX; ++nummer) {
+        const QByteArray kandidat = Zwischenname(name, nummer);
+        const int fd = ::openat(ordner, kandidat.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        const bool gesperrt = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!gesperrt && !OhneSperren(errno)) {
+            // Ein Aufräumer hat sie zwischen Anlegen und Sperren gesperrt und
+            // entfernt sie: sie gehört nicht mehr uns.
+            ::close(fd);
+            continue;
+        }
+        // Oder er hat sie schon entfernt, bevor wir sperrten.
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        z = { fd, kandidat };
+        return 0;
+    }
+    return EEXIST;
+}
+
+enum class Vergleich { Gleich, Anders, Fehler };
+
+// Hält der Name noch genau die gelesene Datei: dieselbe Kennung und dieselben
+// Bytes, aus einem frischen Öffnen gelesen? Die Kennung wird nach dem
+// Vergleich noch einmal genommen: was während des Lesens geschah, zeigt sie.
+// Fehler: fehler bekommt errno.
+Vergleich WieGelesen(int ordner, const QByteArray& name, const DateiKennung& gelesen, int& fehler)
+{
+    if (gelesen.inhalt.size() != gelesen.länge)
+        return Vergleich::Anders;
+    const int art = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const Deskriptor datei(::openat(ordner, name.constData(), art));
+    fehler = errno;
+    if (!datei.offen())
+        return fehler == ENOENT || fehler == ELOOP ? Vergleich::Anders : Vergleich::Fehler;
+    const auto selbe = [&](Vergleich& v) {
+        struct stat st {};
+        fehler = ::fstat(datei.fd(), &st) == 0 ? 0 : errno;
+        v = fehler ? Vergleich::Fehler : KennungAus(st).selbeDatei(gelesen) ? Vergleich::Gleich : Vergleich::Anders;
+        return v == Vergleich::Gleich;
+    };
+    Vergleich v = Vergleich::Fehler;
+    if (!selbe(v))
+        return v;
+    QByteArray stück(qsizetype(1) << 20, Qt::Uninitialized);
+    for (qint64 ab = 0; ab < gelesen.länge;) {
+        const size_t anzahl = size_t(std::min<qint64>(stück.size(), gelesen.länge - ab));
+        const ssize_t n = ::pread(datei.fd(), stück.data(), anzahl, off_t(ab));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            fehler = errno;
+            return Vergleich::Fehler;
+        }
+        if (n == 0 || std::memcmp(stück.constData(), gelesen.inhalt.constData() + ab, size_t(n)) != 0)
+            return Vergleich::Anders;
+        ab += n;
+    }
+    selbe(v);
+    return v;
+}
+
+} // namespace
+
 SicherSchreibenErgebnis DateiSicherErsetzen(
     const QString& pfad, QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt)
 {
-    const QByteArray ziel = QFile::encodeName(pfad);
-    const QByteArray neu = QFile::encodeName(NeuPfad(pfad));
+    Ort ort;
+    if (const int e = OrtÖffnen(pfad, ort))
+        return e == ENOENT ? SicherSchreibenErgebnis { {}, SicherSchreibenSchritt::Geändert }
+                           : Gescheitert(e, SicherSchreibenSchritt::Schreiben);
+    const int ordner = ort.ordner.fd();
 
     // Die Rechte des Originals; ohne Original die üblichen.
     mode_t rechte = 0666 & ~0022;
     struct stat st {};
-    if (::stat(ziel.constData(), &st) == 0)
+    if (::fstatat(ordner, ort.name.constData(), &st, 0) == 0)
         rechte = st.st_mode & 07777;
 
-    // Eine liegengebliebene Zwischendatei (oder ein Verweis unter ihrem Namen)
-    // wird entfernt statt durch sie hindurch geschrieben.
-    if (::unlink(neu.constData()) != 0 && errno != ENOENT)
-        return Gescheitert(errno, SicherSchreibenSchritt::Schreiben);
-
-    const int fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Gescheitert(errno, SicherSchreibenSchritt::Schreiben);
-
-    const auto aufgeben = [&](SicherSchreibenSchritt schritt) {
-        const int e = errno;
-        ::close(fd);
-        ::unlink(neu.constData());
+    AlleLiegengebliebenenEntfernen(ordner, ort.name);
+    Zwischendatei z;
+    if (const int e = ZwischendateiAnlegen(ordner, ort.name, z))
+        return Gescheitert(e, SicherSchreibenSchritt::Schreiben);
+    // Die Sperre gilt, bis der Deskriptor zu ist: erst nach dem Umbenennen
+    // oder Entfernen, sonst nähme ein Aufräumer die fertige Datei weg.
+    const Deskriptor eigene(z.fd);
+    const auto aufgeben = [&](int e, SicherSchreibenSchritt schritt) -> SicherSchreibenErgebnis {
+        ::unlinkat(ordner, z.name.constData(), 0);
+        if (schritt == SicherSchreibenSchritt::Geändert)
+            return { {}, schritt };
         return Gescheitert(e, schritt);
     };
-    if (!AllesSchreiben(fd, inhalt) || ::fchmod(fd, rechte) != 0 || ::fsync(fd) != 0)
-        return aufgeben(SicherSchreibenSchritt::Schreiben);
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(neu.constData());
-        return Gescheitert(e, SicherSchreibenSchritt::Schreiben);
-    }
+    if (!AllesSchreiben(z.fd, inhalt) || ::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0)
+        return aufgeben(errno, SicherSchreibenSchritt::Schreiben);
     if (halt)
         halt();
-    // Hat ein anderes Programm die Datei inzwischen gespeichert, umbenannt
-    // oder gelöscht, bleibt seine Fassung: unsere entstand aus der alten. Wie
-    // beim Lesen zählt, was ein Verweis nennt.
-    if (DateiKennungLesen(pfad) != gelesen) {
-        ::unlink(neu.constData());
-        return { {}, SicherSchreibenSchritt::Geändert };
+    // Hat ein anderes Programm die Datei inzwischen gespeichert, umbenannt,
+    // gelöscht oder in ihr etwas geändert, bleibt seine Fassung: unsere
+    // entstand aus der alten.
+    int fehler = 0;
+    switch (WieGelesen(ordner, ort.name, gelesen, fehler)) {
+    case Vergleich::Gleich: break;
+    case Vergleich::Anders: return aufgeben(0, SicherSchreibenSchritt::Geändert);
+    case Vergleich::Fehler: return aufgeben(fehler, SicherSchreibenSchritt::Ersetzen);
     }
-    if (::rename(neu.constData(), ziel.constData()) != 0) {
-        const int e = errno;
-        ::unlink(neu.constData());
-        return Gescheitert(e, SicherSchreibenSchritt::Ersetzen);
-    }
+    if (::renameat(ordner, z.name.constData(), ordner, ort.name.constData()) != 0)
+        return aufgeben(errno, SicherSchreibenSchritt::Ersetzen);
     // Damit die Umbenennung selbst einen Absturz übersteht.
-    OrdnerSynchronisieren(QFileInfo(pfad).absolutePath());
+    ::fsync(ordner);
     return {};
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Der eine Weg, auf dem eine Mediendatei ganz neu geschrieben wird: einmal
-// ganz gelesen, der neue Inhalt aus diesen Bytes vollständig unter pfad +
-// "-neu", dann auf die Platte gebracht und über das Original umbenannt, aber
-// nur, wenn der Pfad noch die Datei nennt, die gelesen wurde. Bis zum
-// Umbenennen bleibt das Original Byte für Byte, wie es war.
+// ganz gelesen, der neue Inhalt aus diesen Bytes vollständig in eine eigene
+// Zwischendatei neben der Datei, dann auf die Platte gebracht und über das
+// Original umbenannt, aber nur, wenn die Datei noch genau die Bytes hält, die
+// gelesen wurden. Bis zum Umbenennen bleibt das Original Byte für Byte, wie es
+// war; unter seinem Namen steht nie eine halb geschriebene Datei.
 #include "platform/System.h"
 
 #include <QByteArray>
@@ -15,7 +16,8 @@
 
 class LeseDatei;
 
-// Der Name der Zwischendatei zu pfad.
+// Der Name der Zwischendatei zu pfad. Ist er vergeben (ein zweites Speichern
+// derselben Datei läuft), heißt sie pfad + "-neu-2", "-neu-3" usw.
 QString NeuPfad(const QString& pfad);
 
 // Die Meldungen der Tag-Schreiber, wenn ein Tag nicht gespeichert werden
@@ -26,8 +28,11 @@ QString TagDateiFehltMeldung(const QString& tag, const QString& pfad);
 
 // Woran sich zeigt, dass ein Pfad noch die Datei nennt, die gelesen wurde:
 // dieselbe Datei (Gerät und Inode), dieselbe Länge, dieselbe Änderungs- und
-// Statuszeit auf die Nanosekunde. Die Statuszeit verrät auch ein Programm,
-// das nach seinem Schreiben die alte Änderungszeit zurücksetzt.
+// Statuszeit, und dieselben Bytes. Die Statuszeit verrät auch ein Programm,
+// das nach seinem Schreiben die alte Änderungszeit zurücksetzt; die Bytes
+// verraten, was die Zeiten nicht zeigen: wo sie nur auf die Sekunde genau
+// sind (ext2/3, ext4 mit kleinen Inodes, FAT), ändert ein anderes Programm
+// dieselbe Länge in derselben Sekunde, ohne dass sich eine Zeit bewegt.
 struct DateiKennung {
     quint64 gerät = 0;
     quint64 inode = 0;
@@ -36,7 +41,11 @@ struct DateiKennung {
     qint64 geändertNanosekunden = 0;
     qint64 statusSekunden = 0;
     qint64 statusNanosekunden = 0;
-    bool operator==(const DateiKennung&) const = default;
+    // Die gelesenen Bytes (geteilt mit dem Gelesenen, keine Kopie).
+    QByteArray inhalt;
+    // Dieselbe Datei mit denselben Zeiten und derselben Länge; die Bytes
+    // vergleicht DateiSicherErsetzen.
+    bool selbeDatei(const DateiKennung& andere) const;
 };
 
 // Eine Datei, ganz gelesen, und ihre Kennung von unmittelbar vor dem Lesen:
@@ -48,10 +57,6 @@ struct GanzeDatei {
     DateiStand stand() const;
 };
 
-// Die Kennung der Datei, die der Pfad jetzt nennt (einem Verweis gefolgt);
-// nullopt, wenn er keine nennt.
-std::optional<DateiKennung> DateiKennungLesen(const QString& pfad);
-
 // Liest die Datei ganz, über das schon Geöffnete (kein zweiter Weg über den
 // Pfad) bzw. über ein Öffnen des Pfads. nullopt mit fehler, wenn sie sich
 // nicht öffnen lässt, keine gewöhnliche Datei ist oder das Lesen scheitert.
@@ -59,7 +64,7 @@ std::optional<GanzeDatei> DateiGanzLesen(const LeseDatei& datei, Fehler& fehler)
 std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler);
 
 // An welchem Schritt DateiSicherErsetzen gescheitert ist. Geändert: der Pfad
-// nennt nicht mehr die Datei, die gelesen wurde.
+// nennt nicht mehr die Datei, die gelesen wurde, oder sie hält andere Bytes.
 enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Ersetzen };
 
 struct SicherSchreibenErgebnis {
@@ -69,14 +74,19 @@ struct SicherSchreibenErgebnis {
 };
 
 // Für den Test eines anderen Programms, das die Datei zwischen dem Lesen und
-// dem Umbenennen speichert: wird gerufen, wenn die Zwischendatei fertig ist,
-// unmittelbar vor der Prüfung.
+// dem Umbenennen speichert: wird gerufen, wenn die Zwischendatei fertig und
+// auf der Platte ist, unmittelbar vor der Prüfung.
 using ErsetzenHalt = std::function<void()>;
 
 // Ersetzt den Inhalt von pfad durch inhalt, der aus der Datei mit der Kennung
-// gelesen entstand. Eine alte Zwischendatei wird vorher entfernt; die neue
-// bekommt die Zugriffsrechte des Originals. Nennt der Pfad vor dem Umbenennen
-// nicht mehr die gelesene Datei, wird nichts ersetzt (Geändert). Bei jedem
-// Fehler wird die eigene Zwischendatei wieder entfernt.
+// gelesen entstand. Ist pfad ein Verweis, bekommt die Datei, auf die er
+// zeigt, den neuen Inhalt (die Zwischendatei liegt in ihrem Ordner), und der
+// Verweis bleibt. Jedes Speichern schreibt eine eigene Zwischendatei und hält
+// sie gesperrt, bis sie umbenannt oder entfernt ist; die eines abgebrochenen
+// Speicherns derselben Datei, die niemand mehr hält, wird vorher entfernt,
+// die eines laufenden nie. Die Zwischendatei bekommt die Zugriffsrechte des
+// Originals. Hält die Datei vor dem Umbenennen nicht mehr genau das
+// Gelesene, wird nichts ersetzt (Geändert). Bei jedem Fehler wird die eigene
+// Zwischendatei wieder entfernt.
 SicherSchreibenErgebnis DateiSicherErsetzen(
     const QString& pfad, QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt = {});

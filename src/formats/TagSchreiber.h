@@ -3,8 +3,8 @@
 // gehen, und ihre Meldungen. An Ort und Stelle in dieser Folge: ein
 // abgebrochenes Schreiben der Datei nachholen, bevor sie gelesen wird; lesen,
 // was überschrieben wird; unter der Prüfung des Journals schreiben; das
-// Ergebnis als Meldung. Ganz neu geschrieben: ersetzen, wenn der Pfad noch die
-// gelesene Datei nennt.
+// Ergebnis als Meldung. Ganz neu geschrieben: ersetzen, wenn die Datei noch
+// genau das Gelesene hält (DateiSicherErsetzen).
 #include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
 
@@ -31,7 +31,7 @@ public:
     bool anOrtSchreiben(qint64 position, QByteArrayView bytes, const GelesenerStand& gelesen, Umfang umfang);
     // Die ganze Datei aus dem Öffnen, aus dem der Schreiber entschied.
     std::optional<GanzeDatei> ganzLesen(const LeseDatei& datei);
-    // Ersetzt die Datei durch inhalt, wenn der Pfad noch die gelesene nennt.
+    // Ersetzt die Datei durch inhalt, wenn sie noch genau das Gelesene hält.
     bool ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt);
     // Die Datei ist nicht mehr, wie sie gelesen wurde: die Meldung dazu, false.
     bool geändert();

@@ -248,37 +248,34 @@ private slots:
         QCOMPARE(a.u.p.index.IndexEintrag[1].Datei_Wechselmedium, QString("STICK-A"));
     }
 
-    // Eine Zwischendatei, die sich nicht löschen lässt, hält alles auf, bevor
-    // etwas geschrieben wird, auch im Modus "nur zurückgeben".
-    void zwischendateiBleibt_data()
+    // Was unter dem Namen der Zwischendatei liegt und sich nicht entfernen
+    // lässt (ein Ordner), hält nichts auf: das Entfernen schreibt eine eigene
+    // Zwischendatei daneben, und der Ordner bleibt.
+    void fremdesUnterDemZwischennamenBleibt_data()
     {
         QTest::addColumn<Art>("art");
         QTest::addColumn<bool>("nurZurueckgeben");
-        QTest::addColumn<QString>("meldung");
-        QTest::newRow("ID3v1") << Art::V1 << false
-                               << "Der ID3v1-TAG konnte nicht entfernt werden.\nDie Datei '%1-neu' konnte nicht gespeichert werden.";
-        QTest::newRow("ID3v2 nur zurueckgeben")
-            << Art::V2 << true
-            << "Der ID3v2-TAG konnte nicht entfernt werden.\nDie temporäre Datei '%1-neu' konnte nicht erstellt werden.";
-        QTest::newRow("Lyrics3")
-            << Art::Lyrics << false
-            << "Der Lyrics-TAG konnte nicht entfernt werden.\nDie temporäre Datei '%1-neu' konnte nicht erstellt werden.";
+        QTest::addColumn<QByteArray>("nachher");
+        const QByteArray audio = Audio(3000);
+        QTest::newRow("ID3v1") << Art::V1 << false << id3v2 + audio + lyrics;
+        QTest::newRow("ID3v2 nur zurueckgeben") << Art::V2 << true << id3v2 + audio + lyrics + id3v1;
+        QTest::newRow("Lyrics3") << Art::Lyrics << false << id3v2 + audio + id3v1;
     }
-    void zwischendateiBleibt()
+    void fremdesUnterDemZwischennamenBleibt()
     {
         QFETCH(Art, art);
         QFETCH(bool, nurZurueckgeben);
-        QFETCH(QString, meldung);
-        const QByteArray vorher = id3v2 + Audio(3000) + lyrics + id3v1;
-        Aufbau a(vorher);
+        QFETCH(QByteArray, nachher);
+        Aufbau a(id3v2 + Audio(3000) + lyrics + id3v1);
         QVERIFY(QDir().mkdir(NeuPfad(a.pfad)));
         QVERIFY(Anlegen(NeuPfad(a.pfad) + "/drin", "x"));
         QByteArray inhalt;
-        QVERIFY(!a.entfernen(art, true, nurZurueckgeben, inhalt));
-        QVERIFY(inhalt.isEmpty());
-        QCOMPARE(Inhalt(a.pfad), vorher);
-        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { meldung.arg(a.pfad) });
-        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QVERIFY(a.entfernen(art, true, nurZurueckgeben, inhalt));
+        QCOMPARE(Inhalt(a.pfad), nachher);
+        QCOMPARE(inhalt.isEmpty(), !nurZurueckgeben);
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(Inhalt(NeuPfad(a.pfad) + "/drin"), QByteArray("x"));
+        QCOMPARE(QDir(a.u.pfad(".")).entryList({ "a.mp3-neu*" }), QStringList { "a.mp3-neu" });
         QCOMPARE(a.editor.TagEditorPosition, 1);
     }
 

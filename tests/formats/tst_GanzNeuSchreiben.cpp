@@ -1,7 +1,9 @@
 // Ganz neu geschriebene Dateien (ID3v2 ohne Platz, kürzerer Lyrics3-Block,
 // jedes Entfernen) neben einem anderen Programm, das dieselbe Datei zwischen
 // unserem Lesen und unserem Umbenennen speichert: seine Fassung bleibt Byte
-// für Byte, und die Meldung sagt, dass unser Tag nicht gespeichert wurde.
+// für Byte, und die Meldung sagt, dass unser Tag nicht gespeichert wurde;
+// auch wo die Zeiten der Datei nur Sekundenschritte haben. Über einen Verweis
+// bekommt die Datei, auf die er zeigt, die neue Fassung.
 #include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
@@ -13,10 +15,17 @@
 #include "formats/SicherSchreiben.h"
 #include "support/TestUmgebung.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +91,17 @@ struct Aufbau : EditorDatei {
         u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
     }
 
+    // Legt die Datei mit demselben Inhalt unter pfad neu an; der Editor zeigt sie dort.
+    bool verlegen(const QString& neuerPfad)
+    {
+        const QByteArray inhalt = Inhalt(pfad);
+        if (!QFile::remove(pfad) || !Anlegen(neuerPfad, inhalt))
+            return false;
+        pfad = neuerPfad;
+        EditorAufDatei(u.p, editor, pfad);
+        return true;
+    }
+
     // true = gespeichert bzw. entfernt; meldung: was ein Schreiber zurückgab.
     bool ausführen(Vorgang v, QString& meldung, const ErsetzenHalt& halt)
     {
@@ -125,6 +145,104 @@ QByteArray Beschreibung(const QByteArray& datei, const QByteArray& erwartet)
         .toUtf8();
 }
 
+// Die Zwischendateien neben der Datei.
+QStringList Zwischendateien(const QString& pfad)
+{
+    const QFileInfo f(pfad);
+    return QDir(f.path()).entryList({ f.fileName() + "-neu*" }, QDir::AllEntries | QDir::System | QDir::Hidden);
+}
+
+// Die Meldung, dass unser Tag nicht gespeichert bzw. nicht entfernt wurde,
+// weil ein anderes Programm die Datei geändert hat: ein Schreiber gibt sie
+// zurück (der Tag-Editor zeigt sie), ein Entfernen zeigt sie selbst.
+void GeändertGemeldet(const Aufbau& a, const Fall& fall, const QString& meldung)
+{
+    const QString geändert = "Die Datei '" + a.pfad + "' wurde inzwischen von einem anderen Programm geändert. ";
+    if (fall.tag.isEmpty()) {
+        QCOMPARE(meldung, geändert + "Der TAG wurde nicht gespeichert.");
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+    } else {
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { geändert + "Der " + fall.tag + " wurde nicht entfernt." });
+        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+    }
+}
+
+// Führt ein Programm aus; "" bei Erfolg, sonst was es sagt.
+QString Ausführen(const QString& programm, const QStringList& argumente)
+{
+    const QString pfad = QStandardPaths::findExecutable(programm, { "/usr/sbin", "/sbin", "/usr/bin", "/bin" });
+    if (pfad.isEmpty())
+        return programm + " fehlt";
+    QProcess p;
+    p.start(pfad, argumente);
+    if (!p.waitForFinished(60000))
+        return programm + " endet nicht";
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return programm + ": " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return {};
+}
+
+// Ein ext4 mit 128-Byte-Inodes, im Test aus einem Abbild gebaut und über ein
+// Loop-Gerät eingehängt: seine Dateizeiten haben Sekundenschritte wie ext2/3
+// und FAT. grund sagt, warum es nicht geht (Einhängen braucht root).
+struct GrobeUhr {
+    QTemporaryDir ordner;
+    QString punkt;
+    QString grund;
+    bool eingehängt = false;
+
+    GrobeUhr()
+    {
+        if (::geteuid() != 0) {
+            grund = QStringLiteral("Einhängen eines Abbilds braucht root.");
+            return;
+        }
+        const QString abbild = ordner.filePath("abbild.img");
+        punkt = ordner.filePath("stick");
+        QFile datei(abbild);
+        if (!QDir().mkpath(punkt) || !datei.open(QIODevice::WriteOnly) || !datei.resize(16 << 20)) {
+            grund = QStringLiteral("Abbild nicht angelegt.");
+            return;
+        }
+        datei.close();
+        grund = Ausführen("mkfs.ext4", { "-q", "-F", "-I", "128", abbild });
+        if (grund.isEmpty())
+            grund = Ausführen("mount", { "-o", "loop,nosuid,nodev", abbild, punkt });
+        eingehängt = grund.isEmpty();
+        if (!eingehängt)
+            grund = QStringLiteral("Das Abbild lässt sich hier nicht einhängen: ") + grund;
+    }
+    ~GrobeUhr()
+    {
+        if (eingehängt)
+            Ausführen("umount", { punkt });
+    }
+};
+
+// Wartet, bis die grobe Uhr, aus der die Dateizeiten kommen, eine neue
+// Sekunde beginnt: was danach in wenigen Millisekunden geschieht, trägt
+// dieselbe Sekunde.
+void NeueSekunde()
+{
+    timespec start {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
+    timespec jetzt = start;
+    while (jetzt.tv_sec == start.tv_sec) {
+        const timespec kurz { 0, 2000000 };
+        ::nanosleep(&kurz, nullptr);
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &jetzt);
+    }
+}
+
+// Gerät, Inode, Länge, Änderungs- und Statuszeit: was die Datei ohne ihre
+// Bytes verrät.
+bool GleicheKennung(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Vorgang)
@@ -134,6 +252,8 @@ class tst_GanzNeuSchreiben : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase() { grobeUhr.reset(); }
+
     void anderesProgrammSpeichertDazwischen_data()
     {
         QTest::addColumn<Vorgang>("vorgang");
@@ -170,7 +290,7 @@ private slots:
         QVERIFY(gespeichert);
         QCOMPARE(gerufen, 1);
         QCOMPARE(a.editor.TagEditorPosition, 1);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
 
         const QByteArray datei = Inhalt(a.pfad);
         if (störung == Störung::Keine) {
@@ -182,16 +302,107 @@ private slots:
         }
         QVERIFY2(datei == anderer, Beschreibung(datei, anderer).constData());
         QVERIFY(!ok);
-        const QString geändert = "Die Datei '" + a.pfad + "' wurde inzwischen von einem anderen Programm geändert. ";
-        if (fall.tag.isEmpty()) {
-            // Ein Schreiber gibt die Meldung zurück; der Tag-Editor zeigt sie.
-            QCOMPARE(meldung, geändert + "Der TAG wurde nicht gespeichert.");
-            QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
-        } else {
-            QCOMPARE(a.u.ui.meldungsTexte(), QStringList { geändert + "Der " + fall.tag + " wurde nicht entfernt." });
-            QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
-        }
+        GeändertGemeldet(a, fall, meldung);
     }
+
+    // Wo die Dateizeiten nur Sekundenschritte haben, ändert ein anderes
+    // Programm drei Bytes des Titels an Ort und Stelle in derselben Sekunde,
+    // in der die Datei entstand und gelesen wurde: Länge, Inode und Zeiten
+    // bleiben, nur die Bytes verraten es. Seine Änderung bleibt, unser Tag
+    // wird nicht gespeichert, und die Meldung sagt es.
+    void grobeUhrGleicheLaengeGleicheSekunde_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::newRow("ID3v2 neu geschrieben") << Vorgang::Id3v2Neu;
+        QTest::newRow("ID3v2 vor eine Datei ohne Tag") << Vorgang::Id3v2NeuOhneTag;
+        QTest::newRow("ID3v2 entfernt") << Vorgang::Id3v2Entfernen;
+        QTest::newRow("kuerzerer Lyrics3-Block") << Vorgang::LyricsKürzer;
+        QTest::newRow("Lyrics3 entfernt") << Vorgang::LyricsEntfernen;
+        QTest::newRow("ID3v1 entfernt") << Vorgang::Id3v1Entfernen;
+    }
+    void grobeUhrGleicheLaengeGleicheSekunde()
+    {
+        QFETCH(Vorgang, vorgang);
+        if (!grobeUhr)
+            grobeUhr = std::make_unique<GrobeUhr>();
+        if (!grobeUhr->eingehängt)
+            QSKIP(qPrintable(grobeUhr->grund));
+        const Fall fall = FallZu(vorgang);
+        const qint64 titel = fall.vorher.indexOf("Titel");
+        QVERIFY(titel > 0);
+        QByteArray geändert = fall.vorher;
+        geändert.replace(titel, 3, "XYZ");
+
+        // Geht die Sekunde zwischen Anlegen und Ändern doch einmal weiter
+        // (eine sehr volle Maschine), zeigt die Kennung es: dann noch einmal.
+        std::optional<Aufbau> a;
+        bool ok = true;
+        bool gleicheKennung = false;
+        QString meldung;
+        for (int versuch = 0; versuch < 5 && !gleicheKennung; ++versuch) {
+            a.emplace(fall.vorher);
+            QTemporaryDir hier(grobeUhr->punkt + "/XXXXXX");
+            QVERIFY(hier.isValid());
+            NeueSekunde();
+            QVERIFY(a->verlegen(hier.filePath("lied.mp3")));
+            const QByteArray name = QFile::encodeName(a->pfad);
+            const ErsetzenHalt halt = [&] {
+                struct stat vorher {};
+                struct stat nachher {};
+                const int fd = ::open(name.constData(), O_WRONLY);
+                gleicheKennung = fd >= 0 && ::fstat(fd, &vorher) == 0
+                    && ::pwrite(fd, "XYZ", 3, off_t(titel)) == 3 && ::fstat(fd, &nachher) == 0
+                    && GleicheKennung(vorher, nachher);
+                if (fd >= 0)
+                    ::close(fd);
+            };
+            meldung.clear();
+            ok = a->ausführen(vorgang, meldung, halt);
+            QCOMPARE(Inhalt(a->pfad), geändert);
+            QCOMPARE(Zwischendateien(a->pfad), QStringList());
+        }
+        QVERIFY2(gleicheKennung, "Die Sekunde ging bei jedem Versuch zwischen Anlegen und Ändern weiter.");
+        QVERIFY(!ok);
+        GeändertGemeldet(*a, fall, meldung);
+    }
+
+    // Über einen Verweis: die Datei, auf die er zeigt, bekommt die neue
+    // Fassung, geschrieben in ihrem eigenen Ordner; der Verweis bleibt.
+    void durchEinenVerweis_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::newRow("ID3v2 neu geschrieben") << Vorgang::Id3v2Neu;
+        QTest::newRow("ID3v2 entfernt") << Vorgang::Id3v2Entfernen;
+        QTest::newRow("kuerzerer Lyrics3-Block") << Vorgang::LyricsKürzer;
+        QTest::newRow("Lyrics3 entfernt") << Vorgang::LyricsEntfernen;
+        QTest::newRow("ID3v1 entfernt") << Vorgang::Id3v1Entfernen;
+    }
+    void durchEinenVerweis()
+    {
+        QFETCH(Vorgang, vorgang);
+        const Fall fall = FallZu(vorgang);
+        Aufbau a(fall.vorher);
+        const QString echt = a.u.pfad("echt/lied.mp3");
+        const QString verweis = a.u.pfad("verweis.mp3");
+        QVERIFY(QDir().mkpath(a.u.pfad("echt")));
+        QVERIFY(a.verlegen(echt));
+        QVERIFY(QFile::link("echt/lied.mp3", verweis));
+        a.pfad = verweis;
+        EditorAufDatei(a.u.p, a.editor, verweis);
+
+        QString meldung;
+        QVERIFY2(a.ausführen(vorgang, meldung, {}), qPrintable(meldung + a.u.ui.meldungsTexte().join('\n')));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        QVERIFY(QFileInfo(verweis).isSymLink());
+        QCOMPARE(QFileInfo(verweis).symLinkTarget(), echt);
+        const QByteArray datei = Inhalt(echt);
+        QVERIFY2(datei == fall.nachher, Beschreibung(datei, fall.nachher).constData());
+        QCOMPARE(Zwischendateien(verweis), QStringList());
+        QCOMPARE(Zwischendateien(echt), QStringList());
+    }
+
+private:
+    std::unique_ptr<GrobeUhr> grobeUhr;
 };
 
 QTEST_GUILESS_MAIN(tst_GanzNeuSchreiben)

@@ -1,6 +1,6 @@
 // Das sichere Ersetzen einer Datei: das Original bleibt unberührt, bis der
-// neue Inhalt vollständig auf der Platte liegt, und ersetzt wird nur die
-// Datei, die gelesen wurde.
+// neue Inhalt vollständig auf der Platte liegt, ersetzt wird nur die Datei,
+// die gelesen wurde, und jedes Speichern hat seine eigene Zwischendatei.
 #include "formats/SicherSchreiben.h"
 #include "SchreibPruefung.h"
 
@@ -11,7 +11,10 @@
 
 #include <ctime>
 #include <fcntl.h>
+#include <semaphore>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace schreiben;
@@ -19,9 +22,18 @@ using namespace schreiben;
 namespace {
 
 // Ersetzen, was der Pfad jetzt nennt, wie nach einem Lesen ohne Störung.
-SicherSchreibenErgebnis Ersetzen(const QString& pfad, QByteArrayView neu)
+SicherSchreibenErgebnis Ersetzen(const QString& pfad, QByteArrayView neu, const ErsetzenHalt& halt = {})
 {
-    return DateiSicherErsetzen(pfad, neu, DateiKennungLesen(pfad).value_or(DateiKennung()));
+    Fehler fehler;
+    const std::optional<GanzeDatei> gelesen = DateiGanzLesen(pfad, fehler);
+    return DateiSicherErsetzen(pfad, neu, gelesen ? gelesen->kennung : DateiKennung(), halt);
+}
+
+// Die Zwischendateien neben der Datei, auch was nur so heißt.
+QStringList Zwischendateien(const QString& pfad)
+{
+    const QFileInfo f(pfad);
+    return QDir(f.path()).entryList({ f.fileName() + "-neu*" }, QDir::AllEntries | QDir::System | QDir::Hidden);
 }
 
 // Was ein anderes Programm zwischen unserem Lesen und Umbenennen tut.
@@ -89,24 +101,126 @@ private slots:
         QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
         QCOMPARE(e.schritt, SicherSchreibenSchritt::Keiner);
         QCOMPARE(Inhalt(pfad), neu);
-        QVERIFY(!QFile::exists(NeuPfad(pfad)));
+        QCOMPARE(Zwischendateien(pfad), QStringList());
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(pfad).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0640));
     }
 
-    // Die Zwischendatei wird nie durch einen Verweis hindurch geschrieben.
-    void schreibtNichtDurchVerweis()
+    // Was unter den Namen der Zwischendateien liegt: die Datei eines
+    // abgebrochenen Speicherns geht beim nächsten, wenn niemand sie gesperrt
+    // hält; die eines laufenden Speicherns (gesperrt), ein Verweis, ein
+    // Ordner und was nur ähnlich heißt, bleiben, wie sie sind. Das Speichern
+    // schreibt daneben und landet.
+    void liegengebliebeneZwischendateien_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("geht");
+        QTest::newRow("alter Name, niemand haelt ihn: geht") << "a.mp3-neu" << "datei" << true;
+        QTest::newRow("nummerierter Name, niemand haelt ihn: geht") << "a.mp3-neu-3" << "datei" << true;
+        QTest::newRow("laufendes Speichern haelt ihn gesperrt: bleibt") << "a.mp3-neu" << "gesperrt" << false;
+        QTest::newRow("Verweis auf eine fremde Datei: bleibt, das Ziel auch") << "a.mp3-neu" << "verweis" << false;
+        QTest::newRow("Ordner: bleibt") << "a.mp3-neu" << "ordner" << false;
+        QTest::newRow("nur aehnlicher Name: bleibt") << "a.mp3-neu-03" << "datei" << false;
+        QTest::newRow("Name einer anderen Datei: bleibt") << "a.mp3-neues.mp3" << "datei" << false;
+    }
+    void liegengebliebeneZwischendateien()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, art);
+        QFETCH(bool, geht);
         QTemporaryDir ordner;
         const QString pfad = ordner.filePath("a.mp3");
+        const QString da = ordner.filePath(name);
         const QString fremd = ordner.filePath("fremd.txt");
         QVERIFY(Anlegen(pfad, "alt"));
         QVERIFY(Anlegen(fremd, "fremd"));
-        QVERIFY(QFile::link(fremd, NeuPfad(pfad)));
-        QVERIFY(bool(Ersetzen(pfad, "neu")));
+        int sperre = -1;
+        const auto freigeben = qScopeGuard([&] {
+            if (sperre >= 0)
+                ::close(sperre);
+        });
+        if (art == "verweis") {
+            QVERIFY(QFile::link(fremd, da));
+        } else if (art == "ordner") {
+            QVERIFY(QDir().mkdir(da));
+            QVERIFY(Anlegen(da + "/drin", "x"));
+        } else {
+            QVERIFY(Anlegen(da, "halb geschrieben"));
+            if (art == "gesperrt") {
+                sperre = ::open(QFile::encodeName(da).constData(), O_RDWR | O_CLOEXEC);
+                QVERIFY(sperre >= 0 && ::flock(sperre, LOCK_EX | LOCK_NB) == 0);
+            }
+        }
+
+        const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
+        QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
         QCOMPARE(Inhalt(pfad), QByteArray("neu"));
         QCOMPARE(Inhalt(fremd), QByteArray("fremd"));
+        QCOMPARE(Zwischendateien(pfad), geht ? QStringList() : QStringList { name });
+        if (art == "verweis")
+            QCOMPARE(QFileInfo(da).symLinkTarget(), fremd);
+        else if (art == "ordner")
+            QCOMPARE(Inhalt(da + "/drin"), QByteArray("x"));
+        else if (!geht)
+            QCOMPARE(Inhalt(da), QByteArray("halb geschrieben"));
+    }
+
+    // Zwei Speichern derselben Datei, die beide dieselbe Fassung gelesen
+    // haben; das zweite beginnt, während das erste vor seiner Prüfung steht.
+    // Jedes schreibt und benennt nur seine eigene Zwischendatei um: genau
+    // eines landet und sagt es, das andere sagt, dass die Datei inzwischen
+    // geändert wurde. Ob das zweite ganz durchläuft oder selbst vor seiner
+    // Prüfung steht, während das erste weitergeht, zeigt die Reihenfolge.
+    void zweiSpeichernDerselbenDatei_data()
+    {
+        QTest::addColumn<bool>("zweitesHältAuch");
+        QTest::newRow("das zweite laeuft ganz durch") << false;
+        QTest::newRow("das zweite haelt auch, das erste geht zuerst weiter") << true;
+    }
+    void zweiSpeichernDerselbenDatei()
+    {
+        QFETCH(bool, zweitesHältAuch);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        QVERIFY(Anlegen(pfad, QByteArray(4000, 'o')));
+        Fehler fehler;
+        const std::optional<GanzeDatei> gelesen = DateiGanzLesen(pfad, fehler);
+        QVERIFY(gelesen);
+        const QByteArray erstes(5000, '1');
+        const QByteArray zweites(6000, '2');
+
+        SicherSchreibenErgebnis ergebnisZwei;
+        std::binary_semaphore zweitesHält(0);
+        std::binary_semaphore zweitesWeiter(0);
+        std::thread zweiter;
+        const ErsetzenHalt halt = [&] {
+            if (!zweitesHältAuch) {
+                ergebnisZwei = DateiSicherErsetzen(pfad, zweites, gelesen->kennung);
+                return;
+            }
+            zweiter = std::thread([&] {
+                ergebnisZwei = DateiSicherErsetzen(pfad, zweites, gelesen->kennung, [&] {
+                    zweitesHält.release();
+                    zweitesWeiter.acquire();
+                });
+            });
+            zweitesHält.acquire();
+        };
+        const SicherSchreibenErgebnis ergebnisEins = DateiSicherErsetzen(pfad, erstes, gelesen->kennung, halt);
+        if (zweiter.joinable()) {
+            zweitesWeiter.release();
+            zweiter.join();
+        }
+
+        // Wer zuletzt vor seiner Prüfung stand, findet die Datei geändert.
+        const SicherSchreibenErgebnis& gelandet = zweitesHältAuch ? ergebnisEins : ergebnisZwei;
+        const SicherSchreibenErgebnis& abgewiesen = zweitesHältAuch ? ergebnisZwei : ergebnisEins;
+        QVERIFY2(bool(gelandet), qPrintable(gelandet.fehler.beschreibung));
+        QCOMPARE(abgewiesen.schritt, SicherSchreibenSchritt::Geändert);
+        QCOMPARE(Inhalt(pfad), zweitesHältAuch ? erstes : zweites);
+        QCOMPARE(Zwischendateien(pfad), QStringList());
     }
 
     void fehlerLaesstOriginalUnberuehrt_data()
@@ -114,8 +228,7 @@ private slots:
         QTest::addColumn<QString>("fall");
         QTest::addColumn<int>("nummer");
         QTest::newRow("Platte voll beim Schreiben") << "grenze" << 61;
-        QTest::newRow("Zwischenname ist ein Ordner") << "ordner" << 75;
-        QTest::newRow("Ziel ist ein Ordner") << "zielordner" << 75;
+        QTest::newRow("Zwischendatei vor dem Umbenennen von aussen geloescht") << "weg" << 53;
     }
     void fehlerLaesstOriginalUnberuehrt()
     {
@@ -133,27 +246,17 @@ private slots:
             const int r = MitGrößenGrenze(4000, [&] { return Ersetzen(pfad, neu).fehler.nummer; });
             e.fehler.nummer = r;
             e.schritt = SicherSchreibenSchritt::Schreiben;
-        } else if (fall == "ordner") {
-            QVERIFY(QDir().mkdir(NeuPfad(pfad)));
-            QVERIFY(Anlegen(NeuPfad(pfad) + "/drin", "x"));
-            e = Ersetzen(pfad, neu);
-            QCOMPARE(e.schritt, SicherSchreibenSchritt::Schreiben);
         } else {
-            // Ein Ordner lässt sich nicht durch eine Datei ersetzen.
-            pfad = ordner.filePath("b");
-            QVERIFY(QDir().mkdir(pfad));
-            QVERIFY(Anlegen(pfad + "/drin", original));
-            e = Ersetzen(pfad, neu);
+            // Das Umbenennen scheitert: die Datei bleibt, wie sie ist.
+            e = Ersetzen(pfad, neu, [&] {
+                for (const QString& z : Zwischendateien(pfad))
+                    QFile::remove(ordner.filePath(z));
+            });
             QCOMPARE(e.schritt, SicherSchreibenSchritt::Ersetzen);
-            QCOMPARE(Inhalt(pfad + "/drin"), original);
-            QVERIFY(!QFileInfo(NeuPfad(pfad)).exists());
-            QCOMPARE(e.fehler.nummer, nummer);
-            return;
         }
         QCOMPARE(e.fehler.nummer, nummer);
         QCOMPARE(Inhalt(pfad), original);
-        if (fall == "grenze")
-            QVERIFY(!QFile::exists(NeuPfad(pfad)));
+        QCOMPARE(Zwischendateien(pfad), QStringList());
     }
 
     // Nennt der Pfad vor dem Umbenennen nicht mehr die gelesene Datei, bleibt
@@ -202,7 +305,7 @@ private slots:
         };
         const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, "neu", gelesen->kennung, halt);
         QVERIFY(getan);
-        QVERIFY(!QFileInfo(NeuPfad(pfad)).exists());
+        QCOMPARE(Zwischendateien(pfad), QStringList());
         if (fremd == Fremd::Nichts) {
             QCOMPARE(e.schritt, SicherSchreibenSchritt::Keiner);
             QCOMPARE(Inhalt(pfad), QByteArray("neu"));
