@@ -11,6 +11,7 @@
 #include "formats/SicherSchreiben.h"
 #include "platform/UiPort.h"
 
+
 #include <optional>
 
 namespace {
@@ -121,15 +122,16 @@ QString Beschädigt(const TagArt& art)
         + QStringLiteral(" ist beschädigt oder unvollständig; die Datei bleibt unverändert.");
 }
 
-// Der Eintrag, wie ein Entfernen ihn neu liest: alle Teile, Größe und Medium.
-IndexEintrag NeuLesen(Programm& p, const QString& pfad, const IndexEintrag& vorher, const LeseDatei* datei,
-    const GanzeDatei* ganz)
+// Der Eintrag, wie ein Entfernen ihn neu liest: alle Teile, Größe und Medium;
+// aus der geöffneten Datei oder aus Bytes, die ganz gelesen sind.
+IndexEintrag NeuLesen(Programm& p, const QString& pfad, const IndexEintrag& vorher, const LeseDatei& datei)
 {
-    const QString maske = QStringLiteral("1111");
-    const MedienLeseUmgebung umgebung = MedienLeseUmgebungAus(p);
-    if (ganz)
-        return MedienInfosLesen(p, pfad, ganz->bytes, ganz->stand(), vorher, maske, false, true, true, umgebung);
-    return MedienInfosLesen(p, pfad, *datei, vorher, maske, false, true, true, umgebung);
+    return MedienInfosLesen(p, pfad, datei, vorher, QStringLiteral("1111"), false, true, true, MedienLeseUmgebungAus(p));
+}
+IndexEintrag NeuLesen(Programm& p, const QString& pfad, const IndexEintrag& vorher, const GanzeDatei& ganz)
+{
+    return MedienInfosLesen(p, pfad, ganz.bytes, ganz.stand(), vorher, QStringLiteral("1111"), false, true, true,
+        MedienLeseUmgebungAus(p));
 }
 
 // Ein abgebrochenes Speichern an Ort und Stelle wird nachgeholt, bevor die
@@ -144,96 +146,6 @@ bool OffenesZuerst(Programm& p, PositionAussetzen& position, const QString& pfad
     position.zurück();
     Warnung(p, meldung);
     return false;
-}
-
-// Gemeinsamer Weg von ID3v2 und Lyrics3: welcher Bereich (0-basiert, Länge)
-// der Tag ist, sagt der frisch gelesene Eintrag. gegeben: was ein Schreiber
-// schon ganz gelesen hat; sonst wird die Datei hier gelesen, einmal geöffnet:
-// erst so weit, wie der Eintrag es braucht, und nur mit einem Tag ganz.
-// zurück: nur zurückgeben, die Datei bleibt.
-bool EntfernenNachEintrag(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    const GanzeDatei* gegeben, GanzeDatei* zurück, bool leise, const TagArt& art,
-    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge), const ErsetzenHalt& halt)
-{
-    PositionAussetzen position(editor);
-
-    if (!DateiExistiert(pfad)) {
-        EditorAuffrischen(editor);
-        position.zurück();
-        if (!leise)
-            Hinweis(p, NichtEntfernbar(art, pfad, QStringLiteral("Die Datei existiert nicht.")));
-        return false;
-    }
-
-    // Ein Schreiber, der seine Bytes mitgibt, hat schon nachgeholt.
-    if (!gegeben && !OffenesZuerst(p, position, pfad))
-        return false;
-
-    const bool eintragGültig = p.index.IndexEintrag.gültig(eintrag);
-    const IndexEintrag vorher = eintragGültig ? p.index.IndexEintrag[eintrag] : p.konstanten.LeererEintrag;
-    qint64 anfang = 0;
-    qint64 länge = 0;
-    std::optional<GanzeDatei> gelesen;
-    const GanzeDatei* ganz = gegeben;
-    IndexEintrag neu;
-    if (!ganz) {
-        const LeseDatei datei(pfad);
-        neu = NeuLesen(p, pfad, vorher, &datei, nullptr);
-        if (bereich(neu, anfang, länge) == Fund::Gelesen) {
-            // Geschnitten wird aus genau den Bytes, die auch den Eintrag geben.
-            Fehler fehler;
-            gelesen = DateiGanzLesen(datei, fehler);
-            if (!gelesen) {
-                if (eintragGültig)
-                    p.index.IndexEintrag[eintrag] = neu;
-                position.zurück();
-                Warnung(p, NichtAbgeschlossen(p, art, pfad, fehler));
-                return false;
-            }
-            ganz = &*gelesen;
-        }
-    }
-    if (ganz)
-        neu = NeuLesen(p, pfad, vorher, nullptr, ganz);
-    if (eintragGültig)
-        p.index.IndexEintrag[eintrag] = neu;
-
-    const Fund fund = bereich(neu, anfang, länge);
-    if (fund == Fund::Keiner) {
-        position.zurück();
-        if (!leise)
-            Hinweis(p, NichtEntfernbar(art, pfad, QStringLiteral("Diese enthält keinen ") + art.tag
-                                                   + QStringLiteral(".")));
-        return false;
-    }
-    if (fund == Fund::Beschädigt) {
-        position.zurück();
-        Warnung(p, NichtEntfernbar(art, pfad, Beschädigt(art)));
-        return false;
-    }
-
-    // Ein gelesener Tag heißt: die Datei ist ganz gelesen. Geschnitten wird
-    // nur ein Tag, der ganz in ihr liegt: was über ihr Ende zeigt, ist nicht
-    // der Tag, und dahinter läge Audio.
-    const QByteArray& alles = ganz->bytes;
-    if (anfang < 0 || länge < 1 || länge > alles.size() - anfang) {
-        position.zurück();
-        Warnung(p, NichtEntfernbar(art, pfad, Beschädigt(art)));
-        return false;
-    }
-    QByteArray ohne = alles.left(anfang) + alles.mid(anfang + länge);
-
-    if (zurück) {
-        *zurück = { std::move(ohne), ganz->kennung };
-        position.zurück();
-        return true;
-    }
-
-    if (!Ersetzen(p, position, art, pfad, ohne, ganz->kennung, halt))
-        return false;
-    position.zurück();
-    EintragNeuLaden(p, editor, eintrag, QStringLiteral("0111"));
-    return true;
 }
 
 // Entfernt wird nur ein Tag, den der Leser ganz gelesen hat (Zustand 1); ein
@@ -259,18 +171,139 @@ Fund LyricsBereich(const IndexEintrag& e, qint64& anfang, qint64& länge)
     return Fund::Gelesen;
 }
 
-// Der Weg über den Pfad, der die Datei selbst liest: nurZurückgeben gibt die
-// Bytes ohne den Tag in inhalt zurück, sonst wird die Datei ersetzt.
-bool NachEintragMitBytes(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
-    bool nurZurückgeben, QByteArray& inhalt, bool leise, const TagArt& art,
-    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge), const ErsetzenHalt& halt)
+// Was ID3v2 und Lyrics3 unterscheidet: ihre Namen und welcher Bereich
+// (0-basiert, Länge) der Tag ist, wie ihn der frisch gelesene Eintrag zeigt.
+struct Entferner {
+    const TagArt& art;
+    Fund (*bereich)(const IndexEintrag&, qint64& anfang, qint64& länge);
+};
+const Entferner id3v2Entferner { id3v2, Id3v2Bereich };
+const Entferner lyricsEntferner { lyrics, LyricsBereich };
+
+// Jedes Entfernen fragt zuerst, ob es die Datei gibt.
+bool DateiDa(Programm& p, TagEditorZustand& editor, PositionAussetzen& position, const TagArt& art,
+    const QString& pfad, bool leise)
+{
+    if (DateiExistiert(pfad))
+        return true;
+    EditorAuffrischen(editor);
+    position.zurück();
+    if (!leise)
+        Hinweis(p, NichtEntfernbar(art, pfad, QStringLiteral("Die Datei existiert nicht.")));
+    return false;
+}
+
+IndexEintrag EintragVorher(const Programm& p, qint32 eintrag)
+{
+    return p.index.IndexEintrag.gültig(eintrag) ? p.index.IndexEintrag[eintrag] : p.konstanten.LeererEintrag;
+}
+
+void EintragSetzen(Programm& p, qint32 eintrag, const IndexEintrag& neu)
+{
+    if (p.index.IndexEintrag.gültig(eintrag))
+        p.index.IndexEintrag[eintrag] = neu;
+}
+
+// Der frisch gelesene Eintrag zeigt keinen ganz gelesenen Tag: die Meldung dazu.
+void OhneTagMelden(Programm& p, PositionAussetzen& position, const TagArt& art, const QString& pfad, Fund fund,
+    bool leise)
+{
+    position.zurück();
+    if (fund == Fund::Beschädigt)
+        Warnung(p, NichtEntfernbar(art, pfad, Beschädigt(art)));
+    else if (!leise)
+        Hinweis(p, NichtEntfernbar(art, pfad, QStringLiteral("Diese enthält keinen ") + art.tag + QStringLiteral(".")));
+}
+
+// Schneidet den Tag aus Bytes, die ganz gelesen sind: der Eintrag wird aus
+// genau diesen Bytes neu gelesen und sagt, welcher Bereich der Tag ist.
+// Geschnitten wird nur ein Tag, der ganz in ihnen liegt: was über ihr Ende
+// zeigt, ist nicht der Tag, und dahinter läge Audio. Das Ergebnis trägt die
+// Kennung des Gelesenen, gegen die das Ersetzen prüft.
+std::optional<GanzeDatei> TagAusBytesSchneiden(Programm& p, PositionAussetzen& position, const Entferner& e,
+    const QString& pfad, qint32 eintrag, const GanzeDatei& ganz, bool leise)
+{
+    const IndexEintrag neu = NeuLesen(p, pfad, EintragVorher(p, eintrag), ganz);
+    EintragSetzen(p, eintrag, neu);
+    qint64 anfang = 0;
+    qint64 länge = 0;
+    if (const Fund fund = e.bereich(neu, anfang, länge); fund != Fund::Gelesen) {
+        OhneTagMelden(p, position, e.art, pfad, fund, leise);
+        return std::nullopt;
+    }
+    const QByteArray& alles = ganz.bytes;
+    if (anfang < 0 || länge < 1 || länge > alles.size() - anfang) {
+        position.zurück();
+        Warnung(p, NichtEntfernbar(e.art, pfad, Beschädigt(e.art)));
+        return std::nullopt;
+    }
+    return GanzeDatei { alles.left(anfang) + alles.mid(anfang + länge), ganz.kennung };
+}
+
+// Liest die Datei und schneidet den Tag aus ihr, einmal geöffnet: erst so
+// weit, wie der Eintrag es braucht, und nur mit einem Tag ganz. Ein
+// abgebrochenes Speichern an Ort und Stelle wird vorher nachgeholt.
+std::optional<GanzeDatei> DateiLesenUndSchneiden(Programm& p, TagEditorZustand& editor, PositionAussetzen& position,
+    const Entferner& e, const QString& pfad, qint32 eintrag, bool leise)
+{
+    if (!DateiDa(p, editor, position, e.art, pfad, leise) || !OffenesZuerst(p, position, pfad))
+        return std::nullopt;
+    const LeseDatei datei(pfad);
+    const IndexEintrag neu = NeuLesen(p, pfad, EintragVorher(p, eintrag), datei);
+    qint64 anfang = 0;
+    qint64 länge = 0;
+    if (const Fund fund = e.bereich(neu, anfang, länge); fund != Fund::Gelesen) {
+        EintragSetzen(p, eintrag, neu);
+        OhneTagMelden(p, position, e.art, pfad, fund, leise);
+        return std::nullopt;
+    }
+    // Geschnitten wird aus genau den Bytes, die auch den Eintrag geben.
+    Fehler fehler;
+    const std::optional<GanzeDatei> ganz = DateiGanzLesen(datei, fehler);
+    if (!ganz) {
+        EintragSetzen(p, eintrag, neu);
+        position.zurück();
+        Warnung(p, NichtAbgeschlossen(p, e.art, pfad, fehler));
+        return std::nullopt;
+    }
+    return TagAusBytesSchneiden(p, position, e, pfad, eintrag, *ganz, leise);
+}
+
+// Der Weg über den Pfad: nurZurückgeben gibt die Bytes ohne den Tag in
+// inhalt zurück, sonst wird die Datei ersetzt und der Eintrag neu geladen.
+bool ÜberDenPfad(Programm& p, TagEditorZustand& editor, const Entferner& e, const QString& pfad, qint32 eintrag,
+    bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
     inhalt.clear();
-    GanzeDatei ohne;
-    const bool ok = EntfernenNachEintrag(
-        p, editor, pfad, eintrag, nullptr, nurZurückgeben ? &ohne : nullptr, leise, art, bereich, halt);
-    inhalt = std::move(ohne.bytes);
-    return ok;
+    PositionAussetzen position(editor);
+    std::optional<GanzeDatei> ohne = DateiLesenUndSchneiden(p, editor, position, e, pfad, eintrag, leise);
+    if (!ohne)
+        return false;
+    if (nurZurückgeben) {
+        inhalt = std::move(ohne->bytes);
+        return true;
+    }
+    if (!Ersetzen(p, position, e.art, pfad, ohne->bytes, ohne->kennung, halt))
+        return false;
+    position.zurück();
+    EintragNeuLaden(p, editor, eintrag, QStringLiteral("0111"));
+    return true;
+}
+
+// Der Weg über die Bytes, die ein Schreiber schon gelesen hat (und vorher
+// nachgeholt hat): nur zurückgeben, die Datei bleibt.
+bool AusDenBytes(Programm& p, TagEditorZustand& editor, const Entferner& e, const QString& pfad, qint32 eintrag,
+    const GanzeDatei& datei, GanzeDatei& ohneTag, bool leise)
+{
+    ohneTag = {};
+    PositionAussetzen position(editor);
+    if (!DateiDa(p, editor, position, e.art, pfad, leise))
+        return false;
+    std::optional<GanzeDatei> ohne = TagAusBytesSchneiden(p, position, e, pfad, eintrag, datei, leise);
+    if (!ohne)
+        return false;
+    ohneTag = std::move(*ohne);
+    return true;
 }
 
 } // namespace
@@ -278,16 +311,7 @@ bool NachEintragMitBytes(Programm& p, TagEditorZustand& editor, const QString& p
 bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bool leise, const ErsetzenHalt& halt)
 {
     PositionAussetzen position(editor);
-
-    if (!DateiExistiert(pfad)) {
-        EditorAuffrischen(editor);
-        position.zurück();
-        if (!leise)
-            Hinweis(p, NichtEntfernbar(id3v1, pfad, QStringLiteral("Die Datei existiert nicht.")));
-        return false;
-    }
-
-    if (!OffenesZuerst(p, position, pfad))
+    if (!DateiDa(p, editor, position, id3v1, pfad, leise) || !OffenesZuerst(p, position, pfad))
         return false;
 
     // Einmal geöffnet: erst nur das Ende; hat es einen Block, die ganze Datei,
@@ -327,25 +351,23 @@ bool TAGEntfernen(Programm& p, TagEditorZustand& editor, const QString& pfad, bo
 bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
-    return NachEintragMitBytes(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, id3v2, Id3v2Bereich, halt);
+    return ÜberDenPfad(p, editor, id3v2Entferner, pfad, eintrag, nurZurückgeben, inhalt, leise, halt);
 }
 
 bool Mp3TAGEntfernenV2(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     const GanzeDatei& datei, GanzeDatei& ohneTag, bool leise)
 {
-    ohneTag = {};
-    return EntfernenNachEintrag(p, editor, pfad, eintrag, &datei, &ohneTag, leise, id3v2, Id3v2Bereich, {});
+    return AusDenBytes(p, editor, id3v2Entferner, pfad, eintrag, datei, ohneTag, leise);
 }
 
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     bool nurZurückgeben, QByteArray& inhalt, bool leise, const ErsetzenHalt& halt)
 {
-    return NachEintragMitBytes(p, editor, pfad, eintrag, nurZurückgeben, inhalt, leise, lyrics, LyricsBereich, halt);
+    return ÜberDenPfad(p, editor, lyricsEntferner, pfad, eintrag, nurZurückgeben, inhalt, leise, halt);
 }
 
 bool Mp3TAGEntfernenLyrics(Programm& p, TagEditorZustand& editor, const QString& pfad, qint32 eintrag,
     const GanzeDatei& datei, GanzeDatei& ohneTag, bool leise)
 {
-    ohneTag = {};
-    return EntfernenNachEintrag(p, editor, pfad, eintrag, &datei, &ohneTag, leise, lyrics, LyricsBereich, {});
+    return AusDenBytes(p, editor, lyricsEntferner, pfad, eintrag, datei, ohneTag, leise);
 }
