@@ -13,11 +13,10 @@
 #include "formats/Id3v2Schreiben.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SicherSchreiben.h"
+#include "support/Programmlauf.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +44,15 @@ const QByteArray anderer = bau::Id3v2(3, bau::Text23("TIT2", "Anderer Titel"), 5
 
 enum class Vorgang { Id3v2Neu, Id3v2NeuOhneTag, Id3v2Entfernen, LyricsKürzer, LyricsEntfernen, Id3v1Entfernen };
 enum class Störung { Keine, Umbenannt, AnOrtUndStelle };
+
+const std::pair<Vorgang, const char*> vorgänge[] = {
+    { Vorgang::Id3v2Neu, "ID3v2 neu geschrieben" },
+    { Vorgang::Id3v2NeuOhneTag, "ID3v2 vor eine Datei ohne Tag" },
+    { Vorgang::Id3v2Entfernen, "ID3v2 entfernt" },
+    { Vorgang::LyricsKürzer, "kuerzerer Lyrics3-Block" },
+    { Vorgang::LyricsEntfernen, "Lyrics3 entfernt" },
+    { Vorgang::Id3v1Entfernen, "ID3v1 entfernt" },
+};
 
 // Ein Titel, der in den alten Tag nicht passt: der Schreiber schreibt die Datei neu.
 IndexEintrag LangerTitel()
@@ -167,21 +175,6 @@ void GeändertGemeldet(const Aufbau& a, const Fall& fall, const QString& meldung
     }
 }
 
-// Führt ein Programm aus; "" bei Erfolg, sonst was es sagt.
-QString Ausführen(const QString& programm, const QStringList& argumente)
-{
-    const QString pfad = QStandardPaths::findExecutable(programm, { "/usr/sbin", "/sbin", "/usr/bin", "/bin" });
-    if (pfad.isEmpty())
-        return programm + " fehlt";
-    QProcess p;
-    p.start(pfad, argumente);
-    if (!p.waitForFinished(60000))
-        return programm + " endet nicht";
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return programm + ": " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    return {};
-}
-
 // Ein ext4 mit 128-Byte-Inodes, im Test aus einem Abbild gebaut und über ein
 // Loop-Gerät eingehängt: seine Dateizeiten haben Sekundenschritte wie ext2/3
 // und FAT. grund sagt, warum es nicht geht (Einhängen braucht root).
@@ -246,6 +239,18 @@ bool GleicheKennung(const struct stat& a, const struct stat& b)
 } // namespace
 
 Q_DECLARE_METATYPE(Vorgang)
+
+namespace {
+
+// Eine Zeile je Vorgang, mit der Spalte "vorgang".
+void JederVorgang()
+{
+    QTest::addColumn<Vorgang>("vorgang");
+    for (const auto& [vorgang, name] : vorgänge)
+        QTest::newRow(name) << vorgang;
+}
+
+} // namespace
 Q_DECLARE_METATYPE(Störung)
 
 class tst_GanzNeuSchreiben : public QObject {
@@ -258,14 +263,6 @@ private slots:
     {
         QTest::addColumn<Vorgang>("vorgang");
         QTest::addColumn<Störung>("störung");
-        const std::pair<Vorgang, const char*> vorgänge[] = {
-            { Vorgang::Id3v2Neu, "ID3v2 neu geschrieben" },
-            { Vorgang::Id3v2NeuOhneTag, "ID3v2 vor eine Datei ohne Tag" },
-            { Vorgang::Id3v2Entfernen, "ID3v2 entfernt" },
-            { Vorgang::LyricsKürzer, "kuerzerer Lyrics3-Block" },
-            { Vorgang::LyricsEntfernen, "Lyrics3 entfernt" },
-            { Vorgang::Id3v1Entfernen, "ID3v1 entfernt" },
-        };
         for (const auto& [vorgang, name] : vorgänge) {
             QTest::addRow("%s, ungestoert: wie immer", name) << vorgang << Störung::Keine;
             QTest::addRow("%s, andere Fassung umbenannt", name) << vorgang << Störung::Umbenannt;
@@ -312,13 +309,7 @@ private slots:
     // wird nicht gespeichert, und die Meldung sagt es.
     void grobeUhrGleicheLaengeGleicheSekunde_data()
     {
-        QTest::addColumn<Vorgang>("vorgang");
-        QTest::newRow("ID3v2 neu geschrieben") << Vorgang::Id3v2Neu;
-        QTest::newRow("ID3v2 vor eine Datei ohne Tag") << Vorgang::Id3v2NeuOhneTag;
-        QTest::newRow("ID3v2 entfernt") << Vorgang::Id3v2Entfernen;
-        QTest::newRow("kuerzerer Lyrics3-Block") << Vorgang::LyricsKürzer;
-        QTest::newRow("Lyrics3 entfernt") << Vorgang::LyricsEntfernen;
-        QTest::newRow("ID3v1 entfernt") << Vorgang::Id3v1Entfernen;
+        JederVorgang();
     }
     void grobeUhrGleicheLaengeGleicheSekunde()
     {
@@ -370,12 +361,7 @@ private slots:
     // Fassung, geschrieben in ihrem eigenen Ordner; der Verweis bleibt.
     void durchEinenVerweis_data()
     {
-        QTest::addColumn<Vorgang>("vorgang");
-        QTest::newRow("ID3v2 neu geschrieben") << Vorgang::Id3v2Neu;
-        QTest::newRow("ID3v2 entfernt") << Vorgang::Id3v2Entfernen;
-        QTest::newRow("kuerzerer Lyrics3-Block") << Vorgang::LyricsKürzer;
-        QTest::newRow("Lyrics3 entfernt") << Vorgang::LyricsEntfernen;
-        QTest::newRow("ID3v1 entfernt") << Vorgang::Id3v1Entfernen;
+        JederVorgang();
     }
     void durchEinenVerweis()
     {
