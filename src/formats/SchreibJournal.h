@@ -18,7 +18,8 @@
 // schreibgeschützt), hält nur seine eigene Datei auf. Ein Platz, der kein
 // Eintrag sein kann (Verweis, Ordner, Pipe, nicht lesbar, größer als jeder
 // Eintrag), hält nichts auf: das Nachholen legt ihn ungelesen beiseite. Ein
-// erledigter Eintrag wird mit Nullen überschrieben.
+// erledigter Eintrag wird mit Nullen überschrieben. Der Ordner und seine
+// Plätze: JournalOrdner.h.
 //
 // Wer nachholt, wartet nie auf die Sperre des Journals: hält sie ein anderes
 // Programm, schreibt es gerade, und sein Eintrag ist nicht liegengeblieben.
