@@ -19,6 +19,9 @@ constexpr char sperrName[] = "sperre";
 // Plätze werden ohne Verweisen zu folgen und ohne zu warten geöffnet: eine
 // Pipe unter dem Namen eines Platzes hielte sonst den Start auf.
 constexpr int platzÖffnen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// Die höchste Nummer eines Platzes: ihr Nachfolger passt noch in int. Ein
+// Name mit einer größeren (oder keiner) Nummer ist kein Platz.
+constexpr int größtePlatzNummer = INT_MAX - 1;
 
 // Ein Fehler, der beim Öffnen eines Platzes am Prozess liegt (zu viele offene
 // Dateien, kein Speicher), nicht am Platz: der Platz wird nur übergangen.
@@ -27,24 +30,40 @@ bool MangelDesProzesses(int err)
     return err == EMFILE || err == ENFILE || err == ENOMEM || err == EINTR || err == EAGAIN;
 }
 
-// Ob ein geöffneter Platz beschrieben werden darf: eine gewöhnliche Datei.
+// Ob ein geöffneter Platz beschrieben werden darf: eine gewöhnliche Datei
+// mit nur diesem einen Namen. Unter einem zweiten Namen stünde sonst, was
+// der Eintrag schreibt (und danach Nullen).
 bool Beschreibbar(const struct stat& st)
 {
-    return S_ISREG(st.st_mode);
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
-// Die Nummer eines Platzes; 0, wenn der Name keine trägt.
+// Die Nummer eines Platzes; 0, wenn der Name keine trägt, die passt.
 int PlatzNummer(const QByteArray& name)
 {
     bool ok = false;
     const int n = name.mid(qsizetype(sizeof platzVorsilbe) - 1).toInt(&ok);
-    return ok ? n : 0;
+    return ok && n > 0 && n <= größtePlatzNummer ? n : 0;
 }
 
-// Die Nummer eines neuen Platzes (plätze nach Nummer): hinter dem letzten.
+// Die Nummer eines neuen Platzes (plätze nach Nummer): hinter dem letzten;
+// trägt der schon die höchste, die kleinste, die kein Platz trägt.
 int NeueNummer(const std::vector<Platz>& plätze)
 {
-    return plätze.empty() ? 1 : PlatzNummer(plätze.back().name) + 1;
+    if (plätze.empty())
+        return 1;
+    const int letzte = PlatzNummer(plätze.back().name);
+    if (letzte < größtePlatzNummer)
+        return letzte + 1;
+    int n = 1;
+    for (const Platz& p : plätze) {
+        const int k = PlatzNummer(p.name);
+        if (k > n)
+            break;
+        if (k == n)
+            ++n;
+    }
+    return n;
 }
 
 // Ein freier Platz für einen Eintrag von n Bytes. Ein Platz wird nur von
@@ -263,6 +282,11 @@ bool JournalOrdner::platzLesen(Platz& platz)
     }
     if (!S_ISREG(st.st_mode)) {
         platz.unbrauchbar = Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
+        return true;
+    }
+    if (st.st_nlink != 1) {
+        platz.unbrauchbar
+            = QStringLiteral("ein harter Verweis: die Datei hat ") + QString::number(st.st_nlink) + QStringLiteral(" Namen");
         return true;
     }
     platz.größe = qint64(st.st_size);

@@ -2,6 +2,10 @@
 // Der Ordner des Schreibjournals und seine Plätze ("offen-N"): Öffnen (und
 // Anlegen), die Sperre, das Lesen der Plätze, das Belegen eines Platzes mit
 // einem Eintrag, das Leeren und das Beiseitelegen. Für SchreibJournal.cpp.
+//
+// Ein Platz wird nie durch einen anderen Namen beschrieben: ein Verweis, ein
+// Ordner, eine Pipe, eine Datei mit mehr als einem Namen (ein harter
+// Verweis) oder ein Platz, der sich nicht lesen lässt, ist unbrauchbar.
 #include "formats/JournalEintrag.h"
 
 #include <QByteArray>
@@ -18,8 +22,9 @@ inline constexpr char beiseiteVorsilbe[] = "beiseite-";
 struct Platz {
     QByteArray name;
     std::optional<Eintrag> eintrag; // ohne: frei (oder unbrauchbar)
-    // Warum der Platz kein Eintrag sein kann (keine gewöhnliche Datei, nicht
-    // zu öffnen oder zu lesen, größer als jeder Eintrag); leer: brauchbar. Er wird nicht gelesen, nicht belegt und beim
+    // Warum der Platz kein Eintrag sein kann (keine gewöhnliche Datei, mehr
+    // als ein Name, nicht zu öffnen oder zu lesen, größer als jeder Eintrag);
+    // leer: brauchbar. Er wird nicht gelesen, nicht belegt und beim
     // Nachholen beiseitegelegt (beiseite) oder nur übergangen (ein Mangel des
     // Prozesses, nicht des Platzes).
     QString unbrauchbar;

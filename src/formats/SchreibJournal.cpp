@@ -153,8 +153,8 @@ OrtSchreibenErgebnis JournalBereiten(
     return {};
 }
 
-// Was ein Schreiben vorhat: die Datei, offen, und der Eintrag
-// mit seinen Bytes.
+// Was ein Schreiben vorhat: die Datei, offen und gesperrt, und der Eintrag mit
+// seinen Bytes.
 struct Vorhaben {
     Fd datei;
     Eintrag e;
@@ -162,7 +162,7 @@ struct Vorhaben {
     bool nichtsZuTun = false; // die Datei hält die neuen Bytes schon
 };
 
-// Öffnet die Datei, prüft, dass sie noch hält, was gelesen wurde,
+// Öffnet und sperrt die Datei, prüft, dass sie noch hält, was gelesen wurde,
 // und baut den Eintrag aus dem, was sich ändert. bisEnde: die Bytes dürfen
 // über das Dateiende hinaus reichen.
 OrtSchreibenErgebnis EintragBauen(const QByteArray& ziel, qint64 position, QByteArrayView bytes, bool bisEnde,
@@ -171,6 +171,11 @@ OrtSchreibenErgebnis EintragBauen(const QByteArray& ziel, qint64 position, QByte
     v.datei.fd = ::open(ziel.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (v.datei.fd < 0)
         return GescheitertErrno(errno);
+    // Die Sperre der Datei selbst hält vom Vergleich bis zum letzten Byte
+    // jedes andere Schreiben an Ort und Stelle fern, auch das eines Programms
+    // mit einem anderen Datenordner (und so einem anderen Journal).
+    if (const Fehler f = DateiSperren(v.datei.fd))
+        return Gescheitert(f);
     struct stat st {};
     if (::fstat(v.datei.fd, &st) != 0)
         return GescheitertErrno(errno);
@@ -295,6 +300,7 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
         return GescheitertErrno(err);
     }
     }
+    // Das Schließen gibt auch die Sperre der Datei frei.
     const int zu = ::close(v.datei.lösen());
     const int err = errno;
     JournalOrdner::leeren(platz.fd.fd, v.e.länge);
