@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace journal {
@@ -174,6 +175,7 @@ namespace {
 std::mutex hakenSperre;
 std::function<QByteArray(quint64)> dateisystemLeser;
 std::function<int(int)> ordnerSync;
+std::function<int(int)> dateiSperre;
 
 } // namespace
 
@@ -222,6 +224,33 @@ bool OrdnerSynchron(int fd)
     }
     const int r = sync ? sync(fd) : ::fsync(fd);
     return r == 0 || errno == EINVAL;
+}
+
+void DateiSperreSetzen(std::function<int(int)> sperre)
+{
+    const std::lock_guard<std::mutex> halten(hakenSperre);
+    dateiSperre = std::move(sperre);
+}
+
+Fehler DateiSperren(int fd)
+{
+    std::function<int(int)> haken;
+    {
+        const std::lock_guard<std::mutex> sperre(hakenSperre);
+        haken = dateiSperre;
+    }
+    struct flock bereich {};
+    bereich.l_type = F_WRLCK;
+    bereich.l_whence = SEEK_SET; // l_start und l_len 0: die ganze Datei, auch was sie wächst
+    for (;;) {
+        if ((haken ? haken(fd) : ::fcntl(fd, F_OFD_SETLKW, &bereich)) == 0)
+            return {};
+        if (errno == EINTR)
+            continue;
+        if (errno == EINVAL || OhneSperren(errno))
+            return {};
+        return FehlerAusErrno(errno);
+    }
 }
 
 QByteArray OrdnerVon(const QByteArray& pfad)
@@ -368,6 +397,33 @@ NachholAusgang Fehlend(const Eintrag& e, int fehlerNummer)
                              "verworfen") };
 }
 
+// Der Datenträger, auf dem der Ordner der Datei jetzt liegt: seine Kennung
+// (zwei Sticks aus einem Abbild tragen dieselbe) und seine Gerätenummer.
+QString DatenträgerGenannt(const Eintrag& e)
+{
+    const std::optional<OrdnerOrt> ort = OrdnerOrtLesen(OrdnerVon(e.pfad));
+    if (!ort)
+        return QStringLiteral("unbekannt");
+    const QString gerät = QStringLiteral("Gerät ") + QString::number(major(dev_t(ort->gerät))) + QLatin1Char(':')
+        + QString::number(minor(dev_t(ort->gerät)));
+    return ort->dateisystem.isEmpty()
+        ? QStringLiteral("ohne Kennung, ") + gerät
+        : QStringLiteral("Kennung '") + QString::fromUtf8(ort->dateisystem) + QStringLiteral("', ") + gerät;
+}
+
+// Die Datei hat schon ihren alten oder ganz ihren neuen Stand: der Eintrag
+// ist erledigt. Das Protokoll nennt Datei und Datenträger: auf einem Stick,
+// der dieselbe Kennung trägt wie der, auf dem das Schreiben abbrach, geht
+// sonst ein Eintrag ohne ein Wort.
+NachholAusgang SchonFertig(const Eintrag& e, bool neu)
+{
+    return { Nachgeholt::Erledigt, {},
+        QStringLiteral("Die Datei ") + Genannt(e) + QStringLiteral(" eines abgebrochenen Speicherns hat schon ")
+            + (neu ? QStringLiteral("ganz ihren neuen") : QStringLiteral("ihren alten"))
+            + QStringLiteral(" Stand (Datenträger: ") + DatenträgerGenannt(e)
+            + QStringLiteral("); ihr Eintrag im Journal wird geleert") };
+}
+
 } // namespace
 
 NachholAusgang EintragNachholen(const Eintrag& e)
@@ -414,7 +470,7 @@ NachholAusgang EintragNachholen(const Eintrag& e)
     switch (*befund) {
     case Befund::Alt:
     case Befund::Neu:
-        return {};
+        return SchonFertig(e, *befund == Befund::Neu);
     case Befund::Fremd:
         return Fremd(e);
     case Befund::Gemischt:

@@ -121,6 +121,14 @@ void OrdnerSyncSetzen(std::function<int(int fd)> sync);
 // fsync des Ordners (oder was ein Test gesetzt hat); ein Dateisystem, das
 // Ordner nicht synchronisieren kann (EINVAL), gilt als synchronisiert.
 bool OrdnerSynchron(int fd);
+// Für Tests: ersetzt das Sperren einer Datei (fcntl mit F_OFD_SETLKW;
+// Rückgabe und errno wie fcntl).
+void DateiSperreSetzen(std::function<int(int fd)> sperre);
+// Sperrt die ganze Datei hinter fd zum Schreiben, bis fd geschlossen wird
+// (eine Sperre der offenen Datei, nicht des Prozesses); hält sie ein anderer,
+// wird gewartet. Ein Dateisystem ohne Sperren (EINVAL, ENOLCK, EOPNOTSUPP)
+// schreibt ohne sie; jeder andere Fehler kommt zurück.
+Fehler DateiSperren(int fd);
 
 // Der Ordner eines Pfades (ohne den letzten Teil).
 QByteArray OrdnerVon(const QByteArray& pfad);

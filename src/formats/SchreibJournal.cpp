@@ -5,6 +5,7 @@
 #include "common/Protokoll.h"
 #include "formats/Bytes.h"
 #include "formats/JournalEintrag.h"
+#include "formats/JournalOrdner.h"
 #include "formats/SicherSchreiben.h"
 
 #include <QFile>
@@ -13,10 +14,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,311 +27,6 @@ namespace {
 // Die frühere Form: ein einziges Journal mit den alten Bytes und nur einer
 // Prüfsumme der neuen; aus ihm lässt sich nicht beweisen, was die Datei ist.
 const QByteArray frühereKennung = QByteArrayLiteral("TBJ1");
-constexpr char platzVorsilbe[] = "offen-";
-constexpr char beiseiteVorsilbe[] = "beiseite-";
-constexpr char sperrName[] = "sperre";
-// Plätze werden ohne Verweise zu folgen und ohne zu warten geöffnet: eine
-// Pipe unter dem Namen eines Platzes hielte sonst den Start auf.
-constexpr int platzÖffnen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-struct Platz {
-    QByteArray name;
-    std::optional<Eintrag> eintrag; // ohne: frei (oder unbrauchbar)
-    // Warum der Platz kein Eintrag sein kann (keine gewöhnliche Datei, nicht
-    // zu öffnen oder zu lesen, größer als jeder Eintrag); leer: brauchbar.
-    // Er wird nicht gelesen, nicht belegt und beim Nachholen beiseitegelegt
-    // (beiseite) oder nur übergangen (ein Mangel des Prozesses, nicht des
-    // Platzes).
-    QString unbrauchbar;
-    bool beiseite = true;
-    // Was an Bytes eines Eintrags lag, der keiner ist; Gut: keiner.
-    Lesebefund befund = Lesebefund::Gut;
-    qint64 größe = 0; // Bytes des Platzes
-    bool frei() const { return !eintrag && unbrauchbar.isEmpty(); }
-};
-
-// Ein Fehler, der beim Öffnen eines Platzes am Prozess liegt (zu viele offene
-// Dateien, kein Speicher), nicht am Platz: der Platz wird nur übergangen.
-bool MangelDesProzesses(int err)
-{
-    return err == EMFILE || err == ENFILE || err == ENOMEM || err == EINTR || err == EAGAIN;
-}
-
-// Schreibt Nullen über die ersten länge Bytes eines Platzes.
-void NullenSchreiben(int fd, qint64 länge)
-{
-    static const QByteArray nullen(64 * 1024, '\0');
-    for (qint64 pos = 0; pos < länge;) {
-        const qint64 n = std::min<qint64>(nullen.size(), länge - pos);
-        if (!AllesSchreibenAn(fd, nullen.constData(), n, pos))
-            return;
-        pos += n;
-    }
-}
-
-class JournalOrdner {
-public:
-    // anlegen: fehlt der Ordner, wird er angelegt und sein Name auf die
-    // Platte gebracht (misslingt das, geht er wieder, und der Fehler kommt
-    // zurück); sonst gibt es ohne Ordner nichts zu tun (da()).
-    Fehler öffnen(const QString& journal, bool anlegen)
-    {
-        const QByteArray name = QFile::encodeName(journal);
-        ordner_.fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (ordner_.fd >= 0 || errno != ENOENT)
-            return ordner_.fd >= 0 ? Fehler() : FehlerAusErrno(errno);
-        if (!anlegen)
-            return {};
-        if (::mkdir(name.constData(), 0700) == 0) {
-            const Fd oben(::open(OrdnerVon(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (oben.fd < 0 || !OrdnerSynchron(oben.fd)) {
-                const int err = errno;
-                ::rmdir(name.constData());
-                return FehlerAusErrno(err, 57);
-            }
-        } else if (errno != EEXIST) {
-            return FehlerAusErrno(errno);
-        }
-        ordner_.fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        return ordner_.fd >= 0 ? Fehler() : FehlerAusErrno(errno);
-    }
-
-    // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis das
-    // erste fertig ist (warten), oder sieht es belegt().
-    Fehler sperren(bool warten)
-    {
-        sperre_.fd = ::openat(ordner_.fd, sperrName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (sperre_.fd < 0)
-            return FehlerAusErrno(errno);
-        if (::flock(sperre_.fd, LOCK_EX | (warten ? 0 : LOCK_NB)) != 0) {
-            if (errno == EWOULDBLOCK && !warten)
-                belegt_ = true;
-            else if (!OhneSperren(errno))
-                return FehlerAusErrno(errno);
-        }
-        return {};
-    }
-
-    // Ob ein Platz etwas zu tun gibt, ohne Sperre nur an der Kennung gesehen:
-    // meist keiner, und dann gibt es nichts nachzuholen. Ein Platz, der kein
-    // Eintrag sein kann, gibt zu tun (er wird beiseitegelegt).
-    bool einträgeDa()
-    {
-        std::vector<QByteArray> namen;
-        if (platzNamen(namen))
-            return true;
-        for (const QByteArray& n : namen) {
-            const Fd fd(::openat(ordner_.fd, n.constData(), O_RDONLY | platzÖffnen));
-            struct stat st {};
-            char kennung[4] = {};
-            if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > größterEintrag
-                || ::pread(fd.fd, kennung, sizeof kennung, 0) < 0 || BeginntEintrag(QByteArrayView(kennung, 4)))
-                return true;
-        }
-        return false;
-    }
-
-    bool da() const { return ordner_.fd >= 0; }
-    bool belegt() const { return belegt_; }
-
-    // Die Plätze nach Nummer. Nur ein Fehler beim Lesen des Ordners kommt
-    // zurück; ein Platz, der sich nicht lesen lässt, ist unbrauchbar.
-    Fehler plätzeLesen(std::vector<Platz>& plätze)
-    {
-        plätze.clear();
-        std::vector<QByteArray> namen;
-        if (const Fehler f = platzNamen(namen))
-            return f;
-        for (const QByteArray& n : namen) {
-            Platz platz;
-            platz.name = n;
-            if (platzLesen(platz))
-                plätze.push_back(std::move(platz));
-        }
-        return {};
-    }
-
-    // Legt den Eintrag auf einen freien Platz (oder einen neuen) und bringt ihn
-    // auf die Platte, bevor die Datei berührt wird; einen neuen Platz samt
-    // seinem Namen im Ordner. fd bleibt offen, bis der Eintrag erledigt ist.
-    Fehler eintragSchreiben(const std::vector<Platz>& plätze, const QByteArray& bytes, Fd& fd)
-    {
-        const auto frei = PassenderPlatz(plätze, bytes.size());
-        bool neu = false;
-        QByteArray platzName;
-        if (frei != plätze.end()) {
-            platzName = frei->name;
-            fd.fd = ::openat(ordner_.fd, platzName.constData(), O_RDWR | platzÖffnen);
-        } else {
-            const int nummer = plätze.empty() ? 1 : PlatzNummer(plätze.back().name) + 1;
-            platzName = QByteArray(platzVorsilbe) + QByteArray::number(nummer);
-            fd.fd = ::openat(ordner_.fd, platzName.constData(), O_RDWR | O_CREAT | O_EXCL | platzÖffnen, 0600);
-            neu = true;
-        }
-        if (fd.fd < 0)
-            return FehlerAusErrno(errno);
-        struct stat st {};
-        if (!neu && (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)))
-            return FehlerAusErrno(errno, 75);
-        // fdatasync genügt: gebraucht werden Bytes und Länge, nicht die Zeit.
-        if (!AllesSchreibenAn(fd.fd, bytes.constData(), bytes.size(), 0) || ::fdatasync(fd.fd) != 0) {
-            const int err = errno;
-            leeren(fd.fd, bytes.size());
-            if (neu)
-                ::unlinkat(ordner_.fd, platzName.constData(), 0);
-            return FehlerAusErrno(err, 57);
-        }
-        // Ein neuer Platz: sein Name muss vor dem ersten Byte der Datei sicher
-        // sein. Geht das nicht, geht der Platz wieder, und nichts wird
-        // geschrieben.
-        if (neu && !OrdnerSynchron(ordner_.fd)) {
-            const int err = errno;
-            ::unlinkat(ordner_.fd, platzName.constData(), 0);
-            return FehlerAusErrno(err, 57);
-        }
-        return {};
-    }
-
-    // Ein freier Platz für einen Eintrag von n Bytes. Ein Platz wird nur von
-    // einem Eintrag ähnlicher Größe belegt: höchstens doppelt so groß wie der
-    // Eintrag (oder bis 64 KiB), sonst ein neuer. Die Nullen, die das Leeren
-    // über einen großen Eintrag schrieb, überschreibt so meist der nächste
-    // große, statt dass das fdatasync eines kleinen sie auf die Platte bringt.
-    static std::vector<Platz>::const_iterator PassenderPlatz(const std::vector<Platz>& plätze, qint64 n)
-    {
-        const qint64 grenze = std::max<qint64>(2 * n, 64 * 1024);
-        auto bester = plätze.end();
-        for (auto p = plätze.begin(); p != plätze.end(); ++p) {
-            if (!p->frei() || p->größe > grenze)
-                continue;
-            // Am liebsten einer, der schon reicht (er muss nicht wachsen), und
-            // von denen der kleinste; sonst der größte.
-            if (bester == plätze.end())
-                bester = p;
-            else if ((p->größe >= n) != (bester->größe >= n))
-                bester = p->größe >= n ? p : bester;
-            else if (p->größe >= n ? p->größe < bester->größe : p->größe > bester->größe)
-                bester = p;
-        }
-        return bester;
-    }
-
-    // Ein erledigter Eintrag: seine Bytes werden Nullen (ohne sie auf die
-    // Platte zu zwingen), der Platz bleibt so lang (so belegt das Leeren nie
-    // Platz neu). Die alten und neuen Bytes eines Tags bleiben so nicht liegen.
-    void leeren(const QByteArray& platzName, qint64 länge)
-    {
-        const Fd fd(::openat(ordner_.fd, platzName.constData(), O_RDWR | platzÖffnen));
-        struct stat st {};
-        if (fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode))
-            leeren(fd.fd, std::min<qint64>(länge, st.st_size));
-    }
-    static void leeren(int fd, qint64 länge) { NullenSchreiben(fd, länge); }
-
-    // Ein Eintrag (oder Platz), der nie wieder zurückgespielt wird, aber bleibt.
-    QString beiseitelegen(const QByteArray& platzName)
-    {
-        for (int n = 1; n < 100000; ++n) {
-            const QByteArray ziel = QByteArray(beiseiteVorsilbe) + QByteArray::number(n);
-            if (::renameat2(ordner_.fd, platzName.constData(), ordner_.fd, ziel.constData(), RENAME_NOREPLACE) == 0) {
-                ::fsync(ordner_.fd);
-                return QString::fromLatin1(ziel);
-            }
-            if (errno != EEXIST)
-                break;
-        }
-        return {};
-    }
-
-    int fd() const { return ordner_.fd; }
-
-private:
-    // Die Namen der Plätze nach Nummer, aus einem Lesen des Ordners.
-    Fehler platzNamen(std::vector<QByteArray>& namen)
-    {
-        namen.clear();
-        if (::lseek(ordner_.fd, 0, SEEK_SET) != 0)
-            return FehlerAusErrno(errno);
-        alignas(8) char puffer[8192];
-        for (;;) {
-            const ssize_t n = ::getdents64(ordner_.fd, puffer, sizeof puffer);
-            if (n < 0)
-                return FehlerAusErrno(errno);
-            if (n == 0)
-                break;
-            for (ssize_t i = 0; i < n;) {
-                const auto* de = reinterpret_cast<const dirent64*>(puffer + i);
-                const QByteArray name(de->d_name);
-                if (name.startsWith(platzVorsilbe) && PlatzNummer(name) > 0)
-                    namen.push_back(name);
-                i += de->d_reclen;
-            }
-        }
-        std::sort(namen.begin(), namen.end(),
-            [](const QByteArray& a, const QByteArray& b) { return PlatzNummer(a) < PlatzNummer(b); });
-        return {};
-    }
-
-    static int PlatzNummer(const QByteArray& name)
-    {
-        bool ok = false;
-        const int n = name.mid(qsizetype(sizeof platzVorsilbe) - 1).toInt(&ok);
-        return ok ? n : 0;
-    }
-
-    // false: den Platz gibt es nicht mehr (ein anderer legte ihn eben beiseite).
-    bool platzLesen(Platz& platz)
-    {
-        const Fd fd(::openat(ordner_.fd, platz.name.constData(), O_RDWR | platzÖffnen));
-        if (fd.fd < 0) {
-            const int err = errno;
-            if (err == ENOENT)
-                return false;
-            platz.beiseite = !MangelDesProzesses(err);
-            platz.unbrauchbar = err == ELOOP ? QStringLiteral("ein Verweis")
-                : err == EISDIR              ? QStringLiteral("ein Ordner")
-                                             : QStringLiteral("nicht zu öffnen: ") + FehlerText(FehlerAusErrno(err));
-            return true;
-        }
-        struct stat st {};
-        if (::fstat(fd.fd, &st) != 0) {
-            platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
-            return true;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            platz.unbrauchbar = Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
-            return true;
-        }
-        platz.größe = qint64(st.st_size);
-        // Größer als jeder Eintrag, den ein Schreiber macht: ungelesen, damit
-        // ein Platz von Gigabytes weder Speicher noch Zeit kostet.
-        if (st.st_size > größterEintrag) {
-            platz.unbrauchbar = QStringLiteral("größer als jeder Eintrag: ") + QString::number(qint64(st.st_size))
-                + QStringLiteral(" Bytes");
-            return true;
-        }
-        // Meist ist er leer: dann genügt die Kennung.
-        char kennung[4] = {};
-        const ssize_t gelesen = ::pread(fd.fd, kennung, sizeof kennung, 0);
-        if (gelesen < 0) {
-            platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
-            return true;
-        }
-        if (!BeginntEintrag(QByteArrayView(kennung, gelesen)))
-            return true;
-        QByteArray inhalt(qsizetype(st.st_size), Qt::Uninitialized);
-        if (!AllesLesenAn(fd.fd, inhalt.data(), inhalt.size(), 0)) {
-            platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
-            return true;
-        }
-        platz.eintrag = EintragLesen(inhalt, &platz.befund);
-        return true;
-    }
-
-    Fd ordner_;
-    Fd sperre_;
-    bool belegt_ = false;
-};
 
 // Der Name eines Platzes im Protokoll: mit dem Ordner des Journals.
 QString PlatzGenannt(const QString& journal, const QByteArray& name)
@@ -441,33 +135,49 @@ OrtSchreibenErgebnis GescheitertErrno(int e)
     return Gescheitert(FehlerAusErrno(e, 57));
 }
 
-// bisEnde: die Bytes dürfen über das Dateiende hinaus reichen.
-OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QString& pfad, qint64 position,
-    QByteArrayView bytes, bool bisEnde, const GelesenerStand& gelesen, const SchreibHalt& halt)
+// Das Journal eines Schreibers: geöffnet (angelegt, wenn es fehlt), unter
+// seiner Sperre (auf die gewartet wird), seine Plätze gelesen. Ein
+// liegengebliebener Eintrag der Datei ziel wird zuerst nachgeholt; bleibt er
+// offen, bleibt auch die Datei, wie sie ist.
+OrtSchreibenErgebnis JournalBereiten(
+    const QString& journal, const QByteArray& ziel, JournalOrdner& j, std::vector<Platz>& plätze)
 {
-    if (journal.isEmpty())
-        return Gescheitert(FehlerMitNummer(75));
-    const std::optional<QByteArray> ziel = Aufgelöst(pfad);
-    if (!ziel)
-        return GescheitertErrno(errno);
-    JournalOrdner j;
     if (const Fehler f = j.öffnen(journal, true))
         return Gescheitert(f);
     if (const Fehler f = j.sperren(true))
         return Gescheitert(f);
-    std::vector<Platz> plätze;
     if (const Fehler f = j.plätzeLesen(plätze))
         return Gescheitert(f);
-    // Ein liegengebliebener Eintrag dieser Datei zuerst; bleibt er offen,
-    // bleibt auch die Datei, wie sie ist.
-    if (const Fehler f = EinträgeNachholen(j, plätze, [&](const Eintrag& e) { return e.pfad == *ziel; }, {}))
+    if (const Fehler f = EinträgeNachholen(j, plätze, [&](const Eintrag& e) { return e.pfad == ziel; }, {}))
         return { OrtSchreibenFehlschlag::Unvollendet, f };
+    return {};
+}
 
-    Fd datei(::open(ziel->constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-    if (datei.fd < 0)
+// Was ein Schreiben vorhat: die Datei, offen und gesperrt, und der Eintrag mit
+// seinen Bytes.
+struct Vorhaben {
+    Fd datei;
+    Eintrag e;
+    QByteArray bytes; // der Eintrag, wie er in den Platz kommt
+    bool nichtsZuTun = false; // die Datei hält die neuen Bytes schon
+};
+
+// Öffnet und sperrt die Datei, prüft, dass sie noch hält, was gelesen wurde,
+// und baut den Eintrag aus dem, was sich ändert. bisEnde: die Bytes dürfen
+// über das Dateiende hinaus reichen.
+OrtSchreibenErgebnis EintragBauen(const QByteArray& ziel, qint64 position, QByteArrayView bytes, bool bisEnde,
+    const GelesenerStand& gelesen, Vorhaben& v)
+{
+    v.datei.fd = ::open(ziel.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (v.datei.fd < 0)
         return GescheitertErrno(errno);
+    // Die Sperre der Datei selbst hält vom Vergleich bis zum letzten Byte
+    // jedes andere Schreiben an Ort und Stelle fern, auch das eines Programms
+    // mit einem anderen Datenordner (und so einem anderen Journal).
+    if (const Fehler f = DateiSperren(v.datei.fd))
+        return Gescheitert(f);
     struct stat st {};
-    if (::fstat(datei.fd, &st) != 0)
+    if (::fstat(v.datei.fd, &st) != 0)
         return GescheitertErrno(errno);
     if (!S_ISREG(st.st_mode))
         return Gescheitert(FehlerMitNummer(75));
@@ -479,15 +189,15 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
     const qint64 n = bytes.size();
     if (position < 0 || position > länge || (!bisEnde && position + n > länge))
         return Gescheitert(FehlerMitNummer(5));
-    Eintrag e;
-    e.pfad = *ziel;
+    Eintrag& e = v.e;
+    e.pfad = ziel;
     e.position = position;
     e.alteLänge = länge;
     e.neueLänge = std::max(länge, position + n);
     e.alt = QByteArray(std::min(länge, position + n) - position, Qt::Uninitialized);
     if (gelesen.bytes.size() != e.alt.size())
         return Gescheitert(FehlerMitNummer(5));
-    if (!AllesLesenAn(datei.fd, e.alt.data(), e.alt.size(), position))
+    if (!AllesLesenAn(v.datei.fd, e.alt.data(), e.alt.size(), position))
         return GescheitertErrno(errno);
     if (e.alt != gelesen.bytes)
         return { OrtSchreibenFehlschlag::Geändert, {} };
@@ -503,8 +213,10 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
     if (n == altAnzahl)
         while (bis > von && e.alt[bis - 1] == bytes[bis - 1])
             --bis;
-    if (von == bis)
+    if (von == bis) {
+        v.nichtsZuTun = true;
         return {};
+    }
     // Bewiesen wird der ganze gelesene Bereich: der geänderte Teil Byte für
     // Byte, was davor und dahinter liegt, durch eine Prüfsumme aus den Bytes,
     // die schon hier sind.
@@ -517,42 +229,81 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
     e.neu = bytes.sliced(von, bis - von).toByteArray();
     // Das Dateisystem des Ordners: Gerätenummer und Kennung. Fehlt die Datei
     // später, geht ihr Eintrag nur auf demselben Dateisystem.
-    const std::optional<OrdnerOrt> ort = OrdnerOrtLesen(OrdnerVon(*ziel));
+    const std::optional<OrdnerOrt> ort = OrdnerOrtLesen(OrdnerVon(ziel));
     if (!ort)
         return GescheitertErrno(errno);
     e.ordnerGerät = ort->gerät;
     e.dateisystem = ort->dateisystem;
-    const QByteArray eintrag = EintragBytes(e);
-    e.länge = eintrag.size();
+    v.bytes = EintragBytes(e);
+    e.länge = v.bytes.size();
     // Größer macht ihn kein Schreiber (größterEintrag); das Nachholen läse ihn nicht.
     if (e.länge > größterEintrag)
         return Gescheitert(FehlerMitNummer(5));
+    return {};
+}
 
-    Fd platz;
-    if (const Fehler f = j.eintragSchreiben(plätze, eintrag, platz))
-        return Gescheitert(f);
+enum class Geschrieben { Ja, Angehalten, Nein };
 
+// Schreibt die neuen Bytes des Eintrags in die Datei und bringt sie auf die
+// Platte; bei Nein steht der Grund in errno.
+Geschrieben NeueBytesSchreiben(int fd, const Eintrag& e, const SchreibHalt& halt)
+{
     const qint64 anzahl = e.neu.size();
     const qint64 hälfte = anzahl / 2;
-    bool geschrieben = AllesSchreibenAn(datei.fd, e.neu.constData(), hälfte, e.position);
-    if (geschrieben && halt && halt()) {
+    if (!AllesSchreibenAn(fd, e.neu.constData(), hälfte, e.position))
+        return Geschrieben::Nein;
+    if (halt && halt())
+        return Geschrieben::Angehalten;
+    return AllesSchreibenAn(fd, e.neu.constData() + hälfte, anzahl - hälfte, e.position + hälfte)
+            && ::fdatasync(fd) == 0
+        ? Geschrieben::Ja
+        : Geschrieben::Nein;
+}
+
+// Das Schreiben an Ort und Stelle in seinen Schritten: das Journal bereiten,
+// den Eintrag bauen, einen Platz belegen und den Eintrag hineinschreiben, die
+// Datei schreiben, den Platz leeren.
+OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QString& pfad, qint64 position,
+    QByteArrayView bytes, bool bisEnde, const GelesenerStand& gelesen, const SchreibHalt& halt)
+{
+    if (journal.isEmpty())
+        return Gescheitert(FehlerMitNummer(75));
+    const std::optional<QByteArray> ziel = Aufgelöst(pfad);
+    if (!ziel)
+        return GescheitertErrno(errno);
+    JournalOrdner j;
+    std::vector<Platz> plätze;
+    if (const OrtSchreibenErgebnis r = JournalBereiten(journal, *ziel, j, plätze))
+        return r;
+    Vorhaben v;
+    if (const OrtSchreibenErgebnis r = EintragBauen(*ziel, position, bytes, bisEnde, gelesen, v); r || v.nichtsZuTun)
+        return r;
+
+    BelegterPlatz platz;
+    if (const Fehler f = j.platzBelegen(plätze, v.bytes.size(), platz))
+        return Gescheitert(f);
+    if (const Fehler f = j.eintragSchreiben(platz, v.bytes))
+        return Gescheitert(f);
+
+    switch (NeueBytesSchreiben(v.datei.fd, v.e, halt)) {
+    case Geschrieben::Ja:
+        break;
+    case Geschrieben::Angehalten:
         // Wie ein Absturz: die Datei bleibt halb geschrieben, der Eintrag liegt.
         return Gescheitert(FehlerMitNummer(5));
-    }
-    geschrieben = geschrieben
-        && AllesSchreibenAn(datei.fd, e.neu.constData() + hälfte, anzahl - hälfte, e.position + hälfte)
-        && ::fdatasync(datei.fd) == 0;
-    if (!geschrieben) {
+    case Geschrieben::Nein: {
         const int err = errno;
-        // Was halb geschrieben wurde, wird zurückgenommen; misslingt das, bleibt
-        // der Eintrag für den nächsten Versuch.
-        if (Zurücknehmen(datei.fd, e))
-            JournalOrdner::leeren(platz.fd, e.länge);
+        // Was halb geschrieben wurde, wird zurückgenommen; misslingt das,
+        // bleibt der Eintrag für den nächsten Versuch.
+        if (Zurücknehmen(v.datei.fd, v.e))
+            JournalOrdner::leeren(platz.fd.fd, v.e.länge);
         return GescheitertErrno(err);
     }
-    const int zu = ::close(datei.lösen());
+    }
+    // Das Schließen gibt auch die Sperre der Datei frei.
+    const int zu = ::close(v.datei.lösen());
     const int err = errno;
-    JournalOrdner::leeren(platz.fd, e.länge);
+    JournalOrdner::leeren(platz.fd.fd, v.e.länge);
     return zu == 0 ? OrtSchreibenErgebnis() : GescheitertErrno(err);
 }
 

@@ -16,9 +16,10 @@
 // Der Ordner hält je abgebrochenem Schreiben einen Eintrag ("offen-N"); ein
 // Eintrag, der sich nicht zurückspielen lässt (Medium fehlt, Datei
 // schreibgeschützt), hält nur seine eigene Datei auf. Ein Platz, der kein
-// Eintrag sein kann (Verweis, Ordner, Pipe, nicht lesbar, größer als jeder
-// Eintrag), hält nichts auf: das Nachholen legt ihn ungelesen beiseite. Ein
-// erledigter Eintrag wird mit Nullen überschrieben.
+// Eintrag sein kann (Verweis, harter Verweis, Ordner, Pipe, nicht lesbar,
+// größer als jeder Eintrag), hält nichts auf und wird nie beschrieben: das
+// Nachholen legt ihn ungelesen beiseite. Ein erledigter Eintrag wird mit
+// Nullen überschrieben. Der Ordner und seine Plätze: JournalOrdner.h.
 //
 // Wer nachholt, wartet nie auf die Sperre des Journals: hält sie ein anderes
 // Programm, schreibt es gerade, und sein Eintrag ist nicht liegengeblieben.
@@ -81,9 +82,12 @@ using SchreibHalt = std::function<bool()>;
 // Journals: ein liegengebliebener Eintrag derselben Datei wird nachgeholt, und
 // Länge und überschriebene Bytes müssen noch dem gelesenen Stand entsprechen.
 // Auf diese Sperre wartet es, bis ein anderes Programm fertig ist; es schreibt
-// nichts ins Protokoll. Lässt sich der Eintrag nicht sicher auf die Platte
-// bringen (samt dem Namen eines neuen Platzes oder Ordners), wird die Datei
-// nicht berührt. Scheitert das Schreiben, werden die alten Bytes
+// nichts ins Protokoll. Vom Vergleich bis zum letzten Byte sperrt es dazu die
+// Datei selbst (eine Sperre der offenen Datei): auch ein Programm mit einem
+// anderen Datenordner schreibt nicht dazwischen, es wartet. Ein Dateisystem
+// ohne Sperren schreibt ohne sie. Lässt sich der Eintrag nicht sicher auf die
+// Platte bringen (samt dem Namen eines neuen Platzes oder Ordners), wird die
+// Datei nicht berührt. Scheitert das Schreiben, werden die alten Bytes
 // zurückgeschrieben.
 OrtSchreibenErgebnis DateiEndeErsetzen(const QString& journal, const QString& pfad, qint64 position,
     QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt = {});

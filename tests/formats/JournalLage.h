@@ -5,11 +5,18 @@
 #include "SchreibPruefung.h"
 
 #include "formats/Id3v1Schreiben.h"
+#include "formats/JournalEintrag.h"
 #include "formats/SchreibJournal.h"
 
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace journaltest {
 
@@ -64,6 +71,17 @@ inline OrtSchreibenErgebnis Schreiben(const QString& journal, const QString& pfa
                    : DateiBereichÜberschreiben(journal, pfad, position, neu, *stand, halt);
 }
 
+// Schreibt wie ein Tag-Schreiber, aber ohne das Nachholen davor (das einen
+// Platz ohne Eintrag schon beiseitelegte).
+inline OrtSchreibenErgebnis DirektSchreiben(
+    const QString& journal, const QString& pfad, qint64 position, const QByteArray& neu, const SchreibHalt& halt = {})
+{
+    Fehler f;
+    const std::optional<GelesenerStand> stand = StandLesen(pfad, position, neu.size(), f);
+    return stand ? DateiBereichÜberschreiben(journal, pfad, position, neu, *stand, halt)
+                 : OrtSchreibenErgebnis { OrtSchreibenFehlschlag::Fehler, f };
+}
+
 // Bricht ein Schreiben nach der ersten Hälfte ab wie ein Absturz; die Datei
 // ist danach gemischt.
 inline QByteArray Unterbrechen(const Lage& l, const QString& pfad, bool bisEnde, qint64 position, const QByteArray& neu)
@@ -78,6 +96,48 @@ inline bool JournalWirkungslos(const QString& journal, const QString& pfad)
     if (!Anlegen(pfad, "später geändert"))
         return false;
     return !SchreibJournalNachholen(journal) && Inhalt(pfad) == "später geändert";
+}
+
+// Die Kennung der Dateisysteme, die das Journal sieht, von Hand; endet mit
+// dem Bereich.
+struct FalscheKennung {
+    QByteArray kennung;
+    explicit FalscheKennung(const QByteArray& k)
+        : kennung(k)
+    {
+        journal::DateisystemLeserSetzen([this](quint64) { return kennung; });
+    }
+    ~FalscheKennung() { journal::DateisystemLeserSetzen({}); }
+};
+
+// Führt prüfung ohne die Rechte von root aus (mit den Makros von QtTest);
+// true, wenn sie bestand. Läuft der Test als root, wie in CI, läuft sie in
+// einem Kindprozess, der zu "nobody" wird und seine Dateien in einem Ordner
+// anlegt, der "nobody" gehört.
+template <class F> bool OhneRoot(F prüfung)
+{
+    if (::geteuid() != 0) {
+        prüfung();
+        return !QTest::currentTestFailed();
+    }
+    constexpr uid_t niemand = 65534;
+    const QTemporaryDir tmp;
+    const QByteArray ordner = QFile::encodeName(tmp.path());
+    if (!tmp.isValid() || ::chown(ordner.constData(), niemand, niemand) != 0)
+        return false;
+    std::fflush(stdout);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(niemand, niemand, niemand) != 0
+            || ::setresuid(niemand, niemand, niemand) != 0)
+            ::_exit(2);
+        qputenv("TMPDIR", ordner);
+        prüfung();
+        std::fflush(stdout);
+        ::_exit(QTest::currentTestFailed() ? 1 : 0);
+    }
+    int status = 0;
+    return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Ein ID3v1-Block, wie der Tag-Editor ihn baut.

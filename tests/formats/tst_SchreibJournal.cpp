@@ -25,6 +25,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -50,6 +51,17 @@ bool WartetAufSperre(const QString& sperre)
         QThread::msleep(5);
     }
     return false;
+}
+
+// Nimmt die Sperre, die ein Schreiber an Ort und Stelle auf der Datei hält,
+// über eine eigene offene Datei (wie ein zweites Programm); warten: wie der
+// Schreiber, sonst nur, wenn sie frei ist.
+bool DateiSperreNehmen(int fd, bool warten)
+{
+    struct flock bereich {};
+    bereich.l_type = F_WRLCK;
+    bereich.l_whence = SEEK_SET;
+    return ::fcntl(fd, warten ? F_OFD_SETLKW : F_OFD_SETLK, &bereich) == 0;
 }
 
 // Ändert ein Byte der Datei an Ort und Stelle, wie ein anderes Programm.
@@ -197,19 +209,25 @@ private slots:
     }
 
     // Ein Eintrag, der nichts mehr zu tun hat oder nie ganz geschrieben wurde,
-    // ändert nichts und geht.
+    // ändert nichts und geht. Findet das Nachholen die Datei schon alt oder
+    // ganz neu, nennt das Protokoll Datei und Datenträger: ein zweiter Stick
+    // aus demselben Abbild trägt dieselbe Kennung und schließt den Eintrag
+    // des ersten, der halb geschrieben bleibt.
     void eintragOhneFolgen_data()
     {
         QTest::addColumn<QString>("fall");
-        QTest::newRow("Schreiben war fertig") << "fertig";
-        QTest::newRow("Schreiben hatte nicht begonnen") << "alt";
-        QTest::newRow("Eintrag unvollständig") << "abgeschnitten";
-        QTest::newRow("geleert, dann nur die Kennung eines neuen") << "kennung";
-        QTest::newRow("Datei gelöscht, Ordner da") << "geloescht";
+        QTest::addColumn<QString>("stand");
+        QTest::newRow("Schreiben war fertig") << "fertig" << "ganz ihren neuen";
+        QTest::newRow("Schreiben hatte nicht begonnen (oder ein Stick mit derselben Kennung)") << "alt" << "ihren alten";
+        QTest::newRow("Eintrag unvollständig") << "abgeschnitten" << "";
+        QTest::newRow("geleert, dann nur die Kennung eines neuen") << "kennung" << "";
+        QTest::newRow("Datei gelöscht, Ordner da") << "geloescht" << "";
     }
     void eintragOhneFolgen()
     {
         QFETCH(QString, fall);
+        QFETCH(QString, stand);
+        const FalscheKennung kennung("5e1f-a0b2");
         Lage l;
         const QByteArray neu(1000, 'n');
         const QByteArray gemischt = Unterbrechen(l, l.pfad, false, 10, neu);
@@ -242,9 +260,17 @@ private slots:
             QCOMPARE(l.protokoll.size(), 1);
             QVERIFY2(l.protokoll[0].contains("'" + l.pfad + "' eines abgebrochenen Speicherns gibt es nicht mehr"),
                 qPrintable(l.protokoll[0]));
-        } else {
+        } else if (stand.isEmpty()) {
             QCOMPARE(Inhalt(l.pfad), erwartet);
             QVERIFY(l.protokoll.isEmpty());
+        } else {
+            QCOMPARE(Inhalt(l.pfad), erwartet);
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(l.stick).constData(), &st), 0);
+            QCOMPARE(l.protokoll,
+                QStringList { "Die Datei '" + l.pfad + "' eines abgebrochenen Speicherns hat schon " + stand
+                    + " Stand (Datenträger: Kennung '5e1f-a0b2', Gerät " + QString::number(major(st.st_dev)) + ":"
+                    + QString::number(minor(st.st_dev)) + "); ihr Eintrag im Journal wird geleert" });
         }
         QVERIFY(l.einträge("beiseite-").isEmpty());
         QVERIFY(JournalWirkungslos(l.journal, l.pfad));
@@ -316,31 +342,38 @@ private slots:
         QCOMPARE(Inhalt(a), Audio(5000, 1) + tag);
     }
 
-    // Ein anderes Programm ändert die Datei, während der Schreiber auf die
-    // Sperre des Journals wartet (ein zweites Programm schreibt gerade): der
-    // Schreiber schreibt nichts, die Datei bleibt, wie der andere sie ließ.
+    // Ein anderes Programm ändert die Datei, während der Schreiber auf eine
+    // Sperre wartet (ein zweites Programm schreibt gerade): die des Journals
+    // (dasselbe Journal) oder die der Datei selbst (ein anderer Datenordner,
+    // also ein anderes Journal). Der Schreiber schreibt nichts, die Datei
+    // bleibt, wie der andere sie ließ.
     void schreiberPruefenUnterDerSperre_data()
     {
         QTest::addColumn<QString>("art");
         QTest::addColumn<QByteArray>("vorher");
         QTest::addColumn<QByteArray>("fremd");
+        QTest::addColumn<bool>("dateiSperre");
         const QByteArray audio = Audio(20000, 3);
         const QByteArray v1 = bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17);
         const QByteArray titel = bau::Text23("TIT2", "alt") + bau::Text23("TPE1", "Jemand");
-        QTest::newRow("ID3v1") << "id3v1" << audio + v1
-                               << audio + bau::Id3v1("Fremd", "Jemand", "Album", "1999", "", 17);
-        QTest::newRow("ID3v2 an Ort und Stelle, fremder Tag gewachsen")
-            << "id3v2" << bau::Id3v2(3, titel, 2000) + audio
-            << bau::Id3v2(3, titel + bau::Text23("TALB", QByteArray(8000, 'f')), 100) + audio;
-        QTest::newRow("Lyrics3 an Ort und Stelle")
-            << "lyrics3" << audio + Lyrics3Block("alte Zeilen", {}) + v1
-            << audio + Lyrics3Block("neue Zeilen", {}) + v1;
+        for (const bool datei : { false, true }) {
+            const char* sperre = datei ? ", Sperre der Datei" : ", Sperre des Journals";
+            QTest::addRow("ID3v1%s", sperre)
+                << "id3v1" << audio + v1 << audio + bau::Id3v1("Fremd", "Jemand", "Album", "1999", "", 17) << datei;
+            QTest::addRow("ID3v2 an Ort und Stelle, fremder Tag gewachsen%s", sperre)
+                << "id3v2" << bau::Id3v2(3, titel, 2000) + audio
+                << bau::Id3v2(3, titel + bau::Text23("TALB", QByteArray(8000, 'f')), 100) + audio << datei;
+            QTest::addRow("Lyrics3 an Ort und Stelle%s", sperre)
+                << "lyrics3" << audio + Lyrics3Block("alte Zeilen", {}) + v1
+                << audio + Lyrics3Block("neue Zeilen", {}) + v1 << datei;
+        }
     }
     void schreiberPruefenUnterDerSperre()
     {
         QFETCH(QString, art);
         QFETCH(QByteArray, vorher);
         QFETCH(QByteArray, fremd);
+        QFETCH(bool, dateiSperre);
         TestUmgebung u;
         u.p.datenOrdner = u.pfad("daten");
         u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
@@ -351,9 +384,13 @@ private slots:
         // Die Sperre hält hier "ein zweites Programm".
         const QString journal = SchreibJournalPfad(u.p);
         QVERIFY(QDir().mkpath(journal));
-        const QString sperre = journal + "/sperre";
+        const QString sperre = dateiSperre ? pfad : journal + "/sperre";
         const int fd = ::open(QFile::encodeName(sperre).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+        QVERIFY(fd >= 0);
+        if (dateiSperre)
+            QVERIFY(DateiSperreNehmen(fd, true));
+        else
+            QVERIFY(::flock(fd, LOCK_EX) == 0);
 
         bool gespeichert = true;
         QString meldung;
@@ -380,6 +417,53 @@ private slots:
             "Die Datei '" + pfad
                 + "' wurde inzwischen von einem anderen Programm geändert. Der TAG wurde nicht gespeichert.");
         QCOMPARE(Inhalt(pfad), fremd);
+    }
+
+    // Die Sperre der Datei hält der Schreiber bis zum letzten Byte: mitten
+    // im Schreiben bekommt sie keine zweite offene Datei (kein zweites
+    // Programm), danach ist sie frei. Ein Dateisystem ohne Sperren schreibt
+    // wie ohne sie; ein anderer Fehler der Sperre lässt die Datei unberührt.
+    void dateiSperreBisZumLetztenByte_data()
+    {
+        QTest::addColumn<int>("fehler"); // 0: die Sperre des Systems
+        QTest::addColumn<int>("mitten"); // die zweite bekam sie mitten im Schreiben: 1, nicht: 0, kein Schreiben: -1
+        QTest::newRow("Sperre") << 0 << 0;
+        QTest::newRow("ohne Sperren: EINVAL") << EINVAL << 1;
+        QTest::newRow("ohne Sperren: ENOLCK") << ENOLCK << 1;
+        QTest::newRow("ohne Sperren: EOPNOTSUPP") << EOPNOTSUPP << 1;
+        QTest::newRow("Fehler: EIO") << EIO << -1;
+    }
+    void dateiSperreBisZumLetztenByte()
+    {
+        QFETCH(int, fehler);
+        QFETCH(int, mitten);
+        if (fehler)
+            journal::DateiSperreSetzen([fehler](int) {
+                errno = fehler;
+                return -1;
+            });
+        const auto zurück = qScopeGuard([] { journal::DateiSperreSetzen({}); });
+        Lage l;
+        const int zweite = ::open(QFile::encodeName(l.pfad).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(zweite >= 0);
+        const auto schließen = qScopeGuard([&] { ::close(zweite); });
+        int bekommen = -1;
+        const QByteArray neu(3000, 'n');
+        const OrtSchreibenErgebnis e = Schreiben(l.journal, l.pfad, false, 100, neu, [&] {
+            bekommen = DateiSperreNehmen(zweite, false) ? 1 : 0;
+            return false;
+        });
+        QCOMPARE(bekommen, mitten);
+        if (mitten >= 0) {
+            QVERIFY2(!e, qPrintable(OrtSchreibenMeldung("ID3v2", l.pfad, e, {})));
+            QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 3000, neu));
+            QVERIFY(DateiSperreNehmen(zweite, false));
+        } else {
+            QCOMPARE(e.art, OrtSchreibenFehlschlag::Fehler);
+            QCOMPARE(e.fehler.nummer, FehlerAusErrno(fehler).nummer);
+            QCOMPARE(Inhalt(l.pfad), l.alt);
+            QVERIFY(l.einträge("offen-").isEmpty());
+        }
     }
 
     // Ein Journal der früheren Form beweist nichts über die Datei: es wird

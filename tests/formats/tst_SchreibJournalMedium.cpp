@@ -27,18 +27,6 @@ using namespace schreiben;
 
 namespace {
 
-// Die Kennung der Dateisysteme, die das Journal sieht, von Hand; endet mit
-// dem Bereich.
-struct FalscheKennung {
-    QByteArray kennung;
-    explicit FalscheKennung(const QByteArray& k)
-        : kennung(k)
-    {
-        journal::DateisystemLeserSetzen([this](quint64) { return kennung; });
-    }
-    ~FalscheKennung() { journal::DateisystemLeserSetzen({}); }
-};
-
 // Führt ein Programm aus; "" bei Erfolg, sonst seine Fehlerausgabe.
 QString Ausführen(const QString& programm, const QStringList& argumente, QByteArray* ausgabe = nullptr)
 {

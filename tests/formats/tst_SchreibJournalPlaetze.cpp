@@ -1,8 +1,10 @@
 // Was im Ordner des Journals liegt und kein Eintrag ist (ein Verweis, ein
-// Ordner, eine Pipe, ein Platz, der sich nicht lesen lässt oder größer ist als
-// jeder Eintrag, ein verfälschter Eintrag), hält nichts auf und hängt nichts;
-// ebenso ein Pfad, unter dem jetzt keine Datei mehr steht. Ein Name im Ordner,
-// der nicht sicher auf die Platte kommt, lässt die Datei unberührt.
+// harter Verweis, ein Ordner, eine Pipe, ein Platz, der sich nicht lesen lässt
+// oder größer ist als jeder Eintrag, ein verfälschter Eintrag, ein Name mit
+// einer Nummer, die nicht passt), hält nichts auf, hängt nichts und wird nie
+// beschrieben; ebenso ein Pfad, unter dem jetzt keine Datei mehr steht. Ein
+// Name im Ordner, der nicht sicher auf die Platte kommt, lässt die Datei
+// unberührt. Was ohne Rechte gelten muss, läuft auch unter root ohne sie.
 #include "formats/SchreibJournal.h"
 #include "JournalLage.h"
 #include "SchreibPruefung.h"
@@ -42,6 +44,8 @@ bool SeltsamenPlatzAnlegen(const QString& platz, const QString& art, const QStri
     const QByteArray name = QFile::encodeName(platz);
     if (art == "verweis")
         return QFile::link(ziel, platz);
+    if (art == "hartverweis")
+        return ::link(QFile::encodeName(ziel).constData(), name.constData()) == 0;
     if (art == "ordner")
         return QDir().mkpath(platz);
     if (art == "pipe")
@@ -73,6 +77,7 @@ private slots:
         QTest::addColumn<QString>("art");
         QTest::addColumn<QString>("grund");
         QTest::newRow("Verweis") << "verweis" << "(ein Verweis)";
+        QTest::newRow("harter Verweis auf eine Datei") << "hartverweis" << "(ein harter Verweis: die Datei hat 2 Namen)";
         QTest::newRow("Ordner") << "ordner" << "(ein Ordner)";
         QTest::newRow("Pipe") << "pipe" << "(eine Pipe)";
         QTest::newRow("3 GB, dünn") << "3GB" << "(größer als jeder Eintrag: 3221225472 Bytes)";
@@ -83,57 +88,11 @@ private slots:
     {
         QFETCH(QString, art);
         QFETCH(QString, grund);
-        if (art == "unlesbar" && ::geteuid() == 0)
-            QSKIP("Als root lässt sich jeder Platz öffnen; ohne root läuft dieser Fall.");
-        Lage l;
-        QVERIFY(QDir().mkpath(l.journal));
-        const QString seltsam = l.journal + "/offen-1";
-        QVERIFY(SeltsamenPlatzAnlegen(seltsam, art, l.stick + "/ziel"));
-        const auto aufräumen = qScopeGuard([&] { ::chmod(QFile::encodeName(seltsam).constData(), 0600); });
-
-        // Ein Schreiben geht trotz des Platzes und legt seinen Eintrag daneben
-        // (hier ohne das Nachholen davor, das den Platz schon beiseitelegte).
-        const auto direkt = [&](const QString& pfad, qint64 position, const QByteArray& neu, const SchreibHalt& halt) {
-            Fehler f;
-            const std::optional<GelesenerStand> stand = StandLesen(pfad, position, neu.size(), f);
-            return stand ? DateiBereichÜberschreiben(l.journal, pfad, position, neu, *stand, halt)
-                         : OrtSchreibenErgebnis { OrtSchreibenFehlschlag::Fehler, f };
-        };
-        const long speicher = HöchsterSpeicher();
-        direkt(l.pfad, 100, QByteArray(3000, 'n'), [] { return true; });
-        QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 1500, QByteArray(1500, 'n')));
-        QVERIFY(QFileInfo::exists(l.journal + "/offen-2"));
-        const QString andere = l.stick + "/b.mp3";
-        QVERIFY(Anlegen(andere, "bbbbbbbb"));
-        QVERIFY(!direkt(andere, 2, "XY", {}));
-        QCOMPARE(Inhalt(andere), "bbXYbbbb");
-
-        // Das Nachholen hält nicht an, auch nicht an einer Pipe.
-        QElapsedTimer uhr;
-        uhr.start();
-        auto nachholen = std::async(std::launch::async, [&] { return SchreibJournalNachholen(l.journal, l.mitschreiben()); });
-        if (nachholen.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            // Eine wartende Pipe freigeben, damit der Test endet.
-            ::close(::open(QFile::encodeName(seltsam).constData(), O_WRONLY | O_NONBLOCK));
-            nachholen.wait();
-            QFAIL("Das Nachholen wartet an dem Platz.");
-        }
-        QVERIFY(!nachholen.get());
-        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
-        QVERIFY2(HöchsterSpeicher() - speicher < 256 * 1024, qPrintable(QString::number(HöchsterSpeicher() - speicher)));
-
-        QCOMPARE(Inhalt(l.pfad), l.alt);
-        QVERIFY2(l.protokoll.size() == 2, qPrintable(l.protokoll.join('\n')));
-        QCOMPARE(l.protokoll[0],
-            "Der Platz '" + seltsam + "' des Journals ist kein Eintrag " + grund
-                + " und wird ungelesen beiseitegelegt ('beiseite-1')");
-        QVERIFY(l.protokoll[1].contains("zurückgenommen"));
-        QVERIFY(!QFileInfo::exists(seltsam) && !QFileInfo(seltsam).isSymLink());
-        const QFileInfo beiseite(l.journal + "/beiseite-1");
-        QVERIFY(beiseite.exists() || beiseite.isSymLink());
-        if (art == "verweis")
-            QVERIFY(beiseite.isSymLink());
-        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+        // Einen Platz, den sein Besitzer nicht lesen darf, liest root doch.
+        if (art == "unlesbar")
+            QVERIFY2(OhneRoot([&] { PlatzOhneEintragPrüfen(art, grund); }), "ohne die Rechte von root");
+        else
+            PlatzOhneEintragPrüfen(art, grund);
     }
 
     // Eine Pipe als Platz hält das Nachholen beim Start nicht an (der Start
@@ -161,22 +120,8 @@ private slots:
     // seinen Fehler nennt, nicht ein abgebrochenes Speichern der Datei.
     void journalOrdnerNichtLesbar()
     {
-        if (::geteuid() == 0)
-            QSKIP("Als root lässt sich jeder Ordner lesen; ohne root läuft dieser Fall.");
-        TestUmgebung u;
-        u.p.datenOrdner = u.pfad("daten");
-        const QString a = u.datei("a.mp3", Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
-        const QString journal = SchreibJournalPfad(u.p);
-        QVERIFY(QDir().mkpath(journal));
-        QVERIFY(::chmod(QFile::encodeName(journal).constData(), 0) == 0);
-        const auto aufheben = qScopeGuard([&] { ::chmod(QFile::encodeName(journal).constData(), 0700); });
-        TagEditorZustand editor;
-        EditorAufDatei(u.p, editor, a);
-        QString meldung;
-        QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung));
-        QCOMPARE(meldung,
-            "Das Schreibjournal '" + journal + "' ist nicht lesbar: Zugriff verweigert (Fehler 70). Der TAG der Datei '"
-                + a + "' wurde nicht gespeichert.");
+        // Einen Ordner, den sein Besitzer nicht lesen darf, liest root doch.
+        QVERIFY2(OhneRoot([] { JournalOrdnerNichtLesbarPrüfen(); }), "ohne die Rechte von root");
     }
 
     // Ein Eintrag, dessen Prüfsumme nicht stimmt, wird geleert und nicht
@@ -274,6 +219,120 @@ private slots:
         QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 3000, QByteArray(3000, 'n')));
     }
 
+    // Ein Name, dessen Nummer nicht passt (schon ihr Nachfolger wäre keine
+    // int mehr), ist so wenig ein Platz wie jeder andere fremde Name: er
+    // bleibt unberührt, und jedes Schreiben geht, auch das Nachholen nach
+    // einem Abbruch.
+    void platzNummerPasstNicht_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ordner");
+        QTest::newRow("Ordner, höchste int") << "offen-2147483647" << true;
+        QTest::newRow("Datei, höchste int") << "offen-2147483647" << false;
+        QTest::newRow("Ordner, über int") << "offen-2147483648" << true;
+    }
+    void platzNummerPasstNicht()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ordner);
+        Lage l;
+        const QString fremd = l.journal + "/" + name;
+        const QByteArray inhalt = "kein Platz";
+        QVERIFY(ordner ? QDir().mkpath(fremd) : QDir().mkpath(l.journal) && Anlegen(fremd, inhalt));
+
+        // Ohne Nachholen davor: auch ein Ordner bleibt dabei stehen.
+        for (char c : { 'a', 'b', 'c' }) {
+            const QByteArray neu(3000, c);
+            const OrtSchreibenErgebnis e = DirektSchreiben(l.journal, l.pfad, 100, neu);
+            QVERIFY2(!e, qPrintable(OrtSchreibenMeldung("ID3v2", l.pfad, e, {})));
+            QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 3000, neu));
+        }
+        const QByteArray vorher = Inhalt(l.pfad);
+        DirektSchreiben(l.journal, l.pfad, 100, QByteArray(3000, 'n'), [] { return true; });
+        QVERIFY(Inhalt(l.pfad) != vorher);
+        QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        QCOMPARE(Inhalt(l.pfad), vorher);
+        QVERIFY2(l.protokoll.size() == 1 && l.protokoll[0].contains("zurückgenommen"), qPrintable(l.protokoll.join('\n')));
+        QStringList plätze { "offen-1" };
+        if (!ordner)
+            plätze << name;
+        QCOMPARE(l.einträge("offen-"), plätze);
+        if (ordner)
+            QVERIFY(QFileInfo(fremd).isDir());
+        else
+            QCOMPARE(Inhalt(fremd), inhalt);
+    }
+
+private:
+    static void JournalOrdnerNichtLesbarPrüfen()
+    {
+        TestUmgebung u;
+        u.p.datenOrdner = u.pfad("daten");
+        const QString a = u.datei("a.mp3", Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
+        const QString journal = SchreibJournalPfad(u.p);
+        QVERIFY(QDir().mkpath(journal));
+        QVERIFY(::chmod(QFile::encodeName(journal).constData(), 0) == 0);
+        const auto aufheben = qScopeGuard([&] { ::chmod(QFile::encodeName(journal).constData(), 0700); });
+        TagEditorZustand editor;
+        EditorAufDatei(u.p, editor, a);
+        QString meldung;
+        QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung));
+        QCOMPARE(meldung,
+            "Das Schreibjournal '" + journal + "' ist nicht lesbar: Zugriff verweigert (Fehler 70). Der TAG der Datei '"
+                + a + "' wurde nicht gespeichert.");
+    }
+
+    static void PlatzOhneEintragPrüfen(const QString& art, const QString& grund)
+    {
+        Lage l;
+        QVERIFY(QDir().mkpath(l.journal));
+        const QString seltsam = l.journal + "/offen-1";
+        // Das Ziel eines Verweises ist eine Datei des Benutzers.
+        const QString ziel = l.stick + "/ziel";
+        const QByteArray zielInhalt = "eine Datei des Benutzers";
+        QVERIFY(Anlegen(ziel, zielInhalt));
+        QVERIFY(SeltsamenPlatzAnlegen(seltsam, art, ziel));
+        const auto aufräumen = qScopeGuard([&] { ::chmod(QFile::encodeName(seltsam).constData(), 0600); });
+
+        // Ein Schreiben geht trotz des Platzes und legt seinen Eintrag daneben.
+        const long speicher = HöchsterSpeicher();
+        DirektSchreiben(l.journal, l.pfad, 100, QByteArray(3000, 'n'), [] { return true; });
+        QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(100, 1500, QByteArray(1500, 'n')));
+        QVERIFY(QFileInfo::exists(l.journal + "/offen-2"));
+        const QString andere = l.stick + "/b.mp3";
+        QVERIFY(Anlegen(andere, "bbbbbbbb"));
+        QVERIFY(!DirektSchreiben(l.journal, andere, 2, "XY"));
+        QCOMPARE(Inhalt(andere), "bbXYbbbb");
+
+        // Das Nachholen hält nicht an, auch nicht an einer Pipe.
+        QElapsedTimer uhr;
+        uhr.start();
+        auto nachholen = std::async(std::launch::async, [&] { return SchreibJournalNachholen(l.journal, l.mitschreiben()); });
+        if (nachholen.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Eine wartende Pipe freigeben, damit der Test endet.
+            ::close(::open(QFile::encodeName(seltsam).constData(), O_WRONLY | O_NONBLOCK));
+            nachholen.wait();
+            QFAIL("Das Nachholen wartet an dem Platz.");
+        }
+        QVERIFY(!nachholen.get());
+        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        QVERIFY2(HöchsterSpeicher() - speicher < 256 * 1024, qPrintable(QString::number(HöchsterSpeicher() - speicher)));
+
+        QCOMPARE(Inhalt(l.pfad), l.alt);
+        QVERIFY2(l.protokoll.size() == 2, qPrintable(l.protokoll.join('\n')));
+        QCOMPARE(l.protokoll[0],
+            "Der Platz '" + seltsam + "' des Journals ist kein Eintrag " + grund
+                + " und wird ungelesen beiseitegelegt ('beiseite-1')");
+        QVERIFY(l.protokoll[1].contains("zurückgenommen"));
+        QVERIFY(!QFileInfo::exists(seltsam) && !QFileInfo(seltsam).isSymLink());
+        const QFileInfo beiseite(l.journal + "/beiseite-1");
+        QVERIFY(beiseite.exists() || beiseite.isSymLink());
+        if (art == "verweis")
+            QVERIFY(beiseite.isSymLink());
+        // Durch keinen Namen beschrieben: das Ziel hat seine Bytes.
+        QCOMPARE(Inhalt(ziel), zielInhalt);
+        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SchreibJournalPlaetze)

@@ -61,6 +61,17 @@ void Schreiben(const QString& pfad, const QByteArray& inhalt)
     f.write(inhalt);
 }
 
+// Das erste Blockgerät unter /dev (st: sein stat); "" ohne.
+QString Blockgerät(struct stat& st)
+{
+    for (const QString& name : QDir(QStringLiteral("/dev")).entryList(QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString pfad = QStringLiteral("/dev/") + name;
+        if (::stat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISBLK(st.st_mode))
+            return pfad;
+    }
+    return {};
+}
+
 } // namespace
 
 class tst_Datentraeger : public QObject {
@@ -156,21 +167,51 @@ private slots:
     // Für ein Blockgerät gilt zuerst, was udev verzeichnet hat.
     void udevZuerst()
     {
-        QString gerät;
         struct stat st { };
-        for (const QString& name : QDir(QStringLiteral("/dev")).entryList(QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-            const QString pfad = QStringLiteral("/dev/") + name;
-            if (::stat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISBLK(st.st_mode)) {
-                gerät = pfad;
-                break;
-            }
-        }
+        const QString gerät = Blockgerät(st);
         if (gerät.isEmpty())
             QSKIP("Kein Blockgerät unter /dev.");
         QTemporaryDir udev;
         Schreiben(udev.filePath(QStringLiteral("b%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev))),
             "E:ID_FS_TYPE=vfat\nE:ID_FS_LABEL_ENC=NACH\\x20UDEV\n");
         QCOMPARE(DatenträgerBezeichnung(gerät, udev.path()), QStringLiteral("NACH UDEV"));
+    }
+
+    // Die Kennung (UUID) des Dateisystems steht für ein Blockgerät zuerst in
+    // der Datenbank von udev: ID_FS_UUID, nicht ID_FS_UUID_SUB; sie gilt
+    // vor dem, was das Gerät selbst sagt. Ohne sie bleibt für eine
+    // Gerätenummer, die kein Gerät hat, keine.
+    void kennungNachUdev_data()
+    {
+        QTest::addColumn<QByteArray>("eintrag"); // null: kein Eintrag
+        QTest::addColumn<bool>("echtesGerät");
+        QTest::addColumn<QByteArray>("kennung");
+        const QByteArray voll = "S:disk/by-uuid/2f0c-77ab\nE:ID_FS_TYPE=vfat\nE:ID_FS_UUID_SUB=0000-1111\n"
+                                "E:ID_FS_UUID=2f0c-77ab\nE:ID_FS_UUID_ENC=2f0c-77ab\n";
+        QTest::newRow("UUID") << voll << false << QByteArray("2f0c-77ab");
+        QTest::newRow("UUID vor dem Gerät selbst") << voll << true << QByteArray("2f0c-77ab");
+        QTest::newRow("nur UUID_SUB") << QByteArray("E:ID_FS_UUID_SUB=0000-1111\n") << false << QByteArray();
+        QTest::newRow("leere UUID") << QByteArray("E:ID_FS_TYPE=\nE:ID_FS_UUID=\n") << false << QByteArray();
+        QTest::newRow("kein Eintrag") << QByteArray() << false << QByteArray();
+    }
+    void kennungNachUdev()
+    {
+        QFETCH(QByteArray, eintrag);
+        QFETCH(bool, echtesGerät);
+        QFETCH(QByteArray, kennung);
+        // Eine Gerätenummer ohne Gerät (weder sysfs noch die Tabelle der
+        // Einhängungen kennt sie) oder die eines Blockgeräts unter /dev.
+        dev_t nummer = makedev(4000, 77);
+        if (echtesGerät) {
+            struct stat st { };
+            if (Blockgerät(st).isEmpty())
+                QSKIP("Kein Blockgerät unter /dev.");
+            nummer = st.st_rdev;
+        }
+        QTemporaryDir udev;
+        if (!eintrag.isNull())
+            Schreiben(udev.filePath(QStringLiteral("b%1:%2").arg(major(nummer)).arg(minor(nummer))), eintrag);
+        QCOMPARE(DateisystemKennungLesen("/", quint64(nummer), udev.path()), kennung);
     }
 };
 

@@ -1,0 +1,99 @@
+#pragma once
+// Der Ordner des Schreibjournals und seine Plätze ("offen-N"): Öffnen (und
+// Anlegen), die Sperre, das Lesen der Plätze, das Belegen eines Platzes mit
+// einem Eintrag, das Leeren und das Beiseitelegen. Für SchreibJournal.cpp.
+//
+// Ein Platz wird nie durch einen anderen Namen beschrieben: ein Verweis, ein
+// Ordner, eine Pipe, eine Datei mit mehr als einem Namen (ein harter
+// Verweis) oder ein Platz, der sich nicht lesen lässt, ist unbrauchbar.
+#include "formats/JournalEintrag.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace journal {
+
+inline constexpr char platzVorsilbe[] = "offen-";
+inline constexpr char beiseiteVorsilbe[] = "beiseite-";
+
+struct Platz {
+    QByteArray name;
+    std::optional<Eintrag> eintrag; // ohne: frei (oder unbrauchbar)
+    // Warum der Platz kein Eintrag sein kann (keine gewöhnliche Datei, mehr
+    // als ein Name, nicht zu öffnen oder zu lesen, größer als jeder Eintrag);
+    // leer: brauchbar. Er wird nicht gelesen, nicht belegt und beim
+    // Nachholen beiseitegelegt (beiseite) oder nur übergangen (ein Mangel des
+    // Prozesses, nicht des Platzes).
+    QString unbrauchbar;
+    bool beiseite = true;
+    // Was an Bytes eines Eintrags lag, der keiner ist; Gut: keiner.
+    Lesebefund befund = Lesebefund::Gut;
+    qint64 größe = 0; // Bytes des Platzes
+    bool frei() const { return !eintrag && unbrauchbar.isEmpty(); }
+};
+
+// Ein Platz, den ein Schreiber für seinen Eintrag hält: offen, bis der
+// Eintrag erledigt ist.
+struct BelegterPlatz {
+    Fd fd;
+    QByteArray name;
+    bool neu = false; // eben angelegt
+};
+
+class JournalOrdner {
+public:
+    // anlegen: fehlt der Ordner, wird er angelegt und sein Name auf die
+    // Platte gebracht (misslingt das, geht er wieder, und der Fehler kommt
+    // zurück); sonst gibt es ohne Ordner nichts zu tun (da()).
+    Fehler öffnen(const QString& journal, bool anlegen);
+
+    // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis das
+    // erste fertig ist (warten), oder sieht es belegt().
+    Fehler sperren(bool warten);
+
+    // Ob ein Platz etwas zu tun gibt, ohne Sperre nur an der Kennung gesehen:
+    // meist keiner, und dann gibt es nichts nachzuholen. Ein Platz, der kein
+    // Eintrag sein kann, gibt zu tun (er wird beiseitegelegt).
+    bool einträgeDa();
+
+    bool da() const { return ordner_.fd >= 0; }
+    bool belegt() const { return belegt_; }
+    int fd() const { return ordner_.fd; }
+
+    // Die Plätze nach Nummer. Nur ein Fehler beim Lesen des Ordners kommt
+    // zurück; ein Platz, der sich nicht lesen lässt, ist unbrauchbar.
+    Fehler plätzeLesen(std::vector<Platz>& plätze);
+
+    // Öffnet für einen Eintrag von n Bytes einen freien Platz (oder legt
+    // einen neuen an).
+    Fehler platzBelegen(const std::vector<Platz>& plätze, qint64 n, BelegterPlatz& platz);
+
+    // Schreibt den Eintrag in den belegten Platz und bringt ihn auf die
+    // Platte, einen neuen Platz samt seinem Namen im Ordner; erst danach darf
+    // die Datei berührt werden. Misslingt das, wird der Platz geleert (ein
+    // neuer geht wieder), und der Fehler kommt zurück.
+    Fehler eintragSchreiben(BelegterPlatz& platz, const QByteArray& bytes);
+
+    // Ein erledigter Eintrag: seine Bytes werden Nullen (ohne sie auf die
+    // Platte zu zwingen), der Platz bleibt so lang (so belegt das Leeren nie
+    // Platz neu). Die alten und neuen Bytes eines Tags bleiben so nicht liegen.
+    void leeren(const QByteArray& platzName, qint64 länge);
+    static void leeren(int fd, qint64 länge);
+
+    // Ein Eintrag (oder Platz), der nie wieder zurückgespielt wird, aber
+    // bleibt; sein neuer Name, leer, wenn das Umbenennen misslang.
+    QString beiseitelegen(const QByteArray& platzName);
+
+private:
+    Fehler platzNamen(std::vector<QByteArray>& namen);
+    bool platzLesen(Platz& platz);
+
+    Fd ordner_;
+    Fd sperre_;
+    bool belegt_ = false;
+};
+
+} // namespace journal
