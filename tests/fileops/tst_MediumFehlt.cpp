@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "playback/Abfrage.h"
 #include "support/Dateihilfen.h"
+#include "support/Einhaengen.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -30,10 +31,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QtTest>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 
 namespace {
 
@@ -70,36 +67,6 @@ struct Medienplätze {
     ~Medienplätze() { WechselmedienWurzelSetzen({}); }
     Medienplätze(const Medienplätze&) = delete;
     Medienplätze& operator=(const Medienplätze&) = delete;
-};
-
-// Ein tmpfs auf einem Ordner; was am Ende noch hängt, wird ausgehängt.
-class Tmpfs {
-public:
-    ~Tmpfs()
-    {
-        if (eingehängt_)
-            ::umount2(QFile::encodeName(ort_).constData(), MNT_DETACH);
-    }
-    // Ein tmpfs, oder mit quelle diesen Ordner per bind; errno, sonst 0.
-    int Einhängen(const QString& ort, const QString& quelle = {})
-    {
-        ort_ = ort;
-        const QByteArray name = QFile::encodeName(ort);
-        if (quelle.isEmpty() ? ::mount("tmpfs", name.constData(), "tmpfs", 0, "size=4m,mode=0755") != 0
-                             : ::mount(QFile::encodeName(quelle).constData(), name.constData(), nullptr, MS_BIND, nullptr) != 0)
-            return errno;
-        eingehängt_ = true;
-        return 0;
-    }
-    bool Aushängen()
-    {
-        eingehängt_ = ::umount2(QFile::encodeName(ort_).constData(), 0) != 0;
-        return !eingehängt_;
-    }
-
-private:
-    QString ort_;
-    bool eingehängt_ = false;
 };
 
 // Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm.
@@ -428,15 +395,13 @@ private slots:
         Umgebung x(medium);
         const QString& platz = x.platz;
         QVERIFY(QDir().mkpath(platz));
-        Tmpfs tmpfs;
+        TestEinhängung tmpfs;
         if (medium == Medium::Eingehängt || medium == Medium::Ausgehängt || medium == Medium::Verwaist
             || medium == Medium::BindLeer) {
             const QString leer = x.u.pfad(QStringLiteral("leer"));
             QVERIFY(QDir().mkpath(leer));
             if (const int e = tmpfs.Einhängen(platz, medium == Medium::BindLeer ? leer : QString()))
-                QSKIP(qPrintable(QStringLiteral("Hier lässt sich nichts einhängen (")
-                                 + QString::fromLocal8Bit(std::strerror(e))
-                                 + QStringLiteral("); das geht nur als root.")));
+                QSKIP(qPrintable(TestEinhängung::Grund(e)));
         }
         // Was auf dem Medium liegt, solange es da ist: sein Ordner "Unterwegs",
         // und für "Durch leere Datei ersetzen" die Datei des Eintrags. Ein
@@ -497,10 +462,9 @@ private slots:
         QFETCH(bool, speichern);
         Umgebung x(Medium::Verwaist);
         QVERIFY(QDir().mkpath(x.platz));
-        Tmpfs tmpfs;
+        TestEinhängung tmpfs;
         if (const int e = tmpfs.Einhängen(x.platz))
-            QSKIP(qPrintable(QStringLiteral("Hier lässt sich nichts einhängen (") + QString::fromLocal8Bit(std::strerror(e))
-                             + QStringLiteral("); das geht nur als root.")));
+            QSKIP(qPrintable(TestEinhängung::Grund(e)));
         QVERIFY(tmpfs.Aushängen());
         const QString datei = x.platz + QStringLiteral("/index.kdx");
         const QString rest = QDir(x.u.ordner.path()).relativeFilePath(speichern ? datei : datei + QLatin1Char('~'));

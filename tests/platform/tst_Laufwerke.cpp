@@ -3,6 +3,7 @@
 // jeden Pfad dasselbe antwortet wie eine Frage für sich.
 #include "platform/Einhaengetabelle.h"
 #include "platform/Laufwerke.h"
+#include "support/Einhaengen.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,47 +87,6 @@ static void DateiSchreiben(const QString& pfad, const QByteArray& inhalt)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(inhalt), inhalt.size());
 }
-
-// Ein Dateisystem, eingehängt auf einem Ordner; was am Ende noch hängt,
-// wird ausgehängt.
-class Einhängen {
-public:
-    ~Einhängen()
-    {
-        if (eingehängt_)
-            ::umount2(ort_.constData(), MNT_DETACH);
-    }
-    // Ein tmpfs, oder quelle per bind; errno, sonst 0.
-    int Tmpfs(const QString& ort) { return Ergebnis(::mount("tmpfs", Name(ort), "tmpfs", 0, "size=1m")); }
-    int Bind(const QString& quelle, const QString& ort)
-    {
-        return Ergebnis(::mount(QFile::encodeName(quelle).constData(), Name(ort), nullptr, MS_BIND, nullptr));
-    }
-    bool Aushängen()
-    {
-        eingehängt_ = ::umount2(ort_.constData(), 0) != 0;
-        return !eingehängt_;
-    }
-
-private:
-    const char* Name(const QString& ort)
-    {
-        ort_ = QFile::encodeName(ort);
-        return ort_.constData();
-    }
-    int Ergebnis(int r)
-    {
-        eingehängt_ = r == 0;
-        return r == 0 ? 0 : errno;
-    }
-    QByteArray ort_;
-    bool eingehängt_ = false;
-};
-
-#define EINHAENGEN_ODER_UEBERSPRINGEN(aufruf)                                                                      \
-    if (const int fehler_ = (aufruf))                                                                              \
-    QSKIP(qPrintable(QStringLiteral("Hier lässt sich nichts einhängen (") + QString::fromLocal8Bit(std::strerror(fehler_)) \
-                     + QStringLiteral("); das geht nur als root.")))
 
 static QList<Einhängung> Tabelle()
 {
@@ -684,8 +644,9 @@ private slots:
         const QString platz = w.filePath(QStringLiteral("media/anna/STICK"));
         QVERIFY(QDir().mkpath(platz));
         QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("leer"))));
-        Einhängen medium;
-        EINHAENGEN_ODER_UEBERSPRINGEN(bind ? medium.Bind(w.filePath(QStringLiteral("leer")), platz) : medium.Tmpfs(platz));
+        TestEinhängung medium;
+        if (const int e = medium.Einhängen(platz, bind ? w.filePath(QStringLiteral("leer")) : QString()))
+            QSKIP(qPrintable(TestEinhängung::Grund(e)));
         if (aushängen)
             QVERIFY(medium.Aushängen());
         // Was ein anderes Programm unter dem leeren Platz hinterließ.
