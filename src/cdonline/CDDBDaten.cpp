@@ -1,6 +1,7 @@
 // Der xmcd-Text eines CD-Datensatzes und die lokalen CD-Dateien.
 #include "CDDB.h"
 
+#include "common/DateiVerschieben.h"
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
@@ -293,9 +294,19 @@ bool CDDBCDSpeichern(Programm& p, const QString& discId, const CDDatensatz& cd)
         Protokoll(p, QStringLiteral("CDDBCDSpeichern: CD kann nicht gespeichert werden, da entweder ID oder Daten fehlen"));
         return false;
     }
-    p.schreibOrdner();
     const QString pfad = CDDatenDatei(p, discId);
     const QString temporär = pfad + QLatin1Char('~');
+    const auto fehlerProtokollieren = [&](int errnoWert) {
+        const Fehler f = FehlerAusErrno(errnoWert);
+        Protokoll(p, QStringLiteral("CDDBCDSpeichern: ") + f.beschreibung + QStringLiteral(" (Fehler ")
+                + QString::number(f.nummer) + QLatin1Char(')'));
+        return false;
+    };
+    // Liegt der Datenordner auf einem Medium, das fehlt, entstünde alles
+    // unter seinem Platz auf der Systemplatte: nichts anlegen, nichts löschen.
+    if (const int e = ZielLaufwerkPrüfen(CDDatenOrdner(p)))
+        return fehlerProtokollieren(e);
+    p.schreibOrdner();
     if (QFile::exists(temporär) && !QFile::remove(temporär)) {
         Protokoll(p, QStringLiteral("CDDBCDSpeichern: '") + pfad
                 + QStringLiteral("' konnte nicht gespeichert werden, da die temporäre Datei '") + temporär
@@ -305,11 +316,8 @@ bool CDDBCDSpeichern(Programm& p, const QString& discId, const CDDatensatz& cd)
     QDir().mkpath(CDDatenOrdner(p));
 
     auto scheitern = [&](int errnoWert) {
-        const Fehler f = FehlerAusErrno(errnoWert);
-        Protokoll(p, QStringLiteral("CDDBCDSpeichern: ") + f.beschreibung + QStringLiteral(" (Fehler ")
-                + QString::number(f.nummer) + QLatin1Char(')'));
         QFile::remove(temporär);
-        return false;
+        return fehlerProtokollieren(errnoWert);
     };
     QFile datei(temporär);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))

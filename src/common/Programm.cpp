@@ -1,5 +1,7 @@
 #include "Programm.h"
 
+#include "platform/Laufwerke.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +23,10 @@ QString BenutzerDatenOrdner()
 
 QString Programm::schreibOrdner() const
 {
-    if (!datenOrdner.isEmpty() && !QFileInfo(datenOrdner).isDir()) {
+    // Auf einem Medium, das fehlt, entstünde der Ordner unter seinem Platz auf
+    // der Systemplatte: dann bleibt er, wie er ist, und jedes Schreiben
+    // darin scheitert an der eigenen Prüfung.
+    if (!datenOrdner.isEmpty() && !QFileInfo(datenOrdner).isDir() && !WechselmediumFehlt(datenOrdner)) {
         // Die Ordner darüber wie üblich, der eigene gleich mit 0700: niemand
         // sonst liest die Sammlung, auch nicht für einen Augenblick.
         QDir().mkpath(QFileInfo(datenOrdner).absolutePath());

@@ -1,5 +1,6 @@
 #include "Protokoll.h"
 
+#include "common/DateiVerschieben.h"
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "platform/System.h"
@@ -30,6 +31,12 @@ bool ProtokollSchreiben(Programm& p, const QString& text, bool init)
     if (pfad.isEmpty()) {
         if (init)
             FehlerMelden(p, 0, 76);
+        return false;
+    }
+    // Auf einem Medium, das fehlt, entstünde das Protokoll unter seinem Platz.
+    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(pfad))) {
+        if (init)
+            FehlerMelden(p, e, 68);
         return false;
     }
     if (init) {

@@ -152,9 +152,15 @@ bool TempDateiKlären(Programm& p, const QString& pfad, const QString& temporär
     if (!DateiExistiert(temporär))
         return true;
     const auto wiederherstellen = [&] {
+        // Auf einem Medium, das fehlt, läge die "~"-Datei unter seinem Platz
+        // auf der Systemplatte: sie bleibt, wie sie ist.
+        int fehler = ZielLaufwerkPrüfen(PfadZurückgeben(pfad));
         errno = 0;
-        if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
-            ZugriffsFehler(p, errno, 75);
+        if (fehler == 0
+            && std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0)
+            fehler = errno;
+        if (fehler != 0) {
+            ZugriffsFehler(p, fehler, 75);
             FortschrittEnde(p, fortschrittBehalten);
             return false;
         }

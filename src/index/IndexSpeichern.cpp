@@ -399,10 +399,6 @@ SpeicherErgebnis TempDateiSchreiben(
     Programm& p, IndexDateiAnbindung& a, const QString& pfad, const QString& temporär, bool fortschritt)
 {
     const IndexZustand& index = p.index;
-    // Liegt die Datei auf einem Medium, das fehlt, entstünde sie unter dessen
-    // leerem Ordner: das Speichern scheitert wie an einem fehlenden Laufwerk.
-    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(temporär)))
-        return SpeicherFehlerMelden(p, FehlerAusErrno(e));
     // Nur neu anlegen: eine "~"-Datei, die eben wieder auftaucht, gehört
     // einem anderen Speichervorgang.
     QFile datei(temporär);
@@ -515,6 +511,11 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
 
     if (LeererIndexSchütztDatei(p, pfad, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
         return SpeicherErgebnis::Abgebrochen;
+    // Liegt die Datei auf einem Medium, das fehlt, entstünden die
+    // Sicherungskopie und die "~"-Datei unter dessen Platz: das Speichern
+    // scheitert wie an einem fehlenden Laufwerk, bevor es etwas anlegt.
+    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(temporär)))
+        return SpeicherFehlerMelden(p, FehlerAusErrno(e));
     if (DateiExistiert(pfad) && p.einstellungen.intEinstellungenBackupsSpeichern == 1)
         SicherungskopienPflegen(p, pfad);
     if (!AlteTempDateiLöschen(p, pfad, temporär))

@@ -1,4 +1,5 @@
 #include "Datentraeger.h"
+#include "Einhaengetabelle.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -210,7 +211,18 @@ QString GerätZuDateisystem(quint32 major, quint32 minor)
     return {};
 }
 
+static QByteArray KennungNachGerät(const QByteArray& ordner, quint64 gerät, const QString& udevOrdner);
+
 QByteArray DateisystemKennungLesen(const QByteArray& ordner, quint64 gerät, const QString& udevOrdner)
+{
+    // Das Dateisystem mit dieser Gerätenummer bleibt dasselbe, solange sich
+    // die Einhängetabelle nicht ändert.
+    if (udevOrdner == QLatin1StringView(UdevDatenOrdner))
+        return KennungBehalten(gerät, [&] { return KennungNachGerät(ordner, gerät, udevOrdner); });
+    return KennungNachGerät(ordner, gerät, udevOrdner);
+}
+
+static QByteArray KennungNachGerät(const QByteArray& ordner, quint64 gerät, const QString& udevOrdner)
 {
     const quint32 haupt = major(dev_t(gerät));
     const quint32 neben = minor(dev_t(gerät));

@@ -1,6 +1,7 @@
 #include "Laufwerke.h"
 
 #include "Datentraeger.h"
+#include "Einhaengetabelle.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,17 +155,80 @@ static QString Aufgelöst(const QString& ziel)
     }
 }
 
+// Der Einhängepunkt, der den aufgelösten Pfad hält: der längste, der ihn
+// enthält; leer, wenn keiner.
+static QString HalterOrt(const QList<Einhängung>& tabelle, const QString& echt)
+{
+    QString bester;
+    for (const Einhängung& e : tabelle) {
+        if (e.ort.size() >= bester.size() && enthält(e.ort, echt))
+            bester = e.ort;
+    }
+    return bester;
+}
+
+// Liegt ort auf oder unter basis (ganze Pfadbestandteile)?
+static bool AufOderUnter(const QString& ort, const QString& basis)
+{
+    return ort == basis || (ort.startsWith(basis) && ort.size() > basis.size() && ort[basis.size()] == u'/');
+}
+
+// Ein Platz unter /mnt/, wo auch gewöhnliche Ordner liegen.
+static bool MntPlatz(const QString& platz)
+{
+    return platz.startsWith(Wechselmedienwurzel() + QStringLiteral("/mnt/"));
+}
+
+// Gibt es den Ordner nicht, oder ist er leer? Eine Datei auf dem Platz, oder
+// ein Ordner, den man nicht ansehen darf, sagt nichts.
+static bool FehltOderLeer(const QString& ordner)
+{
+    struct stat st { };
+    const QByteArray name = QFile::encodeName(ordner);
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISDIR(st.st_mode) && OrdnerLeer(name);
+}
+
 bool WechselmediumFehlt(const QString& ordner)
 {
     const QString ziel = bereinigt(ordner);
     if (ziel.isEmpty())
         return false;
-    const QString platz = WechselmediumPlatz(ziel);
-    if (!platz.isEmpty() && PlatzFehlt(platz))
-        return true;
     // Ein Verweis ("~/Stick" auf den Platz) führt ebenso dorthin.
-    const QString echterPlatz = WechselmediumPlatz(Aufgelöst(ziel));
-    return !echterPlatz.isEmpty() && echterPlatz != platz && PlatzFehlt(echterPlatz);
+    const QString echt = Aufgelöst(ziel);
+    QStringList plätze { WechselmediumPlatz(ziel) };
+    if (const QString echterPlatz = WechselmediumPlatz(echt); echterPlatz != plätze[0])
+        plätze << echterPlatz;
+    plätze.removeAll(QString());
+
+    const std::shared_ptr<const Einhängestand> stand = EinhängestandHolen();
+    if (!stand->gelesen) {
+        // Ohne Tabelle bleibt nur, was stat sagt.
+        return std::any_of(plätze.cbegin(), plätze.cend(), PlatzFehlt);
+    }
+    // Eingehängt ist ein Platz, wenn der Ort, auf dem das Ziel tatsächlich
+    // liegt, an ihm oder unter ihm eingehängt ist; ein Ordner darüber trägt
+    // nur den leeren Platz.
+    const QString halter = HalterOrt(stand->tabelle, echt);
+    const auto eingehängt = [&](const QString& ort) { return !halter.isEmpty() && AufOderUnter(halter, ort); };
+    for (const QString& platz : std::as_const(plätze)) {
+        const QString ort = Aufgelöst(platz);
+        if (eingehängt(ort))
+            continue;
+        // Unter /media/<benutzer>/ und /run/media/<benutzer>/ legt nur der
+        // Desktop Ordner an, für ein Medium: was dort nicht eingehängt ist,
+        // fehlt, was immer darin liegt. Unter /mnt/ liegen auch gewöhnliche
+        // Ordner; dort fehlt ein Medium nur, wo sein Ordner leer ist oder fehlt.
+        if (!MntPlatz(platz) || FehltOderLeer(ort))
+            return true;
+    }
+    // Ein Einhängepunkt nach fstab, auf dem nichts eingehängt ist.
+    for (const QString& ort : stand->fstab) {
+        if (AufOderUnter(echt, ort) && !eingehängt(ort))
+            return true;
+    }
+    return false;
 }
 
 bool GerätIstOptisch(const QString& gerät)
@@ -294,24 +358,6 @@ LaufwerkInfo LaufwerkLesen(const QString& pfad, const QList<Einhängung>& tabell
     return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, pfad), sysOrdner);
 }
 
-// Ein Feld von /proc/self/mountinfo: der Kern schreibt Leerzeichen,
-// Tabulator, Zeilenwechsel und "\" als "\" und drei Oktalziffern.
-static QString MountinfoFeld(const QByteArray& feld)
-{
-    QByteArray roh;
-    roh.reserve(feld.size());
-    for (qsizetype i = 0; i < feld.size(); ++i) {
-        const auto oktal = [&](qsizetype k) { return k < feld.size() && feld[k] >= '0' && feld[k] <= '7'; };
-        if (feld[i] == '\\' && oktal(i + 1) && oktal(i + 2) && oktal(i + 3)) {
-            roh += char(((feld[i + 1] - '0') << 6) | ((feld[i + 2] - '0') << 3) | (feld[i + 3] - '0'));
-            i += 3;
-        } else {
-            roh += feld[i];
-        }
-    }
-    return QFile::decodeName(roh);
-}
-
 QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text)
 {
     // "36 35 98:0 /wurzel /ort optionen [weitere …] - typ quelle superoptionen"
@@ -322,9 +368,9 @@ QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text)
         if (trenner < 0 || trenner + 2 >= felder.size())
             continue;
         Einhängung e;
-        e.ort = MountinfoFeld(felder[4]);
-        e.dateisystem = MountinfoFeld(felder[trenner + 1]);
-        e.gerät = MountinfoFeld(felder[trenner + 2]);
+        e.ort = EinhängefeldEntschlüsseln(felder[4]);
+        e.dateisystem = EinhängefeldEntschlüsseln(felder[trenner + 1]);
+        e.gerät = EinhängefeldEntschlüsseln(felder[trenner + 2]);
         if (e.ort.startsWith(QLatin1Char('/')))
             tabelle.append(e);
     }
@@ -338,10 +384,7 @@ std::atomic<quint64> tabelleGelesen { 0 };
 QList<Einhängung> EinhängetabelleLesen()
 {
     ++tabelleGelesen;
-    QFile datei(QStringLiteral("/proc/self/mountinfo"));
-    if (!datei.open(QIODevice::ReadOnly))
-        return {};
-    return EinhängungenAusMountinfo(datei.readAll());
+    return EinhängestandHolen()->tabelle;
 }
 
 quint64 EinhängetabelleGelesen()
@@ -470,7 +513,7 @@ void Laufwerkstand::Ergänzen(qsizetype i)
         // unter dem sysfs das Gerät führt.
         if (const QString echt = QFileInfo(e.gerät).canonicalFilePath(); !echt.isEmpty())
             e.gerät = echt;
-        e.bezeichnung = DatenträgerBezeichnung(e.gerät);
+        e.bezeichnung = BezeichnungBehalten(e.gerät, [&] { return DatenträgerBezeichnung(e.gerät); });
     }
     struct statvfs st { };
     e.bereit = ::statvfs(QFile::encodeName(e.ort).constData(), &st) == 0;

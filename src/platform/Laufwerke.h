@@ -3,7 +3,8 @@
 // der ihn enthält. Ob es ein Wechselmedium ist, sagt das removable-Flag des
 // Blockgeräts (oder ein optisches Laufwerk), ob es im Netz liegt, der Typ des
 // Dateisystems. Ein Medium, das nicht eingelegt ist, kennt man an seinem Platz
-// unter /media/<benutzer>/, /run/media/<benutzer>/ oder /mnt/.
+// unter /media/<benutzer>/, /run/media/<benutzer>/ oder /mnt/, auf dem die
+// Einhängetabelle nichts nennt, oder an einem Einhängepunkt nach /etc/fstab.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -24,9 +25,12 @@ struct Einhängung {
 // Die Zeilen von /proc/self/mountinfo, in ihrer Reihenfolge; Bezeichnung und
 // Bereitschaft stehen nicht darin (bereit bleibt true).
 QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text);
-// Liest die Einhängetabelle des Systems.
+// Die Einhängetabelle des Systems, wie sie gilt (Einhaengetabelle.h: gelesen
+// wird sie nur, wenn sie sich seit dem letzten Mal geändert hat).
 QList<Einhängung> EinhängetabelleLesen();
-// Wie oft dieser Prozess die Einhängetabelle des Systems gelesen hat.
+// Wie oft dieser Prozess nach der Einhängetabelle für einen Stand der
+// Laufwerke gefragt hat; wie oft sie tatsächlich gelesen wurde, sagt
+// EinhängestandZerlegt().
 quint64 EinhängetabelleGelesen();
 
 struct LaufwerkInfo {
@@ -64,20 +68,26 @@ struct OrdnerBefund {
     bool leer = false;  // nichts darin außer "." und ".."; nur gelesen, wo es zählt
 };
 
-// Steht der Platz eines Wechselmediums für ein Medium, das fehlt? Ja, wenn es
-// ihn nicht gibt, oder wenn er auf dem Gerät seines Elternordners liegt
-// (nichts ist auf ihm eingehängt) und leer ist: ein Einhängepunkt ohne
-// Medium. Ein Ordner mit Inhalt auf demselben Gerät ist ein gewöhnlicher
-// Ordner (etwa unter /mnt/) und kein fehlendes Medium; ohne lesbaren
-// Elternordner lässt es sich nicht sagen, dann nein.
+// Steht der Platz eines Wechselmediums für ein Medium, das fehlt, nach dem,
+// was stat sagt? Nur, wenn sich die Einhängetabelle nicht lesen lässt. Ja,
+// wenn es ihn nicht gibt, oder wenn er auf dem Gerät seines Elternordners
+// liegt und leer ist; ohne lesbaren Elternordner lässt es sich nicht sagen,
+// dann nein.
 bool WechselmediumFehltNach(const OrdnerBefund& platz, const OrdnerBefund& eltern);
 
-// Liegt der Ordner, oder ein Ordner über ihm, auf dem Platz eines
-// Wechselmediums, das fehlt? Dann ist der Platz ein leerer Ordner der
-// Systemplatte: was darunter entstünde, läge dort und verschwände unter dem
-// Medium, sobald es wieder eingehängt ist. Gilt auch über Verweise im
-// vorhandenen Teil des Pfades. Fragt bei jedem Aufruf das Dateisystem neu
-// (ein paar stat), ohne die Einhängetabelle.
+// Liegt der Ordner auf einem Medium, das fehlt? Dann entstünde, was darunter
+// geschrieben wird, auf der Systemplatte und verschwände unter dem Medium,
+// sobald es wieder eingehängt ist. Das sagt die Einhängetabelle:
+// - unter /media/<benutzer>/<name> und /run/media/<benutzer>/<name>, wo nur
+//   der Desktop Ordner für Medien anlegt: der Ordner liegt auf keinem
+//   Dateisystem, das an diesem Platz oder darunter eingehängt ist, was immer
+//   der Platz enthält;
+// - unter /mnt/<name>: ebenso, und der Platz ist leer oder fehlt (ein
+//   gewöhnlicher Ordner mit Dateien wird beschrieben);
+// - unter einem Einhängepunkt, den /etc/fstab nennt und auf dem nichts
+//   eingehängt ist.
+// Gilt auch über Verweise im vorhandenen Teil des Pfades. Die Tabelle kommt
+// aus dem Behaltenen (Einhaengetabelle.h); dazu ein paar stat.
 bool WechselmediumFehlt(const QString& ordner);
 
 // Hat das Blockgerät (oder bei einer Partition seine Platte) das

@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "platform/Laufwerke.h"
 #include "platform/System.h"
 
 #include <QDir>
@@ -433,8 +434,17 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
         return true;
     }
     const QByteArray inhalt = dateiText(wurzel);
+    const auto nichtGeschrieben = [&](const QString& grund) {
+        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht geschrieben werden (%2); die alte "
+                                     "Datei bleibt unverändert.")
+                          .arg(h.datei, grund);
+        return false;
+    };
 
     const QString ordner = QFileInfo(h.datei).absolutePath();
+    // Auf einem Medium, das fehlt, entstünde sie unter seinem Platz auf der Systemplatte.
+    if (WechselmediumFehlt(ordner))
+        return nichtGeschrieben(FehlerText(ENODEV, QString()));
     if (!QFileInfo::exists(ordner)) {
         errno = 0;
         if (!QDir().mkpath(ordner)) {
@@ -468,12 +478,8 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
     } else {
         ok = datei.commit();
     }
-    if (!ok) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht geschrieben werden (%2); die alte "
-                                     "Datei bleibt unverändert.")
-                          .arg(h.datei, FehlerText(errno ? errno : schreibFehler, datei.errorString()));
-        return false;
-    }
+    if (!ok)
+        return nichtGeschrieben(FehlerText(errno ? errno : schreibFehler, datei.errorString()));
     h.geändert = false;
     return true;
 }

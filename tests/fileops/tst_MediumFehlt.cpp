@@ -1,12 +1,16 @@
 // Ein Wechselmedium ist ausgehängt, sein Einhängeordner aber geblieben: ein
-// leerer Ordner der Systemplatte. Kein Schreiber legt darunter etwas an; jeder
-// scheitert wie an einem fehlenden Laufwerk mit seiner eigenen Meldung, und
-// Quelle, Index und Änderungsflag bleiben, wie sie waren. Ein gewöhnlicher
-// Ordner mit Dateien und ein eingehängtes Medium werden beschrieben wie immer.
+// Ordner der Systemplatte, leer oder mit dem, was ein anderes Programm dort
+// hinterließ. Kein Schreiber legt darunter etwas an; jeder scheitert wie an
+// einem fehlenden Laufwerk mit seiner eigenen Meldung, und Quelle, Index und
+// Änderungsflag bleiben, wie sie waren. Ein gewöhnlicher Ordner mit Dateien
+// unter /mnt und ein eingehängtes Medium (auch ein leerer Ordner per bind)
+// werden beschrieben wie immer.
 // Die Plätze der Wechselmedien liegen dafür unter dem Ordner des Tests.
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
+#include "cdonline/CDDB.h"
+#include "cdonline/CDDatensatz.h"
 #include "fileops/Exportieren.h"
 #include "fileops/Kopieren.h"
 #include "fileops/TextAnzeige.h"
@@ -16,8 +20,10 @@
 #include "index/IndexSpeichern.h"
 #include "index/IndexVerwaltung.h"
 #include "platform/Laufwerke.h"
+#include "platform/Registry.h"
 #include "playback/Abfrage.h"
 #include "support/Dateihilfen.h"
+#include "support/Einhaengen.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -25,10 +31,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QtTest>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 
 namespace {
 
@@ -46,6 +48,8 @@ enum class Schreiber {
     NeueIndexdatei,
     Exportieren,
     TextSpeichern,
+    CDDaten,
+    Einstellungsdatei,
 };
 
 enum class Medium {
@@ -53,6 +57,8 @@ enum class Medium {
     OrdnerMitDateien,  // ein gewöhnlicher Ordner unter /mnt/, der Dateien hält
     Eingehängt,        // ein echtes Dateisystem (tmpfs) auf dem Platz
     Ausgehängt,        // eben noch eingehängt, jetzt nur noch der leere Ordner
+    Verwaist,          // ausgehängt, und ein anderes Programm schrieb in den Ordner
+    BindLeer,          // ein leerer Ordner der Systemplatte, per bind auf dem Platz
 };
 
 // Die Plätze der Wechselmedien unter dem Ordner des Tests, solange sie leben.
@@ -61,34 +67,6 @@ struct Medienplätze {
     ~Medienplätze() { WechselmedienWurzelSetzen({}); }
     Medienplätze(const Medienplätze&) = delete;
     Medienplätze& operator=(const Medienplätze&) = delete;
-};
-
-// Ein tmpfs auf einem Ordner; was am Ende noch hängt, wird ausgehängt.
-class Tmpfs {
-public:
-    ~Tmpfs()
-    {
-        if (eingehängt_)
-            ::umount2(QFile::encodeName(ort_).constData(), MNT_DETACH);
-    }
-    // errno, sonst 0.
-    int Einhängen(const QString& ort)
-    {
-        ort_ = ort;
-        if (::mount("tmpfs", QFile::encodeName(ort).constData(), "tmpfs", 0, "size=4m,mode=0755") != 0)
-            return errno;
-        eingehängt_ = true;
-        return 0;
-    }
-    bool Aushängen()
-    {
-        eingehängt_ = ::umount2(QFile::encodeName(ort_).constData(), 0) != 0;
-        return !eingehängt_;
-    }
-
-private:
-    QString ort_;
-    bool eingehängt_ = false;
 };
 
 // Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm.
@@ -121,6 +99,7 @@ struct Lauf {
     QStringList geschrieben;       // seine Meldungen, wenn er schreibt
     QStringList indexVerweigert;   // der Index danach ohne Medium; leer: wie vorher
     bool indexGeleert = false;     // ein gescheitertes Laden leert den Index
+    QStringList eigene;            // was er selbst meldet, nicht über die Oberfläche
 };
 
 Lauf Erwartet(const QString& ziel, const QString& quelle, const QStringList& verweigert,
@@ -317,6 +296,37 @@ Lauf Umgebung::Ausführen(Schreiber s)
              {frage});
         break;
     }
+    case Schreiber::CDDaten: {
+        // Der Datenordner des Programms liegt auf dem Stick.
+        u.p.datenOrdner = platz + QStringLiteral("/Daten");
+        CDDatensatz cd;
+        cd.DiscID = QStringLiteral("7a0b2c63");
+        cd.Interpret = QStringLiteral("Interpret");
+        cd.Album = QStringLiteral("Album");
+        const bool gespeichert = CDDBCDSpeichern(u.p, cd.DiscID, cd);
+        l = Erwartet(platz + QStringLiteral("/Daten/CDDB/7a0b2c63.dat"), {}, {QStringLiteral("nicht gespeichert")},
+                     {QStringLiteral("gespeichert")});
+        l.eigene = {gespeichert ? QStringLiteral("gespeichert") : QStringLiteral("nicht gespeichert")};
+        break;
+    }
+    case Schreiber::Einstellungsdatei: {
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, platz + QStringLiteral("/Konfig/hkcu.reg"), false);
+        r.sammelnBeginnen();
+        r.schlüsselAnlegen(HKEY_CURRENT_USER, QStringLiteral("Software\\Einstellungen"));
+        r.wertSchreiben(HKEY_CURRENT_USER, QStringLiteral("Software\\Einstellungen"), QStringLiteral("Wert"),
+                        RegistryWert::Zahl(1));
+        const bool geschrieben = r.sammelnBeenden();
+        l = Erwartet(r.dateiPfad(HKEY_CURRENT_USER), {},
+                     {QStringLiteral("Die Registrierungsdatei '") + r.dateiPfad(HKEY_CURRENT_USER)
+                          + QStringLiteral("' konnte nicht geschrieben werden (Gerät nicht verfügbar); die alte Datei "
+                                           "bleibt unverändert."),
+                      QStringLiteral("nicht gespeichert")},
+                     {QStringLiteral("gespeichert")});
+        l.eigene = r.meldungenAbholen();
+        l.eigene << (geschrieben ? QStringLiteral("gespeichert") : QStringLiteral("nicht gespeichert"));
+        break;
+    }
     case Schreiber::TextSpeichern:
         u.ui.speichernAntworten = {platz + QStringLiteral("/Liedertext.txt")};
         TextSpeichern(u.p, QStringLiteral("Ein Liedertext"), QStringLiteral("Liedertext"), QString());
@@ -346,6 +356,8 @@ const char* Name(Schreiber s)
     case Schreiber::NeueIndexdatei: return "Neue Indexdatei erstellen";
     case Schreiber::Exportieren: return "Exportieren";
     case Schreiber::TextSpeichern: return "Als Text speichern";
+    case Schreiber::CDDaten: return "CD-Daten speichern";
+    case Schreiber::Einstellungsdatei: return "Einstellungsdatei schreiben";
     }
     return "";
 }
@@ -368,9 +380,11 @@ private slots:
             {Medium::OrdnerMitDateien, "gewöhnlicher Ordner mit Dateien"},
             {Medium::Eingehängt, "eingehängt"},
             {Medium::Ausgehängt, "ausgehängt, sein Ordner blieb"},
+            {Medium::Verwaist, "ausgehängt, sein Ordner hält eine Datei"},
+            {Medium::BindLeer, "leerer Ordner per bind eingehängt"},
         };
         for (const auto& [medium, wie] : medien) {
-            for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::TextSpeichern); ++s)
+            for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::Einstellungsdatei); ++s)
                 QTest::addRow("%s: %s", Name(Schreiber(s)), wie) << Schreiber(s) << medium;
         }
     }
@@ -381,35 +395,41 @@ private slots:
         Umgebung x(medium);
         const QString& platz = x.platz;
         QVERIFY(QDir().mkpath(platz));
-        Tmpfs tmpfs;
-        if (medium == Medium::Eingehängt || medium == Medium::Ausgehängt) {
-            if (const int e = tmpfs.Einhängen(platz))
-                QSKIP(qPrintable(QStringLiteral("Ein tmpfs lässt sich hier nicht einhängen (")
-                                 + QString::fromLocal8Bit(std::strerror(e))
-                                 + QStringLiteral("); das geht nur als root.")));
+        TestEinhängung tmpfs;
+        if (medium == Medium::Eingehängt || medium == Medium::Ausgehängt || medium == Medium::Verwaist
+            || medium == Medium::BindLeer) {
+            const QString leer = x.u.pfad(QStringLiteral("leer"));
+            QVERIFY(QDir().mkpath(leer));
+            if (const int e = tmpfs.Einhängen(platz, medium == Medium::BindLeer ? leer : QString()))
+                QSKIP(qPrintable(TestEinhängung::Grund(e)));
         }
         // Was auf dem Medium liegt, solange es da ist: sein Ordner "Unterwegs",
-        // und für "Durch leere Datei ersetzen" die Datei des Eintrags.
-        if (medium != Medium::Fehlt) {
+        // und für "Durch leere Datei ersetzen" die Datei des Eintrags. Ein
+        // leerer Ordner per bind bleibt leer.
+        if (medium != Medium::Fehlt && medium != Medium::BindLeer) {
             if (medium == Medium::OrdnerMitDateien)
                 x.u.datei(QStringLiteral("wurzel/mnt/archiv/Eigenes/Notiz.txt"), "Notiz");
             else
                 QVERIFY(QDir().mkpath(platz + QStringLiteral("/Unterwegs")));
-            if (schreiber == Schreiber::LeereDatei)
-                x.u.datei(QDir(x.u.ordner.path()).relativeFilePath(platz + QStringLiteral("/Lied.mp3")), "Musik");
         }
-        if (medium == Medium::Ausgehängt)
+        if (medium != Medium::Fehlt && schreiber == Schreiber::LeereDatei)
+            x.u.datei(QDir(x.u.ordner.path()).relativeFilePath(platz + QStringLiteral("/Lied.mp3")), "Musik");
+        if (medium == Medium::Ausgehängt || medium == Medium::Verwaist)
             QVERIFY(tmpfs.Aushängen());
+        // Was ein anderes Programm unter den Ordner schrieb, als das Medium fehlte.
+        if (medium == Medium::Verwaist)
+            x.u.datei(QDir(x.u.ordner.path()).relativeFilePath(platz + QStringLiteral("/Reste/alt.mp3")), "alt");
         x.Vorbereiten(schreiber);
         const QStringList vorher = Inhalt(platz);
         const QStringList indexVorher = IndexStand(x.u.p);
 
         const Lauf l = x.Ausführen(schreiber);
+        const QStringList meldungen = x.u.ui.meldungsTexte() + l.eigene;
 
         QCOMPARE(x.u.ui.unerwarteteFragen, 0);
-        if (medium == Medium::Fehlt || medium == Medium::Ausgehängt) {
-            QCOMPARE(Inhalt(platz), QStringList());
-            QCOMPARE(x.u.ui.meldungsTexte(), l.verweigert);
+        if (medium == Medium::Fehlt || medium == Medium::Ausgehängt || medium == Medium::Verwaist) {
+            QCOMPARE(Inhalt(platz), vorher);
+            QCOMPARE(meldungen, l.verweigert);
             if (!l.quelle.isEmpty())
                 QCOMPARE(Lesen(l.quelle), x.angelegt.value(l.quelle));
             if (l.indexGeleert)
@@ -418,13 +438,61 @@ private slots:
                 QCOMPARE(IndexStand(x.u.p), l.indexVerweigert.isEmpty() ? indexVorher : l.indexVerweigert);
             return;
         }
-        QCOMPARE(x.u.ui.meldungsTexte(), l.geschrieben);
+        QCOMPARE(meldungen, l.geschrieben);
         QVERIFY2(QFileInfo::exists(l.ziel), qPrintable(l.ziel));
         QVERIFY(Inhalt(platz).size() > vorher.size() || schreiber == Schreiber::LeereDatei);
         if (schreiber == Schreiber::LeereDatei)
             QCOMPARE(QFileInfo(l.ziel).size(), 0);
         if (schreiber == Schreiber::Speichern || schreiber == Schreiber::ZeitgesteuertSpeichern)
             QVERIFY(!x.u.p.index.IndexGeändert);
+    }
+
+    // Die Indexdatei auf dem Stick: der Ordner des ausgehängten Sticks hält
+    // noch eine Indexdatei oder ihre "~"-Datei von früher. Speichern legt
+    // keine Sicherungskopie an, Laden holt die "~"-Datei nicht zurück; alles
+    // bleibt, wie es war.
+    void indexdateiImVerwaistenOrdner_data()
+    {
+        QTest::addColumn<bool>("speichern");
+        QTest::newRow("Speichern mit Sicherungskopie") << true;
+        QTest::newRow("Laden holt die temporäre Datei zurück") << false;
+    }
+    void indexdateiImVerwaistenOrdner()
+    {
+        QFETCH(bool, speichern);
+        Umgebung x(Medium::Verwaist);
+        QVERIFY(QDir().mkpath(x.platz));
+        TestEinhängung tmpfs;
+        if (const int e = tmpfs.Einhängen(x.platz))
+            QSKIP(qPrintable(TestEinhängung::Grund(e)));
+        QVERIFY(tmpfs.Aushängen());
+        const QString datei = x.platz + QStringLiteral("/index.kdx");
+        const QString rest = QDir(x.u.ordner.path()).relativeFilePath(speichern ? datei : datei + QLatin1Char('~'));
+        const QByteArray alt = "#TAG:kx102\r\n";
+        x.u.datei(rest, alt);
+        x.einst.strEinstellungenDateiname = datei;
+        x.einst.intEinstellungenBackupsSpeichern = 1;
+        x.u.p.index.IndexGeändert = true;
+        x.u.p.index.IndexDateiZeit = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+        const QStringList vorher = Inhalt(x.platz);
+        const QString frage = QStringLiteral("Die Indexdatei '") + datei
+            + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '") + datei
+            + QStringLiteral("~' eines nicht beendeten Speichervorgangs.\nSie enthält den zuletzt gespeicherten Stand "
+                             "Ihrer Indexdatei, wenn der Speichervorgang nicht mittendrin unterbrochen wurde.\n\n"
+                             "Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
+
+        if (speichern) {
+            DateiSpeichern(x.u.p, x.a, datei, false);
+            QCOMPARE(x.u.ui.meldungsTexte(), QStringList{x.SpeicherFehler()});
+            QVERIFY(x.u.p.index.IndexGeändert);
+        } else {
+            x.u.ui.antworten = {Antwort::Ja};
+            StandardDateiLaden(x.u.p, x.a, false);
+            QCOMPARE(x.u.ui.meldungsTexte(), (QStringList{frage, x.LadeFehler(datei)}));
+        }
+        QCOMPARE(x.u.ui.unerwarteteFragen, 0);
+        QCOMPARE(Inhalt(x.platz), vorher);
+        QCOMPARE(Lesen(x.u.pfad(rest)), alt);
     }
 };
 

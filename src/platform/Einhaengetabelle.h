@@ -1,0 +1,49 @@
+#pragma once
+// Die Einhängetabelle des Prozesses, einmal gelesen und behalten, bis sie
+// sich ändert. Der Kern meldet jede Änderung von /proc/self/mountinfo an einer
+// offenen Datei über poll() (POLLERR|POLLPRI); jede Frage sieht dort nach
+// (ein Systemaufruf) und liest die Tabelle nur neu, wenn sich etwas geändert
+// hat. /etc/fstab wird neu gelesen, sobald stat eine andere Datei zeigt.
+// Mit der Tabelle verfallen die Bezeichnungen und Kennungen, die zu ihren
+// Datenträgern gemerkt wurden: ein eingehängter Datenträger wechselt nicht,
+// ohne dass sich die Tabelle ändert.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+struct Einhängung;
+
+struct Einhängestand {
+    QList<Einhängung> tabelle;  // die Zeilen der Tabelle, in ihrer Reihenfolge
+    QStringList fstab;          // die Einhängepunkte, die fstab nennt, bereinigt ("/" und swap nicht)
+    bool gelesen = false;       // ob sich die Tabelle lesen ließ
+};
+
+// Der gültige Stand. Sicher aus jedem Thread.
+std::shared_ptr<const Einhängestand> EinhängestandHolen();
+
+// Wie oft die Tabelle tatsächlich gelesen und zerlegt wurde.
+quint64 EinhängestandZerlegt();
+
+// Statt /proc/self/mountinfo und /etc/fstab andere Dateien (für Tests); leer:
+// die des Systems. Eine gewöhnliche Datei gilt als geändert, sobald stat eine
+// andere zeigt. Verwirft alles Behaltene.
+void EinhängequellenSetzen(const QString& mountinfo, const QString& fstab);
+
+// Die Einhängepunkte der Zeilen einer fstab, bereinigt; ohne "/", ohne swap
+// und ohne Einträge, die keinen Ordner nennen.
+QStringList EinhängepunkteAusFstab(const QByteArray& text);
+
+// Ein Feld der Tabelle oder der fstab: "\" und drei Oktalziffern stehen für
+// ein Byte (Leerzeichen, Tabulator, Zeilenwechsel, "\").
+QString EinhängefeldEntschlüsseln(const QByteArray& feld);
+
+// Die Bezeichnung des eingehängten Geräts und die Kennung des Dateisystems
+// mit der Gerätenummer st_dev: einmal mit lesen ermittelt und behalten,
+// solange die Tabelle gilt.
+QString BezeichnungBehalten(const QString& gerät, const std::function<QString()>& lesen);
+QByteArray KennungBehalten(quint64 gerät, const std::function<QByteArray()>& lesen);
