@@ -317,6 +317,16 @@ QString PfadVerbinden(const QString& ordner, const QString& name)
     return ordner + QLatin1Char('/') + name;
 }
 
+// Ein Pfad ohne ".", ".." und doppelte Trenner. Ein ".." an der Wurzel bleibt
+// dort, wie im Dateisystem (cleanPath ließe es stehen).
+QString PfadOhneUmwege(const QString& pfad)
+{
+    QString sauber = QDir::cleanPath(pfad);
+    while (sauber.startsWith(QLatin1String("/..")) && (sauber.size() == 3 || sauber[3] == QLatin1Char('/')))
+        sauber.remove(0, 3);
+    return sauber.isEmpty() ? QStringLiteral("/") : sauber;
+}
+
 // Eine Zeile, die eine Adresse "file:…" ist, wie andere Programme Dateien in
 // Playlisten und Dateilisten schreiben.
 bool IstDateiAdresse(QStringView zeile)
@@ -469,7 +479,7 @@ std::optional<QString> PlaylistPfad(const QString& zeile, const QString& ordner,
     }
     for (const QString& form : std::as_const(formen)) {
         for (const QString& basis : {ordner, laufwerk}) {
-            const QString pfad = QDir::cleanPath(PfadVerbinden(basis, form));
+            const QString pfad = PfadOhneUmwege(PfadVerbinden(basis, form));
             if (DateiExistiert(pfad))
                 return pfad;
         }

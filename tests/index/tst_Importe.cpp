@@ -306,16 +306,19 @@ private slots:
         const QString a = u.datei(QStringLiteral("Listen/a.mp3"), "a");
         const QString b = u.datei(QStringLiteral("Listen/Lieder/b.mp3"), "b");
         QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("Listen/sub dir"))));
+        // Über die Wurzel hinaus: ".." an der Wurzel bleibt dort.
+        const QByteArray überDieWurzel = QByteArray("../").repeated(40) + a.mid(1).toUtf8();
         const QString liste = u.datei(QStringLiteral("Listen/liste.m3u"),
             "a.mp3\r\n./a.mp3\r\n../Listen/a.mp3\r\nsub dir/../a.mp3\r\nLieder//b.mp3\r\n./Lieder/./b.mp3\r\n"
-            "Lieder\\..\\Lieder\\b.mp3\r\n");
+            "Lieder\\..\\Lieder\\b.mp3\r\n" + überDieWurzel + "\r\n");
         Prüfliste prüfliste;
         prüfliste.anschließen(u.p);
 
         QVERIFY(PlaylistLesen(u.p, liste, true, true, true));
 
         QCOMPARE(prüfliste.gezeigt.value(0),
-            Zeilen({ { a, true }, { a, true }, { a, true }, { a, true }, { b, true }, { b, true }, { b, true } }));
+            Zeilen({ { a, true }, { a, true }, { a, true }, { a, true }, { b, true }, { b, true }, { b, true },
+                { a, true } }));
         QCOMPARE(IndexPfadListe(u.p), (QStringList { a, b }));
     }
 
