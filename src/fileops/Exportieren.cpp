@@ -230,8 +230,8 @@ void ZeilenSchreiben(const Programm& p, const Feld<qint32>& einträge, const QSt
     case ExportModus::Text: TextZeilen(p, einträge, SpaltentabelleBauen(p, spalten), anführung, trenner, aus); break;
     case ExportModus::Html: HtmlZeilen(p, einträge, SpaltentabelleBauen(p, spalten), aus); break;
     case ExportModus::Playliste:
-        // Nur die kleine Endung zählt: "liste.PLS" wird eine M3U-Liste.
-        if (pfad.endsWith(QLatin1String("pls")))
+        // Die Endung in jeder Schreibweise: "liste.PLS" ist eine PLS-Liste.
+        if (pfad.endsWith(QLatin1String("pls"), Qt::CaseInsensitive))
             PlsZeilen(p, einträge, aus);
         else
             M3uZeilen(p, einträge, aus);

@@ -17,6 +17,7 @@
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -316,6 +317,81 @@ QString PfadVerbinden(const QString& ordner, const QString& name)
     return ordner + QLatin1Char('/') + name;
 }
 
+// Ein Pfad ohne ".", ".." und doppelte Trenner. Ein ".." an der Wurzel bleibt
+// dort, wie im Dateisystem (cleanPath ließe es stehen).
+QString PfadOhneUmwege(const QString& pfad)
+{
+    QString sauber = QDir::cleanPath(pfad);
+    while (sauber.startsWith(QLatin1String("/..")) && (sauber.size() == 3 || sauber[3] == QLatin1Char('/')))
+        sauber.remove(0, 3);
+    return sauber.isEmpty() ? QStringLiteral("/") : sauber;
+}
+
+// Eine Zeile, die eine Adresse "file:…" ist, wie andere Programme Dateien in
+// Playlisten und Dateilisten schreiben.
+bool IstDateiAdresse(QStringView zeile)
+{
+    return zeile.startsWith(u"file:", Qt::CaseInsensitive);
+}
+
+// Der Pfad einer Datei dieses Rechners zu einer "file:"-Adresse, mit
+// aufgelösten %-Zeichen; nullopt für jede andere Adresse.
+std::optional<QString> DateiAdressePfad(const QUrl& url)
+{
+    // Nur Dateien dieses Rechners: eine Adresse mit fremdem Rechnernamen
+    // ergäbe "//rechner/pfad", unter Linux ein lokaler Pfad, den sie nicht meint.
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QString rechner = url.host();
+    if (!rechner.isEmpty() && rechner.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    QString pfad = url.path(QUrl::FullyDecoded);
+    // "file:////m/a" nennt unter Linux dieselbe Datei wie "/m/a"; mit zwei
+    // Schrägstrichen am Anfang läse sie jeder als Rechnernamen.
+    while (pfad.startsWith(QLatin1String("//")))
+        pfad.remove(0, 1);
+    // Ein NUL ("%00") kann in keinem Linux-Pfad stehen.
+    if (!pfad.startsWith(QLatin1Char('/')) || pfad.contains(QChar(0)))
+        return std::nullopt;
+    return pfad;
+}
+
+// Die Namen eines Texts in ihrer Reihenfolge: eine Zeile, die eine
+// "file:"-Adresse ist (eine gesicherte Dateiliste), nennt ihre Datei ganz;
+// der Text zwischen solchen Zeilen geht durch die Namenssuche.
+QStringList NamenUndAdressenSuchen(const QString& text, const std::function<void(qint64)>& fortschritt,
+                                   const QStringList& endungen)
+{
+    QStringList namen;
+    qsizetype stückAnfang = 0;
+    const auto stückDurchsuchen = [&](qsizetype ende) {
+        if (ende <= stückAnfang)
+            return;
+        const qsizetype versatz = stückAnfang;
+        namen += DateinamenSuchen(
+            text.mid(versatz, ende - versatz),
+            [&](qint64 wert) {
+                if (fortschritt)
+                    fortschritt(versatz + wert);
+            },
+            endungen);
+    };
+    qsizetype zeilenAnfang = 0;
+    for (const PlaylistZeile& z : ZeilenMitPosition(text)) {
+        if (IstDateiAdresse(z.text)) {
+            stückDurchsuchen(zeilenAnfang);
+            if (const std::optional<QString> pfad = DateiAdressePfad(QUrl(z.text)))
+                namen.append(*pfad);
+            if (fortschritt)
+                fortschritt(z.nächsteAb);
+            stückAnfang = z.nächsteAb;
+        }
+        zeilenAnfang = z.nächsteAb;
+    }
+    stückDurchsuchen(text.size());
+    return namen;
+}
+
 } // namespace
 
 bool DateiMitDateinamenLesen(Programm& p, const QString& quelle, bool ausDatei, bool listeAktualisieren,
@@ -347,7 +423,7 @@ bool DateiMitDateinamenLesen(Programm& p, const QString& quelle, bool ausDatei, 
 
     FortschrittZeigenStarten(p, text.size(), false, true, false, QStringLiteral("Datei lesen..."));
     HinzufügenVorbereiten(p);
-    const QStringList namen = DateinamenSuchen(
+    const QStringList namen = NamenUndAdressenSuchen(
         text, [&p](qint64 wert) { FortschrittZeigen(p, wert, QStringLiteral("-")); }, EingetrageneEndungen(p));
     for (const QString& name : namen)
         p.importe.zeilen.append({name, ExistiertText(name)});
@@ -379,12 +455,16 @@ QList<PlaylistEintrag> PlaylistEinträge(const QString& text, bool pls)
 
 namespace {
 
-// Der Pfad zu einer Zeile der Playliste: absolute Zeilen, wie sie sind;
-// relative zum Ordner der Playliste, sonst zur Wurzel ihres Laufwerks.
-// Eine Zeile aus Windows ("Musik\a.mp3"), die es so nicht gibt, gilt auch
-// mit "/" als Trenner. nullopt: keine Datei zu finden.
+// Der Pfad zu einer Zeile der Playliste: absolute Zeilen, wie sie sind, eine
+// "file:"-Adresse als ihr Pfad; relative zum Ordner der Playliste, sonst zur
+// Wurzel ihres Laufwerks, ohne ".", ".." und doppelte Trenner, so dass jede
+// Datei einen Pfad hat, wie sie auch genannt ist. Eine Zeile aus Windows
+// ("Musik\a.mp3"), die es so nicht gibt, gilt auch mit "/" als Trenner.
+// nullopt: keine Datei zu finden.
 std::optional<QString> PlaylistPfad(const QString& zeile, const QString& ordner, const QString& laufwerk)
 {
+    if (IstDateiAdresse(zeile))
+        return DateiAdressePfad(QUrl(zeile));
     if (zeile.startsWith(QLatin1Char('/')) || zeile[1] == QLatin1Char(':'))
         return zeile;
     QStringList formen{zeile};
@@ -399,7 +479,7 @@ std::optional<QString> PlaylistPfad(const QString& zeile, const QString& ordner,
     }
     for (const QString& form : std::as_const(formen)) {
         for (const QString& basis : {ordner, laufwerk}) {
-            const QString pfad = PfadVerbinden(basis, form);
+            const QString pfad = PfadOhneUmwege(PfadVerbinden(basis, form));
             if (DateiExistiert(pfad))
                 return pfad;
         }
@@ -447,21 +527,8 @@ Feld<QString> DateilisteLesen(const QMimeData& daten)
     if (!daten.hasUrls())
         return pfade;
     for (const QUrl& url : daten.urls()) {
-        // Nur Dateien dieses Rechners: eine Adresse mit fremdem Rechnernamen
-        // ergäbe "//rechner/pfad", unter Linux ein lokaler Pfad, den sie nicht meint.
-        if (!url.isLocalFile())
-            continue;
-        const QString rechner = url.host();
-        if (!rechner.isEmpty() && rechner.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
-            continue;
-        QString pfad = url.path(QUrl::FullyDecoded);
-        // "file:////m/a" nennt unter Linux dieselbe Datei wie "/m/a"; mit zwei
-        // Schrägstrichen am Anfang läse sie jeder als Rechnernamen.
-        while (pfad.startsWith(QLatin1String("//")))
-            pfad.remove(0, 1);
-        // Ein NUL ("%00") kann in keinem Linux-Pfad stehen.
-        if (pfad.startsWith(QLatin1Char('/')) && !pfad.contains(QChar(0)))
-            pfade.anhängen(pfad);
+        if (const std::optional<QString> pfad = DateiAdressePfad(url))
+            pfade.anhängen(*pfad);
     }
     return pfade;
 }

@@ -70,7 +70,8 @@ struct PlaylistEintrag {
 QList<PlaylistEintrag> PlaylistEinträge(const QString& text, bool pls);
 
 // --- Importe -----------------------------------------------------------------
-// Sucht Dateinamen in einer Datei (ausDatei) oder im Text quelle, zeigt sie mit
+// Sucht Dateinamen in einer Datei (ausDatei) oder im Text quelle (eine Zeile,
+// die eine "file:"-Adresse ist, nennt ihre Datei ganz), zeigt sie mit
 // zusammenfassung in der Prüfliste und fügt sie hinzu. listeAktualisieren:
 // die Ergebnisliste nachführen; markieren: die neuen Zeilen wählen (nur mit
 // listeAktualisieren). true, wenn der Import bis zu seiner Statusmeldung kam.
@@ -78,8 +79,9 @@ bool DateiMitDateinamenLesen(Programm& p, const QString& quelle, bool ausDatei, 
                              bool markieren, bool zusammenfassung);
 
 // Liest eine Playliste Zeile für Zeile (M3U; bei ".pls" die Pfade der
-// "File<n>="-Zeilen); relative Zeilen gelten zum Ordner der Playliste, dann
-// zur Wurzel ihres Laufwerks, eine Zeile mit "\" auch mit "/" als Trenner.
+// "File<n>="-Zeilen); eine "file:"-Adresse nennt ihre Datei; relative Zeilen
+// gelten zum Ordner der Playliste, dann zur Wurzel ihres Laufwerks, ohne ".",
+// ".." und doppelte Trenner, eine Zeile mit "\" auch mit "/" als Trenner.
 // Schalter und Antwort wie oben.
 bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bool markieren, bool zusammenfassung);
 

@@ -219,23 +219,26 @@ void TagZeileWerte(QStringView pfad, const IndexEintrag& e, Schreiben&& schreibe
     const ZahlPuffer qualität = Dezimal(e.Datei_Qualität);
     const char16_t bewertung = e.Tag_ID3v2_Qualität;
 
-    // Auch ein ID3v2-Teil von AutoTAG (Zustand 3) braucht die langen Zeilen,
-    // sonst ginge er beim Speichern verloren.
-    const bool id3v2 = e.TAG_Gelesen[1] == 1 || e.TAG_Gelesen[1] == 3;
-    // Ohne ID3v2-Tag bleiben Tag-Größe und Bewertung leer, solange sie 0 sind:
-    // beide Felder setzen beim Laden den ID3v2-Zustand, und eine lange Zeile nur
-    // wegen Notizen oder Bewertung käme sonst mit einem Tag zurück.
-    const bool tagGrößeSchreiben = id3v2 || e.Tag_ID3v2_TAGGröße != 0;
-    const bool bewertungSchreiben = id3v2 || e.Tag_ID3v2_Qualität != 0;
+    // Was beim Laden einen Tag-Zustand setzt, folgt allein dem Zustand des
+    // Eintrags, nicht den Werten seiner Glieder: ohne Tag stehen dort -1 und
+    // "keine Bewertung", und ein Leser, der ein Tag ablehnt, hat Version und
+    // Größe oft schon gesetzt. Ein Teil, den der Eintrag nicht hat, bleibt
+    // leer und kommt ohne Tag zurück. Auch ein Teil von AutoTAG (Zustand 3)
+    // wird geschrieben, sonst ginge er beim Speichern verloren.
+    const auto vorhanden = [&e](int teil) { return e.TAG_Gelesen[teil] == 1 || e.TAG_Gelesen[teil] == 3; };
+    const bool id3v1 = vorhanden(0);
+    const bool id3v2 = vorhanden(1);
+    const auto v1 = [id3v1](QStringView w) { return id3v1 ? w : QStringView(); };
+    const auto v2 = [id3v2](QStringView w) { return id3v2 ? w : QStringView(); };
     const QStringView werte[43] = {
         pfad,
-        e.Tag_ID3v1_Album,
-        e.Tag_ID3v1_Interpret,
-        e.Tag_ID3v1_Kommentar,
-        genre,
-        e.Tag_ID3v1_Titel,
-        e.Tag_ID3v1_Track,
-        e.Tag_ID3v1_Jahr,
+        v1(e.Tag_ID3v1_Album),
+        v1(e.Tag_ID3v1_Interpret),
+        v1(e.Tag_ID3v1_Kommentar),
+        v1(genre),
+        v1(e.Tag_ID3v1_Titel),
+        v1(e.Tag_ID3v1_Track),
+        v1(e.Tag_ID3v1_Jahr),
         größe.sicht(),
         e.Datei_Wechselmedium,
         bitrate.sicht(),
@@ -248,35 +251,35 @@ void TagZeileWerte(QStringView pfad, const IndexEintrag& e, Schreiben&& schreibe
         e.Header_Mode,
         anzahl.sicht(),
         e.Datei_AngefordertGespieltAm,
-        e.Tag_ID3v2_PCNT,
-        e.Tag_ID3v2_TALB,
-        e.Tag_ID3v2_TCOP,
-        e.Tag_ID3v2_TENC,
-        e.Tag_ID3v2_TCON,
-        e.Tag_ID3v2_TPUB,
-        e.Tag_ID3v2_TPE1,
-        e.Tag_ID3v2_TYER,
+        v2(e.Tag_ID3v2_PCNT),
+        v2(e.Tag_ID3v2_TALB),
+        v2(e.Tag_ID3v2_TCOP),
+        v2(e.Tag_ID3v2_TENC),
+        v2(e.Tag_ID3v2_TCON),
+        v2(e.Tag_ID3v2_TPUB),
+        v2(e.Tag_ID3v2_TPE1),
+        v2(e.Tag_ID3v2_TYER),
         e.Tag_ID3v2_COMM,
-        e.Tag_ID3v2_TLEN,
-        e.Tag_ID3v2_WXXX,
-        e.Tag_ID3v2_TMED,
-        e.Tag_ID3v2_TSSE,
-        e.Tag_ID3v2_TCOM,
-        e.Tag_ID3v2_TLAN,
-        tagGrößeSchreiben ? tagGröße.sicht() : QStringView(),
-        e.Tag_ID3v2_Version,
-        e.Tag_ID3v2_TRCK,
-        e.Tag_ID3v2_TOPE,
-        e.Tag_ID3v2_TIT2,
-        bewertungSchreiben ? QStringView(&bewertung, 1) : QStringView(),
+        v2(e.Tag_ID3v2_TLEN),
+        v2(e.Tag_ID3v2_WXXX),
+        v2(e.Tag_ID3v2_TMED),
+        v2(e.Tag_ID3v2_TSSE),
+        v2(e.Tag_ID3v2_TCOM),
+        v2(e.Tag_ID3v2_TLAN),
+        v2(tagGröße.sicht()),
+        v2(e.Tag_ID3v2_Version),
+        v2(e.Tag_ID3v2_TRCK),
+        v2(e.Tag_ID3v2_TOPE),
+        v2(e.Tag_ID3v2_TIT2),
+        v2(QStringView(&bewertung, 1)),
         e.Datei_BenutzerDaten,
         qualität.sicht(),
     };
-    // Die langen Zeilen, sobald eines der Felder 21 bis 43 etwas hält: auch der
-    // ID3v2-Kommentar (er setzt keinen Zustand) und eine negative Bewertung
-    // gingen in 20 Feldern verloren.
-    const bool lang = id3v2 || e.Datei_Qualität != 0
-        || std::any_of(werte + 20, werte + 42, [](QStringView w) { return !w.isEmpty(); });
+    // Die langen Zeilen für ein ID3v2-Tag, Notizen, eine Bewertung (auch eine
+    // negative) und den ID3v2-Kommentar, der keinen Zustand setzt: in 20
+    // Feldern gingen sie verloren.
+    const bool lang = id3v2 || e.Datei_Qualität != 0 || !e.Datei_BenutzerDaten.isEmpty()
+        || !e.Tag_ID3v2_COMM.isEmpty();
     schreiben(werte, lang ? 43 : 20);
 }
 

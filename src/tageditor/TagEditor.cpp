@@ -70,6 +70,10 @@ void UnvollendetMelden(Programm& p, TagEditorFenster& f)
     if (f.SpeichernUnvollendetGemeldet == f.txtDateinameTipp)
         return;
     f.SpeichernUnvollendetGemeldet = f.txtDateinameTipp;
+    // Erst die Datei, um die es geht, dann die Meldung: der Benutzer liest sie
+    // nicht über der vorigen.
+    if (f.sichtbar && f.StandZeigen)
+        f.StandZeigen();
     p.ui.Meldung(f.SpeichernUnvollendet, MeldungsSymbol::Ausrufezeichen);
 }
 

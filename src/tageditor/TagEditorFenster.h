@@ -107,6 +107,9 @@ struct TagEditorFenster {
     std::function<void()> Verbergen;
     // Zwischen zwei Dateien eines Funktionslaufs: das Fenster zeigt den Stand.
     std::function<void()> Zwischenstand;
+    // Das Fenster zeigt sofort, was hier steht: die eben gewählte Datei vor
+    // einer Meldung über sie.
+    std::function<void()> StandZeigen;
     // Die Dialoge der Funktionen: "AutoTAG einstellen" (modal, speichert
     // selbst) und die Wahl der Felder für "Felder kopieren..." (die
     // angekreuzten Feldnamen; nullopt bei Abbrechen).

@@ -134,6 +134,7 @@ frmTag::frmTag(Programm& p, QWidget* eltern)
         QCoreApplication::processEvents();
         setEnabled(true);
     };
+    f.StandZeigen = [this] { FensterFüllen(); };
     f.AutoTagEinstellen = [this] { autoTagDialog()->Zeigen(); };
     f.FelderWählen = [this] { return feldDialog()->Wählen(); };
     f.Verbergen = [this] {

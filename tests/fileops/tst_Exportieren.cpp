@@ -153,7 +153,7 @@ private slots:
         QTest::newRow("PLS erweitert") << "liste-erweitert.pls" << 2 << "" << "" << 1;
         QTest::newRow("M3U") << "liste.m3u" << 2 << "" << "" << 0;
         QTest::newRow("M3U erweitert") << "liste-erweitert.m3u" << 2 << "" << "" << 1;
-        QTest::newRow("PLS groß geschrieben wird M3U") << "liste-gross.PLS" << 2 << "" << "" << 1;
+        QTest::newRow("PLS in Großbuchstaben") << "liste-gross.PLS" << 2 << "" << "" << 1;
     }
 
     void muster()

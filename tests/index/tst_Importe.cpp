@@ -239,6 +239,89 @@ private slots:
         QCOMPARE(u.p.ergebnisliste.rowCount(), 0);
     }
 
+    // Listen, wie der Playlist-Schreiber der GNOME-Player sie schreibt, wenn
+    // die Liste nicht neben der Musik liegt, und eine gesicherte
+    // text/uri-list: jede Datei als "file:"-Adresse mit %-Zeichen, auch über
+    // "localhost". Eine Adresse eines anderen Rechners nennt keine Datei hier.
+    void dateiAdressen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("vorlage"); // %1, %2, %3: die Adressen, %4: c als Pfad
+        QTest::addColumn<bool>("playliste");
+        QTest::addColumn<QStringList>("erwartet"); // Namen aus a, b, c
+        QTest::newRow("PLS")
+            << "liste.pls"
+            << "[playlist]\nX-GNOME-Title=Liste\nNumberOfEntries=3\nFile1=%1\nTitle1=Ein Lied\nFile2=%2\n"
+               "Title2=Gr\u00FC\u00DFe\nFile3=%3\n"
+            << true << QStringList { "a", "b" };
+        QTest::newRow("M3U") << "liste.m3u"
+                             << "#EXTM3U\n#EXTINF:-1,Ein Lied\n%1\n#EXTINF:-1,Gr\u00FC\u00DFe\n%2\n%3\n%4\n"
+                             << true << QStringList { "a", "b", "c" };
+        QTest::newRow("Dateiliste") << "liste.txt" << "%1\r\n%4\r\n%3\r\n%2\r\n" << false
+                                    << QStringList { "a", "c", "b" };
+    }
+    void dateiAdressen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, vorlage);
+        QFETCH(bool, playliste);
+        QFETCH(QStringList, erwartet);
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 0;
+        const QMap<QString, QString> pfade { { "a", u.datei(QStringLiteral("Musik/Ein Lied.mp3"), "a") },
+            { "b", u.datei(QStringLiteral("Musik/Grüße & 100%.mp3"), "b") },
+            { "c", u.datei(QStringLiteral("Musik/c.mp3"), "c") } };
+        // Wie die Adressen dort entstehen: jedes Byte außer Buchstaben, Ziffern,
+        // "-._~" und den erlaubten Trennern als %XX.
+        const auto adresse = [](const QString& rechner, const QString& pfad) {
+            return QStringLiteral("file://") + rechner
+                + QString::fromLatin1(pfad.toUtf8().toPercentEncoding("!$&'()*+,;=:@/"));
+        };
+        const QString text = vorlage.arg(adresse({}, pfade["a"]), adresse(QStringLiteral("localhost"), pfade["b"]),
+            adresse(QStringLiteral("anderer-rechner"), pfade["c"]), pfade["c"]);
+        QVERIFY(text.contains(QStringLiteral("Ein%20Lied.mp3")));
+        const QString liste = u.datei(QStringLiteral("Listen/") + name, text.toUtf8());
+
+        if (playliste)
+            QVERIFY(PlaylistLesen(u.p, liste, true, true, true));
+        else
+            QVERIFY(DateiMitDateinamenLesen(u.p, liste, true, true, true, true));
+
+        QStringList soll;
+        for (const QString& n : erwartet)
+            soll << pfade[n];
+        QCOMPARE(IndexPfadListe(u.p), soll);
+        QCOMPARE(u.ui.statusMeldungen.last(), QStringLiteral("%1 Datei(en) hinzugefügt").arg(soll.size()));
+    }
+
+    // Relative Zeilen, die dieselbe Datei auf verschiedenen Wegen nennen
+    // ("./", "..", doppelte Trenner): mit "keine Doppelten" kommt sie einmal in
+    // den Index, unter ihrem kurzen Pfad; die Prüfliste zeigt ihn auch so.
+    void relativeWegeZurSelbenDatei()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenKeineDoppelten = 1;
+        const QString a = u.datei(QStringLiteral("Listen/a.mp3"), "a");
+        const QString b = u.datei(QStringLiteral("Listen/Lieder/b.mp3"), "b");
+        QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("Listen/sub dir"))));
+        // Über die Wurzel hinaus: ".." an der Wurzel bleibt dort.
+        const QByteArray überDieWurzel = QByteArray("../").repeated(40) + a.mid(1).toUtf8();
+        const QString liste = u.datei(QStringLiteral("Listen/liste.m3u"),
+            "a.mp3\r\n./a.mp3\r\n../Listen/a.mp3\r\nsub dir/../a.mp3\r\nLieder//b.mp3\r\n./Lieder/./b.mp3\r\n"
+            "Lieder\\..\\Lieder\\b.mp3\r\n" + überDieWurzel + "\r\n");
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+
+        QVERIFY(PlaylistLesen(u.p, liste, true, true, true));
+
+        QCOMPARE(prüfliste.gezeigt.value(0),
+            Zeilen({ { a, true }, { a, true }, { a, true }, { a, true }, { b, true }, { b, true }, { b, true },
+                { a, true } }));
+        QCOMPARE(IndexPfadListe(u.p), (QStringList { a, b }));
+    }
+
     // Eine Playliste aus Windows, in UTF-8: Zeilen mit "\\" als Trenner (auch
     // ab der Wurzel), Namen außerhalb von Windows-1252 und ein Kommentar mit
     // einem Byte in Windows-1252, das nur seine eigene Zeile betrifft.

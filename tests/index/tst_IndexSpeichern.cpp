@@ -3,6 +3,8 @@
 // und Speichern, die mittendrin scheitern, ohne die alte Datei anzurühren.
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
+#include "formats/MedienBau.h"
+#include "formats/Medien.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
@@ -303,6 +305,87 @@ private slots:
         QVERIFY(b.laden());
         IndexVergleichen(b.u.p.index, a.u.p.index);
         QVERIFY(b.optionen == a.optionen);
+    }
+
+    // Was ein Eintrag über seine Tags weiß, kommt aus der Indexdatei zurück:
+    // eine Datei ohne Tag und eine, deren ID3v2-Tag der Leser ablehnt (er hat
+    // Version und Größe schon gesetzt), kommen ohne ID3v2 zurück, auch mit
+    // Notizen oder Bewertung in der langen Zeile; eine WAV-Datei, deren Eintrag
+    // vorher ein ID3v1-Tag hatte, ohne ID3v1. Speichern, Laden, Speichern
+    // gibt dieselben Bytes.
+    void tagZustaendeRundweg_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<QString>("benutzerDaten");
+        QTest::addColumn<qint16>("qualitaet");
+        QTest::addColumn<int>("id3v1");
+        QTest::addColumn<int>("id3v2");
+        QTest::addColumn<int>("felder");
+        QByteArray audio;
+        while (audio.size() < 4170)
+            audio += bau::Mpeg(0xFFFB9064, 417);
+        const QByteArray tag = bau::Id3v2(3, bau::Text23("TIT2", "Abgerissen") + bau::Frame23("APIC", QByteArray(3000, 'x')));
+        const QByteArray erweitert = bau::Id3v2(3, QByteArray("\x7F\0\0\x06", 4) + QByteArray(6, '\0')
+                + bau::Text23("TIT2", "Kopf kaputt"), 0, 0x40);
+        const QByteArray v1 = bau::Id3v1("Titel", "Jemand", "Album", "1999", "", 17);
+        const QString mp3 = QStringLiteral("lied.mp3");
+        QTest::newRow("ohne Tag") << mp3 << audio << QString() << qint16(0) << 2 << 2 << 20;
+        QTest::newRow("ohne Tag, mit Notizen") << mp3 << audio << QStringLiteral("Notiz") << qint16(0) << 2 << 2 << 43;
+        QTest::newRow("ohne Tag, mit Bewertung") << mp3 << audio << QString() << qint16(4) << 2 << 2 << 43;
+        QTest::newRow("ID3v2-Tag reicht über das Dateiende") << mp3 << tag.left(600) << QString() << qint16(0) << 2 << 2 << 20;
+        QTest::newRow("ID3v2-Tag reicht über das Dateiende, mit Notizen")
+            << mp3 << tag.left(600) << QStringLiteral("Notiz") << qint16(0) << 2 << 2 << 43;
+        QTest::newRow("ID3v2-Tag mit unbrauchbarem erweitertem Kopf, ID3v1")
+            << mp3 << erweitert + audio + v1 << QString() << qint16(0) << 1 << 2 << 20;
+        QTest::newRow("WAV, vorher mit ID3v1") << QStringLiteral("lied.wav") << bau::Wav(2, 44100, 16, 4000) << QString()
+                                               << qint16(0) << 2 << 2 << 20;
+        QTest::newRow("beide Tags") << mp3 << tag + audio + v1 << QString() << qint16(0) << 1 << 1 << 43;
+    }
+    void tagZustaendeRundweg()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, datei);
+        QFETCH(QString, benutzerDaten);
+        QFETCH(qint16, qualitaet);
+        QFETCH(int, id3v1);
+        QFETCH(int, id3v2);
+        QFETCH(int, felder);
+        Aufbau a;
+        // Die Dateitypen, wie das Laden sie ergänzt: das zweite Speichern schreibt dieselben.
+        StandardDateitypenErgänzen(a.optionen, a.u.p.konstanten);
+        a.u.p.indexOptionen = a.optionen;
+        // Wie nach dem Hinzufügen als MP3 mit ID3v1: "Dateien neu lesen" liest den Eintrag neu.
+        a.einträge(1);
+        const QString pfad = a.u.datei(name, datei);
+        IndexZustand& index = a.u.p.index;
+        index.IndexPfade[1] = pfad;
+        IndexEintrag& e = index.IndexEintrag[1];
+        e = MedienInfosLesen(a.u.p, pfad, e, QStringLiteral("1111"), false, true, false, MedienLeseUmgebungAus(a.u.p));
+        e.Datei_BenutzerDaten = benutzerDaten;
+        e.Datei_Qualität = qualitaet;
+        QCOMPARE(int(e.TAG_Gelesen[0]), id3v1);
+        QCOMPARE(int(e.TAG_Gelesen[1]), id3v2);
+
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        const QByteArray erste = Lesen(a.pfad);
+        const qsizetype zeile = erste.indexOf("#TAG:", 5);
+        QVERIFY(zeile > 0);
+        const QByteArray längen = erste.mid(zeile + 5, erste.indexOf('|', zeile) - zeile - 5);
+        QCOMPARE(int(längen.count('/')) + 1, felder);
+
+        Aufbau b;
+        b.pfad = a.pfad;
+        QVERIFY(b.laden());
+        QCOMPARE(b.u.p.index.IndexAnzahl, 1);
+        const IndexEintrag& geladen = b.u.p.index.IndexEintrag[1];
+        QCOMPARE(int(geladen.TAG_Gelesen[0]), id3v1);
+        QCOMPARE(int(geladen.TAG_Gelesen[1]), id3v2);
+        QCOMPARE(QString(geladen.Datei_BenutzerDaten), benutzerDaten);
+        QCOMPARE(geladen.Datei_Qualität, qualitaet);
+        b.u.p.index.IndexGeändert = true;
+        QCOMPARE(b.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(Lesen(b.pfad), erste);
     }
 
     void leererIndex()

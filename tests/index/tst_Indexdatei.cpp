@@ -473,6 +473,7 @@ private slots:
         e.Tag_ID3v1_Interpret = QString(QChar(0xDE00)) + QStringLiteral("b");
         e.Tag_ID3v1_Titel = QStringLiteral("\U0001F3B5 Ünter € \u20AC\r");
         e.Tag_ID3v1_Genre = QString(QChar(0x20AC));
+        e.TAG_Gelesen[0] = 1;
         e.Datei_BenutzerDaten = QStringLiteral("x\r\u200B\ny\r");
         QTest::newRow("halbe Ersatzzeichen, Vierbyte-Zeichen, CR") << e << 43;
         // Lange Werte: Ersatzzeichen und CR an jeder Stelle eines Achterblocks.
@@ -481,6 +482,7 @@ private slots:
             QString titel = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
             titel.insert(stelle + 8, QChar(0xDBFF));
             e.Tag_ID3v1_Titel = titel;
+            e.TAG_Gelesen[0] = 1;
             QString titel2 = QStringLiteral("ABCDEFGHIJKLMNOP\u00E4QRS\U0001F3B5TUVWXYZabcdefgh");
             titel2.insert(stelle, QStringLiteral("\r\n"));
             e.Tag_ID3v2_TIT2 = titel2;
@@ -527,6 +529,7 @@ private slots:
         // Die Bytes, wie der Schreiber sie legt: Längen leer für leere Werte, Zahlen immer.
         IndexEintrag e = Start();
         e.Tag_ID3v1_Interpret = "Abc";
+        e.TAG_Gelesen[0] = 1;
         e.Datei_Grösse = 12;
         QString zeile;
         TagZeileSchreiben(zeile, u"/a", e);

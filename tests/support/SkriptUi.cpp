@@ -33,6 +33,8 @@ static T nimm(std::deque<T>& schlange, T ersatz, int& unerwartet)
 Antwort SkriptUi::Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
                           const QString& titel)
 {
+    if (beiMeldung)
+        beiMeldung(text);
     Antwort antwort;
     if (antworten.empty()) {
         antwort = StandardAntwort(knöpfe, standardKnopf);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 
 struct AufgezeichneteMeldung {
     QString text;
@@ -38,6 +39,9 @@ public:
     int abbrechenNach = -1;
 
     QList<AufgezeichneteMeldung> meldungen;
+    // Läuft bei jeder Meldung, solange sie aussteht: was die Fenster zeigen,
+    // während der Benutzer sie liest.
+    std::function<void(const QString& text)> beiMeldung;
     QStringList eingabeAufforderungen;
     QStringList dialogTitel;
     // Die Laufwerke, die jede Ordnerwahl zusätzlich anbot.

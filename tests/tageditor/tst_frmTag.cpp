@@ -470,6 +470,53 @@ private slots:
         QCOMPARE(Inhalt(t.pfade[0]), sperre.inhalt);
     }
 
+    // "Nächste >" auf eine Datei, deren abgebrochenes Speichern sich nicht
+    // nachholen lässt: die Meldung kommt, wenn das Fenster schon diese Datei
+    // zeigt (gesperrt, mit dem Eintrag des Index), nicht noch die vorige.
+    void abgebrochenesSpeichernMeldungNachDemZeigen()
+    {
+        Umgebung t(Umgebung::OhneDateien {});
+        t.Datei(QStringLiteral("Erstes.mp3"), Audio(4170, 3) + bau::Id3v1("Titel eins", "Jemand", "A", "1999", "", 17));
+        t.Datei(QStringLiteral("Zweites.mp3"), Audio(4170, 4) + bau::Id3v1("Titel zwei", "Jemand", "A", "1999", "", 17));
+        for (qint32 i = 1; i <= 2; ++i)
+            t.u.p.index.IndexEintrag[i] = MedienInfosLesen(t.u.p, t.pfade[i - 1], t.u.p.index.IndexEintrag[i],
+                QStringLiteral("1111"), false, true, true, MedienLeseUmgebungAus(t.u.p));
+        const gesperrt::GesperrtesSpeichern sperre(
+            t.u.p, t.pfade[1], bau::Id3v1("Ganz anderer Titel", "Niemand", "A", "1999", "", 17));
+        if (!sperre.gesperrt())
+            QSKIP("Die Datei lässt sich hier nicht schützen.");
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        struct Anblick {
+            QString datei, tipp, titel;
+            bool speichern = true;
+        };
+        QList<Anblick> beiMeldung;
+        t.u.ui.beiMeldung = [&](const QString&) {
+            beiMeldung.append({ form->txtDateiname->currentText(), form->txtDateiname->toolTip(),
+                form->txtTitel->text(),
+                form->cmdTAGSpeichern->isEnabled() || form->cmdTagSpeichernV2->isEnabled()
+                    || form->cmdTAGSpeichernAlles->isEnabled() });
+        };
+        QString titelDanach;
+        QTimer::singleShot(0, form, [&] {
+            QCOMPARE(form->txtTitel->text(), QStringLiteral("Titel eins"));
+            QTest::mouseClick(form->cmdNächster, Qt::LeftButton);
+            titelDanach = form->txtTitel->text();
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1, 2 }, nullptr);
+        QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt::GesperrtesSpeichern::Meldung(t.pfade[1]) });
+        QCOMPARE(beiMeldung.size(), 1);
+        QCOMPARE(beiMeldung[0].datei, QStringLiteral("Zweites.mp3"));
+        QCOMPARE(beiMeldung[0].tipp, t.pfade[1]);
+        QCOMPARE(beiMeldung[0].titel, QStringLiteral("Titel zwei"));
+        QVERIFY(!beiMeldung[0].speichern);
+        QCOMPARE(titelDanach, QStringLiteral("Titel zwei"));
+        QCOMPARE(Inhalt(t.pfade[1]), sperre.inhalt);
+    }
+
     // Die Abfrage des Players zählt weiter, während der Editor offen ist: ein
     // Speichern behält, was sie in den Index schrieb, bis in die Indexdatei.
     void abspielzahlUeberlebtSpeichern()
