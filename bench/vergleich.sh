@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Jede Geschwindigkeitsmessung neben ihrem Vergleich im selben Lauf: Laden und
 # Standardsuche neben grep über dieselbe Indexdatei, "nicht existieren" neben
-# stat() derselben Pfade, Neulesen, Medienlesen und Tag-Speichern neben TagLib,
+# stat() derselben Pfade, Neulesen, Medienlesen und Tag-Speichern neben TagLib
+# (das Tag-Speichern des Editors auch neben dem Schreiber allein),
 # Kopieren in einen vollen Ordner neben Kopieren in einen leeren, dazu AutoDJ
 # und die Abfrage des Players allein. Baut dafür build/bench
 # (Release, ohne Tests) und gibt am Ende eine Übersicht der Verhältnisse aus;

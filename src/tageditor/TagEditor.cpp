@@ -19,6 +19,7 @@
 #include "tageditor/TagFelder.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -373,11 +374,17 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
     // Ist die Datei nicht zu erreichen, wird nichts geschrieben und nichts
     // zurückgelesen: der Eintrag im Index bleibt, wie er ist.
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
-    switch (DateiNichtVerfügbarPrüfen(p, e, false)) {
+    std::optional<bool> ohneFrage;
+    switch (DateiNichtVerfügbarPrüfen(p, e, false, &ohneFrage)) {
     case NichtVerfügbarAntwort::Weiter: break;
     case NichtVerfügbarAntwort::Abbrechen: return TeilSpeichernErgebnis::Abgebrochen;
     default: return TeilSpeichernErgebnis::Übergangen;
     }
+    // Die Prüfung hat eben das Medium im Laufwerk der Datei gelesen; das
+    // Zurücklesen nimmt seine Kennung, statt sie noch einmal zu fragen. Nach
+    // einer Frage (ein Medium wurde eingelegt) fragt es selbst.
+    const std::optional<QString> medium
+        = ohneFrage ? std::optional<QString>(p.wechselmedien.LetzteMediumKennung) : std::nullopt;
 
     bool gescheitert = false;
     for (const TeilPlan t : { TeilPlan { TagTeil::ID3v1, 0, leer1 }, TeilPlan { TagTeil::ID3v2, 1, leer2 },
@@ -403,12 +410,13 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
     const TeilSpeichernErgebnis ergebnis = gescheitert ? TeilSpeichernErgebnis::Gescheitert
         : f.TagSpeichernErfolg                         ? TeilSpeichernErgebnis::Geschrieben
                                                        : TeilSpeichernErgebnis::Übergangen;
-    if (!MedienInfosEintragen(p, f, arbeit, pfad, RückleseMaske(teil), false))
+    bool vorhanden = false;
+    if (!MedienInfosEintragen(p, f, arbeit, pfad, RückleseMaske(teil), false, medium, &vorhanden))
         return ergebnis;
     arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
     // Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
     // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
-    if ((gescheitert && !f.TagSpeichernErfolg) || !DateiOderTrackExistiert(p, pfad))
+    if ((gescheitert && !f.TagSpeichernErfolg) || !vorhanden)
         return ergebnis;
     p.index.IndexEintrag[e] = GelesenesInIndexEintrag(p.index.IndexEintrag[e], arbeit);
     p.index.IndexGeändert = true;

@@ -501,24 +501,36 @@ void SeitenLeeren(TagEditorFenster& f, const QString& maske)
 }
 
 bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& e, const QString& pfad,
-    const QString& maske, bool neuAufbauen)
+    const QString& maske, bool neuAufbauen, const std::optional<QString>& medium, bool* gefunden)
 {
     if (maske.size() < 4)
         return false;
     if (f.cboMusikrichtung.zeilen.isEmpty() || neuAufbauen)
         GenreKombisFüllen(p, f);
 
-    const bool vorhanden = DateiOderTrackExistiert(p, pfad);
+    bool vorhanden = false;
     if (maske != u"0000") {
+        // Ein Öffnen sagt, ob die Datei da ist, und gibt, was gelesen wird;
+        // gefragt wird nur, was es nicht sagen kann (kein Leserecht, die
+        // Tracks einer Audio-CD).
+        const LeseDatei datei(pfad);
+        vorhanden = datei.istDatei() || DateiOderTrackExistiert(p, pfad);
         if (vorhanden) {
             // Die Arbeitskopie kennt auch die Frames ohne eigenes Feld: die Infozeile nennt sie.
             MedienLeseUmgebung umgebung = MedienUmgebungFürIndex(p);
             umgebung.RohFramesLesen = true;
-            e = MedienInfosLesen(p, pfad, e, maske, false, false, true, umgebung);
+            umgebung.DateiVorhanden = [](const QString&) { return true; };
+            if (medium)
+                umgebung.MediumKennungLesen = [&medium](const QString&) { return *medium; };
+            e = MedienInfosLesen(p, pfad, datei, e, maske, false, false, true, umgebung);
         }
         else
             e.TAG_Gelesen = { 0, 0, 0 };
+    } else {
+        vorhanden = DateiOderTrackExistiert(p, pfad);
     }
+    if (gefunden)
+        *gefunden = vorhanden;
 
     SeitenLeeren(f, maske);
     f.optOptionenFarbe[3] = SeiteMitTagFarbe;

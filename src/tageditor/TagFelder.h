@@ -5,6 +5,8 @@
 // in die Datei legt.
 #include <QString>
 
+#include <optional>
+
 class Programm;
 struct IndexEintrag;
 struct ID3v1Datensatz;
@@ -49,9 +51,13 @@ bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block);
 // vorher seine Felder; "0000" zeigt eintrag, wie er ist. neuAufbauen baut die
 // Genre-Listen neu. Antwort false nur bei einer Maske unter vier Zeichen (dann
 // ändert sich nichts). Fehlt die Datei, werden ihre drei Tag-Zustände 0 und
-// jede Seite sagt es; sonst bleibt eintrag, wie er war.
+// jede Seite sagt es; sonst bleibt eintrag, wie er war. Ob sie da ist, sagt
+// beim Lesen das Öffnen, aus dem gelesen wird; vorhanden (wenn gesetzt)
+// bekommt es. medium: die Kennung ihres Mediums, wenn der Aufrufer sie eben
+// gelesen hat (die Prüfung vor dem Speichern); ohne sie wird sie gefragt.
 bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& eintrag, const QString& pfad,
-    const QString& maske, bool neuAufbauen);
+    const QString& maske, bool neuAufbauen, const std::optional<QString>& medium = std::nullopt,
+    bool* vorhanden = nullptr);
 
 // Leert die Felder der Teile, deren Zeichen in maske "1" ist (ID3v1, ID3v2,
 // -, Lyrics3).

@@ -458,6 +458,46 @@ private slots:
         QCOMPARE(t.f.txtTitel, QStringLiteral("Neu"));
     }
 
+    // Nach dem Speichern nennt der Eintrag das Medium, das jetzt im Laufwerk
+    // liegt: auch wenn der Stick beim Speichern erst auf die Frage hin kam
+    // oder ein anderer Stick unter demselben Platz steckt.
+    void mediumNachSpeichern_data()
+    {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("bezeichnung");  // des Sticks beim Speichern
+        QTest::addColumn<bool>("erstAufFrage");     // er steckt erst, wenn gefragt wird
+        QTest::addColumn<QString>("medium");
+        QTest::newRow("Systemplatte") << "a.mp3" << "STICK" << false << "";
+        QTest::newRow("Stick") << "stick/a.mp3" << "STICK" << false << "STICK";
+        QTest::newRow("auf die Frage eingelegt") << "stick/a.mp3" << "STICK" << true << "STICK";
+        QTest::newRow("anderer Stick, auf die Frage") << "stick/a.mp3" << "NEU" << true << "NEU";
+    }
+    void mediumNachSpeichern()
+    {
+        QFETCH(QString, datei);
+        QFETCH(QString, bezeichnung);
+        QFETCH(bool, erstAufFrage);
+        QFETCH(QString, medium);
+        Editor t;
+        t.Datei(datei, Audio(1));
+        t.Öffnen({ 1 });
+        FalscheLaufwerke::Laufwerk& stick = *t.laufwerke.finden(t.u.pfad("stick"));
+        stick.eingelegt = !erstAufFrage;
+        stick.bezeichnung = bezeichnung;
+        if (erstAufFrage) {
+            // Der Benutzer steckt den Stick ein und sagt, er sei da.
+            t.u.p.wechselmedien.WarteDialog = [&](const QString&) {
+                stick.eingelegt = true;
+                t.u.p.wechselmedien.NichtVerfügbarWahl = 0;
+            };
+        }
+        t.f.txtv2Titel = QStringLiteral("Neu");
+        QCOMPARE(TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v2, false), TeilSpeichernErgebnis::Geschrieben);
+        QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Datei_Wechselmedium), medium);
+        QCOMPARE(QString(t.u.p.tagEditor.TagEditorEintrag.Datei_Wechselmedium), medium);
+        QCOMPARE(QString(t.Gelesen(1).Tag_ID3v2_TIT2), QStringLiteral("Neu"));
+    }
+
     // Eine Datei, die seit dem Hinzufügen verschwunden ist: gezeigt wird, dass
     // es sie nicht mehr gibt; der Index-Eintrag mit Abspielzahl und Tags bleibt.
     void verschwundeneDatei()
