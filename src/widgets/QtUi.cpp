@@ -5,11 +5,13 @@
 #include "widgets/frmVerschiebenDateiExistiert.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QInputDialog>
@@ -239,10 +241,19 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
     start.setItalic(s.kursiv);
     start.setUnderline(s.unterstrichen);
     start.setStrikeOut(s.durchgestrichen);
-    bool ok = false;
-    const QFont neu = QFontDialog::getFont(&ok, start, dialogBesitzer(), programmTitel_);
-    if (!ok)
+    // Qts eigener Dialog, damit er sich anpassen lässt: Unterstreichen und
+    // Durchstreichen übernimmt die Auswahl nicht, also bietet er sie nicht an
+    // (die Gruppe mit den beiden Kästchen bleibt verborgen).
+    QFontDialog dialog(start, dialogBesitzer());
+    dialog.setWindowTitle(programmTitel_);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    for (QGroupBox* gruppe : dialog.findChildren<QGroupBox*>()) {
+        if (!gruppe->findChildren<QCheckBox*>().isEmpty())
+            gruppe->hide();
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont neu = dialog.selectedFont();
     return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
 }
 

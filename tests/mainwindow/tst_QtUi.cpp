@@ -2,9 +2,12 @@
 #include "widgets/DialogPlatz.h"
 #include "widgets/QtUi.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -12,6 +15,7 @@
 #include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -341,6 +345,46 @@ private slots:
         o.filter = QStringLiteral("Indexdateien (*.kdx)|*.kdx");
         QCOMPARE(ui.DateiSpeichernDialog(o), std::nullopt);
         QCOMPARE(gesehen, gezeigt);
+    }
+
+    // Die Schriftauswahl, wie der Benutzer sie sieht: kein Kästchen für
+    // Unterstreichen oder Durchstreichen (beides käme nicht zurück), und was er
+    // wählt, kommt zurück.
+    void schriftAuswahlOhneEffekte()
+    {
+        QtUi ui(QStringLiteral("tabulon"));
+        QFont gewählt;
+        bool gesehen = false;
+        QTimer::singleShot(0, [&] {
+            // Auch wenn eine Prüfung scheitert, schließt der Dialog.
+            const auto schließen = qScopeGuard([] {
+                if (QWidget* offen = QApplication::activeModalWidget())
+                    offen->close();
+            });
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("tabulon"));
+            for (const QAbstractButton* knopf : dialog->findChildren<QAbstractButton*>())
+                QVERIFY2(!knopf->isVisible() || !knopf->isCheckable(), qPrintable(knopf->text()));
+            for (const QGroupBox* gruppe : dialog->findChildren<QGroupBox*>())
+                QVERIFY2(!gruppe->isVisible() || gruppe->findChildren<QCheckBox*>().isEmpty(), qPrintable(gruppe->title()));
+            QFont f = dialog->currentFont();
+            f.setPointSize(12);
+            f.setBold(true);
+            dialog->setCurrentFont(f);
+            gewählt = dialog->currentFont();
+            gesehen = true;
+            dialog->accept();
+        });
+        const std::optional<Schrift> s = ui.SchriftDialog(Schrift{QStringLiteral("Sans Serif"), 8.25, false, false, false, false});
+        QVERIFY(gesehen);
+        QVERIFY(s);
+        QCOMPARE(s->name, gewählt.family());
+        QCOMPARE(s->größe, 12.0);
+        QCOMPARE(s->fett, gewählt.bold());
+        QVERIFY(!s->unterstrichen);
+        QVERIFY(!s->durchgestrichen);
     }
 };
 
