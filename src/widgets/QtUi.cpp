@@ -23,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include <algorithm>
+
 QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel))
 {
     // Jedes modale Fenster mittig über seinem Besitzer, auch Meldungen und Standarddialoge.
@@ -243,13 +245,20 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
     start.setStrikeOut(s.durchgestrichen);
     // Qts eigener Dialog, damit er sich anpassen lässt: Unterstreichen und
     // Durchstreichen übernimmt die Auswahl nicht, also bietet er sie nicht an
-    // (die Gruppe mit den beiden Kästchen bleibt verborgen).
+    // (die Gruppe mit den beiden Kästchen bleibt verborgen). Das Beispiel
+    // daneben behält die Höhe, die die Gruppe ihm gab.
     QFontDialog dialog(start, dialogBesitzer());
     dialog.setWindowTitle(programmTitel_);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    for (QGroupBox* gruppe : dialog.findChildren<QGroupBox*>()) {
+    const QList<QGroupBox*> gruppen = dialog.findChildren<QGroupBox*>();
+    int höhe = 0;
+    for (const QGroupBox* gruppe : gruppen)
+        höhe = std::max(höhe, gruppe->sizeHint().height());
+    for (QGroupBox* gruppe : gruppen) {
         if (!gruppe->findChildren<QCheckBox*>().isEmpty())
             gruppe->hide();
+        else
+            gruppe->setMinimumHeight(höhe);
     }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <QApplication>
@@ -367,8 +368,19 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QStringLiteral("tabulon"));
             for (const QAbstractButton* knopf : dialog->findChildren<QAbstractButton*>())
                 QVERIFY2(!knopf->isVisible() || !knopf->isCheckable(), qPrintable(knopf->text()));
-            for (const QGroupBox* gruppe : dialog->findChildren<QGroupBox*>())
-                QVERIFY2(!gruppe->isVisible() || gruppe->findChildren<QCheckBox*>().isEmpty(), qPrintable(gruppe->title()));
+            int beispiele = 0;
+            for (const QGroupBox* gruppe : dialog->findChildren<QGroupBox*>()) {
+                if (!gruppe->isVisible())
+                    continue;
+                QVERIFY2(gruppe->findChildren<QCheckBox*>().isEmpty(), qPrintable(gruppe->title()));
+                // Das Beispiel bleibt zu sehen, hoch genug für seinen Text.
+                for (const QLineEdit* beispiel : gruppe->findChildren<QLineEdit*>()) {
+                    ++beispiele;
+                    QVERIFY(beispiel->isVisible());
+                    QVERIFY(beispiel->height() >= beispiel->fontMetrics().height());
+                }
+            }
+            QCOMPARE(beispiele, 1);
             QFont f = dialog->currentFont();
             f.setPointSize(12);
             f.setBold(true);
