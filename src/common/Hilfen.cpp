@@ -269,7 +269,8 @@ QString DatumText(const QString& text, bool umformatieren)
 {
     QString kopie = text;
     kopie.replace(QLatin1Char('|'), QLatin1Char('/'));
-    const std::optional<QDateTime> zeit = DatumZeitLesen(kopie);
+    // Angezeigt wird, was gespeichert ist, ohne Umweg über die Ortszeit.
+    const std::optional<QDateTime> zeit = DatumZeitWieGespeichert(kopie);
     if (!zeit)
         return QStringLiteral("01.01.1900 00:00:00");
     return umformatieren ? DatumZeitText(*zeit, QStringLiteral("dd.mm.yyyy hh:nn:ss")) : kopie;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 // std::to_chars und std::from_chars arbeiten unabhängig vom Gebietsschema des
 // Prozesses (QCoreApplication setzt es unter Unix aus der Umgebung); deshalb
@@ -170,7 +171,9 @@ QString DatumZeitText(const QDateTime& zeit, const QString& muster)
     return text;
 }
 
-std::optional<QDateTime> DatumZeitLesen(const QString& text)
+namespace {
+
+std::optional<std::pair<QDate, QTime>> DatumZeitFelder(const QString& text)
 {
     // Datum mit einheitlichem Trenner, dann wahlweise die Uhrzeit.
     static const QRegularExpression muster(QStringLiteral(
@@ -217,6 +220,17 @@ std::optional<QDateTime> DatumZeitLesen(const QString& text)
         if (!uhrzeit.isValid())
             return std::nullopt;
     }
+    return std::pair { datum, uhrzeit };
+}
+
+} // namespace
+
+std::optional<QDateTime> DatumZeitLesen(const QString& text)
+{
+    const std::optional<std::pair<QDate, QTime>> felder = DatumZeitFelder(text);
+    if (!felder)
+        return std::nullopt;
+    const auto& [datum, uhrzeit] = *felder;
     QDateTime zeit(datum, uhrzeit);
     if (!zeit.isValid()) {
         // Die Stunde, die beim Umstellen auf Sommerzeit übersprungen wird.
@@ -227,4 +241,13 @@ std::optional<QDateTime> DatumZeitLesen(const QString& text)
     if (!zeit.isValid())
         return std::nullopt;
     return zeit;
+}
+
+std::optional<QDateTime> DatumZeitWieGespeichert(const QString& text)
+{
+    const std::optional<std::pair<QDate, QTime>> felder = DatumZeitFelder(text);
+    if (!felder)
+        return std::nullopt;
+    // UTC kennt keine Umstellung: jede Zeit bleibt, wie sie dasteht.
+    return QDateTime(felder->first, felder->second, Qt::UTC);
 }

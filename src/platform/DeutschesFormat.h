@@ -42,3 +42,10 @@ QString DatumZeitText(const QDateTime& zeit, const QString& muster);
 // ergeben nullopt. Eine Zeit, die es wegen der Sommerzeitumstellung nicht
 // gibt, wird um die Stunde der Umstellung später gelesen.
 std::optional<QDateTime> DatumZeitLesen(const QString& text);
+
+// Liest dieselben Formen wie DatumZeitLesen, aber ohne Zeitzone: Datum und
+// Uhrzeit bleiben, wie sie dastehen, auch in einer Stunde, die die Uhr beim
+// Umstellen überspringt. Die Zeitangabe ist UTC, nur als Träger der Felder:
+// zum Anzeigen, Suchen und Sortieren gespeicherter Daten, nicht zum Rechnen
+// gegen die Uhr.
+std::optional<QDateTime> DatumZeitWieGespeichert(const QString& text);

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 namespace {
 
 // Größer wird eine Datei mit ein paar hundert Einstellungen nie; alles darüber
@@ -155,6 +157,70 @@ bool IstHexDaten(QStringView daten)
     return true;
 }
 
+// Eine Schlüsselzeile "[<wurzel>\pfad]"; der Pfad ohne die Wurzel, nullopt
+// für alles andere (auch den Schlüssel einer anderen Wurzel).
+std::optional<QString> SchlüsselZeileLesen(QStringView zeile, const QString& wurzelName)
+{
+    if (!zeile.startsWith(u'[') || !zeile.endsWith(u']') || zeile.size() < 2)
+        return std::nullopt;
+    const QStringView innen = zeile.mid(1, zeile.size() - 2);
+    if (innen.compare(wurzelName, Qt::CaseInsensitive) == 0)
+        return QString();
+    if (innen.startsWith(QString(wurzelName + QLatin1Char('\\')), Qt::CaseInsensitive))
+        return PfadNormal(innen.mid(wurzelName.size() + 1).toString());
+    return std::nullopt;
+}
+
+// Eine Wertzeile: "name"=… oder @=…. Ohne Zeilenende (die letzte Zeile der
+// Datei) gilt ein Wert nur, wenn sein Ende sicher ist: ein Text endet mit
+// seinem Anführungszeichen, eine Zahl hat alle acht Ziffern; anderen Daten
+// könnte etwas fehlen.
+std::optional<std::pair<QString, RegistryWert>> WertZeileLesen(QStringView zeile, bool ohneZeilenende)
+{
+    qsizetype pos = 0;
+    QString name;
+    if (zeile.startsWith(u'@')) {
+        pos = 1;
+    } else {
+        std::optional<QString> gelesen = Entmaskieren(zeile, pos);
+        if (!gelesen)
+            return std::nullopt;
+        name = std::move(*gelesen);
+    }
+    while (pos < zeile.size() && zeile[pos].isSpace())
+        ++pos;
+    if (pos >= zeile.size() || zeile[pos] != u'=')
+        return std::nullopt;
+    ++pos;
+    while (pos < zeile.size() && zeile[pos].isSpace())
+        ++pos;
+    const QStringView daten = zeile.mid(pos);
+
+    if (daten.startsWith(u'"')) {
+        qsizetype ende = pos;
+        std::optional<QString> gelesen = Entmaskieren(zeile, ende);
+        if (!gelesen || !zeile.mid(ende).trimmed().isEmpty())
+            return std::nullopt;
+        return std::pair { std::move(name), RegistryWert::Text(std::move(*gelesen)) };
+    }
+    if (daten.startsWith(u"dword:", Qt::CaseInsensitive)) {
+        const QStringView ziffern = daten.mid(6);
+        if (ziffern.isEmpty() || ziffern.size() > 8 || (ohneZeilenende && ziffern.size() != 8))
+            return std::nullopt;
+        quint32 zahl = 0;
+        for (const QChar z : ziffern) {
+            const int ziffer = HexZiffer(z);
+            if (ziffer < 0)
+                return std::nullopt;
+            zahl = zahl * 16 + quint32(ziffer);
+        }
+        return std::pair { std::move(name), RegistryWert::Zahl(zahl) };
+    }
+    if (!ohneZeilenende && IstHexDaten(daten))
+        return std::pair { std::move(name), RegistryWert { RegistryWert::Typ::Anderer, daten.toString(), 0 } };
+    return std::nullopt;
+}
+
 QString FehlerText(int errnoWert, const QString& ersatz)
 {
     const Fehler fehler = FehlerAusErrno(errnoWert);
@@ -236,90 +302,73 @@ Registry::Schlüssel& Registry::anlegen(std::map<QString, Schlüssel>& ziel, con
     return *schlüssel;
 }
 
-int Registry::zerlegen(const QByteArray& daten, const QString& wurzelName, std::map<QString, Schlüssel>& ziel)
+QList<Registry::Übergangen> Registry::zerlegen(
+    const QByteArray& daten, const QString& wurzelName, std::map<QString, Schlüssel>& ziel)
 {
-    QString text = QString::fromUtf8(daten);
-    // Ungültiges UTF-8 würde still zu Ersatzzeichen; eine solche Datei ist nicht unsere.
-    if (text.toUtf8() != daten)
-        return 1;
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QList<Übergangen> übergangen;
+    const auto übergehen = [&übergangen](int nr, const QString& grund) {
+        if (!übergangen.isEmpty() && übergangen.last().bis == nr - 1 && übergangen.last().grund == grund)
+            übergangen.last().bis = nr;
+        else
+            übergangen.append({ nr, nr, grund });
+    };
 
-    const QList<QStringView> zeilen = QStringView(text).split(u'\n');
     bool kopf = false;
+    bool ersteZeile = true;
     Schlüssel* aktuell = nullptr;
-    for (qsizetype nr = 1; nr <= zeilen.size(); ++nr) {
-        const QStringView zeile = zeilen[nr - 1].trimmed();
+    bool schlüsselUnlesbar = false; // die Werte danach gehören zu keinem Schlüssel
+    qsizetype anfang = 0;
+    for (int nr = 1; anfang < daten.size(); ++nr) {
+        qsizetype ende = daten.indexOf('\n', anfang);
+        // Das Programm schließt jede Zeile ab; einer letzten Zeile ohne Ende
+        // kann etwas abgeschnitten sein.
+        const bool ohneZeilenende = ende < 0;
+        if (ohneZeilenende)
+            ende = daten.size();
+        const QByteArrayView roh(daten.constData() + anfang, ende - anfang);
+        anfang = ende + 1;
+
+        QString text = QString::fromUtf8(roh);
+        // Ungültiges UTF-8 würde still zu Ersatzzeichen; solche Bytes sind kein Wert.
+        if (text.toUtf8() != roh) {
+            übergehen(nr, QStringLiteral("ungültiges UTF-8"));
+            continue;
+        }
+        if (nr == 1 && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        const QStringView zeile = QStringView(text).trimmed();
         if (zeile.isEmpty() || zeile.startsWith(u';'))
             continue;
-        if (!kopf) {
-            if (zeile != u"REGEDIT4")
-                return int(nr);
-            kopf = true;
-            continue;
+        if (ersteZeile) {
+            ersteZeile = false;
+            kopf = zeile == u"REGEDIT4";
+            if (kopf)
+                continue;
         }
+
         if (zeile.startsWith(u'[')) {
-            if (!zeile.endsWith(u']'))
-                return int(nr);
-            const QStringView innen = zeile.mid(1, zeile.size() - 2);
-            QString pfad;
-            if (innen.compare(wurzelName, Qt::CaseInsensitive) == 0) {
-                pfad.clear();
-            } else if (innen.startsWith(QString(wurzelName + QLatin1Char('\\')), Qt::CaseInsensitive)) {
-                pfad = PfadNormal(innen.mid(wurzelName.size() + 1).toString());
-            } else {
-                return int(nr);
+            const std::optional<QString> pfad = SchlüsselZeileLesen(zeile, wurzelName);
+            if (!pfad) {
+                übergehen(nr, QStringLiteral("kein lesbarer Schlüssel"));
+                aktuell = nullptr;
+                schlüsselUnlesbar = true;
+                continue;
             }
-            aktuell = &anlegen(ziel, pfad);
+            aktuell = &anlegen(ziel, *pfad);
             continue;
         }
-        if (!aktuell)
-            return int(nr);
-
-        qsizetype pos = 0;
-        QString name;
-        if (zeile[0] == u'@') {
-            pos = 1;
-        } else {
-            const std::optional<QString> gelesen = Entmaskieren(zeile, pos);
-            if (!gelesen)
-                return int(nr);
-            name = *gelesen;
+        if (!aktuell) {
+            übergehen(nr,
+                schlüsselUnlesbar ? QStringLiteral("Wert eines unlesbaren Schlüssels")
+                                  : QStringLiteral("Wert vor dem ersten Schlüssel"));
+            continue;
         }
-        while (pos < zeile.size() && zeile[pos].isSpace())
-            ++pos;
-        if (pos >= zeile.size() || zeile[pos] != u'=')
-            return int(nr);
-        ++pos;
-        while (pos < zeile.size() && zeile[pos].isSpace())
-            ++pos;
-        const QStringView daten = zeile.mid(pos);
-
-        RegistryWert wert;
-        if (daten.startsWith(u'"')) {
-            qsizetype ende = pos;
-            const std::optional<QString> gelesen = Entmaskieren(zeile, ende);
-            if (!gelesen || !zeile.mid(ende).trimmed().isEmpty())
-                return int(nr);
-            wert = RegistryWert::Text(*gelesen);
-        } else if (daten.startsWith(u"dword:", Qt::CaseInsensitive)) {
-            const QStringView ziffern = daten.mid(6);
-            if (ziffern.isEmpty() || ziffern.size() > 8)
-                return int(nr);
-            quint32 zahl = 0;
-            for (const QChar z : ziffern) {
-                const int ziffer = HexZiffer(z);
-                if (ziffer < 0)
-                    return int(nr);
-                zahl = zahl * 16 + quint32(ziffer);
-            }
-            wert = RegistryWert::Zahl(zahl);
-        } else if (IstHexDaten(daten)) {
-            wert = { RegistryWert::Typ::Anderer, daten.toString(), 0 };
-        } else {
-            return int(nr);
+        std::optional<std::pair<QString, RegistryWert>> gelesen = WertZeileLesen(zeile, ohneZeilenende);
+        if (!gelesen) {
+            übergehen(nr, ohneZeilenende ? QStringLiteral("unvollständig") : QStringLiteral("kein lesbarer Wert"));
+            continue;
         }
-
+        auto& [name, wert] = *gelesen;
         bool ersetzt = false;
         for (Eintrag& e : aktuell->werte) {
             if (e.name.compare(name, Qt::CaseInsensitive) == 0) {
@@ -329,10 +378,12 @@ int Registry::zerlegen(const QByteArray& daten, const QString& wurzelName, std::
             }
         }
         if (!ersetzt)
-            aktuell->werte.append({ name, wert });
+            aktuell->werte.append({ std::move(name), std::move(wert) });
     }
-    // Eine leere Datei ist keine, die das Programm geschrieben hat.
-    return kopf ? 0 : 1;
+    // Auch eine leere Datei ist keine, die das Programm geschrieben hat.
+    if (!kopf)
+        übergangen.prepend({ 0, 0, QStringLiteral("die Kopfzeile REGEDIT4 fehlt") });
+    return übergangen;
 }
 
 void Registry::laden(quint32 wurzel, Hive& h)
@@ -353,21 +404,43 @@ void Registry::laden(quint32 wurzel, Hive& h)
         h.beschädigt = true;
         return;
     }
-    int fehlerZeile = 0;
     if (datei.size() > maxDateiGröße) {
-        fehlerZeile = 1;
-    } else {
-        std::map<QString, Schlüssel> gelesen;
-        fehlerZeile = zerlegen(datei.readAll(), RegistryWurzelName(wurzel), gelesen);
-        if (fehlerZeile == 0)
-            h.schlüssel = std::move(gelesen);
-    }
-    if (fehlerZeile != 0) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist beschädigt (Zeile %2); es gelten die "
-                                     "Standardwerte.")
-                          .arg(h.datei)
-                          .arg(fehlerZeile);
+        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist größer als 16 MB und wird nicht gelesen; es "
+                                     "gelten die Standardwerte.")
+                          .arg(h.datei);
         h.beschädigt = true;
+        return;
+    }
+    errno = 0;
+    const QByteArray daten = datei.readAll();
+    if (datei.error() != QFileDevice::NoError) {
+        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden (%2); es gelten die "
+                                     "Standardwerte.")
+                          .arg(h.datei, FehlerText(errno, datei.errorString()));
+        h.beschädigt = true;
+        return;
+    }
+    const QList<Übergangen> übergangen = zerlegen(daten, RegistryWurzelName(wurzel), h.schlüssel);
+    for (const Übergangen& ü : übergangen) {
+        if (ü.von == 0)
+            meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist beschädigt: %2.").arg(h.datei, ü.grund);
+        else if (ü.von == ü.bis)
+            meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist beschädigt: Zeile %2 (%3) wird übergangen.")
+                              .arg(h.datei)
+                              .arg(ü.von)
+                              .arg(ü.grund);
+        else
+            meldungen_ << QStringLiteral(
+                "Die Registrierungsdatei '%1' ist beschädigt: Zeilen %2 bis %3 (%4) werden übergangen.")
+                              .arg(h.datei)
+                              .arg(ü.von)
+                              .arg(ü.bis)
+                              .arg(ü.grund);
+    }
+    if (!übergangen.isEmpty()) {
+        h.beschädigt = true;
+        if (!h.nurLesen)
+            h.gelesen = daten;
     }
 }
 
@@ -455,15 +528,9 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
         }
         QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    // Eine Datei, die nicht zu lesen war, wird nicht still überschrieben.
-    if (h.beschädigt) {
-        const QString kopie = h.datei + QStringLiteral(".defekt");
-        if (QFileInfo(h.datei).isFile()) {
-            QFile::remove(kopie);
-            QFile::rename(h.datei, kopie);
-        }
-        h.beschädigt = false;
-    }
+    // Eine Datei, die nicht ganz zu lesen war, wird nicht still überschrieben.
+    if (h.beschädigt && !beschädigteAufbewahren(h))
+        return false;
 
     QSaveFile datei(h.datei);
     errno = 0;
@@ -482,6 +549,58 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
         return nichtGeschrieben(FehlerText(errno ? errno : schreibFehler, datei.errorString()));
     h.geändert = false;
     return true;
+}
+
+bool Registry::beschädigteAufbewahren(Hive& h)
+{
+    if (!QFileInfo(h.datei).isFile()) {
+        h.beschädigt = false;
+        h.gelesen.reset();
+        return true;
+    }
+    // Eine frühere Kopie bleibt: jede bekommt einen freien Namen.
+    constexpr int maxKopien = 999;
+    QString fehler = QStringLiteral("kein freier Name");
+    for (int n = 1; n <= maxKopien; ++n) {
+        const QString kopie = h.datei + QStringLiteral(".defekt") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
+        const QFileInfo info(kopie);
+        if (info.exists() || info.isSymLink())
+            continue;
+        bool ok = false;
+        errno = 0;
+        if (h.gelesen) {
+            // Die Bytes, die gelesen wurden; neu angelegt, nie über etwas Vorhandenes.
+            QFile datei(kopie);
+            ok = datei.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+            if (!ok && (QFileInfo::exists(kopie) || QFileInfo(kopie).isSymLink()))
+                continue;
+            ok = ok && datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            ok = ok && datei.write(*h.gelesen) == h.gelesen->size() && datei.flush();
+            ok = ok && ::fsync(datei.handle()) == 0;
+            fehler = FehlerText(errno, datei.errorString());
+            datei.close();
+            if (!ok)
+                datei.remove();
+        } else {
+            // Nicht ganz gelesen: die Datei selbst geht beiseite.
+            QFile datei(h.datei);
+            ok = datei.rename(kopie);
+            fehler = FehlerText(errno, datei.errorString());
+            if (!ok && QFileInfo::exists(kopie))
+                continue;
+        }
+        if (!ok)
+            break;
+        meldungen_ << QStringLiteral("Die beschädigte Registrierungsdatei '%1' ist als '%2' aufbewahrt.")
+                          .arg(h.datei, kopie);
+        h.beschädigt = false;
+        h.gelesen.reset();
+        return true;
+    }
+    meldungen_ << QStringLiteral("Die beschädigte Registrierungsdatei '%1' konnte nicht aufbewahrt werden (%2); sie "
+                                 "wird nicht überschrieben.")
+                      .arg(h.datei, fehler);
+    return false;
 }
 
 bool Registry::geändert(Hive& h)

@@ -19,9 +19,14 @@
 //
 // Die Datei wird beim ersten Zugriff gelesen und danach im Speicher gehalten.
 // Geschrieben wird sie ganz, über eine temporäre Datei und ein atomares
-// Umbenennen, nur für den Benutzer lesbar (0600). Eine beschädigte Datei gilt
-// als leere Wurzel, so dass jede Einstellung ihren Standardwert bekommt; sie
-// wird vor dem ersten Überschreiben als "<datei>.defekt" aufbewahrt.
+// Umbenennen, nur für den Benutzer lesbar (0600). Eine beschädigte Datei wird
+// Zeile für Zeile gelesen: eine Zeile, die nicht zu lesen ist (ungültiges
+// UTF-8, ein unlesbarer Wert, eine abgeschnittene letzte Zeile), wird mit einer
+// Meldung übergangen, nach einem unlesbaren Schlüssel auch seine Werte bis zum
+// nächsten lesbaren Schlüssel; jeder andere Wert gilt. Vor dem ersten
+// Überschreiben bleibt die Datei, wie sie war, als "<datei>.defekt" daneben
+// (ist der Name vergeben: "<datei>.defekt.2", ".3", …; eine frühere Kopie wird
+// nie überschrieben).
 //
 // Schlüssel- und Wertnamen vergleichen ohne Rücksicht auf Groß- und
 // Kleinschreibung, wie unter Windows; gespeichert wird die erste Schreibweise.
@@ -114,18 +119,31 @@ private:
         bool geladen = false;
         bool geändert = false;
         bool beschädigt = false; // die Datei wird vor dem Überschreiben aufbewahrt
+        // Die Bytes der beschädigten Datei, wie sie gelesen wurden (für die
+        // Kopie); leer, wenn sie nicht ganz zu lesen war: dann wird sie
+        // beiseite umbenannt.
+        std::optional<QByteArray> gelesen;
         std::map<QString, Schlüssel> schlüssel; // nach dem gefalteten Pfad
     };
 
-    // Liest REGEDIT4-Text in die Schlüssel; 0 oder die Nummer der ersten
-    // Zeile, die nicht zu lesen ist.
-    static int zerlegen(const QByteArray& daten, const QString& wurzelName, std::map<QString, Schlüssel>& ziel);
+    // Was das Lesen übergangen hat: die Zeilen von … bis und warum.
+    struct Übergangen {
+        int von = 0;
+        int bis = 0;
+        QString grund;
+    };
+    // Liest REGEDIT4-Text in die Schlüssel, jede lesbare Zeile für sich; die
+    // übergangenen Zeilen, je Stück aufeinanderfolgender mit demselben Grund.
+    // von = 0: die Kopfzeile fehlt.
+    static QList<Übergangen> zerlegen(
+        const QByteArray& daten, const QString& wurzelName, std::map<QString, Schlüssel>& ziel);
     static Schlüssel& anlegen(std::map<QString, Schlüssel>& ziel, const QString& pfad);
 
     Hive* hive(quint32 wurzel);
     void laden(quint32 wurzel, Hive& h);
     bool geändert(Hive& h);
     bool schreiben(quint32 wurzel, Hive& h);
+    bool beschädigteAufbewahren(Hive& h);
 
     std::map<quint32, Hive> hives_;
     int sammeln_ = 0;

@@ -288,7 +288,7 @@ bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, Feldcode code, con
             }
             QString kopie = e.Datei_HinzugefügtAm;
             kopie.replace(QLatin1Char('|'), QLatin1Char('/'));
-            const auto datum = DatumZeitLesen(kopie);
+            const auto datum = DatumZeitWieGespeichert(kopie);
             if (!datum) {
                 wert.clear();
                 wertart = WertartText;
@@ -309,7 +309,7 @@ bool IndexFeldZurückgeben(const Programm& p, qint32 eintrag, Feldcode code, con
             }
             QString kopie = e.Datei_AngefordertGespieltAm;
             kopie.replace(QLatin1Char('|'), QLatin1Char('/'));
-            const auto datum = DatumZeitLesen(kopie);
+            const auto datum = DatumZeitWieGespeichert(kopie);
             if (!datum) {
                 wert.clear();
                 wertart = WertartText;

@@ -171,9 +171,9 @@ double ZahlSchlüssel(Feldcode code, QString wert)
 }
 
 // Ein gespeichertes Datum der Form "dd.mm.yyyy" oder "dd.mm.yyyy hh:nn:ss"
-// ohne den allgemeinen Leser: fast jeder Eintrag hat genau diese Form. Was
-// anders aussieht, und jede Zeit, die in eine Umstellung auf Sommerzeit
-// fallen kann, geht den Weg über das Feldvokabular (nullopt).
+// ohne den allgemeinen Leser: fast jeder Eintrag hat genau diese Form. Die
+// Felder zählen, wie sie dastehen (wie im Feldvokabular); was anders aussieht,
+// geht den Weg über das Feldvokabular (nullopt).
 std::optional<double> DatumSchnell(QStringView t, bool mitZeit)
 {
     if (t.size() != 10 && t.size() != 19)
@@ -195,9 +195,9 @@ std::optional<double> DatumSchnell(QStringView t, bool mitZeit)
         stunde = zahl(11, 2);
         minute = zahl(14, 2);
         sekunde = zahl(17, 2);
-        gut = gut && t[10] == u' ' && t[13] == u':' && t[16] == u':' && stunde < 23 && minute < 60 && sekunde < 60;
+        gut = gut && t[10] == u' ' && t[13] == u':' && t[16] == u':' && stunde < 24 && minute < 60 && sekunde < 60;
     }
-    if (!gut || (mitZeit && stunde < 4))
+    if (!gut)
         return std::nullopt;
     const double datum = double(jahr) * 10000 + monat * 100 + tag;
     return mitZeit ? datum * 1000000 + stunde * 10000 + minute * 100 + sekunde : datum;

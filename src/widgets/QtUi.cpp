@@ -5,11 +5,13 @@
 #include "widgets/frmVerschiebenDateiExistiert.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QInputDialog>
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
+
+#include <algorithm>
 
 QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel))
 {
@@ -239,10 +243,26 @@ std::optional<Schrift> QtUi::SchriftDialog(const Schrift& s)
     start.setItalic(s.kursiv);
     start.setUnderline(s.unterstrichen);
     start.setStrikeOut(s.durchgestrichen);
-    bool ok = false;
-    const QFont neu = QFontDialog::getFont(&ok, start, dialogBesitzer(), programmTitel_);
-    if (!ok)
+    // Qts eigener Dialog, damit er sich anpassen lässt: Unterstreichen und
+    // Durchstreichen übernimmt die Auswahl nicht, also bietet er sie nicht an
+    // (die Gruppe mit den beiden Kästchen bleibt verborgen). Das Beispiel
+    // daneben behält die Höhe, die die Gruppe ihm gab.
+    QFontDialog dialog(start, dialogBesitzer());
+    dialog.setWindowTitle(programmTitel_);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    const QList<QGroupBox*> gruppen = dialog.findChildren<QGroupBox*>();
+    int höhe = 0;
+    for (const QGroupBox* gruppe : gruppen)
+        höhe = std::max(höhe, gruppe->sizeHint().height());
+    for (QGroupBox* gruppe : gruppen) {
+        if (!gruppe->findChildren<QCheckBox*>().isEmpty())
+            gruppe->hide();
+        else
+            gruppe->setMinimumHeight(höhe);
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont neu = dialog.selectedFont();
     return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
 }
 

@@ -2,16 +2,21 @@
 #include "widgets/DialogPlatz.h"
 #include "widgets/QtUi.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <QApplication>
 #include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -341,6 +346,57 @@ private slots:
         o.filter = QStringLiteral("Indexdateien (*.kdx)|*.kdx");
         QCOMPARE(ui.DateiSpeichernDialog(o), std::nullopt);
         QCOMPARE(gesehen, gezeigt);
+    }
+
+    // Die Schriftauswahl, wie der Benutzer sie sieht: kein Kästchen für
+    // Unterstreichen oder Durchstreichen (beides käme nicht zurück), und was er
+    // wählt, kommt zurück.
+    void schriftAuswahlOhneEffekte()
+    {
+        QtUi ui(QStringLiteral("tabulon"));
+        QFont gewählt;
+        bool gesehen = false;
+        QTimer::singleShot(0, [&] {
+            // Auch wenn eine Prüfung scheitert, schließt der Dialog.
+            const auto schließen = qScopeGuard([] {
+                if (QWidget* offen = QApplication::activeModalWidget())
+                    offen->close();
+            });
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("tabulon"));
+            for (const QAbstractButton* knopf : dialog->findChildren<QAbstractButton*>())
+                QVERIFY2(!knopf->isVisible() || !knopf->isCheckable(), qPrintable(knopf->text()));
+            int beispiele = 0;
+            for (const QGroupBox* gruppe : dialog->findChildren<QGroupBox*>()) {
+                if (!gruppe->isVisible())
+                    continue;
+                QVERIFY2(gruppe->findChildren<QCheckBox*>().isEmpty(), qPrintable(gruppe->title()));
+                // Das Beispiel bleibt zu sehen, hoch genug für seinen Text.
+                for (const QLineEdit* beispiel : gruppe->findChildren<QLineEdit*>()) {
+                    ++beispiele;
+                    QVERIFY(beispiel->isVisible());
+                    QVERIFY(beispiel->height() >= beispiel->fontMetrics().height());
+                }
+            }
+            QCOMPARE(beispiele, 1);
+            QFont f = dialog->currentFont();
+            f.setPointSize(12);
+            f.setBold(true);
+            dialog->setCurrentFont(f);
+            gewählt = dialog->currentFont();
+            gesehen = true;
+            dialog->accept();
+        });
+        const std::optional<Schrift> s = ui.SchriftDialog(Schrift{QStringLiteral("Sans Serif"), 8.25, false, false, false, false});
+        QVERIFY(gesehen);
+        QVERIFY(s);
+        QCOMPARE(s->name, gewählt.family());
+        QCOMPARE(s->größe, 12.0);
+        QCOMPARE(s->fett, gewählt.bold());
+        QVERIFY(!s->unterstrichen);
+        QVERIFY(!s->durchgestrichen);
     }
 };
 

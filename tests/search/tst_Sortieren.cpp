@@ -8,10 +8,15 @@
 #include "search/Ergebnisliste.h"
 #include "search/Sortieren.h"
 #include "search/SuchZustand.h"
+#include "search/Suche.h"
+#include "search/Feldvokabular.h"
 #include "support/TestUmgebung.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <ctime>
 
 namespace {
 
@@ -176,18 +181,59 @@ private slots:
         QVERIFY(x.ReihenfolgeStand > stand);
     }
 
-    // Abspiel-Daten in jeder Form, die das Feldvokabular liest, auch die
-    // Stunde, die die Umstellung auf Sommerzeit überspringt (02:30 gilt als 03:30).
-    void abspielDatumWieDasVokabular()
+    // Abspiel-Daten in jeder Form, die das Feldvokabular liest, auch in der
+    // Stunde, die die Uhr beim Umstellen auf Sommerzeit überspringt: ein
+    // gespeichertes Datum gilt, wie es dasteht, beim Anzeigen, Suchen und
+    // Sortieren (02:30 und 02:45 vor 03:10 derselben Nacht).
+    void abspielDatumWieGespeichert()
     {
+        const QByteArray zone = qgetenv("TZ");
+        const bool hatteZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto zurück = qScopeGuard([&] {
+            if (hatteZone)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        // In dieser Zone gibt es die Stunde wirklich nicht.
+        QVERIFY(!QDateTime(QDate(2026, 3, 29), QTime(2, 30)).isValid());
+
         TestUmgebung u;
-        const QStringList daten{"30.03.2003 02:30:00", "30.03.2003 03:10:00", "5.3.2003", "05.03.2003 00:00:01",
-                                "31.02.2003 12:00:00"};
+        KonstantenInitialisieren(u.p.konstanten);
+        const QStringList daten{"29.03.2026 02:30:00", "29.03.2026 03:10:00", "5.3.2003", "05.03.2003 00:00:01",
+                                "31.02.2003 12:00:00", "29|03|2026 02:45:00"};
         for (int i = 0; i < daten.size(); ++i)
             EintragAnhängen(u.p, QStringLiteral("/m/a%1.mp3").arg(i + 1),
                             [&](IndexEintrag& e) { e.Datei_AngefordertGespieltAm = daten[i]; });
+
+        const QStringList angezeigt{"29.03.2026 02:30:00", "29.03.2026 03:10:00", "05.03.2003 00:00:00",
+                                    "05.03.2003 00:00:01", "01.01.1900 00:00:00", "29.03.2026 02:45:00"};
+        for (qint32 e = 1; e <= 6; ++e) {
+            QString wert;
+            int art = 0;
+            QVERIFY(IndexFeldZurückgeben(u.p, e, QStringLiteral("Abspiel-Datum"), Anzeigeform, 0, wert, art));
+            QCOMPARE(wert, angezeigt[e - 1]);
+        }
+
+        TrefferVorbereiten(u.p);
+        SuchZustand& s = u.p.suche;
+        SuchkriterienLeeren(s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen);
+        SuchkriteriumHinzufügen(s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen,
+                                QStringLiteral("02:30"), QStringLiteral("Abspiel-Datum"), QStringLiteral("000"));
+        IndexZustand& x = u.p.index;
+        QVERIFY(IndexSucheDurchführen(u.p, s.SuchkriterienAnzahl, s.SuchFelder, s.SuchBegriffe, s.SuchOperationen,
+                                       x.IndexTreffer, x.TrefferErster, x.TrefferLetzter, 0));
+        QList<int> treffer;
+        for (qint32 e = 1; e <= x.IndexAnzahl; ++e)
+            if (x.IndexTreffer[e] > 0)
+                treffer << e;
+        QCOMPARE(treffer, QList<int>{1});
+
         IndexSortieren(u.p, {"Abspiel-Datum"}, false);
-        QCOMPARE(Reihenfolge(u.p), (QList<int>{5, 3, 4, 2, 1}));
+        QCOMPARE(Reihenfolge(u.p), (QList<int>{5, 3, 4, 1, 6, 2}));
     }
 
     // Eine Reihenfolge, die schon stimmt (auch ein einzelner Eintrag), ändert nichts.

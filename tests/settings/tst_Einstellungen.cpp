@@ -583,40 +583,76 @@ private slots:
             RegistryWert::Text(QString()));
     }
 
-    void beschaedigteDateiGibtStandardsUndProtokollzeile()
+    // Eine beschädigte Datei (Binärdaten, ungültiges UTF-8, die letzte Zeile
+    // abgeschnitten): jeder lesbare Wert gilt, also auch "Start" (kein erster
+    // Start) und die Sperre; jede übergangene Zeile steht im Protokoll.
+    void beschaedigteDateiBehaeltJedenLesbarenWert()
     {
         TestUmgebung u;
         KonstantenInitialisieren(u.p.konstanten);
         u.p.protokoll.ProtokollStatus = 1;
-        const QByteArray kaputt
-            = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:17\n\"Mp3TagLesen\"=\"0";
-        const QString datei = u.datei(QStringLiteral("hkcu.reg"), kaputt);
+        const QString datei = u.pfad(QStringLiteral("hkcu.reg"));
         EinstellungenZustand& e = u.p.einstellungen;
         e.registry.anDatei(HKEY_CURRENT_USER, datei, false);
-
         EinstellungenLesen(u.p);
-        for (const EinstellungDefinition& d : EinstellungenTabelle())
-            QVERIFY2(
-                IstListenFlag(d) || Wert(e, d) == Standard(d, u.p.konstanten), qPrintable(QString::fromUtf16(d.wert)));
-        const QByteArray zeile = QStringLiteral("EinstellungenLesen: Fehler - Die Registrierungsdatei '%1' ist "
-                                                "beschädigt (Zeile 4); es gelten die Standardwerte. "
-                                                "24.12.2003 10:00:00\r\n")
-                                     .arg(datei)
-                                     .toUtf8();
-        QCOMPARE(Inhalt(u.pfad(QStringLiteral("log.txt"))), zeile);
-
-        // Beim Speichern wird die Datei neu und gültig; die alte bleibt daneben.
         e.intEinstellungenStart = 200;
+        e.strEinstellungenDateiname = QStringLiteral("/home/anna/Lieder ä😀.kdx");
+        e.lngEinstellungenFarbeListen = 0x123456;
+        e.strEinstellungenSperre = KennwortHashBilden(QStringLiteral("Geheim"), 1000);
+        e.GenreBevorzugte = Liste({ QStringLiteral("Rock"), QStringLiteral("Jazz") });
+        e.GenreBevorzugteLeer = 0;
         EinstellungenSpeichern(u.p);
+        QByteArray kaputt = Inhalt(datei);
+        QVERIFY(kaputt.endsWith("\"GenreBevorzugte2\"=\"Jazz\"\n"));
+        kaputt.chop(4);
+        const qsizetype start = kaputt.indexOf("\"Start\"=");
+        QVERIFY(start > 0);
+        kaputt.insert(start, QByteArray("\x7f\x45LF\x02\x01\x01\x00\xb0\x00\n\xff\xfe\xc3\n", 15));
+        kaputt.insert(kaputt.indexOf("\"Dateiname\"="), "Dateiname Müll\n");
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(kaputt), kaputt.size());
+        f.close();
+        const auto zeile = [&kaputt](const QByteArray& text) { return kaputt.left(kaputt.indexOf(text)).count('\n') + 1; };
+        const qsizetype binär = zeile("\x7f\x45LF");
+
+        TestUmgebung neu;
+        KonstantenInitialisieren(neu.p.konstanten);
+        neu.p.protokoll.ProtokollStatus = 1;
+        EinstellungenZustand& n = neu.p.einstellungen;
+        n.registry.anDatei(HKEY_CURRENT_USER, datei, false);
+        EinstellungenLesen(neu.p);
+        for (const EinstellungDefinition& d : EinstellungenTabelle())
+            QVERIFY2(IstListenFlag(d) || Wert(n, d) == Wert(e, d), qPrintable(QString::fromUtf16(d.wert)));
+        QCOMPARE(n.intEinstellungenStart, qint16(200));
+        QVERIFY(SperrePasswortPrüfen(n, QStringLiteral("Geheim")));
+        QVERIFY(!SperrePasswortPrüfen(n, QString()));
+        QCOMPARE(Texte(n.GenreBevorzugte), QStringList { QStringLiteral("Rock") });
+
+        const QString vorne = QStringLiteral("EinstellungenLesen: Fehler - Die Registrierungsdatei '%1' ist beschädigt: ")
+                                  .arg(datei);
+        const QString hinten = QStringLiteral(" übergangen. 24.12.2003 10:00:00\r\n");
+        const QString protokoll = vorne + QStringLiteral("Zeile %1 (kein lesbarer Wert) wird").arg(zeile("Dateiname Müll"))
+            + hinten + vorne + QStringLiteral("Zeilen %1 bis %2 (ungültiges UTF-8) werden").arg(binär).arg(binär + 1)
+            + hinten + vorne + QStringLiteral("Zeile %1 (unvollständig) wird").arg(zeile("\"GenreBevorzugte2\"")) + hinten;
+        QCOMPARE(QString::fromUtf8(Inhalt(neu.pfad(QStringLiteral("log.txt")))), protokoll);
+
+        // Beim Speichern (der Start hat "Start" gesetzt) bleibt die Datei, wie
+        // sie war, daneben; die neue ist gültig und nur für den Benutzer lesbar.
+        n.intEinstellungenStart = 201;
+        EinstellungenSpeichern(neu.p);
         QCOMPARE(Inhalt(datei + QStringLiteral(".defekt")), kaputt);
         struct stat s { };
         QCOMPARE(::stat(QFile::encodeName(datei).constData(), &s), 0);
         QCOMPARE(s.st_mode & 0777, mode_t(0600));
-        TestUmgebung neu;
-        neu.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, datei, false);
-        EinstellungenLesen(neu.p);
-        QCOMPARE(neu.p.einstellungen.intEinstellungenStart, qint16(200));
-        QCOMPARE(Inhalt(u.pfad(QStringLiteral("log.txt"))), zeile);
+        TestUmgebung dritte;
+        KonstantenInitialisieren(dritte.p.konstanten);
+        dritte.p.protokoll.ProtokollStatus = 1;
+        dritte.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, datei, false);
+        EinstellungenLesen(dritte.p);
+        QCOMPARE(dritte.p.einstellungen.intEinstellungenStart, qint16(201));
+        QVERIFY(SperrePasswortPrüfen(dritte.p.einstellungen, QStringLiteral("Geheim")));
+        QVERIFY(!QFile::exists(dritte.pfad(QStringLiteral("log.txt"))));
     }
 };
 

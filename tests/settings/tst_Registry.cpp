@@ -162,51 +162,152 @@ private slots:
         QVERIFY(QFileInfo(pfad).isDir());
     }
 
-    void beschaedigteDateiIstLeer_data()
+    // Eine beschädigte Datei: jede Zeile, die nicht zu lesen ist, wird mit
+    // einer Meldung übergangen, jeder lesbare Wert gilt unter seinem Schlüssel.
+    // Vor dem ersten Schreiben bleibt die Datei, wie sie war, daneben.
+    void beschaedigteZeilenWerdenUebergangen_data()
     {
-        QTest::addColumn<QByteArray>("inhalt");
-        QTest::addColumn<int>("zeile");
-        const QByteArray kopf = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:00000017\n";
-        QTest::newRow("leere Datei") << QByteArray() << 1;
-        QTest::newRow("ohne Kopfzeile") << QByteArray("[HKEY_CURRENT_USER\\Software]\n") << 1;
-        QTest::newRow("ungültiges UTF-8") << kopf + "\"a\"=\"\xff\"\n" << 1;
-        QTest::newRow("Wert vor dem ersten Schlüssel") << QByteArray("REGEDIT4\n\"a\"=\"b\"\n") << 2;
+        QTest::addColumn<QByteArray>("kopf");
+        QTest::addColumn<QByteArray>("mitte");
+        QTest::addColumn<QByteArray>("ende");
+        QTest::addColumn<QStringList>("übergangen");
+        const QByteArray k = "REGEDIT4";
+        // Die guten Zeilen stehen in 1 bis 5, "mitte" ab Zeile 6, "ende" drei Zeilen nach "mitte".
+        QTest::newRow("abgeschnittener Text") << k << QByteArray() << QByteArray("\"Kaputt\"=\"/home/an")
+                                              << QStringList { "Zeile 9 (unvollständig)" };
+        QTest::newRow("abgeschnittene Zahl") << k << QByteArray() << QByteArray("\"Kaputt\"=dword:0000")
+                                             << QStringList { "Zeile 9 (unvollständig)" };
+        QTest::newRow("abgeschnittene andere Daten") << k << QByteArray() << QByteArray("\"Kaputt\"=hex:01,0")
+                                                     << QStringList { "Zeile 9 (unvollständig)" };
+        QTest::newRow("abgeschnittener Schlüssel") << k << QByteArray() << QByteArray("[HKEY_CURRENT_USER\\Softw")
+                                                   << QStringList { "Zeile 9 (kein lesbarer Schlüssel)" };
+        QTest::newRow("Müllzeile") << k << QByteArray("\x13\x37\x00\x42 bin\xc3\xa4r \"=\n", 15) << QByteArray()
+                                   << QStringList { "Zeile 6 (kein lesbarer Wert)" };
+        QTest::newRow("ungültiges UTF-8") << k << QByteArray("\"Kaputt\"=\"\xff\xfe\"\n") << QByteArray()
+                                          << QStringList { "Zeile 6 (ungültiges UTF-8)" };
+        QTest::newRow("Binärdaten über drei Zeilen")
+            << k << QByteArray("\xc3\x28\n\xa0\xa1\r\n\x80\"Kaputt\"=\"a\"\n") << QByteArray()
+            << QStringList { "Zeilen 6 bis 8 (ungültiges UTF-8)" };
+        QTest::newRow("unlesbare Werte")
+            << k
+            << QByteArray("\"Kaputt\"=\"\\q\"\n\"Kaputt\"=dword:000000001\n\"Kaputt\"=\"b\" c\n\"Kaputt\"=-\n"
+                          "\"Kaputt\"=\"offen\nREGEDIT4\n")
+            << QByteArray() << QStringList { "Zeilen 6 bis 11 (kein lesbarer Wert)" };
+        QTest::newRow("unlesbarer Schlüssel")
+            << k
+            << QByteArray("[HKEY_CURRENT_USER\\Software\\x\n\"Kaputt\"=\"a\"\n\"Kaputt\"=dword:00000001\n"
+                          "[HKEY_CURRENT_USER\\Software\\tabulon]\n")
+            << QByteArray()
+            << QStringList { "Zeile 6 (kein lesbarer Schlüssel)", "Zeilen 7 bis 8 (Wert eines unlesbaren Schlüssels)" };
         QTest::newRow("Schlüssel einer anderen Wurzel")
-            << QByteArray("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software]\n") << 2;
-        QTest::newRow("offenes Anführungszeichen") << kopf + "\"a\"=\"b\n" << 4;
-        QTest::newRow("unbekannte Maskierung") << kopf + "\"a\"=\"\\q\"\n" << 4;
-        QTest::newRow("dword mit neun Ziffern") << kopf + "\"a\"=dword:000000001\n" << 4;
-        QTest::newRow("Text hinter dem Wert") << kopf + "\"a\"=\"b\" c\n" << 4;
-        QTest::newRow("Löschzeile") << kopf + "\"a\"=-\n" << 4;
-        QTest::newRow("Schlüssel ohne Klammer zu") << kopf + "[HKEY_CURRENT_USER\\x\n" << 4;
+            << k << QByteArray("[HKEY_CLASSES_ROOT\\Software\\tabulon]\n\"Kaputt\"=\"a\"\n[HKEY_CURRENT_USER\\Software\\tabulon]\n")
+            << QByteArray()
+            << QStringList { "Zeile 6 (kein lesbarer Schlüssel)", "Zeile 7 (Wert eines unlesbaren Schlüssels)" };
+        QTest::newRow("ohne Kopfzeile, Wert vor dem ersten Schlüssel")
+            << QByteArray("\"Kaputt\"=\"a\"") << QByteArray() << QByteArray()
+            << QStringList { "die Kopfzeile REGEDIT4 fehlt", "Zeile 1 (Wert vor dem ersten Schlüssel)" };
     }
-    void beschaedigteDateiIstLeer()
+    void beschaedigteZeilenWerdenUebergangen()
     {
-        QFETCH(QByteArray, inhalt);
-        QFETCH(int, zeile);
+        QFETCH(QByteArray, kopf);
+        QFETCH(QByteArray, mitte);
+        QFETCH(QByteArray, ende);
+        QFETCH(QStringList, übergangen);
+        const QList<std::pair<QString, RegistryWert>> gut = {
+            { QStringLiteral("Dateiname"), RegistryWert::Text(QStringLiteral("/home/anna/Lieder ä😀.kdx")) },
+            { QStringLiteral("Start"), RegistryWert::Zahl(200) },
+            { QStringLiteral("Sperre"), RegistryWert::Text(QStringLiteral("abc")) },
+        };
+        const QString liste = schlüssel + QStringLiteral("\\Liste");
+        for (const quint32 wurzel : { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE }) {
+            const QString name = RegistryWurzelName(wurzel);
+            const QByteArray w = name.toUtf8();
+            const QByteArray inhalt = kopf + "\n\n[" + w + "\\Software\\tabulon]\n"
+                + "\"Dateiname\"=\"/home/anna/Lieder ä😀.kdx\"\n\"Start\"=dword:000000c8\n"
+                + QByteArray(mitte).replace("HKEY_CURRENT_USER", w) + "\"Sperre\"=\"abc\"\n[" + w
+                + "\\Software\\tabulon\\Liste]\n\"1\"=\"eins\"\n" + QByteArray(ende).replace("HKEY_CURRENT_USER", w);
+            QTemporaryDir dir;
+            const QString pfad = dir.filePath(QStringLiteral("tabulon.reg"));
+            Schreiben(pfad, inhalt);
+            const bool nurLesen = wurzel == HKEY_LOCAL_MACHINE;
+            const auto prüfen = [&](Registry& r) {
+                for (const auto& [wert, erwartet] : gut)
+                    QCOMPARE(r.wertLesen(wurzel, schlüssel, wert), std::optional<RegistryWert>(erwartet));
+                QCOMPARE(r.wertLesen(wurzel, liste, QStringLiteral("1")),
+                    std::optional<RegistryWert>(RegistryWert::Text(QStringLiteral("eins"))));
+                for (const Registry::SchlüsselInhalt& k : r.inhalt(wurzel)) {
+                    for (const auto& [wert, daten] : k.werte)
+                        QVERIFY2(!wert.startsWith(QStringLiteral("Kaputt")), qPrintable(k.pfad));
+                }
+            };
+
+            Registry r;
+            r.anDatei(wurzel, pfad, nurLesen);
+            prüfen(r);
+            QStringList meldungen;
+            for (const QString& ü : übergangen)
+                meldungen << (ü.startsWith(QStringLiteral("Zeile"))
+                        ? QStringLiteral("Die Registrierungsdatei '%1' ist beschädigt: %2 %3 übergangen.")
+                              .arg(pfad, ü,
+                              ü.startsWith(QStringLiteral("Zeilen")) ? QStringLiteral("werden") : QStringLiteral("wird"))
+                        : QStringLiteral("Die Registrierungsdatei '%1' ist beschädigt: %2.").arg(pfad, ü));
+            QCOMPARE(r.meldungenAbholen(), meldungen);
+
+            // Das erste Schreiben bewahrt die Datei auf, wie sie war; die neue hält
+            // jeden gelesenen Wert. Die Datei des Systems wird nie geschrieben.
+            QCOMPARE(r.wertSchreiben(wurzel, schlüssel, QStringLiteral("Neu"), RegistryWert::Zahl(1)), !nurLesen);
+            if (nurLesen) {
+                QCOMPARE(Inhalt(pfad), inhalt);
+                QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "tabulon.reg" });
+                continue;
+            }
+            QCOMPARE(Inhalt(pfad + QStringLiteral(".defekt")), inhalt);
+            QCOMPARE(r.meldungenAbholen(),
+                QStringList { QStringLiteral("Die beschädigte Registrierungsdatei '%1' ist als '%1.defekt' aufbewahrt.")
+                                  .arg(pfad) });
+            Registry neu;
+            neu.anDatei(wurzel, pfad, false);
+            prüfen(neu);
+            QCOMPARE(neu.wertLesen(wurzel, schlüssel, QStringLiteral("Neu")),
+                std::optional<RegistryWert>(RegistryWert::Zahl(1)));
+            QVERIFY(neu.meldungenAbholen().isEmpty());
+        }
+    }
+
+    // Jeder beschädigte Start bewahrt seine Datei neben den früheren auf, auch
+    // eine, die nicht gelesen wurde (zu groß), und überschreibt keine.
+    void beschaedigteStartsBehaltenJedeKopie()
+    {
         QTemporaryDir dir;
         const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
-        Schreiben(pfad, inhalt);
+        const QByteArray kopf = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n";
+        const QByteArray erste = kopf + "\"a\"=\"abgeschnit";
+        const QByteArray zweite = kopf + "\xff\xff\n";
+        for (const QByteArray& inhalt : { erste, zweite }) {
+            Schreiben(pfad, inhalt);
+            Registry r;
+            r.anDatei(HKEY_CURRENT_USER, pfad, false);
+            QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("b"), RegistryWert::Zahl(1)));
+            QCOMPARE(r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")), RegistryWert::Zahl(200));
+        }
+        // Eine Datei über 16 MB wird nicht gelesen; sie selbst geht beiseite.
+        {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(17 * 1024 * 1024));
+        }
+        const ino_t groß = Status(pfad).st_ino;
         Registry r;
         r.anDatei(HKEY_CURRENT_USER, pfad, false);
-
-        // Auch was vor dem Fehler gültig war, gilt nicht.
-        QVERIFY(!r.schlüsselExistiert(HKEY_CURRENT_USER, schlüssel));
         QVERIFY(!r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")));
-        QCOMPARE(r.meldungenAbholen(),
-            QStringList { QStringLiteral("Die Registrierungsdatei '%1' ist beschädigt (Zeile %2); es gelten die "
-                                         "Standardwerte.")
-                              .arg(pfad)
-                              .arg(zeile) });
-        QVERIFY(r.meldungenAbholen().isEmpty());
-
-        // Das erste Schreiben bewahrt die beschädigte Datei auf.
         QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
-        QCOMPARE(Inhalt(pfad + QStringLiteral(".defekt")), inhalt);
-        Registry neu;
-        neu.anDatei(HKEY_CURRENT_USER, pfad, false);
-        QVERIFY(neu.schlüsselExistiert(HKEY_CURRENT_USER, schlüssel));
-        QVERIFY(neu.meldungenAbholen().isEmpty());
+
+        QCOMPARE(Inhalt(pfad + QStringLiteral(".defekt")), erste);
+        QCOMPARE(Inhalt(pfad + QStringLiteral(".defekt.2")), zweite);
+        QCOMPARE(Status(pfad + QStringLiteral(".defekt.3")).st_ino, groß);
+        QCOMPARE(Status(pfad + QStringLiteral(".defekt")).st_mode & 0777, mode_t(0600));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+        QVERIFY(Inhalt(pfad).startsWith("REGEDIT4\n"));
     }
 
     void andererTypBleibtErhalten()
