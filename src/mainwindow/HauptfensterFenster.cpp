@@ -47,14 +47,33 @@ void frmMain::FensterZentrieren()
         QRect ziel = frameGeometry();
         ziel.moveCenter(s->availableGeometry().center());
         move(ziel.topLeft());
+        normalPlatz_ = QRect(ziel.topLeft(), size());
     }
 }
 
+// Links und oben sind der Platz des Rahmens, Breite und Höhe die der
+// Innenfläche: dasselbe Paar, das FensterPlatz liefert.
 void frmMain::FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe)
 {
     const double d = dpi();
-    move(TwipsZuPixel(links, d), TwipsZuPixel(oben, d));
+    const QPoint ort(TwipsZuPixel(links, d), TwipsZuPixel(oben, d));
+    move(ort);
     resize(std::max(minimumWidth(), TwipsZuPixel(breite, d)), std::max(minimumHeight(), TwipsZuPixel(höhe, d)));
+    normalPlatz_ = QRect(ort, size());
+}
+
+void frmMain::normalPlatzMerken()
+{
+    // Ein verstecktes Fenster hat keinen Platz, den der Benutzer sieht; ein
+    // maximiertes oder minimiertes nicht seinen normalen.
+    if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalPlatz_ = QRect(pos(), size());
+}
+
+void frmMain::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    normalPlatzMerken();
 }
 
 void frmMain::FensterMaximieren()
@@ -137,7 +156,9 @@ void frmMain::NormalZeigen()
 
 TwipsRechteck frmMain::FensterPlatz()
 {
-    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // Nicht der Platz, den das Fenster gerade hat: nach NormalZeigen steht ein
+    // maximiertes Fenster noch maximiert da, bis der Fenstermanager antwortet.
+    const QRect r = normalPlatz_.isValid() ? normalPlatz_ : QRect(pos(), size());
     const double d = dpi();
     return {PixelZuTwips(r.x(), d), PixelZuTwips(r.y(), d), PixelZuTwips(r.width(), d), PixelZuTwips(r.height(), d)};
 }
