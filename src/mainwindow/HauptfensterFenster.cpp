@@ -47,19 +47,21 @@ void frmMain::FensterZentrieren()
         QRect ziel = frameGeometry();
         ziel.moveCenter(s->availableGeometry().center());
         move(ziel.topLeft());
-        normalPlatz_ = QRect(ziel.topLeft(), size());
+        normalPlatz_ = geometry();
     }
 }
 
-// Links und oben sind der Platz des Rahmens, Breite und Höhe die der
-// Innenfläche: dasselbe Paar, das FensterPlatz liefert.
+// Der gespeicherte Platz ist die Innenfläche (FensterPlatz), und als solche
+// wird er wieder gesetzt: setGeometry() gibt dem Fenstermanager die Stelle
+// der Innenfläche, ob das Fenster schon angelegt ist oder nicht, und ohne die
+// Maße des Rahmens zu brauchen. move() setzte den Rahmen, aber nur, solange
+// das Fenster noch nicht angelegt ist.
 void frmMain::FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe)
 {
     const double d = dpi();
-    const QPoint ort(TwipsZuPixel(links, d), TwipsZuPixel(oben, d));
-    move(ort);
-    resize(std::max(minimumWidth(), TwipsZuPixel(breite, d)), std::max(minimumHeight(), TwipsZuPixel(höhe, d)));
-    normalPlatz_ = QRect(ort, size());
+    setGeometry(TwipsZuPixel(links, d), TwipsZuPixel(oben, d), std::max(minimumWidth(), TwipsZuPixel(breite, d)),
+                std::max(minimumHeight(), TwipsZuPixel(höhe, d)));
+    normalPlatz_ = geometry();
 }
 
 void frmMain::normalPlatzMerken()
@@ -67,7 +69,7 @@ void frmMain::normalPlatzMerken()
     // Ein verstecktes Fenster hat keinen Platz, den der Benutzer sieht; ein
     // maximiertes oder minimiertes nicht seinen normalen.
     if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        normalPlatz_ = QRect(pos(), size());
+        normalPlatz_ = geometry();
 }
 
 void frmMain::moveEvent(QMoveEvent* e)
@@ -158,7 +160,7 @@ TwipsRechteck frmMain::FensterPlatz()
 {
     // Nicht der Platz, den das Fenster gerade hat: nach NormalZeigen steht ein
     // maximiertes Fenster noch maximiert da, bis der Fenstermanager antwortet.
-    const QRect r = normalPlatz_.isValid() ? normalPlatz_ : QRect(pos(), size());
+    const QRect r = normalPlatz_.isValid() ? normalPlatz_ : geometry();
     const double d = dpi();
     return {PixelZuTwips(r.x(), d), PixelZuTwips(r.y(), d), PixelZuTwips(r.width(), d), PixelZuTwips(r.height(), d)};
 }

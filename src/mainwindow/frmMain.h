@@ -382,10 +382,10 @@ private:
     bool beendet_ = false;
     bool trayAn_ = false;
     bool warMaximiert_ = false;
-    // Der letzte Platz im Normalzustand, wie move() und resize() ihn setzen:
-    // oben links der Rahmen, Breite und Höhe der Innenfläche. Beim Schließen
-    // wird er gespeichert, auch wenn das Fenster dann maximiert ist und der
-    // Fenstermanager das Wiederherstellen noch nicht ausgeführt hat.
+    // Die Innenfläche im Normalzustand (geometry()), wie setGeometry() sie setzt.
+    // Ohne Rahmen: dessen Maße kennt Qt erst, wenn der Fenstermanager sie meldet.
+    // Beim Schließen wird sie gespeichert, auch wenn das Fenster maximiert ist
+    // und der Fenstermanager das Wiederherstellen noch nicht ausgeführt hat.
     QRect normalPlatz_;
     PlayerleisteStand leiste_;
     bool positionsreglerGezogen_ = false;  // PositionsreglerGezogen

@@ -2,8 +2,8 @@
 // Fenstermanager (openbox auf einem eigenen Xvfb): das Programm startet aus
 // der Einstellungsdatei, der Benutzer maximiert und stellt wieder her mit
 // einem Doppelklick auf die Titelleiste, und er schließt mit Alt+F4; dazu
-// verschiebt und vergrößert einmal ein anderes Programm das Fenster. Der Rahmen
-// bleibt, wo er war; ein maximiert geschlossenes Fenster kommt maximiert
+// verschiebt und vergrößert einmal ein anderes Programm das Fenster. Das
+// Fenster bleibt, wo es war; ein maximiert geschlossenes Fenster kommt maximiert
 // zurück und beim Wiederherstellen in seiner früheren normalen Größe.
 #include "app/Start.h"
 #include "common/Einstellungen.h"
@@ -28,10 +28,11 @@ struct Lauf {
     Tun tun;
 };
 
-// So sieht der Benutzer den Platz: oben links der Rahmen, dazu die Größe der Innenfläche.
+// Der Platz des Fensters: seine Innenfläche, wie der X-Server sie meldet. Der
+// Rahmen liegt mit festen Maßen darum.
 QRect Platz(const QWidget& w)
 {
-    return QRect(w.frameGeometry().topLeft(), w.size());
+    return w.geometry();
 }
 
 QString Text(const QRect& r)
@@ -77,20 +78,29 @@ private slots:
 
     void ueberNeustarts_data()
     {
+        // angelegt: das Fenster besteht beim X-Server schon, bevor der Start es
+        // platziert. So ist es im Programm, wenn das Laden der Indexdatei sein
+        // Fortschrittsfenster über dem Hauptfenster zeigt.
+        QTest::addColumn<bool>("angelegt");
         QTest::addColumn<bool>("maximiertGespeichert");
         QTest::addColumn<QList<Lauf>>("läufe");
-        QTest::newRow("dreimal gestartet und geschlossen")
-            << false << QList<Lauf>{{false, Tun::Nichts}, {false, Tun::Nichts}, {false, Tun::Nichts}};
-        QTest::newRow("maximiert geschlossen, dann wiederhergestellt")
-            << false << QList<Lauf>{{false, Tun::Maximieren}, {true, Tun::Wiederherstellen}, {false, Tun::Nichts}};
+        const QList<Lauf> dreimal{{false, Tun::Nichts}, {false, Tun::Nichts}, {false, Tun::Nichts}};
+        const QList<Lauf> maximiertGeschlossen{
+            {false, Tun::Maximieren}, {true, Tun::Wiederherstellen}, {false, Tun::Nichts}};
+        QTest::newRow("dreimal gestartet und geschlossen") << false << false << dreimal;
+        QTest::newRow("dreimal, schon angelegt") << true << false << dreimal;
+        QTest::newRow("maximiert geschlossen, dann wiederhergestellt") << false << false << maximiertGeschlossen;
+        QTest::newRow("maximiert geschlossen, schon angelegt") << true << false << maximiertGeschlossen;
         QTest::newRow("maximiert gestartet und geschlossen")
-            << true << QList<Lauf>{{true, Tun::Nichts}, {true, Tun::Wiederherstellen}, {false, Tun::Nichts}};
+            << false << true << QList<Lauf>{{true, Tun::Nichts}, {true, Tun::Wiederherstellen}, {false, Tun::Nichts}};
         QTest::newRow("verschoben und vergrößert, dann maximiert geschlossen")
-            << false << QList<Lauf>{{false, Tun::VerschiebenVergrößernMaximieren}, {true, Tun::Wiederherstellen}};
+            << false << false
+            << QList<Lauf>{{false, Tun::VerschiebenVergrößernMaximieren}, {true, Tun::Wiederherstellen}};
     }
 
     void ueberNeustarts()
     {
+        QFETCH(bool, angelegt);
         QFETCH(bool, maximiertGespeichert);
         QFETCH(QList<Lauf>, läufe);
         QTemporaryDir ordner;
@@ -113,7 +123,7 @@ private slots:
             EinstellungenSpeichern(t.p);
         }
 
-        QRect erwartet;  // Pixel: oben links der Rahmen, Breite und Höhe innen
+        QRect erwartet;  // Pixel, die Innenfläche
         for (qsizetype nr = 0; nr < läufe.size(); ++nr) {
             const Lauf& lauf = läufe[nr];
             const QByteArray wo = "Lauf " + QByteArray::number(nr + 1);
@@ -121,6 +131,8 @@ private slots:
             t.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, reg, false);
             frmMain haupt(t.p);
             ModalNotausgang(&haupt, 60000);
+            if (angelegt)
+                haupt.winId();
             QVERIFY2(Main(t.p, haupt.startOberfläche(), haupt.anbindung), wo);
             const double d = haupt.dpi();
             if (nr == 0)
@@ -145,7 +157,7 @@ private slots:
             case Tun::Nichts: break;
             case Tun::VerschiebenVergrößernMaximieren:
                 // Verschoben und vergrößert, über den Fenstermanager wie von
-                // einem anderen Programm: der Rahmen nach (140, 110), innen 760 × 550.
+                // einem anderen Programm: nach (140, 110), 760 × 550.
                 erwartet = QRect(erwartet.topLeft() + QPoint(40, 30), erwartet.size() + QSize(60, 50));
                 QCOMPARE(Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(haupt.winId()),
                                   QString::number(erwartet.x()), QString::number(erwartet.y()),
