@@ -114,7 +114,8 @@ public:
     virtual void Minimieren() = 0;          // sichtbar machen und minimieren
     virtual void InTrayVerstecken() = 0;    // Normalzustand, dann verstecken
     virtual void NormalZeigen() = 0;        // sichtbar machen, Normalzustand
-    // Der normale Platz des Fensters in Twips.
+    // Der normale Platz des Fensters in Twips (die Innenfläche ohne Rahmen),
+    // auch wenn es gerade maximiert oder minimiert ist.
     virtual TwipsRechteck FensterPlatz() = 0;
     virtual qint16 BalanceWert() = 0;       // hscrlBalance
     virtual qint16 LautstärkeWert() = 0;    // hscrlVolume

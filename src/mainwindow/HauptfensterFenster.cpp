@@ -47,14 +47,35 @@ void frmMain::FensterZentrieren()
         QRect ziel = frameGeometry();
         ziel.moveCenter(s->availableGeometry().center());
         move(ziel.topLeft());
+        normalPlatz_ = geometry();
     }
 }
 
+// Der gespeicherte Platz ist die Innenfläche (FensterPlatz), und als solche
+// wird er wieder gesetzt: setGeometry() gibt dem Fenstermanager die Stelle
+// der Innenfläche, ob das Fenster schon angelegt ist oder nicht, und ohne die
+// Maße des Rahmens zu brauchen. move() setzte den Rahmen, aber nur, solange
+// das Fenster noch nicht angelegt ist.
 void frmMain::FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe)
 {
     const double d = dpi();
-    move(TwipsZuPixel(links, d), TwipsZuPixel(oben, d));
-    resize(std::max(minimumWidth(), TwipsZuPixel(breite, d)), std::max(minimumHeight(), TwipsZuPixel(höhe, d)));
+    setGeometry(TwipsZuPixel(links, d), TwipsZuPixel(oben, d), std::max(minimumWidth(), TwipsZuPixel(breite, d)),
+                std::max(minimumHeight(), TwipsZuPixel(höhe, d)));
+    normalPlatz_ = geometry();
+}
+
+void frmMain::normalPlatzMerken()
+{
+    // Ein verstecktes Fenster hat keinen Platz, den der Benutzer sieht; ein
+    // maximiertes oder minimiertes nicht seinen normalen.
+    if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalPlatz_ = geometry();
+}
+
+void frmMain::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    normalPlatzMerken();
 }
 
 void frmMain::FensterMaximieren()
@@ -137,7 +158,9 @@ void frmMain::NormalZeigen()
 
 TwipsRechteck frmMain::FensterPlatz()
 {
-    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // Nicht der Platz, den das Fenster gerade hat: nach NormalZeigen steht ein
+    // maximiertes Fenster noch maximiert da, bis der Fenstermanager antwortet.
+    const QRect r = normalPlatz_.isValid() ? normalPlatz_ : geometry();
     const double d = dpi();
     return {PixelZuTwips(r.x(), d), PixelZuTwips(r.y(), d), PixelZuTwips(r.width(), d), PixelZuTwips(r.height(), d)};
 }

@@ -236,6 +236,7 @@ void frmMain::TexteEinpassen()
 void frmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
+    normalPlatzMerken();
     FensterAnordnen();
     layout.DragSperre = true;
     tmrDragDropFehler.start();

@@ -326,6 +326,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -339,6 +340,9 @@ private:
     void besucht(QLabel* l);
     // Holt ein minimiertes oder verstecktes Fenster in seinem früheren Zustand zurück.
     void zurückholen();
+    // Aus den eigenen Verschiebe- und Größenereignissen: normalPlatz_ folgt dem
+    // sichtbaren Fenster, solange es weder maximiert noch minimiert ist.
+    void normalPlatzMerken();
     // Überschrift und Ordnerzeile des Beschreibungsbereichs, nach Bereichsgröße und Schrift.
     void BeschreibungAnordnen();
 
@@ -378,6 +382,11 @@ private:
     bool beendet_ = false;
     bool trayAn_ = false;
     bool warMaximiert_ = false;
+    // Die Innenfläche im Normalzustand (geometry()), wie setGeometry() sie setzt.
+    // Ohne Rahmen: dessen Maße kennt Qt erst, wenn der Fenstermanager sie meldet.
+    // Beim Schließen wird sie gespeichert, auch wenn das Fenster maximiert ist
+    // und der Fenstermanager das Wiederherstellen noch nicht ausgeführt hat.
+    QRect normalPlatz_;
     PlayerleisteStand leiste_;
     bool positionsreglerGezogen_ = false;  // PositionsreglerGezogen
     qreal titelPunkte_ = 10;  // die entworfene Größe der fetten Überschrift
