@@ -490,7 +490,8 @@ private slots:
     // Ein geändertes Feld baut nur seinen Frame neu, an seinem Platz; die
     // Frames gleicher Kennung mit anderer Beschreibung oder anderem Besitzer
     // bleiben. Die eigene Bewertung kommt neben den POPM des anderen
-    // Programms; wer die Bewertung löscht, löscht jeden POPM.
+    // Programms, ein alter eigener wird an seinem Platz neu gebaut; wer die
+    // Bewertung löscht, löscht jeden POPM.
     void geaendertesFeld_data()
     {
         QTest::addColumn<QString>("feld");
@@ -498,17 +499,21 @@ private slots:
         QTest::addColumn<int>("stelle"); // der alte Frame, der ersetzt wird oder wegfällt; -1: keiner
         QTest::addColumn<QByteArray>("ersatz");
         QTest::addColumn<QByteArray>("vorn");
+        QTest::addColumn<bool>("eigener"); // zuletzt ein eigener POPM mit Bewertung 64 und Zähler 3
         QTest::newRow("Kommentar: Sprache bleibt")
-            << "COMM" << "Neu" << 4 << bau::Frame23("COMM", QByteArray("\0eng\0Neu", 8)) << QByteArray();
+            << "COMM" << "Neu" << 4 << bau::Frame23("COMM", QByteArray("\0eng\0Neu", 8)) << QByteArray() << false;
         QTest::newRow("Genres") << "TCON" << "Rock / Pop / Jazz" << 2 << Text("TCON", "Rock / Pop / Jazz")
-                                << QByteArray();
+                                << QByteArray() << false;
         QTest::newRow("Zähler binär") << "PCNT" << "42" << 8 << bau::Frame23("PCNT", QByteArray("\0\0\0\x2A", 4))
-                                      << QByteArray();
+                                      << QByteArray() << false;
         QTest::newRow("Zähler über vier Bytes")
-            << "PCNT" << "4294967296" << 8 << bau::Frame23("PCNT", QByteArray("\x01\0\0\0\0", 5)) << QByteArray();
+            << "PCNT" << "4294967296" << 8 << bau::Frame23("PCNT", QByteArray("\x01\0\0\0\0", 5)) << QByteArray() << false;
         QTest::newRow("Bewertung: eigener POPM neben dem fremden")
-            << "POPM" << "100" << -1 << QByteArray() << bau::Frame23("POPM", QByteArray("email\0\x64\0\0\0\0", 11));
-        QTest::newRow("Bewertung gelöscht") << "POPM" << "128" << 7 << QByteArray() << QByteArray();
+            << "POPM" << "100" << -1 << QByteArray() << bau::Frame23("POPM", QByteArray("email\0\x64\0\0\0\0", 11)) << false;
+        QTest::newRow("Bewertung gelöscht") << "POPM" << "128" << 7 << QByteArray() << QByteArray() << false;
+        QTest::newRow("Bewertung: der eigene POPM an seinem Platz, mit seinem Zähler")
+            << "POPM" << "100" << 13 << bau::Frame23("POPM", QByteArray("email\0\x64\0\0\0\x03", 11)) << QByteArray()
+            << true;
     }
     void geaendertesFeld()
     {
@@ -517,7 +522,10 @@ private slots:
         QFETCH(int, stelle);
         QFETCH(QByteArray, ersatz);
         QFETCH(QByteArray, vorn);
+        QFETCH(bool, eigener);
         QList<QByteArray> frames = FremdeFrames(3);
+        if (eigener)
+            frames.append(bau::Frame23("POPM", QByteArray("email\0\x40\0\0\0\x03", 11)));
         Aufbau a(bau::Id3v2(3, frames.join(), 500) + Audio(2000));
         IndexEintrag e = a.lesen();
         if (feld == u"POPM")
