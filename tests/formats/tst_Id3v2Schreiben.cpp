@@ -109,16 +109,22 @@ IndexText IndexEintrag::*GliedVon(const QString& kennung)
                               : &IndexEintrag::Tag_ID3v2_PCNT;
 }
 
+// Die Ausgabe eines Python-Rumpfs, der den Tag der Datei als t hat.
+QString MutagenAusgabe(
+    const QString& python, const QString& pfad, const char* rumpf, const QStringList& weitere = {})
+{
+    const QString skript = QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n")
+        + QString::fromUtf8(rumpf);
+    return PythonAusgabe(python, skript, QStringList { pfad } + weitere);
+}
+
 // Alle Frames eines Tags, wie mutagen sie versteht (ohne ihre Kodierung), in
 // einer Zeile je Frame, sortiert; ohne die mit der Kennung ohne.
 QString MutagenFrames(const QString& python, const QString& pfad, const QString& ohne)
 {
-    const QString skript = QStringLiteral(
-        "import sys\n"
-        "from mutagen.id3 import ID3\n"
-        "t = ID3(sys.argv[1])\n"
-        "print('\\n'.join(sorted(k + ' ' + f.pprint() for k, f in t.items() if not k.startswith(sys.argv[2]))))\n");
-    return PythonAusgabe(python, skript, { pfad, ohne });
+    return MutagenAusgabe(python, pfad,
+        "print('\\n'.join(sorted(k + ' ' + f.pprint() for k, f in t.items() if not k.startswith(sys.argv[2]))))\n",
+        { ohne });
 }
 
 } // namespace
@@ -581,13 +587,10 @@ private slots:
         const QString python = PythonMitMutagen();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
-        const QString skript = QStringLiteral(
-            "import sys\n"
-            "from mutagen.id3 import ID3\n"
-            "t = ID3(sys.argv[1])\n"
-            "p = t.getall('APIC')[0]\n"
-            "print(p.mime, len(p.data), t['PCNT'].count, t.getall('TXXX')[0].desc, str(t.getall('COMM')[0]))\n");
-        QCOMPARE(PythonAusgabe(python, skript, { a.pfad }), QStringLiteral("image/jpeg 3000 5 Quelle Kommentar"));
+        QCOMPARE(MutagenAusgabe(python, a.pfad,
+                     "p = t.getall('APIC')[0]\n"
+                     "print(p.mime, len(p.data), t['PCNT'].count, t.getall('TXXX')[0].desc, str(t.getall('COMM')[0]))\n"),
+            QStringLiteral("image/jpeg 3000 5 Quelle Kommentar"));
     }
 
     // Ein Zähler, der keine Zahl ist, passt in keinen Tag: die Datei bleibt.
