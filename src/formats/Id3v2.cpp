@@ -8,8 +8,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -132,16 +134,30 @@ std::pair<QString, QByteArrayView> UnicodeTextLesen(QByteArrayView daten, int ko
     return { text, QByteArrayView() };
 }
 
+// Die Werte eines Textframes, durch Endzeichen getrennt (so führt v2.4
+// mehrere Interpreten oder Genres), kommen mit " / " zwischen sich; leere
+// Werte (ein Endzeichen am Ende) fallen weg.
+QString WerteVerbinden(const QStringList& teile)
+{
+    QStringList werte;
+    for (const QString& teil : teile)
+        if (QString wert = TextBereinigen(teil, false); !wert.isEmpty())
+            werte.append(std::move(wert));
+    return werte.join(QStringLiteral(" / "));
+}
+
 // Der Text eines Frames. Kodierung 0 (und Frames ohne Kodierungsbyte) sind
-// Ein-Byte-Texte; 1 bis 3 werden dekodiert. Mehrere Texte eines Frames laufen
-// zusammen, die Endzeichen fallen bei der Bereinigung weg.
+// Ein-Byte-Texte; 1 bis 3 werden dekodiert. Die Werte eines Textframes
+// verbindet " / "; bei den übrigen laufen die Texte zusammen, die Endzeichen
+// fallen bei der Bereinigung weg.
 QString FrameText(QByteArrayView kennung, QByteArrayView inhalt)
 {
     const bool mitSprache = kennung == "COMM" || kennung == "COM";
     const bool adresse = kennung == "WXXX";
-    // PCNT ist ein Zähler ohne Kodierungsbyte; er wird wie ein Ein-Byte-Text genommen.
-    const int kodierung = inhalt.isEmpty() || kennung == "PCNT" ? 0 : Byte(inhalt, 0);
+    const bool werte = kennung.startsWith('T');
+    const int kodierung = inhalt.isEmpty() ? 0 : Byte(inhalt, 0);
     QString text;
+    QStringList teile;
     if (kodierung >= 1 && kodierung <= 3) {
         QByteArrayView rest = inhalt.sliced(1);
         if (mitSprache) {
@@ -156,6 +172,7 @@ QString FrameText(QByteArrayView kennung, QByteArrayView inhalt)
             while (!rest.isEmpty()) {
                 const auto [teil, dahinter] = UnicodeTextLesen(rest, kodierung);
                 text += teil + QChar(0);
+                teile.append(teil);
                 rest = dahinter;
             }
         }
@@ -163,12 +180,40 @@ QString FrameText(QByteArrayView kennung, QByteArrayView inhalt)
         if (!inhalt.isEmpty() && inhalt[0] == '\0')
             inhalt = inhalt.sliced(1);
         text = Windows1252ZuText(inhalt);
+        if (werte)
+            teile = text.split(QChar(0));
     }
+    if (werte)
+        return WerteVerbinden(teile);
     // Sprache und leere Beschreibung ("eng" + Endzeichen) gehören nicht zum Kommentar.
     // Nur bei diesen Frames: ein Text aus drei Zeichen mit Endzeichen bliebe sonst leer.
     if ((mitSprache || adresse) && text.size() >= 4 && text[3] == QChar(0))
         text.remove(0, 4);
     return TextBereinigen(text, false);
+}
+
+bool NurZiffern(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char z) { return z >= '0' && z <= '9'; });
+}
+
+// Der Abspielzähler (PCNT): eine Zahl aus mindestens vier Bytes, höchstwertiges
+// zuerst, als Dezimaltext. Ein Kodierungsbyte 0 mit nur Ziffern dahinter ist
+// die Textform, die frühere Versionen dieses Programms schrieben. nullopt für
+// einen Zähler, der keiner ist (zu kurz) oder über 64 Bits hinausgeht.
+std::optional<QString> ZählerLesen(QByteArrayView daten)
+{
+    if (daten.size() >= 2 && daten[0] == '\0' && NurZiffern(daten.sliced(1)))
+        return QString::fromLatin1(daten.sliced(1));
+    if (daten.size() < 4)
+        return std::nullopt;
+    quint64 zahl = 0;
+    for (qsizetype i = 0; i < daten.size(); ++i) {
+        if (zahl >> 56)
+            return std::nullopt;
+        zahl = zahl << 8 | Byte(daten, i);
+    }
+    return QString::number(zahl);
 }
 
 // Der Inhalt eines Frames ohne die Zusätze, die seine Flags ankündigen.
@@ -241,12 +286,25 @@ private:
 // dahinter kommt dann aus demselben Lesen.
 constexpr qint64 kopfVorlauf = 512;
 
+// Die Stelle eines Glieds in zuordnungV23 (die v2.2-Tabelle füllt dieselben Glieder).
+qsizetype GliedStelle(IndexText IndexEintrag::*glied)
+{
+    for (qsizetype i = 0; i < qsizetype(std::size(zuordnungV23)); ++i)
+        if (zuordnungV23[i].glied == glied)
+            return i;
+    return -1;
+}
+
 // Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
-// vor dem aktuellen Frame. Die Frames ohne eigenes Glied: mit Lesen wachsen sie
+// vor dem aktuellen Frame. Ein späterer Frame derselben Kennung ersetzt einen
+// früheren; beim Kommentar geht einer mit leerer Beschreibung (was ein Mensch
+// schrieb) jedem mit Beschreibung vor, bei der Bewertung der eigene POPM
+// denen anderer Besitzer. Die Frames ohne eigenes Glied: mit Lesen wachsen sie
 // in rest, einem QString mit Vorrat (der Eintrag hält nur genau passende
 // Texte, und Frame für Frame dort angehängt hieße jedes Mal alles kopieren);
-// mit rohdaten als Bytes dort; sonst wird ihr Inhalt übersprungen, und
-// Vermerken lässt in rest nur ein Leerzeichen.
+// sonst wird ihr Inhalt übersprungen, und Vermerken lässt in rest nur ein
+// Leerzeichen. Mit rohdaten kommen alle Frames dorthin, und die, aus denen
+// der Eintrag gefüllt wurde, tragen ihr Glied.
 void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
     QString& datum, QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten)
 {
@@ -254,34 +312,53 @@ void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint
     const bool v22 = version == 2;
     const qsizetype kopfLänge = v22 ? 6 : 10;
     const qsizetype kennungLänge = v22 ? 3 : 4;
+    // Je Glied (und zuletzt für POPM) der Frame in rohdaten, aus dem es kam.
+    std::array<qsizetype, std::size(zuordnungV23) + 1> quelle;
+    quelle.fill(-1);
+    const qsizetype bewertungStelle = qsizetype(std::size(zuordnungV23));
+    bool kommentarOhneBeschreibung = false;
+    bool eigeneBewertung = false;
     qint64 pos = 0;
     while (frames.größe() - pos > kopfLänge) {
         const QByteArray vorlauf = frames.lesen(pos, kopfVorlauf);
         if (vorlauf.size() < kopfLänge || vorlauf.startsWith("3DI"))
-            return;
+            break;
         const QByteArrayView kopf = QByteArrayView(vorlauf).first(kopfLänge);
         const QByteArrayView kennung = kopf.first(kennungLänge);
         IndexText IndexEintrag::*glied = v22 ? GliedZu(zuordnungV22, kennung) : GliedZu(zuordnungV23, kennung);
         const bool popm = !v22 && kennung == "POPM";
         if (!glied && !popm && kennung.count(kennung[0]) == kennungLänge) {
             eintrag.Tag_ID3v2_PaddingPosition = a; // Padding, meist Nullbytes
-            return;
+            break;
         }
         qint32 größe = 0;
         if (!Mp3TAGLesenV2GrößeLesen(kopf.sliced(kennungLänge, v22 ? 3 : 4), größe, version != 4))
-            return;
+            break;
         // Ein Frame, der über das Tag hinausreicht, ist beschädigt: hier endet das Lesen.
         if (größe > frames.größe() - pos - kopfLänge)
-            return;
+            break;
         const quint8 formatFlags = v22 ? 0 : Byte(kopf, 9);
         const bool datumFrame = !v22 && kennung == "TDRC";
-        const bool aufbewahrt = !glied && !popm && Byte(kennung, 0) >= 'A' && Byte(kennung, 0) <= 'z';
-        const bool inhaltNötig = glied || popm || datumFrame || (roh && aufbewahrt && !v22);
+        const bool buchstabe = Byte(kennung, 0) >= 'A' && Byte(kennung, 0) <= 'z';
+        const bool aufbewahrt = !glied && !popm && buchstabe;
+        const bool inhaltNötig
+            = glied || popm || datumFrame || (roh && aufbewahrt && !v22) || (rohdaten && buchstabe);
         const QByteArray inhalt = !inhaltNötig   ? QByteArray()
             : kopfLänge + größe <= vorlauf.size() ? vorlauf.mid(kopfLänge, größe)
                                                   : frames.lesen(pos + kopfLänge, größe);
         if (inhalt.size() < (inhaltNötig ? größe : 0))
-            return; // Lesefehler: der Aufrufer meldet ihn
+            break; // Lesefehler: der Aufrufer meldet ihn
+        qsizetype nummer = -1;
+        if (rohdaten && buchstabe) {
+            rohdaten->frames.append(Id3v2Frame { kopf.toByteArray(), inhalt, nullptr, false, {} });
+            nummer = rohdaten->frames.size() - 1;
+        }
+        // Merkt den Frame, aus dem ein Glied (oder die Bewertung) kam.
+        const auto gelesen = [&](qsizetype stelle, const QByteArray& daten) {
+            quelle[stelle] = nummer;
+            if (nummer >= 0)
+                rohdaten->frames[nummer].daten = daten;
+        };
 
         if (datumFrame) {
             // Das Aufnahmedatum eines v2.4-Tags trägt das Jahr, wenn TYER fehlt.
@@ -293,24 +370,48 @@ void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint
                 if (popm) {
                     // E-Mail, Endzeichen, Bewertung, Zähler
                     const qsizetype null = daten->indexOf('\0');
-                    if (null >= 0 && null + 1 < daten->size())
+                    const bool eigen = Id3v2EigeneBewertung(*daten);
+                    if (null >= 0 && null + 1 < daten->size() && (eigen || !eigeneBewertung)) {
                         eintrag.Tag_ID3v2_Qualität = Byte(*daten, null + 1);
+                        eigeneBewertung = eigen;
+                        gelesen(bewertungStelle, *daten);
+                    }
+                } else if (glied == &IndexEintrag::Tag_ID3v2_PCNT) {
+                    if (std::optional<QString> zähler = ZählerLesen(*daten)) {
+                        eintrag.Tag_ID3v2_PCNT = std::move(*zähler);
+                        gelesen(GliedStelle(glied), *daten);
+                    }
+                } else if (glied == &IndexEintrag::Tag_ID3v2_COMM) {
+                    const bool ohneBeschreibung = Id3v2KommentarOhneBeschreibung(*daten);
+                    if (ohneBeschreibung || !kommentarOhneBeschreibung) {
+                        eintrag.Tag_ID3v2_COMM = FrameText(kennung, *daten);
+                        kommentarOhneBeschreibung = ohneBeschreibung;
+                        gelesen(GliedStelle(glied), *daten);
+                    }
                 } else {
                     eintrag.*glied = FrameText(kennung, *daten);
-                    if (rohdaten && glied == &IndexEintrag::Tag_ID3v2_COMM)
-                        rohdaten->kommentar = *daten;
+                    gelesen(GliedStelle(glied), *daten);
                 }
             }
-        } else if (aufbewahrt) {
+        } else if (aufbewahrt && !rohdaten) {
             if (modus == RohFrames::Vermerken || (v22 && roh))
                 rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
-            else if (rohdaten)
-                rohdaten->frames.append(kopf).append(inhalt);
             else if (roh)
                 rest += RohText(kopf) + RohText(inhalt);
         }
         a += qint32(kopfLänge + größe);
         pos += kopfLänge + größe;
+    }
+    if (!rohdaten)
+        return;
+    for (qsizetype stelle = 0; stelle < qsizetype(quelle.size()); ++stelle) {
+        if (quelle[stelle] < 0)
+            continue;
+        Id3v2Frame& frame = rohdaten->frames[quelle[stelle]];
+        if (stelle == bewertungStelle)
+            frame.bewertung = true;
+        else
+            frame.glied = zuordnungV23[stelle].glied;
     }
 }
 
@@ -439,6 +540,8 @@ bool Id3v2Lesen(
     if (kopf[6] != '\0')
         return false; // ein Tag ab 2 MiB wird nicht gelesen
     eintrag.Tag_ID3v2_Version = QStringLiteral("2.%1.%2").arg(version).arg(Byte(kopf, 4));
+    if (rohdaten)
+        rohdaten->version = version;
     qint32 s = 0;
     Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false);
     const quint8 flags = Byte(kopf, 5);
@@ -563,4 +666,31 @@ bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint3
     if (fehler)
         Protokollieren(p, fehler);
     return gelesen;
+}
+
+IndexText IndexEintrag::*Id3v2Glied(QByteArrayView kennung)
+{
+    return GliedZu(zuordnungV23, kennung);
+}
+
+bool Id3v2EigeneBewertung(QByteArrayView daten)
+{
+    // Der Besitzer, den Mp3TAGSpeichernV2 einträgt.
+    return daten.startsWith(QByteArrayView("email\0", 6));
+}
+
+bool Id3v2KommentarOhneBeschreibung(QByteArrayView daten)
+{
+    if (daten.size() < 4)
+        return true;
+    const quint8 kodierung = Byte(daten, 0);
+    QByteArrayView beschreibung = daten.sliced(4);
+    if (kodierung == 1 || kodierung == 2) {
+        if (beschreibung.startsWith("\xFF\xFE") || beschreibung.startsWith("\xFE\xFF"))
+            beschreibung = beschreibung.sliced(2);
+        return beschreibung.size() < 2 || (beschreibung[0] == '\0' && beschreibung[1] == '\0');
+    }
+    if (beschreibung.startsWith("\xEF\xBB\xBF"))
+        beschreibung = beschreibung.sliced(3);
+    return beschreibung.isEmpty() || beschreibung[0] == '\0';
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 class Bytequelle;
@@ -24,14 +25,33 @@ bool Id3v2MitFuß(QByteArrayView kopf);
 // den Kopf (ein Bild kann groß sein).
 enum class RohFrames { Überspringen, Lesen, Vermerken };
 
-// Was ein Schreiber aus dem Tag der Datei übernimmt, als Bytes: die Frames
-// ohne eigenes Glied, wie sie im Tag stehen (leer bei v2.2), und der Inhalt
-// des Kommentarframes, dessen Text der Eintrag hält (ohne Frame-Kopf, ohne die
-// Zusätze seiner Flags).
-struct Id3v2Rohdaten {
-    QByteArray frames;
-    QByteArray kommentar;
+// Ein Frame des Tags für einen Schreiber, wie er im Tag steht (bei einem ganz
+// entsynchronisierten Tag nach dem Entsynchronisieren).
+struct Id3v2Frame {
+    QByteArray kopf;   // 10 Bytes, bei v2.2 sechs
+    QByteArray inhalt; // mit den Zusätzen seiner Flags
+    // Das Glied, das der Leser aus diesem Frame nahm (nur einer je Glied),
+    // und der Inhalt ohne die Zusätze der Flags; bewertung: der POPM, dessen
+    // Bewertung im Eintrag steht.
+    IndexText IndexEintrag::*glied = nullptr;
+    bool bewertung = false;
+    QByteArray daten;
 };
+
+// Was ein Schreiber aus dem Tag der Datei übernimmt: alle Frames in
+// Tag-Reihenfolge, mit der Version des Tags (0 ohne Tag).
+struct Id3v2Rohdaten {
+    int version = 0;
+    QList<Id3v2Frame> frames;
+};
+
+// Das Glied, das ein Frame dieser Kennung (v2.3 und v2.4) füllt; nullptr für
+// die übrigen, auch POPM.
+IndexText IndexEintrag::*Id3v2Glied(QByteArrayView kennung);
+// Ob der Inhalt eines POPM der eigene ist (der Besitzer, den der Schreiber einträgt).
+bool Id3v2EigeneBewertung(QByteArrayView daten);
+// Ob ein COMM (Inhalt ohne die Zusätze der Flags) eine leere Beschreibung trägt.
+bool Id3v2KommentarOhneBeschreibung(QByteArrayView daten);
 
 // Ein Größenfeld aus 4 Bytes (syncsafe, wenn einfach nicht gilt und kein Byte
 // das oberste Bit trägt; sonst big-endian) oder 3 Bytes (big-endian). false
@@ -52,7 +72,7 @@ bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint3
     RohFrames roh = RohFrames::Überspringen);
 bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes,
     RohFrames roh = RohFrames::Überspringen);
-// Für einen Schreiber: die übernommenen Frames kommen als Bytes in rohdaten,
+// Für einen Schreiber: alle Frames des Tags kommen als Bytes in rohdaten,
 // Tag_ID3v2_Rest bleibt leer.
 bool Mp3TAGLesenV2(Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, Id3v2Rohdaten& rohdaten);
 bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Id3v2Rohdaten& rohdaten);

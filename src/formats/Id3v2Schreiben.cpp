@@ -1,6 +1,7 @@
 #include "formats/Id3v2Schreiben.h"
 
 #include "common/Einstellungen.h"
+#include "common/IndexEintrag.h"
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
@@ -9,6 +10,7 @@
 #include "formats/Entfernen.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
+#include "formats/Id3v2Umwandeln.h"
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
 
@@ -18,12 +20,6 @@
 #include <optional>
 
 namespace {
-
-QByteArray GroßEndian(quint32 n)
-{
-    const char b[4] = { char(n >> 24), char(n >> 16 & 0xFF), char(n >> 8 & 0xFF), char(n & 0xFF) };
-    return QByteArray(b, 4);
-}
 
 // Kodierung 0 nur, wo ISO-8859-1 (mutagen & Co.) und Windows-1252 (unser
 // Leser) dasselbe lesen.
@@ -35,23 +31,13 @@ bool EinByteTauglich(QStringView text)
     return true;
 }
 
-QByteArray Utf16MitBom(QStringView text)
-{
-    QByteArray b("\xFF\xFE", 2);
-    for (const QChar z : text) {
-        b += char(z.unicode() & 0xFF);
-        b += char(z.unicode() >> 8);
-    }
-    return b;
-}
-
 QByteArray Frame(QByteArrayView kennung, const QByteArray& inhalt)
 {
     return Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32(inhalt.size()), kennung) + inhalt;
 }
 
 // COMM: Kodierung, Sprache, leere Beschreibung, Text.
-QByteArray KommentarFrame(const QString& text, QByteArrayView sprache)
+QByteArray KommentarFrameIn(const QString& text, QByteArrayView sprache)
 {
     if (EinByteTauglich(text))
         return Frame("COMM", '\0' + sprache.toByteArray() + '\0' + text.toLatin1());
@@ -65,221 +51,99 @@ QByteArray AdressFrame(const QString& text)
     return Frame("WXXX", QByteArray("\0eng\0", 5) + Windows1252AusText(text));
 }
 
-// Ein Text eines Frames bis zu seinem Endzeichen (Kodierung 0 bis 3); daten
-// rückt dahinter, mitEnde sagt, ob ein Endzeichen da war.
-QString FrameTextLesen(QByteArrayView& daten, quint8 kodierung, bool& mitEnde)
-{
-    const bool breit = kodierung == 1 || kodierung == 2;
-    qsizetype ende = -1;
-    if (!breit) {
-        ende = daten.indexOf('\0');
-    } else {
-        for (qsizetype i = 0; i + 1 < daten.size() && ende < 0; i += 2)
-            if (daten[i] == '\0' && daten[i + 1] == '\0')
-                ende = i;
-    }
-    mitEnde = ende >= 0;
-    QByteArrayView text = mitEnde ? daten.first(ende) : daten;
-    daten = mitEnde ? daten.sliced(ende + (breit ? 2 : 1)) : QByteArrayView();
-    if (kodierung == 0)
-        return QString::fromLatin1(text);
-    if (kodierung == 3)
-        return QString::fromUtf8(text);
-    bool großEndian = true;
-    if (kodierung == 1 && text.size() >= 2) {
-        const quint8 a = quint8(text[0]), b = quint8(text[1]);
-        if ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF)) {
-            großEndian = a == 0xFE;
-            text = text.sliced(2);
-        }
-    }
-    QString ergebnis;
-    for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
-        const quint8 a = quint8(text[i]), b = quint8(text[i + 1]);
-        ergebnis += QChar(großEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
-    }
-    return ergebnis;
-}
-
-// Der erste Text eines Frames mit Kodierungsbyte.
-QString ErsterText(QByteArrayView daten)
-{
-    if (daten.isEmpty())
-        return {};
-    const quint8 kodierung = quint8(daten[0]);
-    daten = daten.sliced(1);
-    bool mitEnde = false;
-    return kodierung <= 3 ? FrameTextLesen(daten, kodierung, mitEnde) : QString();
-}
-
-// v2.3 kennt nur die Kodierungen 0 und 1: Texte in UTF-8 (3) oder UTF-16BE
-// ohne Byte-Order-Mark (2) werden UTF-16 mit Byte-Order-Mark. nullopt, wenn
-// der Frame einen solchen Text trägt, den wir nicht umschreiben können.
-std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArray& daten)
-{
-    const bool texte = kennung.startsWith('T');
-    const bool mitSprache = kennung == "COMM" || kennung == "USLT";
-    const bool adresse = kennung == "WXXX";
-    const bool bild = kennung == "APIC";
-    const bool andere = kennung == "GEOB" || kennung == "SYLT" || kennung == "USER" || kennung == "OWNE"
-        || kennung == "COMR" || kennung == "IPLS";
-    if (daten.isEmpty() || !(texte || mitSprache || adresse || bild || andere))
-        return daten;
-    const quint8 kodierung = quint8(daten[0]);
-    if (kodierung != 2 && kodierung != 3)
-        return daten;
-    if (andere)
-        return std::nullopt;
-    QByteArrayView rest = QByteArrayView(daten).sliced(1);
-    QByteArray neu(1, '\x01');
-    if (mitSprache) {
-        neu += rest.first(std::min<qsizetype>(3, rest.size()));
-        rest = rest.sliced(std::min<qsizetype>(3, rest.size()));
-    }
-    if (bild) { // MIME-Typ (Ein-Byte-Text) und Bildart vor der Beschreibung
-        const qsizetype null = rest.indexOf('\0');
-        if (null < 0 || null + 2 > rest.size())
-            return std::nullopt;
-        neu += rest.first(null + 2);
-        rest = rest.sliced(null + 2);
-    }
-    // Text- und Kommentarframes bestehen ganz aus Texten; bei Adresse und Bild
-    // ist nur die Beschreibung Text, der Rest bleibt Byte für Byte.
-    do {
-        bool mitEnde = false;
-        neu += Utf16MitBom(FrameTextLesen(rest, kodierung, mitEnde));
-        if (mitEnde)
-            neu += QByteArray(2, '\0');
-    } while ((texte || mitSprache) && !rest.isEmpty());
-    return neu + rest.toByteArray();
-}
-
-// Der Kommentarframe für text. dateiKommentar: der Inhalt des Frames, dessen
-// Text (dateiText) der Leser in den Eintrag legte. Ist der Text derselbe,
-// bleibt der Frame Byte für Byte (Sprache, Beschreibung, Zeilenenden); sonst
-// bekommt der neue Text die Sprache des alten Frames (ohne einen "eng") und
-// dessen Zeilenenden.
-QByteArray KommentarFrame(const QString& text, const QByteArray& dateiKommentar, const QString& dateiText)
+// Der Kommentarframe für einen geänderten oder neuen Text. dateiKommentar:
+// der Inhalt des Frames, aus dem der alte Text kam; der neue bekommt dessen
+// Sprache und Zeilenenden, ohne ihn "eng".
+QByteArray KommentarFrame(const QString& text, const QByteArray& dateiKommentar)
 {
     if (text.isEmpty())
         return {};
-    if (dateiKommentar.size() >= 4 && text == dateiText) {
-        if (const std::optional<QByteArray> v23 = KodierungAlsV23("COMM", dateiKommentar))
-            return Frame("COMM", *v23);
-    }
     if (dateiKommentar.size() < 4)
-        return KommentarFrame(text, "eng");
+        return KommentarFrameIn(text, "eng");
     QByteArrayView rest = QByteArrayView(dateiKommentar).sliced(4);
     const quint8 kodierung = quint8(dateiKommentar[0]);
     QString alt;
     bool mitEnde = true;
     while (kodierung <= 3 && mitEnde && !rest.isEmpty())
-        alt += FrameTextLesen(rest, kodierung, mitEnde);
-    return KommentarFrame(ZeilenendenWie(text, alt, u"\n"), QByteArrayView(dateiKommentar).sliced(1, 3));
+        alt += Id3v2TextLesen(rest, kodierung, mitEnde);
+    return KommentarFrameIn(ZeilenendenWie(text, alt, u"\n"), QByteArrayView(dateiKommentar).sliced(1, 3));
 }
 
-bool NurZiffern(QStringView text)
+// Der Wert der Bewertung, der keine ist.
+constexpr quint8 ohneBewertung = 128;
+
+// Der Abspielzähler als Zahl aus mindestens vier Bytes, höchstwertiges
+// zuerst; nullopt, wenn der Text keine Zahl aus Ziffern ist oder über 64 Bits
+// hinausgeht. Leerzeichen um die Ziffern zählen nicht.
+std::optional<QByteArray> ZählerBytes(const QString& text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
+    const QString ziffern = text.trimmed();
+    if (ziffern.isEmpty() || !std::all_of(ziffern.begin(), ziffern.end(), [](QChar z) { return z >= u'0' && z <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    quint64 zahl = ziffern.toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    QByteArray bytes;
+    do {
+        bytes.prepend(char(zahl & 0xFF));
+        zahl >>= 8;
+    } while (zahl != 0 || bytes.size() < 4);
+    return bytes;
 }
 
-QByteArray EinByteFrame(QByteArrayView kennung, const QString& text)
+// Ein Textframe: Kodierung 0, wenn jedes Zeichen in ISO-8859-1 liegt, sonst
+// UTF-16 mit Byte-Order-Mark; PCNT als Zahl (leer, wenn der Text keine ist).
+QByteArray TextFrame(const QString& text, QByteArrayView kennung)
 {
-    return kennung.toByteArray() + GroßEndian(quint32(text.size() + 1)) + QByteArray(3, '\0') + text.toLatin1();
+    if (kennung == "PCNT") {
+        const std::optional<QByteArray> zähler = ZählerBytes(text);
+        return zähler ? Frame(kennung, *zähler) : QByteArray();
+    }
+    if (EinByteTauglich(text))
+        return Frame(kennung, '\0' + text.toLatin1());
+    return Frame(kennung, '\x01' + Utf16MitBom(text));
 }
 
-// Frames, die erst v2.4 kennt und die v2.3 nicht ausdrücken kann.
-bool NurV24(QByteArrayView kennung)
-{
-    static const char* const kennungen[] = { "ASPI", "EQU2", "RVA2", "SEIS", "SIGN", "TDEN", "TDRL", "TDTG", "TMOO",
-        "TPRO", "TSOA", "TSOP", "TSOT", "TSST" };
-    return std::any_of(std::begin(kennungen), std::end(kennungen), [&](const char* k) { return kennung == k; });
-}
+// Die Glieder mit eigenem Frame in der Reihenfolge, in der neue Frames
+// geschrieben werden; TPE1 und TIT2 stehen immer im Tag, auch leer.
+struct Textglied {
+    const char* kennung;
+    IndexText IndexEintrag::*glied;
+    bool erzwingen;
+};
+const Textglied textglieder[] = { { "PCNT", &IndexEintrag::Tag_ID3v2_PCNT, false },
+    { "TRCK", &IndexEintrag::Tag_ID3v2_TRCK, false }, { "TENC", &IndexEintrag::Tag_ID3v2_TENC, false },
+    { "WXXX", &IndexEintrag::Tag_ID3v2_WXXX, false }, { "TCOP", &IndexEintrag::Tag_ID3v2_TCOP, false },
+    { "TOPE", &IndexEintrag::Tag_ID3v2_TOPE, false }, { "TCOM", &IndexEintrag::Tag_ID3v2_TCOM, false },
+    { "TCON", &IndexEintrag::Tag_ID3v2_TCON, false }, { "COMM", &IndexEintrag::Tag_ID3v2_COMM, false },
+    { "TYER", &IndexEintrag::Tag_ID3v2_TYER, false }, { "TALB", &IndexEintrag::Tag_ID3v2_TALB, false },
+    { "TPE1", &IndexEintrag::Tag_ID3v2_TPE1, true }, { "TIT2", &IndexEintrag::Tag_ID3v2_TIT2, true },
+    { "TLAN", &IndexEintrag::Tag_ID3v2_TLAN, false }, { "TLEN", &IndexEintrag::Tag_ID3v2_TLEN, false },
+    { "TMED", &IndexEintrag::Tag_ID3v2_TMED, false }, { "TPUB", &IndexEintrag::Tag_ID3v2_TPUB, false },
+    { "TSSE", &IndexEintrag::Tag_ID3v2_TSSE, false } };
 
-// Ein aufbewahrter Frame eines v2.4-Tags in v2.3-Form; leer, wenn es sie nicht
-// gibt. Das Aufnahmedatum (TDRC) trägt das Jahr in TYER; Tag und Uhrzeit
-// kommen als TDAT und TIME in tagUndZeit, wenn das Jahr geschrieben wird.
-QByteArray AlsV23(QByteArrayView kennung, quint8 status, quint8 format, QByteArrayView inhalt, bool mitJahr,
-    QByteArray& tagUndZeit, bool& beteiligte)
+// Der neue Frame eines Glieds; leer für einen leeren Wert (außer TPE1 und
+// TIT2). quelle: der Frame der Datei, aus dem der alte Wert kam, wenn es einen
+// gibt; ein Kommentar übernimmt von ihm Sprache und Zeilenenden.
+QByteArray GliedFrame(const Textglied& g, const IndexEintrag& e, const Id3v2Frame* quelle)
 {
-    if (format & 0x0C) // komprimiert, verschlüsselt
+    const QString text = e.*g.glied;
+    if (text.isEmpty() && !g.erzwingen)
         return {};
-    if (NurV24(kennung))
-        return {};
-    QByteArray daten = inhalt.toByteArray();
-    QByteArray gruppe;
-    if (format & 0x40) { // Gruppenkennung
-        if (daten.isEmpty())
-            return {};
-        gruppe = daten.left(1);
-        daten.remove(0, 1);
-    }
-    if (format & 0x01) { // Datenlänge
-        if (daten.size() < 4)
-            return {};
-        daten.remove(0, 4);
-    }
-    if (format & 0x02) { // Frame-Entsynchronisation: FF 00 wird FF
-        QByteArray klar;
-        for (qsizetype i = 0; i < daten.size(); ++i) {
-            klar += daten[i];
-            if (quint8(daten[i]) == 0xFF && i + 1 < daten.size() && daten[i + 1] == '\0')
-                ++i;
-        }
-        daten = klar;
-    }
-    if (kennung == "TDRC") {
-        // yyyy-MM-ddTHH:mm: Tag und Monat als TDAT (ddMM), Uhrzeit als TIME (HHmm).
-        const QString datum = ErsterText(daten);
-        if (mitJahr && tagUndZeit.isEmpty() && datum.size() >= 10 && datum[4] == u'-' && datum[7] == u'-'
-            && NurZiffern(QStringView(datum).mid(5, 2)) && NurZiffern(QStringView(datum).mid(8, 2))) {
-            tagUndZeit = EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
-            if (datum.size() >= 16 && datum[10] == u'T' && datum[13] == u':'
-                && NurZiffern(QStringView(datum).mid(11, 2)) && NurZiffern(QStringView(datum).mid(14, 2)))
-                tagUndZeit += EinByteFrame("TIME", datum.mid(11, 2) + datum.mid(14, 2));
-        }
-        return {};
-    }
-    if (kennung == "TDOR") {
-        const QString jahr = ErsterText(daten).left(4);
-        return NurZiffern(jahr) && jahr.size() == 4 ? EinByteFrame("TORY", jahr) : QByteArray();
-    }
-    QByteArray kennung23 = kennung.toByteArray();
-    if (kennung == "TIPL" || kennung == "TMCL") {
-        // v2.3 hat für beide Listen einen Frame, und den nur einmal.
-        if (beteiligte)
-            return {};
-        beteiligte = true;
-        kennung23 = "IPLS";
-    }
-    const std::optional<QByteArray> text = KodierungAlsV23(kennung23, daten);
-    if (!text)
-        return {};
-    const quint8 status23 = quint8((status & 0x70) << 1);
-    const quint8 format23 = gruppe.isEmpty() ? 0 : 0x20;
-    return kennung23 + GroßEndian(quint32(gruppe.size() + text->size())) + char(status23) + char(format23) + gruppe
-        + *text;
+    if (g.glied == &IndexEintrag::Tag_ID3v2_COMM)
+        return KommentarFrame(text, quelle ? quelle->daten : QByteArray());
+    if (g.glied == &IndexEintrag::Tag_ID3v2_WXXX)
+        return AdressFrame(text);
+    return TextFrame(text, g.kennung);
 }
 
-// Die aufbewahrten Frames, bei einem v2.4-Tag umgeschrieben.
-QByteArray AufbewahrteFrames(const IndexEintrag& e, const QByteArray& rest)
+// Der eigene POPM: Besitzer "email", die Bewertung, der Zähler eines alten
+// eigenen (daten: sein Inhalt), sonst vier Nullbytes.
+QByteArray BewertungsFrame(quint8 bewertung, const QByteArray& daten)
 {
-    if (!e.Tag_ID3v2_Version.ansicht().startsWith(u"2.4"))
-        return rest;
-    QByteArray ergebnis;
-    QByteArray tagUndZeit;
-    bool beteiligte = false;
-    qsizetype pos = 0;
-    while (rest.size() - pos >= 10) {
-        qint32 größe = 0;
-        if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(rest).sliced(pos + 4, 4), größe, false) || größe < 0
-            || größe > rest.size() - pos - 10)
-            break;
-        ergebnis += AlsV23(QByteArrayView(rest).sliced(pos, 4), quint8(rest[pos + 8]), quint8(rest[pos + 9]),
-            QByteArrayView(rest).sliced(pos + 10, größe), !e.Tag_ID3v2_TYER.isEmpty(), tagUndZeit, beteiligte);
-        pos += 10 + größe;
-    }
-    return tagUndZeit + ergebnis;
+    const QByteArray zähler = daten.size() > 7 ? daten.mid(7) : QByteArray(4, '\0');
+    return Frame("POPM", QByteArray("email\0", 6) + char(bewertung) + zähler);
 }
 
 QString NichtEntfernt(const QString& pfad, const QString& hinweis)
@@ -397,7 +261,7 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
 
 QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayView kennung)
 {
-    return kennung.toByteArray().leftJustified(4, ' ', true) + GroßEndian(quint32(größe)) + QByteArray(2, '\0');
+    return kennung.toByteArray().leftJustified(4, ' ', true) + GroßEndianBytes(quint32(größe)) + QByteArray(2, '\0');
 }
 
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe)
@@ -412,54 +276,113 @@ void ID3v2FrameHinzufügen(
 {
     if (text.isEmpty() && !erzwingen)
         return;
-    QByteArray inhalt;
-    if (kennung == "PCNT")
-        inhalt = '\0' + Windows1252AusText(text); // der Leser nimmt PCNT als Ein-Byte-Text
-    else if (EinByteTauglich(text))
-        inhalt = '\0' + text.toLatin1();
-    else
-        inhalt = '\x01' + Utf16MitBom(text);
+    QByteArray frame = TextFrame(text, kennung);
+    if (frame.isEmpty())
+        return;
     ++anzahl;
-    frames.append(Frame(kennung, inhalt));
+    frames.append(std::move(frame));
 }
 
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
 {
-    return Mp3TAGSpeichernV2Frames(
-        e, e, Id3v2Rohdaten { e.Tag_ID3v2_Rest.size() >= 2 ? e.Tag_ID3v2_Rest.toLatin1() : QByteArray(), {} });
+    Id3v2Rohdaten roh;
+    // Die aufbewahrten Frames des Eintrags, wie der Leser sie ablegt (v2.2
+    // hinterlässt nur ein Leerzeichen, das nichts zurückschreibt).
+    const QByteArray rest = e.Tag_ID3v2_Rest.size() >= 2 ? e.Tag_ID3v2_Rest.toLatin1() : QByteArray();
+    roh.version = e.Tag_ID3v2_Version.ansicht().startsWith(u"2.4") ? 4 : 3;
+    qsizetype pos = 0;
+    while (rest.size() - pos >= 10) {
+        qint32 größe = 0;
+        if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(rest).sliced(pos + 4, 4), größe, roh.version == 3) || größe < 0
+            || größe > rest.size() - pos - 10)
+            break;
+        roh.frames.append(Id3v2Frame { rest.mid(pos, 10), rest.mid(pos + 10, größe), nullptr, false, {} });
+        pos += 10 + größe;
+    }
+    return Mp3TAGSpeichernV2Frames(e, e, roh);
 }
 
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEintrag& datei, const Id3v2Rohdaten& roh)
 {
+    const auto geändert = [&](IndexText IndexEintrag::*glied) { return e.*glied != datei.*glied; };
+    const auto quelleVon = [&](IndexText IndexEintrag::*glied) -> const Id3v2Frame* {
+        for (const Id3v2Frame& f : roh.frames)
+            if (f.glied == glied)
+                return &f;
+        return nullptr;
+    };
+    // Ein Kommentar mit Beschreibung gehört einem anderen Programm: ein
+    // geänderter Kommentar kommt neben ihn, nicht an seine Stelle.
+    const auto fremderKommentar = [](const Id3v2Frame& f) {
+        return f.glied == &IndexEintrag::Tag_ID3v2_COMM && !Id3v2KommentarOhneBeschreibung(f.daten);
+    };
+
+    // Vorn, in fester Reihenfolge: die Glieder, zu denen die Datei keinen
+    // Frame hat, und die eigene Bewertung, wenn sie neu ist.
     QList<QByteArray> frames;
-    qint16 anzahl = 0;
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_PCNT, "PCNT", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TRCK, "TRCK", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TENC, "TENC", anzahl, frames, false);
-    if (!e.Tag_ID3v2_WXXX.isEmpty())
-        frames.append(AdressFrame(e.Tag_ID3v2_WXXX));
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TCOP, "TCOP", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TOPE, "TOPE", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TCOM, "TCOM", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TCON, "TCON", anzahl, frames, false);
-    if (!e.Tag_ID3v2_COMM.isEmpty())
-        frames.append(KommentarFrame(e.Tag_ID3v2_COMM, roh.kommentar, datei.Tag_ID3v2_COMM));
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TYER, "TYER", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TALB, "TALB", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TPE1, "TPE1", anzahl, frames, true);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TIT2, "TIT2", anzahl, frames, true);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TLAN, "TLAN", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TLEN, "TLEN", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TMED, "TMED", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TPUB, "TPUB", anzahl, frames, false);
-    ID3v2FrameHinzufügen(e.Tag_ID3v2_TSSE, "TSSE", anzahl, frames, false);
-    if (e.Tag_ID3v2_Qualität != 128)
-        frames.append(Frame("POPM", QByteArray("email\0", 6) + char(e.Tag_ID3v2_Qualität) + QByteArray(4, '\0')));
-    if (!roh.frames.isEmpty()) {
-        QByteArray aufbewahrt = AufbewahrteFrames(datei, roh.frames);
-        if (!aufbewahrt.isEmpty())
-            frames.append(std::move(aufbewahrt));
+    for (const Textglied& g : textglieder) {
+        const Id3v2Frame* quelle = quelleVon(g.glied);
+        if (!quelle || (geändert(g.glied) && fremderKommentar(*quelle))) {
+            if (QByteArray frame = GliedFrame(g, e, quelle); !frame.isEmpty())
+                frames.append(std::move(frame));
+        }
     }
+    const quint8 bewertung = e.Tag_ID3v2_Qualität;
+    const bool bewertungGeändert = bewertung != datei.Tag_ID3v2_Qualität;
+    const auto bewertungsQuelle
+        = std::find_if(roh.frames.begin(), roh.frames.end(), [](const Id3v2Frame& f) { return f.bewertung; });
+    const bool eigeneQuelle
+        = bewertungsQuelle != roh.frames.end() && Id3v2EigeneBewertung(bewertungsQuelle->daten);
+    if (bewertung != ohneBewertung
+        && (bewertungsQuelle == roh.frames.end() || (bewertungGeändert && !eigeneQuelle)))
+        frames.append(BewertungsFrame(bewertung, {}));
+
+    // Dann die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur der
+    // Frame eines geänderten Glieds wird an seinem Platz neu gebaut; weitere
+    // Frames seiner Kennung fallen weg, außer bei Kommentar und Adresse, die
+    // es je Beschreibung und Sprache gibt. Eine geänderte Bewertung ersetzt
+    // die eigene, die POPM anderer Besitzer bleiben; ohne Bewertung gehen alle.
+    V23Form form(roh.version, !e.Tag_ID3v2_TYER.isEmpty());
+    QList<QByteArray> übernommen;
+    for (const Id3v2Frame& f : roh.frames) {
+        QByteArray frame = form.frame(f);
+        if (frame.size() < 10)
+            continue;
+        const QByteArrayView kennung = QByteArrayView(frame).first(4);
+        if (kennung == "POPM") {
+            if (bewertungGeändert) {
+                if (bewertung == ohneBewertung)
+                    continue;
+                if (f.bewertung && eigeneQuelle)
+                    frame = BewertungsFrame(bewertung, f.daten);
+                else if (Id3v2EigeneBewertung(f.daten.isEmpty() ? f.inhalt : f.daten))
+                    continue; // ein zweiter eigener neben dem neuen
+            }
+            übernommen.append(std::move(frame));
+            continue;
+        }
+        IndexText IndexEintrag::*glied = f.glied ? f.glied : Id3v2Glied(kennung);
+        if (glied && geändert(glied)) {
+            const bool mehrfach = glied == &IndexEintrag::Tag_ID3v2_COMM || glied == &IndexEintrag::Tag_ID3v2_WXXX;
+            if (f.glied) {
+                if (fremderKommentar(f)) {
+                    if (e.Tag_ID3v2_COMM.isEmpty())
+                        continue; // der angezeigte Kommentar wurde gelöscht
+                } else {
+                    const auto g = std::find_if(std::begin(textglieder), std::end(textglieder),
+                        [&](const Textglied& t) { return t.glied == glied; });
+                    frame = GliedFrame(*g, e, &f);
+                }
+            } else if (!mehrfach) {
+                continue;
+            }
+        }
+        if (!frame.isEmpty())
+            übernommen.append(std::move(frame));
+    }
+    if (!form.tagUndZeit().isEmpty())
+        frames.append(form.tagUndZeit());
+    frames.append(übernommen);
     return frames;
 }
 
@@ -472,6 +395,14 @@ bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, Q
 
     if (!DateiExistiert(pfad)) {
         meldung = TagDateiFehltMeldung(QStringLiteral("ID3v2"), pfad);
+        return false;
+    }
+
+    // Der Zähler ist eine Zahl: einen anderen Text kann der Tag nicht halten.
+    if (!eintrag.Tag_ID3v2_PCNT.isEmpty() && !ZählerBytes(eintrag.Tag_ID3v2_PCNT)) {
+        meldung = QStringLiteral("Der ID3v2-TAG der Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden.\nDer Abspiel-Zähler muss eine ganze Zahl aus "
+                             "Ziffern sein (höchstens 18446744073709551615).");
         return false;
     }
 

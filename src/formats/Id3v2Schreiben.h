@@ -20,21 +20,23 @@ QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe);
 // Ein Textframe, wenn text nicht leer ist (oder mit erzwingen auch leer):
 // Kodierung 0, wenn jedes Zeichen in ISO-8859-1 liegt (ohne die Steuerzeichen
 // 0x80-0x9F, die Windows-1252 anders liest), sonst UTF-16 mit Byte-Order-Mark,
-// damit nichts Eingegebenes verloren geht. anzahl zählt die Frames.
+// damit nichts Eingegebenes verloren geht. PCNT ist eine Zahl aus mindestens
+// vier Bytes (kein Frame für einen Text, der keine Zahl ist). anzahl zählt
+// die Frames.
 void ID3v2FrameHinzufügen(
     const QString& text, QByteArrayView kennung, qint16& anzahl, QList<QByteArray>& frames, bool erzwingen);
 
-// Die Frames in ihrer festen Reihenfolge: die achtzehn Textframes, POPM für
-// die Bewertung, dann die aufbewahrten Frames. Aufbewahrte Frames eines
-// v2.4-Tags bekommen v2.3-Größen, -Flags und -Kodierungen (UTF-16 mit
-// Byte-Order-Mark statt UTF-8); TDRC wird TDAT und TIME, TDOR wird TORY,
-// TIPL und TMCL werden IPLS; was v2.3 nicht ausdrücken kann (komprimiert,
-// verschlüsselt, Frames nur aus v2.4), fällt weg.
+// Die Frames eines Eintrags ohne Datei: die achtzehn Frames der Glieder in
+// ihrer festen Reihenfolge, POPM für die Bewertung, dann die aufbewahrten
+// Frames aus Tag_ID3v2_Rest (die eines v2.4-Tags in v2.3-Form, siehe V23Form).
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
-// Dasselbe für einen Tag, der den der Datei ersetzt: datei ist, was der Leser
-// aus ihr las (die Version und der Kommentar), roh sind die Frames, die sie
-// behält, und ihr Kommentarframe. Ein unveränderter Kommentar bleibt Byte für
-// Byte, ein geänderter behält die Sprache und die Zeilenenden des alten.
+// Die Frames eines Tags, der den der Datei ersetzt: datei ist, was der Leser
+// aus ihr las, roh sind alle ihre Frames. Vorn kommen in fester Reihenfolge
+// die Glieder, zu denen die Datei keinen Frame hat, und eine neue eigene
+// Bewertung; dann die Frames der Datei in ihrer Reihenfolge und v2.3-Form.
+// Nur ein Glied, dessen Wert sich geändert hat, bekommt an der Stelle seines
+// Frames einen neuen; jeder andere Frame bleibt, wie er war (bei v2.3 Byte
+// für Byte), auch weitere Kommentare, Adressen und POPM anderer Besitzer.
 QList<QByteArray> Mp3TAGSpeichernV2Frames(
     const IndexEintrag& eintrag, const IndexEintrag& datei, const Id3v2Rohdaten& roh);
 

@@ -33,7 +33,7 @@ using namespace schreiben;
 namespace {
 
 const QByteArray audio = schreiben::Audio(20000, 7);
-const QByteArray v2 = bau::Id3v2(3, bau::Text23("TIT2", "Titel") + bau::Text23("TPE1", "Interpret"), 16);
+const QByteArray v2 = bau::Id3v2(3, bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel"), 16);
 const QByteArray lyrics = bau::Lyrics3v2("IND0000211" + bau::LyricsFeld("LYR", QByteArray(3000, 'l')));
 const QByteArray v1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
 

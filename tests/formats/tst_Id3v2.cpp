@@ -191,13 +191,15 @@ private slots:
                                            << "Ωmega";
         QTest::newRow("UTF-8") << 4 << Frame24("TIT2", "\x03" + QString("Grüße €").toUtf8()) << "TIT2"
                                << "Grüße €";
-        QTest::newRow("UTF-8 mehrere Werte laufen zusammen") << 4
-                                                             << Frame24("TPE1",
-                                                                    QByteArray("\x03"
-                                                                               "A\0B",
-                                                                        4))
-                                                             << "TPE1"
-                                                             << "AB";
+        // Mehrere Werte eines Textframes (v2.4 trennt sie mit Endzeichen) stehen mit " / " da.
+        QTest::newRow("UTF-8 mehrere Werte") << 4 << Frame24("TPE1", QByteArray("\x03" "Artist A\0Artist B", 18))
+                                             << "TPE1" << "Artist A / Artist B";
+        QTest::newRow("Ein-Byte-Text mehrere Werte, Endzeichen am Ende")
+            << 4 << Frame24("TCON", QByteArray("\0Rock\0Pop\0", 10)) << "TCON" << "Rock / Pop";
+        QTest::newRow("UTF-16 mehrere Werte") << 3
+                                              << Frame23("TCON", "\x01" + bom + Utf16("Rock", false)
+                                                      + QByteArray(2, '\0') + bom + Utf16("Pop", false))
+                                              << "TCON" << "Rock / Pop";
         QTest::newRow("UTF-16 COMM") << 3
                                      << Frame23("COMM",
                                             "\x01"
@@ -210,8 +212,25 @@ private slots:
         QTest::newRow("WXXX mit UTF-16, Adresse einbytig")
             << 3 << Frame23("WXXX", "\x01" + bom + QByteArray(2, '\0') + "http://a.de") << "WXXX"
             << "http://a.de";
-        QTest::newRow("PCNT ist ein Ein-Byte-Text") << 3 << Frame23("PCNT", QByteArray("\x01\0\0A", 4)) << "PCNT"
-                                                    << "A";
+        // PCNT ist eine Zahl aus mindestens vier Bytes; ein Kodierungsbyte mit
+        // Ziffern ist die Textform früherer Versionen.
+        QTest::newRow("PCNT 300") << 3 << Frame23("PCNT", QByteArray("\0\0\x01\x2C", 4)) << "PCNT" << "300";
+        QTest::newRow("PCNT aus fünf Bytes")
+            << 3 << Frame23("PCNT", QByteArray("\x01\0\0\0\x01", 5)) << "PCNT" << "4294967297";
+        QTest::newRow("PCNT als Text") << 3 << Frame23("PCNT", QByteArray("\0" "42", 3)) << "PCNT" << "42";
+        QTest::newRow("PCNT zu kurz") << 3 << Frame23("PCNT", QByteArray("\x01\x02", 2)) << "PCNT" << "";
+        QTest::newRow("PCNT über 64 Bits") << 3 << Frame23("PCNT", QByteArray("\x01\0\0\0\0\0\0\0\0", 9)) << "PCNT"
+                                           << "";
+        // Der Kommentar ist der ohne Beschreibung; Frames anderer Programme
+        // (mit Beschreibung) nur, wenn es keinen solchen gibt.
+        const QByteArray itunnorm = Frame23("COMM", QByteArray("\0engiTunNORM\0 0000", 18));
+        QTest::newRow("COMM ohne Beschreibung vor einem mit")
+            << 3 << Frame23("COMM", QByteArray("\0eng\0Mein Text", 14)) + itunnorm << "COMM" << "Mein Text";
+        QTest::newRow("COMM ohne Beschreibung nach einem mit, UTF-16")
+            << 3 << itunnorm + Frame23("COMM", "\x01" "deu" + bom + QByteArray(2, '\0') + bom + Utf16("Notiz", false))
+            << "COMM" << "Notiz";
+        QTest::newRow("nur COMM mit Beschreibung: der letzte")
+            << 3 << Frame23("COMM", QByteArray("\0deuA\0x", 8)) + itunnorm << "COMM" << "engiTunNORM 0000";
         QTest::newRow("TCON bleibt, wie geschrieben") << 3 << Text23("TCON", "(17)Rock") << "TCON"
                                                       << "(17)Rock";
         QTest::newRow("2.4 Frame mit 200 Bytes") << 4 << Frame24("TALB", QByteArray(1, '\0') + QByteArray(199, 'a'))
@@ -361,6 +380,12 @@ private slots:
         QTest::newRow("leere E-Mail") << Frame23("POPM", QByteArray("\0\xC4\0\0\0\x05", 6)) << 196;
         QTest::newRow("Endzeichen am Ende") << Frame23("POPM", QByteArray("a@b.de\0", 7)) << 128;
         QTest::newRow("kein POPM") << Text23("TIT2", "x") << 128;
+        // Der eigene POPM (Besitzer "email") geht denen anderer Programme vor.
+        const QByteArray eigener = Frame23("POPM", QByteArray("email\0\x40\0\0\0\0", 11));
+        const QByteArray fremder = Frame23("POPM", QByteArray("a@b.de\0\xC8\0\0\0\x07", 12));
+        QTest::newRow("eigener vor fremdem") << eigener + fremder << 64;
+        QTest::newRow("fremder vor eigenem") << fremder + eigener << 64;
+        QTest::newRow("zwei fremde: der letzte") << fremder + Frame23("POPM", QByteArray("x\0\x10", 3)) << 16;
     }
     void bewertung()
     {

@@ -70,6 +70,63 @@ struct Aufbau : EditorDatei {
     }
 };
 
+// Ein Tag, wie andere Programme ihn schreiben: drei COMM (der Text des
+// Benutzers ohne Beschreibung, Lautheitsdaten mit Beschreibung, eine deutsche
+// Notiz), mehrere Interpreten und Genres, der POPM eines anderen Programms mit
+// Zähler, ein PCNT von 300, ein Album mit Leerzeichen am Ende, TXXX, zwei
+// USLT und ein Bild. v2.4 trennt Mehrfachwerte mit Endzeichen und schreibt
+// UTF-8, v2.3 UTF-16.
+QList<QByteArray> FremdeFrames(int version)
+{
+    const auto frame = [&](const char* id, const QByteArray& inhalt) {
+        return version == 4 ? bau::Frame24(id, inhalt) : bau::Frame23(id, inhalt);
+    };
+    const auto utf16 = [](const QString& text) {
+        QByteArray b("\xFF\xFE", 2);
+        for (const QChar z : text)
+            b += bau::KleinEndian(z.unicode(), 2);
+        return b;
+    };
+    const QByteArray interpreten = version == 4
+        ? QByteArray("\x03" "Artist A\0Artist B", 18)
+        : "\x01" + utf16("Artist A") + QByteArray(2, '\0') + utf16("Artist B");
+    const QByteArray notiz = version == 4 ? QByteArray("\x03" "deuNotiz\0Text der Notiz", 25)
+                                          : "\x01" "deu" + utf16("Notiz") + QByteArray(2, '\0') + utf16("Text der Notiz");
+    return { frame("TIT2", QByteArray("\0Alter Titel", 12)), frame("TPE1", interpreten),
+        frame("TCON", QByteArray("\0Rock\0Pop", 9)), frame("TALB", QByteArray("\0Album mit Blank ", 17)),
+        frame("COMM", QByteArray("\0eng\0Zeile eins\nZeile zwei", 26)),
+        frame("COMM", QByteArray("\0engiTunNORM\0 0000044E 00000000", 31)), frame("COMM", notiz),
+        frame("POPM", QByteArray("a@b.de\0\xC8\0\0\0\x07", 12)), frame("PCNT", QByteArray("\0\0\x01\x2C", 4)),
+        frame("TXXX", QByteArray("\0Quelle\0Platte", 14)), frame("USLT", QByteArray("\0eng\0la la", 10)),
+        frame("USLT", QByteArray("\0deu\0la la la", 13)),
+        frame("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(3000, 'b')) };
+}
+
+IndexText IndexEintrag::*GliedVon(const QString& kennung)
+{
+    return kennung == u"COMM" ? &IndexEintrag::Tag_ID3v2_COMM
+        : kennung == u"TCON"  ? &IndexEintrag::Tag_ID3v2_TCON
+                              : &IndexEintrag::Tag_ID3v2_PCNT;
+}
+
+// Die Ausgabe eines Python-Rumpfs, der den Tag der Datei als t hat.
+QString MutagenAusgabe(
+    const QString& python, const QString& pfad, const char* rumpf, const QStringList& weitere = {})
+{
+    const QString skript = QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n")
+        + QString::fromUtf8(rumpf);
+    return PythonAusgabe(python, skript, QStringList { pfad } + weitere);
+}
+
+// Alle Frames eines Tags, wie mutagen sie versteht (ohne ihre Kodierung), in
+// einer Zeile je Frame, sortiert; ohne die mit der Kennung ohne.
+QString MutagenFrames(const QString& python, const QString& pfad, const QString& ohne)
+{
+    return MutagenAusgabe(python, pfad,
+        "print('\\n'.join(sorted(k + ' ' + f.pprint() for k, f in t.items() if not k.startswith(sys.argv[2]))))\n",
+        { ohne });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(IndexEintrag)
@@ -104,7 +161,7 @@ private slots:
         alle.Tag_ID3v2_Rest = QString::fromLatin1(Text("TXXX", "k"));
         QTest::newRow("Reihenfolge, COMM und WXXX mit eng, POPM mit 0, Aufbewahrtes zuletzt")
             << alle
-            << Text("PCNT", "5") + Text("TRCK", "3/9") + bau::Frame23("WXXX", QByteArray("\0eng\0http://a.b", 15))
+            << bau::Frame23("PCNT", QByteArray("\0\0\0\x05", 4)) + Text("TRCK", "3/9") + bau::Frame23("WXXX", QByteArray("\0eng\0http://a.b", 15))
                 + bau::Frame23("COMM", QByteArray("\0eng\0Gut", 8)) + Text("TYER", "2003") + Text("TPE1", "I")
                 + Text("TIT2", "T") + Text("TSSE", "x") + bau::Frame23("POPM", QByteArray("email\0\0\0\0\0\0", 11))
                 + Text("TXXX", "k");
@@ -381,6 +438,174 @@ private slots:
         const QByteArray datei = Inhalt(a.pfad);
         QVERIFY2(datei.contains(erwartet), datei.left(200).toHex(' ').constData());
         QCOMPARE(datei.count("COMM"), 1);
+    }
+
+    // Nur ein neuer Titel: jeder andere Frame bleibt, wie das andere Programm
+    // ihn schrieb (v2.3 Byte für Byte an seinem Platz, v2.4 in v2.3-Form mit
+    // demselben Inhalt für mutagen), und der Leser zeigt, was er zeigte.
+    void fremdeFramesBleiben_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("2.3") << 3;
+        QTest::newRow("2.4") << 4;
+    }
+    void fremdeFramesBleiben()
+    {
+        QFETCH(int, version);
+        const QList<QByteArray> alt = FremdeFrames(version);
+        const QByteArray audio = Audio(2000);
+        Aufbau a(bau::Id3v2(version, alt.join(), 500) + audio);
+        const QString python = PythonMitMutagen();
+        const QString vorher = python.isEmpty() ? QString() : MutagenFrames(python, a.pfad, "TIT2");
+        IndexEintrag e = a.lesen();
+        QCOMPARE(e.Tag_ID3v2_COMM, QStringLiteral("Zeile einsZeile zwei"));
+        QCOMPARE(e.Tag_ID3v2_TPE1, QStringLiteral("Artist A / Artist B"));
+        QCOMPARE(e.Tag_ID3v2_TCON, QStringLiteral("Rock / Pop"));
+        QCOMPARE(e.Tag_ID3v2_PCNT, QStringLiteral("300"));
+        QCOMPARE(e.Tag_ID3v2_Qualität, quint8(200));
+        e.Tag_ID3v2_TIT2 = QStringLiteral("Neuer Titel");
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+
+        const IndexEintrag r = a.lesen();
+        IndexEintrag erwartet = e;
+        erwartet.Tag_ID3v2_Version = QStringLiteral("2.3.0");
+        QCOMPARE(r.Tag_ID3v2_Version, erwartet.Tag_ID3v2_Version);
+        for (IndexText IndexEintrag::*glied : { &IndexEintrag::Tag_ID3v2_TIT2, &IndexEintrag::Tag_ID3v2_TPE1,
+                 &IndexEintrag::Tag_ID3v2_TCON, &IndexEintrag::Tag_ID3v2_TALB, &IndexEintrag::Tag_ID3v2_COMM,
+                 &IndexEintrag::Tag_ID3v2_PCNT })
+            QCOMPARE(r.*glied, e.*glied);
+        QCOMPARE(r.Tag_ID3v2_Qualität, quint8(200));
+        QCOMPARE(Inhalt(a.pfad).right(2000), audio);
+        if (version == 3) {
+            QList<QByteArray> neu = alt;
+            neu[0] = Text("TIT2", "Neuer Titel");
+            const QByteArray frames = neu.join();
+            const qint32 größe = qint32(alt.join().size()) + 500;
+            QCOMPARE(Inhalt(a.pfad),
+                Mp3TAGSpeichernV2TAGHeaderZurückgeben(größe) + frames + QByteArray(größe - frames.size(), '\0') + audio);
+        }
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QVERIFY2(vorher.count(QStringLiteral("COMM:")) == 3 && vorher.contains("POPM=a@b.de=7 200/255")
+                && vorher.contains("PCNT=300") && vorher.contains("TCON=Rock / Pop"),
+            qPrintable(vorher));
+        QCOMPARE(MutagenFrames(python, a.pfad, "TIT2"), vorher);
+    }
+
+    // Ein geändertes Feld baut nur seinen Frame neu, an seinem Platz; die
+    // Frames gleicher Kennung mit anderer Beschreibung oder anderem Besitzer
+    // bleiben. Die eigene Bewertung kommt neben den POPM des anderen
+    // Programms, ein alter eigener wird an seinem Platz neu gebaut; wer die
+    // Bewertung löscht, löscht jeden POPM.
+    void geaendertesFeld_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<int>("stelle"); // der alte Frame, der ersetzt wird oder wegfällt; -1: keiner
+        QTest::addColumn<QByteArray>("ersatz");
+        QTest::addColumn<QByteArray>("vorn");
+        QTest::addColumn<bool>("eigener"); // zuletzt ein eigener POPM mit Bewertung 64 und Zähler 3
+        QTest::newRow("Kommentar: Sprache bleibt")
+            << "COMM" << "Neu" << 4 << bau::Frame23("COMM", QByteArray("\0eng\0Neu", 8)) << QByteArray() << false;
+        QTest::newRow("Genres") << "TCON" << "Rock / Pop / Jazz" << 2 << Text("TCON", "Rock / Pop / Jazz")
+                                << QByteArray() << false;
+        QTest::newRow("Zähler binär") << "PCNT" << "42" << 8 << bau::Frame23("PCNT", QByteArray("\0\0\0\x2A", 4))
+                                      << QByteArray() << false;
+        QTest::newRow("Zähler über vier Bytes")
+            << "PCNT" << "4294967296" << 8 << bau::Frame23("PCNT", QByteArray("\x01\0\0\0\0", 5)) << QByteArray() << false;
+        QTest::newRow("Bewertung: eigener POPM neben dem fremden")
+            << "POPM" << "100" << -1 << QByteArray() << bau::Frame23("POPM", QByteArray("email\0\x64\0\0\0\0", 11)) << false;
+        QTest::newRow("Bewertung gelöscht") << "POPM" << "128" << 7 << QByteArray() << QByteArray() << false;
+        QTest::newRow("Bewertung: der eigene POPM an seinem Platz, mit seinem Zähler")
+            << "POPM" << "100" << 13 << bau::Frame23("POPM", QByteArray("email\0\x64\0\0\0\x03", 11)) << QByteArray()
+            << true;
+    }
+    void geaendertesFeld()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, wert);
+        QFETCH(int, stelle);
+        QFETCH(QByteArray, ersatz);
+        QFETCH(QByteArray, vorn);
+        QFETCH(bool, eigener);
+        QList<QByteArray> frames = FremdeFrames(3);
+        if (eigener)
+            frames.append(bau::Frame23("POPM", QByteArray("email\0\x40\0\0\0\x03", 11)));
+        Aufbau a(bau::Id3v2(3, frames.join(), 500) + Audio(2000));
+        IndexEintrag e = a.lesen();
+        if (feld == u"POPM")
+            e.Tag_ID3v2_Qualität = quint8(wert.toInt());
+        else
+            e.*GliedVon(feld) = wert;
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        if (stelle >= 0)
+            frames[stelle] = ersatz;
+        const QByteArray erwartet = vorn + frames.join();
+        const QByteArray datei = Inhalt(a.pfad);
+        QCOMPARE(datei.mid(10, erwartet.size()).toHex(' '), erwartet.toHex(' '));
+        QCOMPARE(datei.at(10 + erwartet.size()), '\0');
+        const IndexEintrag r = a.lesen();
+        if (feld == u"POPM")
+            QCOMPARE(r.Tag_ID3v2_Qualität, e.Tag_ID3v2_Qualität);
+        else
+            QCOMPARE(r.*GliedVon(feld), wert);
+    }
+
+    // Ein v2.2-Tag wird als v2.3 geschrieben: seine Frames bekommen ihre
+    // v2.3-Form (PIC wird APIC mit MIME-Typ), statt wegzufallen; was v2.3
+    // nicht kennt (CRM), fällt weg.
+    void v22FramesWerdenV23()
+    {
+        const QByteArray bild = QByteArray(3000, 'j');
+        const QByteArray alt = bau::Frame22("TT2", QByteArray("\0Alt", 4))
+            + bau::Frame22("TP1", QByteArray("\0Interpret", 10)) + bau::Frame22("COM", QByteArray("\0eng\0Kommentar", 14))
+            + bau::Frame22("TXX", QByteArray("\0Quelle\0Platte", 14))
+            + bau::Frame22("PIC", QByteArray("\0JPG\x03\0", 6) + bild) + bau::Frame22("CRM", QByteArray("x\0y", 3))
+            + bau::Frame22("CNT", QByteArray("\0\0\0\x05", 4));
+        Aufbau a(bau::Id3v2(2, alt, 100) + Audio(2000));
+        IndexEintrag e = a.lesen();
+        QCOMPARE(e.Tag_ID3v2_TIT2, QStringLiteral("Alt"));
+        e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        const QByteArray erwartet = Text("TIT2", "Neu") + Text("TPE1", "Interpret")
+            + bau::Frame23("COMM", QByteArray("\0eng\0Kommentar", 14))
+            + bau::Frame23("TXXX", QByteArray("\0Quelle\0Platte", 14))
+            + bau::Frame23("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + bild)
+            + bau::Frame23("PCNT", QByteArray("\0\0\0\x05", 4));
+        const QByteArray datei = Inhalt(a.pfad);
+        QCOMPARE(datei.mid(10, erwartet.size()).toHex(' ').left(400), erwartet.toHex(' ').left(400));
+        QCOMPARE(datei.mid(10, erwartet.size()), erwartet);
+        QCOMPARE(datei.right(2000), Audio(2000));
+        const IndexEintrag r = a.lesen();
+        QCOMPARE(r.Tag_ID3v2_TIT2, QStringLiteral("Neu"));
+        QCOMPARE(r.Tag_ID3v2_COMM, QStringLiteral("Kommentar"));
+        QCOMPARE(r.Tag_ID3v2_PCNT, QStringLiteral("5"));
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QCOMPARE(MutagenAusgabe(python, a.pfad,
+                     "p = t.getall('APIC')[0]\n"
+                     "print(p.mime, len(p.data), t['PCNT'].count, t.getall('TXXX')[0].desc, str(t.getall('COMM')[0]))\n"),
+            QStringLiteral("image/jpeg 3000 5 Quelle Kommentar"));
+    }
+
+    // Ein Zähler, der keine Zahl ist, passt in keinen Tag: die Datei bleibt.
+    void zaehlerOhneZahl()
+    {
+        const QByteArray vorher = bau::Id3v2(3, Text("TIT2", "alt"), 100) + Audio(2000);
+        Aufbau a(vorher);
+        IndexEintrag e = a.lesen();
+        e.Tag_ID3v2_PCNT = QStringLiteral("zwölf");
+        QString meldung;
+        QVERIFY(!a.schreiben(e, meldung));
+        QCOMPARE(meldung, "Der ID3v2-TAG der Datei '" + a.pfad
+                     + "' konnte nicht gespeichert werden.\nDer Abspiel-Zähler muss eine ganze Zahl aus Ziffern sein "
+                       "(höchstens 18446744073709551615).");
+        QCOMPARE(Inhalt(a.pfad), vorher);
     }
 
     void dateiFehlt()
