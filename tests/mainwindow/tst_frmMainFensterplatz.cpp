@@ -171,8 +171,14 @@ private slots:
             case Tun::Maximieren:
             case Tun::Wiederherstellen:
                 // Doppelklick auf die Titelleiste: maximieren oder wiederherstellen.
-                QCOMPARE(MausAn(Titelleiste(haupt), "click --repeat 2 --delay 80 1"), QString());
+                // Nimmt openbox ihn nicht als Doppelklick (etwa gleich nach dem
+                // Erscheinen des Fensters), klickt der Benutzer noch einmal doppelt.
                 maximiert = !maximiert;
+                for (int versuch = 0; versuch < 3; ++versuch) {
+                    QCOMPARE(MausAn(Titelleiste(haupt), "click --repeat 2 --delay 80 1"), QString());
+                    if (QTest::qWaitFor([&] { return haupt.isMaximized() == maximiert; }, 3000))
+                        break;
+                }
                 if (maximiert)
                     QTRY_VERIFY2_WITH_TIMEOUT(haupt.isMaximized() && haupt.width() > erwartet.width(),
                                               wo + " nicht maximiert: " + Text(Platz(haupt)).toUtf8(), 10000);
