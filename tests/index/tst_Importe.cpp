@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(u.p.ergebnisliste.rowCount(), 0);
     }
 
-    // Listen, wie der Playlist-Schreiber der GNOME-Player sie schreibt, wenn
+    // Listen, wie der Playlist-Schreiber verbreiteter Desktop-Player sie schreibt, wenn
     // die Liste nicht neben der Musik liegt, und eine gesicherte
     // text/uri-list: jede Datei als "file:"-Adresse mit %-Zeichen, auch über
     // "localhost". Eine Adresse eines anderen Rechners nennt keine Datei hier.
