@@ -11,6 +11,7 @@
 
 #include "formats/JournalEintrag.h"
 #include "platform/Datentraeger.h"
+#include "support/Programmlauf.h"
 
 #include <QDir>
 #include <QProcess>
@@ -26,23 +27,6 @@ using namespace journaltest;
 using namespace schreiben;
 
 namespace {
-
-// Führt ein Programm aus; "" bei Erfolg, sonst seine Fehlerausgabe.
-QString Ausführen(const QString& programm, const QStringList& argumente, QByteArray* ausgabe = nullptr)
-{
-    const QString pfad = QStandardPaths::findExecutable(programm, { "/usr/sbin", "/sbin", "/usr/bin", "/bin" });
-    if (pfad.isEmpty())
-        return programm + " fehlt";
-    QProcess p;
-    p.start(pfad, argumente);
-    if (!p.waitForFinished(60000))
-        return programm + " endet nicht";
-    if (ausgabe)
-        *ausgabe = p.readAllStandardOutput().trimmed();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return programm + ": " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    return {};
-}
 
 quint64 Gerät(const QString& pfad)
 {
