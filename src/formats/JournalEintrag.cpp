@@ -177,6 +177,22 @@ std::function<QByteArray(quint64)> dateisystemLeser;
 std::function<int(int)> ordnerSync;
 std::function<int(int)> dateiSperre;
 
+// Die Haken der Tests werden unter einer Sperre gesetzt und als Kopie gelesen:
+// ein Test darf einen Haken tauschen, während ein anderer Thread ihn ruft.
+template <class Haken>
+void HakenSetzen(Haken& ort, Haken neu)
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    ort = std::move(neu);
+}
+
+template <class Haken>
+Haken HakenLesen(const Haken& ort)
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    return ort;
+}
+
 } // namespace
 
 // Die Kennung wird bei jedem Schreiben neu gelesen (udev: eine kleine Datei):
@@ -192,11 +208,7 @@ std::optional<OrdnerOrt> OrdnerOrtLesen(const QByteArray& ordner)
     }
     OrdnerOrt ort;
     ort.gerät = quint64(st.st_dev);
-    std::function<QByteArray(quint64)> leser;
-    {
-        const std::lock_guard<std::mutex> sperre(hakenSperre);
-        leser = dateisystemLeser;
-    }
+    const auto leser = HakenLesen(dateisystemLeser);
     ort.dateisystem = leser ? leser(ort.gerät) : DateisystemKennungLesen(ordner, ort.gerät);
     if (ort.dateisystem.size() > größteDateisystemKennung)
         ort.dateisystem.clear();
@@ -205,40 +217,29 @@ std::optional<OrdnerOrt> OrdnerOrtLesen(const QByteArray& ordner)
 
 void DateisystemLeserSetzen(std::function<QByteArray(quint64)> leser)
 {
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    dateisystemLeser = std::move(leser);
+    HakenSetzen(dateisystemLeser, std::move(leser));
 }
 
 void OrdnerSyncSetzen(std::function<int(int)> sync)
 {
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    ordnerSync = std::move(sync);
+    HakenSetzen(ordnerSync, std::move(sync));
 }
 
 bool OrdnerSynchron(int fd)
 {
-    std::function<int(int)> sync;
-    {
-        const std::lock_guard<std::mutex> sperre(hakenSperre);
-        sync = ordnerSync;
-    }
+    const auto sync = HakenLesen(ordnerSync);
     const int r = sync ? sync(fd) : ::fsync(fd);
     return r == 0 || errno == EINVAL;
 }
 
 void DateiSperreSetzen(std::function<int(int)> sperre)
 {
-    const std::lock_guard<std::mutex> halten(hakenSperre);
-    dateiSperre = std::move(sperre);
+    HakenSetzen(dateiSperre, std::move(sperre));
 }
 
 Fehler DateiSperren(int fd)
 {
-    std::function<int(int)> haken;
-    {
-        const std::lock_guard<std::mutex> sperre(hakenSperre);
-        haken = dateiSperre;
-    }
+    const auto haken = HakenLesen(dateiSperre);
     struct flock bereich {};
     bereich.l_type = F_WRLCK;
     bereich.l_whence = SEEK_SET; // l_start und l_len 0: die ganze Datei, auch was sie wächst
