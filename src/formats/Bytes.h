@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 // Liest Ausschnitte einer geöffneten Datei (oder eines Puffers). Jede Position
@@ -55,6 +56,11 @@ private:
     QByteArray letztes_;
     qint64 letztesPosition_ = 0;
 };
+
+// Liest eine Datei, wie ein Schreiber sie eben hinterlassen hat, ohne sie neu
+// zu öffnen: quelle hält ihren Inhalt (über die noch offene, gesperrte Datei
+// oder die Bytes, die ganz neu geschrieben wurden), stand ihren Stand danach.
+using Nachlesen = std::function<void(Bytequelle& quelle, const DateiStand& stand)>;
 
 // Eine Datei, nur zum Lesen geöffnet, mit ihrer Größe: open und fstat, ohne
 // die Puffer und Abfragen eines QFile. Ein Ordner lässt sich nicht öffnen

@@ -86,7 +86,8 @@ QByteArray Mp3TAGSpeichernV1TAGZurückgeben(const ID3v1Datensatz& d)
 }
 
 bool Mp3TAGSpeichernV1(
-    Programm& p, const TagEditorZustand& editor, qint32 position, const QByteArray& block, QString& meldung)
+    Programm& p, const TagEditorZustand& editor, qint32 position, const QByteArray& block, QString& meldung,
+    const TagSchreibenMit& mit)
 {
     meldung.clear();
     const QString pfad = TagEditorPfad(p, editor, position);
@@ -102,7 +103,7 @@ bool Mp3TAGSpeichernV1(
         return false;
     }
 
-    TagSchreiber schreiber(p, QStringLiteral("ID3v1"), pfad, meldung);
+    TagSchreiber schreiber(p, QStringLiteral("ID3v1"), pfad, meldung, mit);
     if (!schreiber.nachholen())
         return false;
     // Ein vorhandener Block wird ersetzt, sonst wird angehängt. Was gelesen

@@ -1,5 +1,7 @@
 #pragma once
 // Der ID3v1-Block aus den Feldern des Tag-Editors und sein Schreiben in die Datei.
+#include "formats/TagSchreiber.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -38,4 +40,4 @@ QByteArray Mp3TAGSpeichernV1TAGZurückgeben(const ID3v1Datensatz& datensatz);
 // sonst steht in meldung der Grund. Scheitert das Schreiben, wird die Datei
 // auf ihren alten Inhalt zurückgesetzt.
 bool Mp3TAGSpeichernV1(Programm& p, const TagEditorZustand& editor, qint32 position, const QByteArray& block,
-    QString& meldung);
+    QString& meldung, const TagSchreibenMit& mit = {});

@@ -212,7 +212,7 @@ std::optional<QByteArray> TagFürDenPlatz(Programm& p, const GelesenerStand& anf
 // die bleiben) und alles, was ihm folgt; das Umbenennen prüft, dass der Pfad
 // noch diese Datei nennt.
 bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad, const LeseDatei& datei,
-    const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber, const ErsetzenHalt& halt)
+    const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber)
 {
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
     std::optional<GanzeDatei> ganz = schreiber.ganzLesen(datei);
@@ -254,7 +254,7 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
     QByteArray inhalt = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
     inhalt += folgt.bytes;
     folgt.bytes.clear();
-    return schreiber.ersetzen(inhalt, folgt.kennung, halt);
+    return schreiber.ersetzen(inhalt, folgt.kennung);
 }
 
 } // namespace
@@ -387,7 +387,7 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEint
 }
 
 bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
-    const IndexEintrag& eintrag, const ErsetzenHalt& halt)
+    const IndexEintrag& eintrag, const TagSchreibenMit& mit)
 {
     meldung.clear();
     const qint32 nummer = TagEditorEintragsnummer(editor, position);
@@ -406,7 +406,7 @@ bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, Q
         return false;
     }
 
-    TagSchreiber schreiber(p, QStringLiteral("ID3v2"), pfad, meldung);
+    TagSchreiber schreiber(p, QStringLiteral("ID3v2"), pfad, meldung, mit);
     if (!schreiber.nachholen())
         return false;
 
@@ -419,5 +419,5 @@ bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, Q
         if (const std::optional<QByteArray> tag = TagFürDenPlatz(p, *anfang, eintrag))
             return schreiber.anOrtSchreiben(0, *tag, *anfang, TagSchreiber::Umfang::InDerDatei);
     }
-    return NeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber, halt);
+    return NeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber);
 }

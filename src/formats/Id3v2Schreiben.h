@@ -1,6 +1,6 @@
 #pragma once
 // Schreibt den ID3v2-Teil eines Eintrags als ID3v2.3-Tag an den Dateianfang.
-#include "formats/SicherSchreiben.h"
+#include "formats/TagSchreiber.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -46,6 +46,6 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(
 // groß genug ist, sonst wird die Datei aus einem Lesen ohne ihn neu
 // geschrieben, mit Padding nach TAGsProzentHinzufügen, und nur ersetzt, wenn
 // kein anderes Programm sie inzwischen gespeichert hat. true = geschrieben,
-// sonst steht in meldung der Grund. halt: für Tests, vor dem Umbenennen.
+// sonst steht in meldung der Grund.
 bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
-    const IndexEintrag& eintrag, const ErsetzenHalt& halt = {});
+    const IndexEintrag& eintrag, const TagSchreibenMit& mit = {});

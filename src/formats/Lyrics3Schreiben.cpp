@@ -69,8 +69,7 @@ IndexEintrag StandDerDatei(Programm& p, const QString& pfad, const LeseDatei& da
 // übrigen Felder, der ID3v1-Block und was bleibt. Zeigen diese Bytes keinen
 // längeren Block mehr, hat ein anderes Programm die Datei dazwischen geändert.
 bool KürzerNeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad,
-    const LeseDatei& datei, const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber,
-    const ErsetzenHalt& halt)
+    const LeseDatei& datei, const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber)
 {
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
     std::optional<GanzeDatei> ganz = schreiber.ganzLesen(datei);
@@ -95,7 +94,7 @@ bool KürzerNeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, c
         inhalt.insert(inhalt.size() - 128, block);
     else
         inhalt += block;
-    return schreiber.ersetzen(inhalt, ohne.kennung, halt);
+    return schreiber.ersetzen(inhalt, ohne.kennung);
 }
 
 } // namespace
@@ -112,7 +111,7 @@ QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder)
 }
 
 bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
-    const IndexEintrag& eintrag, const ErsetzenHalt& halt)
+    const IndexEintrag& eintrag, const TagSchreibenMit& mit)
 {
     meldung.clear();
     const qint32 nummer = TagEditorEintragsnummer(editor, position);
@@ -124,7 +123,7 @@ bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 positio
         return false;
     }
 
-    TagSchreiber schreiber(p, QStringLiteral("Lyrics"), pfad, meldung);
+    TagSchreiber schreiber(p, QStringLiteral("Lyrics"), pfad, meldung, mit);
     if (!schreiber.nachholen())
         return false;
 
@@ -134,7 +133,7 @@ bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 positio
     const bool mitId3v1 = f.TAG_Gelesen[0] == 1;
     const bool mitBlock = f.TAG_Gelesen[2] == 1;
     if (mitBlock && block.size() < f.Tag_Lyrics_Größe)
-        return KürzerNeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber, halt);
+        return KürzerNeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber);
 
     // An Ort und Stelle: der Block und was ihm folgen muss.
     const qint64 länge = DateiGröße(pfad);

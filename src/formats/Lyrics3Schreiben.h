@@ -1,6 +1,6 @@
 #pragma once
 // Schreibt den Liedtext des Tag-Editors als Lyrics3-Block der Version 2.
-#include "formats/SicherSchreiben.h"
+#include "formats/TagSchreiber.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,7 +19,6 @@ QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder);
 // ID3v1-Block oder ans Ende; an Ort und Stelle, wenn der neue Block nicht
 // kürzer ist als der alte, sonst aus einem Lesen über die Zwischendatei, die
 // nur ersetzt, wenn kein anderes Programm die Datei inzwischen gespeichert
-// hat. true = geschrieben, sonst steht in meldung der Grund. halt: für Tests,
-// vor dem Umbenennen.
+// hat. true = geschrieben, sonst steht in meldung der Grund.
 bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
-    const IndexEintrag& eintrag, const ErsetzenHalt& halt = {});
+    const IndexEintrag& eintrag, const TagSchreibenMit& mit = {});

@@ -254,7 +254,17 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const QByteArray
     puffer.setData(bytes);
     puffer.open(QIODevice::ReadOnly);
     Bytequelle speicher(puffer);
-    return InfosLesen(p, pfad, ArtBestimmen(pfad, umgebung), { nullptr, &speicher, stand }, eintrag, maske,
+    return MedienInfosLesen(p, pfad, speicher, stand, eintrag, maske, kommentarZeilenumbrücheBehalten, mitGröße,
+        mitMedium, umgebung);
+}
+
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, Bytequelle& quelle, const DateiStand& stand,
+    const IndexEintrag& eintrag, const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße,
+    bool mitMedium, const MedienLeseUmgebung& umgebung)
+{
+    if (maske.size() != 4)
+        return eintrag;
+    return InfosLesen(p, pfad, ArtBestimmen(pfad, umgebung), { nullptr, &quelle, stand }, eintrag, maske,
         kommentarZeilenumbrücheBehalten, mitGröße, mitMedium, umgebung);
 }
 

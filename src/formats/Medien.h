@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class Bytequelle;
 class LeseDatei;
 class Programm;
 struct TagEditorZustand;
@@ -66,6 +67,10 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const LeseDatei&
     const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße, bool mitMedium,
     const MedienLeseUmgebung& umgebung);
 IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const QByteArray& bytes, const DateiStand& stand,
+    const IndexEintrag& eintrag, const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße,
+    bool mitMedium, const MedienLeseUmgebung& umgebung);
+// Dasselbe aus einer Quelle, die ein Schreiber nach dem Schreiben reicht (Nachlesen).
+IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, Bytequelle& quelle, const DateiStand& stand,
     const IndexEintrag& eintrag, const QString& maske, bool kommentarZeilenumbrücheBehalten, bool mitGröße,
     bool mitMedium, const MedienLeseUmgebung& umgebung);
 

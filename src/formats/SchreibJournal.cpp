@@ -264,7 +264,8 @@ Geschrieben NeueBytesSchreiben(int fd, const Eintrag& e, const SchreibHalt& halt
 // den Eintrag bauen, einen Platz belegen und den Eintrag hineinschreiben, die
 // Datei schreiben, den Platz leeren.
 OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QString& pfad, qint64 position,
-    QByteArrayView bytes, bool bisEnde, const GelesenerStand& gelesen, const SchreibHalt& halt)
+    QByteArrayView bytes, bool bisEnde, const GelesenerStand& gelesen, const SchreibHalt& halt,
+    const Nachlesen& nachlesen)
 {
     if (journal.isEmpty())
         return Gescheitert(FehlerMitNummer(75));
@@ -299,6 +300,14 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
             JournalOrdner::leeren(platz.fd.fd, v.e.länge);
         return GescheitertErrno(err);
     }
+    }
+    // Wer die Datei jetzt liest, liest unter der Sperre, was eben geschrieben wurde.
+    if (nachlesen) {
+        struct stat st {};
+        if (::fstat(v.datei.fd, &st) == 0) {
+            Bytequelle quelle(v.datei.fd, qint64(st.st_size));
+            nachlesen(quelle, DateiStand { S_ISREG(st.st_mode), qint64(st.st_size), qint64(st.st_mtime) });
+        }
     }
     // Das Schließen gibt auch die Sperre der Datei frei.
     const int zu = ::close(v.datei.lösen());
@@ -418,15 +427,15 @@ QString OrtSchreibenMeldung(
 }
 
 OrtSchreibenErgebnis DateiEndeErsetzen(const QString& journal, const QString& pfad, qint64 position,
-    QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt)
+    QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt, const Nachlesen& nachlesen)
 {
-    return ÜberschreibenMitJournal(journal, pfad, position, bytes, true, gelesen, halt);
+    return ÜberschreibenMitJournal(journal, pfad, position, bytes, true, gelesen, halt, nachlesen);
 }
 
 OrtSchreibenErgebnis DateiBereichÜberschreiben(const QString& journal, const QString& pfad, qint64 position,
-    QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt)
+    QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt, const Nachlesen& nachlesen)
 {
-    return ÜberschreibenMitJournal(journal, pfad, position, bytes, false, gelesen, halt);
+    return ÜberschreibenMitJournal(journal, pfad, position, bytes, false, gelesen, halt, nachlesen);
 }
 
 Fehler SchreibJournalNachholen(const QString& journal, const JournalProtokoll& protokoll)

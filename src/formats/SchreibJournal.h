@@ -26,6 +26,7 @@
 // Nur das Schreiben selbst (DateiEndeErsetzen, DateiBereichÜberschreiben)
 // wartet auf sie und holt dann die Einträge seiner Datei nach, ohne
 // Protokoll.
+#include "formats/Bytes.h"
 #include "platform/System.h"
 
 #include <QByteArray>
@@ -88,12 +89,15 @@ using SchreibHalt = std::function<bool()>;
 // ohne Sperren schreibt ohne sie. Lässt sich der Eintrag nicht sicher auf die
 // Platte bringen (samt dem Namen eines neuen Platzes oder Ordners), wird die
 // Datei nicht berührt. Scheitert das Schreiben, werden die alten Bytes
-// zurückgeschrieben.
+// zurückgeschrieben. Ist alles geschrieben, bekommt nachlesen die Datei, noch
+// offen und gesperrt.
 OrtSchreibenErgebnis DateiEndeErsetzen(const QString& journal, const QString& pfad, qint64 position,
-    QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt = {});
+    QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt = {},
+    const Nachlesen& nachlesen = {});
 // Wie oben, aber die Bytes müssen ganz in der Datei liegen.
 OrtSchreibenErgebnis DateiBereichÜberschreiben(const QString& journal, const QString& pfad, qint64 position,
-    QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt = {});
+    QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt = {},
+    const Nachlesen& nachlesen = {});
 
 // Bekommt je Ereignis, das ins Protokoll gehört, eine Zeile (ohne Zeitstempel).
 using JournalProtokoll = std::function<void(const QString&)>;

@@ -24,7 +24,7 @@ namespace {
 
 SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)
 {
-    return { FehlerAusErrno(e), schritt };
+    return { FehlerAusErrno(e), schritt, {} };
 }
 
 DateiKennung KennungAus(const struct stat& st)
@@ -293,7 +293,7 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
 {
     Ort ort;
     if (const int e = OrtÖffnen(pfad, ort))
-        return e == ENOENT ? SicherSchreibenErgebnis { {}, SicherSchreibenSchritt::Geändert }
+        return e == ENOENT ? SicherSchreibenErgebnis { {}, SicherSchreibenSchritt::Geändert, {} }
                            : Gescheitert(e, SicherSchreibenSchritt::Schreiben);
     const int ordner = ort.ordner.fd();
 
@@ -313,10 +313,11 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     const auto aufgeben = [&](int e, SicherSchreibenSchritt schritt) -> SicherSchreibenErgebnis {
         ::unlinkat(ordner, z.name.constData(), 0);
         if (schritt == SicherSchreibenSchritt::Geändert)
-            return { {}, schritt };
+            return { {}, schritt, {} };
         return Gescheitert(e, schritt);
     };
-    if (!AllesSchreiben(z.fd, inhalt) || ::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0)
+    struct stat neu {};
+    if (!AllesSchreiben(z.fd, inhalt) || ::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0 || ::fstat(z.fd, &neu) != 0)
         return aufgeben(errno, SicherSchreibenSchritt::Schreiben);
     if (halt)
         halt();
@@ -333,5 +334,7 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
         return aufgeben(errno, SicherSchreibenSchritt::Ersetzen);
     // Damit die Umbenennung selbst einen Absturz übersteht.
     ::fsync(ordner);
-    return {};
+    SicherSchreibenErgebnis fertig;
+    fertig.neu = DateiStand { S_ISREG(neu.st_mode), qint64(neu.st_size), qint64(neu.st_mtime) };
+    return fertig;
 }

@@ -70,6 +70,8 @@ enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Ersetzen };
 struct SicherSchreibenErgebnis {
     Fehler fehler;
     SicherSchreibenSchritt schritt = SicherSchreibenSchritt::Keiner;
+    // Nach dem Ersetzen: der Stand der neuen Datei.
+    DateiStand neu;
     explicit operator bool() const { return schritt == SicherSchreibenSchritt::Keiner; }
 };
 

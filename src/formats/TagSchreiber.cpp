@@ -3,17 +3,20 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 
-TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung)
+#include <QBuffer>
+
+TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit)
     : p_(p)
     , tag_(std::move(tag))
     , pfad_(std::move(pfad))
     , meldung_(meldung)
+    , mit_(mit)
 {
 }
 
 bool TagSchreiber::nachholen()
 {
-    return OffenesSchreibenNachholen(p_, pfad_, meldung_);
+    return mit_.nachgeholt || OffenesSchreibenNachholen(p_, pfad_, meldung_);
 }
 
 std::optional<GelesenerStand> TagSchreiber::lesen(qint64 position, qint64 anzahl)
@@ -38,19 +41,27 @@ bool TagSchreiber::anOrtSchreiben(qint64 position, QByteArrayView bytes, const G
 {
     const QString journal = SchreibJournalPfad(p_);
     const OrtSchreibenErgebnis e = umfang == Umfang::DarfWachsen
-        ? DateiEndeErsetzen(journal, pfad_, position, bytes, gelesen)
-        : DateiBereichÜberschreiben(journal, pfad_, position, bytes, gelesen);
+        ? DateiEndeErsetzen(journal, pfad_, position, bytes, gelesen, {}, mit_.nachlesen)
+        : DateiBereichÜberschreiben(journal, pfad_, position, bytes, gelesen, {}, mit_.nachlesen);
     if (e)
         meldung_ = OrtSchreibenMeldung(tag_, pfad_, e, p_.konstanten.DateiFehlerHinweis);
     return !e;
 }
 
-bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt)
+bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen)
 {
-    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad_, inhalt, gelesen, halt);
+    const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad_, inhalt, gelesen, mit_.halt);
     const QString& hinweis = p_.konstanten.DateiFehlerHinweis;
     switch (e.schritt) {
     case SicherSchreibenSchritt::Keiner:
+        if (mit_.nachlesen) {
+            // Die Datei hält jetzt genau inhalt: gelesen wird aus dem Speicher.
+            QBuffer puffer;
+            puffer.setData(QByteArray::fromRawData(inhalt.data(), inhalt.size()));
+            puffer.open(QIODevice::ReadOnly);
+            Bytequelle quelle(puffer);
+            mit_.nachlesen(quelle, e.neu);
+        }
         return true;
     case SicherSchreibenSchritt::Geändert:
         return geändert();

@@ -15,13 +15,26 @@
 
 class Programm;
 
+// Was ein Aufrufer einem Tag-Schreiber mitgibt.
+struct TagSchreibenMit {
+    // Für Tests: vor dem Umbenennen einer ganz neu geschriebenen Datei.
+    ErsetzenHalt halt;
+    // Der Aufrufer hat ein abgebrochenes Schreiben der Datei eben nachgeholt
+    // (ein Speichern mehrerer Teile derselben Datei sieht einmal nach).
+    bool nachgeholt = false;
+    // Bekommt die Datei, wie das Schreiben sie ließ; ohne Schreiben (die
+    // Datei hielt die Bytes schon) wird es nicht gerufen.
+    Nachlesen nachlesen;
+};
+
 class TagSchreiber {
 public:
     // tag: "ID3v1", "ID3v2" oder "Lyrics", wie die Meldungen ihn nennen;
     // meldung bekommt den Grund, wenn ein Schritt scheitert.
-    TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung);
+    TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit);
 
-    // Holt ein abgebrochenes Schreiben der Datei nach; false, wenn es offen bleibt.
+    // Holt ein abgebrochenes Schreiben der Datei nach, wenn der Aufrufer es
+    // nicht schon getan hat; false, wenn es offen bleibt.
     bool nachholen();
     // Länge und Bytes ab position (kleiner 0: vom Ende), aus einem Öffnen.
     std::optional<GelesenerStand> lesen(qint64 position, qint64 anzahl);
@@ -32,7 +45,7 @@ public:
     // Die ganze Datei aus dem Öffnen, aus dem der Schreiber entschied.
     std::optional<GanzeDatei> ganzLesen(const LeseDatei& datei);
     // Ersetzt die Datei durch inhalt, wenn sie noch genau das Gelesene hält.
-    bool ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt);
+    bool ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen);
     // Die Datei ist nicht mehr, wie sie gelesen wurde: die Meldung dazu, false.
     bool geändert();
 
@@ -41,4 +54,5 @@ private:
     QString tag_;
     QString pfad_;
     QString& meldung_;
+    const TagSchreibenMit& mit_;
 };

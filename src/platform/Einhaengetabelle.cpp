@@ -83,7 +83,18 @@ struct Behalten {
     std::shared_ptr<const Einhängestand> stand;
     QHash<QString, QString> bezeichnungen;
     QHash<quint64, QByteArray> kennungen;
+    QHash<QString, QString> gerätenamen;
+    QHash<QString, bool> wechselbar;
     quint64 generation = 0;
+
+    void GerätedatenVergessen()
+    {
+        bezeichnungen.clear();
+        kennungen.clear();
+        gerätenamen.clear();
+        wechselbar.clear();
+        ++generation;
+    }
 
     ~Behalten()
     {
@@ -98,9 +109,7 @@ struct Behalten {
         fd = -1;
         stand.reset();
         fstabGelesen = false;
-        bezeichnungen.clear();
-        kennungen.clear();
-        ++generation;
+        GerätedatenVergessen();
     }
 
     // Ob die Tabelle neu zu lesen ist. Der Kern merkt sich je offener Datei,
@@ -158,13 +167,12 @@ void Behalten::Aktualisieren()
         QByteArray text;
         neu->gelesen = fd >= 0 && AllesLesen(fd, text);
         neu->tabelle = neu->gelesen ? EinhängungenAusMountinfo(text) : QList<Einhängung>();
+        neu->punkte = EinhängepunkteOrdnen(neu->tabelle);
         if (!neu->gelesen && fd >= 0) {
             ::close(fd);
             fd = -1;
         }
-        bezeichnungen.clear();
-        kennungen.clear();
-        ++generation;
+        GerätedatenVergessen();
     }
     if (fstabNeu) {
         fstabStand = fstabJetzt;
@@ -276,4 +284,14 @@ QString BezeichnungBehalten(const QString& gerät, const std::function<QString()
 QByteArray KennungBehalten(quint64 gerät, const std::function<QByteArray()>& lesen)
 {
     return Merken(&Behalten::kennungen, gerät, lesen);
+}
+
+QString GerätenameBehalten(const QString& gerät, const std::function<QString()>& lesen)
+{
+    return Merken(&Behalten::gerätenamen, gerät, lesen);
+}
+
+bool WechselbarBehalten(const QString& gerät, const std::function<bool()>& lesen)
+{
+    return Merken(&Behalten::wechselbar, gerät, lesen);
 }

@@ -8,6 +8,7 @@
 // Datenträgern gemerkt wurden: ein eingehängter Datenträger wechselt nicht,
 // ohne dass sich die Tabelle ändert.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,8 @@
 struct Einhängung;
 
 struct Einhängestand {
-    QList<Einhängung> tabelle;  // die Zeilen der Tabelle, in ihrer Reihenfolge
+    QList<Einhängung> tabelle;  // die Zeilen der Tabelle, in ihrer Reihenfolge, die Orte bereinigt
+    QHash<QString, qsizetype> punkte;  // Einhängepunkt → seine letzte Zeile
     QStringList fstab;          // die Einhängepunkte, die fstab nennt, bereinigt ("/" und swap nicht)
     bool gelesen = false;       // ob sich die Tabelle lesen ließ
 };
@@ -47,3 +49,8 @@ QString EinhängefeldEntschlüsseln(const QByteArray& feld);
 // solange die Tabelle gilt.
 QString BezeichnungBehalten(const QString& gerät, const std::function<QString()>& lesen);
 QByteArray KennungBehalten(quint64 gerät, const std::function<QByteArray()>& lesen);
+// Ebenso der Name, unter dem das System ein eingehängtes Gerät führt (mit
+// aufgelösten Verweisen), und ob es sich herausnehmen lässt: beides ändert
+// sich nicht, solange es eingehängt bleibt.
+QString GerätenameBehalten(const QString& gerät, const std::function<QString()>& lesen);
+bool WechselbarBehalten(const QString& gerät, const std::function<bool()>& lesen);

@@ -392,21 +392,33 @@ quint64 EinhängetabelleGelesen()
     return tabelleGelesen.load();
 }
 
-Laufwerkstand::Laufwerkstand() : Laufwerkstand(EinhängetabelleLesen(), QStringLiteral("/sys"))
+QHash<QString, qsizetype> EinhängepunkteOrdnen(QList<Einhängung>& tabelle)
 {
-    vomSystem_ = true;
+    QHash<QString, qsizetype> punkte;
+    for (qsizetype i = 0; i < tabelle.size(); ++i) {
+        Einhängung& e = tabelle[i];
+        e.ort = QDir::cleanPath(e.ort);
+        if (e.ort.startsWith(QLatin1Char('/')))
+            punkte.insert(e.ort, i);
+    }
+    return punkte;
+}
+
+// Die behaltene Tabelle ist schon geordnet: der Stand teilt sie, bis er eine
+// Zeile ergänzt.
+Laufwerkstand::Laufwerkstand() : sys_(QStringLiteral("/sys")), vomSystem_(true)
+{
+    ++tabelleGelesen;
+    const std::shared_ptr<const Einhängestand> stand = EinhängestandHolen();
+    tabelle_ = stand->tabelle;
+    punkte_ = stand->punkte;
+    ergänzt_ = QList<bool>(tabelle_.size(), false);
 }
 
 Laufwerkstand::Laufwerkstand(QList<Einhängung> tabelle, QString sysOrdner)
     : tabelle_(std::move(tabelle)), sys_(std::move(sysOrdner)), vomSystem_(false), ergänzt_(tabelle_.size(), false)
 {
-    for (qsizetype i = 0; i < tabelle_.size(); ++i) {
-        Einhängung& e = tabelle_[i];
-        e.ort = QDir::cleanPath(e.ort);
-        // Später eingehängt verdeckt früher am selben Ort.
-        if (e.ort.startsWith(QLatin1Char('/')))
-            punkte_.insert(e.ort, i);
-    }
+    punkte_ = EinhängepunkteOrdnen(tabelle_);
 }
 
 LaufwerkInfo Laufwerkstand::Einordnen(const QString& pfad)
@@ -511,8 +523,10 @@ void Laufwerkstand::Ergänzen(qsizetype i)
     if (e.gerät.startsWith(QStringLiteral("/dev/"))) {
         // "/dev/mapper/…" und "/dev/disk/by-…" sind Verweise auf den Namen,
         // unter dem sysfs das Gerät führt.
-        if (const QString echt = QFileInfo(e.gerät).canonicalFilePath(); !echt.isEmpty())
-            e.gerät = echt;
+        e.gerät = GerätenameBehalten(e.gerät, [&] {
+            const QString echt = QFileInfo(e.gerät).canonicalFilePath();
+            return echt.isEmpty() ? e.gerät : echt;
+        });
         e.bezeichnung = BezeichnungBehalten(e.gerät, [&] { return DatenträgerBezeichnung(e.gerät); });
     }
     struct statvfs st { };
@@ -523,7 +537,10 @@ bool Laufwerkstand::Wechselbar(const QString& gerät)
 {
     if (const auto gemerkt = wechselbar_.constFind(gerät); gemerkt != wechselbar_.cend())
         return *gemerkt;
-    const bool wechselbar = GerätIstWechselmedium(gerät, sys_);
+    // Das Flag des Systems gilt, solange das Gerät eingehängt bleibt.
+    const bool wechselbar = vomSystem_
+        ? WechselbarBehalten(gerät, [&] { return GerätIstWechselmedium(gerät, sys_); })
+        : GerätIstWechselmedium(gerät, sys_);
     wechselbar_.insert(gerät, wechselbar);
     return wechselbar;
 }

@@ -25,6 +25,9 @@ struct Einhängung {
 // Die Zeilen von /proc/self/mountinfo, in ihrer Reihenfolge; Bezeichnung und
 // Bereitschaft stehen nicht darin (bereit bleibt true).
 QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text);
+// Bereinigt die Orte der Zeilen und gibt zu jedem Einhängepunkt seine letzte
+// Zeile: später eingehängt verdeckt früher am selben Ort.
+QHash<QString, qsizetype> EinhängepunkteOrdnen(QList<Einhängung>& tabelle);
 // Die Einhängetabelle des Systems, wie sie gilt (Einhaengetabelle.h: gelesen
 // wird sie nur, wenn sie sich seit dem letzten Mal geändert hat).
 QList<Einhängung> EinhängetabelleLesen();

@@ -319,7 +319,7 @@ QString RückleseMaske(TagTeil teil)
 }
 
 // Schreibt einen Teil mit seinem Schreiber; die Meldung eines Fehlers zeigt er.
-bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil)
+bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil, const TagSchreibenMit& mit)
 {
     TagEditorZustand& editor = p.tagEditor;
     const qint32 position = editor.TagEditorPosition;
@@ -332,11 +332,12 @@ bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil)
     case TagTeil::ID3v1: {
         ID3v1Datensatz block;
         ID3v1TagFüllen(f, block);
-        geschrieben = Mp3TAGSpeichernV1(p, editor, position, Mp3TAGSpeichernV1TAGZurückgeben(block), meldung);
+        geschrieben
+            = Mp3TAGSpeichernV1(p, editor, position, Mp3TAGSpeichernV1TAGZurückgeben(block), meldung, mit);
         break;
     }
-    case TagTeil::ID3v2: geschrieben = Mp3TAGSpeichernV2(p, editor, position, meldung, eintrag); break;
-    case TagTeil::Lyrics3: geschrieben = Mp3TAGSpeichernLyrics(p, editor, position, meldung, eintrag); break;
+    case TagTeil::ID3v2: geschrieben = Mp3TAGSpeichernV2(p, editor, position, meldung, eintrag, mit); break;
+    case TagTeil::Lyrics3: geschrieben = Mp3TAGSpeichernLyrics(p, editor, position, meldung, eintrag, mit); break;
     case TagTeil::Alle: break;
     }
     if (!geschrieben && !meldung.isEmpty())
@@ -386,33 +387,69 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
     const std::optional<QString> medium
         = ohneFrage ? std::optional<QString>(p.wechselmedien.LetzteMediumKennung) : std::nullopt;
 
-    bool gescheitert = false;
+    QList<TeilPlan> plan;
     for (const TeilPlan t : { TeilPlan { TagTeil::ID3v1, 0, leer1 }, TeilPlan { TagTeil::ID3v2, 1, leer2 },
              TeilPlan { TagTeil::Lyrics3, 2, leer3 } }) {
-        if (!TeilGewählt(teil, t.teil))
-            continue;
         // Automatisch wird ein leerer Teil nur in eine Datei geschrieben, die ihn schon hat.
-        if (automatisch && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1)
-            continue;
-        if (TeilSchreiben(p, f, t.teil)) {
+        if (TeilGewählt(teil, t.teil) && !(automatisch && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1))
+            plan << t;
+    }
+    const auto datenLeeren = [&](IndexEintrag& eintrag) {
+        for (int k = 1; k <= 3; ++k)
+            if (p.index.IndexEintrag[e].TAG_Gelesen[k - 1] == 2)
+                TagDatenLeeren(eintrag, k);
+    };
+
+    // Ein abgebrochenes Speichern der Datei wird einmal für alle Teile
+    // nachgeholt; bleibt es offen, schreibt keiner.
+    bool gescheitert = false;
+    TagSchreibenMit mit;
+    if (!plan.isEmpty()) {
+        QString meldung;
+        mit.nachgeholt = OffenesSchreibenNachholen(p, pfad, meldung);
+        if (!mit.nachgeholt) {
+            p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+            gescheitert = true;
+            plan.clear();
+        }
+    }
+    // Der letzte Schreiber reicht die Datei, wie er sie ließ: aus ihr kommt
+    // der Eintrag, ohne sie noch einmal zu öffnen. Scheitert er, wird gelesen.
+    const QString maske = RückleseMaske(teil);
+    std::optional<IndexEintrag> nachher;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const TeilPlan t = plan[i];
+        mit.nachlesen = nullptr;
+        if (i == plan.size() - 1) {
+            mit.nachlesen = [&](Bytequelle& quelle, const DateiStand& stand) {
+                IndexEintrag basis = arbeit;
+                basis.TAG_Gelesen[t.zustand] = 1;
+                datenLeeren(basis);
+                nachher = GeschriebenesLesen(p, pfad, quelle, stand, basis, maske, medium);
+            };
+        }
+        if (TeilSchreiben(p, f, t.teil, mit)) {
             arbeit.TAG_Gelesen[t.zustand] = 1;
             p.index.IndexGeändert = true;
             f.TagSpeichernErfolg = true;
         } else {
+            // Auch wenn er nach dem Nachlesen scheiterte (beim Schließen): dann wird gelesen.
             gescheitert = true;
+            nachher.reset();
         }
     }
-
-    for (int k = 1; k <= 3; ++k)
-        if (p.index.IndexEintrag[e].TAG_Gelesen[k - 1] == 2)
-            TagDatenLeeren(arbeit, k);
+    datenLeeren(arbeit);
 
     const TeilSpeichernErgebnis ergebnis = gescheitert ? TeilSpeichernErgebnis::Gescheitert
         : f.TagSpeichernErfolg                         ? TeilSpeichernErgebnis::Geschrieben
                                                        : TeilSpeichernErgebnis::Übergangen;
-    bool vorhanden = false;
-    if (!MedienInfosEintragen(p, f, arbeit, pfad, RückleseMaske(teil), false, medium, &vorhanden))
+    bool vorhanden = true;
+    if (nachher) {
+        arbeit = std::move(*nachher);
+        GeschriebenesZeigen(p, f, arbeit, pfad, maske);
+    } else if (!MedienInfosEintragen(p, f, arbeit, pfad, maske, false, medium, &vorhanden)) {
         return ergebnis;
+    }
     arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
     // Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
     // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.

@@ -500,6 +500,39 @@ void SeitenLeeren(TagEditorFenster& f, const QString& maske)
         f.txtLiedertext.clear();
 }
 
+namespace {
+
+// Wie der Editor eine vorhandene Datei liest: mit den Frames ohne eigenes
+// Feld (die Infozeile nennt sie), ohne Größe, mit der Kennung des Mediums.
+MedienLeseUmgebung EditorUmgebung(Programm& p, const std::optional<QString>& medium)
+{
+    MedienLeseUmgebung umgebung = MedienUmgebungFürIndex(p);
+    umgebung.RohFramesLesen = true;
+    umgebung.DateiVorhanden = [](const QString&) { return true; };
+    if (medium)
+        umgebung.MediumKennungLesen = [m = *medium](const QString&) { return m; };
+    return umgebung;
+}
+
+// Die Seiten nach einem Lesen der Maske; vorhanden: ob es die Datei gibt.
+void GelesenesZeigen(Programm& p, TagEditorFenster& f, const IndexEintrag& e, const QString& pfad,
+    const QString& maske, bool vorhanden)
+{
+    SeitenLeeren(f, maske);
+    f.optOptionenFarbe[3] = SeiteMitTagFarbe;
+
+    if (!vorhanden) {
+        FehlendeDateiZeigen(f);
+        return;
+    }
+    f.lblTrackInfos = DateiInfoText(e, pfad);
+    ID3v1SeiteFüllen(p, f, e);
+    ID3v2SeiteFüllen(p, f, e);
+    LyricsSeiteFüllen(f, e);
+}
+
+} // namespace
+
 bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& e, const QString& pfad,
     const QString& maske, bool neuAufbauen, const std::optional<QString>& medium, bool* gefunden)
 {
@@ -515,15 +548,8 @@ bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& e, con
         // Tracks einer Audio-CD).
         const LeseDatei datei(pfad);
         vorhanden = datei.istDatei() || DateiOderTrackExistiert(p, pfad);
-        if (vorhanden) {
-            // Die Arbeitskopie kennt auch die Frames ohne eigenes Feld: die Infozeile nennt sie.
-            MedienLeseUmgebung umgebung = MedienUmgebungFürIndex(p);
-            umgebung.RohFramesLesen = true;
-            umgebung.DateiVorhanden = [](const QString&) { return true; };
-            if (medium)
-                umgebung.MediumKennungLesen = [&medium](const QString&) { return *medium; };
-            e = MedienInfosLesen(p, pfad, datei, e, maske, false, false, true, umgebung);
-        }
+        if (vorhanden)
+            e = MedienInfosLesen(p, pfad, datei, e, maske, false, false, true, EditorUmgebung(p, medium));
         else
             e.TAG_Gelesen = { 0, 0, 0 };
     } else {
@@ -531,17 +557,20 @@ bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& e, con
     }
     if (gefunden)
         *gefunden = vorhanden;
-
-    SeitenLeeren(f, maske);
-    f.optOptionenFarbe[3] = SeiteMitTagFarbe;
-
-    if (!vorhanden) {
-        FehlendeDateiZeigen(f);
-        return true;
-    }
-    f.lblTrackInfos = DateiInfoText(e, pfad);
-    ID3v1SeiteFüllen(p, f, e);
-    ID3v2SeiteFüllen(p, f, e);
-    LyricsSeiteFüllen(f, e);
+    GelesenesZeigen(p, f, e, pfad, maske, vorhanden);
     return true;
+}
+
+IndexEintrag GeschriebenesLesen(Programm& p, const QString& pfad, Bytequelle& quelle, const DateiStand& stand,
+    const IndexEintrag& e, const QString& maske, const std::optional<QString>& medium)
+{
+    return MedienInfosLesen(p, pfad, quelle, stand, e, maske, false, false, true, EditorUmgebung(p, medium));
+}
+
+void GeschriebenesZeigen(Programm& p, TagEditorFenster& f, const IndexEintrag& e, const QString& pfad,
+    const QString& maske)
+{
+    if (f.cboMusikrichtung.zeilen.isEmpty())
+        GenreKombisFüllen(p, f);
+    GelesenesZeigen(p, f, e, pfad, maske, true);
 }

@@ -7,7 +7,9 @@
 
 #include <optional>
 
+class Bytequelle;
 class Programm;
+struct DateiStand;
 struct IndexEintrag;
 struct ID3v1Datensatz;
 struct GenreListe;
@@ -58,6 +60,13 @@ bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block);
 bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& eintrag, const QString& pfad,
     const QString& maske, bool neuAufbauen, const std::optional<QString>& medium = std::nullopt,
     bool* vorhanden = nullptr);
+// Dasselbe in zwei Schritten für eine Datei, die ein Schreiber eben
+// geschrieben hat: lesen aus dem, was er nach dem Schreiben reicht
+// (Nachlesen), während er noch schreibt; zeigen, wenn er fertig ist.
+IndexEintrag GeschriebenesLesen(Programm& p, const QString& pfad, Bytequelle& quelle, const DateiStand& stand,
+    const IndexEintrag& eintrag, const QString& maske, const std::optional<QString>& medium);
+void GeschriebenesZeigen(Programm& p, TagEditorFenster& f, const IndexEintrag& eintrag, const QString& pfad,
+    const QString& maske);
 
 // Leert die Felder der Teile, deren Zeichen in maske "1" ist (ID3v1, ID3v2,
 // -, Lyrics3).

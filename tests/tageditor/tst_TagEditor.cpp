@@ -15,6 +15,7 @@
 #include "search/SuchIndex.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
+#include "tageditor/GesperrtesSpeichern.h"
 #include "tageditor/TagEditor.h"
 #include "tageditor/TagEditorFenster.h"
 #include "tageditor/TagFelder.h"
@@ -517,6 +518,84 @@ private slots:
         QVERIFY(!t.u.p.index.IndexGeändert);
         EditorSchließen(t.u.p, t.f);
         QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
+    }
+
+    // Nach dem Speichern halten der Index, die Arbeitskopie und die Felder,
+    // was ein neues Zeigen derselben Datei aus ihr liest, auf jedem Weg der
+    // Schreiber (an Ort und Stelle, angehängt, ganz neu, alle Teile).
+    void wieFrischGelesen_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("teil");  // 0 alle, 1 ID3v1, 2 ID3v2, 3 Lyrics3
+        QTest::addColumn<bool>("v1Entfernt");
+        QTest::addColumn<QString>("liedertext");
+        const QByteArray langeLyrics
+            = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", QByteArray(300, 'l')));
+        const QString neu = QStringLiteral("neu");
+        QTest::newRow("ID3v2 in seinen Platz") << v2Tag + Audio(1) + v1Tag << 2 << false << neu;
+        QTest::newRow("ID3v2 ganz neu") << bau::Id3v2(3, bau::Text23("TIT2", "A"), 0) + Audio(1) << 2 << false << neu;
+        QTest::newRow("ID3v2 vor eine Datei ohne Tag") << Audio(1) + v1Tag << 2 << false << neu;
+        QTest::newRow("ID3v1 über den alten Block") << Audio(1) + v1Tag << 1 << false << neu;
+        QTest::newRow("ID3v1 angehängt") << v2Tag + Audio(1) << 1 << false << neu;
+        QTest::newRow("Lyrics3 länger, an Ort und Stelle")
+            << Audio(1) + lyricsTag + v1Tag << 3 << false << QString(150, QLatin1Char('n'));
+        QTest::newRow("Lyrics3 kürzer, ganz neu") << Audio(1) + langeLyrics + v1Tag << 3 << false << neu;
+        QTest::newRow("alle in eine Datei mit allen") << v2Tag + Audio(1) + lyricsTag + v1Tag << 0 << false << neu;
+        QTest::newRow("alle in eine Datei ohne Tag") << Audio(1) << 0 << false << neu;
+        QTest::newRow("ID3v2 nach entferntem ID3v1") << v2Tag + Audio(1) + v1Tag << 2 << true << neu;
+    }
+    void wieFrischGelesen()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, teil);
+        QFETCH(bool, v1Entfernt);
+        QFETCH(QString, liedertext);
+        Editor t;
+        t.Datei("a.mp3", inhalt);
+        t.Öffnen({ 1 });
+        Programm& p = t.u.p;
+        if (v1Entfernt)
+            QVERIFY(TAGEntfernen(p, p.tagEditor, t.pfade[0], true));
+        t.f.txtTitel = QStringLiteral("Neu v1");
+        t.f.txtv2Titel = teil == 2 ? QString(200, QLatin1Char('t')) : QStringLiteral("Neu v2");
+        t.f.txtLiedertext = liedertext;
+        const TagTeil teile[] = { TagTeil::Alle, TagTeil::ID3v1, TagTeil::ID3v2, TagTeil::Lyrics3 };
+        TAGAnzeigeInfosSpeichern(p, t.f, teile[teil], false);
+        QVERIFY(t.f.TagSpeichernErfolg);
+        QVERIFY(t.u.ui.meldungen.isEmpty());
+        QVERIFY(Inhalt(t.pfade[0]) != inhalt);
+
+        const IndexEintrag index = p.index.IndexEintrag[1];
+        const IndexEintrag arbeit = p.tagEditor.TagEditorEintrag;
+        const TagEditorFenster felder = t.f;
+        QCOMPARE(TagEditorEintragZeigen(p, t.f, 1, QStringLiteral("1111"), false), ZeigenErgebnis::Gezeigt);
+        QCOMPARE(index, p.index.IndexEintrag[1]);
+        QCOMPARE(arbeit, p.tagEditor.TagEditorEintrag);
+        QCOMPARE(felder.lblTrackInfos, t.f.lblTrackInfos);
+        QCOMPARE(felder.lblID3v2Info, t.f.lblID3v2Info);
+        QCOMPARE(felder.txtv2Titel, t.f.txtv2Titel);
+        QCOMPARE(felder.txtTitel, t.f.txtTitel);
+        QCOMPARE(felder.txtLiedertext, t.f.txtLiedertext);
+    }
+
+    // Ein abgebrochenes Speichern der Datei, das sich nicht nachholen lässt,
+    // hält alle Teile eines Speicherns auf: eine Meldung, nichts geschrieben.
+    void offenesSpeichernEinmalGemeldet()
+    {
+        Editor t;
+        t.Datei("a.mp3", v2Tag + Audio(1) + v1Tag);
+        t.Öffnen({ 1 });
+        const gesperrt::GesperrtesSpeichern sperre(
+            t.u.p, t.pfade[0], bau::Id3v1("Halb geschrieben", "", "", "", "", 1));
+        if (!sperre.gesperrt())
+            QSKIP("Die Datei lässt sich hier nicht schützen.");
+        t.f.txtTitel = QStringLiteral("Neu v1");
+        t.f.txtv2Titel = QStringLiteral("Neu v2");
+        t.f.txtLiedertext = QStringLiteral("neu");
+        AllesSpeichern(t.u.p, t.f);
+        QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt::GesperrtesSpeichern::Meldung(t.pfade[0]) });
+        QVERIFY(!t.f.TagSpeichernErfolg);
+        QCOMPARE(Inhalt(t.pfade[0]), sperre.inhalt);
     }
 
     // Lehnt der Schreiber ab, sagt er warum; die Datei, der Index-Eintrag und
