@@ -13,6 +13,7 @@
 #include "search/Spalten.h"
 #include "search/Suche.h"
 #include "search/SuchIndex.h"
+#include "support/EintragGlieder.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/GesperrtesSpeichern.h"
@@ -529,20 +530,26 @@ private slots:
         QTest::addColumn<int>("teil");  // 0 alle, 1 ID3v1, 2 ID3v2, 3 Lyrics3
         QTest::addColumn<bool>("v1Entfernt");
         QTest::addColumn<QString>("liedertext");
+        QTest::addColumn<QString>("name");
         const QByteArray langeLyrics
             = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", QByteArray(300, 'l')));
         const QString neu = QStringLiteral("neu");
-        QTest::newRow("ID3v2 in seinen Platz") << v2Tag + Audio(1) + v1Tag << 2 << false << neu;
-        QTest::newRow("ID3v2 ganz neu") << bau::Id3v2(3, bau::Text23("TIT2", "A"), 0) + Audio(1) << 2 << false << neu;
-        QTest::newRow("ID3v2 vor eine Datei ohne Tag") << Audio(1) + v1Tag << 2 << false << neu;
-        QTest::newRow("ID3v1 über den alten Block") << Audio(1) + v1Tag << 1 << false << neu;
-        QTest::newRow("ID3v1 angehängt") << v2Tag + Audio(1) << 1 << false << neu;
+        const QString mp3 = QStringLiteral("a.mp3");
+        QTest::newRow("ID3v2 in seinen Platz") << v2Tag + Audio(1) + v1Tag << 2 << false << neu << mp3;
+        QTest::newRow("ID3v2 ganz neu")
+            << bau::Id3v2(3, bau::Text23("TIT2", "A"), 0) + Audio(1) << 2 << false << neu << mp3;
+        QTest::newRow("ID3v2 vor eine Datei ohne Tag") << Audio(1) + v1Tag << 2 << false << neu << mp3;
+        QTest::newRow("ID3v1 über den alten Block") << Audio(1) + v1Tag << 1 << false << neu << mp3;
+        QTest::newRow("ID3v1 angehängt") << v2Tag + Audio(1) << 1 << false << neu << mp3;
         QTest::newRow("Lyrics3 länger, an Ort und Stelle")
-            << Audio(1) + lyricsTag + v1Tag << 3 << false << QString(150, QLatin1Char('n'));
-        QTest::newRow("Lyrics3 kürzer, ganz neu") << Audio(1) + langeLyrics + v1Tag << 3 << false << neu;
-        QTest::newRow("alle in eine Datei mit allen") << v2Tag + Audio(1) + lyricsTag + v1Tag << 0 << false << neu;
-        QTest::newRow("alle in eine Datei ohne Tag") << Audio(1) << 0 << false << neu;
-        QTest::newRow("ID3v2 nach entferntem ID3v1") << v2Tag + Audio(1) + v1Tag << 2 << true << neu;
+            << Audio(1) + lyricsTag + v1Tag << 3 << false << QString(150, QLatin1Char('n')) << mp3;
+        QTest::newRow("Lyrics3 kürzer, ganz neu") << Audio(1) + langeLyrics + v1Tag << 3 << false << neu << mp3;
+        QTest::newRow("alle in eine Datei mit allen")
+            << v2Tag + Audio(1) + lyricsTag + v1Tag << 0 << false << neu << mp3;
+        QTest::newRow("alle in eine Datei ohne Tag") << Audio(1) << 0 << false << neu << mp3;
+        // Der Leser liest hier keinen Tag: der Zustand kommt vom Schreiben.
+        QTest::newRow("ID3v1 in eine Datei anderer Art") << Audio(1) << 1 << false << neu << "a.xyz";
+        QTest::newRow("ID3v2 nach entferntem ID3v1") << v2Tag + Audio(1) + v1Tag << 2 << true << neu << mp3;
     }
     void wieFrischGelesen()
     {
@@ -550,26 +557,47 @@ private slots:
         QFETCH(int, teil);
         QFETCH(bool, v1Entfernt);
         QFETCH(QString, liedertext);
+        QFETCH(QString, name);
         Editor t;
-        t.Datei("a.mp3", inhalt);
-        t.Öffnen({ 1 });
+        // Ohne die Hinweise, die der Editor in leere ID3v2-Felder schreibt:
+        // auch sie wären ungespeicherte Werte eines anderen Teils.
+        t.u.p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
         Programm& p = t.u.p;
+        t.Datei(name, inhalt);
+        const bool mpeg = name.endsWith(u".mp3");
+        if (!mpeg) {
+            // Noch nie gelesen: nur das Schreiben sagt, dass die Datei den Teil jetzt hat.
+            p.index.IndexEintrag[1].TAG_Gelesen = { 0, 0, 0 };
+            t.u.ui.antworten = { Antwort::Ja };
+        }
+        t.Öffnen({ 1 });
         if (v1Entfernt)
             QVERIFY(TAGEntfernen(p, p.tagEditor, t.pfade[0], true));
-        t.f.txtTitel = QStringLiteral("Neu v1");
-        t.f.txtv2Titel = teil == 2 ? QString(200, QLatin1Char('t')) : QStringLiteral("Neu v2");
-        t.f.txtLiedertext = liedertext;
+        // Nur die Teile, die gespeichert werden: was in den anderen Feldern
+        // steht, nimmt der Index ungespeichert mit.
+        if (teil == 0 || teil == 1)
+            t.f.txtTitel = QStringLiteral("Neu v1");
+        if (teil == 0 || teil == 2)
+            t.f.txtv2Titel = teil == 2 ? QString(200, QLatin1Char('t')) : QStringLiteral("Neu v2");
+        if (teil == 0 || teil == 3)
+            t.f.txtLiedertext = liedertext;
         const TagTeil teile[] = { TagTeil::Alle, TagTeil::ID3v1, TagTeil::ID3v2, TagTeil::Lyrics3 };
         TAGAnzeigeInfosSpeichern(p, t.f, teile[teil], false);
         QVERIFY(t.f.TagSpeichernErfolg);
-        QVERIFY(t.u.ui.meldungen.isEmpty());
+        QCOMPARE(t.u.ui.meldungen.size(), mpeg ? 0 : 1);
         QVERIFY(Inhalt(t.pfade[0]) != inhalt);
 
         const IndexEintrag index = p.index.IndexEintrag[1];
         const IndexEintrag arbeit = p.tagEditor.TagEditorEintrag;
+        for (int k = 1; k <= 3; ++k)
+            if (teil == 0 || teil == k)
+                QCOMPARE(index.TAG_Gelesen[k - 1], quint8(1));
         const TagEditorFenster felder = t.f;
         QCOMPARE(TagEditorEintragZeigen(p, t.f, 1, QStringLiteral("1111"), false), ZeigenErgebnis::Gezeigt);
-        QCOMPARE(index, p.index.IndexEintrag[1]);
+        const auto glieder
+            = [](const IndexEintrag& e) { return EintragGlieder(e, [](const QString& text) { return text; }); };
+        QCOMPARE(glieder(index), glieder(p.index.IndexEintrag[1]));
+        QCOMPARE(glieder(arbeit), glieder(p.tagEditor.TagEditorEintrag));
         QCOMPARE(arbeit, p.tagEditor.TagEditorEintrag);
         QCOMPARE(felder.lblTrackInfos, t.f.lblTrackInfos);
         QCOMPARE(felder.lblID3v2Info, t.f.lblID3v2Info);
