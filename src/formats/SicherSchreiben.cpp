@@ -317,7 +317,8 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
         return Gescheitert(e, schritt);
     };
     struct stat neu {};
-    if (!AllesSchreiben(z.fd, inhalt) || ::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0 || ::fstat(z.fd, &neu) != 0)
+    if (!AllesSchreiben(z.fd, inhalt) || ::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0
+        || ::fstat(z.fd, &neu) != 0)
         return aufgeben(errno, SicherSchreibenSchritt::Schreiben);
     if (halt)
         halt();
