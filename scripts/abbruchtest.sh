@@ -66,6 +66,9 @@ treiber="$bau/tests/abbruch_dateien"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 arbeit="$(mktemp -d "${TMPDIR:-/tmp}/abbruchtest.XXXXXX")"
+# Was ein getöteter Treiber an Zwischenordnern zurücklässt, liegt so im
+# Arbeitsordner und geht mit ihm.
+export TMPDIR="$arbeit"
 zweit=""
 einhaengepunkte=()
 aufraeumen() {

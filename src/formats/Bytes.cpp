@@ -1,5 +1,6 @@
 #include "Bytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,7 +161,7 @@ LeseDatei::LeseDatei(const QString& pfad)
     fehlt_ = fd_ < 0 && (errno == ENOENT || errno == ENOTDIR);
     struct stat stand {};
     if (fd_ >= 0 && ::fstat(fd_, &stand) == 0) {
-        stand_ = DateiStand { S_ISREG(stand.st_mode), qint64(stand.st_size), qint64(stand.st_mtime) };
+        stand_ = DateiStandAus(stand);
         if (!S_ISDIR(stand.st_mode)) {
             größe_ = std::max<qint64>(stand.st_size, 0);
             istDatei_ = S_ISREG(stand.st_mode);
@@ -241,6 +242,16 @@ quint64 KleinEndian64(QByteArrayView bytes, qsizetype position)
     if (!Reicht(bytes, position, 8))
         return 0;
     return quint64(KleinEndian32(bytes, position)) | quint64(KleinEndian32(bytes, position + 4)) << 32;
+}
+
+bool NurZiffern(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
+}
+
+bool NurZiffern(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char z) { return z >= '0' && z <= '9'; });
 }
 
 QString ZeilenendenWie(const QString& text, const QString& vorbild, QStringView standard)

@@ -3,6 +3,7 @@
 // Datei, Zahlen aus Bytes, Texte aus Ein-Byte-Zeichen.
 #include "platform/System.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
@@ -56,6 +57,16 @@ private:
     QByteArray letztes_;
     qint64 letztesPosition_ = 0;
 };
+
+// Gibt lesen eine Bytequelle über bytes im Speicher und dessen Ergebnis zurück.
+template <typename Lesen> decltype(auto) AusSpeicherLesen(const QByteArray& bytes, Lesen&& lesen)
+{
+    QBuffer puffer;
+    puffer.setData(bytes);
+    puffer.open(QIODevice::ReadOnly);
+    Bytequelle quelle(puffer);
+    return std::forward<Lesen>(lesen)(quelle);
+}
 
 // Liest eine Datei, wie ein Schreiber sie eben hinterlassen hat, ohne sie neu
 // zu öffnen: quelle hält ihren Inhalt (über die noch offene, gesperrte Datei
@@ -112,6 +123,10 @@ quint32 GroßEndian24(QByteArrayView bytes, qsizetype position);
 quint16 KleinEndian16(QByteArrayView bytes, qsizetype position);
 quint32 KleinEndian32(QByteArrayView bytes, qsizetype position);
 quint64 KleinEndian64(QByteArrayView bytes, qsizetype position);
+
+// Nicht leer und nur die Ziffern 0 bis 9.
+bool NurZiffern(QStringView text);
+bool NurZiffern(QByteArrayView bytes);
 
 // Die Zeilen von text mit den Zeilenenden von vorbild (CR LF, LF oder CR), wie
 // ein Schreiber sie zurückgibt, wenn ein Textfeld LF lieferte; ohne Zeilenende

@@ -11,7 +11,6 @@
 #include "formats/SicherSchreiben.h"
 #include "platform/UiPort.h"
 
-
 #include <optional>
 
 namespace {
@@ -78,8 +77,8 @@ QString Geändert(const TagArt& art, const QString& pfad)
         + QStringLiteral(" wurde nicht entfernt.");
 }
 
-// Schreibt den neuen Inhalt sicher, wenn der Pfad noch die gelesene Datei
-// nennt; meldet sonst oder bei einem Fehler und gibt false zurück.
+// Schreibt den neuen Inhalt sicher, wenn die Datei noch genau das Gelesene
+// hält; meldet sonst oder bei einem Fehler und gibt false zurück.
 bool Ersetzen(Programm& p, PositionAussetzen& position, const TagArt& art, const QString& pfad,
     const QByteArray& inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt)
 {

@@ -22,10 +22,7 @@ constexpr quint8 flagErweiterterKopf = 0x40;
 constexpr quint8 flagFuß = 0x10;
 
 // Die Frames mit eigenem Glied. POPM (Bewertung) behandelt der Leser eigens.
-struct Zuordnung {
-    const char* kennung;
-    IndexText IndexEintrag::*glied;
-};
+using Zuordnung = Id3v2Zuordnung;
 
 const Zuordnung zuordnungV23[] = {
     { "PCNT", &IndexEintrag::Tag_ID3v2_PCNT },
@@ -190,11 +187,6 @@ QString FrameText(QByteArrayView kennung, QByteArrayView inhalt)
     if ((mitSprache || adresse) && text.size() >= 4 && text[3] == QChar(0))
         text.remove(0, 4);
     return TextBereinigen(text, false);
-}
-
-bool NurZiffern(QByteArrayView bytes)
-{
-    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char z) { return z >= '0' && z <= '9'; });
 }
 
 // Der Abspielzähler (PCNT): eine Zahl aus mindestens vier Bytes, höchstwertiges
@@ -601,7 +593,7 @@ bool Id3v2Lesen(
     eintrag.Tag_ID3v2_Rest = rest;
     if (eintrag.Tag_ID3v2_TYER.isEmpty() && datum.size() >= 4) {
         const QString jahr = datum.left(4);
-        if (std::all_of(jahr.begin(), jahr.end(), [](QChar z) { return z >= u'0' && z <= u'9'; }))
+        if (NurZiffern(jahr))
             eintrag.Tag_ID3v2_TYER = jahr;
     }
     eintrag.TAG_Gelesen[1] = 1;
@@ -666,6 +658,11 @@ bool Mp3TAGLesenV2(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, qint3
     if (fehler)
         Protokollieren(p, fehler);
     return gelesen;
+}
+
+std::span<const Id3v2Zuordnung> Id3v2Glieder()
+{
+    return zuordnungV23;
 }
 
 IndexText IndexEintrag::*Id3v2Glied(QByteArrayView kennung)

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <span>
+
 class Bytequelle;
 class Programm;
 
@@ -45,6 +47,14 @@ struct Id3v2Rohdaten {
     QList<Id3v2Frame> frames;
 };
 
+// Ein Frame mit eigenem Glied.
+struct Id3v2Zuordnung {
+    const char* kennung;
+    IndexText IndexEintrag::*glied;
+};
+// Die achtzehn v2.3-Frames mit eigenem Glied, in fester Reihenfolge: so
+// schreibt der Schreiber neue Frames.
+std::span<const Id3v2Zuordnung> Id3v2Glieder();
 // Das Glied, das ein Frame dieser Kennung (v2.3 und v2.4) füllt; nullptr für
 // die übrigen, auch POPM.
 IndexText IndexEintrag::*Id3v2Glied(QByteArrayView kennung);

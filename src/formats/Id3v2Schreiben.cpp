@@ -14,8 +14,6 @@
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
 
-#include <QBuffer>
-
 #include <algorithm>
 #include <optional>
 
@@ -56,8 +54,6 @@ QByteArray AdressFrame(const QString& text)
 // Sprache und Zeilenenden, ohne ihn "eng".
 QByteArray KommentarFrame(const QString& text, const QByteArray& dateiKommentar)
 {
-    if (text.isEmpty())
-        return {};
     if (dateiKommentar.size() < 4)
         return KommentarFrameIn(text, "eng");
     QByteArrayView rest = QByteArrayView(dateiKommentar).sliced(4);
@@ -78,7 +74,7 @@ constexpr quint8 ohneBewertung = 128;
 std::optional<QByteArray> ZählerBytes(const QString& text)
 {
     const QString ziffern = text.trimmed();
-    if (ziffern.isEmpty() || !std::all_of(ziffern.begin(), ziffern.end(), [](QChar z) { return z >= u'0' && z <= u'9'; }))
+    if (!NurZiffern(ziffern))
         return std::nullopt;
     bool ok = false;
     quint64 zahl = ziffern.toULongLong(&ok);
@@ -92,8 +88,10 @@ std::optional<QByteArray> ZählerBytes(const QString& text)
     return bytes;
 }
 
-// Ein Textframe: Kodierung 0, wenn jedes Zeichen in ISO-8859-1 liegt, sonst
-// UTF-16 mit Byte-Order-Mark; PCNT als Zahl (leer, wenn der Text keine ist).
+// Ein Textframe: Kodierung 0, wenn jedes Zeichen in ISO-8859-1 liegt (ohne
+// die Steuerzeichen 0x80-0x9F, die Windows-1252 anders liest), sonst UTF-16
+// mit Byte-Order-Mark, damit nichts Eingegebenes verloren geht; PCNT als Zahl
+// aus mindestens vier Bytes (leer, wenn der Text keine ist).
 QByteArray TextFrame(const QString& text, QByteArrayView kennung)
 {
     if (kennung == "PCNT") {
@@ -105,31 +103,15 @@ QByteArray TextFrame(const QString& text, QByteArrayView kennung)
     return Frame(kennung, '\x01' + Utf16MitBom(text));
 }
 
-// Die Glieder mit eigenem Frame in der Reihenfolge, in der neue Frames
-// geschrieben werden; TPE1 und TIT2 stehen immer im Tag, auch leer.
-struct Textglied {
-    const char* kennung;
-    IndexText IndexEintrag::*glied;
-    bool erzwingen;
-};
-const Textglied textglieder[] = { { "PCNT", &IndexEintrag::Tag_ID3v2_PCNT, false },
-    { "TRCK", &IndexEintrag::Tag_ID3v2_TRCK, false }, { "TENC", &IndexEintrag::Tag_ID3v2_TENC, false },
-    { "WXXX", &IndexEintrag::Tag_ID3v2_WXXX, false }, { "TCOP", &IndexEintrag::Tag_ID3v2_TCOP, false },
-    { "TOPE", &IndexEintrag::Tag_ID3v2_TOPE, false }, { "TCOM", &IndexEintrag::Tag_ID3v2_TCOM, false },
-    { "TCON", &IndexEintrag::Tag_ID3v2_TCON, false }, { "COMM", &IndexEintrag::Tag_ID3v2_COMM, false },
-    { "TYER", &IndexEintrag::Tag_ID3v2_TYER, false }, { "TALB", &IndexEintrag::Tag_ID3v2_TALB, false },
-    { "TPE1", &IndexEintrag::Tag_ID3v2_TPE1, true }, { "TIT2", &IndexEintrag::Tag_ID3v2_TIT2, true },
-    { "TLAN", &IndexEintrag::Tag_ID3v2_TLAN, false }, { "TLEN", &IndexEintrag::Tag_ID3v2_TLEN, false },
-    { "TMED", &IndexEintrag::Tag_ID3v2_TMED, false }, { "TPUB", &IndexEintrag::Tag_ID3v2_TPUB, false },
-    { "TSSE", &IndexEintrag::Tag_ID3v2_TSSE, false } };
-
-// Der neue Frame eines Glieds; leer für einen leeren Wert (außer TPE1 und
-// TIT2). quelle: der Frame der Datei, aus dem der alte Wert kam, wenn es einen
-// gibt; ein Kommentar übernimmt von ihm Sprache und Zeilenenden.
-QByteArray GliedFrame(const Textglied& g, const IndexEintrag& e, const Id3v2Frame* quelle)
+// Der neue Frame eines Glieds; leer für einen leeren Wert, außer bei TPE1 und
+// TIT2, die immer im Tag stehen. quelle: der Frame der Datei, aus dem der alte
+// Wert kam, wenn es einen gibt; ein Kommentar übernimmt von ihm Sprache und
+// Zeilenenden.
+QByteArray GliedFrame(const Id3v2Zuordnung& g, const IndexEintrag& e, const Id3v2Frame* quelle)
 {
     const QString text = e.*g.glied;
-    if (text.isEmpty() && !g.erzwingen)
+    const bool immer = g.glied == &IndexEintrag::Tag_ID3v2_TPE1 || g.glied == &IndexEintrag::Tag_ID3v2_TIT2;
+    if (text.isEmpty() && !immer)
         return {};
     if (g.glied == &IndexEintrag::Tag_ID3v2_COMM)
         return KommentarFrame(text, quelle ? quelle->daten : QByteArray());
@@ -175,17 +157,15 @@ std::optional<GelesenerStand> TagAmAnfangLesen(const LeseDatei& datei)
     return stand;
 }
 
-// Liest den Tag aus Bytes im Speicher (die der Schreiber schon hat), mit den
-// Frames, die er behält, als Bytes.
+// Liest den Tag aus Bytes im Speicher (die der Schreiber schon hat), mit allen
+// Frames des Tags als Bytes.
 IndexEintrag TagAusBytes(Programm& p, const QByteArray& bytes, Id3v2Rohdaten& roh)
 {
     IndexEintrag f;
     f.TAG_Gelesen[1] = 2;
-    QBuffer puffer;
-    puffer.setData(bytes);
-    puffer.open(QIODevice::ReadOnly);
-    Bytequelle quelle(puffer);
-    Mp3TAGLesenV2(p, quelle, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
+    AusSpeicherLesen(bytes, [&](Bytequelle& quelle) {
+        return Mp3TAGLesenV2(p, quelle, f, p.einstellungen.lngEinstellungenTAGsBytesSuchen, roh);
+    });
     return f;
 }
 
@@ -218,10 +198,10 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
     std::optional<GanzeDatei> ganz = schreiber.ganzLesen(datei);
     if (!ganz)
         return false;
-    // Die aufbewahrten Frames (Bilder vor allem) und der Kommentarframe kommen
-    // aus der Datei, wie sie jetzt ist, als Bytes: ein Eintrag des Index hält
-    // sie nicht, und einer, der vor einer anderen Änderung der Datei gelesen
-    // wurde, hielte alte.
+    // Die Frames des Tags (Bilder vor allem, und die, aus denen die Glieder
+    // kamen) kommen aus der Datei, wie sie jetzt ist, als Bytes: ein Eintrag
+    // des Index hält sie nicht, und einer, der vor einer anderen Änderung der
+    // Datei gelesen wurde, hielte alte.
     Id3v2Rohdaten roh;
     const IndexEintrag f = TagAusBytes(p, ganz->bytes, roh);
     const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh).join();
@@ -271,18 +251,6 @@ QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe)
     return QByteArray("ID3\x03\0\0", 6) + QByteArray(b, 4);
 }
 
-void ID3v2FrameHinzufügen(
-    const QString& text, QByteArrayView kennung, qint16& anzahl, QList<QByteArray>& frames, bool erzwingen)
-{
-    if (text.isEmpty() && !erzwingen)
-        return;
-    QByteArray frame = TextFrame(text, kennung);
-    if (frame.isEmpty())
-        return;
-    ++anzahl;
-    frames.append(std::move(frame));
-}
-
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
 {
     Id3v2Rohdaten roh;
@@ -320,7 +288,7 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEint
     // Vorn, in fester Reihenfolge: die Glieder, zu denen die Datei keinen
     // Frame hat, und die eigene Bewertung, wenn sie neu ist.
     QList<QByteArray> frames;
-    for (const Textglied& g : textglieder) {
+    for (const Id3v2Zuordnung& g : Id3v2Glieder()) {
         const Id3v2Frame* quelle = quelleVon(g.glied);
         if (!quelle || (geändert(g.glied) && fremderKommentar(*quelle))) {
             if (QByteArray frame = GliedFrame(g, e, quelle); !frame.isEmpty())
@@ -369,8 +337,9 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEint
                     if (e.Tag_ID3v2_COMM.isEmpty())
                         continue; // der angezeigte Kommentar wurde gelöscht
                 } else {
-                    const auto g = std::find_if(std::begin(textglieder), std::end(textglieder),
-                        [&](const Textglied& t) { return t.glied == glied; });
+                    const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
+                    const auto g = std::find_if(
+                        glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == glied; });
                     frame = GliedFrame(*g, e, &f);
                 }
             } else if (!mehrfach) {

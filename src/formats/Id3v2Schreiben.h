@@ -17,15 +17,6 @@ QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayVi
 // Zehn Bytes Tag-Kopf: "ID3", 3, 0, 0 und die Größe syncsafe (höhere Bits fallen weg).
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe);
 
-// Ein Textframe, wenn text nicht leer ist (oder mit erzwingen auch leer):
-// Kodierung 0, wenn jedes Zeichen in ISO-8859-1 liegt (ohne die Steuerzeichen
-// 0x80-0x9F, die Windows-1252 anders liest), sonst UTF-16 mit Byte-Order-Mark,
-// damit nichts Eingegebenes verloren geht. PCNT ist eine Zahl aus mindestens
-// vier Bytes (kein Frame für einen Text, der keine Zahl ist). anzahl zählt
-// die Frames.
-void ID3v2FrameHinzufügen(
-    const QString& text, QByteArrayView kennung, qint16& anzahl, QList<QByteArray>& frames, bool erzwingen);
-
 // Die Frames eines Eintrags ohne Datei: die achtzehn Frames der Glieder in
 // ihrer festen Reihenfolge, POPM für die Bewertung, dann die aufbewahrten
 // Frames aus Tag_ID3v2_Rest (die eines v2.4-Tags in v2.3-Form, siehe V23Form).

@@ -1,5 +1,6 @@
 #include "formats/Id3v2Umwandeln.h"
 
+#include "formats/Bytes.h"
 #include "formats/Id3v2.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ QString ErsterText(QByteArrayView daten)
     daten = daten.sliced(1);
     bool mitEnde = false;
     return kodierung <= 3 ? Id3v2TextLesen(daten, kodierung, mitEnde) : QString();
-}
-
-bool NurZiffern(QStringView text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
 }
 
 QByteArray EinByteFrame(QByteArrayView kennung, const QString& text)
@@ -119,6 +115,11 @@ QString Id3v2TextLesen(QByteArrayView& daten, quint8 kodierung, bool& mitEnde)
     return ergebnis;
 }
 
+namespace {
+
+// v2.3 kennt nur die Kodierungen 0 und 1: Texte in UTF-8 (3) oder UTF-16BE
+// ohne Byte-Order-Mark (2) werden UTF-16 mit Byte-Order-Mark. nullopt, wenn
+// der Frame einen solchen Text trägt, den wir nicht umschreiben können.
 std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArray& daten)
 {
     const bool texte = kennung.startsWith('T');
@@ -157,6 +158,8 @@ std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArr
     } while ((texte || mitSprache) && !rest.isEmpty());
     return neu + rest.toByteArray();
 }
+
+} // namespace
 
 V23Form::V23Form(int version, bool mitJahr)
     : version_(version)

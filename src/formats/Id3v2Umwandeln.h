@@ -17,10 +17,6 @@ QByteArray Utf16MitBom(QStringView text);
 // Ein Text eines Frames bis zu seinem Endzeichen (Kodierung 0 bis 3); daten
 // rückt dahinter, mitEnde sagt, ob ein Endzeichen da war.
 QString Id3v2TextLesen(QByteArrayView& daten, quint8 kodierung, bool& mitEnde);
-// v2.3 kennt nur die Kodierungen 0 und 1: Texte in UTF-8 (3) oder UTF-16BE
-// ohne Byte-Order-Mark (2) werden UTF-16 mit Byte-Order-Mark. nullopt, wenn
-// der Frame einen solchen Text trägt, den wir nicht umschreiben können.
-std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArray& daten);
 
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags und

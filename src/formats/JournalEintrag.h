@@ -16,26 +16,6 @@
 
 namespace journal {
 
-// Eine Datei, die sich am Ende ihres Bereichs schließt.
-struct Fd {
-    int fd = -1;
-    Fd() = default;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int lösen()
-    {
-        const int f = fd;
-        fd = -1;
-        return f;
-    }
-};
-
 // Der größte Bereich, den ein Schreiber an Ort und Stelle überschreibt: ein
 // ID3v2-Tag, wie es der Leser annimmt (Id3v2.cpp: das erste der vier
 // Größenbytes muss 0 sein; die übrigen drei ergeben, nicht syncsafe gelesen,
@@ -126,7 +106,7 @@ bool OrdnerSynchron(int fd);
 void DateiSperreSetzen(std::function<int(int fd)> sperre);
 // Sperrt die ganze Datei hinter fd zum Schreiben, bis fd geschlossen wird
 // (eine Sperre der offenen Datei, nicht des Prozesses); hält sie ein anderer,
-// wird gewartet. Ein Dateisystem ohne Sperren (EINVAL, ENOLCK, EOPNOTSUPP)
+// wird gewartet. Ein Dateisystem ohne Sperren (EINVAL, ENOLCK, EOPNOTSUPP, ENOSYS)
 // schreibt ohne sie; jeder andere Fehler kommt zurück.
 Fehler DateiSperren(int fd);
 

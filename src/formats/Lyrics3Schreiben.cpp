@@ -13,8 +13,6 @@
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
 
-#include <QBuffer>
-
 namespace {
 
 QByteArray Ziffern(qint64 zahl, int breite)
@@ -35,14 +33,13 @@ std::optional<QByteArray> BlockAusStand(const IndexEintrag& eintrag, const Index
 {
     if (stand.länge != länge || stand.bytes.size() != länge - ab)
         return std::nullopt;
-    QBuffer puffer;
-    puffer.setData(stand.bytes);
-    puffer.open(QIODevice::ReadOnly);
-    Bytequelle quelle(puffer);
     IndexEintrag jetzt;
-    const bool gelesen = Mp3TAGLesenLyrics(quelle, jetzt);
     const bool mitBlock = gefunden.TAG_Gelesen[2] == 1;
-    if (!gelesen || (jetzt.TAG_Gelesen[2] == 1) != mitBlock || Mp3tagLesenStr(quelle).isEmpty() != (gefunden.TAG_Gelesen[0] != 1))
+    const bool wieGefunden = AusSpeicherLesen(stand.bytes, [&](Bytequelle& quelle) {
+        return Mp3TAGLesenLyrics(quelle, jetzt) && (jetzt.TAG_Gelesen[2] == 1) == mitBlock
+            && Mp3tagLesenStr(quelle).isEmpty() == (gefunden.TAG_Gelesen[0] != 1);
+    });
+    if (!wieGefunden)
         return std::nullopt;
     if (mitBlock && (jetzt.Tag_Lyrics_Position != 1 || jetzt.Tag_Lyrics_Größe != gefunden.Tag_Lyrics_Größe))
         return std::nullopt;

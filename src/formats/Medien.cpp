@@ -16,7 +16,6 @@
 #include "formats/Wav.h"
 #include "platform/System.h"
 
-#include <QBuffer>
 #include <QFile>
 
 #include <optional>
@@ -250,12 +249,10 @@ IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, const QByteArray
 {
     if (maske.size() != 4)
         return eintrag;
-    QBuffer puffer;
-    puffer.setData(bytes);
-    puffer.open(QIODevice::ReadOnly);
-    Bytequelle speicher(puffer);
-    return MedienInfosLesen(p, pfad, speicher, stand, eintrag, maske, kommentarZeilenumbrücheBehalten, mitGröße,
-        mitMedium, umgebung);
+    return AusSpeicherLesen(bytes, [&](Bytequelle& speicher) {
+        return MedienInfosLesen(p, pfad, speicher, stand, eintrag, maske, kommentarZeilenumbrücheBehalten, mitGröße,
+            mitMedium, umgebung);
+    });
 }
 
 IndexEintrag MedienInfosLesen(Programm& p, const QString& pfad, Bytequelle& quelle, const DateiStand& stand,

@@ -306,7 +306,7 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
         struct stat st {};
         if (::fstat(v.datei.fd, &st) == 0) {
             Bytequelle quelle(v.datei.fd, qint64(st.st_size));
-            nachlesen(quelle, DateiStand { S_ISREG(st.st_mode), qint64(st.st_size), qint64(st.st_mtime) });
+            nachlesen(quelle, DateiStandAus(st));
         }
     }
     // Das Schließen gibt auch die Sperre der Datei frei.

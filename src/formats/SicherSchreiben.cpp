@@ -15,16 +15,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString NeuPfad(const QString& pfad)
-{
-    return pfad + QStringLiteral("-neu");
-}
-
 namespace {
+
+// Was jede Zwischendatei hinter dem Namen der Datei trägt.
+constexpr char zwischenEndung[] = "-neu";
 
 SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)
 {
     return { FehlerAusErrno(e), schritt, {} };
+}
+
+// Die Datei ist nicht mehr, wie sie gelesen wurde.
+SicherSchreibenErgebnis NichtMehrGelesen()
+{
+    return { {}, SicherSchreibenSchritt::Geändert, {} };
 }
 
 DateiKennung KennungAus(const struct stat& st)
@@ -93,35 +97,11 @@ std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler)
 
 namespace {
 
-// Ein Deskriptor, der beim Verlassen geschlossen wird.
-class Deskriptor {
-public:
-    explicit Deskriptor(int fd = -1) : fd_(fd) { }
-    Deskriptor(const Deskriptor&) = delete;
-    Deskriptor& operator=(const Deskriptor&) = delete;
-    ~Deskriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int fd() const { return fd_; }
-    bool offen() const { return fd_ >= 0; }
-    void setzen(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
-
 // Der Ordner der Datei und ihr Name darin, einem Verweis auf die Datei
 // gefolgt. Alle Namen gelten danach über den geöffneten Ordner: was ein
 // anderes Programm mit den Pfaden darüber tut, lenkt keinen Schritt um.
 struct Ort {
-    Deskriptor ordner;
+    Fd ordner;
     QByteArray name;
 };
 
@@ -136,14 +116,14 @@ int OrtÖffnen(const QString& pfad, Ort& ort)
     const qsizetype schnitt = ganz.lastIndexOf('/');
     const QByteArray ordner = schnitt > 0 ? ganz.left(schnitt) : QByteArray("/");
     ort.name = ganz.mid(schnitt + 1);
-    ort.ordner.setzen(::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return ort.ordner.offen() ? 0 : errno;
+    ort.ordner.fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return ort.ordner.fd >= 0 ? 0 : errno;
 }
 
 // Die Zwischendateien zu einem Namen: name + "-neu", dann name + "-neu-2" usw.
 QByteArray Zwischenname(const QByteArray& name, int nummer)
 {
-    QByteArray n = name + "-neu";
+    QByteArray n = name + zwischenEndung;
     if (nummer > 1)
         n += '-' + QByteArray::number(nummer);
     return n;
@@ -151,7 +131,7 @@ QByteArray Zwischenname(const QByteArray& name, int nummer)
 
 bool IstZwischenname(const char* eintrag, const QByteArray& name)
 {
-    const QByteArray stamm = name + "-neu";
+    const QByteArray stamm = Zwischenname(name, 1);
     if (std::strncmp(eintrag, stamm.constData(), size_t(stamm.size())) != 0)
         return false;
     const char* rest = eintrag + stamm.size();
@@ -175,10 +155,10 @@ void LiegengebliebeneEntfernen(int ordner, const char* eintrag)
     int fd = ::openat(ordner, eintrag, O_RDWR | art);
     if (fd < 0 && errno == EACCES)
         fd = ::openat(ordner, eintrag, O_RDONLY | art);
-    const Deskriptor datei(fd);
+    const Fd datei(fd);
     struct stat st {};
-    if (!datei.offen() || ::fstat(datei.fd(), &st) != 0 || !S_ISREG(st.st_mode)
-        || ::flock(datei.fd(), LOCK_EX | LOCK_NB) != 0)
+    if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || ::flock(datei.fd, LOCK_EX | LOCK_NB) != 0)
         return;
     // Unter der Sperre ändert kein Speichern diesen Namen: nennt er noch die
     // gesperrte Datei, geht genau sie.
@@ -255,23 +235,24 @@ Vergleich WieGelesen(int ordner, const QByteArray& name, const DateiKennung& gel
     if (gelesen.inhalt.size() != gelesen.länge)
         return Vergleich::Anders;
     const int art = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const Deskriptor datei(::openat(ordner, name.constData(), art));
+    const Fd datei(::openat(ordner, name.constData(), art));
     fehler = errno;
-    if (!datei.offen())
+    if (datei.fd < 0)
         return fehler == ENOENT || fehler == ELOOP ? Vergleich::Anders : Vergleich::Fehler;
-    const auto selbe = [&](Vergleich& v) {
+    const auto selbe = [&] {
         struct stat st {};
-        fehler = ::fstat(datei.fd(), &st) == 0 ? 0 : errno;
-        v = fehler ? Vergleich::Fehler : KennungAus(st).selbeDatei(gelesen) ? Vergleich::Gleich : Vergleich::Anders;
-        return v == Vergleich::Gleich;
+        if (::fstat(datei.fd, &st) != 0) {
+            fehler = errno;
+            return Vergleich::Fehler;
+        }
+        return KennungAus(st).selbeDatei(gelesen) ? Vergleich::Gleich : Vergleich::Anders;
     };
-    Vergleich v = Vergleich::Fehler;
-    if (!selbe(v))
+    if (const Vergleich v = selbe(); v != Vergleich::Gleich)
         return v;
     QByteArray stück(qsizetype(1) << 20, Qt::Uninitialized);
     for (qint64 ab = 0; ab < gelesen.länge;) {
         const size_t anzahl = size_t(std::min<qint64>(stück.size(), gelesen.länge - ab));
-        const ssize_t n = ::pread(datei.fd(), stück.data(), anzahl, off_t(ab));
+        const ssize_t n = ::pread(datei.fd, stück.data(), anzahl, off_t(ab));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -282,20 +263,23 @@ Vergleich WieGelesen(int ordner, const QByteArray& name, const DateiKennung& gel
             return Vergleich::Anders;
         ab += n;
     }
-    selbe(v);
-    return v;
+    return selbe();
 }
 
 } // namespace
+
+QString NeuPfad(const QString& pfad)
+{
+    return pfad + QLatin1String(zwischenEndung);
+}
 
 SicherSchreibenErgebnis DateiSicherErsetzen(
     const QString& pfad, QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt)
 {
     Ort ort;
     if (const int e = OrtÖffnen(pfad, ort))
-        return e == ENOENT ? SicherSchreibenErgebnis { {}, SicherSchreibenSchritt::Geändert, {} }
-                           : Gescheitert(e, SicherSchreibenSchritt::Schreiben);
-    const int ordner = ort.ordner.fd();
+        return e == ENOENT ? NichtMehrGelesen() : Gescheitert(e, SicherSchreibenSchritt::Schreiben);
+    const int ordner = ort.ordner.fd;
 
     // Die Rechte des Originals; ohne Original die üblichen.
     mode_t rechte = 0666 & ~0022;
@@ -309,17 +293,15 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
         return Gescheitert(e, SicherSchreibenSchritt::Schreiben);
     // Die Sperre gilt, bis der Deskriptor zu ist: erst nach dem Umbenennen
     // oder Entfernen, sonst nähme ein Aufräumer die fertige Datei weg.
-    const Deskriptor eigene(z.fd);
-    const auto aufgeben = [&](int e, SicherSchreibenSchritt schritt) -> SicherSchreibenErgebnis {
+    const Fd eigene(z.fd);
+    const auto aufgeben = [&](const SicherSchreibenErgebnis& ergebnis) {
         ::unlinkat(ordner, z.name.constData(), 0);
-        if (schritt == SicherSchreibenSchritt::Geändert)
-            return { {}, schritt, {} };
-        return Gescheitert(e, schritt);
+        return ergebnis;
     };
     struct stat neu {};
     if (!AllesSchreiben(z.fd, inhalt) || ::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0
         || ::fstat(z.fd, &neu) != 0)
-        return aufgeben(errno, SicherSchreibenSchritt::Schreiben);
+        return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
     if (halt)
         halt();
     // Hat ein anderes Programm die Datei inzwischen gespeichert, umbenannt,
@@ -328,14 +310,14 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     int fehler = 0;
     switch (WieGelesen(ordner, ort.name, gelesen, fehler)) {
     case Vergleich::Gleich: break;
-    case Vergleich::Anders: return aufgeben(0, SicherSchreibenSchritt::Geändert);
-    case Vergleich::Fehler: return aufgeben(fehler, SicherSchreibenSchritt::Ersetzen);
+    case Vergleich::Anders: return aufgeben(NichtMehrGelesen());
+    case Vergleich::Fehler: return aufgeben(Gescheitert(fehler, SicherSchreibenSchritt::Ersetzen));
     }
     if (::renameat(ordner, z.name.constData(), ordner, ort.name.constData()) != 0)
-        return aufgeben(errno, SicherSchreibenSchritt::Ersetzen);
+        return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Ersetzen));
     // Damit die Umbenennung selbst einen Absturz übersteht.
     ::fsync(ordner);
     SicherSchreibenErgebnis fertig;
-    fertig.neu = DateiStand { S_ISREG(neu.st_mode), qint64(neu.st_size), qint64(neu.st_mtime) };
+    fertig.neu = DateiStandAus(neu);
     return fertig;
 }

@@ -16,7 +16,8 @@
 
 class LeseDatei;
 
-// Der Name der Zwischendatei zu pfad. Ist er vergeben (ein zweites Speichern
+// Der Name der ersten Zwischendatei zu pfad (neben der Datei selbst; ist
+// pfad ein Verweis, neben seinem Ziel). Ist er vergeben (ein zweites Speichern
 // derselben Datei läuft), heißt sie pfad + "-neu-2", "-neu-3" usw.
 QString NeuPfad(const QString& pfad);
 

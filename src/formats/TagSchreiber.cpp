@@ -3,8 +3,6 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 
-#include <QBuffer>
-
 TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit)
     : p_(p)
     , tag_(std::move(tag))
@@ -56,11 +54,8 @@ bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen)
     case SicherSchreibenSchritt::Keiner:
         if (mit_.nachlesen) {
             // Die Datei hält jetzt genau inhalt: gelesen wird aus dem Speicher.
-            QBuffer puffer;
-            puffer.setData(QByteArray::fromRawData(inhalt.data(), inhalt.size()));
-            puffer.open(QIODevice::ReadOnly);
-            Bytequelle quelle(puffer);
-            mit_.nachlesen(quelle, e.neu);
+            AusSpeicherLesen(QByteArray::fromRawData(inhalt.data(), inhalt.size()),
+                [&](Bytequelle& quelle) { mit_.nachlesen(quelle, e.neu); });
         }
         return true;
     case SicherSchreibenSchritt::Geändert:

@@ -21,7 +21,7 @@ struct Einhängung;
 struct Einhängestand {
     QList<Einhängung> tabelle;  // die Zeilen der Tabelle, in ihrer Reihenfolge, die Orte bereinigt
     QHash<QString, qsizetype> punkte;  // Einhängepunkt → seine letzte Zeile
-    QStringList fstab;          // die Einhängepunkte, die fstab nennt, bereinigt ("/" und swap nicht)
+    QStringList fstab;          // die Einhängepunkte, die fstab nennt, bereinigt und aufgelöst ("/" und swap nicht)
     bool gelesen = false;       // ob sich die Tabelle lesen ließ
 };
 

@@ -155,18 +155,6 @@ static QString Aufgelöst(const QString& ziel)
     }
 }
 
-// Der Einhängepunkt, der den aufgelösten Pfad hält: der längste, der ihn
-// enthält; leer, wenn keiner.
-static QString HalterOrt(const QList<Einhängung>& tabelle, const QString& echt)
-{
-    QString bester;
-    for (const Einhängung& e : tabelle) {
-        if (e.ort.size() >= bester.size() && enthält(e.ort, echt))
-            bester = e.ort;
-    }
-    return bester;
-}
-
 // Liegt ort auf oder unter basis (ganze Pfadbestandteile)?
 static bool AufOderUnter(const QString& ort, const QString& basis)
 {
@@ -210,8 +198,8 @@ bool WechselmediumFehlt(const QString& ordner)
     // Eingehängt ist ein Platz, wenn der Ort, auf dem das Ziel tatsächlich
     // liegt, an ihm oder unter ihm eingehängt ist; ein Ordner darüber trägt
     // nur den leeren Platz.
-    const QString halter = HalterOrt(stand->tabelle, echt);
-    const auto eingehängt = [&](const QString& ort) { return !halter.isEmpty() && AufOderUnter(halter, ort); };
+    const std::optional<Einhängung> halter = EinhängungFinden(stand->tabelle, echt);
+    const auto eingehängt = [&](const QString& ort) { return halter && AufOderUnter(halter->ort, ort); };
     for (const QString& platz : std::as_const(plätze)) {
         const QString ort = Aufgelöst(platz);
         if (eingehängt(ort))

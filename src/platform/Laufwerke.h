@@ -114,12 +114,13 @@ LaufwerkInfo LaufwerkLesen(const QString& pfad, const QList<Einhängung>& tabell
 // nach udev, libblkid oder /dev/disk/by-label (Datentraeger.h).
 LaufwerkInfo LaufwerkLesen(const QString& pfad);
 
-// Ein Stand der Laufwerke für viele Fragen: die Einhängetabelle wird einmal
-// gelesen, und was dazu im Dateisystem nachzusehen ist (der nächste
-// vorhandene Ordner eines Pfades mit aufgelösten Verweisen, das
-// removable-Flag, die Bezeichnung, die Bereitschaft), je Ordner und Gerät
-// einmal. Jede Antwort ist die, die LaufwerkLesen zur selben Zeit gäbe; ein
-// Medium, das danach kommt oder geht, sieht erst ein neuer Stand.
+// Ein Stand der Laufwerke für viele Fragen: die Einhängetabelle kommt aus dem
+// Behaltenen (Einhaengetabelle.h), mit Gerätename, Bezeichnung und
+// removable-Flag, die behalten bleiben, solange die Tabelle gilt. Was sonst
+// im Dateisystem nachzusehen ist (der nächste vorhandene Ordner eines Pfades
+// mit aufgelösten Verweisen, die Bereitschaft), sieht der Stand je Ordner und
+// Gerät einmal nach. Jede Antwort ist die, die LaufwerkLesen zur selben Zeit
+// gäbe; ein Medium, das danach kommt oder geht, sieht erst ein neuer Stand.
 class Laufwerkstand {
 public:
     // Das laufende System.

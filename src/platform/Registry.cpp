@@ -161,7 +161,7 @@ bool IstHexDaten(QStringView daten)
 // für alles andere (auch den Schlüssel einer anderen Wurzel).
 std::optional<QString> SchlüsselZeileLesen(QStringView zeile, const QString& wurzelName)
 {
-    if (!zeile.startsWith(u'[') || !zeile.endsWith(u']') || zeile.size() < 2)
+    if (!zeile.startsWith(u'[') || !zeile.endsWith(u']'))
         return std::nullopt;
     const QStringView innen = zeile.mid(1, zeile.size() - 2);
     if (innen.compare(wurzelName, Qt::CaseInsensitive) == 0)
@@ -396,14 +396,15 @@ void Registry::laden(quint32 wurzel, Hive& h)
     if (!datei.exists())
         return;
 
-    errno = 0;
-    if (!datei.open(QIODevice::ReadOnly)) {
+    const auto nichtGelesen = [&] {
         meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden (%2); es gelten die "
                                      "Standardwerte.")
                           .arg(h.datei, FehlerText(errno, datei.errorString()));
         h.beschädigt = true;
-        return;
-    }
+    };
+    errno = 0;
+    if (!datei.open(QIODevice::ReadOnly))
+        return nichtGelesen();
     if (datei.size() > maxDateiGröße) {
         meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist größer als 16 MB und wird nicht gelesen; es "
                                      "gelten die Standardwerte.")
@@ -413,13 +414,8 @@ void Registry::laden(quint32 wurzel, Hive& h)
     }
     errno = 0;
     const QByteArray daten = datei.readAll();
-    if (datei.error() != QFileDevice::NoError) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden (%2); es gelten die "
-                                     "Standardwerte.")
-                          .arg(h.datei, FehlerText(errno, datei.errorString()));
-        h.beschädigt = true;
-        return;
-    }
+    if (datei.error() != QFileDevice::NoError)
+        return nichtGelesen();
     const QList<Übergangen> übergangen = zerlegen(daten, RegistryWurzelName(wurzel), h.schlüssel);
     for (const Übergangen& ü : übergangen) {
         if (ü.von == 0)
@@ -558,13 +554,17 @@ bool Registry::beschädigteAufbewahren(Hive& h)
         h.gelesen.reset();
         return true;
     }
-    // Eine frühere Kopie bleibt: jede bekommt einen freien Namen.
+    // Eine frühere Kopie bleibt: jede bekommt einen freien Namen. Auch ein
+    // Verweis ins Leere belegt seinen.
+    const auto vergeben = [](const QString& name) {
+        const QFileInfo info(name);
+        return info.exists() || info.isSymLink();
+    };
     constexpr int maxKopien = 999;
     QString fehler = QStringLiteral("kein freier Name");
     for (int n = 1; n <= maxKopien; ++n) {
         const QString kopie = h.datei + QStringLiteral(".defekt") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
-        const QFileInfo info(kopie);
-        if (info.exists() || info.isSymLink())
+        if (vergeben(kopie))
             continue;
         bool ok = false;
         errno = 0;
@@ -572,7 +572,7 @@ bool Registry::beschädigteAufbewahren(Hive& h)
             // Die Bytes, die gelesen wurden; neu angelegt, nie über etwas Vorhandenes.
             QFile datei(kopie);
             ok = datei.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-            if (!ok && (QFileInfo::exists(kopie) || QFileInfo(kopie).isSymLink()))
+            if (!ok && vergeben(kopie))
                 continue;
             ok = ok && datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             ok = ok && datei.write(*h.gelesen) == h.gelesen->size() && datei.flush();

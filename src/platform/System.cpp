@@ -142,7 +142,18 @@ std::optional<DateiStand> DateiStandLesen(const QString& pfad)
     struct stat stand {};
     if (::stat(QFile::encodeName(pfad).constData(), &stand) != 0)
         return std::nullopt;
-    return DateiStand { S_ISREG(stand.st_mode), qint64(stand.st_size), qint64(stand.st_mtime) };
+    return DateiStandAus(stand);
+}
+
+DateiStand DateiStandAus(const struct stat& st)
+{
+    return DateiStand { S_ISREG(st.st_mode), qint64(st.st_size), qint64(st.st_mtime) };
+}
+
+Fd::~Fd()
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 QDate OrtsDatum(qint64 sekunden)

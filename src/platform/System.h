@@ -50,6 +50,25 @@ struct DateiStand {
     qint64 geändert = 0; // Sekunden seit 1970 (UTC)
 };
 std::optional<DateiStand> DateiStandLesen(const QString& pfad);
+// Dasselbe aus einer Abfrage, die der Aufrufer schon gemacht hat (stat, fstat).
+DateiStand DateiStandAus(const struct stat& st);
+
+// Ein Deskriptor, der sich am Ende seines Bereichs schließt.
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd();
+    // Gibt den Deskriptor ab, ohne ihn zu schließen.
+    int lösen()
+    {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
 // Das Datum in Ortszeit zu Sekunden seit 1970 (UTC); ungültig, wenn das System es nicht weiß.
 QDate OrtsDatum(qint64 sekunden);
 

@@ -115,14 +115,16 @@ struct Aufbau : EditorDatei {
     {
         QByteArray inhalt;
         IndexEintrag e;
+        TagSchreibenMit mit;
+        mit.halt = halt;
         switch (v) {
         case Vorgang::Id3v2Neu:
         case Vorgang::Id3v2NeuOhneTag:
-            return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, LangerTitel(), { .halt = halt });
+            return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, LangerTitel(), mit);
         case Vorgang::Id3v2Entfernen: return Mp3TAGEntfernenV2(u.p, editor, pfad, 1, false, inhalt, true, halt);
         case Vorgang::LyricsKürzer:
             e.Tag_Lyrics_Text = QStringLiteral("kurz");
-            return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e, { .halt = halt });
+            return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e, mit);
         case Vorgang::LyricsEntfernen: return Mp3TAGEntfernenLyrics(u.p, editor, pfad, 1, false, inhalt, true, halt);
         case Vorgang::Id3v1Entfernen: return TAGEntfernen(u.p, editor, pfad, true, halt);
         }
