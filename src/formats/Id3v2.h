@@ -28,7 +28,7 @@ bool Id3v2MitFuß(QByteArrayView kopf);
 enum class RohFrames { Überspringen, Lesen, Vermerken };
 
 // Ein Frame des Tags für einen Schreiber, wie er im Tag steht (bei einem ganz
-// entsynchronisierten Tag nach dem Entsynchronisieren).
+// entsynchronisierten v2.2- oder v2.3-Tag nach dem Entsynchronisieren).
 struct Id3v2Frame {
     QByteArray kopf;   // 10 Bytes, bei v2.2 sechs
     QByteArray inhalt; // mit den Zusätzen seiner Flags
@@ -37,13 +37,16 @@ struct Id3v2Frame {
     // Bewertung im Eintrag steht.
     IndexText IndexEintrag::*glied = nullptr;
     bool bewertung = false;
-    QByteArray daten;
+    QByteArray daten; // entsynchronisiert und entpackt
 };
 
 // Was ein Schreiber aus dem Tag der Datei übernimmt: alle Frames in
 // Tag-Reihenfolge, mit der Version des Tags (0 ohne Tag).
 struct Id3v2Rohdaten {
     int version = 0;
+    // Der Kopf eines v2.4-Tags sagt Entsynchronisation an: sie gilt für jeden
+    // Frame, und die Frames stehen hier noch entsynchronisiert.
+    bool unsynchron = false;
     QList<Id3v2Frame> frames;
 };
 
