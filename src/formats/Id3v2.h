@@ -28,7 +28,7 @@ bool Id3v2MitFuß(QByteArrayView kopf);
 enum class RohFrames { Überspringen, Lesen, Vermerken };
 
 // Ein Frame des Tags für einen Schreiber, wie er im Tag steht (bei einem ganz
-// entsynchronisierten v2.2- oder v2.3-Tag nach dem Entsynchronisieren).
+// entsynchronisierten Tag nach dem Entsynchronisieren).
 struct Id3v2Frame {
     QByteArray kopf;   // 10 Bytes, bei v2.2 sechs
     QByteArray inhalt; // mit den Zusätzen seiner Flags
@@ -37,7 +37,7 @@ struct Id3v2Frame {
     // Bewertung im Eintrag steht.
     IndexText IndexEintrag::*glied = nullptr;
     bool bewertung = false;
-    QByteArray daten; // entsynchronisiert und entpackt
+    QByteArray daten;
 };
 
 // Was ein Schreiber aus dem Tag der Datei übernimmt: alle Frames in
