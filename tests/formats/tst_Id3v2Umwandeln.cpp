@@ -349,6 +349,8 @@ private slots:
             QCOMPARE(r.*g.glied, e.*g.glied);
         QCOMPARE(r.Tag_ID3v2_Qualität, e.Tag_ID3v2_Qualität);
         ZweitesSpeichernÄndertNichts(a);
+        if (QTest::currentTestFailed())
+            return;
 
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
@@ -412,6 +414,8 @@ private slots:
         const QByteArray datei = Inhalt(a.pfad);
         QCOMPARE(datei.mid(10, erwartet.size() + 1).toHex(' '), (erwartet + '\0').toHex(' '));
         ZweitesSpeichernÄndertNichts(a);
+        if (QTest::currentTestFailed())
+            return;
 
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
