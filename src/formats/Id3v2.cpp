@@ -4,6 +4,7 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "formats/Bytes.h"
+#include "formats/Id3v2Umwandeln.h"
 
 #include <QFile>
 
@@ -73,28 +74,6 @@ template <std::size_t N> IndexText IndexEintrag::*GliedZu(const Zuordnung (&tabe
 quint8 Byte(QByteArrayView bytes, qsizetype i)
 {
     return static_cast<quint8>(bytes[i]);
-}
-
-// Macht die Unsynchronisation rückgängig: jedes FF 00 wird FF.
-QByteArray Entsynchronisieren(QByteArrayView daten)
-{
-    QByteArray ergebnis;
-    ergebnis.reserve(daten.size());
-    const char* zeiger = daten.data();
-    const char* const ende = zeiger + daten.size();
-    // Stückweise bis zum nächsten FF: ein Bild im Tag kann groß sein.
-    while (zeiger < ende) {
-        const auto* ff = static_cast<const char*>(std::memchr(zeiger, 0xFF, size_t(ende - zeiger)));
-        if (!ff) {
-            ergebnis.append(zeiger, ende - zeiger);
-            break;
-        }
-        ergebnis.append(zeiger, ff - zeiger + 1);
-        zeiger = ff + 1;
-        if (zeiger < ende && *zeiger == '\0')
-            ++zeiger;
-    }
-    return ergebnis;
 }
 
 // Ein Text in UTF-16 (Kodierung 1 mit Byte-Order-Mark, 2 ohne, big-endian) oder
@@ -208,29 +187,15 @@ std::optional<QString> ZählerLesen(QByteArrayView daten)
     return QString::number(zahl);
 }
 
-// Der Inhalt eines Frames ohne die Zusätze, die seine Flags ankündigen.
-// nullopt bei komprimierten oder verschlüsselten Frames: sie sind kein Text.
+// Der Inhalt eines Frames ohne die Zusätze, die seine Flags ankündigen,
+// entsynchronisiert und entpackt. nullopt bei verschlüsselten Frames und
+// solchen, die sich nicht entpacken lassen: sie sind kein Text.
 std::optional<QByteArray> FrameInhalt(QByteArrayView inhalt, int version, quint8 formatFlags, bool tagEntsynchronisiert)
 {
-    QByteArray daten;
-    if (version == 3) {
-        if (formatFlags & 0xC0)
-            return std::nullopt;
-        if (formatFlags & 0x20)
-            inhalt = inhalt.sliced(std::min<qsizetype>(1, inhalt.size())); // Gruppenkennung
+    if (version == 2)
         return inhalt.toByteArray();
-    }
-    if (version == 4) {
-        if (formatFlags & 0x0C)
-            return std::nullopt;
-        if (formatFlags & 0x40)
-            inhalt = inhalt.sliced(std::min<qsizetype>(1, inhalt.size())); // Gruppenkennung
-        if (formatFlags & 0x01)
-            inhalt = inhalt.sliced(std::min<qsizetype>(4, inhalt.size())); // Datenlänge
-        if ((formatFlags & 0x02) || tagEntsynchronisiert)
-            return Entsynchronisieren(inhalt);
-    }
-    return inhalt.toByteArray();
+    const std::optional<Id3v2FrameTeile> teile = Id3v2FrameZerlegen(inhalt, version, formatFlags, tagEntsynchronisiert);
+    return teile ? Id3v2KlarerInhalt(*teile) : std::nullopt;
 }
 
 // Die Bytes der Frames: im Speicher, wenn das ganze Tag entsynchronisiert
@@ -548,6 +513,8 @@ bool Id3v2Lesen(
     // Bis 2.3 gilt die Unsynchronisation für das ganze Tag, ab 2.4 je Frame.
     const bool unsynchron = flags & flagUnsynchronisation;
     const bool ganzEntsynchronisieren = unsynchron && version < 4;
+    if (rohdaten)
+        rohdaten->unsynchron = unsynchron && version == 4;
     // Ein ganz entsynchronisiertes Tag und die rohen Frames brauchen alle
     // Bytes in einem Stück; sonst holt FramesLesen nur, was es auswertet.
     FrameBytes inhalt(quelle, p + 10, s);

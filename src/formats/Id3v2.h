@@ -44,6 +44,9 @@ struct Id3v2Frame {
 // Tag-Reihenfolge, mit der Version des Tags (0 ohne Tag).
 struct Id3v2Rohdaten {
     int version = 0;
+    // Der Kopf eines v2.4-Tags sagt Entsynchronisation an: sie gilt für jeden
+    // Frame, und die Frames stehen hier noch entsynchronisiert.
+    bool unsynchron = false;
     QList<Id3v2Frame> frames;
 };
 

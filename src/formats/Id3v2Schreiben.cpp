@@ -310,7 +310,7 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEint
     // Frames seiner Kennung fallen weg, außer bei Kommentar und Adresse, die
     // es je Beschreibung und Sprache gibt. Eine geänderte Bewertung ersetzt
     // die eigene, die POPM anderer Besitzer bleiben; ohne Bewertung gehen alle.
-    V23Form form(roh.version, !e.Tag_ID3v2_TYER.isEmpty());
+    V23Form form(roh, !e.Tag_ID3v2_TYER.isEmpty());
     QList<QByteArray> übernommen;
     for (const Id3v2Frame& f : roh.frames) {
         QByteArray frame = form.frame(f);

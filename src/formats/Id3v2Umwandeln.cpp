@@ -3,9 +3,31 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
+
+// Format-Flags der Frames, je Version an anderer Stelle.
+constexpr quint8 v23Gepackt = 0x80;
+constexpr quint8 v23Verschlüsselt = 0x40;
+constexpr quint8 v23Gruppe = 0x20;
+constexpr quint8 v24Gruppe = 0x40;
+constexpr quint8 v24Gepackt = 0x08;
+constexpr quint8 v24Verschlüsselt = 0x04;
+constexpr quint8 v24Unsynchron = 0x02;
+constexpr quint8 v24Datenlänge = 0x01;
+
+// Mehr entpackt kein Frame: ein Tag, das der Leser liest, ist kleiner als
+// 2 MiB, und gepackt stehen darin Texte und allenfalls ein kleines Bild.
+constexpr quint32 größteEntpackteLänge = 16 * 1024 * 1024;
+// zlib macht aus einem Byte höchstens 1032. qUncompress vergrößert seinen
+// Puffer über die angesagte Länge hinaus, bis alles hineinpasst: mehr
+// gepackte Bytes bekommt es nicht, so bleibt es auch bei einer falschen
+// Angabe unter dem Doppelten der Grenze.
+constexpr qsizetype größteGepackteLänge = größteEntpackteLänge / 1032;
 
 // Der erste Text eines Frames mit Kodierungsbyte.
 QString ErsterText(QByteArrayView daten)
@@ -23,12 +45,71 @@ QByteArray EinByteFrame(QByteArrayView kennung, const QString& text)
     return kennung.toByteArray() + GroßEndianBytes(quint32(text.size() + 1)) + QByteArray(3, '\0') + text.toLatin1();
 }
 
-// Frames, die erst v2.4 kennt und die v2.3 nicht ausdrücken kann.
+// Ein v2.3-Frame aus Kennung, Status-Flags und Teilen; die Zusätze in der
+// Reihenfolge, die v2.3 vorgibt: entpackte Größe, Methode, Gruppe.
+QByteArray V23Frame(QByteArrayView kennung, quint8 status, const Id3v2FrameTeile& teile)
+{
+    QByteArray zusätze;
+    quint8 format = 0;
+    if (teile.gepackt && teile.länge) {
+        format |= v23Gepackt;
+        zusätze += GroßEndianBytes(*teile.länge);
+    }
+    if (teile.verschlüsselung) {
+        format |= v23Verschlüsselt;
+        zusätze += char(*teile.verschlüsselung);
+    }
+    if (teile.gruppe) {
+        format |= v23Gruppe;
+        zusätze += char(*teile.gruppe);
+    }
+    return kennung.toByteArray() + GroßEndianBytes(quint32(zusätze.size() + teile.daten.size())) + char(status)
+        + char(format) + zusätze + teile.daten;
+}
+
+// Frames, die erst v2.4 kennt und die v2.3 nicht ausdrücken kann. TDRC, TDOR,
+// TIPL und TMCL schreibt V23Form eigens um.
 bool NurV24(QByteArrayView kennung)
 {
-    static const char* const kennungen[] = { "ASPI", "EQU2", "RVA2", "SEIS", "SIGN", "TDEN", "TDRL", "TDTG", "TMOO",
+    static const char* const kennungen[] = { "ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDEN", "TDRL", "TDTG", "TMOO",
         "TPRO", "TSOA", "TSOP", "TSOT", "TSST" };
     return std::any_of(std::begin(kennungen), std::end(kennungen), [&](const char* k) { return kennung == k; });
+}
+
+// Die Listen Beteiligter: in v2.4 zwei Frames, in v2.3 einer.
+bool Beteiligtenliste(QByteArrayView kennung)
+{
+    return kennung == "TIPL" || kennung == "TMCL" || kennung == "IPLS";
+}
+
+// Die Texte einer Liste Beteiligter (Kodierungsbyte, dann abwechselnd Rolle
+// und Name), paarweise: bei ungerader Zahl bekommt die letzte Rolle einen
+// leeren Namen, damit die Paare einer folgenden Liste Paare bleiben.
+// einByte wird false, wenn die Liste nicht in ISO-8859-1 steht.
+QStringList Beteiligte(QByteArrayView daten, bool& einByte)
+{
+    QStringList texte;
+    if (daten.isEmpty() || quint8(daten[0]) > 3)
+        return texte;
+    const quint8 kodierung = quint8(daten[0]);
+    einByte = einByte && kodierung == 0;
+    QByteArrayView rest = daten.sliced(1);
+    while (!rest.isEmpty()) {
+        bool mitEnde = false;
+        texte.append(Id3v2TextLesen(rest, kodierung, mitEnde));
+    }
+    if (texte.size() % 2)
+        texte.append(QString());
+    return texte;
+}
+
+// Der Inhalt eines IPLS mit diesen Texten, jeder mit Endzeichen.
+QByteArray IplsInhalt(const QStringList& texte, bool einByte)
+{
+    QByteArray inhalt(1, einByte ? '\0' : '\x01');
+    for (const QString& text : texte)
+        inhalt += einByte ? text.toLatin1() + '\0' : Utf16MitBom(text) + QByteArray(2, '\0');
+    return inhalt;
 }
 
 // Die Kennungen von v2.2 mit einem Gegenstück in v2.3, dessen Inhalt gleich
@@ -115,56 +196,213 @@ QString Id3v2TextLesen(QByteArrayView& daten, quint8 kodierung, bool& mitEnde)
     return ergebnis;
 }
 
+QByteArray Entsynchronisieren(QByteArrayView daten)
+{
+    QByteArray ergebnis;
+    ergebnis.reserve(daten.size());
+    const char* zeiger = daten.data();
+    const char* const ende = zeiger + daten.size();
+    // Stückweise bis zum nächsten FF: ein Bild im Tag kann groß sein.
+    while (zeiger < ende) {
+        const auto* ff = static_cast<const char*>(std::memchr(zeiger, 0xFF, size_t(ende - zeiger)));
+        if (!ff) {
+            ergebnis.append(zeiger, ende - zeiger);
+            break;
+        }
+        ergebnis.append(zeiger, ff - zeiger + 1);
+        zeiger = ff + 1;
+        if (zeiger < ende && *zeiger == '\0')
+            ++zeiger;
+    }
+    return ergebnis;
+}
+
+std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
+    QByteArrayView inhalt, int version, quint8 formatFlags, bool tagUnsynchron)
+{
+    Id3v2FrameTeile teile;
+    QByteArray entsynchronisiert;
+    if (version == 4 && ((formatFlags & v24Unsynchron) || tagUnsynchron)) {
+        // v2.4 entsynchronisiert alles hinter dem Frame-Kopf, die Zusätze eingeschlossen.
+        entsynchronisiert = Entsynchronisieren(inhalt);
+        inhalt = entsynchronisiert;
+    }
+    const auto byte = [&](std::optional<quint8>& ziel) {
+        if (inhalt.isEmpty())
+            return false;
+        ziel = quint8(inhalt[0]);
+        inhalt = inhalt.sliced(1);
+        return true;
+    };
+    if (version == 3) {
+        // Entpackte Größe (vier Bytes), Methode, Gruppe
+        teile.gepackt = formatFlags & v23Gepackt;
+        if (teile.gepackt) {
+            if (inhalt.size() < 4)
+                return std::nullopt;
+            teile.länge = GroßEndian32(inhalt, 0);
+            inhalt = inhalt.sliced(4);
+        }
+        if ((formatFlags & v23Verschlüsselt) && !byte(teile.verschlüsselung))
+            return std::nullopt;
+        if ((formatFlags & v23Gruppe) && !byte(teile.gruppe))
+            return std::nullopt;
+    } else if (version == 4) {
+        // Gruppe, Methode, Datenlänge (vier Bytes syncsafe)
+        teile.gepackt = formatFlags & v24Gepackt;
+        if ((formatFlags & v24Gruppe) && !byte(teile.gruppe))
+            return std::nullopt;
+        if ((formatFlags & v24Verschlüsselt) && !byte(teile.verschlüsselung))
+            return std::nullopt;
+        if (formatFlags & v24Datenlänge) {
+            if (inhalt.size() < 4)
+                return std::nullopt;
+            quint32 länge = 0;
+            bool syncsafe = true;
+            for (int i = 0; i < 4; ++i) {
+                syncsafe = syncsafe && !(quint8(inhalt[i]) & 0x80);
+                länge = länge << 7 | (quint8(inhalt[i]) & 0x7F);
+            }
+            if (syncsafe)
+                teile.länge = länge;
+            inhalt = inhalt.sliced(4);
+        }
+    }
+    teile.daten = inhalt.toByteArray();
+    return teile;
+}
+
+std::optional<QByteArray> Id3v2Entpacken(QByteArrayView gepackt, quint32 länge)
+{
+    if (länge > größteEntpackteLänge || gepackt.isEmpty() || gepackt.size() > größteGepackteLänge)
+        return std::nullopt;
+    // qUncompress erwartet die Länge in vier Bytes, höchstwertiges zuerst, vor den zlib-Daten.
+    QByteArray ergebnis = qUncompress(GroßEndianBytes(länge) + gepackt.toByteArray());
+    if (ergebnis.size() != qsizetype(länge))
+        return std::nullopt;
+    return ergebnis;
+}
+
+std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile)
+{
+    if (teile.verschlüsselung)
+        return std::nullopt;
+    if (!teile.gepackt)
+        return teile.daten;
+    return teile.länge ? Id3v2Entpacken(teile.daten, *teile.länge) : std::nullopt;
+}
+
 namespace {
 
+// Der Aufbau eines Frames hinter seinem Kodierungsbyte, soweit er für das
+// Umschreiben der Texte zählt: eine Ziffer n sind n feste Bytes, L ein
+// Ein-Byte-Text mit Endzeichen, t ein Text der Kodierung, T Texte der
+// Kodierung bis zum Ende, S Paare aus einem Text der Kodierung und vier Bytes
+// Zeitmarke bis zum Ende, R Bytes bis zum Ende. nullptr für Frames ohne Kodierung.
+const char* TextAufbau(QByteArrayView kennung)
+{
+    struct Aufbau {
+        const char* kennung;
+        const char* felder;
+    };
+    static const Aufbau aufbauten[]
+        = { { "COMM", "3T" }, { "USLT", "3T" }, { "USER", "3T" }, { "WXXX", "tR" }, { "APIC", "L1tR" },
+              { "GEOB", "LttR" }, { "SYLT", "311tS" }, { "OWNE", "L8T" }, { "COMR", "L8L1ttLR" }, { "IPLS", "T" } };
+    for (const Aufbau& a : aufbauten)
+        if (kennung == a.kennung)
+            return a.felder;
+    return kennung.startsWith('T') ? "T" : nullptr;
+}
+
+// Hängt den nächsten Text aus daten als UTF-16 mit Byte-Order-Mark an neu,
+// mit Endzeichen, wenn er eines hatte.
+void TextUmschreiben(QByteArrayView& daten, quint8 kodierung, QByteArray& neu)
+{
+    bool mitEnde = false;
+    neu += Utf16MitBom(Id3v2TextLesen(daten, kodierung, mitEnde));
+    if (mitEnde)
+        neu += QByteArray(2, '\0');
+}
+
 // v2.3 kennt nur die Kodierungen 0 und 1: Texte in UTF-8 (3) oder UTF-16BE
-// ohne Byte-Order-Mark (2) werden UTF-16 mit Byte-Order-Mark. nullopt, wenn
-// der Frame einen solchen Text trägt, den wir nicht umschreiben können.
+// ohne Byte-Order-Mark (2) werden UTF-16 mit Byte-Order-Mark, alles andere
+// bleibt Byte für Byte. nullopt, wenn der Frame kürzer ist als sein Aufbau.
 std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArray& daten)
 {
-    const bool texte = kennung.startsWith('T');
-    const bool mitSprache = kennung == "COMM" || kennung == "USLT";
-    const bool adresse = kennung == "WXXX";
-    const bool bild = kennung == "APIC";
-    const bool andere = kennung == "GEOB" || kennung == "SYLT" || kennung == "USER" || kennung == "OWNE"
-        || kennung == "COMR" || kennung == "IPLS";
-    if (daten.isEmpty() || !(texte || mitSprache || adresse || bild || andere))
+    const char* const aufbau = TextAufbau(kennung);
+    if (!aufbau || daten.isEmpty())
         return daten;
     const quint8 kodierung = quint8(daten[0]);
     if (kodierung != 2 && kodierung != 3)
         return daten;
-    if (andere)
-        return std::nullopt;
     QByteArrayView rest = QByteArrayView(daten).sliced(1);
     QByteArray neu(1, '\x01');
-    if (mitSprache) {
-        neu += rest.first(std::min<qsizetype>(3, rest.size()));
-        rest = rest.sliced(std::min<qsizetype>(3, rest.size()));
+    const auto fest = [&](qsizetype n) {
+        if (rest.size() < n)
+            return false;
+        neu += rest.first(n);
+        rest = rest.sliced(n);
+        return true;
+    };
+    for (const char* feld = aufbau; *feld; ++feld) {
+        switch (*feld) {
+        case 'L': {
+            const qsizetype ende = rest.indexOf('\0');
+            if (ende < 0 || !fest(ende + 1))
+                return std::nullopt;
+            break;
+        }
+        case 't':
+            TextUmschreiben(rest, kodierung, neu);
+            break;
+        case 'T':
+            do
+                TextUmschreiben(rest, kodierung, neu);
+            while (!rest.isEmpty());
+            break;
+        case 'S':
+            while (!rest.isEmpty()) {
+                TextUmschreiben(rest, kodierung, neu);
+                if (!fest(4))
+                    return std::nullopt;
+            }
+            break;
+        case 'R':
+            fest(rest.size());
+            break;
+        default:
+            if (!fest(*feld - '0'))
+                return std::nullopt;
+        }
     }
-    if (bild) { // MIME-Typ (Ein-Byte-Text) und Bildart vor der Beschreibung
-        const qsizetype null = rest.indexOf('\0');
-        if (null < 0 || null + 2 > rest.size())
-            return std::nullopt;
-        neu += rest.first(null + 2);
-        rest = rest.sliced(null + 2);
-    }
-    // Text- und Kommentarframes bestehen ganz aus Texten; bei Adresse und Bild
-    // ist nur die Beschreibung Text, der Rest bleibt Byte für Byte.
-    do {
-        bool mitEnde = false;
-        neu += Utf16MitBom(Id3v2TextLesen(rest, kodierung, mitEnde));
-        if (mitEnde)
-            neu += QByteArray(2, '\0');
-    } while ((texte || mitSprache) && !rest.isEmpty());
-    return neu + rest.toByteArray();
+    return neu;
 }
 
 } // namespace
 
-V23Form::V23Form(int version, bool mitJahr)
-    : version_(version)
+V23Form::V23Form(const Id3v2Rohdaten& roh, bool mitJahr)
+    : version_(roh.version)
+    , unsynchron_(roh.unsynchron)
     , mitJahr_(mitJahr)
 {
+    if (version_ != 4)
+        return;
+    // v2.3 hat für die Beteiligten einen Frame, und den nur einmal: stehen
+    // mehrere Listen im Tag, kommen alle, die sich lesen lassen, in eine.
+    int listen = 0;
+    QStringList texte;
+    bool einByte = true;
+    for (const Id3v2Frame& f : roh.frames) {
+        if (f.kopf.size() != 10 || !Beteiligtenliste(QByteArrayView(f.kopf).first(4)))
+            continue;
+        ++listen;
+        if (const std::optional<Id3v2FrameTeile> teile
+            = Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), unsynchron_))
+            if (const std::optional<QByteArray> klar = Id3v2KlarerInhalt(*teile))
+                texte += Beteiligte(*klar, einByte);
+    }
+    if (listen > 1)
+        beteiligte_ = texte.isEmpty() ? QByteArray() : IplsInhalt(texte, einByte);
 }
 
 QByteArray V23Form::frame(const Id3v2Frame& f)
@@ -175,7 +413,7 @@ QByteArray V23Form::frame(const Id3v2Frame& f)
         return f.kopf.size() == 6 ? ausV22(QByteArrayView(f.kopf).first(3), f.inhalt) : QByteArray();
     if (f.kopf.size() != 10)
         return {};
-    return ausV24(QByteArrayView(f.kopf).first(4), quint8(f.kopf[8]), quint8(f.kopf[9]), f.inhalt);
+    return ausV24(f);
 }
 
 QByteArray V23Form::ausV22(QByteArrayView kennung, const QByteArray& inhalt) const
@@ -199,37 +437,20 @@ QByteArray V23Form::ausV22(QByteArrayView kennung, const QByteArray& inhalt) con
     return neu + GroßEndianBytes(quint32(daten.size())) + QByteArray(2, '\0') + daten;
 }
 
-QByteArray V23Form::ausV24(QByteArrayView kennung, quint8 status, quint8 format, QByteArrayView inhalt)
+QByteArray V23Form::ausV24(const Id3v2Frame& f)
 {
-    if (format & 0x0C) // komprimiert, verschlüsselt
-        return {};
+    const QByteArrayView kennung = QByteArrayView(f.kopf).first(4);
     if (NurV24(kennung))
         return {};
-    QByteArray daten = inhalt.toByteArray();
-    QByteArray gruppe;
-    if (format & 0x40) { // Gruppenkennung
-        if (daten.isEmpty())
-            return {};
-        gruppe = daten.left(1);
-        daten.remove(0, 1);
-    }
-    if (format & 0x01) { // Datenlänge
-        if (daten.size() < 4)
-            return {};
-        daten.remove(0, 4);
-    }
-    if (format & 0x02) { // Frame-Entsynchronisation: FF 00 wird FF
-        QByteArray klar;
-        for (qsizetype i = 0; i < daten.size(); ++i) {
-            klar += daten[i];
-            if (quint8(daten[i]) == 0xFF && i + 1 < daten.size() && daten[i + 1] == '\0')
-                ++i;
-        }
-        daten = klar;
-    }
+    const std::optional<Id3v2FrameTeile> teile = Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), unsynchron_);
+    if (!teile)
+        return {};
+    const std::optional<QByteArray> klar = Id3v2KlarerInhalt(*teile);
+    // Status-Flags: v2.4 %0abc0000, v2.3 %abc00000
+    const quint8 status = quint8((quint8(f.kopf[8]) & 0x70) << 1);
     if (kennung == "TDRC") {
         // yyyy-MM-ddTHH:mm: Tag und Monat als TDAT (ddMM), Uhrzeit als TIME (HHmm).
-        const QString datum = ErsterText(daten);
+        const QString datum = klar ? ErsterText(*klar) : QString();
         if (mitJahr_ && tagUndZeit_.isEmpty() && datum.size() >= 10 && datum[4] == u'-' && datum[7] == u'-'
             && NurZiffern(QStringView(datum).mid(5, 2)) && NurZiffern(QStringView(datum).mid(8, 2))) {
             tagUndZeit_ = EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
@@ -240,23 +461,34 @@ QByteArray V23Form::ausV24(QByteArrayView kennung, quint8 status, quint8 format,
         return {};
     }
     if (kennung == "TDOR") {
-        const QString jahr = ErsterText(daten).left(4);
+        const QString jahr = klar ? ErsterText(*klar).left(4) : QString();
         return NurZiffern(jahr) && jahr.size() == 4 ? EinByteFrame("TORY", jahr) : QByteArray();
     }
     QByteArray kennung23 = kennung.toByteArray();
-    if (kennung == "TIPL" || kennung == "TMCL") {
-        // v2.3 hat für beide Listen einen Frame, und den nur einmal.
-        if (beteiligte_)
-            return {};
-        beteiligte_ = true;
+    if (Beteiligtenliste(kennung)) {
+        if (beteiligte_) {
+            if (beteiligteGeschrieben_ || beteiligte_->isEmpty())
+                return {};
+            beteiligteGeschrieben_ = true;
+            Id3v2FrameTeile alle;
+            alle.daten = *beteiligte_;
+            return V23Frame("IPLS", status, alle);
+        }
         kennung23 = "IPLS";
     }
-    const std::optional<QByteArray> text = KodierungAlsV23(kennung23, daten);
-    if (!text)
-        return {};
-    const quint8 status23 = quint8((status & 0x70) << 1);
-    const quint8 format23 = gruppe.isEmpty() ? 0 : 0x20;
-    return kennung23 + GroßEndianBytes(quint32(gruppe.size() + text->size())) + char(status23) + char(format23) + gruppe
-        + *text;
+    Id3v2FrameTeile neu = *teile;
+    if (klar) {
+        const std::optional<QByteArray> text = KodierungAlsV23(kennung23, *klar);
+        if (!text)
+            return {};
+        // Ein gepackter Frame, den das Umschreiben nicht ändert, bleibt
+        // gepackt; ein umgeschriebener wird ungepackt geschrieben.
+        if (!teile->gepackt || *text != *klar) {
+            neu.gepackt = false;
+            neu.daten = *text;
+        }
+    } else if (teile->gepackt && !teile->länge) {
+        return {}; // v2.3 braucht die entpackte Größe
+    }
+    return V23Frame(kennung23, status, neu);
 }
-

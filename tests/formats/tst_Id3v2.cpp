@@ -371,6 +371,61 @@ private slots:
             QCOMPARE(r.eintrag.Tag_ID3v2_Rest, RohText(Frame23("APIC", "\xFF\xFB\x90\x44\xFF")));
     }
 
+    // Gepackte Frames (zlib) liest der Leser entpackt: v2.3 mit der
+    // entpackten Größe vor den Daten, v2.4 mit der Datenlänge, beide mit
+    // ihren übrigen Zusätzen. Was mehr verspricht als die Grenze, nicht genau
+    // so viel ergibt, wie es verspricht, oder verschlüsselt ist, bleibt leer.
+    void gepackteFrames_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<QString>("glied");
+        QTest::addColumn<QString>("text");
+        const QByteArray titel("\0Titel", 6);
+        const QByteArray z = qCompress(titel).mid(4); // ohne die vier Bytes Länge von Qt
+        QTest::newRow("2.3") << Id3v2(3, Frame23("TIT2", GroßEndian(6) + z, 0x80)) << "TIT2" << "Titel";
+        QTest::newRow("2.3 mit Gruppe") << Id3v2(3, Frame23("TIT2", GroßEndian(6) + "\x90" + z, 0xA0)) << "TIT2"
+                                        << "Titel";
+        QTest::newRow("2.4 mit Datenlänge") << Id3v2(4, Frame24("TIT2", Syncsafe(6) + z, 0x09)) << "TIT2" << "Titel";
+        QTest::newRow("2.4 mit Gruppe, entsynchronisiert")
+            << Id3v2(4, Frame24("TIT2", Synchronisieren("\x90" + Syncsafe(6) + z), 0x4B)) << "TIT2" << "Titel";
+        QTest::newRow("2.4 im entsynchronisierten Tag")
+            << Id3v2(4, Frame24("TIT2", Synchronisieren(Syncsafe(6) + z), 0x09), 0, 0x80) << "TIT2" << "Titel";
+        const QByteArray grüß = qCompress("\x03" "Gr\xC3\xBC\xC3\x9F").mid(4);
+        QTest::newRow("2.4 UTF-8") << Id3v2(4, Frame24("TALB", Syncsafe(7) + grüß, 0x09)) << "TALB" << "Grüß";
+        QTest::newRow("gepacktes Aufnahmedatum gibt das Jahr")
+            << Id3v2(4, Frame24("TDRC", Syncsafe(11) + qCompress("\x03" "1999-05-03").mid(4), 0x09)) << "TYER"
+            << "1999";
+        QTest::newRow("2.4 gepackt ohne Datenlänge") << Id3v2(4, Frame24("TIT2", z, 0x08)) << "TIT2" << "";
+        QTest::newRow("verspricht mehr, als herauskommt")
+            << Id3v2(4, Frame24("TIT2", Syncsafe(7) + z, 0x09)) << "TIT2" << "";
+        QTest::newRow("verspricht weniger, als herauskommt")
+            << Id3v2(3, Frame23("TIT2", GroßEndian(5) + z, 0x80)) << "TIT2" << "";
+        QTest::newRow("kaputte Daten") << Id3v2(3, Frame23("TIT2", GroßEndian(6) + z.left(z.size() - 3), 0x80))
+                                       << "TIT2" << "";
+        // 16 MiB ist die Grenze; eine Angabe darüber entpackt der Leser nicht.
+        const QByteArray groß = QByteArray(1, '\0') + QByteArray(16 * 1024 * 1024, 'a');
+        QTest::newRow("über 16 MiB")
+            << Id3v2(3, Frame23("TIT2", GroßEndian(groß.size()) + qCompress(groß).mid(4), 0x80)) << "TIT2" << "";
+        // Mehr gepackte Bytes als ein Tausendstel der Grenze bekommt zlib
+        // nicht: sie könnten weit über die Angabe hinaus ergeben.
+        const QByteArray lang = QByteArray(1, '\0') + QByteArray(20000, 'a');
+        const QByteArray ungepackt = qCompress(lang, 0).mid(4); // zlib ohne Kompression: 20000 Bytes und mehr
+        QTest::newRow("zu viele gepackte Bytes")
+            << Id3v2(3, Frame23("TIT2", GroßEndian(lang.size()) + ungepackt, 0x80)) << "TIT2" << "";
+        QTest::newRow("2.3 verschlüsselt") << Id3v2(3, Frame23("TIT2", "\x80" + titel, 0x40)) << "TIT2" << "";
+        QTest::newRow("2.4 verschlüsselt und gepackt")
+            << Id3v2(4, Frame24("TIT2", "\x80" + Syncsafe(6) + z, 0x0D)) << "TIT2" << "";
+    }
+    void gepackteFrames()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(QString, glied);
+        QFETCH(QString, text);
+        const Ergebnis r = Lesen(tag);
+        QVERIFY(r.gelesen);
+        QCOMPARE(r.eintrag.*Glied(glied), text);
+    }
+
     void bewertung_data()
     {
         QTest::addColumn<QByteArray>("frames");
@@ -398,7 +453,7 @@ private slots:
 
     void beschaedigteFrames()
     {
-        // Ein komprimierter Frame ist kein Text; der nächste wird gelesen.
+        // Ein gepackter Frame, der sich nicht entpacken lässt, ist kein Text; der nächste wird gelesen.
         Ergebnis r = Lesen(Id3v2(3, Frame23("TIT2", QByteArray("\0xyz", 4), 0x80) + Text23("TPE1", "Interpret"), 10));
         QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, QString());
         QCOMPARE(r.eintrag.Tag_ID3v2_TPE1, QStringLiteral("Interpret"));

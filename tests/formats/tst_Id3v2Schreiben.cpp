@@ -180,7 +180,8 @@ private slots:
         v22.Tag_ID3v2_Rest = " ";
         QTest::newRow("ein Leerzeichen aus v2.2 wird nicht geschrieben") << v22 << Text("TPE1", "") + Text("TIT2", "");
         // v2.4: syncsafe Größe 200 wird einfache Größe; Status 0x40 wird 0x80;
-        // ein komprimierter Frame fällt weg; Entsynchronisation wird aufgehoben.
+        // ein gepackter Frame, der sich nicht entpacken lässt, bleibt gepackt,
+        // mit der Datenlänge als entpackter Größe; Entsynchronisation wird aufgehoben.
         IndexEintrag v24 = Eintrag("", "");
         v24.Tag_ID3v2_Version = "2.4.0";
         v24.Tag_ID3v2_Rest = QString::fromLatin1(QByteArray("TXXX") + bau::Syncsafe(200) + char(0x40) + char(0)
@@ -190,7 +191,8 @@ private slots:
         QTest::newRow("aufbewahrte v2.4-Frames in v2.3-Form")
             << v24
             << Text("TPE1", "") + Text("TIT2", "") + QByteArray("TXXX\0\0\0\xC8\x80\0", 10) + QByteArray(200, 'v')
-                + QByteArray("PRIV\0\0\0\x02\0\0\xFF\xE0", 12);
+                + QByteArray("TZIP\0\0\0\x05\0\x80", 10) + bau::GroßEndian(0x7A << 21 | 0x7A << 14 | 0x7A << 7 | 0x7A)
+                + "z" + QByteArray("PRIV\0\0\0\x02\0\0\xFF\xE0", 12);
         // v2.4-Frames, die v2.3 anders fasst: das Datum wird TDAT und TIME (das
         // Jahr kommt aus TYER), TDOR wird TORY, TIPL wird IPLS, UTF-8 wird
         // UTF-16 mit BOM; was v2.3 nicht kennt (TSOP), fällt weg.
