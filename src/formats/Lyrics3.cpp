@@ -14,6 +14,7 @@ constexpr qint64 endFenster = 143;
 // Ein Block der Version 1 hält höchstens 5100 Zeichen Text; so weit reicht die
 // Suche nach seinem Anfang vor das Endfenster zurück.
 constexpr qint64 anfangSuche = 5200;
+static_assert(endFenster + anfangSuche == Lyrics3Rückblick);
 const QByteArray anfangMarke = QByteArrayLiteral("LYRICSBEGIN");
 
 std::optional<qint32> Ziffern(QByteArrayView text)

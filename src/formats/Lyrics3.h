@@ -7,6 +7,11 @@
 
 class Bytequelle;
 
+// So weit vor dem Dateiende liest Mp3TAGLesenLyrics höchstens: die letzten
+// 143 Bytes (Größe und Endmarke einer Version 2 und ein ID3v1-Block) und
+// davor die Suche nach dem Anfang eines Blocks der Version 1.
+inline constexpr qint64 Lyrics3Rückblick = 143 + 5200;
+
 // Leert den Lyrics3-Teil und liest den Block, wenn einer da ist. true: kein
 // Block oder gelesen; false: Datei fehlt, Block beschädigt oder Lesefehler
 // (was bis dahin gesetzt war, bleibt).

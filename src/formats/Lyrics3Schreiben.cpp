@@ -27,21 +27,27 @@ QString NichtGespeichert(const QString& grund, const QString& hinweis)
 
 // Der neue Block und was ihm folgt, aus den Bytes ab dem alten Block. Sie
 // müssen noch das zeigen, was das erste Lesen fand (Länge, Block, ID3v1);
-// sonst hat sich die Datei dazwischen geändert: nullopt.
+// sonst hat sich die Datei dazwischen geändert: nullopt. Die Leser sehen die
+// Bytes an ihrem Platz vor dem Dateiende, davor Nullbytes statt der Audiodaten,
+// so weit sie zurückschauen: ein Block ohne ID3v1 dahinter, kürzer als ihr
+// Fenster am Ende, wäre in den Bytes allein nicht zu finden.
 std::optional<QByteArray> BlockAusStand(const IndexEintrag& eintrag, const IndexEintrag& gefunden,
     const GelesenerStand& stand, qint64 länge, qint64 ab, qint64 folgtAb)
 {
     if (stand.länge != länge || stand.bytes.size() != länge - ab)
         return std::nullopt;
+    const qint64 davor = std::min(ab, Lyrics3Rückblick);
     IndexEintrag jetzt;
     const bool mitBlock = gefunden.TAG_Gelesen[2] == 1;
-    const bool wieGefunden = AusSpeicherLesen(stand.bytes, [&](Bytequelle& quelle) {
+    const bool wieGefunden = AusSpeicherLesen(QByteArray(davor, '\0') + stand.bytes, [&](Bytequelle& quelle) {
         return Mp3TAGLesenLyrics(quelle, jetzt) && (jetzt.TAG_Gelesen[2] == 1) == mitBlock
             && Mp3tagLesenStr(quelle).isEmpty() == (gefunden.TAG_Gelesen[0] != 1);
     });
     if (!wieGefunden)
         return std::nullopt;
-    if (mitBlock && (jetzt.Tag_Lyrics_Position != 1 || jetzt.Tag_Lyrics_Größe != gefunden.Tag_Lyrics_Größe))
+    if (mitBlock
+        && (jetzt.Tag_Lyrics_Position != davor + 1 || jetzt.Tag_Lyrics_Größe != gefunden.Tag_Lyrics_Größe
+            || jetzt.Tag_Lyrics_Version != gefunden.Tag_Lyrics_Version))
         return std::nullopt;
     return Lyrics3Block(eintrag.Tag_Lyrics_Text, jetzt.Tag_Lyrics_Rest.toLatin1()) + stand.bytes.mid(folgtAb - ab);
 }

@@ -42,6 +42,16 @@ private slots:
         QTest::newRow("Version 2 am Dateiende")
             << audio + v2 << true << 1 << 2 << 1001 << int(v2.size()) << "Hallo\r\nWelt"
             << "";
+        // Wie ein anderes Programm ihn schreibt: andere Anzeige, weitere Felder
+        // hinter dem Text, der Block das Letzte in der Datei.
+        const QByteArray fremd = Lyrics3v2(LyricsFeld("IND", "10") + LyricsFeld("LYR", "Hallo")
+            + LyricsFeld("INF", "Info") + LyricsFeld("AUT", "Autor") + LyricsFeld("ETT", "Titel"));
+        QTest::newRow("Version 2 eines anderen Programms am Dateiende")
+            << audio + fremd << true << 1 << 2 << 1001 << int(fremd.size()) << "Hallo"
+            << "INF00004InfoAUT00005AutorETT00005Titel";
+        const QByteArray lang = Lyrics3v2(ind + LyricsFeld("LYR", QByteArray(500, 'l')));
+        QTest::newRow("Version 2 am Dateiende, länger als das Fenster am Ende")
+            << audio + lang << true << 1 << 2 << 1001 << int(lang.size()) << QString(500, QLatin1Char('l')) << "";
         const QByteArray felder = Lyrics3v2(ind + LyricsFeld("lyr", "Hallo") + LyricsFeld("INF", "abc"));
         QTest::newRow("IND fällt weg, INF bleibt roh, lyr zählt als LYR")
             << audio + felder + id3v1 << true << 1 << 2 << 1001 << int(felder.size()) << "Hallo"
@@ -76,9 +86,14 @@ private slots:
         const QByteArray v1 = "LYRICSBEGIN" + QByteArray("la la\r\nla") + "LYRICSEND";
         QTest::newRow("Version 1") << audio + v1 + id3v1 << true << 1 << 1 << 1001 << int(v1.size()) << "la la\r\nla"
                                    << "";
+        QTest::newRow("Version 1 am Dateiende")
+            << audio + v1 << true << 1 << 1 << 1001 << int(v1.size()) << "la la\r\nla"
+            << "";
         const QByteArray langV1 = "LYRICSBEGIN" + QByteArray(5000, 'l') + "LYRICSEND";
         QTest::newRow("Version 1 mit 5000 Zeichen") << audio + langV1 + id3v1 << true << 1 << 1 << 1001
                                                     << int(langV1.size()) << QString(5000, QLatin1Char('l')) << "";
+        QTest::newRow("Version 1 mit 5000 Zeichen am Dateiende")
+            << audio + langV1 << true << 1 << 1 << 1001 << int(langV1.size()) << QString(5000, QLatin1Char('l')) << "";
         QTest::newRow("Version 1 ohne Anfang") << audio + "LYRICSEND" + id3v1 << false << 2 << 1 << 0 << 0 << ""
                                                << "";
     }

@@ -4,10 +4,13 @@
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "common/TagEditorZustand.h"
+#include "formats/Entfernen.h"
 #include "formats/Lyrics3.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SicherSchreiben.h"
 #include "support/TestUmgebung.h"
+#include "tageditor/TagEditor.h"
+#include "tageditor/TagEditorFenster.h"
 
 #include <QtTest>
 
@@ -88,6 +91,15 @@ private slots:
                                                  << id3v2 + audio + Block("kurz") + id3v1;
         QTest::newRow("kuerzer ohne ID3v1") << audio + Block("ein langer alter Text") << "kurz"
                                            << audio + Block("kurz");
+        QTest::newRow("gleich lang am Dateiende") << audio + Block("Alt12") << "Neu34" << audio + Block("Neu34");
+        QTest::newRow("laenger am Dateiende") << audio + Block("kurz") << "viel laenger"
+                                             << audio + Block("viel laenger");
+        QTest::newRow("Version 1 am Dateiende") << audio + "LYRICSBEGIN" "alt" "LYRICSEND" << "neu"
+                                               << audio + Block("neu");
+        QTest::newRow("Version 1 vor ID3v1") << audio + "LYRICSBEGIN" "alt" "LYRICSEND" + id3v1 << "neu"
+                                            << audio + Block("neu") + id3v1;
+        QTest::newRow("langer Block am Dateiende") << audio + Block(QByteArray(300, 'a')) << QString(300, 'b')
+                                                  << audio + Block(QByteArray(300, 'b'));
         QTest::newRow("weitere Felder reisen mit, IND und CRC nicht")
             << audio + bau::Lyrics3v2("IND0000210" + bau::LyricsFeld("LYR", "alt") + bau::LyricsFeld("INF", "Info")
                                       + bau::LyricsFeld("CRC", "12345678"))
@@ -107,6 +119,80 @@ private slots:
         QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
         QCOMPARE(a.editor.TagEditorPosition, 1);
+    }
+
+    // Ein Block, wie ihn ein anderes Programm schrieb, am Dateiende oder vor
+    // dem ID3v1-Block: gleich lange, längere und kürzere Texte nacheinander
+    // (an Ort und Stelle wie ganz neu geschrieben, über Blöcke kürzer und
+    // länger als das Fenster des Lesers am Dateiende). Jedes Mal steht der
+    // Block an seinem Platz, seine übrigen Felder reisen mit, und was vor und
+    // hinter ihm steht, bleibt Byte für Byte.
+    void mehrmalsSpeichern_data()
+    {
+        QTest::addColumn<QByteArray>("alterBlock");
+        QTest::addColumn<QString>("alterText");
+        QTest::addColumn<QByteArray>("weitere");
+        QTest::addColumn<QByteArray>("dahinter");
+        const QByteArray fremdeFelder = bau::LyricsFeld("INF", "aus einem anderen Programm")
+            + bau::LyricsFeld("AUT", "Autor") + bau::LyricsFeld("EAL", "Album") + bau::LyricsFeld("EAR", "Interpret")
+            + bau::LyricsFeld("ETT", "Titel");
+        const QByteArray v2 = bau::Lyrics3v2("IND0000210" + bau::LyricsFeld("LYR", "la la la") + fremdeFelder);
+        const QByteArray v1 = "LYRICSBEGIN" "la la la" "LYRICSEND";
+        QTest::newRow("Version 2 am Dateiende") << v2 << "la la la" << fremdeFelder << QByteArray();
+        QTest::newRow("Version 2 vor ID3v1") << v2 << "la la la" << fremdeFelder << id3v1;
+        QTest::newRow("Version 1 am Dateiende") << v1 << "la la la" << QByteArray() << QByteArray();
+        QTest::newRow("Version 1 vor ID3v1") << v1 << "la la la" << QByteArray() << id3v1;
+    }
+    void mehrmalsSpeichern()
+    {
+        QFETCH(QByteArray, alterBlock);
+        QFETCH(QString, alterText);
+        QFETCH(QByteArray, weitere);
+        QFETCH(QByteArray, dahinter);
+        const QByteArray davor = id3v2 + Audio(5000);
+        Aufbau a(davor + alterBlock + dahinter);
+        IndexEintrag e;
+        QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
+        QCOMPARE(e.TAG_Gelesen[2], quint8(1));
+        QCOMPARE(e.Tag_Lyrics_Text, alterText);
+
+        const QByteArray texte[] = { "lo lo lo", "lo lo lo lo", "li li li li", "kurz", "x", "y",
+            QByteArray(300, 'n'), QByteArray(300, 'm'), "la", QByteArray(120, 'k'), "ende" };
+        for (const QByteArray& text : texte) {
+            QString meldung;
+            QVERIFY2(a.schreiben(QString::fromLatin1(text), meldung), qPrintable(text + ": " + meldung));
+            QCOMPARE(Inhalt(a.pfad), davor + Block(text, weitere) + dahinter);
+            QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+            QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
+            QCOMPARE(e.Tag_Lyrics_Version, qint16(2));
+            QCOMPARE(e.Tag_Lyrics_Position, qint32(davor.size() + 1));
+            QCOMPARE(e.Tag_Lyrics_Text, QString::fromLatin1(text));
+            QCOMPARE(e.Tag_Lyrics_Rest, QString::fromLatin1(weitere));
+        }
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+    }
+
+    // Entfernt der Benutzer im Tag-Editor den ID3v1-Block, ist der Lyrics3-
+    // Block das Letzte in der Datei; jedes weitere Speichern des Liedtexts
+    // gelingt dann, gleich lang, länger oder kürzer.
+    void editorNachEntferntemId3v1()
+    {
+        const QByteArray davor = id3v2 + Audio(5000);
+        EditorDatei d(davor + Block("la la la") + id3v1);
+        TagEditorFenster f;
+        TagEditorStarten(d.u.p, f, Feld<qint32> { 1 });
+        QCOMPARE(f.txtLiedertext, QStringLiteral("la la la"));
+        QVERIFY(TAGEntfernen(d.u.p, d.u.p.tagEditor, d.pfad, true));
+        QCOMPARE(Inhalt(d.pfad), davor + Block("la la la"));
+
+        for (const QByteArray text : { "lo lo lo", "lo lo lo lo", "li li li li", "kurz", "lang" }) {
+            f.txtLiedertext = QString::fromLatin1(text);
+            QCOMPARE(TAGAnzeigeInfosSpeichern(d.u.p, f, TagTeil::Lyrics3, false), TeilSpeichernErgebnis::Geschrieben);
+            QVERIFY2(d.u.ui.meldungsTexte().isEmpty(), qPrintable(text + ": " + d.u.ui.meldungsTexte().join('\n')));
+            QVERIFY(f.TagSpeichernErfolg);
+            QCOMPARE(Inhalt(d.pfad), davor + Block(text));
+            QCOMPARE(f.txtLiedertext, QString::fromLatin1(text));
+        }
     }
 
     // Was geschrieben wird, liest der eigene Leser wieder so.

@@ -1,0 +1,538 @@
+// Eigenschaften des ID3v2-Schreibers über erzeugten Tags, wie andere
+// Programme sie schreiben (v2.3 und v2.4, Id3v2Erzeuger.h), aus einem festen
+// Startwert. Je Fall zeigt der Editor die Datei, ein Feld bekommt einen neuen
+// Wert oder wird geleert, der Schreiber speichert. Dann gilt:
+// - jeder andere Frame bleibt: aus v2.3 Byte für Byte, aus v2.4 so, wie
+//   mutagen ihn nach seiner Umwandlung nach v2.3 sieht; und es kommt kein
+//   Frame dazu, den das Feld nicht erklärt;
+// - das Feld liest sich zurück, für unseren Leser und für mutagen;
+// - alles hinter dem Tag (Audio, Lyrics3, ID3v1) bleibt Byte für Byte;
+// - ein zweites Speichern desselben Werts lässt die Datei, wie sie ist.
+// Für das Kommentar- und das Adressfeld gilt: der Kommentar ist der COMM ohne
+// Beschreibung (der letzte, wenn mehrere Sprachen einen haben), die Adresse
+// der WXXX ohne Beschreibung oder mit "eng"; ein geleertes Feld nimmt jeden
+// seiner Frames mit, ein geändertes baut seinen Frame mit dessen Beschreibung
+// und Sprache neu. Die POPM anderer Besitzer bleiben; eine geleerte Bewertung
+// lässt den eigenen POPM ("email") mit der Bewertung 0 zurück.
+#include "EditorDatei.h"
+#include "Id3v2Erzeuger.h"
+#include "Id3v2Orakel.h"
+#include "SchreibPruefung.h"
+#include "common/Einstellungen.h"
+#include "common/TagEditorZustand.h"
+#include "formats/Id3v2.h"
+#include "formats/Id3v2Schreiben.h"
+#include "formats/Medien.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace schreiben;
+
+namespace {
+
+// Fall n entsteht aus dem Startwert saat + n: ein einzelner Fall lässt sich so
+// allein nachstellen.
+constexpr quint32 saat = 0x1D3F0000;
+constexpr int anzahlFälle = 160;
+constexpr quint8 ohneBewertung = 128;
+
+struct Fall {
+    int nummer = 0;
+    erzeugt::Tag tag;
+    QByteArray vorher;
+    // Das Feld: eine Kennung der achtzehn Glieder oder "POPM" für die Bewertung.
+    QByteArray kennung;
+    IndexText IndexEintrag::*glied = nullptr;
+    QString alt, neu;
+    int altBewertung = ohneBewertung, neuBewertung = ohneBewertung;
+
+    bool gespeichert = false;
+    QString meldung;
+    QByteArray nachher;
+    IndexEintrag gezeigt; // was der Editor danach aus der Datei zeigt
+    bool zweitesGespeichert = false;
+    QString zweiteMeldung;
+    QByteArray nachZweitem;
+    QString pfadVorher, pfadNachher;
+    std::unique_ptr<EditorDatei> datei;
+
+    QString feldText() const
+    {
+        if (!glied)
+            return QStringLiteral("Bewertung %1 -> %2").arg(altBewertung).arg(neuBewertung);
+        return QStringLiteral("%1 '%2' -> '%3'").arg(QString::fromLatin1(kennung), alt, neu);
+    }
+};
+
+// Ein neuer Wert, der zum Feld passt und sich vom gezeigten unterscheidet;
+// manchmal wird das Feld geleert.
+QString NeuerWert(erzeugt::Würfel& w, const QByteArray& kennung, const QString& alt)
+{
+    for (;;) {
+        QString neu;
+        if (!alt.isEmpty() && w.prozent(35))
+            neu.clear();
+        else if (kennung == "PCNT")
+            neu = QString::number(1 + w.bis(5000000)) + (w.prozent(20) ? "000" : "");
+        else if (kennung == "TYER")
+            neu = QString::number(1900 + w.bis(125));
+        else if (kennung == "TLEN")
+            neu = QString::number(1 + w.bis(900000));
+        else if (kennung == "TRCK")
+            neu = QStringLiteral("%1/%2").arg(1 + w.bis(9)).arg(10 + w.bis(9));
+        else if (kennung == "WXXX")
+            neu = QStringLiteral("http://neu.example/%1").arg(w.bis(1000)) + (w.prozent(30) ? "/ü" : "");
+        else
+            neu = erzeugt::Wort(w, erzeugt::Kodierung::Utf8)
+                + (w.prozent(20) ? " / " + erzeugt::Wort(w, erzeugt::Kodierung::Latin1) : QString());
+        if (neu != alt)
+            return neu;
+    }
+}
+
+// Tag-Länge aus dem Kopf: Kopf, Inhalt, Fuß.
+qint64 TagLänge(const QByteArray& datei)
+{
+    return Id3v2TagLänge(QByteArrayView(datei).first(std::min<qsizetype>(10, datei.size())));
+}
+
+// Ein Fall: erzeugen, zeigen, ändern, speichern, noch einmal zeigen und
+// denselben Wert noch einmal speichern.
+std::unique_ptr<Fall> FallDurchlaufen(int nummer)
+{
+    auto f = std::make_unique<Fall>();
+    f->nummer = nummer;
+    erzeugt::Würfel w(saat + quint32(nummer));
+    f->tag = erzeugt::TagErzeugen(w);
+    QByteArray dahinter;
+    if (w.prozent(30))
+        dahinter += bau::Lyrics3v2("IND0000211" + bau::LyricsFeld("LYR", "la la la") + bau::LyricsFeld("INF", "x"));
+    if (w.prozent(40))
+        dahinter += bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
+    f->vorher = f->tag.bytes() + Audio(1500 + w.bis(4000), nummer) + dahinter;
+
+    f->datei = std::make_unique<EditorDatei>(f->vorher, QStringLiteral("fall.mp3"));
+    EditorDatei& d = *f->datei;
+    Programm& p = d.u.p;
+    p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+    p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+    f->pfadVorher = d.u.datei(QStringLiteral("vorher.mp3"), f->vorher);
+
+    // Das Feld und sein neuer Wert, an dem, was der Editor zeigt.
+    MedienInfosEintragen(p, d.editor, d.pfad, QStringLiteral("1111"));
+    // Kommentar, Adresse und Bewertung haben die meisten Regeln: sie kommen öfter dran.
+    const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
+    quint32 wahl = w.bis(quint32(glieder.size() + 1));
+    if (w.prozent(40)) {
+        const QByteArray kennung = QList<QByteArray> { "COMM", "WXXX", "POPM" }[w.bis(3)];
+        const auto g = std::find_if(
+            glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& z) { return kennung == z.kennung; });
+        wahl = quint32(g - glieder.begin());
+    }
+    const auto setzen = [&](IndexEintrag& e) {
+        if (f->glied)
+            e.*f->glied = f->neu;
+        else
+            e.Tag_ID3v2_Qualität = quint8(f->neuBewertung);
+    };
+    if (wahl < glieder.size()) {
+        f->kennung = glieder[wahl].kennung;
+        f->glied = glieder[wahl].glied;
+        f->alt = d.editor.TagEditorEintrag.*f->glied;
+        f->neu = NeuerWert(w, f->kennung, f->alt);
+    } else {
+        f->kennung = "POPM";
+        f->altBewertung = d.editor.TagEditorEintrag.Tag_ID3v2_Qualität;
+        if (f->altBewertung != ohneBewertung && w.prozent(40)) {
+            f->neuBewertung = ohneBewertung;
+        } else {
+            do
+                f->neuBewertung = int(w.bis(256));
+            while (f->neuBewertung == ohneBewertung || f->neuBewertung == f->altBewertung);
+        }
+    }
+
+    // Wie der Editor speichert: seine Arbeitskopie mit dem geänderten Feld.
+    setzen(d.editor.TagEditorEintrag);
+    f->gespeichert = Mp3TAGSpeichernV2(p, d.editor, 1, f->meldung, IndexEintrag(d.editor.TagEditorEintrag));
+    f->nachher = Inhalt(d.pfad);
+    f->pfadNachher = d.u.datei(QStringLiteral("nachher.mp3"), f->nachher);
+
+    MedienInfosEintragen(p, d.editor, d.pfad, QStringLiteral("1111"));
+    f->gezeigt = d.editor.TagEditorEintrag;
+    setzen(d.editor.TagEditorEintrag);
+    f->zweitesGespeichert
+        = Mp3TAGSpeichernV2(p, d.editor, 1, f->zweiteMeldung, IndexEintrag(d.editor.TagEditorEintrag));
+    f->nachZweitem = Inhalt(d.pfad);
+    return f;
+}
+
+// --- Was mutagen über eine Datei sagt
+
+struct OrakelFrame {
+    QString id, k, roh, t, desc, lang, besitzer;
+    int bewertung = -1;
+};
+
+struct OrakelDatei {
+    QString fehler;
+    int version = 0;
+    QList<OrakelFrame> roh;
+    QList<std::pair<QString, QString>> ansicht; // Schlüssel, Werte
+};
+
+OrakelDatei OrakelLesen(const QJsonObject& antwort, const QString& pfad)
+{
+    OrakelDatei d;
+    const QJsonObject o = antwort[pfad].toObject();
+    if (o.isEmpty() || o.contains("fehler")) {
+        d.fehler = o.isEmpty() ? QStringLiteral("keine Antwort") : o["fehler"].toString();
+        return d;
+    }
+    d.version = o["version"].toInt();
+    for (const QJsonValue v : o["roh"].toArray()) {
+        const QJsonObject f = v.toObject();
+        d.roh.append({ f["id"].toString(), f["k"].toString(), f["roh"].toString(), f["t"].toString(),
+            f["desc"].toString(), f["lang"].toString(), f["besitzer"].toString(), f["bewertung"].toInt(-1) });
+    }
+    for (const QJsonValue v : o["ansicht"].toArray())
+        d.ansicht.append({ v["k"].toString(), v["v"].toString() });
+    return d;
+}
+
+QString Kurz(const QString& text)
+{
+    return text.size() > 240 ? text.left(240) + QStringLiteral("…") : text;
+}
+
+// --- Die Prüfungen eines Falls; jede Abweichung eine Zeile mit Frame und Unterschied.
+
+bool IstKommentarFeld(const OrakelFrame& f)
+{
+    return f.id == u"COMM" && f.desc.isEmpty();
+}
+
+bool IstAdressFeld(const OrakelFrame& f)
+{
+    return f.id == u"WXXX" && (f.desc.isEmpty() || f.desc == u"eng");
+}
+
+bool IstEigeneBewertung(const OrakelFrame& f)
+{
+    return f.id == u"POPM" && f.besitzer == u"email";
+}
+
+// Die Frames, aus denen das Feld in einem Tag besteht, in Tag-Folge.
+QList<OrakelFrame> FeldFrames(const Fall& f, const OrakelDatei& d)
+{
+    QList<OrakelFrame> frames;
+    for (const OrakelFrame& r : d.roh) {
+        const bool passt = f.kennung == "COMM" ? IstKommentarFeld(r)
+            : f.kennung == "WXXX"              ? IstAdressFeld(r)
+            : f.kennung == "POPM"              ? IstEigeneBewertung(r)
+                                               : r.id == QLatin1String(f.kennung);
+        if (passt)
+            frames << r;
+    }
+    return frames;
+}
+
+// Die Frames des Felds (Schlüssel nach mutagen): die das Ändern ersetzt, das
+// Leeren entfernt. Beim Kommentar ersetzt das Ändern den letzten; bei zwei
+// Adressen ("" und "eng") sagt die Regel nicht, welche das Feld ist: beide
+// zählen, und AdressenGeändert prüft, dass genau eine die neue wird.
+QSet<QString> FeldSchlüssel(const Fall& f, const OrakelDatei& d)
+{
+    QSet<QString> s;
+    const QList<OrakelFrame> frames = FeldFrames(f, d);
+    for (const OrakelFrame& r : frames)
+        if (f.neu.isEmpty() || f.kennung != "COMM" || &r == &frames.last())
+            s.insert(r.k);
+    if (f.kennung == "POPM")
+        s.insert(QStringLiteral("POPM:email"));
+    else if (f.kennung != "COMM" && f.kennung != "WXXX")
+        s.insert(QString::fromLatin1(f.kennung));
+    // Das Jahr eines v2.4-Tags steht in TDRC, mit Tag und Uhrzeit: geleert geht alles.
+    if (f.kennung == "TYER" && d.version == 4 && f.neu.isEmpty())
+        s += { QStringLiteral("TDAT"), QStringLiteral("TIME") };
+    return s;
+}
+
+// Was das Feld nach der Regel zeigt: mehrere Werte mit " / " dazwischen, das
+// Jahr eines v2.4-Tags aus TDRC. nullopt für die Bewertung (die Regel sagt
+// nicht, welcher fremde POPM sie zeigt).
+std::optional<QString> FeldNachRegel(const Fall& f, const OrakelDatei& d)
+{
+    if (!f.glied || f.kennung == "WXXX")
+        return std::nullopt;
+    QList<OrakelFrame> frames = FeldFrames(f, d);
+    if (f.kennung == "TYER" && d.version == 4)
+        for (const OrakelFrame& r : d.roh)
+            if (r.id == u"TDRC")
+                return r.t.left(4);
+    if (frames.isEmpty())
+        return QString();
+    QStringList werte = frames.last().t.split(QChar(0));
+    werte.removeAll(QString());
+    return werte.join(QStringLiteral(" / "));
+}
+
+QStringList RohErhalten(
+    const OrakelDatei& vorher, const OrakelDatei& nachher, const QSet<QString>& feld, QSet<QString>& gemeldet)
+{
+    QStringList fehler;
+    QList<OrakelFrame> übrig = nachher.roh;
+    for (const OrakelFrame& a : vorher.roh) {
+        if (feld.contains(a.k))
+            continue;
+        const auto gleich
+            = std::find_if(übrig.begin(), übrig.end(), [&](const OrakelFrame& n) { return n.roh == a.roh; });
+        if (gleich != übrig.end()) {
+            übrig.erase(gleich);
+            continue;
+        }
+        const auto ähnlich = std::find_if(übrig.begin(), übrig.end(), [&](const OrakelFrame& n) { return n.k == a.k; });
+        fehler << QStringLiteral("Frame %1 nicht Byte für Byte erhalten: vorher %2, nachher %3")
+                      .arg(a.k, Kurz(a.roh), ähnlich == übrig.end() ? QStringLiteral("fehlt") : Kurz(ähnlich->roh));
+        gemeldet.insert(a.k);
+    }
+    return fehler;
+}
+
+QString AnsichtZu(const OrakelDatei& d, const QString& k)
+{
+    QStringList werte;
+    for (const auto& [schlüssel, wert] : d.ansicht)
+        if (schlüssel == k)
+            werte << Kurz(wert);
+    return werte.isEmpty() ? QStringLiteral("fehlt") : werte.join(QStringLiteral(" | "));
+}
+
+// Jeder Frame des einen Tags steht so auch im anderen (als Mehrfachmenge),
+// außer denen mit einem Schlüssel aus ausgenommen.
+QStringList AnsichtEnthalten(const OrakelDatei& von, const OrakelDatei& in, const QSet<QString>& ausgenommen,
+    QSet<QString>& gemeldet, const QString& art)
+{
+    QStringList fehler;
+    QList<std::pair<QString, QString>> übrig = in.ansicht;
+    for (const auto& frame : von.ansicht) {
+        if (ausgenommen.contains(frame.first))
+            continue;
+        if (const qsizetype i = übrig.indexOf(frame); i >= 0) {
+            übrig.removeAt(i);
+            continue;
+        }
+        if (gemeldet.contains(frame.first))
+            continue;
+        gemeldet.insert(frame.first);
+        fehler << art.arg(frame.first, Kurz(frame.second), AnsichtZu(in, frame.first));
+    }
+    return fehler;
+}
+
+// Die Adress-Frames als Paare aus Beschreibung und Adresse, sortiert.
+QList<std::pair<QString, QString>> Adressen(const QList<OrakelFrame>& frames)
+{
+    QList<std::pair<QString, QString>> paare;
+    for (const OrakelFrame& r : frames)
+        paare.append({ r.desc, r.t });
+    std::sort(paare.begin(), paare.end());
+    return paare;
+}
+
+QString AdressenText(const QList<OrakelFrame>& frames)
+{
+    QStringList teile;
+    for (const auto& [beschreibung, adresse] : Adressen(frames))
+        teile << QStringLiteral("'%1': '%2'").arg(beschreibung, adresse);
+    return teile.isEmpty() ? QStringLiteral("keine") : teile.join(QStringLiteral(", "));
+}
+
+// Genau eine der Adressen hat jetzt die neue, mit ihrer Beschreibung; die
+// andere bleibt. Ohne eine kommt genau eine dazu.
+bool AdressenGeändert(const QList<OrakelFrame>& alt, const QList<OrakelFrame>& neu, const QString& adresse)
+{
+    const QList<std::pair<QString, QString>> vorher = Adressen(alt), nachher = Adressen(neu);
+    if (vorher.isEmpty())
+        return nachher.size() == 1 && nachher[0].second == adresse;
+    for (qsizetype i = 0; i < vorher.size(); ++i) {
+        QList<std::pair<QString, QString>> erwartet = vorher;
+        erwartet[i].second = adresse;
+        std::sort(erwartet.begin(), erwartet.end());
+        if (erwartet == nachher)
+            return true;
+    }
+    return false;
+}
+
+QStringList FeldZurückgelesen(const Fall& f, const OrakelDatei& vorher, const OrakelDatei& nachher)
+{
+    QStringList fehler;
+    // Vorher zeigte der Editor, was die Regel sagt.
+    if (const std::optional<QString> regel = FeldNachRegel(f, vorher); regel && *regel != f.alt)
+        fehler << QStringLiteral("vor dem Ändern zeigte unser Leser '%1', nach der Regel '%2'").arg(f.alt, *regel);
+    const QList<OrakelFrame> alteFrames = FeldFrames(f, vorher), neueFrames = FeldFrames(f, nachher);
+    if (f.kennung == "WXXX"
+        && !std::any_of(alteFrames.begin(), alteFrames.end(), [&](const OrakelFrame& r) { return r.t == f.alt; })
+        && !(alteFrames.isEmpty() && f.alt.isEmpty()))
+        fehler << QStringLiteral(
+            "vor dem Ändern zeigte unser Leser '%1', keine Adresse ohne Beschreibung oder mit 'eng'")
+                      .arg(f.alt);
+    // Ein geänderter Kommentar behält Beschreibung und Sprache seines Frames.
+    if (f.kennung == "COMM" && !f.neu.isEmpty() && !alteFrames.isEmpty() && !neueFrames.isEmpty()
+        && (alteFrames.last().desc != neueFrames.last().desc || alteFrames.last().lang != neueFrames.last().lang))
+        fehler << QStringLiteral("der Frame des Felds hieß '%1' in '%2', jetzt '%3' in '%4'")
+                      .arg(alteFrames.last().desc, alteFrames.last().lang, neueFrames.last().desc,
+                          neueFrames.last().lang);
+    // Unser Leser, wie der Editor die Datei danach zeigt.
+    if (f.glied && QString(f.gezeigt.*f.glied) != f.neu)
+        fehler << QStringLiteral("unser Leser zeigt im Feld '%1'").arg(QString(f.gezeigt.*f.glied));
+    const int bewertung = f.gezeigt.Tag_ID3v2_Qualität;
+    if (!f.glied && bewertung != f.neuBewertung && !(f.neuBewertung == ohneBewertung && bewertung == 0))
+        fehler << QStringLiteral("unser Leser zeigt die Bewertung %1").arg(bewertung);
+
+    // mutagen, an den Frames des gespeicherten Tags.
+    const QList<OrakelFrame> träger = FeldFrames(f, nachher);
+    QStringList gefunden;
+    for (const OrakelFrame& r : träger)
+        gefunden << (f.glied ? "'" + r.t + "'" : QString::number(r.bewertung));
+    const QString liste = gefunden.isEmpty() ? QStringLiteral("keinen") : gefunden.join(QStringLiteral(", "));
+    if (!f.glied) {
+        const int erwartet = f.neuBewertung == ohneBewertung ? 0 : f.neuBewertung;
+        if (träger.size() != 1 || träger[0].bewertung != erwartet)
+            fehler << QStringLiteral("mutagen findet als eigenen POPM %1, erwartet genau einen mit %2")
+                          .arg(liste)
+                          .arg(erwartet);
+    } else if (f.neu.isEmpty()) {
+        // Geleert: TIT2 und TPE1 schreibt der Schreiber immer, dann leer.
+        const bool leer = std::all_of(träger.begin(), träger.end(), [](const OrakelFrame& r) { return r.t.isEmpty(); });
+        const bool immer = f.kennung == "TIT2" || f.kennung == "TPE1";
+        if (!(immer ? leer : träger.isEmpty()))
+            fehler << QStringLiteral("mutagen findet nach dem Leeren noch %1").arg(liste);
+    } else if (f.kennung == "WXXX") {
+        if (!AdressenGeändert(alteFrames, neueFrames, f.neu))
+            fehler << QStringLiteral("mutagen findet die Adressen %1, vorher %2")
+                          .arg(AdressenText(neueFrames), AdressenText(alteFrames));
+    } else if (f.kennung == "COMM" ? träger.isEmpty() || träger.last().t != f.neu
+                                   : träger.size() != 1 || träger[0].t != f.neu) {
+        fehler << QStringLiteral("mutagen findet %1").arg(liste);
+    }
+    return fehler;
+}
+
+QString ErsterUnterschied(const QByteArray& a, const QByteArray& b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return QStringLiteral("Länge %1 statt %2, erster Unterschied bei Byte %3: %4 statt %5")
+        .arg(b.size())
+        .arg(a.size())
+        .arg(i)
+        .arg(QString::fromLatin1(b.mid(i, 16).toHex(' ')), QString::fromLatin1(a.mid(i, 16).toHex(' ')));
+}
+
+QStringList Prüfen(const Fall& f, const QJsonObject& antwort)
+{
+    if (!f.gespeichert || !f.meldung.isEmpty())
+        return { QStringLiteral("Speichern gescheitert: %1").arg(f.meldung) };
+    QStringList fehler;
+
+    const qint64 alt = TagLänge(f.vorher), neu = TagLänge(f.nachher);
+    if (neu == 0 || f.nachher.mid(neu) != f.vorher.mid(alt))
+        fehler << QStringLiteral("hinter dem Tag nicht Byte für Byte erhalten (Tag %1 statt %2 Bytes): %3")
+                      .arg(neu)
+                      .arg(alt)
+                      .arg(ErsterUnterschied(f.vorher.mid(alt), f.nachher.mid(neu)));
+
+    const OrakelDatei vorher = OrakelLesen(antwort, f.pfadVorher);
+    const OrakelDatei nachher = OrakelLesen(antwort, f.pfadNachher);
+    if (!vorher.fehler.isEmpty() || !nachher.fehler.isEmpty())
+        return fehler
+            << QStringLiteral("mutagen liest nicht: vorher %1, nachher %2").arg(vorher.fehler, nachher.fehler);
+    if (nachher.version != 3)
+        fehler << QStringLiteral("gespeichert als v2.%1").arg(nachher.version);
+
+    const QSet<QString> feldVorher = FeldSchlüssel(f, vorher);
+    QSet<QString> gemeldet;
+    if (vorher.version == 3)
+        fehler << RohErhalten(vorher, nachher, feldVorher, gemeldet);
+    else
+        fehler << AnsichtEnthalten(vorher, nachher, feldVorher, gemeldet,
+            QStringLiteral("Frame %1 für mutagen nicht erhalten: vorher %2, nachher %3"));
+    // Neu stehen dürfen nur die Frames des Felds und ein leerer TIT2 und TPE1.
+    QSet<QString> erlaubt = feldVorher + FeldSchlüssel(f, nachher);
+    for (const char* immer : { "TIT2", "TPE1" })
+        if (AnsichtZu(vorher, QString::fromLatin1(immer)) == u"fehlt")
+            erlaubt.insert(QString::fromLatin1(immer));
+    fehler << AnsichtEnthalten(nachher, vorher, erlaubt, gemeldet,
+        QStringLiteral("Frame %1 steht neu oder anders im gespeicherten Tag: %2; vorher %3"));
+
+    for (const QString& zeile : FeldZurückgelesen(f, vorher, nachher))
+        fehler << QStringLiteral("Feld %1 nicht zurückgelesen: %2").arg(QString::fromLatin1(f.kennung), zeile);
+
+    if (!f.zweitesGespeichert || !f.zweiteMeldung.isEmpty())
+        fehler << QStringLiteral("zweites Speichern gescheitert: %1").arg(f.zweiteMeldung);
+    else if (f.nachZweitem != f.nachher)
+        fehler << QStringLiteral("zweites Speichern desselben Werts ändert die Datei: %1")
+                      .arg(ErsterUnterschied(f.nachher, f.nachZweitem));
+    return fehler;
+}
+
+} // namespace
+
+class tst_Id3v2Eigenschaften : public QObject {
+    Q_OBJECT
+
+    std::vector<std::unique_ptr<Fall>> fälle;
+    QJsonObject antwort;
+
+private slots:
+    // Alle Fälle werden gespeichert, dann liest mutagen alle Dateien in einem Lauf.
+    void initTestCase()
+    {
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QStringList pfade;
+        for (int n = 0; n < anzahlFälle; ++n) {
+            fälle.push_back(FallDurchlaufen(n));
+            pfade << fälle.back()->pfadVorher << fälle.back()->pfadNachher;
+        }
+        QString fehler;
+        antwort = orakel::Befragen(python, pfade, fehler);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    }
+
+    void eigenschaften_data()
+    {
+        QTest::addColumn<int>("nummer");
+        for (const auto& f : fälle)
+            QTest::newRow(qPrintable(QStringLiteral("Fall %1, v2.%2, %3 %4")
+                                         .arg(f->nummer, 3, 10, QLatin1Char('0'))
+                                         .arg(f->tag.version)
+                                         .arg(QString::fromLatin1(f->kennung),
+                                             f->glied ? (f->neu.isEmpty() ? "geleert" : "geändert")
+                                                      : (f->neuBewertung == ohneBewertung ? "geleert" : "geändert"))))
+                << f->nummer;
+    }
+    void eigenschaften()
+    {
+        QFETCH(int, nummer);
+        const Fall& f = *fälle[size_t(nummer)];
+        const QStringList fehler = Prüfen(f, antwort);
+        // QFAIL, nicht QVERIFY2: dessen Text endet nach 1024 Zeichen.
+        if (!fehler.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("Fall %1 (Startwert 0x%2 + %1), Feld %3\n  %4\n  - %5")
+                                 .arg(f.nummer)
+                                 .arg(saat, 0, 16)
+                                 .arg(f.feldText(), f.tag.beschreibung(), fehler.join(QStringLiteral("\n  - ")))));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Id3v2Eigenschaften)
+#include "tst_Id3v2Eigenschaften.moc"
