@@ -7,12 +7,12 @@
 // ließ so das gewählte außen abwählen. Mit TABULON_FORMBILDER legt der Test
 // Bilder der Dialoge vor und nach den Klicks ab.
 #include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
+#include "common/Konstanten.h"
 #include "events/frmTerminUeberwachungTermin.h"
 #include "fileops/frmExportieren.h"
 #include "fileops/frmKopieren.h"
 #include "fileops/frmUmbenennen.h"
-#include "common/IndexOptionen.h"
-#include "common/Konstanten.h"
 #include "index/IndexLaden.h"
 #include "index/frmIndexHinzufuegen.h"
 #include "index/frmIndexOptionen.h"
@@ -228,8 +228,8 @@ private slots:
             for (int mal = 1; mal <= 2; ++mal) {
                 klicken(gewählt);
                 if (mal == 1 && &g == &d.gruppen.first())
-                    FormBild(d.fenster.get(), QStringLiteral("Optionsgruppen ") + bild
-                            + QStringLiteral(" nach dem Klick auf das Gewählte"));
+                    FormBild(d.fenster.get(),
+                        QStringLiteral("Optionsgruppen ") + bild + QStringLiteral(" nach dem Klick auf das Gewählte"));
                 QVERIFY2(gewählt->isChecked(), qPrintable(gewählt->text()));
                 QCOMPARE(Gewählte(g), 1);
                 QCOMPARE(Wahl(d.gruppen), vorher);

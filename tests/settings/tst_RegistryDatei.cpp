@@ -36,7 +36,7 @@ static QByteArray Inhalt(const QString& pfad)
 // sich sehen, dass nichts ersetzt wurde, auch nicht das Ziel eines Verweises.
 static QString Stand(const QString& pfad)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
         return QStringLiteral("fehlt");
     QString text = QStringLiteral("Art %1, Knoten %2").arg(st.st_mode & S_IFMT, 0, 8).arg(st.st_ino);
@@ -152,8 +152,10 @@ private slots:
         QTest::addColumn<QString>("art");
         QTest::addColumn<QString>("genannt");
         QTest::newRow("Pipe") << QStringLiteral("Pipe") << QStringLiteral("eine Pipe");
-        QTest::newRow("Verweis auf eine Pipe") << QStringLiteral("Verweis auf eine Pipe") << QStringLiteral("eine Pipe");
-        QTest::newRow("Verweis auf /dev/zero") << QStringLiteral("Verweis auf /dev/zero") << QStringLiteral("ein Gerät");
+        QTest::newRow("Verweis auf eine Pipe")
+            << QStringLiteral("Verweis auf eine Pipe") << QStringLiteral("eine Pipe");
+        QTest::newRow("Verweis auf /dev/zero")
+            << QStringLiteral("Verweis auf /dev/zero") << QStringLiteral("ein Gerät");
         QTest::newRow("Verweis auf /dev/urandom")
             << QStringLiteral("Verweis auf /dev/urandom") << QStringLiteral("ein Gerät");
         QTest::newRow("Ordner") << QStringLiteral("Ordner") << QStringLiteral("ein Ordner");
@@ -183,10 +185,11 @@ private slots:
             EinstellungenLesen(l.u.p);
             QVERIFY2(!wächter.beenden(), "das Lesen wartete auf einen Schreiber der Pipe");
             QCOMPARE(Speicher(l.u.p.einstellungen), standard);
-            const QString gelesen = QStringLiteral("EinstellungenLesen: Fehler - Die Registrierungsdatei '%1' ist keine "
-                                                   "gewöhnliche Datei (%2) und wird nicht gelesen; es gelten die "
-                                                   "Standardwerte. 24.12.2003 10:00:00\r\n")
-                                        .arg(pfad, genannt);
+            const QString gelesen
+                = QStringLiteral("EinstellungenLesen: Fehler - Die Registrierungsdatei '%1' ist keine "
+                                 "gewöhnliche Datei (%2) und wird nicht gelesen; es gelten die "
+                                 "Standardwerte. 24.12.2003 10:00:00\r\n")
+                      .arg(pfad, genannt);
             QCOMPARE(l.protokoll(), gelesen);
 
             // Beim Beenden wird gespeichert: die eigene Datei bleibt, was sie

@@ -86,10 +86,7 @@ class tst_Fensterverwalter : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    }
+    void initTestCase() { QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
 
     void endenMitDemGetoetetenTest()
     {
