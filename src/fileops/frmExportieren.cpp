@@ -8,6 +8,7 @@
 #include "search/Ergebnisliste.h"
 #include "widgets/Bausteine.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -31,9 +32,16 @@ constexpr int Rand = 8;
 void AlleLeeren(std::initializer_list<QRadioButton*> knöpfe)
 {
     for (QRadioButton* k : knöpfe) {
-        k->setAutoExclusive(false);
+        QButtonGroup* gruppe = k->group();
+        if (gruppe)
+            gruppe->setExclusive(false);
+        else
+            k->setAutoExclusive(false);
         k->setChecked(false);
-        k->setAutoExclusive(true);
+        if (gruppe)
+            gruppe->setExclusive(true);
+        else
+            k->setAutoExclusive(true);
     }
 }
 
@@ -96,6 +104,12 @@ void frmExportieren::FormateBauen(QWidget* inhalt)
     optZwischenablage = Format(inhalt, spalte, QStringLiteral("In Zwischenablage kopieren"),
                                QStringLiteral("Kopieren Sie die Dateien über die Zwischenablage in andere "
                                               "Anwendungen."));
+    // Eine eigene Gruppe: von selbst zählt Qt alle Optionsfelder unter
+    // "inhalt" zu einer, auch die Trennzeichen im Rahmen darin. Ein gewähltes
+    // Trennzeichen ließe dann das gewählte Format mit einem Klick abwählen.
+    auto* formate = new QButtonGroup(this);
+    for (QRadioButton* o : {optText, optHtml, optPlayliste, optZwischenablage})
+        formate->addButton(o);
     optHtml->setChecked(true);
     spalte->addStretch(1);
     raster->addLayout(spalte, 1, 0);

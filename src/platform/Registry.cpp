@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "RegistryZeilen.h"
 
 #include "platform/Laufwerke.h"
 #include "platform/System.h"
@@ -11,6 +12,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,207 +27,39 @@ QString Falten(const QString& text)
     return text.toCaseFolded();
 }
 
-// "a\\b\" und "\a\b" sind derselbe Schlüssel wie "a\b".
-QString PfadNormal(const QString& pfad)
+// "Gerät nicht verfügbar (Fehler 68)": wie jede Meldung des Programms mit
+// der Nummer; ohne errno die Nummer ersatz.
+QString FehlerText(int errnoWert, int ersatz = 75)
 {
-    return pfad.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
+    const Fehler fehler = FehlerAusErrno(errnoWert, ersatz);
+    return fehler.beschreibung + QStringLiteral(" (Fehler ") + QString::number(fehler.nummer) + QLatin1Char(')');
 }
 
-QString Maskieren(const QString& text)
+// Was an der Stelle der Datei steht, wenn es keine gewöhnliche Datei ist; leer
+// für eine gewöhnliche.
+QString Dateiart(mode_t modus)
 {
-    QString ergebnis;
-    ergebnis.reserve(text.size() + 2);
-    for (const QChar zeichen : text) {
-        switch (zeichen.unicode()) {
-        case u'\\':
-            ergebnis += u"\\\\";
-            break;
-        case u'"':
-            ergebnis += u"\\\"";
-            break;
-        case u'\n':
-            ergebnis += u"\\n";
-            break;
-        case u'\r':
-            ergebnis += u"\\r";
-            break;
-        case u'\t':
-            ergebnis += u"\\t";
-            break;
-        case 0:
-            ergebnis += u"\\0";
-            break;
-        default:
-            if (zeichen.unicode() < 0x20 || zeichen.unicode() == 0x7F)
-                ergebnis += QStringLiteral("\\x%1").arg(zeichen.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                ergebnis += zeichen;
-        }
-    }
-    return ergebnis;
+    if (S_ISREG(modus))
+        return {};
+    if (S_ISDIR(modus))
+        return QStringLiteral("ein Ordner");
+    if (S_ISFIFO(modus))
+        return QStringLiteral("eine Pipe");
+    if (S_ISSOCK(modus))
+        return QStringLiteral("ein Socket");
+    if (S_ISCHR(modus) || S_ISBLK(modus))
+        return QStringLiteral("ein Gerät");
+    return QStringLiteral("keine Datei");
 }
 
-int HexZiffer(QChar zeichen)
+// Die Art dessen, was unter dem Pfad steht (ein Verweis zählt als sein Ziel);
+// leer, wenn es eine gewöhnliche Datei ist oder nichts dort steht.
+QString DateiartAmPfad(const QString& pfad)
 {
-    const char16_t c = zeichen.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
-// Liest einen Text in Anführungszeichen ab pos (dort steht das öffnende);
-// danach steht pos hinter dem schließenden.
-std::optional<QString> Entmaskieren(QStringView zeile, qsizetype& pos)
-{
-    if (pos >= zeile.size() || zeile[pos] != u'"')
-        return std::nullopt;
-    QString ergebnis;
-    for (qsizetype i = pos + 1; i < zeile.size(); ++i) {
-        const QChar zeichen = zeile[i];
-        if (zeichen == u'"') {
-            pos = i + 1;
-            return ergebnis;
-        }
-        if (zeichen != u'\\') {
-            ergebnis += zeichen;
-            continue;
-        }
-        if (++i >= zeile.size())
-            return std::nullopt;
-        switch (zeile[i].unicode()) {
-        case u'\\':
-            ergebnis += u'\\';
-            break;
-        case u'"':
-            ergebnis += u'"';
-            break;
-        case u'n':
-            ergebnis += u'\n';
-            break;
-        case u'r':
-            ergebnis += u'\r';
-            break;
-        case u't':
-            ergebnis += u'\t';
-            break;
-        case u'0':
-            ergebnis += QChar(0);
-            break;
-        case u'x': {
-            if (i + 2 >= zeile.size())
-                return std::nullopt;
-            const int hoch = HexZiffer(zeile[i + 1]);
-            const int tief = HexZiffer(zeile[i + 2]);
-            if (hoch < 0 || tief < 0)
-                return std::nullopt;
-            ergebnis += QChar(char16_t(hoch * 16 + tief));
-            i += 2;
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-// Daten anderer Typen, wie REGEDIT sie schreibt: "hex:01,02" oder "hex(7):41,00".
-bool IstHexDaten(QStringView daten)
-{
-    qsizetype i = 3;
-    if (!daten.startsWith(u"hex", Qt::CaseInsensitive))
-        return false;
-    if (i < daten.size() && daten[i] == u'(') {
-        const qsizetype zu = daten.indexOf(u')', i);
-        if (zu < 0 || zu == i + 1)
-            return false;
-        for (qsizetype k = i + 1; k < zu; ++k) {
-            if (HexZiffer(daten[k]) < 0)
-                return false;
-        }
-        i = zu + 1;
-    }
-    if (i >= daten.size() || daten[i] != u':')
-        return false;
-    for (++i; i < daten.size(); ++i) {
-        if (HexZiffer(daten[i]) < 0 && daten[i] != u',' && daten[i] != u' ')
-            return false;
-    }
-    return true;
-}
-
-// Eine Schlüsselzeile "[<wurzel>\pfad]"; der Pfad ohne die Wurzel, nullopt
-// für alles andere (auch den Schlüssel einer anderen Wurzel).
-std::optional<QString> SchlüsselZeileLesen(QStringView zeile, const QString& wurzelName)
-{
-    if (!zeile.startsWith(u'[') || !zeile.endsWith(u']'))
-        return std::nullopt;
-    const QStringView innen = zeile.mid(1, zeile.size() - 2);
-    if (innen.compare(wurzelName, Qt::CaseInsensitive) == 0)
-        return QString();
-    if (innen.startsWith(QString(wurzelName + QLatin1Char('\\')), Qt::CaseInsensitive))
-        return PfadNormal(innen.mid(wurzelName.size() + 1).toString());
-    return std::nullopt;
-}
-
-// Eine Wertzeile: "name"=… oder @=…. Ohne Zeilenende (die letzte Zeile der
-// Datei) gilt ein Wert nur, wenn sein Ende sicher ist: ein Text endet mit
-// seinem Anführungszeichen, eine Zahl hat alle acht Ziffern; anderen Daten
-// könnte etwas fehlen.
-std::optional<std::pair<QString, RegistryWert>> WertZeileLesen(QStringView zeile, bool ohneZeilenende)
-{
-    qsizetype pos = 0;
-    QString name;
-    if (zeile.startsWith(u'@')) {
-        pos = 1;
-    } else {
-        std::optional<QString> gelesen = Entmaskieren(zeile, pos);
-        if (!gelesen)
-            return std::nullopt;
-        name = std::move(*gelesen);
-    }
-    while (pos < zeile.size() && zeile[pos].isSpace())
-        ++pos;
-    if (pos >= zeile.size() || zeile[pos] != u'=')
-        return std::nullopt;
-    ++pos;
-    while (pos < zeile.size() && zeile[pos].isSpace())
-        ++pos;
-    const QStringView daten = zeile.mid(pos);
-
-    if (daten.startsWith(u'"')) {
-        qsizetype ende = pos;
-        std::optional<QString> gelesen = Entmaskieren(zeile, ende);
-        if (!gelesen || !zeile.mid(ende).trimmed().isEmpty())
-            return std::nullopt;
-        return std::pair { std::move(name), RegistryWert::Text(std::move(*gelesen)) };
-    }
-    if (daten.startsWith(u"dword:", Qt::CaseInsensitive)) {
-        const QStringView ziffern = daten.mid(6);
-        if (ziffern.isEmpty() || ziffern.size() > 8 || (ohneZeilenende && ziffern.size() != 8))
-            return std::nullopt;
-        quint32 zahl = 0;
-        for (const QChar z : ziffern) {
-            const int ziffer = HexZiffer(z);
-            if (ziffer < 0)
-                return std::nullopt;
-            zahl = zahl * 16 + quint32(ziffer);
-        }
-        return std::pair { std::move(name), RegistryWert::Zahl(zahl) };
-    }
-    if (!ohneZeilenende && IstHexDaten(daten))
-        return std::pair { std::move(name), RegistryWert { RegistryWert::Typ::Anderer, daten.toString(), 0 } };
-    return std::nullopt;
-}
-
-QString FehlerText(int errnoWert, const QString& ersatz)
-{
-    const Fehler fehler = FehlerAusErrno(errnoWert);
-    return fehler ? fehler.beschreibung : ersatz;
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return {};
+    return Dateiart(st.st_mode);
 }
 
 } // namespace
@@ -325,17 +160,20 @@ QList<Registry::Übergangen> Registry::zerlegen(
         const bool ohneZeilenende = ende < 0;
         if (ohneZeilenende)
             ende = daten.size();
-        const QByteArrayView roh(daten.constData() + anfang, ende - anfang);
+        QByteArrayView roh(daten.constData() + anfang, ende - anfang);
         anfang = ende + 1;
+        // Ein Editor setzt vor UTF-8 gern die Bytereihenfolgemarke; sie gehört
+        // zu keiner Zeile. (fromUtf8 ließe sie still fallen, und der Vergleich
+        // unten hielte die Zeile dann für ungültig.)
+        if (nr == 1 && roh.startsWith("\xEF\xBB\xBF"))
+            roh = roh.sliced(3);
 
-        QString text = QString::fromUtf8(roh);
+        const QString text = QString::fromUtf8(roh);
         // Ungültiges UTF-8 würde still zu Ersatzzeichen; solche Bytes sind kein Wert.
         if (text.toUtf8() != roh) {
             übergehen(nr, QStringLiteral("ungültiges UTF-8"));
             continue;
         }
-        if (nr == 1 && text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
         const QStringView zeile = QStringView(text).trimmed();
         if (zeile.isEmpty() || zeile.startsWith(u';'))
             continue;
@@ -347,7 +185,7 @@ QList<Registry::Übergangen> Registry::zerlegen(
         }
 
         if (zeile.startsWith(u'[')) {
-            const std::optional<QString> pfad = SchlüsselZeileLesen(zeile, wurzelName);
+            const std::optional<QString> pfad = RegistrySchlüsselZeileLesen(zeile, wurzelName);
             if (!pfad) {
                 übergehen(nr, QStringLiteral("kein lesbarer Schlüssel"));
                 aktuell = nullptr;
@@ -363,7 +201,7 @@ QList<Registry::Übergangen> Registry::zerlegen(
                                   : QStringLiteral("Wert vor dem ersten Schlüssel"));
             continue;
         }
-        std::optional<std::pair<QString, RegistryWert>> gelesen = WertZeileLesen(zeile, ohneZeilenende);
+        std::optional<std::pair<QString, RegistryWert>> gelesen = RegistryWertZeileLesen(zeile, ohneZeilenende);
         if (!gelesen) {
             übergehen(nr, ohneZeilenende ? QStringLiteral("unvollständig") : QStringLiteral("kein lesbarer Wert"));
             continue;
@@ -386,36 +224,82 @@ QList<Registry::Übergangen> Registry::zerlegen(
     return übergangen;
 }
 
+std::optional<QByteArray> Registry::dateiLesen(Hive& h)
+{
+    const QByteArray name = QFile::encodeName(h.datei);
+    const auto nichtGelesen = [&](int fehler) {
+        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden; es gelten die "
+                                     "Standardwerte. %2.")
+                          .arg(h.datei, FehlerText(fehler));
+        h.beschädigt = true;
+        return std::nullopt;
+    };
+    // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der Datei
+    // (auch über einen Verweis) ist kein Hive: ein Öffnen wartete auf einen
+    // Schreiber, ein Lesen endete nie. Es bleibt, wie es ist.
+    const auto keineDatei = [&](mode_t modus) {
+        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist keine gewöhnliche Datei (%2) und wird nicht "
+                                     "gelesen; es gelten die Standardwerte.")
+                          .arg(h.datei, Dateiart(modus));
+        h.beschädigt = true;
+        return std::nullopt;
+    };
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : nichtGelesen(errno);
+    if (!S_ISREG(st.st_mode))
+        return keineDatei(st.st_mode);
+    // Ohne Warten geöffnet und nach dem Öffnen noch einmal geprüft: zwischen
+    // den beiden Abfragen kann etwas anderes an ihre Stelle getreten sein.
+    const Fd datei(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (datei.fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : nichtGelesen(errno);
+    if (::fstat(datei.fd, &st) != 0)
+        return nichtGelesen(errno);
+    if (!S_ISREG(st.st_mode))
+        return keineDatei(st.st_mode);
+    const auto zuGroß = [&] {
+        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist größer als 16 MB und wird nicht gelesen; es "
+                                     "gelten die Standardwerte.")
+                          .arg(h.datei);
+        h.beschädigt = true;
+        return std::nullopt;
+    };
+    if (st.st_size > maxDateiGröße)
+        return zuGroß();
+    // Höchstens ein Byte über der Grenze: eine Datei, die seit fstat wächst,
+    // wird nicht ohne Ende gelesen.
+    QByteArray daten(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype gelesen = 0;
+    for (;;) {
+        if (gelesen == daten.size()) {
+            if (daten.size() > maxDateiGröße)
+                return zuGroß();
+            daten.resize(qMin(daten.size() * 2 + 4096, maxDateiGröße + 1));
+        }
+        const ssize_t n = ::read(datei.fd, daten.data() + gelesen, size_t(daten.size() - gelesen));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return nichtGelesen(errno);
+        if (n == 0)
+            break;
+        gelesen += n;
+    }
+    daten.truncate(gelesen);
+    return daten;
+}
+
 void Registry::laden(quint32 wurzel, Hive& h)
 {
     h.geladen = true;
     h.schlüssel.clear();
     if (h.datei.isEmpty())
         return;
-    QFile datei(h.datei);
-    if (!datei.exists())
+    const std::optional<QByteArray> gelesen = dateiLesen(h);
+    if (!gelesen)
         return;
-
-    const auto nichtGelesen = [&] {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden (%2); es gelten die "
-                                     "Standardwerte.")
-                          .arg(h.datei, FehlerText(errno, datei.errorString()));
-        h.beschädigt = true;
-    };
-    errno = 0;
-    if (!datei.open(QIODevice::ReadOnly))
-        return nichtGelesen();
-    if (datei.size() > maxDateiGröße) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist größer als 16 MB und wird nicht gelesen; es "
-                                     "gelten die Standardwerte.")
-                          .arg(h.datei);
-        h.beschädigt = true;
-        return;
-    }
-    errno = 0;
-    const QByteArray daten = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
-        return nichtGelesen();
+    const QByteArray& daten = *gelesen;
     const QList<Übergangen> übergangen = zerlegen(daten, RegistryWurzelName(wurzel), h.schlüssel);
     for (const Übergangen& ü : übergangen) {
         if (ü.von == 0)
@@ -460,11 +344,11 @@ QByteArray Registry::dateiText(quint32 wurzel)
             if (e.name.isEmpty())
                 text += QStringLiteral("@");
             else
-                text += QStringLiteral("\"") + Maskieren(e.name) + QStringLiteral("\"");
+                text += QStringLiteral("\"") + RegistryMaskieren(e.name) + QStringLiteral("\"");
             text += QLatin1Char('=');
             switch (e.wert.typ) {
             case RegistryWert::Typ::Text:
-                text += QStringLiteral("\"") + Maskieren(e.wert.text) + QStringLiteral("\"");
+                text += QStringLiteral("\"") + RegistryMaskieren(e.wert.text) + QStringLiteral("\"");
                 break;
             case RegistryWert::Typ::Zahl:
                 text += QStringLiteral("dword:%1").arg(e.wert.zahl, 8, 16, QLatin1Char('0'));
@@ -504,8 +388,8 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
     }
     const QByteArray inhalt = dateiText(wurzel);
     const auto nichtGeschrieben = [&](const QString& grund) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht geschrieben werden (%2); die alte "
-                                     "Datei bleibt unverändert.")
+        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht geschrieben werden; die alte "
+                                     "Datei bleibt unverändert. %2.")
                           .arg(h.datei, grund);
         return false;
     };
@@ -513,13 +397,21 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
     const QString ordner = QFileInfo(h.datei).absolutePath();
     // Auf einem Medium, das fehlt, entstünde sie unter seinem Platz auf der Systemplatte.
     if (WechselmediumFehlt(ordner))
-        return nichtGeschrieben(FehlerText(ENODEV, QString()));
+        return nichtGeschrieben(FehlerText(ENODEV));
+    // Was keine gewöhnliche Datei ist, bleibt: das Ersetzen ginge bei einem
+    // Verweis durch ihn hindurch an sein Ziel (etwa ein Gerät).
+    if (const QString art = DateiartAmPfad(h.datei); !art.isEmpty()) {
+        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist keine gewöhnliche Datei (%2) und wird nicht "
+                                     "überschrieben.")
+                          .arg(h.datei, art);
+        return false;
+    }
     if (!QFileInfo::exists(ordner)) {
         errno = 0;
         if (!QDir().mkpath(ordner)) {
             meldungen_ << QStringLiteral(
-                "Der Ordner '%1' für die Registrierungsdatei konnte nicht angelegt werden (%2).")
-                              .arg(ordner, FehlerText(errno, QStringLiteral("Zugriff verweigert")));
+                "Der Ordner '%1' für die Registrierungsdatei konnte nicht angelegt werden. %2.")
+                              .arg(ordner, FehlerText(errno, 70));
             return false;
         }
         QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -542,7 +434,7 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
         ok = datei.commit();
     }
     if (!ok)
-        return nichtGeschrieben(FehlerText(errno ? errno : schreibFehler, datei.errorString()));
+        return nichtGeschrieben(FehlerText(errno ? errno : schreibFehler));
     h.geändert = false;
     return true;
 }
@@ -561,7 +453,8 @@ bool Registry::beschädigteAufbewahren(Hive& h)
         return info.exists() || info.isSymLink();
     };
     constexpr int maxKopien = 999;
-    QString fehler = QStringLiteral("kein freier Name");
+    // Ohne errno: alle Namen sind vergeben.
+    QString fehler = FehlerText(0, 58);
     for (int n = 1; n <= maxKopien; ++n) {
         const QString kopie = h.datei + QStringLiteral(".defekt") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
         if (vergeben(kopie))
@@ -577,7 +470,7 @@ bool Registry::beschädigteAufbewahren(Hive& h)
             ok = ok && datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             ok = ok && datei.write(*h.gelesen) == h.gelesen->size() && datei.flush();
             ok = ok && ::fsync(datei.handle()) == 0;
-            fehler = FehlerText(errno, datei.errorString());
+            fehler = FehlerText(errno);
             datei.close();
             if (!ok)
                 datei.remove();
@@ -585,7 +478,7 @@ bool Registry::beschädigteAufbewahren(Hive& h)
             // Nicht ganz gelesen: die Datei selbst geht beiseite.
             QFile datei(h.datei);
             ok = datei.rename(kopie);
-            fehler = FehlerText(errno, datei.errorString());
+            fehler = FehlerText(errno);
             if (!ok && QFileInfo::exists(kopie))
                 continue;
         }
@@ -597,8 +490,8 @@ bool Registry::beschädigteAufbewahren(Hive& h)
         h.gelesen.reset();
         return true;
     }
-    meldungen_ << QStringLiteral("Die beschädigte Registrierungsdatei '%1' konnte nicht aufbewahrt werden (%2); sie "
-                                 "wird nicht überschrieben.")
+    meldungen_ << QStringLiteral("Die beschädigte Registrierungsdatei '%1' konnte nicht aufbewahrt werden; sie "
+                                 "wird nicht überschrieben. %2.")
                       .arg(h.datei, fehler);
     return false;
 }
@@ -646,7 +539,7 @@ bool Registry::schlüsselExistiert(quint32 wurzel, const QString& pfad)
     const Hive* h = hive(wurzel);
     if (!h)
         return false;
-    const QString normal = PfadNormal(pfad);
+    const QString normal = RegistryPfadNormal(pfad);
     return normal.isEmpty() || h->schlüssel.count(Falten(normal)) > 0;
 }
 
@@ -655,7 +548,7 @@ bool Registry::schlüsselAnlegen(quint32 wurzel, const QString& pfad)
     Hive* h = hive(wurzel);
     if (!h || h->nurLesen)
         return false;
-    const QString normal = PfadNormal(pfad);
+    const QString normal = RegistryPfadNormal(pfad);
     if (normal.isEmpty() || h->schlüssel.count(Falten(normal)) > 0)
         return true;
     anlegen(h->schlüssel, normal);
@@ -667,7 +560,7 @@ std::optional<RegistryWert> Registry::wertLesen(quint32 wurzel, const QString& p
     const Hive* h = hive(wurzel);
     if (!h)
         return std::nullopt;
-    const auto it = h->schlüssel.find(Falten(PfadNormal(pfad)));
+    const auto it = h->schlüssel.find(Falten(RegistryPfadNormal(pfad)));
     if (it == h->schlüssel.end())
         return std::nullopt;
     for (const Eintrag& e : it->second.werte) {
@@ -682,7 +575,7 @@ bool Registry::wertSchreiben(quint32 wurzel, const QString& pfad, const QString&
     Hive* h = hive(wurzel);
     if (!h || h->nurLesen)
         return false;
-    const QString normal = PfadNormal(pfad);
+    const QString normal = RegistryPfadNormal(pfad);
     auto it = h->schlüssel.find(Falten(normal));
     if (it == h->schlüssel.end()) {
         if (!normal.isEmpty())
@@ -706,7 +599,7 @@ bool Registry::wertLöschen(quint32 wurzel, const QString& pfad, const QString& 
     Hive* h = hive(wurzel);
     if (!h || h->nurLesen)
         return false;
-    const auto it = h->schlüssel.find(Falten(PfadNormal(pfad)));
+    const auto it = h->schlüssel.find(Falten(RegistryPfadNormal(pfad)));
     if (it == h->schlüssel.end())
         return false;
     QList<Eintrag>& werte = it->second.werte;

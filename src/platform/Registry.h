@@ -17,12 +17,16 @@
 // Standardwert eines Schlüssels. Andere Typen ("hex:…", "hex(2):…") werden
 // gelesen, aufbewahrt und unverändert zurückgeschrieben, aber nie erzeugt.
 //
-// Die Datei wird beim ersten Zugriff gelesen und danach im Speicher gehalten.
-// Geschrieben wird sie ganz, über eine temporäre Datei und ein atomares
-// Umbenennen, nur für den Benutzer lesbar (0600). Eine beschädigte Datei wird
-// Zeile für Zeile gelesen: eine Zeile, die nicht zu lesen ist (ungültiges
-// UTF-8, ein unlesbarer Wert, eine abgeschnittene letzte Zeile), wird mit einer
-// Meldung übergangen, nach einem unlesbaren Schlüssel auch seine Werte bis zum
+// Die Datei wird beim ersten Zugriff gelesen und danach im Speicher gehalten;
+// eine Bytereihenfolgemarke am Anfang wird übergangen und nicht
+// zurückgeschrieben. Gelesen und ersetzt wird nur eine gewöhnliche Datei
+// (auch hinter einem Verweis); eine Pipe, ein Gerät, ein Ordner oder ein
+// Socket an ihrer Stelle bleibt mit einer Meldung, wie es ist, und es gelten
+// die Standardwerte. Geschrieben wird sie ganz, über eine temporäre Datei und
+// ein atomares Umbenennen, nur für den Benutzer lesbar (0600). Eine
+// beschädigte Datei wird Zeile für Zeile gelesen: eine Zeile, die nicht zu
+// lesen ist (ungültiges UTF-8, ein unlesbarer Wert, eine abgeschnittene letzte
+// Zeile), wird mit einer Meldung übergangen, nach einem unlesbaren Schlüssel auch seine Werte bis zum
 // nächsten lesbaren Schlüssel; jeder andere Wert gilt. Vor dem ersten
 // Überschreiben bleibt die Datei, wie sie war, als "<datei>.defekt" daneben
 // (ist der Name vergeben: "<datei>.defekt.2", ".3", …; eine frühere Kopie wird
@@ -140,6 +144,9 @@ private:
     static Schlüssel& anlegen(std::map<QString, Schlüssel>& ziel, const QString& pfad);
 
     Hive* hive(quint32 wurzel);
+    // Die Bytes der Datei; nullopt, wenn es sie nicht gibt oder sie nicht
+    // gelesen wird (dann mit einer Meldung).
+    std::optional<QByteArray> dateiLesen(Hive& h);
     void laden(quint32 wurzel, Hive& h);
     bool geändert(Hive& h);
     bool schreiben(quint32 wurzel, Hive& h);

@@ -319,8 +319,8 @@ Lauf Umgebung::Ausführen(Schreiber s)
         const bool geschrieben = r.sammelnBeenden();
         l = Erwartet(r.dateiPfad(HKEY_CURRENT_USER), {},
                      {QStringLiteral("Die Registrierungsdatei '") + r.dateiPfad(HKEY_CURRENT_USER)
-                          + QStringLiteral("' konnte nicht geschrieben werden (Gerät nicht verfügbar); die alte Datei "
-                                           "bleibt unverändert."),
+                          + QStringLiteral("' konnte nicht geschrieben werden; die alte Datei bleibt unverändert. "
+                                           "Gerät nicht verfügbar (Fehler 68)."),
                       QStringLiteral("nicht gespeichert")},
                      {QStringLiteral("gespeichert")});
         l.eigene = r.meldungenAbholen();

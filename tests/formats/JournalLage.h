@@ -13,11 +13,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace journaltest {
 
 using schreiben::Anlegen;
@@ -109,36 +104,6 @@ struct FalscheKennung {
     }
     ~FalscheKennung() { journal::DateisystemLeserSetzen({}); }
 };
-
-// Führt prüfung ohne die Rechte von root aus (mit den Makros von QtTest);
-// true, wenn sie bestand. Läuft der Test als root, wie in CI, läuft sie in
-// einem Kindprozess, der zu "nobody" wird und seine Dateien in einem Ordner
-// anlegt, der "nobody" gehört.
-template <class F> bool OhneRoot(F prüfung)
-{
-    if (::geteuid() != 0) {
-        prüfung();
-        return !QTest::currentTestFailed();
-    }
-    constexpr uid_t niemand = 65534;
-    const QTemporaryDir tmp;
-    const QByteArray ordner = QFile::encodeName(tmp.path());
-    if (!tmp.isValid() || ::chown(ordner.constData(), niemand, niemand) != 0)
-        return false;
-    std::fflush(stdout);
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(niemand, niemand, niemand) != 0
-            || ::setresuid(niemand, niemand, niemand) != 0)
-            ::_exit(2);
-        qputenv("TMPDIR", ordner);
-        prüfung();
-        std::fflush(stdout);
-        ::_exit(QTest::currentTestFailed() ? 1 : 0);
-    }
-    int status = 0;
-    return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Ein ID3v1-Block, wie der Tag-Editor ihn baut.
 inline QByteArray Id3v1Block(const QString& titel)

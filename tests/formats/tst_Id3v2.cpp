@@ -2,6 +2,7 @@
 #include "MedienBau.h"
 #include "common/Protokoll.h"
 #include "formats/Id3v2.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>
@@ -490,18 +491,21 @@ private slots:
 
     void unlesbareDateiKommtInsProtokoll()
     {
-        if (geteuid() == 0)
-            QSKIP("Als root ist jede Datei lesbar.");
-        TestUmgebung u;
-        u.p.protokoll.ProtokollStatus = 1;
-        const QString pfad = u.datei("gesperrt.mp3", Id3v2(3, Text23("TIT2", "Titel")));
-        QFile::setPermissions(pfad, {});
-        IndexEintrag e;
-        QVERIFY(!Mp3TAGLesenV2(u.p, pfad, e, 102400));
-        QFile log(u.pfad("log.txt"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(log.readAll()),
-            QStringLiteral("Mp3TAGLesenV2: Fehler - Zugriff verweigert (Fehler 70)\r\n"));
+        // Als root ist jede Datei lesbar: die Prüfung läuft als gewöhnlicher Benutzer.
+        const auto prüfung = [] {
+            QVERIFY(geteuid() != 0);
+            TestUmgebung u;
+            u.p.protokoll.ProtokollStatus = 1;
+            const QString pfad = u.datei("gesperrt.mp3", Id3v2(3, Text23("TIT2", "Titel")));
+            QVERIFY(QFile::setPermissions(pfad, {}));
+            IndexEintrag e;
+            QVERIFY(!Mp3TAGLesenV2(u.p, pfad, e, 102400));
+            QFile log(u.pfad("log.txt"));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(log.readAll()),
+                QStringLiteral("Mp3TAGLesenV2: Fehler - Zugriff verweigert (Fehler 70)\r\n"));
+        };
+        QVERIFY2(OhneRoot(prüfung), "ohne die Rechte von root");
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "formats/Id3v1Schreiben.h"
 #include "formats/JournalEintrag.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 // Die allgemeinen Hilfen: Texte, Pfade, Daten, Zahlen, Wahrheitswerte, Dateien,
 // Sortieren und Dateinamen-Vorlagen.
 #include "common/Hilfen.h"
+#include "support/OhneRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -565,20 +566,25 @@ private slots:
 
     void dateiLoeschenScheitert()
     {
-        if (::geteuid() == 0)
-            QSKIP("als root lässt sich auch in einem schreibgeschützten Ordner löschen");
-        QTemporaryDir ordner;
-        const QString unterordner = ordner.filePath(QStringLiteral("fest"));
-        QVERIFY(QDir().mkdir(unterordner));
-        const QString ziel = unterordner + QStringLiteral("/ziel");
-        QFile f(ziel);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        QVERIFY(QFile::setPermissions(unterordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const bool gelöscht = DateiLöschen(ziel);
-        QFile::setPermissions(unterordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QVERIFY(!gelöscht);
-        QVERIFY(QFileInfo::exists(ziel));
+        // Als root lässt sich auch in einem schreibgeschützten Ordner löschen:
+        // die Prüfung läuft als gewöhnlicher Benutzer.
+        const auto prüfung = [] {
+            QVERIFY(::geteuid() != 0);
+            QTemporaryDir ordner;
+            const QString unterordner = ordner.filePath(QStringLiteral("fest"));
+            QVERIFY(QDir().mkdir(unterordner));
+            const QString ziel = unterordner + QStringLiteral("/ziel");
+            QFile f(ziel);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(QFile::setPermissions(unterordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            const bool gelöscht = DateiLöschen(ziel);
+            QFile::setPermissions(
+                unterordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QVERIFY(!gelöscht);
+            QVERIFY(QFileInfo::exists(ziel));
+        };
+        QVERIFY2(OhneRoot(prüfung), "ohne die Rechte von root");
     }
 
     void dateiGroesse()

@@ -1,6 +1,7 @@
 // Das Diagnoseprotokoll: Schalter "log.me", Kopfzeilen, Anhängen, Fehler.
 #include "common/Protokoll.h"
 #include "platform/System.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -169,26 +170,32 @@ private slots:
 
     void altesProtokollNichtLoeschbar()
     {
-        if (::geteuid() == 0)
-            QSKIP("Als root lässt sich jede Datei löschen");
-        TestUmgebung u;
-        u.datei(QStringLiteral("log.me"));
-        const QByteArray alt = "Zeile aus dem letzten Lauf\r\n";
-        const QString log = u.datei(QStringLiteral("log.txt"), alt);
-        // Ohne Schreibrecht im Ordner lässt sich die alte Datei nicht entfernen.
-        const auto rechte = QFile::permissions(u.p.programmOrdner);
-        QVERIFY(QFile::setPermissions(u.p.programmOrdner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        u.p.datenOrdner = u.p.programmOrdner;
+        // Als root lässt sich jede Datei löschen: die Prüfung läuft als
+        // gewöhnlicher Benutzer.
+        const auto prüfung = [] {
+            QVERIFY(::geteuid() != 0);
+            TestUmgebung u;
+            u.datei(QStringLiteral("log.me"));
+            const QByteArray alt = "Zeile aus dem letzten Lauf\r\n";
+            const QString log = u.datei(QStringLiteral("log.txt"), alt);
+            // Ohne Schreibrecht im Ordner lässt sich die alte Datei nicht entfernen.
+            const auto rechte = QFile::permissions(u.p.programmOrdner);
+            QVERIFY(QFile::setPermissions(u.p.programmOrdner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            u.p.datenOrdner = u.p.programmOrdner;
 
-        ProtokollEinrichten(u.p);
-        const QByteArray nachher = Inhalt(log);
-        QFile::setPermissions(u.p.programmOrdner, rechte);
+            ProtokollEinrichten(u.p);
+            const QByteArray nachher = Inhalt(log);
+            QFile::setPermissions(u.p.programmOrdner, rechte);
 
-        QCOMPARE(u.ui.meldungsTexte(), QStringList({HinweisText(QStringLiteral("Programm-Ordner"), u.p.programmOrdner), QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n"
-                                                                              "Zugriff verweigert (Fehler 70).")}));
-        QCOMPARE(u.p.protokoll.ProtokollStatus, qint16(0));
-        QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("Main: Einstellungen lesen 24.12.2003 10:00:00"), false));
-        QCOMPARE(nachher, alt);
+            QCOMPARE(u.ui.meldungsTexte(),
+                QStringList({ HinweisText(QStringLiteral("Programm-Ordner"), u.p.programmOrdner),
+                    QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n"
+                                   "Zugriff verweigert (Fehler 70).") }));
+            QCOMPARE(u.p.protokoll.ProtokollStatus, qint16(0));
+            QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("Main: Einstellungen lesen 24.12.2003 10:00:00"), false));
+            QCOMPARE(nachher, alt);
+        };
+        QVERIFY2(OhneRoot(prüfung), "ohne die Rechte von root");
     }
 };
 

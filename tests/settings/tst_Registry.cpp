@@ -3,6 +3,7 @@
 #include "common/Einstellungen.h"
 #include "common/modRegistry.h"
 #include "platform/Registry.h"
+#include "support/OhneRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,28 @@ static struct stat Status(const QString& pfad)
     struct stat s { };
     ::stat(QFile::encodeName(pfad).constData(), &s);
     return s;
+}
+
+// Im Ordner ohne Schreibrecht lässt sich keine temporäre Datei anlegen; die
+// alte bleibt, und die Meldung nennt den Fehler mit seiner Nummer.
+static void SchreibfehlerPrüfen()
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+    const QByteArray alt = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n";
+    Schreiben(pfad, alt);
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    Registry r;
+    r.anDatei(HKEY_CURRENT_USER, pfad, false);
+    const bool geschrieben
+        = r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start"), RegistryWert::Zahl(7));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!geschrieben);
+    QCOMPARE(r.meldungenAbholen(),
+        QStringList { QStringLiteral("Die Registrierungsdatei '%1' konnte nicht geschrieben werden; die alte Datei "
+                                     "bleibt unverändert. Zugriff verweigert (Fehler 70).")
+                          .arg(pfad) });
+    QCOMPARE(Inhalt(pfad), alt);
 }
 
 class tst_Registry : public QObject {
@@ -143,23 +166,7 @@ private slots:
 
     void schreibfehlerWirdGemeldet()
     {
-        QTemporaryDir dir;
-        // An der Stelle der Datei steht ein Ordner: das Umbenennen muss scheitern.
-        const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
-        QVERIFY(QDir().mkpath(pfad + QStringLiteral("/innen")));
-        Registry r;
-        r.anDatei(HKEY_CURRENT_USER, pfad, false);
-        QVERIFY(!r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
-        // Erst scheitert das Lesen, dann das Schreiben; beides wird gemeldet.
-        const QStringList meldungen = r.meldungenAbholen();
-        QCOMPARE(meldungen.size(), 2);
-        QVERIFY2(meldungen[0].startsWith(
-                     QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden (").arg(pfad)),
-            qPrintable(meldungen[0]));
-        QVERIFY2(meldungen[1].startsWith(
-                     QStringLiteral("Die Registrierungsdatei '%1' konnte nicht geschrieben werden (").arg(pfad)),
-            qPrintable(meldungen[1]));
-        QVERIFY(QFileInfo(pfad).isDir());
+        QVERIFY2(OhneRoot(SchreibfehlerPrüfen), "ohne die Rechte von root");
     }
 
     // Eine beschädigte Datei: jede Zeile, die nicht zu lesen ist, wird mit

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -42,20 +43,36 @@ constexpr char openboxKonfiguration[] = R"(<?xml version="1.0" encoding="UTF-8"?
 )";
 
 // Startet ein Programm mit stdout nach /dev/null und stderr in die Datei log.
+// Es endet mit diesem Prozess, wie immer der endet, auch durch SIGKILL: der
+// Kern schickt ihm SIGTERM, sobald der Faden endet, der es gestartet hat.
+// Ein getöteter Fenstertest ließe sonst seinen X-Server und Fenstermanager
+// zurück.
 pid_t Starten(const std::vector<std::string>& argumente, const std::string& log)
 {
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addopen(&aktionen, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&aktionen, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // Alles, was das Kind braucht, vor fork: danach darf es nur noch Aufrufe
+    // machen, die in einem Prozess mit mehreren Fäden sicher sind.
+    const QByteArray programm
+        = QFile::encodeName(QStandardPaths::findExecutable(QString::fromStdString(argumente[0])));
+    if (programm.isEmpty())
+        return 0;
     std::vector<char*> argv;
     for (const std::string& a : argumente)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int fehler = posix_spawnp(&pid, argv[0], &aktionen, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&aktionen);
-    return fehler == 0 ? pid : 0;
+    const pid_t eltern = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Starb der Test schon zwischen fork und prctl, käme das Signal nie.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != eltern)
+            _exit(127);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int fehler = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (null < 0 || fehler < 0 || dup2(null, 1) < 0 || dup2(fehler, 2) < 0)
+            _exit(127);
+        execv(programm.constData(), argv.data());
+        _exit(127);
+    }
+    return pid > 0 ? pid : 0;
 }
 
 void Beenden(pid_t& pid)
@@ -85,13 +102,17 @@ QString LogEnde(const QString& pfad)
 
 Fensterverwalter::Fensterverwalter()
 {
-    char muster[] = "/tmp/fensterverwalter-XXXXXX";
-    if (!mkdtemp(muster)) {
+    std::string ordner
+        = QFile::encodeName(QDir::tempPath() + QStringLiteral("/fensterverwalter-XXXXXX")).toStdString();
+    if (!mkdtemp(ordner.data())) {
         fehler_ = QStringLiteral("kein temporärer Ordner für Xvfb");
         return;
     }
-    ordner_ = QString::fromLocal8Bit(muster);
-    const std::string ordner = muster;
+    const QString ordnerPfad = QFile::decodeName(ordner.c_str());
+    // Nach dem Start braucht den Ordner keiner mehr: die Protokolle sind offen,
+    // openbox hat seine Konfiguration gelesen. So bleibt er auch dann nicht
+    // zurück, wenn der Test getötet wird.
+    const auto aufräumen = qScopeGuard([&ordnerPfad] { QDir(ordnerPfad).removeRecursively(); });
 
     // Xvfb schreibt die Nummer der freien Anzeige, die es sich nimmt, in das Rohr.
     int rohr[2];
@@ -114,7 +135,7 @@ Fensterverwalter::Fensterverwalter()
     }
     close(rohr[0]);
     if (xvfb_ <= 0 || nummer.empty()) {
-        fehler_ = QStringLiteral("Xvfb ließ sich nicht starten") + LogEnde(ordner_ + QStringLiteral("/xvfb.log"));
+        fehler_ = QStringLiteral("Xvfb ließ sich nicht starten") + LogEnde(ordnerPfad + QStringLiteral("/xvfb.log"));
         Beenden(xvfb_);
         return;
     }
@@ -122,7 +143,7 @@ Fensterverwalter::Fensterverwalter()
 
     const QByteArray alteAnzeige = qgetenv("DISPLAY");
     qputenv("DISPLAY", anzeige_.toLocal8Bit());
-    QFile konfiguration(ordner_ + QStringLiteral("/rc.xml"));
+    QFile konfiguration(ordnerPfad + QStringLiteral("/rc.xml"));
     if (!konfiguration.open(QIODevice::WriteOnly) || konfiguration.write(openboxKonfiguration) < 0) {
         fehler_ = QStringLiteral("die Konfiguration für openbox ließ sich nicht schreiben");
     } else {
@@ -138,7 +159,7 @@ Fensterverwalter::Fensterverwalter()
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (openbox_ <= 0 || access(bereit.c_str(), F_OK) != 0)
             fehler_ = QStringLiteral("openbox ließ sich auf ") + anzeige_ + QStringLiteral(" nicht starten")
-                    + LogEnde(ordner_ + QStringLiteral("/openbox.log"));
+                    + LogEnde(ordnerPfad + QStringLiteral("/openbox.log"));
     }
     if (!fehler_.isEmpty()) {
         alteAnzeige.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", alteAnzeige);
@@ -154,8 +175,6 @@ Fensterverwalter::~Fensterverwalter()
 {
     Beenden(openbox_);
     Beenden(xvfb_);
-    if (!ordner_.isEmpty())
-        QDir(ordner_).removeRecursively();
 }
 
 QString Xdotool(const QStringList& argumente)

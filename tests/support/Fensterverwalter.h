@@ -4,7 +4,9 @@
 // Rahmen, Titelleiste, Maximieren und Schließen über den Fenstermanager.
 // Der Server sucht sich selbst eine freie Anzeige; Tests laufen so auch
 // nebeneinander. Gestartet wird vor der QApplication: erst danach steht fest,
-// ob Qt über xcb oder offscreen zeichnet.
+// ob Qt über xcb oder offscreen zeichnet. Beide enden mit dem Test, wie immer
+// er endet (auch getötet): genauer mit dem Faden, der sie startete, darum im
+// Hauptfaden anlegen.
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +33,6 @@ private:
     pid_t xvfb_ = 0;
     pid_t openbox_ = 0;
     QString anzeige_;
-    QString ordner_;
     QString fehler_;
 };
 

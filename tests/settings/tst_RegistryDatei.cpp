@@ -1,0 +1,261 @@
+// Was an der Stelle einer Registrierungsdatei stehen kann, ohne eine zu sein
+// (Pipe, Gerät, Ordner, Socket, ein Verweis darauf), und eine Datei mit
+// Bytereihenfolgemarke: der Weg des Programms vom Lesen beim Start bis zum
+// Speichern beim Beenden, mit dem Protokoll.
+#include "common/Einstellungen.h"
+#include "common/Konstanten.h"
+#include "common/Protokoll.h"
+#include "platform/Registry.h"
+#include "support/EinstellungenSpeicher.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+static const QString schlüssel = QStringLiteral("Software\\tabulon");
+
+static QByteArray Inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Was ein Pfad ist, ohne ihm zu folgen, und wohin ein Verweis zeigt: so lässt
+// sich sehen, dass nichts ersetzt wurde, auch nicht das Ziel eines Verweises.
+static QString Stand(const QString& pfad)
+{
+    struct stat st { };
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return QStringLiteral("fehlt");
+    QString text = QStringLiteral("Art %1, Knoten %2").arg(st.st_mode & S_IFMT, 0, 8).arg(st.st_ino);
+    if (S_ISLNK(st.st_mode))
+        text += QStringLiteral(" -> ") + QFileInfo(pfad).symLinkTarget() + QStringLiteral(": ")
+            + Stand(QFileInfo(pfad).symLinkTarget());
+    return text;
+}
+
+// Ein Socket im Dateisystem; er bleibt, wenn sein Deskriptor schließt.
+static bool SocketAnlegen(const QString& pfad)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    sockaddr_un adresse {};
+    adresse.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof adresse.sun_path)
+        return false;
+    std::memcpy(adresse.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// Legt an der Stelle pfad das an, was die Zeile nennt; ein Ziel eines
+// Verweises in ziele (außer den Geräten des Systems).
+static bool Anlegen(const QString& art, const QString& pfad, const QString& ziele)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QDir().mkpath(ziele);
+    const bool verweis = art.startsWith(QStringLiteral("Verweis"));
+    QString ziel = verweis ? ziele + QStringLiteral("/ziel") : pfad;
+    bool ok = true;
+    if (art.endsWith(QStringLiteral("/dev/zero")))
+        ziel = QStringLiteral("/dev/zero");
+    else if (art.endsWith(QStringLiteral("/dev/urandom")))
+        ziel = QStringLiteral("/dev/urandom");
+    else if (art.endsWith(QStringLiteral("Pipe")))
+        ok = ::mkfifo(QFile::encodeName(ziel).constData(), 0600) == 0;
+    else if (art.endsWith(QStringLiteral("Ordner")))
+        ok = QDir().mkdir(ziel);
+    else if (art.endsWith(QStringLiteral("Socket")))
+        ok = SocketAnlegen(ziel);
+    return ok && (!verweis || QFile::link(ziel, pfad));
+}
+
+// Alles im Ordner der Datei, auch Verborgenes (eine Kopie, eine temporäre Datei).
+static QStringList Nachbarn(const QString& pfad)
+{
+    return QDir(QFileInfo(pfad).absolutePath())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Öffnet eine Pipe nach einer Frist einmal zum Schreiben und schließt sie
+// wieder: ein Leser, der auf einen Schreiber wartet, kommt so frei, und der
+// Test endet mit einem Fehler statt nie.
+class PipenWächter {
+public:
+    explicit PipenWächter(const QString& pfad)
+        : faden_([this, name = QFile::encodeName(pfad)] {
+            if (ende_.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+                return;
+            blockiert_ = true;
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    // true, wenn der Wächter eingreifen musste.
+    bool beenden()
+    {
+        if (faden_.joinable()) {
+            ende_.set_value();
+            faden_.join();
+        }
+        return blockiert_;
+    }
+    ~PipenWächter() { beenden(); }
+
+private:
+    std::promise<void> ende_;
+    std::atomic<bool> blockiert_ { false };
+    std::thread faden_;
+};
+
+// Ein Programm mit beiden Dateien und eingeschaltetem Protokoll.
+struct Lauf {
+    TestUmgebung u;
+    QString hkcu = u.pfad(QStringLiteral("konfig/tabulon/hkcu.reg"));
+    QString hklm = u.pfad(QStringLiteral("system/tabulon/hklm.reg"));
+    Lauf()
+    {
+        KonstantenInitialisieren(u.p.konstanten);
+        u.p.protokoll.ProtokollStatus = 1;
+        u.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, hkcu, false);
+        u.p.einstellungen.registry.anDatei(HKEY_LOCAL_MACHINE, hklm, true);
+    }
+    QString protokoll() const { return QString::fromUtf8(Inhalt(u.pfad(QStringLiteral("log.txt")))); }
+};
+
+class tst_RegistryDatei : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Keine gewöhnliche Datei: gelesen wird nichts (auch kein Warten auf einen
+    // Schreiber und kein Lesen ohne Ende), es gelten die Standardwerte, das
+    // Protokoll nennt sie, und das Speichern beim Beenden lässt sie stehen,
+    // wie sie ist. Die Datei des Systems geht denselben Weg.
+    void keineGewoehnlicheDatei_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("genannt");
+        QTest::newRow("Pipe") << QStringLiteral("Pipe") << QStringLiteral("eine Pipe");
+        QTest::newRow("Verweis auf eine Pipe")
+            << QStringLiteral("Verweis auf eine Pipe") << QStringLiteral("eine Pipe");
+        QTest::newRow("Verweis auf /dev/zero")
+            << QStringLiteral("Verweis auf /dev/zero") << QStringLiteral("ein Gerät");
+        QTest::newRow("Verweis auf /dev/urandom")
+            << QStringLiteral("Verweis auf /dev/urandom") << QStringLiteral("ein Gerät");
+        QTest::newRow("Ordner") << QStringLiteral("Ordner") << QStringLiteral("ein Ordner");
+        QTest::newRow("Verweis auf einen Ordner")
+            << QStringLiteral("Verweis auf einen Ordner") << QStringLiteral("ein Ordner");
+        QTest::newRow("Socket") << QStringLiteral("Socket") << QStringLiteral("ein Socket");
+        QTest::newRow("Verweis auf einen Socket")
+            << QStringLiteral("Verweis auf einen Socket") << QStringLiteral("ein Socket");
+    }
+    void keineGewoehnlicheDatei()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, genannt);
+        // Was ohne jede Datei gilt.
+        Lauf leer;
+        EinstellungenLesen(leer.u.p);
+        const QStringList standard = Speicher(leer.u.p.einstellungen);
+
+        for (const quint32 wurzel : { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE }) {
+            Lauf l;
+            const QString pfad = wurzel == HKEY_CURRENT_USER ? l.hkcu : l.hklm;
+            QVERIFY(Anlegen(art, pfad, l.u.pfad(QStringLiteral("ziele"))));
+            const QString vorher = Stand(pfad);
+            const QStringList nachbarn = Nachbarn(pfad);
+
+            PipenWächter wächter(pfad);
+            EinstellungenLesen(l.u.p);
+            QVERIFY2(!wächter.beenden(), "das Lesen wartete auf einen Schreiber der Pipe");
+            QCOMPARE(Speicher(l.u.p.einstellungen), standard);
+            const QString gelesen
+                = QStringLiteral("EinstellungenLesen: Fehler - Die Registrierungsdatei '%1' ist keine "
+                                 "gewöhnliche Datei (%2) und wird nicht gelesen; es gelten die "
+                                 "Standardwerte. 24.12.2003 10:00:00\r\n")
+                      .arg(pfad, genannt);
+            QCOMPARE(l.protokoll(), gelesen);
+
+            // Beim Beenden wird gespeichert: die eigene Datei bleibt, was sie
+            // war; statt der Datei des Systems entsteht die eigene.
+            l.u.p.einstellungen.intEinstellungenStart = 200;
+            EinstellungenSpeichern(l.u.p);
+            QCOMPARE(Stand(pfad), vorher);
+            QCOMPARE(Nachbarn(pfad), nachbarn);
+            if (wurzel == HKEY_CURRENT_USER) {
+                QCOMPARE(l.protokoll(),
+                    gelesen
+                        + QStringLiteral("EinstellungenSpeichern: Fehler - Die Registrierungsdatei '%1' ist keine "
+                                         "gewöhnliche Datei (%2) und wird nicht überschrieben. 24.12.2003 10:00:00\r\n")
+                              .arg(pfad, genannt));
+            } else {
+                QCOMPARE(l.protokoll(), gelesen);
+                QVERIFY(Inhalt(l.hkcu).contains("\"Start\"=dword:000000c8\n"));
+            }
+        }
+    }
+
+    // Eine Bytereihenfolgemarke vor der Kopfzeile, wie manche Editoren sie
+    // setzen: jeder Wert gilt, nichts ist beschädigt, keine Kopie ".defekt".
+    // Das nächste Speichern schreibt die Datei in der Form des Programms,
+    // ohne die Marke.
+    void bytereihenfolgemarke_data()
+    {
+        QTest::addColumn<QByteArray>("zeilenende");
+        QTest::newRow("Zeilenende LF") << QByteArray("\n");
+        QTest::newRow("Zeilenende CR LF") << QByteArray("\r\n");
+    }
+    void bytereihenfolgemarke()
+    {
+        QFETCH(QByteArray, zeilenende);
+        for (const quint32 wurzel : { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE }) {
+            Lauf l;
+            const QString pfad = wurzel == HKEY_CURRENT_USER ? l.hkcu : l.hklm;
+            const QByteArray w = RegistryWurzelName(wurzel).toUtf8();
+            const QByteArray inhalt = QByteArray("\xEF\xBB\xBFREGEDIT4") + zeilenende + zeilenende + "[" + w
+                + "\\Software\\tabulon]" + zeilenende + "\"Start\"=dword:000000c8" + zeilenende
+                + "\"Dateiname\"=\"/home/anna/Lieder ä.kdx\"" + zeilenende;
+            QDir().mkpath(QFileInfo(pfad).absolutePath());
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(inhalt), inhalt.size());
+            f.close();
+
+            EinstellungenLesen(l.u.p);
+            QCOMPARE(l.u.p.einstellungen.intEinstellungenStart, qint16(200));
+            QCOMPARE(l.u.p.einstellungen.strEinstellungenDateiname, QStringLiteral("/home/anna/Lieder ä.kdx"));
+            QCOMPARE(l.protokoll(), QString());
+
+            l.u.p.einstellungen.intEinstellungenStart = 201;
+            EinstellungenSpeichern(l.u.p);
+            QCOMPARE(l.protokoll(), QString());
+            QCOMPARE(QDir(QFileInfo(pfad).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                QStringList { QFileInfo(pfad).fileName() });
+            const QByteArray neu = Inhalt(l.hkcu);
+            QVERIFY2(neu.startsWith("REGEDIT4\n"), neu.left(12).toHex().constData());
+            QVERIFY(neu.contains("\"Start\"=dword:000000c9\n"));
+            QVERIFY(neu.contains("\"Dateiname\"=\"/home/anna/Lieder ä.kdx\"\n"));
+            if (wurzel == HKEY_LOCAL_MACHINE)
+                QCOMPARE(Inhalt(pfad), inhalt);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RegistryDatei)
+#include "tst_RegistryDatei.moc"
