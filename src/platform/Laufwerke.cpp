@@ -366,18 +366,18 @@ QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text)
 }
 
 namespace {
-std::atomic<quint64> tabelleGelesen { 0 };
+std::atomic<quint64> tabelleGefragt { 0 };
 }
 
 QList<Einhängung> EinhängetabelleLesen()
 {
-    ++tabelleGelesen;
+    ++tabelleGefragt;
     return EinhängestandHolen()->tabelle;
 }
 
-quint64 EinhängetabelleGelesen()
+quint64 EinhängetabelleGefragt()
 {
-    return tabelleGelesen.load();
+    return tabelleGefragt.load();
 }
 
 QHash<QString, qsizetype> EinhängepunkteOrdnen(QList<Einhängung>& tabelle)
@@ -396,7 +396,7 @@ QHash<QString, qsizetype> EinhängepunkteOrdnen(QList<Einhängung>& tabelle)
 // Zeile ergänzt.
 Laufwerkstand::Laufwerkstand() : sys_(QStringLiteral("/sys")), vomSystem_(true)
 {
-    ++tabelleGelesen;
+    ++tabelleGefragt;
     const std::shared_ptr<const Einhängestand> stand = EinhängestandHolen();
     tabelle_ = stand->tabelle;
     punkte_ = stand->punkte;

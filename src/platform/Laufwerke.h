@@ -34,7 +34,7 @@ QList<Einhängung> EinhängetabelleLesen();
 // Wie oft dieser Prozess nach der Einhängetabelle für einen Stand der
 // Laufwerke gefragt hat; wie oft sie tatsächlich gelesen wurde, sagt
 // EinhängestandZerlegt().
-quint64 EinhängetabelleGelesen();
+quint64 EinhängetabelleGefragt();
 
 struct LaufwerkInfo {
     QString laufwerk;     // Einhängepunkt; bei einem fehlenden Medium sein Platz; leer, wenn keiner

@@ -439,9 +439,9 @@ private slots:
                                  "proc/status", "proc/fehlt", "shm/x.mp3", "leer/x.mp3", "fehlt\n\t*?/x" })
             pfade << tmp.filePath(QString::fromUtf8(rel));
 
-        const quint64 vorher = EinhängetabelleGelesen();
+        const quint64 vorher = EinhängetabelleGefragt();
         Laufwerkstand stand;
-        QCOMPARE(EinhängetabelleGelesen(), vorher + 1);
+        QCOMPARE(EinhängetabelleGefragt(), vorher + 1);
         QHash<QString, int> orte;
         for (const Einhängung& e : EinhängetabelleLesen())
             ++orte[e.ort];
@@ -461,7 +461,7 @@ private slots:
             std::reverse(pfade.begin(), pfade.end());
         }
         // Die Tabelle einmal für den Stand, einmal oben, und je LaufwerkLesen einmal.
-        QCOMPARE(EinhängetabelleGelesen(), vorher + 2 + 2 * quint64(pfade.size()));
+        QCOMPARE(EinhängetabelleGefragt(), vorher + 2 + 2 * quint64(pfade.size()));
     }
 
     // Das laufende System: der temporäre Ordner liegt auf einem eingehängten
