@@ -103,6 +103,9 @@ static QList<Einhängung> Tabelle()
         {QStringLiteral("/media/anna/PLATTE"), QStringLiteral("/dev/sdy1"), QStringLiteral("ext4"), QStringLiteral("PLATTE"), true},
         {QStringLiteral("/run/media/bert/SCHEIBE"), QStringLiteral("/dev/loop3"), QStringLiteral("ext2"), QStringLiteral("SCHEIBE"), true},
         {QStringLiteral("/mnt/platte"), QStringLiteral("/dev/sdx1"), QStringLiteral("ext4"), QString(), true},
+        // Direkt unter /media, wo manche Programme zum Einhängen einen Stick einhängen.
+        {QStringLiteral("/media/R8P"), QStringLiteral("/dev/sdw1"), QStringLiteral("vfat"), QStringLiteral("R8P"), true},
+        {QStringLiteral("/media/bert"), QStringLiteral("/dev/sdv1"), QStringLiteral("vfat"), QStringLiteral("bert"), true},
     };
 }
 
@@ -124,7 +127,7 @@ static LaufwerkInfo Einzeln(const QString& pfad, const QList<Einhängung>& tabel
     QString vorhanden = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
     while (!QFileInfo::exists(vorhanden) && vorhanden != u"/")
         vorhanden = QFileInfo(vorhanden).path();
-    return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, QFileInfo(vorhanden).canonicalFilePath()), sys);
+    return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, QFileInfo(vorhanden).canonicalFilePath()), tabelle, sys);
 }
 
 // Ein Ordnerbaum mit verschachtelten Einhängepunkten, einem verdeckten,
@@ -185,6 +188,11 @@ class tst_Laufwerke : public QObject {
     Q_OBJECT
 
 private slots:
+    // Unter /media gelten "anna" und "bert" als Benutzer, wo ein Test nicht
+    // ausdrücklich die Benutzer des Systems fragt.
+    void init() { WechselmedienBenutzerSetzen(QStringList { QStringLiteral("anna"), QStringLiteral("bert") }); }
+    void cleanup() { WechselmedienBenutzerSetzen(std::nullopt); }
+
     void einordnen_data()
     {
         QTest::addColumn<QString>("pfad");
@@ -234,6 +242,18 @@ private slots:
                                                                    << false << false << true << false << false;
         QTest::newRow("Benutzerordner unter /media ist kein Medium") << QStringLiteral("/media/anna") << QStringLiteral("/")
                                                                      << QStringLiteral("/dev/sda2") << QString() << true << true << false << false << false;
+        // Direkt unter /media ist der erste Ordner der eines Benutzers nur, wenn
+        // er einen nennt und nichts auf ihm eingehängt ist.
+        QTest::newRow("direkt unter /media eingehängt") << QStringLiteral("/media/R8P/Musik/a.mp3") << QStringLiteral("/media/R8P")
+                                                         << QStringLiteral("/dev/sdw1") << QStringLiteral("R8P") << true << true << true << false << false;
+        QTest::newRow("direkt unter /media eingehängt, der Platz selbst") << QStringLiteral("/media/R8P") << QStringLiteral("/media/R8P")
+                                                                           << QStringLiteral("/dev/sdw1") << QStringLiteral("R8P") << true << true << true << false << false;
+        QTest::newRow("direkt unter /media nicht eingelegt") << QStringLiteral("/media/USB0/Musik/a.mp3") << QStringLiteral("/media/USB0")
+                                                              << QString() << QString() << false << false << true << false << false;
+        QTest::newRow("direkt unter /media nicht eingelegt, der Platz selbst") << QStringLiteral("/media/USB0") << QStringLiteral("/media/USB0")
+                                                                                << QString() << QString() << false << false << true << false << false;
+        QTest::newRow("auf dem Ordner eines Benutzers eingehängt") << QStringLiteral("/media/bert/Musik/a.mp3") << QStringLiteral("/media/bert")
+                                                                    << QStringLiteral("/dev/sdv1") << QStringLiteral("bert") << true << true << true << false << false;
         QTest::newRow("'..' wird aufgelöst") << QStringLiteral("/media/anna/STICK/../FILME/h.mp3") << QStringLiteral("/media/anna/FILME")
                                              << QStringLiteral("/dev/sr0") << QStringLiteral("FILME 2003") << true << true << true << true << false;
     }
@@ -464,21 +484,29 @@ private slots:
         QCOMPARE(EinhängetabelleGefragt(), vorher + 2 + 2 * quint64(pfade.size()));
     }
 
-    // Das laufende System: der temporäre Ordner liegt auf einem eingehängten
-    // Dateisystem; ein Platz unter /media ohne Medium ist ein fehlendes Wechselmedium.
+    // Das laufende System mit seinen Benutzern: der temporäre Ordner liegt auf
+    // einem eingehängten Dateisystem; ein Platz unter /media ohne Medium ist
+    // ein fehlendes Wechselmedium, unter dem Ordner eines Benutzers ("root"
+    // gibt es überall) wie direkt unter /media.
     void laufendesSystem()
     {
+        WechselmedienBenutzerSetzen(std::nullopt);
         const LaufwerkInfo temp = LaufwerkLesen(QDir::tempPath() + QStringLiteral("/gibt-es-nicht/datei.mp3"));
         QVERIFY(temp.eingehängt);
         QVERIFY(!temp.laufwerk.isEmpty());
         QVERIFY(!temp.dateisystem.isEmpty());
 
-        const QString platz = QStringLiteral("/media/tabulon-test/KEIN-MEDIUM");
-        const LaufwerkInfo fehlt = LaufwerkLesen(platz + QStringLiteral("/Musik/a.mp3"));
-        QCOMPARE(fehlt.laufwerk, platz);
-        QVERIFY(!fehlt.eingehängt);
-        QVERIFY(IstWechselmediumPfad(platz));
-        QVERIFY(!IstWechselmediumPfad(QStringLiteral("/media/tabulon-test")));
+        const QString unterBenutzer = QStringLiteral("/media/root/KEIN-MEDIUM-%1").arg(QRandomGenerator::global()->generate());
+        const QString direkt = QStringLiteral("/media/tabulon-kein-benutzer-%1").arg(QRandomGenerator::global()->generate());
+        for (const QString& platz : { unterBenutzer, direkt }) {
+            const LaufwerkInfo fehlt = LaufwerkLesen(platz + QStringLiteral("/Musik/a.mp3"));
+            QCOMPARE(fehlt.laufwerk, platz);
+            QVERIFY(!fehlt.eingehängt);
+            QVERIFY(IstWechselmediumPfad(platz));
+            QCOMPARE(WechselmediumPlatz(platz + QStringLiteral("/Musik")), platz);
+        }
+        QVERIFY(!IstWechselmediumPfad(QStringLiteral("/media/root")));
+        QCOMPARE(WechselmediumPlatz(QStringLiteral("/media/root")), QString());
     }
 
     // Ob der Platz eines Mediums für ein fehlendes steht, nach dem, was stat sagt.
@@ -521,6 +549,7 @@ private slots:
         QTest::newRow("unter /mnt ohne Platz") << "%W/mnt/usb/Musik" << true;
         QTest::newRow("Ordner mit Dateien unter /mnt") << "%W/mnt/archiv/Neu" << false;
         QTest::newRow("Benutzerordner unter /media ist kein Platz") << "%W/media/anna" << false;
+        QTest::newRow("leerer Ordner direkt unter /media") << "%W/media/LEER8" << true;
         QTest::newRow("/mnt selbst ist kein Platz") << "%W/mnt" << false;
         QTest::newRow("über einen Verweis auf den leeren Platz") << "%W/home/anna/stick/Unterwegs" << true;
         QTest::newRow("gewöhnlicher Ordner") << "%W/home/anna/Musik/Neu" << false;
@@ -532,6 +561,7 @@ private slots:
         QFETCH(QString, ordner);
         QTemporaryDir w;
         QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("media/anna/LEER"))));
+        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("media/LEER8"))));
         QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("mnt/archiv"))));
         QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("home/anna/Musik"))));
         QFile notiz(w.filePath(QStringLiteral("mnt/archiv/Notiz.txt")));
@@ -575,6 +605,11 @@ private slots:
         QTest::newRow("über einen Verweis auf den ausgehängten Platz") << "%W/home/anna/stick/Neu" << true;
         QTest::newRow("gewöhnlicher Ordner") << "%W/home/anna/Musik" << false;
         QTest::newRow("Benutzerordner unter /media ist kein Platz") << "%W/media/anna" << false;
+        QTest::newRow("direkt unter /media eingehängt") << "%W/media/R8P/Musik/Neu" << false;
+        QTest::newRow("direkt unter /media eingehängt, der Platz selbst") << "%W/media/R8P" << false;
+        QTest::newRow("direkt unter /media ausgehängt, sein Ordner hält Dateien") << "%W/media/ALT8" << true;
+        QTest::newRow("direkt unter /media ausgehängt, leer") << "%W/media/LEER8" << true;
+        QTest::newRow("auf dem Ordner eines Benutzers eingehängt") << "%W/media/bert/Musik" << false;
     }
     void fehltNachEinhaengetabelle()
     {
@@ -583,10 +618,10 @@ private slots:
         const auto pfad = [&](const char* rel) { return w.filePath(QString::fromUtf8(rel)); };
         for (const char* o : { "media/anna/LEER", "media/anna/BIND", "media/anna/STICK/Musik", "media/anna/TEIL/Musik",
                                "run/media/bert/PLATTE", "mnt/leer", "mnt/platte", "daten2", "mit leer", "home/anna/Musik",
-                               "quelle" })
+                               "quelle", "media/R8P/Musik", "media/LEER8", "media/bert/Musik" })
             QVERIFY(QDir().mkpath(pfad(o)));
         for (const char* d : { "media/anna/ALT/Unterwegs/alt.mp3", "run/media/bert/USB/alt.mp3", "mnt/archiv/Notiz.txt",
-                               "daten/alt.txt", "daten-nicht/a.txt" })
+                               "daten/alt.txt", "daten-nicht/a.txt", "media/ALT8/index.kdx" })
             DateiSchreiben(pfad(d), "alt");
         QVERIFY(QFile::link(pfad("media/anna/ALT"), pfad("home/anna/stick")));
 
@@ -603,6 +638,8 @@ private slots:
         zeile("run/media/bert/PLATTE", "/", "ext4 /dev/sdc1 rw");
         zeile("mnt/platte", "/", "tmpfs tmpfs rw");
         zeile("daten2", "/", "ext4 /dev/sdd1 rw");
+        zeile("media/R8P", "/", "vfat /dev/sdf1 rw");
+        zeile("media/bert", "/", "vfat /dev/sdg1 rw");
         const QByteArray fstab = QByteArray("# <Gerät> <Ort> <Typ> <Optionen> <dump> <pass>\n"
                                             "UUID=1234 / ext4 errors=remount-ro 0 1\n"
                                             "UUID=5678 none swap sw 0 0\n")
@@ -620,28 +657,41 @@ private slots:
         QTEST(fehlt, "fehlt");
     }
 
-    // Ein echtes Dateisystem auf dem Platz (nur als root): eingehängt zählt
-    // es, auch leer, auch ein leerer Ordner per bind; ausgehängt fehlt das
-    // Medium, auch wenn inzwischen etwas in seinem Ordner liegt.
+    // Ein echtes Dateisystem auf dem Platz (nur als root), unter dem Ordner
+    // eines Benutzers und direkt unter /media: eingehängt zählt es, auch
+    // leer, auch ein leerer Ordner per bind; ausgehängt fehlt das Medium, auch
+    // wenn inzwischen etwas in seinem Ordner liegt. Ein Stand der Laufwerke
+    // sieht auf dem Platz dasselbe Medium, eingelegt oder nicht. Lässt sich
+    // die Tabelle nicht lesen, gilt, was stat sagt.
     void fehltMitEchtemEinhaengen_data()
     {
+        QTest::addColumn<QString>("ort");
         QTest::addColumn<bool>("bind");
         QTest::addColumn<bool>("aushängen");
         QTest::addColumn<bool>("rest");
+        QTest::addColumn<bool>("ohneTabelle");
         QTest::addColumn<bool>("fehlt");
-        QTest::newRow("tmpfs eingehängt, leer") << false << false << false << false;
-        QTest::newRow("tmpfs ausgehängt, Ordner leer") << false << true << false << true;
-        QTest::newRow("tmpfs ausgehängt, Ordner hält eine Datei") << false << true << true << true;
-        QTest::newRow("leerer Ordner per bind eingehängt") << true << false << false << false;
-        QTest::newRow("bind ausgehängt, Ordner hält eine Datei") << true << true << true << true;
+        for (const char* ort : { "media/anna/STICK", "media/R8P" }) {
+            const auto zeile = [&](const char* was) -> QTestData& { return QTest::addRow("%s: %s", ort, was) << QString::fromLatin1(ort); };
+            zeile("tmpfs eingehängt, leer") << false << false << false << false << false;
+            zeile("tmpfs ausgehängt, Ordner leer") << false << true << false << false << true;
+            zeile("tmpfs ausgehängt, Ordner hält eine Datei") << false << true << true << false << true;
+            zeile("leerer Ordner per bind eingehängt") << true << false << false << false << false;
+            zeile("bind ausgehängt, Ordner hält eine Datei") << true << true << true << false << true;
+            zeile("Tabelle nicht lesbar, tmpfs eingehängt") << false << false << false << true << false;
+            zeile("Tabelle nicht lesbar, tmpfs ausgehängt") << false << true << false << true << true;
+        }
     }
     void fehltMitEchtemEinhaengen()
     {
+        QFETCH(QString, ort);
         QFETCH(bool, bind);
         QFETCH(bool, aushängen);
         QFETCH(bool, rest);
+        QFETCH(bool, ohneTabelle);
+        QFETCH(bool, fehlt);
         QTemporaryDir w;
-        const QString platz = w.filePath(QStringLiteral("media/anna/STICK"));
+        const QString platz = w.filePath(ort);
         QVERIFY(QDir().mkpath(platz));
         QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("leer"))));
         TestEinhängung medium;
@@ -652,10 +702,21 @@ private slots:
         // Was ein anderes Programm unter dem leeren Platz hinterließ.
         if (rest)
             DateiSchreiben(platz + QStringLiteral("/Unterwegs/alt.mp3"), "alt");
+        if (ohneTabelle)
+            EinhängequellenSetzen(w.filePath(QStringLiteral("gibt-es-nicht")), {});
         WechselmedienWurzelSetzen(w.path());
-        const bool fehlt = WechselmediumFehlt(platz + QStringLiteral("/Unterwegs"));
+        const bool fehltJetzt = WechselmediumFehlt(platz + QStringLiteral("/Unterwegs"));
+        const QString platzJetzt = WechselmediumPlatz(platz + QStringLiteral("/Unterwegs/a.mp3"));
+        const LaufwerkInfo info = Laufwerkstand().Einordnen(platz + QStringLiteral("/Unterwegs/a.mp3"));
         WechselmedienWurzelSetzen({});
-        QTEST(fehlt, "fehlt");
+        EinhängequellenSetzen({}, {});
+        QCOMPARE(fehltJetzt, fehlt);
+        QCOMPARE(platzJetzt, platz);
+        if (!ohneTabelle) {
+            QCOMPARE(info.laufwerk, platz);
+            QCOMPARE(info.eingehängt, !fehlt);
+            QVERIFY(info.wechselmedium);
+        }
     }
 
     // Die Tabelle wird einmal gelesen und behalten; Bezeichnung und Kennung
