@@ -1,5 +1,7 @@
 #include "formats/JournalOrdner.h"
 
+#include "common/DateiVerschieben.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -94,6 +96,11 @@ std::vector<Platz>::const_iterator PassenderPlatz(const std::vector<Platz>& plä
 
 Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
 {
+    // Liegt der Datenordner auf einem Medium, das fehlt, stünde unter dessen
+    // leerem Platz nur ein Ordner der Systemplatte: wie jeder Schreiber des
+    // Datenordners legt das Journal dort nichts an und öffnet nichts.
+    if (const int e = ZielLaufwerkPrüfen(journal))
+        return anlegen ? FehlerAusErrno(e) : Fehler();
     const QByteArray name = QFile::encodeName(journal);
     ordner_.fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (ordner_.fd >= 0 || errno != ENOENT)

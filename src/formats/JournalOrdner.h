@@ -47,7 +47,9 @@ class JournalOrdner {
 public:
     // anlegen: fehlt der Ordner, wird er angelegt und sein Name auf die
     // Platte gebracht (misslingt das, geht er wieder, und der Fehler kommt
-    // zurück); sonst gibt es ohne Ordner nichts zu tun (da()).
+    // zurück); sonst gibt es ohne Ordner nichts zu tun (da()). Auf einem
+    // Medium, das fehlt, gibt es keinen Ordner: anlegen scheitert dann mit
+    // Fehler 68, ohne anlegen ist nichts zu tun.
     Fehler öffnen(const QString& journal, bool anlegen);
 
     // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis das

@@ -7,6 +7,7 @@
 #include "formats/JournalEintrag.h"
 #include "formats/JournalOrdner.h"
 #include "formats/SicherSchreiben.h"
+#include "platform/Laufwerke.h"
 
 #include <QFile>
 
@@ -372,6 +373,9 @@ JournalProtokoll InsProtokoll(Programm& p)
 // zurückgespielt, nur in den Ordner des Journals beiseitegelegt.
 void FrüheresJournalBeiseitelegen(Programm& p, const QString& journal)
 {
+    // Auf einem Medium, das fehlt, ist es nicht das Journal des Programms.
+    if (WechselmediumFehlt(p.datenOrdner))
+        return;
     const QString früher = p.datenOrdner + QStringLiteral("/schreibjournal");
     const QByteArray name = QFile::encodeName(früher);
     const Fd fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
