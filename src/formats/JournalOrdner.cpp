@@ -228,6 +228,13 @@ void JournalOrdner::leeren(int fd, qint64 länge)
     }
 }
 
+void JournalOrdner::entfernen(const QByteArray& platzName)
+{
+    // Misslingt es, bleibt der Eintrag, und das nächste Nachholen findet die
+    // Datei schon alt oder neu.
+    ::unlinkat(ordner_.fd, platzName.constData(), 0);
+}
+
 QString JournalOrdner::beiseitelegen(const QByteArray& platzName)
 {
     for (int n = 1; n < 100000; ++n) {
@@ -291,35 +298,42 @@ bool JournalOrdner::platzLesen(Platz& platz)
         platz.unbrauchbar = Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
         return true;
     }
-    if (st.st_nlink != 1) {
+    eintragLesen(fd.fd, st, platz);
+    // Ohne Eintrag wäre er frei oder zu leeren: beides schriebe in die Datei
+    // unter ihrem anderen Namen.
+    platz.mehrereNamen = st.st_nlink != 1;
+    if (platz.mehrereNamen && !platz.eintrag && platz.unbrauchbar.isEmpty())
         platz.unbrauchbar
             = QStringLiteral("ein harter Verweis: die Datei hat ") + QString::number(st.st_nlink) + QStringLiteral(" Namen");
-        return true;
-    }
+    return true;
+}
+
+// Liest den Eintrag einer gewöhnlichen Datei, wenn sie einen hält.
+void JournalOrdner::eintragLesen(int fd, const struct stat& st, Platz& platz)
+{
     platz.größe = qint64(st.st_size);
     // Größer als jeder Eintrag, den ein Schreiber macht: ungelesen, damit
     // ein Platz von Gigabytes weder Speicher noch Zeit kostet.
     if (st.st_size > größterEintrag) {
         platz.unbrauchbar = QStringLiteral("größer als jeder Eintrag: ") + QString::number(qint64(st.st_size))
             + QStringLiteral(" Bytes");
-        return true;
+        return;
     }
     // Meist ist er leer: dann genügt die Kennung.
     char kennung[4] = {};
-    const ssize_t gelesen = ::pread(fd.fd, kennung, sizeof kennung, 0);
+    const ssize_t gelesen = ::pread(fd, kennung, sizeof kennung, 0);
     if (gelesen < 0) {
         platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
-        return true;
+        return;
     }
     if (!BeginntEintrag(QByteArrayView(kennung, gelesen)))
-        return true;
+        return;
     QByteArray inhalt(qsizetype(st.st_size), Qt::Uninitialized);
-    if (!AllesLesenAn(fd.fd, inhalt.data(), inhalt.size(), 0)) {
+    if (!AllesLesenAn(fd, inhalt.data(), inhalt.size(), 0)) {
         platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
-        return true;
+        return;
     }
     platz.eintrag = EintragLesen(inhalt, &platz.befund);
-    return true;
 }
 
 } // namespace journal

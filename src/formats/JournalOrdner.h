@@ -4,8 +4,12 @@
 // einem Eintrag, das Leeren und das Beiseitelegen. Für SchreibJournal.cpp.
 //
 // Ein Platz wird nie durch einen anderen Namen beschrieben: ein Verweis, ein
-// Ordner, eine Pipe, eine Datei mit mehr als einem Namen (ein harter
-// Verweis) oder ein Platz, der sich nicht lesen lässt, ist unbrauchbar.
+// Ordner, eine Pipe oder ein Platz, der sich nicht lesen lässt, ist
+// unbrauchbar. Eine Datei mit mehr als einem Namen (ein harter Verweis, etwa
+// aus einer Sicherung des Datenordners) wird gelesen und ihr Eintrag
+// nachgeholt, denn das schreibt nur in die Mediendatei; beschrieben oder
+// geleert wird sie nie: erledigt geht nur ihr Name, und ohne Eintrag ist
+// sie unbrauchbar.
 #include "formats/JournalEintrag.h"
 
 #include <QByteArray>
@@ -32,6 +36,7 @@ struct Platz {
     // Was an Bytes eines Eintrags lag, der keiner ist; Gut: keiner.
     Lesebefund befund = Lesebefund::Gut;
     qint64 größe = 0; // Bytes des Platzes
+    bool mehrereNamen = false; // die Datei hat noch einen Namen: nie beschreiben
     bool frei() const { return !eintrag && unbrauchbar.isEmpty(); }
 };
 
@@ -85,6 +90,10 @@ public:
     void leeren(const QByteArray& platzName, qint64 länge);
     static void leeren(int fd, qint64 länge);
 
+    // Ein erledigter Eintrag in einem Platz mit mehr als einem Namen: nur
+    // dieser Name geht, die Datei bleibt unter dem anderen, wie sie ist.
+    void entfernen(const QByteArray& platzName);
+
     // Ein Eintrag (oder Platz), der nie wieder zurückgespielt wird, aber
     // bleibt; sein neuer Name, leer, wenn das Umbenennen misslang.
     QString beiseitelegen(const QByteArray& platzName);
@@ -92,6 +101,7 @@ public:
 private:
     Fehler platzNamen(std::vector<QByteArray>& namen);
     bool platzLesen(Platz& platz);
+    void eintragLesen(int fd, const struct stat& st, Platz& platz);
 
     Fd ordner_;
     Fd sperre_;

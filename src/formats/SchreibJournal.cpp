@@ -79,8 +79,15 @@ Fehler EinträgeNachholen(JournalOrdner& j, std::vector<Platz>& plätze,
         QString zeile = a.zeile;
         switch (a.art) {
         case Nachgeholt::Erledigt:
-            j.leeren(platz.name, platz.eintrag->länge);
-            platz.eintrag.reset();
+            // Ein Platz mit einem zweiten Namen wird nicht geleert: die Nullen
+            // stünden auch unter dem anderen Namen.
+            if (platz.mehrereNamen) {
+                j.entfernen(platz.name);
+                platz.name.clear();
+            } else {
+                j.leeren(platz.name, platz.eintrag->länge);
+                platz.eintrag.reset();
+            }
             break;
         case Nachgeholt::Beiseite: {
             // Misslingt das Umbenennen, bleibt der Platz belegt, und der
@@ -99,7 +106,7 @@ Fehler EinträgeNachholen(JournalOrdner& j, std::vector<Platz>& plätze,
         if (protokoll && !zeile.isEmpty())
             protokoll(zeile);
     }
-    // Beiseitegelegte Plätze gibt es nicht mehr.
+    // Beiseitegelegte und entfernte Plätze gibt es nicht mehr.
     std::erase_if(plätze, [](const Platz& p) { return p.name.isEmpty(); });
     return erster;
 }

@@ -95,6 +95,65 @@ private slots:
             PlatzOhneEintragPrüfen(art, grund);
     }
 
+    // Ein Eintrag, dessen Platz einen zweiten Namen hat (eine Sicherung des
+    // Datenordners mit harten Verweisen), wird gelesen und nachgeholt: das
+    // schreibt nur in die Mediendatei, und das Protokoll nennt sie. Danach
+    // geht nur sein Name; unter dem zweiten steht der Eintrag unverändert,
+    // nicht mit Nullen überschrieben. Ein verfälschter Eintrag dort wird nicht
+    // geleert, sondern ungelesen beiseitegelegt.
+    void eintragMitZweitemNamen_data()
+    {
+        QTest::addColumn<QString>("wann");
+        QTest::newRow("beim Start") << "start";
+        QTest::newRow("vor dem nächsten Schreiben derselben Datei") << "schreiben";
+        QTest::newRow("verfälschter Eintrag") << "verfaelscht";
+    }
+    void eintragMitZweitemNamen()
+    {
+        QFETCH(QString, wann);
+        Lage l;
+        const QByteArray gemischt = Unterbrechen(l, l.pfad, false, 100, QByteArray(3000, 'n'));
+        QVERIFY(gemischt != l.alt);
+        const QString platz = l.journal + "/offen-1";
+        if (wann == "verfaelscht") {
+            QByteArray eintrag = Inhalt(platz);
+            eintrag[eintrag.size() / 2] = char(eintrag[eintrag.size() / 2] ^ 0x20);
+            QVERIFY(Anlegen(platz, eintrag));
+        }
+        const QByteArray eintrag = Inhalt(platz);
+        const QString sicherung = l.ordner.filePath("sicherung-offen-1");
+        QVERIFY(::link(QFile::encodeName(platz).constData(), QFile::encodeName(sicherung).constData()) == 0);
+
+        if (wann == "schreiben") {
+            // Das Schreiben holt den Eintrag seiner Datei selbst nach, bevor es liest.
+            const OrtSchreibenErgebnis e = DirektSchreiben(l.journal, l.pfad, 10, "XY");
+            QVERIFY2(!e, qPrintable(OrtSchreibenMeldung("ID3v2", l.pfad, e, {})));
+            QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(10, 2, "XY"));
+        } else {
+            QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        }
+        QCOMPARE(Inhalt(sicherung), eintrag);
+        if (wann == "verfaelscht") {
+            QCOMPARE(Inhalt(l.pfad), gemischt);
+            QCOMPARE(l.protokoll,
+                QStringList { "Der Platz '" + platz
+                    + "' des Journals ist kein Eintrag (ein harter Verweis: die Datei hat 2 Namen) und wird ungelesen "
+                      "beiseitegelegt ('beiseite-1')" });
+            return;
+        }
+        if (wann == "start") {
+            QCOMPARE(Inhalt(l.pfad), l.alt);
+            QCOMPARE(l.protokoll.size(), 1);
+            QVERIFY2(l.protokoll[0].startsWith("Der abgebrochene Teil eines Speicherns der Datei '" + l.pfad
+                         + "' wurde zurückgenommen"),
+                qPrintable(l.protokoll[0]));
+            QVERIFY(!QFileInfo::exists(platz));
+        }
+        QVERIFY(l.einträge("beiseite-").isEmpty());
+        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+        QCOMPARE(Inhalt(sicherung), eintrag);
+    }
+
     // Eine Pipe als Platz hält das Nachholen beim Start nicht an (der Start
     // und der Tag-Editor rufen es, bevor sie etwas zeigen).
     void pipeHaeltDasNachholenNichtAn()
