@@ -121,11 +121,39 @@ Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
     return ordner_.fd >= 0 ? Fehler() : FehlerAusErrno(errno);
 }
 
+// Was unter dem Namen der Sperre steht, wenn es keine gewöhnliche Datei ist;
+// leer sonst (auch, wenn nichts dort steht).
+QString JournalOrdner::sperreFremd() const
+{
+    struct stat st {};
+    if (::fstatat(ordner_.fd, sperrName, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode))
+        return {};
+    return S_ISLNK(st.st_mode) ? QStringLiteral("ein Verweis") : Dateiart(st.st_mode, QStringLiteral("etwas anderes"));
+}
+
 Fehler JournalOrdner::sperren(bool warten)
 {
-    sperre_.fd = ::openat(ordner_.fd, sperrName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Eine Sperre, die keine gewöhnliche Datei ist, sperrte nichts oder hielte
+    // jedes Speichern auf.
+    if (const QString art = sperreFremd(); !art.isEmpty()) {
+        const QString name = beiseitelegen(sperrName);
+        if (name.isEmpty())
+            return { 75, QStringLiteral("Seine Sperre '") + QString::fromLatin1(sperrName) + QStringLiteral("' ist ")
+                    + art + QStringLiteral(" und lässt sich nicht beiseitelegen") };
+        sperreArt_ = art;
+        sperreBeiseite_ = name;
+    }
+    // Ohne zu warten und ohne Verweisen zu folgen, wie ein Platz.
+    sperre_.fd = ::openat(ordner_.fd, sperrName, O_RDWR | O_CREAT | platzÖffnen, 0600);
     if (sperre_.fd < 0)
         return FehlerAusErrno(errno);
+    // Seit dem Blick eben kann dort etwas anderes stehen.
+    struct stat st {};
+    if (::fstat(sperre_.fd, &st) != 0)
+        return FehlerAusErrno(errno, 75);
+    if (!S_ISREG(st.st_mode))
+        return { 75, QStringLiteral("Seine Sperre '") + QString::fromLatin1(sperrName) + QStringLiteral("' ist ")
+                + Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei")) };
     if (::flock(sperre_.fd, LOCK_EX | (warten ? 0 : LOCK_NB)) != 0) {
         if (errno == EWOULDBLOCK && !warten)
             belegt_ = true;
@@ -138,7 +166,7 @@ Fehler JournalOrdner::sperren(bool warten)
 bool JournalOrdner::einträgeDa()
 {
     std::vector<QByteArray> namen;
-    if (platzNamen(namen))
+    if (platzNamen(namen) || !sperreFremd().isEmpty())
         return true;
     for (const QByteArray& n : namen) {
         const Fd fd(::openat(ordner_.fd, n.constData(), O_RDONLY | platzÖffnen));

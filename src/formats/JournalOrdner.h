@@ -58,12 +58,21 @@ public:
     Fehler öffnen(const QString& journal, bool anlegen);
 
     // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis das
-    // erste fertig ist (warten), oder sieht es belegt().
+    // erste fertig ist (warten), oder sieht es belegt(). Ist die Sperre keine
+    // gewöhnliche Datei (ein Verweis, ein Ordner, eine Pipe …), wird sie wie
+    // ein Platz, der kein Eintrag ist, beiseitegelegt (sperreBeiseite()), und
+    // eine neue entsteht; geht das nicht, kommt ein Fehler zurück, der sie
+    // nennt.
     Fehler sperren(bool warten);
+    // Was die beiseitegelegte Sperre war ("ein Verweis") und ihr neuer Name;
+    // leer, wenn keine beiseitegelegt wurde.
+    const QString& sperreArt() const { return sperreArt_; }
+    const QString& sperreBeiseite() const { return sperreBeiseite_; }
 
     // Ob ein Platz etwas zu tun gibt, ohne Sperre nur an der Kennung gesehen:
     // meist keiner, und dann gibt es nichts nachzuholen. Ein Platz, der kein
-    // Eintrag sein kann, gibt zu tun (er wird beiseitegelegt).
+    // Eintrag sein kann, gibt zu tun (er wird beiseitegelegt), ebenso eine
+    // Sperre, die keine gewöhnliche Datei ist.
     bool einträgeDa();
 
     bool da() const { return ordner_.fd >= 0; }
@@ -100,12 +109,15 @@ public:
 
 private:
     Fehler platzNamen(std::vector<QByteArray>& namen);
+    QString sperreFremd() const;
     bool platzLesen(Platz& platz);
     void eintragLesen(int fd, const struct stat& st, Platz& platz);
 
     Fd ordner_;
     Fd sperre_;
     bool belegt_ = false;
+    QString sperreArt_;
+    QString sperreBeiseite_;
 };
 
 } // namespace journal

@@ -359,6 +359,10 @@ NachholStand Nachholen(const QString& journal, const QString* nurDatei, const Jo
         return {};
     if (const Fehler f = j.sperren(false))
         return gescheitert(f);
+    if (protokoll && !j.sperreBeiseite().isEmpty())
+        protokoll(QStringLiteral("Die Sperre ") + PlatzGenannt(journal, "sperre")
+            + QStringLiteral(" des Journals ist keine gewöhnliche Datei (") + j.sperreArt()
+            + QStringLiteral(") und wird beiseitegelegt ('") + j.sperreBeiseite() + QStringLiteral("')"));
     if (j.belegt())
         return {};
     std::vector<Platz> plätze;

@@ -9,6 +9,7 @@
 #include "JournalLage.h"
 #include "SchreibPruefung.h"
 
+#include "common/Protokoll.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/JournalEintrag.h"
 #include "support/TestUmgebung.h"
@@ -93,6 +94,35 @@ private slots:
             QVERIFY2(OhneRoot([&] { PlatzOhneEintragPrüfen(art, grund); }), "ohne die Rechte von root");
         else
             PlatzOhneEintragPrüfen(art, grund);
+    }
+
+    // Steht unter dem Namen der Sperre keine gewöhnliche Datei, wird sie wie
+    // ein Platz, der kein Eintrag ist, beiseitegelegt (mit einer Zeile im
+    // Protokoll, die sie nennt), eine neue entsteht, und das Speichern geht;
+    // das Ziel eines Verweises bleibt unberührt. Lässt sie sich nicht
+    // beiseitelegen (das Journal ist schreibgeschützt), nennt die Meldung das
+    // Journal, nicht die Datei.
+    void sperreIstKeineDatei_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("genannt");
+        QTest::addColumn<bool>("schreibgeschützt");
+        QTest::newRow("Verweis auf eine Datei") << "verweis" << "ein Verweis" << false;
+        QTest::newRow("Verweis ins Leere") << "insLeere" << "ein Verweis" << false;
+        QTest::newRow("Ordner") << "ordner" << "ein Ordner" << false;
+        QTest::newRow("Pipe") << "pipe" << "eine Pipe" << false;
+        QTest::newRow("Verweis, das Journal schreibgeschützt") << "verweis" << "ein Verweis" << true;
+    }
+    void sperreIstKeineDatei()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, genannt);
+        QFETCH(bool, schreibgeschützt);
+        // Einen Ordner, in den sein Besitzer nicht schreiben darf, beschreibt root doch.
+        if (schreibgeschützt)
+            QVERIFY2(OhneRoot([&] { SperreIstKeineDateiPrüfen(art, genannt, true); }), "ohne die Rechte von root");
+        else
+            SperreIstKeineDateiPrüfen(art, genannt, false);
     }
 
     // Ein Eintrag, dessen Platz einen zweiten Namen hat (eine Sicherung des
@@ -323,6 +353,67 @@ private slots:
     }
 
 private:
+    static void SperreIstKeineDateiPrüfen(const QString& art, const QString& genannt, bool schreibgeschützt)
+    {
+        TestUmgebung u;
+        u.p.datenOrdner = u.pfad("daten");
+        u.p.protokoll.ProtokollStatus = 1;
+        const QByteArray audio = Audio(5000, 1);
+        const QString a = u.datei("a.mp3", audio + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
+        const QByteArray alt = Inhalt(a);
+        const QString ziel = u.datei("ziel.txt", "eine Datei des Benutzers");
+        const QString journal = SchreibJournalPfad(u.p);
+        QVERIFY(QDir().mkpath(journal));
+        const QString sperre = journal + "/sperre";
+        const QByteArray name = QFile::encodeName(sperre);
+        if (art == "verweis")
+            QVERIFY(QFile::link(ziel, sperre));
+        else if (art == "insLeere")
+            QVERIFY(QFile::link(u.pfad("fort"), sperre));
+        else if (art == "ordner")
+            QVERIFY(QDir().mkpath(sperre));
+        else
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        const QByteArray ordner = QFile::encodeName(journal);
+        if (schreibgeschützt)
+            QVERIFY(::chmod(ordner.constData(), 0500) == 0);
+        const auto aufheben = qScopeGuard([&] { ::chmod(ordner.constData(), 0700); });
+        TagEditorZustand editor;
+        EditorAufDatei(u.p, editor, a);
+
+        QString meldung;
+        const bool gespeichert = Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung);
+        QCOMPARE(Inhalt(ziel), QByteArray("eine Datei des Benutzers"));
+        QFile log(u.p.datenOrdner + "/log.txt");
+        const QString protokoll = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        if (schreibgeschützt) {
+            QVERIFY(!gespeichert);
+            QCOMPARE(meldung,
+                "Das Schreibjournal '" + journal + "' ist nicht lesbar: Seine Sperre 'sperre' ist " + genannt
+                    + " und lässt sich nicht beiseitelegen (Fehler 75). Der TAG der Datei '" + a
+                    + "' wurde nicht gespeichert.");
+            QCOMPARE(Inhalt(a), alt);
+            QVERIFY(QFileInfo(sperre).isSymLink());
+            return;
+        }
+        QVERIFY2(gespeichert, qPrintable(meldung));
+        QCOMPARE(Inhalt(a), audio + Id3v1Block("Neu"));
+        QCOMPARE(protokoll,
+            "SchreibJournalNachholen: Die Sperre '" + sperre + "' des Journals ist keine gewöhnliche Datei (" + genannt
+                + ") und wird beiseitegelegt ('beiseite-1') 24.12.2003 10:00:00\r\n");
+        const QFileInfo beiseite(journal + "/beiseite-1");
+        QVERIFY(beiseite.exists() || beiseite.isSymLink());
+        QCOMPARE(beiseite.isSymLink(), art == "verweis" || art == "insLeere");
+        const QFileInfo neu(sperre);
+        QVERIFY(neu.isFile() && !neu.isSymLink());
+        // Das nächste Speichern geht ohne ein Wort.
+        EditorAufDatei(u.p, editor, a);
+        QVERIFY2(Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neuer"), meldung), qPrintable(meldung));
+        QCOMPARE(Inhalt(a), audio + Id3v1Block("Neuer"));
+        QVERIFY(log.seek(0));
+        QCOMPARE(QString::fromUtf8(log.readAll()), protokoll);
+    }
+
     static void JournalOrdnerNichtLesbarPrüfen()
     {
         TestUmgebung u;
