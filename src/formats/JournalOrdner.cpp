@@ -9,6 +9,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,7 +93,23 @@ std::vector<Platz>::const_iterator PassenderPlatz(const std::vector<Platz>& plä
     return bester;
 }
 
+std::mutex hakenSperre;
+std::function<void(int, const QByteArray&)> platzBelegenHaken;
+
+// Eine Kopie: ein Test darf den Haken tauschen, während ein Thread ihn ruft.
+std::function<void(int, const QByteArray&)> PlatzBelegenHaken()
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    return platzBelegenHaken;
+}
+
 } // namespace
+
+void PlatzBelegenHakenSetzen(std::function<void(int, const QByteArray&)> haken)
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    platzBelegenHaken = std::move(haken);
+}
 
 Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
 {
@@ -200,6 +217,8 @@ Fehler JournalOrdner::platzBelegen(const std::vector<Platz>& plätze, qint64 n, 
     platz.neu = frei == plätze.end();
     if (!platz.neu) {
         platz.name = frei->name;
+        if (const auto haken = PlatzBelegenHaken())
+            haken(ordner_.fd, platz.name);
         platz.fd.fd = ::openat(ordner_.fd, platz.name.constData(), O_RDWR | platzÖffnen);
     } else {
         platz.name = QByteArray(platzVorsilbe) + QByteArray::number(NeueNummer(plätze));

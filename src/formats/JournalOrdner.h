@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct BelegterPlatz {
     QByteArray name;
     bool neu = false; // eben angelegt
 };
+
+// Für Tests: wird gerufen, bevor ein freier Platz zum Belegen geöffnet wird,
+// mit dem Ordner des Journals und dem Namen des Platzes: was ein anderes
+// Programm zwischen dem Lesen der Plätze und dem Belegen unter den Namen
+// legt. Ein leerer Haken ruft nichts.
+void PlatzBelegenHakenSetzen(std::function<void(int ordnerFd, const QByteArray& platzName)> haken);
 
 class JournalOrdner {
 public:

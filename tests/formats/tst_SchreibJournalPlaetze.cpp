@@ -12,6 +12,7 @@
 #include "common/Protokoll.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/JournalEintrag.h"
+#include "formats/JournalOrdner.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -182,6 +183,49 @@ private slots:
         QVERIFY(l.einträge("beiseite-").isEmpty());
         QVERIFY(JournalWirkungslos(l.journal, l.pfad));
         QCOMPARE(Inhalt(sicherung), eintrag);
+    }
+
+    // Zwischen dem Lesen der Plätze und dem Belegen legt ein anderes Programm
+    // eine Datei des Benutzers unter den Namen des freien Platzes: als harten
+    // Verweis oder als Verweis. Das Schreiben nimmt den Platz nicht (sonst
+    // stünde der Eintrag in der Datei des Benutzers, danach Nullen), scheitert
+    // und lässt die Mediendatei, wie sie ist.
+    void platzVorDemBelegenErsetzt_data()
+    {
+        QTest::addColumn<bool>("hart");
+        QTest::newRow("harter Verweis auf eine Datei des Benutzers") << true;
+        QTest::newRow("Verweis auf eine Datei des Benutzers") << false;
+    }
+    void platzVorDemBelegenErsetzt()
+    {
+        QFETCH(bool, hart);
+        Lage l;
+        // Ein erstes Schreiben hinterlässt den freien Platz "offen-1".
+        QVERIFY(!Schreiben(l.journal, l.pfad, false, 100, QByteArray(3000, 'a')));
+        QCOMPARE(l.einträge("offen-"), QStringList { "offen-1" });
+        const QByteArray vorher = Inhalt(l.pfad);
+        const QString ziel = l.stick + "/ziel";
+        const QByteArray zielInhalt = Muster(6000, 3);
+        QVERIFY(Anlegen(ziel, zielInhalt));
+        const QByteArray zielName = QFile::encodeName(ziel);
+        int ersetzt = 0;
+        journal::PlatzBelegenHakenSetzen([&](int ordner, const QByteArray& platz) {
+            ++ersetzt;
+            if (::unlinkat(ordner, platz.constData(), 0) != 0)
+                return;
+            if (hart)
+                ::linkat(AT_FDCWD, zielName.constData(), ordner, platz.constData(), 0);
+            else
+                ::symlinkat(zielName.constData(), ordner, platz.constData());
+        });
+        const auto zurück = qScopeGuard([] { journal::PlatzBelegenHakenSetzen({}); });
+
+        const OrtSchreibenErgebnis e = DirektSchreiben(l.journal, l.pfad, 100, QByteArray(3000, 'b'));
+        QCOMPARE(ersetzt, 1);
+        QCOMPARE(Inhalt(ziel), zielInhalt);
+        QCOMPARE(Inhalt(l.pfad), vorher);
+        QCOMPARE(e.art, OrtSchreibenFehlschlag::Fehler);
+        QCOMPARE(e.fehler.nummer, 75);
     }
 
     // Eine Pipe als Platz hält das Nachholen beim Start nicht an (der Start
