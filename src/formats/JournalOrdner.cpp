@@ -18,7 +18,6 @@ namespace journal {
 
 namespace {
 
-constexpr char sperrName[] = "sperre";
 // Plätze werden ohne Verweisen zu folgen und ohne zu warten geöffnet: eine
 // Pipe unter dem Namen eines Platzes hielte sonst den Start auf.
 constexpr int platzÖffnen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;

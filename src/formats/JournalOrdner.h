@@ -23,6 +23,7 @@ namespace journal {
 
 inline constexpr char platzVorsilbe[] = "offen-";
 inline constexpr char beiseiteVorsilbe[] = "beiseite-";
+inline constexpr char sperrName[] = "sperre";
 
 struct Platz {
     QByteArray name;

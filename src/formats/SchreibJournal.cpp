@@ -360,7 +360,7 @@ NachholStand Nachholen(const QString& journal, const QString* nurDatei, const Jo
     if (const Fehler f = j.sperren(false))
         return gescheitert(f);
     if (protokoll && !j.sperreBeiseite().isEmpty())
-        protokoll(QStringLiteral("Die Sperre ") + PlatzGenannt(journal, "sperre")
+        protokoll(QStringLiteral("Die Sperre ") + PlatzGenannt(journal, sperrName)
             + QStringLiteral(" des Journals ist keine gewöhnliche Datei (") + j.sperreArt()
             + QStringLiteral(") und wird beiseitegelegt ('") + j.sperreBeiseite() + QStringLiteral("')"));
     if (j.belegt())
