@@ -107,15 +107,15 @@ int main(int argc, char** argv)
         if (m == 7 || m == 9)
             continue;
         qint32 zeilen = 0;
-        const quint64 gelesen = EinhängetabelleGelesen();
+        const quint64 gefragt = EinhängetabelleGefragt();
         const double ms = Messen(sp.p, m, 5, zeilen);
         std::printf("  %d %-72s %8.1f ms  %7d Zeilen\n", m, qPrintable(namen[m]), ms, zeilen);
         if (m == 5) {
-            // Fünf Durchgänge: fünfmal gelesen.
+            // Fünf Durchgänge: fünfmal gefragt.
             qint32 fehlend = 0;
             const double stat = StatMessen(sp.p, fehlend);
-            std::printf("    stat() derselben %d Pfade: %.1f ms, Verhältnis %.2f× (Ziel ≤ 5×); Einhängetabelle %llu× gelesen\n",
-                fehlend, stat, ms / stat, static_cast<unsigned long long>(EinhängetabelleGelesen() - gelesen));
+            std::printf("    stat() derselben %d Pfade: %.1f ms, Verhältnis %.2f× (Ziel ≤ 5×); Einhängetabelle %llu× gefragt\n",
+                fehlend, stat, ms / stat, static_cast<unsigned long long>(EinhängetabelleGefragt() - gefragt));
         }
     }
 

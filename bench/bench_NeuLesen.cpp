@@ -74,14 +74,14 @@ int main(int argc, char** argv)
         prüfsumme += MitTagLibLesen(QFile::encodeName(pfad));
 #endif
     QList<double> eigene, fremde;
-    quint64 lesungen = 0;
+    quint64 anfragen = 0;
     for (int d = 0; d < durchläufe; ++d) {
-        const quint64 vorher = EinhängetabelleGelesen();
+        const quint64 vorher = EinhängetabelleGefragt();
         QElapsedTimer uhr;
         uhr.start();
         DateiInfosNeuLesen(s.p);
         eigene << double(uhr.nsecsElapsed()) / 1e3 / anzahl;
-        lesungen = EinhängetabelleGelesen() - vorher;
+        anfragen = EinhängetabelleGefragt() - vorher;
 #ifdef BENCH_MIT_TAGLIB
         uhr.restart();
         for (const QString& pfad : pfade)
@@ -94,8 +94,8 @@ int main(int argc, char** argv)
 
     const double eigen = Median(eigene);
     std::printf("%d Dateien (jede dritte mit Bild), Median aus %d Durchläufen, warmer Cache\n", anzahl, durchläufe);
-    std::printf("Datei-Infos neu lesen:                 %8.1f µs je Datei (Einhängetabelle %llu× je Durchgang)\n", eigen,
-        static_cast<unsigned long long>(lesungen));
+    std::printf("Datei-Infos neu lesen:                 %8.1f µs je Datei (Einhängetabelle %llu× gefragt je Durchgang)\n", eigen,
+        static_cast<unsigned long long>(anfragen));
 #ifdef BENCH_MIT_TAGLIB
     const double fremd = Median(fremde);
     std::printf("TagLib, Tags und Eigenschaften:        %8.1f µs je Datei\n", fremd);

@@ -1,5 +1,7 @@
 #include "formats/JournalOrdner.h"
 
+#include "common/DateiVerschieben.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +18,6 @@ namespace journal {
 
 namespace {
 
-constexpr char sperrName[] = "sperre";
 // Plätze werden ohne Verweisen zu folgen und ohne zu warten geöffnet: eine
 // Pipe unter dem Namen eines Platzes hielte sonst den Start auf.
 constexpr int platzÖffnen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -90,10 +92,31 @@ std::vector<Platz>::const_iterator PassenderPlatz(const std::vector<Platz>& plä
     return bester;
 }
 
+std::mutex hakenSperre;
+std::function<void(int, const QByteArray&)> platzBelegenHaken;
+
+// Eine Kopie: ein Test darf den Haken tauschen, während ein Thread ihn ruft.
+std::function<void(int, const QByteArray&)> PlatzBelegenHaken()
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    return platzBelegenHaken;
+}
+
 } // namespace
+
+void PlatzBelegenHakenSetzen(std::function<void(int, const QByteArray&)> haken)
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    platzBelegenHaken = std::move(haken);
+}
 
 Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
 {
+    // Liegt der Datenordner auf einem Medium, das fehlt, stünde unter dessen
+    // leerem Platz nur ein Ordner der Systemplatte: wie jeder Schreiber des
+    // Datenordners legt das Journal dort nichts an und öffnet nichts.
+    if (const int e = ZielLaufwerkPrüfen(journal))
+        return anlegen ? FehlerAusErrno(e) : Fehler();
     const QByteArray name = QFile::encodeName(journal);
     ordner_.fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (ordner_.fd >= 0 || errno != ENOENT)
@@ -114,11 +137,39 @@ Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
     return ordner_.fd >= 0 ? Fehler() : FehlerAusErrno(errno);
 }
 
+// Was unter dem Namen der Sperre steht, wenn es keine gewöhnliche Datei ist;
+// leer sonst (auch, wenn nichts dort steht).
+QString JournalOrdner::sperreFremd() const
+{
+    struct stat st {};
+    if (::fstatat(ordner_.fd, sperrName, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode))
+        return {};
+    return S_ISLNK(st.st_mode) ? QStringLiteral("ein Verweis") : Dateiart(st.st_mode, QStringLiteral("etwas anderes"));
+}
+
 Fehler JournalOrdner::sperren(bool warten)
 {
-    sperre_.fd = ::openat(ordner_.fd, sperrName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Eine Sperre, die keine gewöhnliche Datei ist, sperrte nichts oder hielte
+    // jedes Speichern auf.
+    if (const QString art = sperreFremd(); !art.isEmpty()) {
+        const QString name = beiseitelegen(sperrName);
+        if (name.isEmpty())
+            return { 75, QStringLiteral("Seine Sperre '") + QString::fromLatin1(sperrName) + QStringLiteral("' ist ")
+                    + art + QStringLiteral(" und lässt sich nicht beiseitelegen") };
+        sperreArt_ = art;
+        sperreBeiseite_ = name;
+    }
+    // Ohne zu warten und ohne Verweisen zu folgen, wie ein Platz.
+    sperre_.fd = ::openat(ordner_.fd, sperrName, O_RDWR | O_CREAT | platzÖffnen, 0600);
     if (sperre_.fd < 0)
         return FehlerAusErrno(errno);
+    // Seit dem Blick eben kann dort etwas anderes stehen.
+    struct stat st {};
+    if (::fstat(sperre_.fd, &st) != 0)
+        return FehlerAusErrno(errno, 75);
+    if (!S_ISREG(st.st_mode))
+        return { 75, QStringLiteral("Seine Sperre '") + QString::fromLatin1(sperrName) + QStringLiteral("' ist ")
+                + Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei")) };
     if (::flock(sperre_.fd, LOCK_EX | (warten ? 0 : LOCK_NB)) != 0) {
         if (errno == EWOULDBLOCK && !warten)
             belegt_ = true;
@@ -131,7 +182,7 @@ Fehler JournalOrdner::sperren(bool warten)
 bool JournalOrdner::einträgeDa()
 {
     std::vector<QByteArray> namen;
-    if (platzNamen(namen))
+    if (platzNamen(namen) || !sperreFremd().isEmpty())
         return true;
     for (const QByteArray& n : namen) {
         const Fd fd(::openat(ordner_.fd, n.constData(), O_RDONLY | platzÖffnen));
@@ -165,6 +216,8 @@ Fehler JournalOrdner::platzBelegen(const std::vector<Platz>& plätze, qint64 n, 
     platz.neu = frei == plätze.end();
     if (!platz.neu) {
         platz.name = frei->name;
+        if (const auto haken = PlatzBelegenHaken())
+            haken(ordner_.fd, platz.name);
         platz.fd.fd = ::openat(ordner_.fd, platz.name.constData(), O_RDWR | platzÖffnen);
     } else {
         platz.name = QByteArray(platzVorsilbe) + QByteArray::number(NeueNummer(plätze));
@@ -219,6 +272,13 @@ void JournalOrdner::leeren(int fd, qint64 länge)
             return;
         pos += n;
     }
+}
+
+void JournalOrdner::entfernen(const QByteArray& platzName)
+{
+    // Misslingt es, bleibt der Eintrag, und das nächste Nachholen findet die
+    // Datei schon alt oder neu.
+    ::unlinkat(ordner_.fd, platzName.constData(), 0);
 }
 
 QString JournalOrdner::beiseitelegen(const QByteArray& platzName)
@@ -284,35 +344,42 @@ bool JournalOrdner::platzLesen(Platz& platz)
         platz.unbrauchbar = Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
         return true;
     }
-    if (st.st_nlink != 1) {
+    eintragLesen(fd.fd, st, platz);
+    // Ohne Eintrag wäre er frei oder zu leeren: beides schriebe in die Datei
+    // unter ihrem anderen Namen.
+    platz.mehrereNamen = st.st_nlink != 1;
+    if (platz.mehrereNamen && !platz.eintrag && platz.unbrauchbar.isEmpty())
         platz.unbrauchbar
             = QStringLiteral("ein harter Verweis: die Datei hat ") + QString::number(st.st_nlink) + QStringLiteral(" Namen");
-        return true;
-    }
+    return true;
+}
+
+// Liest den Eintrag einer gewöhnlichen Datei, wenn sie einen hält.
+void JournalOrdner::eintragLesen(int fd, const struct stat& st, Platz& platz)
+{
     platz.größe = qint64(st.st_size);
     // Größer als jeder Eintrag, den ein Schreiber macht: ungelesen, damit
     // ein Platz von Gigabytes weder Speicher noch Zeit kostet.
     if (st.st_size > größterEintrag) {
         platz.unbrauchbar = QStringLiteral("größer als jeder Eintrag: ") + QString::number(qint64(st.st_size))
             + QStringLiteral(" Bytes");
-        return true;
+        return;
     }
     // Meist ist er leer: dann genügt die Kennung.
     char kennung[4] = {};
-    const ssize_t gelesen = ::pread(fd.fd, kennung, sizeof kennung, 0);
+    const ssize_t gelesen = ::pread(fd, kennung, sizeof kennung, 0);
     if (gelesen < 0) {
         platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
-        return true;
+        return;
     }
     if (!BeginntEintrag(QByteArrayView(kennung, gelesen)))
-        return true;
+        return;
     QByteArray inhalt(qsizetype(st.st_size), Qt::Uninitialized);
-    if (!AllesLesenAn(fd.fd, inhalt.data(), inhalt.size(), 0)) {
+    if (!AllesLesenAn(fd, inhalt.data(), inhalt.size(), 0)) {
         platz.unbrauchbar = QStringLiteral("nicht zu lesen: ") + FehlerText(FehlerAusErrno(errno, 57));
-        return true;
+        return;
     }
     platz.eintrag = EintragLesen(inhalt, &platz.befund);
-    return true;
 }
 
 } // namespace journal

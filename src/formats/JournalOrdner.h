@@ -4,13 +4,18 @@
 // einem Eintrag, das Leeren und das Beiseitelegen. Für SchreibJournal.cpp.
 //
 // Ein Platz wird nie durch einen anderen Namen beschrieben: ein Verweis, ein
-// Ordner, eine Pipe, eine Datei mit mehr als einem Namen (ein harter
-// Verweis) oder ein Platz, der sich nicht lesen lässt, ist unbrauchbar.
+// Ordner, eine Pipe oder ein Platz, der sich nicht lesen lässt, ist
+// unbrauchbar. Eine Datei mit mehr als einem Namen (ein harter Verweis, etwa
+// aus einer Sicherung des Datenordners) wird gelesen und ihr Eintrag
+// nachgeholt, denn das schreibt nur in die Mediendatei; beschrieben oder
+// geleert wird sie nie: erledigt geht nur ihr Name, und ohne Eintrag ist
+// sie unbrauchbar.
 #include "formats/JournalEintrag.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +23,7 @@ namespace journal {
 
 inline constexpr char platzVorsilbe[] = "offen-";
 inline constexpr char beiseiteVorsilbe[] = "beiseite-";
+inline constexpr char sperrName[] = "sperre";
 
 struct Platz {
     QByteArray name;
@@ -32,6 +38,7 @@ struct Platz {
     // Was an Bytes eines Eintrags lag, der keiner ist; Gut: keiner.
     Lesebefund befund = Lesebefund::Gut;
     qint64 größe = 0; // Bytes des Platzes
+    bool mehrereNamen = false; // die Datei hat noch einen Namen: nie beschreiben
     bool frei() const { return !eintrag && unbrauchbar.isEmpty(); }
 };
 
@@ -43,20 +50,37 @@ struct BelegterPlatz {
     bool neu = false; // eben angelegt
 };
 
+// Für Tests: wird gerufen, bevor ein freier Platz zum Belegen geöffnet wird,
+// mit dem Ordner des Journals und dem Namen des Platzes: was ein anderes
+// Programm zwischen dem Lesen der Plätze und dem Belegen unter den Namen
+// legt. Ein leerer Haken ruft nichts.
+void PlatzBelegenHakenSetzen(std::function<void(int ordnerFd, const QByteArray& platzName)> haken);
+
 class JournalOrdner {
 public:
     // anlegen: fehlt der Ordner, wird er angelegt und sein Name auf die
     // Platte gebracht (misslingt das, geht er wieder, und der Fehler kommt
-    // zurück); sonst gibt es ohne Ordner nichts zu tun (da()).
+    // zurück); sonst gibt es ohne Ordner nichts zu tun (da()). Auf einem
+    // Medium, das fehlt, gibt es keinen Ordner: anlegen scheitert dann mit
+    // Fehler 68, ohne anlegen ist nichts zu tun.
     Fehler öffnen(const QString& journal, bool anlegen);
 
     // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis das
-    // erste fertig ist (warten), oder sieht es belegt().
+    // erste fertig ist (warten), oder sieht es belegt(). Ist die Sperre keine
+    // gewöhnliche Datei (ein Verweis, ein Ordner, eine Pipe …), wird sie wie
+    // ein Platz, der kein Eintrag ist, beiseitegelegt (sperreBeiseite()), und
+    // eine neue entsteht; geht das nicht, kommt ein Fehler zurück, der sie
+    // nennt.
     Fehler sperren(bool warten);
+    // Was die beiseitegelegte Sperre war ("ein Verweis") und ihr neuer Name;
+    // leer, wenn keine beiseitegelegt wurde.
+    const QString& sperreArt() const { return sperreArt_; }
+    const QString& sperreBeiseite() const { return sperreBeiseite_; }
 
     // Ob ein Platz etwas zu tun gibt, ohne Sperre nur an der Kennung gesehen:
     // meist keiner, und dann gibt es nichts nachzuholen. Ein Platz, der kein
-    // Eintrag sein kann, gibt zu tun (er wird beiseitegelegt).
+    // Eintrag sein kann, gibt zu tun (er wird beiseitegelegt), ebenso eine
+    // Sperre, die keine gewöhnliche Datei ist.
     bool einträgeDa();
 
     bool da() const { return ordner_.fd >= 0; }
@@ -83,17 +107,25 @@ public:
     void leeren(const QByteArray& platzName, qint64 länge);
     static void leeren(int fd, qint64 länge);
 
+    // Ein erledigter Eintrag in einem Platz mit mehr als einem Namen: nur
+    // dieser Name geht, die Datei bleibt unter dem anderen, wie sie ist.
+    void entfernen(const QByteArray& platzName);
+
     // Ein Eintrag (oder Platz), der nie wieder zurückgespielt wird, aber
     // bleibt; sein neuer Name, leer, wenn das Umbenennen misslang.
     QString beiseitelegen(const QByteArray& platzName);
 
 private:
     Fehler platzNamen(std::vector<QByteArray>& namen);
+    QString sperreFremd() const;
     bool platzLesen(Platz& platz);
+    void eintragLesen(int fd, const struct stat& st, Platz& platz);
 
     Fd ordner_;
     Fd sperre_;
     bool belegt_ = false;
+    QString sperreArt_;
+    QString sperreBeiseite_;
 };
 
 } // namespace journal

@@ -7,6 +7,7 @@
 #include "formats/JournalEintrag.h"
 #include "formats/JournalOrdner.h"
 #include "formats/SicherSchreiben.h"
+#include "platform/Laufwerke.h"
 
 #include <QFile>
 
@@ -78,8 +79,15 @@ Fehler EinträgeNachholen(JournalOrdner& j, std::vector<Platz>& plätze,
         QString zeile = a.zeile;
         switch (a.art) {
         case Nachgeholt::Erledigt:
-            j.leeren(platz.name, platz.eintrag->länge);
-            platz.eintrag.reset();
+            // Ein Platz mit einem zweiten Namen wird nicht geleert: die Nullen
+            // stünden auch unter dem anderen Namen.
+            if (platz.mehrereNamen) {
+                j.entfernen(platz.name);
+                platz.name.clear();
+            } else {
+                j.leeren(platz.name, platz.eintrag->länge);
+                platz.eintrag.reset();
+            }
             break;
         case Nachgeholt::Beiseite: {
             // Misslingt das Umbenennen, bleibt der Platz belegt, und der
@@ -98,7 +106,7 @@ Fehler EinträgeNachholen(JournalOrdner& j, std::vector<Platz>& plätze,
         if (protokoll && !zeile.isEmpty())
             protokoll(zeile);
     }
-    // Beiseitegelegte Plätze gibt es nicht mehr.
+    // Beiseitegelegte und entfernte Plätze gibt es nicht mehr.
     std::erase_if(plätze, [](const Platz& p) { return p.name.isEmpty(); });
     return erster;
 }
@@ -351,6 +359,10 @@ NachholStand Nachholen(const QString& journal, const QString* nurDatei, const Jo
         return {};
     if (const Fehler f = j.sperren(false))
         return gescheitert(f);
+    if (protokoll && !j.sperreBeiseite().isEmpty())
+        protokoll(QStringLiteral("Die Sperre ") + PlatzGenannt(journal, sperrName)
+            + QStringLiteral(" des Journals ist keine gewöhnliche Datei (") + j.sperreArt()
+            + QStringLiteral(") und wird beiseitegelegt ('") + j.sperreBeiseite() + QStringLiteral("')"));
     if (j.belegt())
         return {};
     std::vector<Platz> plätze;
@@ -372,6 +384,9 @@ JournalProtokoll InsProtokoll(Programm& p)
 // zurückgespielt, nur in den Ordner des Journals beiseitegelegt.
 void FrüheresJournalBeiseitelegen(Programm& p, const QString& journal)
 {
+    // Auf einem Medium, das fehlt, ist es nicht das Journal des Programms.
+    if (WechselmediumFehlt(p.datenOrdner))
+        return;
     const QString früher = p.datenOrdner + QStringLiteral("/schreibjournal");
     const QByteArray name = QFile::encodeName(früher);
     const Fd fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));

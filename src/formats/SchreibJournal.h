@@ -16,10 +16,12 @@
 // Der Ordner hält je abgebrochenem Schreiben einen Eintrag ("offen-N"); ein
 // Eintrag, der sich nicht zurückspielen lässt (Medium fehlt, Datei
 // schreibgeschützt), hält nur seine eigene Datei auf. Ein Platz, der kein
-// Eintrag sein kann (Verweis, harter Verweis, Ordner, Pipe, nicht lesbar,
-// größer als jeder Eintrag), hält nichts auf und wird nie beschrieben: das
-// Nachholen legt ihn ungelesen beiseite. Ein erledigter Eintrag wird mit
-// Nullen überschrieben. Der Ordner und seine Plätze: JournalOrdner.h.
+// Eintrag sein kann (Verweis, harter Verweis ohne Eintrag, Ordner, Pipe,
+// nicht lesbar, größer als jeder Eintrag), hält nichts auf und wird nie
+// beschrieben: das Nachholen legt ihn ungelesen beiseite. Ein erledigter
+// Eintrag wird mit Nullen überschrieben; hat sein Platz einen zweiten Namen
+// (eine Sicherung des Datenordners), wird er nachgeholt und dann nur sein
+// Name entfernt. Der Ordner und seine Plätze: JournalOrdner.h.
 //
 // Wer nachholt, wartet nie auf die Sperre des Journals: hält sie ein anderes
 // Programm, schreibt es gerade, und sein Eintrag ist nicht liegengeblieben.

@@ -85,6 +85,7 @@ struct Behalten {
     QHash<quint64, QByteArray> kennungen;
     QHash<QString, QString> gerätenamen;
     QHash<QString, bool> wechselbar;
+    QHash<QString, bool> benutzer;
     quint64 generation = 0;
 
     void GerätedatenVergessen()
@@ -93,6 +94,7 @@ struct Behalten {
         kennungen.clear();
         gerätenamen.clear();
         wechselbar.clear();
+        benutzer.clear();
         ++generation;
     }
 
@@ -294,4 +296,9 @@ QString GerätenameBehalten(const QString& gerät, const std::function<QString()
 bool WechselbarBehalten(const QString& gerät, const std::function<bool()>& lesen)
 {
     return Merken(&Behalten::wechselbar, gerät, lesen);
+}
+
+bool BenutzerBehalten(const QString& name, const std::function<bool()>& lesen)
+{
+    return Merken(&Behalten::benutzer, name, lesen);
 }

@@ -13,10 +13,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-
-#include <atomic>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 static QString bereinigt(const QString& pfad)
 {
@@ -61,6 +63,96 @@ QString& Wechselmedienwurzel()
     static QString wurzel;
     return wurzel;
 }
+
+std::optional<QStringList>& Testbenutzer()
+{
+    static std::optional<QStringList> benutzer;
+    return benutzer;
+}
+
+bool BenutzerDesSystems(const QString& name)
+{
+    const QByteArray n = QFile::encodeName(name);
+    const long vorschlag = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> puffer(size_t(vorschlag > 0 ? vorschlag : 16384));
+    passwd eintrag {};
+    passwd* treffer = nullptr;
+    int r;
+    while ((r = ::getpwnam_r(n.constData(), &eintrag, puffer.data(), puffer.size(), &treffer)) == ERANGE
+           && puffer.size() < (size_t(1) << 20))
+        puffer.resize(puffer.size() * 2);
+    return r == 0 && treffer;
+}
+
+bool IstBenutzer(const QString& name)
+{
+    if (const std::optional<QStringList>& test = Testbenutzer())
+        return test->contains(name);
+    return BenutzerBehalten(name, [&] { return BenutzerDesSystems(name); });
+}
+
+// Hat der Ordner ein anderes Gerät als sein Elternordner? So sieht stat
+// einen Einhängepunkt, wenn sich die Tabelle nicht lesen lässt.
+bool EigenesGerät(const QString& ordner)
+{
+    struct stat st { }, es { };
+    return ::stat(QFile::encodeName(ordner).constData(), &st) == 0
+        && ::stat(QFile::encodeName(Elternordner(ordner)).constData(), &es) == 0 && st.st_dev != es.st_dev;
+}
+
+// Ist ort ein Einhängepunkt der Tabelle? Die Tabelle nennt Orte mit
+// aufgelösten Verweisen.
+bool PunktInTabelle(const QHash<QString, qsizetype>& punkte, const QString& ort)
+{
+    if (punkte.contains(ort))
+        return true;
+    const QString echt = QFileInfo(ort).canonicalFilePath();
+    return !echt.isEmpty() && echt != ort && punkte.contains(echt);
+}
+
+bool PunktEingehängt(const Einhängestand& stand, const QString& ort)
+{
+    return stand.gelesen ? PunktInTabelle(stand.punkte, ort) : EigenesGerät(ort);
+}
+
+// Ist der Ordner direkt unter /media (name sein Name) der eines Benutzers?
+// Nur, wenn name einen Benutzer nennt und nichts auf dem Ordner eingehängt
+// ist (eingehängt(ordner)).
+template <typename Eingehängt>
+bool Benutzerordner(const QString& name, const QString& ordner, Eingehängt&& eingehängt)
+{
+    return IstBenutzer(name) && !eingehängt(ordner);
+}
+
+// Der Platz zum bereinigten Pfad; benutzerordner(name, ordner) sagt, ob ein
+// Ordner direkt unter /media der eines Benutzers ist.
+template <typename Benutzerordner>
+QString PlatzVon(const QString& ziel, Benutzerordner&& benutzerordner)
+{
+    const QString& wurzel = Wechselmedienwurzel();
+    QStringView rest = ziel;
+    if (!wurzel.isEmpty()) {
+        if (!ziel.startsWith(wurzel + QLatin1Char('/')))
+            return {};
+        rest = rest.mid(wurzel.size());
+    }
+    const QList<QStringView> teile = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (teile.size() >= 2 && teile[0] == u"media") {
+        // Der Ordner eines Benutzers hält die Plätze seiner Medien; jeder
+        // andere ist selbst der Platz eines Mediums, auch einer, auf dem
+        // etwas eingehängt ist, wie immer er heißt.
+        const QString name = teile[1].toString();
+        const QString ordner = wurzel + QStringLiteral("/media/") + name;
+        if (!benutzerordner(name, ordner))
+            return ordner;
+        return teile.size() >= 3 ? ordner + QLatin1Char('/') + teile[2].toString() : QString();
+    }
+    if (teile.size() >= 4 && teile[0] == u"run" && teile[1] == u"media")
+        return wurzel + QStringLiteral("/run/media/%1/%2").arg(teile[2], teile[3]);
+    if (teile.size() >= 2 && teile[0] == u"mnt")
+        return wurzel + QStringLiteral("/mnt/%1").arg(teile[1]);
+    return {};
+}
 } // namespace
 
 void WechselmedienWurzelSetzen(const QString& wurzel)
@@ -68,23 +160,16 @@ void WechselmedienWurzelSetzen(const QString& wurzel)
     Wechselmedienwurzel() = wurzel.isEmpty() || wurzel == u"/" ? QString() : bereinigt(wurzel);
 }
 
+void WechselmedienBenutzerSetzen(const std::optional<QStringList>& benutzer)
+{
+    Testbenutzer() = benutzer;
+}
+
 QString WechselmediumPlatz(const QString& pfad)
 {
-    const QString& wurzel = Wechselmedienwurzel();
-    QString ziel = bereinigt(pfad);
-    if (!wurzel.isEmpty()) {
-        if (!ziel.startsWith(wurzel + QLatin1Char('/')))
-            return {};
-        ziel.remove(0, wurzel.size());
-    }
-    const QStringList teile = ziel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (teile.size() >= 3 && teile[0] == u"media")
-        return wurzel + QStringLiteral("/media/%1/%2").arg(teile[1], teile[2]);
-    if (teile.size() >= 4 && teile[0] == u"run" && teile[1] == u"media")
-        return wurzel + QStringLiteral("/run/media/%1/%2").arg(teile[2], teile[3]);
-    if (teile.size() >= 2 && teile[0] == u"mnt")
-        return wurzel + QStringLiteral("/mnt/%1").arg(teile[1]);
-    return {};
+    return PlatzVon(bereinigt(pfad), [](const QString& name, const QString& ordner) {
+        return Benutzerordner(name, ordner, [](const QString& ort) { return PunktEingehängt(*EinhängestandHolen(), ort); });
+    });
 }
 
 bool WechselmediumFehltNach(const OrdnerBefund& platz, const OrdnerBefund& eltern)
@@ -183,14 +268,17 @@ bool WechselmediumFehlt(const QString& ordner)
     const QString ziel = bereinigt(ordner);
     if (ziel.isEmpty())
         return false;
+    const std::shared_ptr<const Einhängestand> stand = EinhängestandHolen();
+    const auto punkt = [&](const QString& name, const QString& ordner) {
+        return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktEingehängt(*stand, ort); });
+    };
     // Ein Verweis ("~/Stick" auf den Platz) führt ebenso dorthin.
     const QString echt = Aufgelöst(ziel);
-    QStringList plätze { WechselmediumPlatz(ziel) };
-    if (const QString echterPlatz = WechselmediumPlatz(echt); echterPlatz != plätze[0])
+    QStringList plätze { PlatzVon(ziel, punkt) };
+    if (const QString echterPlatz = PlatzVon(echt, punkt); echterPlatz != plätze[0])
         plätze << echterPlatz;
     plätze.removeAll(QString());
 
-    const std::shared_ptr<const Einhängestand> stand = EinhängestandHolen();
     if (!stand->gelesen) {
         // Ohne Tabelle bleibt nur, was stat sagt.
         return std::any_of(plätze.cbegin(), plätze.cend(), PlatzFehlt);
@@ -204,8 +292,8 @@ bool WechselmediumFehlt(const QString& ordner)
         const QString ort = Aufgelöst(platz);
         if (eingehängt(ort))
             continue;
-        // Unter /media/<benutzer>/ und /run/media/<benutzer>/ legt nur der
-        // Desktop Ordner an, für ein Medium: was dort nicht eingehängt ist,
+        // Unter /media/ und /run/media/<benutzer>/ legen nur Programme zum
+        // Einhängen Ordner an, für ein Medium: was dort nicht eingehängt ist,
         // fehlt, was immer darin liegt. Unter /mnt/ liegen auch gewöhnliche
         // Ordner; dort fehlt ein Medium nur, wo sein Ordner leer ist oder fehlt.
         if (!MntPlatz(platz) || FehltOderLeer(ort))
@@ -301,16 +389,18 @@ bool DateisystemIstNetzwerk(const QString& dateisystem)
 }
 
 // Ordnet den bereinigten Pfad ein; wechselbar(gerät) sagt, ob ein Blockgerät
-// das removable-Flag trägt.
-template <typename Wechselbar>
-static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, Wechselbar&& wechselbar)
+// das removable-Flag trägt, benutzerordner(name, ordner), ob ein Ordner
+// direkt unter /media der eines Benutzers ist.
+template <typename Wechselbar, typename Benutzerordner>
+static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, Wechselbar&& wechselbar,
+                               Benutzerordner&& benutzerordner)
 {
     LaufwerkInfo info;
     if (ziel.isEmpty())
         return info;
     // Hängt über dem Platz eines Mediums nur ein höherer Einhängepunkt (meist
     // "/"), ist das Medium nicht eingelegt: der leere Ordner zählt nicht als Laufwerk.
-    const QString platz = WechselmediumPlatz(ziel);
+    const QString platz = PlatzVon(ziel, benutzerordner);
     if (!platz.isEmpty() && (!halter || QDir::cleanPath(halter->ort).size() < platz.size())) {
         info.laufwerk = platz;
         info.wechselmedium = true;
@@ -326,24 +416,33 @@ static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, W
     info.bereit = halter->bereit;
     info.netzwerk = DateisystemIstNetzwerk(halter->dateisystem);
     info.optisch = GerätIstOptisch(halter->gerät);
-    // Genau auf dem Platz eines Mediums unter /media/<Benutzer>/ oder
-    // /run/media/<Benutzer>/ hängt der Desktop nur ein, was man abziehen kann,
-    // auch USB-Platten ohne removable-Flag; ausgehängt zählt derselbe Platz als
-    // Wechselmedium, eingehängt muss er es auch, sonst passt die Kennung nie.
-    const bool desktopPlatz = !platz.isEmpty() && platz == info.laufwerk && !platz.startsWith(QStringLiteral("/mnt/"));
+    // Genau auf dem Platz eines Mediums unter /media/ oder
+    // /run/media/<Benutzer>/ hängen der Desktop und seinesgleichen nur ein, was
+    // man abziehen kann, auch USB-Platten ohne removable-Flag; ausgehängt zählt
+    // derselbe Platz als Wechselmedium, eingehängt muss er es auch, sonst passt
+    // die Kennung nie.
+    const bool desktopPlatz = !platz.isEmpty() && platz == info.laufwerk && !MntPlatz(platz);
     info.wechselmedium = info.optisch || (!info.netzwerk && (desktopPlatz || wechselbar(halter->gerät)));
     return info;
 }
 
-LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter, const QString& sysOrdner)
+LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter,
+                               const QList<Einhängung>& tabelle, const QString& sysOrdner)
 {
-    return Einordnung(bereinigt(pfad), halter ? &*halter : nullptr,
-                      [&](const QString& gerät) { return GerätIstWechselmedium(gerät, sysOrdner); });
+    QHash<QString, qsizetype> punkte;
+    for (qsizetype i = 0; i < tabelle.size(); ++i)
+        punkte.insert(QDir::cleanPath(tabelle[i].ort), i);
+    return Einordnung(
+        bereinigt(pfad), halter ? &*halter : nullptr,
+        [&](const QString& gerät) { return GerätIstWechselmedium(gerät, sysOrdner); },
+        [&](const QString& name, const QString& ordner) {
+            return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktInTabelle(punkte, ort); });
+        });
 }
 
 LaufwerkInfo LaufwerkLesen(const QString& pfad, const QList<Einhängung>& tabelle, const QString& sysOrdner)
 {
-    return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, pfad), sysOrdner);
+    return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, pfad), tabelle, sysOrdner);
 }
 
 QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text)
@@ -366,18 +465,18 @@ QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text)
 }
 
 namespace {
-std::atomic<quint64> tabelleGelesen { 0 };
+std::atomic<quint64> tabelleGefragt { 0 };
 }
 
 QList<Einhängung> EinhängetabelleLesen()
 {
-    ++tabelleGelesen;
+    ++tabelleGefragt;
     return EinhängestandHolen()->tabelle;
 }
 
-quint64 EinhängetabelleGelesen()
+quint64 EinhängetabelleGefragt()
 {
-    return tabelleGelesen.load();
+    return tabelleGefragt.load();
 }
 
 QHash<QString, qsizetype> EinhängepunkteOrdnen(QList<Einhängung>& tabelle)
@@ -396,7 +495,7 @@ QHash<QString, qsizetype> EinhängepunkteOrdnen(QList<Einhängung>& tabelle)
 // Zeile ergänzt.
 Laufwerkstand::Laufwerkstand() : sys_(QStringLiteral("/sys")), vomSystem_(true)
 {
-    ++tabelleGelesen;
+    ++tabelleGefragt;
     const std::shared_ptr<const Einhängestand> stand = EinhängestandHolen();
     tabelle_ = stand->tabelle;
     punkte_ = stand->punkte;
@@ -414,7 +513,18 @@ LaufwerkInfo Laufwerkstand::Einordnen(const QString& pfad)
     const QString ziel = bereinigt(pfad);
     if (ziel.isEmpty())
         return {};
-    return Einordnung(ziel, Halter(Vorhanden(ziel)), [this](const QString& gerät) { return Wechselbar(gerät); });
+    return Einordnung(
+        ziel, Halter(Vorhanden(ziel)), [this](const QString& gerät) { return Wechselbar(gerät); },
+        [this](const QString& name, const QString& ordner) { return IstBenutzerordner(name, ordner); });
+}
+
+bool Laufwerkstand::IstBenutzerordner(const QString& name, const QString& ordner)
+{
+    if (const auto gemerkt = benutzerordner_.constFind(ordner); gemerkt != benutzerordner_.cend())
+        return *gemerkt;
+    const bool ja = Benutzerordner(name, ordner, [this](const QString& ort) { return PunktInTabelle(punkte_, ort); });
+    benutzerordner_.insert(ordner, ja);
+    return ja;
 }
 
 QString Laufwerkstand::Einhängeort(const QString& gerät)

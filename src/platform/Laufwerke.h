@@ -3,8 +3,9 @@
 // der ihn enthält. Ob es ein Wechselmedium ist, sagt das removable-Flag des
 // Blockgeräts (oder ein optisches Laufwerk), ob es im Netz liegt, der Typ des
 // Dateisystems. Ein Medium, das nicht eingelegt ist, kennt man an seinem Platz
-// unter /media/<benutzer>/, /run/media/<benutzer>/ oder /mnt/, auf dem die
-// Einhängetabelle nichts nennt, oder an einem Einhängepunkt nach /etc/fstab.
+// unter /media/<benutzer>/, direkt unter /media/, unter
+// /run/media/<benutzer>/ oder /mnt/, auf dem die Einhängetabelle nichts
+// nennt, oder an einem Einhängepunkt nach /etc/fstab.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -34,7 +35,7 @@ QList<Einhängung> EinhängetabelleLesen();
 // Wie oft dieser Prozess nach der Einhängetabelle für einen Stand der
 // Laufwerke gefragt hat; wie oft sie tatsächlich gelesen wurde, sagt
 // EinhängestandZerlegt().
-quint64 EinhängetabelleGelesen();
+quint64 EinhängetabelleGefragt();
 
 struct LaufwerkInfo {
     QString laufwerk;     // Einhängepunkt; bei einem fehlenden Medium sein Platz; leer, wenn keiner
@@ -55,13 +56,24 @@ std::optional<Einhängung> EinhängungFinden(const QList<Einhängung>& tabelle, 
 
 // Der Platz eines Wechselmediums, unter dem der Pfad liegt
 // ("/media/anna/STICK" für "/media/anna/STICK/Musik/a.mp3"); leer sonst.
+// Direkt unter /media hängen manche Programme zum Einhängen ein Medium ein
+// ("/media/STICK"), der Desktop legt dort je Benutzer einen Ordner an, der
+// die Plätze seiner Medien hält. Der erste Ordner unter /media ist darum nur
+// dann der eines Benutzers, wenn er einen Benutzer des Systems nennt und
+// nichts auf ihm eingehängt ist; sonst ist er selbst der Platz. Ob etwas
+// eingehängt ist, sagt die Einhängetabelle des Systems.
 QString WechselmediumPlatz(const QString& pfad);
 
 // Wo die Plätze der Wechselmedien liegen. Leer, wie im Programm: unter "/".
 // Ein Test legt sie unter einen eigenen Ordner; dann gelten
-// "<wurzel>/media/<benutzer>/<name>", "<wurzel>/run/media/<benutzer>/<name>"
-// und "<wurzel>/mnt/<name>". Nur zu setzen, während kein anderer Thread fragt.
+// "<wurzel>/media/<benutzer>/<name>", "<wurzel>/media/<name>",
+// "<wurzel>/run/media/<benutzer>/<name>" und "<wurzel>/mnt/<name>". Nur zu
+// setzen, während kein anderer Thread fragt.
 void WechselmedienWurzelSetzen(const QString& wurzel);
+// Statt der Benutzerdatenbank des Systems gelten nur diese Namen als
+// Benutzer (für Tests); nullopt: die des Systems. Ebenso nur zu setzen,
+// während kein anderer Thread fragt.
+void WechselmedienBenutzerSetzen(const std::optional<QStringList>& benutzer);
 
 // Was stat über einen Ordner sagt, soweit die Frage nach einem fehlenden
 // Medium es braucht.
@@ -81,10 +93,10 @@ bool WechselmediumFehltNach(const OrdnerBefund& platz, const OrdnerBefund& elter
 // Liegt der Ordner auf einem Medium, das fehlt? Dann entstünde, was darunter
 // geschrieben wird, auf der Systemplatte und verschwände unter dem Medium,
 // sobald es wieder eingehängt ist. Das sagt die Einhängetabelle:
-// - unter /media/<benutzer>/<name> und /run/media/<benutzer>/<name>, wo nur
-//   der Desktop Ordner für Medien anlegt: der Ordner liegt auf keinem
-//   Dateisystem, das an diesem Platz oder darunter eingehängt ist, was immer
-//   der Platz enthält;
+// - unter /media/<benutzer>/<name>, /media/<name> und
+//   /run/media/<benutzer>/<name>, wo nur Programme zum Einhängen Ordner für
+//   Medien anlegen: der Ordner liegt auf keinem Dateisystem, das an diesem
+//   Platz oder darunter eingehängt ist, was immer der Platz enthält;
 // - unter /mnt/<name>: ebenso, und der Platz ist leer oder fehlt (ein
 //   gewöhnlicher Ordner mit Dateien wird beschrieben);
 // - unter einem Einhängepunkt, den /etc/fstab nennt und auf dem nichts
@@ -104,9 +116,11 @@ QStringList OptischeLaufwerke(const QString& sysOrdner);
 bool DateisystemIstNetzwerk(const QString& dateisystem);
 
 // Ordnet den Pfad ein. halter: die Einhängung, die ihn enthält (nullopt, wenn
-// keine). Liegt der Pfad auf dem Platz eines Wechselmediums, das nicht
-// eingehängt ist, gilt er als Wechselmedium, das nicht eingelegt ist.
-LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter, const QString& sysOrdner);
+// keine); tabelle sagt, ob ein Ordner direkt unter /media eingehängt ist.
+// Liegt der Pfad auf dem Platz eines Wechselmediums, das nicht eingehängt
+// ist, gilt er als Wechselmedium, das nicht eingelegt ist.
+LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter,
+                               const QList<Einhängung>& tabelle, const QString& sysOrdner);
 
 // Mit einer gegebenen Einhängetabelle und sysfs-Wurzel (für Tests).
 LaufwerkInfo LaufwerkLesen(const QString& pfad, const QList<Einhängung>& tabelle, const QString& sysOrdner);
@@ -142,6 +156,7 @@ private:
     QString OrdnerVorhanden(const QString& ordner);
     void Ergänzen(qsizetype i);
     bool Wechselbar(const QString& gerät);
+    bool IstBenutzerordner(const QString& name, const QString& ordner);
 
     QList<Einhängung> tabelle_;
     QString sys_;
@@ -151,6 +166,7 @@ private:
     QHash<QString, qsizetype> halter_;      // vorhandener Ordner → Zeile, die ihn hält (-1 keine)
     QHash<QString, QString> vorhanden_;     // Ordnertext → nächster vorhandener Ordner, aufgelöst
     QHash<QString, bool> wechselbar_;       // Gerät → removable-Flag
+    QHash<QString, bool> benutzerordner_;   // Ordner direkt unter /media → der eines Benutzers
 };
 
 // Zählt das Laufwerk des Pfades als Wechselmedium? Netzlaufwerke zählen mit,

@@ -1,7 +1,7 @@
-// Jeder Durchgang über Einträge liest die Einhängetabelle des Systems einmal,
-// wie viele Einträge er auch prüft, vorhandene und fehlende, in mehreren
-// Ordnern. Nur die Frage nach einem fehlenden Medium liest bei jedem Blick neu,
-// und der Durchgang danach einmal mehr.
+// Jeder Durchgang über Einträge fragt einmal nach der Einhängetabelle des
+// Systems, wie viele Einträge er auch prüft, vorhandene und fehlende, in
+// mehreren Ordnern. Nur die Frage nach einem fehlenden Medium fragt bei jedem
+// Blick neu, und der Durchgang danach einmal mehr.
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "common/IndexOptionen.h"
@@ -85,24 +85,24 @@ struct Umgebung {
     void TagEditorÖffnen() { TagEditorStarten(u.p, f, Nummern(vorhanden)); }
 };
 
-// Ein Durchgang und wie oft er die Tabelle liest: einmal, oder einmal je
+// Ein Durchgang und wie oft er nach der Tabelle fragt: einmal, oder einmal je
 // Schritt, wenn ein Schritt vor ihm kommt (suchen vor dem Ausführen, den
 // Editor öffnen vor dem Speichern).
 struct Durchgang {
     template <typename Lauf>
-    Durchgang(Lauf l, quint64 n = 1) : lauf(std::move(l)), lesungen(n)
+    Durchgang(Lauf l, quint64 n = 1) : lauf(std::move(l)), anfragen(n)
     {
     }
     std::function<void(Umgebung&)> lauf;
-    quint64 lesungen;
+    quint64 anfragen;
 };
 
-// Wie oft schritt die Tabelle liest.
-quint64 Lesungen(const std::function<void()>& schritt)
+// Wie oft schritt nach der Tabelle fragt.
+quint64 Anfragen(const std::function<void()>& schritt)
 {
-    const quint64 vorher = EinhängetabelleGelesen();
+    const quint64 vorher = EinhängetabelleGefragt();
     schritt();
-    return EinhängetabelleGelesen() - vorher;
+    return EinhängetabelleGefragt() - vorher;
 }
 
 const std::map<QString, Durchgang>& Durchgänge()
@@ -127,7 +127,7 @@ const std::map<QString, Durchgang>& Durchgänge()
                 for (qint32 r = 1; r <= v.ZeilenAnzahl(); ++r)
                     v.VerwaltungGewählt[r] = r;
                 AktionSetzen(v, false, qint16(VerwaltungsAktion::Löschen));
-                QCOMPARE(Lesungen([&] { AktionenAusführen(m.u.p, v); }), quint64(1));
+                QCOMPARE(Anfragen([&] { AktionenAusführen(m.u.p, v); }), quint64(1));
             },
                 2 } },
         { QStringLiteral("Datei-Infos neu lesen"), [](Umgebung& m) { DateiInfosNeuLesen(m.u.p); } },
@@ -174,7 +174,7 @@ const std::map<QString, Durchgang>& Durchgänge()
             { [](Umgebung& m) {
                 m.TagEditorÖffnen();
                 m.f.txtTitel = QStringLiteral("Neu");
-                QCOMPARE(Lesungen([&] { TAGAnzeigeInfosSpeichern(m.u.p, m.f, TagTeil::ID3v1, false); }), quint64(1));
+                QCOMPARE(Anfragen([&] { TAGAnzeigeInfosSpeichern(m.u.p, m.f, TagTeil::ID3v1, false); }), quint64(1));
                 QVERIFY(m.f.TagSpeichernErfolg);
             },
                 2 } },
@@ -184,7 +184,7 @@ const std::map<QString, Durchgang>& Durchgänge()
                 m.u.ui.antworten.push_back(Antwort::Ja);
                 m.f.cboFunktionGewählt = QStringLiteral("Schreibweise: Groß");
                 m.f.cboFunktionTAGGewählt = 3;  // Alle ID3v1-TAGs
-                QCOMPARE(Lesungen([&] { FunktionAusführen(m.u.p, m.f); }), quint64(1));
+                QCOMPARE(Anfragen([&] { FunktionAusführen(m.u.p, m.f); }), quint64(1));
             },
                 2 } },
     };
@@ -208,10 +208,10 @@ private slots:
         QFETCH(QString, durchgang);
         Umgebung m;
         const Durchgang& d = Durchgänge().at(durchgang);
-        const quint64 gelesen = Lesungen([&] { d.lauf(m); });
+        const quint64 gefragt = Anfragen([&] { d.lauf(m); });
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(gelesen, d.lesungen);
+        QCOMPARE(gefragt, d.anfragen);
         QCOMPARE(m.u.ui.unerwarteteFragen, 0);
     }
 
@@ -230,11 +230,11 @@ private slots:
         m.u.p.wechselmedien.WarteDialog = [&](const QString& text) {
             QVERIFY(text.contains(platz));
             for (int i = 0; i < 3; ++i)
-                blicke << Lesungen([&] { QVERIFY(!NichtVerfügbarDateiSuchen(m.u.p)); });
+                blicke << Anfragen([&] { QVERIFY(!NichtVerfügbarDateiSuchen(m.u.p)); });
             m.u.p.wechselmedien.NichtVerfügbarWahl = 1;
         };
         VerwaltungZustand v;
-        QCOMPARE(Lesungen([&] { WähleMehrfache(m.u.p, v, 5); }), quint64(1 + 3 + 1));
+        QCOMPARE(Anfragen([&] { WähleMehrfache(m.u.p, v, 5); }), quint64(1 + 3 + 1));
         QCOMPARE(blicke, (QList<quint64> { 1, 1, 1 }));
         QCOMPARE(v.ZeilenAnzahl(), 3);
     }

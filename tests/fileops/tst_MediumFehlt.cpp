@@ -4,7 +4,8 @@
 // einem fehlenden Laufwerk mit seiner eigenen Meldung, und Quelle, Index und
 // Änderungsflag bleiben, wie sie waren. Ein gewöhnlicher Ordner mit Dateien
 // unter /mnt und ein eingehängtes Medium (auch ein leerer Ordner per bind)
-// werden beschrieben wie immer.
+// werden beschrieben wie immer. Das gilt für den Platz unter dem Ordner eines
+// Benutzers (/media/<benutzer>/<name>) wie für einen direkt unter /media.
 // Die Plätze der Wechselmedien liegen dafür unter dem Ordner des Tests.
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
@@ -25,6 +26,7 @@
 #include "support/Dateihilfen.h"
 #include "support/Einhaengen.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/Medienplaetze.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -59,14 +61,6 @@ enum class Medium {
     Ausgehängt,        // eben noch eingehängt, jetzt nur noch der leere Ordner
     Verwaist,          // ausgehängt, und ein anderes Programm schrieb in den Ordner
     BindLeer,          // ein leerer Ordner der Systemplatte, per bind auf dem Platz
-};
-
-// Die Plätze der Wechselmedien unter dem Ordner des Tests, solange sie leben.
-struct Medienplätze {
-    explicit Medienplätze(const QString& wurzel) { WechselmedienWurzelSetzen(wurzel); }
-    ~Medienplätze() { WechselmedienWurzelSetzen({}); }
-    Medienplätze(const Medienplätze&) = delete;
-    Medienplätze& operator=(const Medienplätze&) = delete;
 };
 
 // Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm.
@@ -115,9 +109,12 @@ Lauf Erwartet(const QString& ziel, const QString& quelle, const QStringList& ver
 }
 
 struct Umgebung {
-    explicit Umgebung(Medium m)
+    // direkt: der Platz des Sticks liegt direkt unter /media, wo manche
+    // Programme zum Einhängen ihn anlegen.
+    explicit Umgebung(Medium m, bool direkt = false)
         : plätze(u.pfad(QStringLiteral("wurzel")))
         , platz(u.pfad(m == Medium::OrdnerMitDateien ? QStringLiteral("wurzel/mnt/archiv")
+                           : direkt                  ? QStringLiteral("wurzel/media/MEINSTICK")
                                                      : QStringLiteral("wurzel/media/anna/MEINSTICK")))
     {
         HinzufügenEinrichten(u, QStringLiteral("000"));
@@ -375,6 +372,7 @@ private slots:
     {
         QTest::addColumn<Schreiber>("schreiber");
         QTest::addColumn<Medium>("medium");
+        QTest::addColumn<bool>("direkt");
         const QList<std::pair<Medium, const char*>> medien{
             {Medium::Fehlt, "Stick fehlt, sein Ordner blieb"},
             {Medium::OrdnerMitDateien, "gewöhnlicher Ordner mit Dateien"},
@@ -383,16 +381,22 @@ private slots:
             {Medium::Verwaist, "ausgehängt, sein Ordner hält eine Datei"},
             {Medium::BindLeer, "leerer Ordner per bind eingehängt"},
         };
-        for (const auto& [medium, wie] : medien) {
-            for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::Einstellungsdatei); ++s)
-                QTest::addRow("%s: %s", Name(Schreiber(s)), wie) << Schreiber(s) << medium;
+        for (const bool direkt : {false, true}) {
+            for (const auto& [medium, wie] : medien) {
+                if (direkt && medium == Medium::OrdnerMitDateien)
+                    continue;
+                for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::Einstellungsdatei); ++s)
+                    QTest::addRow("%s: %s%s", Name(Schreiber(s)), wie, direkt ? " (direkt unter /media)" : "")
+                        << Schreiber(s) << medium << direkt;
+            }
         }
     }
     void schreiber()
     {
         QFETCH(Schreiber, schreiber);
         QFETCH(Medium, medium);
-        Umgebung x(medium);
+        QFETCH(bool, direkt);
+        Umgebung x(medium, direkt);
         const QString& platz = x.platz;
         QVERIFY(QDir().mkpath(platz));
         TestEinhängung tmpfs;

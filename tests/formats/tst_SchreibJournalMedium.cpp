@@ -4,16 +4,21 @@
 // Die Regel mit einer gesetzten Kennung, das Lesen der Kennung aus Abbildern,
 // und mit echten Dateisystemen zwei ext4-Abbilder nacheinander im selben
 // Loop-Gerät und am selben Einhängepunkt (braucht root und ein freies
-// Loop-Gerät).
+// Loop-Gerät). Liegt der Datenordner auf einem Medium, das fehlt, entsteht
+// unter dessen leerem Platz kein Journal.
 #include "formats/SchreibJournal.h"
 #include "JournalLage.h"
 #include "SchreibPruefung.h"
 
+#include "formats/Id3v1Schreiben.h"
 #include "formats/JournalEintrag.h"
 #include "platform/Datentraeger.h"
+#include "support/Medienplaetze.h"
 #include "support/Programmlauf.h"
+#include "support/TestUmgebung.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,12 +39,67 @@ quint64 Gerät(const QString& pfad)
     return ::stat(QFile::encodeName(pfad).constData(), &st) == 0 ? quint64(st.st_dev) : 0;
 }
 
+// Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm.
+QStringList Baum(const QString& ordner)
+{
+    QStringList l;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        l << QDir(ordner).relativeFilePath(it.next());
+    l.sort();
+    return l;
+}
+
 } // namespace
 
 class tst_SchreibJournalMedium : public QObject {
     Q_OBJECT
 
 private slots:
+    // Der Datenordner liegt auf einem Stick, der fehlt; unter seinem leeren
+    // Platz (unter dem Ordner eines Benutzers oder direkt unter /media) blieb
+    // nichts, ein Datenordner oder ein leeres Journal. Das Speichern an Ort
+    // und Stelle scheitert wie jeder Schreiber des Datenordners (Fehler 68,
+    // mit dem Hinweis zur Datei), legt dort nichts an und lässt die Datei.
+    void journalAufFehlendemMedium_data()
+    {
+        QTest::addColumn<QString>("ort");
+        QTest::addColumn<QString>("rest"); // unter dem Platz: "", "Daten" oder "Daten/schreibjournal.d"
+        for (const char* ort : { "media/anna/STICK", "media/STICK" }) {
+            QTest::addRow("%s: nichts blieb", ort) << QString::fromLatin1(ort) << QString();
+            QTest::addRow("%s: der Datenordner blieb", ort) << QString::fromLatin1(ort) << "Daten";
+            QTest::addRow("%s: ein leeres Journal blieb", ort) << QString::fromLatin1(ort) << "Daten/schreibjournal.d";
+        }
+    }
+    void journalAufFehlendemMedium()
+    {
+        QFETCH(QString, ort);
+        QFETCH(QString, rest);
+        TestUmgebung u;
+        const Medienplätze plätze(u.pfad("wurzel"));
+        const QString platz = u.pfad("wurzel/" + ort);
+        QVERIFY(QDir().mkpath(platz + "/" + rest));
+        u.p.datenOrdner = platz + "/Daten";
+        const QByteArray alt = Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17);
+        const QString a = u.datei("a.mp3", alt);
+        TagEditorZustand editor;
+        EditorAufDatei(u.p, editor, a);
+        const QStringList vorher = Baum(platz);
+
+        QString meldung;
+        QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung));
+        QCOMPARE(meldung,
+            "Die ID3v1-TAG der Datei '" + a
+                + "' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler 68).\n\n"
+                + u.p.konstanten.DateiFehlerHinweis);
+        QCOMPARE(Inhalt(a), alt);
+        QCOMPARE(Baum(platz), vorher);
+        // Auch das Nachholen beim Start rührt dort nichts an.
+        QVERIFY(!SchreibJournalNachholen(u.p));
+        QCOMPARE(Baum(platz), vorher);
+    }
+
     // Steckt im Laufwerk ein anderer Datenträger, der den Ordner hat, aber
     // nicht die Datei (gleiche Gerätenummer, anderes Dateisystem), bleibt der
     // Eintrag; kommt der erste zurück, wird zurückgenommen. Ebenso, wenn der

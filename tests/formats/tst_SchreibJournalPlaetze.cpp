@@ -9,8 +9,10 @@
 #include "JournalLage.h"
 #include "SchreibPruefung.h"
 
+#include "common/Protokoll.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/JournalEintrag.h"
+#include "formats/JournalOrdner.h"
 #include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
@@ -94,6 +96,137 @@ private slots:
             QVERIFY2(OhneRoot([&] { PlatzOhneEintragPrüfen(art, grund); }), "ohne die Rechte von root");
         else
             PlatzOhneEintragPrüfen(art, grund);
+    }
+
+    // Steht unter dem Namen der Sperre keine gewöhnliche Datei, wird sie wie
+    // ein Platz, der kein Eintrag ist, beiseitegelegt (mit einer Zeile im
+    // Protokoll, die sie nennt), eine neue entsteht, und das Speichern geht;
+    // das Ziel eines Verweises bleibt unberührt. Lässt sie sich nicht
+    // beiseitelegen (das Journal ist schreibgeschützt), nennt die Meldung das
+    // Journal, nicht die Datei.
+    void sperreIstKeineDatei_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("genannt");
+        QTest::addColumn<bool>("schreibgeschützt");
+        QTest::newRow("Verweis auf eine Datei") << "verweis" << "ein Verweis" << false;
+        QTest::newRow("Verweis ins Leere") << "insLeere" << "ein Verweis" << false;
+        QTest::newRow("Ordner") << "ordner" << "ein Ordner" << false;
+        QTest::newRow("Pipe") << "pipe" << "eine Pipe" << false;
+        QTest::newRow("Verweis, das Journal schreibgeschützt") << "verweis" << "ein Verweis" << true;
+    }
+    void sperreIstKeineDatei()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, genannt);
+        QFETCH(bool, schreibgeschützt);
+        // Einen Ordner, in den sein Besitzer nicht schreiben darf, beschreibt root doch.
+        if (schreibgeschützt)
+            QVERIFY2(OhneRoot([&] { SperreIstKeineDateiPrüfen(art, genannt, true); }), "ohne die Rechte von root");
+        else
+            SperreIstKeineDateiPrüfen(art, genannt, false);
+    }
+
+    // Ein Eintrag, dessen Platz einen zweiten Namen hat (eine Sicherung des
+    // Datenordners mit harten Verweisen), wird gelesen und nachgeholt: das
+    // schreibt nur in die Mediendatei, und das Protokoll nennt sie. Danach
+    // geht nur sein Name; unter dem zweiten steht der Eintrag unverändert,
+    // nicht mit Nullen überschrieben. Ein verfälschter Eintrag dort wird nicht
+    // geleert, sondern ungelesen beiseitegelegt.
+    void eintragMitZweitemNamen_data()
+    {
+        QTest::addColumn<QString>("wann");
+        QTest::newRow("beim Start") << "start";
+        QTest::newRow("vor dem nächsten Schreiben derselben Datei") << "schreiben";
+        QTest::newRow("verfälschter Eintrag") << "verfaelscht";
+    }
+    void eintragMitZweitemNamen()
+    {
+        QFETCH(QString, wann);
+        Lage l;
+        const QByteArray gemischt = Unterbrechen(l, l.pfad, false, 100, QByteArray(3000, 'n'));
+        QVERIFY(gemischt != l.alt);
+        const QString platz = l.journal + "/offen-1";
+        if (wann == "verfaelscht") {
+            QByteArray eintrag = Inhalt(platz);
+            eintrag[eintrag.size() / 2] = char(eintrag[eintrag.size() / 2] ^ 0x20);
+            QVERIFY(Anlegen(platz, eintrag));
+        }
+        const QByteArray eintrag = Inhalt(platz);
+        const QString sicherung = l.ordner.filePath("sicherung-offen-1");
+        QVERIFY(::link(QFile::encodeName(platz).constData(), QFile::encodeName(sicherung).constData()) == 0);
+
+        if (wann == "schreiben") {
+            // Das Schreiben holt den Eintrag seiner Datei selbst nach, bevor es liest.
+            const OrtSchreibenErgebnis e = DirektSchreiben(l.journal, l.pfad, 10, "XY");
+            QVERIFY2(!e, qPrintable(OrtSchreibenMeldung("ID3v2", l.pfad, e, {})));
+            QCOMPARE(Inhalt(l.pfad), QByteArray(l.alt).replace(10, 2, "XY"));
+        } else {
+            QVERIFY(!SchreibJournalNachholen(l.journal, l.mitschreiben()));
+        }
+        QCOMPARE(Inhalt(sicherung), eintrag);
+        if (wann == "verfaelscht") {
+            QCOMPARE(Inhalt(l.pfad), gemischt);
+            QCOMPARE(l.protokoll,
+                QStringList { "Der Platz '" + platz
+                    + "' des Journals ist kein Eintrag (ein harter Verweis: die Datei hat 2 Namen) und wird ungelesen "
+                      "beiseitegelegt ('beiseite-1')" });
+            return;
+        }
+        if (wann == "start") {
+            QCOMPARE(Inhalt(l.pfad), l.alt);
+            QCOMPARE(l.protokoll.size(), 1);
+            QVERIFY2(l.protokoll[0].startsWith("Der abgebrochene Teil eines Speicherns der Datei '" + l.pfad
+                         + "' wurde zurückgenommen"),
+                qPrintable(l.protokoll[0]));
+            QVERIFY(!QFileInfo::exists(platz));
+        }
+        QVERIFY(l.einträge("beiseite-").isEmpty());
+        QVERIFY(JournalWirkungslos(l.journal, l.pfad));
+        QCOMPARE(Inhalt(sicherung), eintrag);
+    }
+
+    // Zwischen dem Lesen der Plätze und dem Belegen legt ein anderes Programm
+    // eine Datei des Benutzers unter den Namen des freien Platzes: als harten
+    // Verweis oder als Verweis. Das Schreiben nimmt den Platz nicht (sonst
+    // stünde der Eintrag in der Datei des Benutzers, danach Nullen), scheitert
+    // und lässt die Mediendatei, wie sie ist.
+    void platzVorDemBelegenErsetzt_data()
+    {
+        QTest::addColumn<bool>("hart");
+        QTest::newRow("harter Verweis auf eine Datei des Benutzers") << true;
+        QTest::newRow("Verweis auf eine Datei des Benutzers") << false;
+    }
+    void platzVorDemBelegenErsetzt()
+    {
+        QFETCH(bool, hart);
+        Lage l;
+        // Ein erstes Schreiben hinterlässt den freien Platz "offen-1".
+        QVERIFY(!Schreiben(l.journal, l.pfad, false, 100, QByteArray(3000, 'a')));
+        QCOMPARE(l.einträge("offen-"), QStringList { "offen-1" });
+        const QByteArray vorher = Inhalt(l.pfad);
+        const QString ziel = l.stick + "/ziel";
+        const QByteArray zielInhalt = Muster(6000, 3);
+        QVERIFY(Anlegen(ziel, zielInhalt));
+        const QByteArray zielName = QFile::encodeName(ziel);
+        int ersetzt = 0;
+        journal::PlatzBelegenHakenSetzen([&](int ordner, const QByteArray& platz) {
+            ++ersetzt;
+            if (::unlinkat(ordner, platz.constData(), 0) != 0)
+                return;
+            if (hart)
+                ::linkat(AT_FDCWD, zielName.constData(), ordner, platz.constData(), 0);
+            else
+                ::symlinkat(zielName.constData(), ordner, platz.constData());
+        });
+        const auto zurück = qScopeGuard([] { journal::PlatzBelegenHakenSetzen({}); });
+
+        const OrtSchreibenErgebnis e = DirektSchreiben(l.journal, l.pfad, 100, QByteArray(3000, 'b'));
+        QCOMPARE(ersetzt, 1);
+        QCOMPARE(Inhalt(ziel), zielInhalt);
+        QCOMPARE(Inhalt(l.pfad), vorher);
+        QCOMPARE(e.art, OrtSchreibenFehlschlag::Fehler);
+        QCOMPARE(e.fehler.nummer, 75);
     }
 
     // Eine Pipe als Platz hält das Nachholen beim Start nicht an (der Start
@@ -265,6 +398,67 @@ private slots:
     }
 
 private:
+    static void SperreIstKeineDateiPrüfen(const QString& art, const QString& genannt, bool schreibgeschützt)
+    {
+        TestUmgebung u;
+        u.p.datenOrdner = u.pfad("daten");
+        u.p.protokoll.ProtokollStatus = 1;
+        const QByteArray audio = Audio(5000, 1);
+        const QString a = u.datei("a.mp3", audio + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
+        const QByteArray alt = Inhalt(a);
+        const QString ziel = u.datei("ziel.txt", "eine Datei des Benutzers");
+        const QString journal = SchreibJournalPfad(u.p);
+        QVERIFY(QDir().mkpath(journal));
+        const QString sperre = journal + "/sperre";
+        const QByteArray name = QFile::encodeName(sperre);
+        if (art == "verweis")
+            QVERIFY(QFile::link(ziel, sperre));
+        else if (art == "insLeere")
+            QVERIFY(QFile::link(u.pfad("fort"), sperre));
+        else if (art == "ordner")
+            QVERIFY(QDir().mkpath(sperre));
+        else
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        const QByteArray ordner = QFile::encodeName(journal);
+        if (schreibgeschützt)
+            QVERIFY(::chmod(ordner.constData(), 0500) == 0);
+        const auto aufheben = qScopeGuard([&] { ::chmod(ordner.constData(), 0700); });
+        TagEditorZustand editor;
+        EditorAufDatei(u.p, editor, a);
+
+        QString meldung;
+        const bool gespeichert = Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung);
+        QCOMPARE(Inhalt(ziel), QByteArray("eine Datei des Benutzers"));
+        QFile log(u.p.datenOrdner + "/log.txt");
+        const QString protokoll = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        if (schreibgeschützt) {
+            QVERIFY(!gespeichert);
+            QCOMPARE(meldung,
+                "Das Schreibjournal '" + journal + "' ist nicht lesbar: Seine Sperre 'sperre' ist " + genannt
+                    + " und lässt sich nicht beiseitelegen (Fehler 75). Der TAG der Datei '" + a
+                    + "' wurde nicht gespeichert.");
+            QCOMPARE(Inhalt(a), alt);
+            QVERIFY(QFileInfo(sperre).isSymLink());
+            return;
+        }
+        QVERIFY2(gespeichert, qPrintable(meldung));
+        QCOMPARE(Inhalt(a), audio + Id3v1Block("Neu"));
+        QCOMPARE(protokoll,
+            "SchreibJournalNachholen: Die Sperre '" + sperre + "' des Journals ist keine gewöhnliche Datei (" + genannt
+                + ") und wird beiseitegelegt ('beiseite-1') 24.12.2003 10:00:00\r\n");
+        const QFileInfo beiseite(journal + "/beiseite-1");
+        QVERIFY(beiseite.exists() || beiseite.isSymLink());
+        QCOMPARE(beiseite.isSymLink(), art == "verweis" || art == "insLeere");
+        const QFileInfo neu(sperre);
+        QVERIFY(neu.isFile() && !neu.isSymLink());
+        // Das nächste Speichern geht ohne ein Wort.
+        EditorAufDatei(u.p, editor, a);
+        QVERIFY2(Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neuer"), meldung), qPrintable(meldung));
+        QCOMPARE(Inhalt(a), audio + Id3v1Block("Neuer"));
+        QVERIFY(log.seek(0));
+        QCOMPARE(QString::fromUtf8(log.readAll()), protokoll);
+    }
+
     static void JournalOrdnerNichtLesbarPrüfen()
     {
         TestUmgebung u;

@@ -493,9 +493,9 @@ private slots:
             u.datei(QStringLiteral("musik/a.mp3"), Mp3("Lied"));
             ordner = u.pfad(QStringLiteral("musik"));
         }
-        const quint64 vorher = EinhängetabelleGelesen();
+        const quint64 vorher = EinhängetabelleGefragt();
         QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen), qint16(-1));
-        QCOMPARE(EinhängetabelleGelesen(), vorher + 1);
+        QCOMPARE(EinhängetabelleGefragt(), vorher + 1);
         QCOMPARE(u.ui.meldungen.size(), laufwerk ? 1 : 0);
         QCOMPARE(u.p.index.IndexAnzahl, laufwerk ? 0 : 1);
     }

@@ -1,9 +1,8 @@
 // Laufwerke: Einordnung eines Pfades aus Einhängetabelle und sysfs; die
 // Einhängetabelle des Systems und ein Stand, der sie einmal liest und für
-// jeden Pfad dasselbe antwortet wie eine Frage für sich.
-#include "platform/Einhaengetabelle.h"
+// jeden Pfad dasselbe antwortet wie eine Frage für sich. Ob ein Ordner auf
+// einem Medium liegt, das fehlt: tst_WechselmediumFehlt.
 #include "platform/Laufwerke.h"
-#include "support/Einhaengen.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +10,6 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <cerrno>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // Ein nachgebautes sysfs: Platten unter devices/, Verweise unter class/block/
 // wie im echten System.
@@ -66,28 +58,6 @@ private:
     QTemporaryDir ordner;
 };
 
-// Ein Ort, wie ihn die Einhängetabelle und fstab schreiben: Leerzeichen,
-// Tabulator, Zeilenwechsel und "\" als "\" und drei Oktalziffern.
-static QByteArray Tabellenfeld(const QString& ort)
-{
-    QByteArray feld;
-    for (const char c : QFile::encodeName(ort)) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
-            feld += '\\' + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
-        else
-            feld += c;
-    }
-    return feld;
-}
-
-static void DateiSchreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(inhalt), inhalt.size());
-}
-
 static QList<Einhängung> Tabelle()
 {
     return {
@@ -103,6 +73,9 @@ static QList<Einhängung> Tabelle()
         {QStringLiteral("/media/anna/PLATTE"), QStringLiteral("/dev/sdy1"), QStringLiteral("ext4"), QStringLiteral("PLATTE"), true},
         {QStringLiteral("/run/media/bert/SCHEIBE"), QStringLiteral("/dev/loop3"), QStringLiteral("ext2"), QStringLiteral("SCHEIBE"), true},
         {QStringLiteral("/mnt/platte"), QStringLiteral("/dev/sdx1"), QStringLiteral("ext4"), QString(), true},
+        // Direkt unter /media, wo manche Programme zum Einhängen einen Stick einhängen.
+        {QStringLiteral("/media/R8P"), QStringLiteral("/dev/sdw1"), QStringLiteral("vfat"), QStringLiteral("R8P"), true},
+        {QStringLiteral("/media/bert"), QStringLiteral("/dev/sdv1"), QStringLiteral("vfat"), QStringLiteral("bert"), true},
     };
 }
 
@@ -124,7 +97,7 @@ static LaufwerkInfo Einzeln(const QString& pfad, const QList<Einhängung>& tabel
     QString vorhanden = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
     while (!QFileInfo::exists(vorhanden) && vorhanden != u"/")
         vorhanden = QFileInfo(vorhanden).path();
-    return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, QFileInfo(vorhanden).canonicalFilePath()), sys);
+    return LaufwerkEinordnen(pfad, EinhängungFinden(tabelle, QFileInfo(vorhanden).canonicalFilePath()), tabelle, sys);
 }
 
 // Ein Ordnerbaum mit verschachtelten Einhängepunkten, einem verdeckten,
@@ -185,6 +158,11 @@ class tst_Laufwerke : public QObject {
     Q_OBJECT
 
 private slots:
+    // Unter /media gelten "anna" und "bert" als Benutzer, wo ein Test nicht
+    // ausdrücklich die Benutzer des Systems fragt.
+    void init() { WechselmedienBenutzerSetzen(QStringList { QStringLiteral("anna"), QStringLiteral("bert") }); }
+    void cleanup() { WechselmedienBenutzerSetzen(std::nullopt); }
+
     void einordnen_data()
     {
         QTest::addColumn<QString>("pfad");
@@ -234,6 +212,18 @@ private slots:
                                                                    << false << false << true << false << false;
         QTest::newRow("Benutzerordner unter /media ist kein Medium") << QStringLiteral("/media/anna") << QStringLiteral("/")
                                                                      << QStringLiteral("/dev/sda2") << QString() << true << true << false << false << false;
+        // Direkt unter /media ist der erste Ordner der eines Benutzers nur, wenn
+        // er einen nennt und nichts auf ihm eingehängt ist.
+        QTest::newRow("direkt unter /media eingehängt") << QStringLiteral("/media/R8P/Musik/a.mp3") << QStringLiteral("/media/R8P")
+                                                         << QStringLiteral("/dev/sdw1") << QStringLiteral("R8P") << true << true << true << false << false;
+        QTest::newRow("direkt unter /media eingehängt, der Platz selbst") << QStringLiteral("/media/R8P") << QStringLiteral("/media/R8P")
+                                                                           << QStringLiteral("/dev/sdw1") << QStringLiteral("R8P") << true << true << true << false << false;
+        QTest::newRow("direkt unter /media nicht eingelegt") << QStringLiteral("/media/USB0/Musik/a.mp3") << QStringLiteral("/media/USB0")
+                                                              << QString() << QString() << false << false << true << false << false;
+        QTest::newRow("direkt unter /media nicht eingelegt, der Platz selbst") << QStringLiteral("/media/USB0") << QStringLiteral("/media/USB0")
+                                                                                << QString() << QString() << false << false << true << false << false;
+        QTest::newRow("auf dem Ordner eines Benutzers eingehängt") << QStringLiteral("/media/bert/Musik/a.mp3") << QStringLiteral("/media/bert")
+                                                                    << QStringLiteral("/dev/sdv1") << QStringLiteral("bert") << true << true << true << false << false;
         QTest::newRow("'..' wird aufgelöst") << QStringLiteral("/media/anna/STICK/../FILME/h.mp3") << QStringLiteral("/media/anna/FILME")
                                              << QStringLiteral("/dev/sr0") << QStringLiteral("FILME 2003") << true << true << true << true << false;
     }
@@ -439,9 +429,9 @@ private slots:
                                  "proc/status", "proc/fehlt", "shm/x.mp3", "leer/x.mp3", "fehlt\n\t*?/x" })
             pfade << tmp.filePath(QString::fromUtf8(rel));
 
-        const quint64 vorher = EinhängetabelleGelesen();
+        const quint64 vorher = EinhängetabelleGefragt();
         Laufwerkstand stand;
-        QCOMPARE(EinhängetabelleGelesen(), vorher + 1);
+        QCOMPARE(EinhängetabelleGefragt(), vorher + 1);
         QHash<QString, int> orte;
         for (const Einhängung& e : EinhängetabelleLesen())
             ++orte[e.ort];
@@ -461,313 +451,32 @@ private slots:
             std::reverse(pfade.begin(), pfade.end());
         }
         // Die Tabelle einmal für den Stand, einmal oben, und je LaufwerkLesen einmal.
-        QCOMPARE(EinhängetabelleGelesen(), vorher + 2 + 2 * quint64(pfade.size()));
+        QCOMPARE(EinhängetabelleGefragt(), vorher + 2 + 2 * quint64(pfade.size()));
     }
 
-    // Das laufende System: der temporäre Ordner liegt auf einem eingehängten
-    // Dateisystem; ein Platz unter /media ohne Medium ist ein fehlendes Wechselmedium.
+    // Das laufende System mit seinen Benutzern: der temporäre Ordner liegt auf
+    // einem eingehängten Dateisystem; ein Platz unter /media ohne Medium ist
+    // ein fehlendes Wechselmedium, unter dem Ordner eines Benutzers ("root"
+    // gibt es überall) wie direkt unter /media.
     void laufendesSystem()
     {
+        WechselmedienBenutzerSetzen(std::nullopt);
         const LaufwerkInfo temp = LaufwerkLesen(QDir::tempPath() + QStringLiteral("/gibt-es-nicht/datei.mp3"));
         QVERIFY(temp.eingehängt);
         QVERIFY(!temp.laufwerk.isEmpty());
         QVERIFY(!temp.dateisystem.isEmpty());
 
-        const QString platz = QStringLiteral("/media/tabulon-test/KEIN-MEDIUM");
-        const LaufwerkInfo fehlt = LaufwerkLesen(platz + QStringLiteral("/Musik/a.mp3"));
-        QCOMPARE(fehlt.laufwerk, platz);
-        QVERIFY(!fehlt.eingehängt);
-        QVERIFY(IstWechselmediumPfad(platz));
-        QVERIFY(!IstWechselmediumPfad(QStringLiteral("/media/tabulon-test")));
-    }
-
-    // Ob der Platz eines Mediums für ein fehlendes steht, nach dem, was stat sagt.
-    void fehltNachBefund_data()
-    {
-        QTest::addColumn<bool>("platzDa");
-        QTest::addColumn<int>("platzGerät");
-        QTest::addColumn<bool>("leer");
-        QTest::addColumn<bool>("elternDa");
-        QTest::addColumn<bool>("fehlt");
-        QTest::newRow("Platz gibt es nicht") << false << 0 << false << true << true;
-        QTest::newRow("leer auf dem Gerät darüber: ausgehängt") << true << 1 << true << true << true;
-        QTest::newRow("mit Dateien auf dem Gerät darüber: gewöhnlicher Ordner")
-            << true << 1 << false << true << false;
-        QTest::newRow("leer auf eigenem Gerät: leeres Medium eingehängt") << true << 2 << true << true << false;
-        QTest::newRow("Elternordner nicht lesbar") << true << 1 << true << false << false;
-    }
-    void fehltNachBefund()
-    {
-        QFETCH(bool, platzDa);
-        QFETCH(int, platzGerät);
-        QFETCH(bool, leer);
-        QFETCH(bool, elternDa);
-        OrdnerBefund platz{platzDa, quint64(platzGerät), leer};
-        OrdnerBefund eltern{elternDa, 1, false};
-        QTEST(WechselmediumFehltNach(platz, eltern), "fehlt");
-    }
-
-    // Dasselbe auf der Platte, mit den Plätzen der Medien unter einem
-    // temporären Ordner "%W": ein leerer Platz, ein Ordner mit Dateien unter
-    // /mnt, ein Verweis aus dem Benutzerordner auf den leeren Platz.
-    void fehltImDateisystem_data()
-    {
-        QTest::addColumn<QString>("ordner");
-        QTest::addColumn<bool>("fehlt");
-        QTest::newRow("unter einem leeren Platz") << "%W/media/anna/LEER/Unterwegs" << true;
-        QTest::newRow("der leere Platz selbst") << "%W/media/anna/LEER" << true;
-        QTest::newRow("Platz gibt es nicht") << "%W/media/anna/WEG/Unterwegs/Neu" << true;
-        QTest::newRow("unter /run/media ohne Platz") << "%W/run/media/anna/USB" << true;
-        QTest::newRow("unter /mnt ohne Platz") << "%W/mnt/usb/Musik" << true;
-        QTest::newRow("Ordner mit Dateien unter /mnt") << "%W/mnt/archiv/Neu" << false;
-        QTest::newRow("Benutzerordner unter /media ist kein Platz") << "%W/media/anna" << false;
-        QTest::newRow("/mnt selbst ist kein Platz") << "%W/mnt" << false;
-        QTest::newRow("über einen Verweis auf den leeren Platz") << "%W/home/anna/stick/Unterwegs" << true;
-        QTest::newRow("gewöhnlicher Ordner") << "%W/home/anna/Musik/Neu" << false;
-        QTest::newRow("'..' führt aus dem Platz heraus") << "%W/media/anna/LEER/../../../home/anna/Musik" << false;
-        QTest::newRow("die Plätze des Systems gelten nicht mehr") << "/media/anna/WEG/Unterwegs" << false;
-    }
-    void fehltImDateisystem()
-    {
-        QFETCH(QString, ordner);
-        QTemporaryDir w;
-        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("media/anna/LEER"))));
-        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("mnt/archiv"))));
-        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("home/anna/Musik"))));
-        QFile notiz(w.filePath(QStringLiteral("mnt/archiv/Notiz.txt")));
-        QVERIFY(notiz.open(QIODevice::WriteOnly));
-        notiz.close();
-        QVERIFY(QFile::link(w.filePath(QStringLiteral("media/anna/LEER")),
-                            w.filePath(QStringLiteral("home/anna/stick"))));
-        WechselmedienWurzelSetzen(w.path());
-        const bool fehlt = WechselmediumFehlt(ordner.replace(QStringLiteral("%W"), w.path()));
-        WechselmedienWurzelSetzen({});
-        QTEST(fehlt, "fehlt");
-        QCOMPARE(WechselmediumPlatz(w.filePath(QStringLiteral("media/anna/LEER"))), QString());
-    }
-
-    // Nach einer Einhängetabelle und einer fstab aus Dateien: ein Stick,
-    // dessen Ordner nach dem Aushängen Dateien hält, ein leerer Ordner per
-    // bind eingehängt, ein Einhängepunkt nach fstab ohne Dateisystem, ein
-    // gewöhnlicher Ordner unter /mnt. "%W" ist der Ordner des Tests, unter
-    // dem auch die Plätze der Medien liegen.
-    void fehltNachEinhaengetabelle_data()
-    {
-        QTest::addColumn<QString>("ordner");
-        QTest::addColumn<bool>("fehlt");
-        QTest::newRow("ausgehängt, sein Ordner hält Dateien") << "%W/media/anna/ALT/Unterwegs" << true;
-        QTest::newRow("ausgehängt, der Ordner selbst") << "%W/media/anna/ALT" << true;
-        QTest::newRow("leerer Platz") << "%W/media/anna/LEER" << true;
-        QTest::newRow("Platz gibt es nicht") << "%W/media/anna/WEG/Neu" << true;
-        QTest::newRow("eingehängt") << "%W/media/anna/STICK/Musik/Neu" << false;
-        QTest::newRow("leerer Ordner per bind eingehängt") << "%W/media/anna/BIND" << false;
-        QTest::newRow("unter dem Platz eingehängt") << "%W/media/anna/TEIL/Musik/Neu" << false;
-        QTest::newRow("neben dem Eingehängten unter dem Platz") << "%W/media/anna/TEIL/Anderes" << true;
-        QTest::newRow("/run/media: ausgehängt mit Dateien") << "%W/run/media/bert/USB/Neu" << true;
-        QTest::newRow("/run/media: eingehängt") << "%W/run/media/bert/PLATTE" << false;
-        QTest::newRow("/mnt: Ordner mit Dateien") << "%W/mnt/archiv/Neu" << false;
-        QTest::newRow("/mnt: leerer Ordner") << "%W/mnt/leer/Neu" << true;
-        QTest::newRow("/mnt: leer eingehängt") << "%W/mnt/platte" << false;
-        QTest::newRow("nach fstab, nicht eingehängt, mit Dateien") << "%W/daten/Neu" << true;
-        QTest::newRow("nach fstab, eingehängt") << "%W/daten2/Neu" << false;
-        QTest::newRow("nach fstab mit Leerzeichen, nicht eingehängt") << "%W/mit leer/x" << true;
-        QTest::newRow("neben einem Punkt nach fstab") << "%W/daten-nicht/Neu" << false;
-        QTest::newRow("über einen Verweis auf den ausgehängten Platz") << "%W/home/anna/stick/Neu" << true;
-        QTest::newRow("gewöhnlicher Ordner") << "%W/home/anna/Musik" << false;
-        QTest::newRow("Benutzerordner unter /media ist kein Platz") << "%W/media/anna" << false;
-    }
-    void fehltNachEinhaengetabelle()
-    {
-        QFETCH(QString, ordner);
-        QTemporaryDir w;
-        const auto pfad = [&](const char* rel) { return w.filePath(QString::fromUtf8(rel)); };
-        for (const char* o : { "media/anna/LEER", "media/anna/BIND", "media/anna/STICK/Musik", "media/anna/TEIL/Musik",
-                               "run/media/bert/PLATTE", "mnt/leer", "mnt/platte", "daten2", "mit leer", "home/anna/Musik",
-                               "quelle" })
-            QVERIFY(QDir().mkpath(pfad(o)));
-        for (const char* d : { "media/anna/ALT/Unterwegs/alt.mp3", "run/media/bert/USB/alt.mp3", "mnt/archiv/Notiz.txt",
-                               "daten/alt.txt", "daten-nicht/a.txt" })
-            DateiSchreiben(pfad(d), "alt");
-        QVERIFY(QFile::link(pfad("media/anna/ALT"), pfad("home/anna/stick")));
-
-        QByteArray mountinfo = "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n";
-        int id = 40;
-        const auto zeile = [&](const char* ort, const char* wurzel, const char* rest) {
-            const QByteArray n = QByteArray::number(id++);
-            mountinfo += n + " 22 8:" + n + ' ' + wurzel + ' ' + Tabellenfeld(pfad(ort)) + " rw,nosuid shared:" + n
-                + " - " + rest + '\n';
-        };
-        zeile("media/anna/STICK", "/", "vfat /dev/sdb1 rw");
-        zeile("media/anna/BIND", Tabellenfeld(pfad("quelle")).constData(), "ext4 /dev/sda2 rw");
-        zeile("media/anna/TEIL/Musik", "/", "ext4 /dev/sdb2 rw");
-        zeile("run/media/bert/PLATTE", "/", "ext4 /dev/sdc1 rw");
-        zeile("mnt/platte", "/", "tmpfs tmpfs rw");
-        zeile("daten2", "/", "ext4 /dev/sdd1 rw");
-        const QByteArray fstab = QByteArray("# <Gerät> <Ort> <Typ> <Optionen> <dump> <pass>\n"
-                                            "UUID=1234 / ext4 errors=remount-ro 0 1\n"
-                                            "UUID=5678 none swap sw 0 0\n")
-            + "LABEL=DATEN\t" + Tabellenfeld(pfad("daten")) + "  ext4 defaults,nofail 0 2\n"
-            + "/dev/sdd1 " + Tabellenfeld(pfad("daten2")) + " ext4 defaults 0 2\n"
-            + "/dev/sde1 " + Tabellenfeld(pfad("mit leer")) + " vfat noauto,user 0 0\n";
-        DateiSchreiben(pfad("mountinfo"), mountinfo);
-        DateiSchreiben(pfad("fstab"), fstab);
-
-        EinhängequellenSetzen(pfad("mountinfo"), pfad("fstab"));
-        WechselmedienWurzelSetzen(w.path());
-        const bool fehlt = WechselmediumFehlt(ordner.replace(QStringLiteral("%W"), w.path()));
-        WechselmedienWurzelSetzen({});
-        EinhängequellenSetzen({}, {});
-        QTEST(fehlt, "fehlt");
-    }
-
-    // Ein echtes Dateisystem auf dem Platz (nur als root): eingehängt zählt
-    // es, auch leer, auch ein leerer Ordner per bind; ausgehängt fehlt das
-    // Medium, auch wenn inzwischen etwas in seinem Ordner liegt.
-    void fehltMitEchtemEinhaengen_data()
-    {
-        QTest::addColumn<bool>("bind");
-        QTest::addColumn<bool>("aushängen");
-        QTest::addColumn<bool>("rest");
-        QTest::addColumn<bool>("fehlt");
-        QTest::newRow("tmpfs eingehängt, leer") << false << false << false << false;
-        QTest::newRow("tmpfs ausgehängt, Ordner leer") << false << true << false << true;
-        QTest::newRow("tmpfs ausgehängt, Ordner hält eine Datei") << false << true << true << true;
-        QTest::newRow("leerer Ordner per bind eingehängt") << true << false << false << false;
-        QTest::newRow("bind ausgehängt, Ordner hält eine Datei") << true << true << true << true;
-    }
-    void fehltMitEchtemEinhaengen()
-    {
-        QFETCH(bool, bind);
-        QFETCH(bool, aushängen);
-        QFETCH(bool, rest);
-        QTemporaryDir w;
-        const QString platz = w.filePath(QStringLiteral("media/anna/STICK"));
-        QVERIFY(QDir().mkpath(platz));
-        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("leer"))));
-        TestEinhängung medium;
-        if (const int e = medium.Einhängen(platz, bind ? w.filePath(QStringLiteral("leer")) : QString()))
-            QSKIP(qPrintable(TestEinhängung::Grund(e)));
-        if (aushängen)
-            QVERIFY(medium.Aushängen());
-        // Was ein anderes Programm unter dem leeren Platz hinterließ.
-        if (rest)
-            DateiSchreiben(platz + QStringLiteral("/Unterwegs/alt.mp3"), "alt");
-        WechselmedienWurzelSetzen(w.path());
-        const bool fehlt = WechselmediumFehlt(platz + QStringLiteral("/Unterwegs"));
-        WechselmedienWurzelSetzen({});
-        QTEST(fehlt, "fehlt");
-    }
-
-    // Die Tabelle wird einmal gelesen und behalten; Bezeichnung und Kennung
-    // mit ihr. Ein Einhängen oder Aushängen sieht die nächste Frage ohne
-    // Zutun, mit einem neuen Lesen, und beides verfällt. Im eigenen
-    // Namensraum der Einhängungen, damit die anderer Prozesse nicht zählen.
-    void tabelleBehaltenBisZurAenderung()
-    {
-        QTemporaryDir w;
-        const QString platz = w.filePath(QStringLiteral("media/anna/STICK"));
-        DateiSchreiben(platz + QStringLiteral("/alt.mp3"), "alt");
-        int lesePipe[2];
-        QVERIFY(::pipe(lesePipe) == 0);
-        const pid_t kind = ::fork();
-        QVERIFY(kind >= 0);
-        if (kind == 0) {
-            ::close(lesePipe[0]);
-            QByteArray fehler;
-            const auto prüfen = [&](bool ok, const char* was) {
-                if (!ok)
-                    fehler += QByteArray(was) + '\n';
-            };
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-                fehler = "SKIP " + QByteArray(std::strerror(errno));
-            } else {
-                // Die Datei, an der poll() wartet, gehört zum neuen Namensraum.
-                EinhängequellenSetzen({}, {});
-                WechselmedienWurzelSetzen(w.path());
-                int bezeichnungGelesen = 0, kennungGelesen = 0;
-                const auto fragen = [&] {
-                    const bool fehlt = WechselmediumFehlt(platz);
-                    BezeichnungBehalten(QStringLiteral("/dev/sdb1"), [&] { ++bezeichnungGelesen; return QStringLiteral("STICK"); });
-                    KennungBehalten(42, [&] { ++kennungGelesen; return QByteArray("1234-ABCD"); });
-                    return fehlt;
-                };
-                prüfen(fragen(), "ausgehängt mit Datei fehlt");
-                const quint64 gelesen = EinhängestandZerlegt();
-                for (int i = 0; i < 5; ++i)
-                    prüfen(fragen(), "ausgehängt mit Datei fehlt, behalten");
-                (void)EinhängetabelleLesen();
-                (void)Laufwerkstand().Einordnen(platz);
-                prüfen(EinhängestandZerlegt() == gelesen, "ohne Änderung kein neues Lesen");
-                prüfen(bezeichnungGelesen == 1 && kennungGelesen == 1, "Bezeichnung und Kennung einmal gelesen");
-                prüfen(::mount("tmpfs", QFile::encodeName(platz).constData(), "tmpfs", 0, "size=1m") == 0, "einhängen");
-                prüfen(!fragen(), "eingehängt sofort gesehen");
-                prüfen(EinhängestandZerlegt() == gelesen + 1, "nach dem Einhängen einmal neu gelesen");
-                prüfen(bezeichnungGelesen == 2 && kennungGelesen == 2, "Bezeichnung und Kennung nach dem Einhängen neu");
-                prüfen(Laufwerkstand().Einordnen(platz + QStringLiteral("/a.mp3")).eingehängt, "der Stand sieht es");
-                prüfen(::umount2(QFile::encodeName(platz).constData(), 0) == 0, "aushängen");
-                prüfen(fragen(), "ausgehängt sofort gesehen");
-                prüfen(EinhängestandZerlegt() == gelesen + 2, "nach dem Aushängen einmal neu gelesen");
-            }
-            (void)!::write(lesePipe[1], fehler.constData(), size_t(fehler.size()));
-            ::_exit(0);
+        const QString unterBenutzer = QStringLiteral("/media/root/KEIN-MEDIUM-%1").arg(QRandomGenerator::global()->generate());
+        const QString direkt = QStringLiteral("/media/tabulon-kein-benutzer-%1").arg(QRandomGenerator::global()->generate());
+        for (const QString& platz : { unterBenutzer, direkt }) {
+            const LaufwerkInfo fehlt = LaufwerkLesen(platz + QStringLiteral("/Musik/a.mp3"));
+            QCOMPARE(fehlt.laufwerk, platz);
+            QVERIFY(!fehlt.eingehängt);
+            QVERIFY(IstWechselmediumPfad(platz));
+            QCOMPARE(WechselmediumPlatz(platz + QStringLiteral("/Musik")), platz);
         }
-        ::close(lesePipe[1]);
-        QByteArray bericht;
-        char puffer[512];
-        for (ssize_t n; (n = ::read(lesePipe[0], puffer, sizeof puffer)) > 0;)
-            bericht.append(puffer, n);
-        ::close(lesePipe[0]);
-        int status = 0;
-        QCOMPARE(::waitpid(kind, &status, 0), kind);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        if (bericht.startsWith("SKIP "))
-            QSKIP(qPrintable(QStringLiteral("Kein eigener Namensraum der Einhängungen (") + QString::fromLocal8Bit(bericht.mid(5))
-                             + QStringLiteral("); das geht nur als root.")));
-        QVERIFY2(bericht.isEmpty(), bericht.constData());
-    }
-
-    // Eine Tabelle aus einer Datei gilt neu, sobald die Datei eine andere ist.
-    void tabelleAusDateiNeuGelesen()
-    {
-        QTemporaryDir w;
-        const QString platz = w.filePath(QStringLiteral("media/anna/STICK"));
-        DateiSchreiben(platz + QStringLiteral("/alt.mp3"), "alt");
-        const QString mountinfo = w.filePath(QStringLiteral("mountinfo"));
-        const QByteArray wurzel = "22 1 8:2 / / rw - ext4 /dev/sda2 rw\n";
-        DateiSchreiben(mountinfo, wurzel);
-        EinhängequellenSetzen(mountinfo, w.filePath(QStringLiteral("fstab")));
-        WechselmedienWurzelSetzen(w.path());
-        const bool vorher = WechselmediumFehlt(platz);
-        DateiSchreiben(mountinfo + QStringLiteral(".neu"),
-                       wurzel + "40 22 8:17 / " + Tabellenfeld(platz) + " rw - vfat /dev/sdb1 rw\n");
-        const bool ersetzt = ::rename(QFile::encodeName(mountinfo + QStringLiteral(".neu")).constData(),
-                                      QFile::encodeName(mountinfo).constData()) == 0;
-        const bool nachher = WechselmediumFehlt(platz);
-        WechselmedienWurzelSetzen({});
-        EinhängequellenSetzen({}, {});
-        QVERIFY(ersetzt);
-        QVERIFY(vorher);
-        QVERIFY(!nachher);
-    }
-
-    // Die Einhängepunkte einer fstab: Kommentare, swap, "/" und Einträge
-    // ohne Ordner zählen nicht; "\040" ist ein Leerzeichen.
-    void einhaengepunkteAusFstab()
-    {
-        const QByteArray fstab = "# /etc/fstab\n"
-                                 "\n"
-                                 "UUID=1 / ext4 defaults 0 1\n"
-                                 "UUID=2 none swap sw 0 0\n"
-                                 "/swapdatei /swapdatei swap sw 0 0\n"
-                                 "  /dev/sdb1\t/media/usb0  auto rw,user,noauto 0 0\n"
-                                 "server:/export /mnt/nas//daten/ nfs4 defaults 0 0\n"
-                                 "/dev/sdc1 /mnt/mit\\040leer vfat noauto 0 0\n"
-                                 "tmpfs /tmp tmpfs defaults 0 0\n"
-                                 "kaputt\n"
-                                 "proc proc proc defaults 0 0\n";
-        QCOMPARE(EinhängepunkteAusFstab(fstab),
-                 (QStringList{QStringLiteral("/media/usb0"), QStringLiteral("/mnt/nas/daten"),
-                              QStringLiteral("/mnt/mit leer"), QStringLiteral("/tmp")}));
+        QVERIFY(!IstWechselmediumPfad(QStringLiteral("/media/root")));
+        QCOMPARE(WechselmediumPlatz(QStringLiteral("/media/root")), QString());
     }
 };
 
