@@ -233,32 +233,55 @@ bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& e)
     return !f.txtLiedertext.isEmpty();
 }
 
-bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block)
+namespace {
+
+// Der Block aus den Texten der Felder und dem Genre-Zeichen.
+bool BlockFüllen(const QString& titel, const QString& interpret, const QString& album, const QString& jahr,
+    const QString& kommentarFeld, const QString& titelnummer, const QString& genre, ID3v1Datensatz& block)
 {
     const QChar blank(QLatin1Char(' '));
     const QChar null(u'\0');
     block.Kennung = QStringLiteral("TAG");
-    block.Titel = FesteLänge(f.txtTitel, 30, blank);
-    block.Interpret = FesteLänge(f.txtInterpret, 30, blank);
-    block.Album = FesteLänge(f.txtAlbum, 30, blank);
-    block.Jahr = FesteLänge(f.txtJahr, 4, blank);
-    block.Genre = ID3v1GenreZeichen(f);
+    block.Titel = FesteLänge(titel, 30, blank);
+    block.Interpret = FesteLänge(interpret, 30, blank);
+    block.Album = FesteLänge(album, 30, blank);
+    block.Jahr = FesteLänge(jahr, 4, blank);
+    block.Genre = genre;
 
     // Mit Nullzeichen auf 30 Zeichen: ohne Titelnummer geht ein Kommentar von
     // 30 Zeichen ganz in den Block (ID3v1.0), mit ihr nur 28 (ID3v1.1).
-    const QString kommentar = FesteLänge(f.txtKommentar, 30, null);
+    const QString kommentar = FesteLänge(kommentarFeld, 30, null);
     block.Kommentar = kommentar.left(28);
-    if (f.txtTitelnummer.isEmpty()) {
+    if (titelnummer.isEmpty()) {
         block.Track = kommentar.mid(28, 2);
         return true;
     }
-    const std::optional<int> nummer = Titelnummer(f.txtTitelnummer);
+    const std::optional<int> nummer = Titelnummer(titelnummer);
     if (!nummer) {
         block.Track = QString(2, null);
         return false;
     }
     block.Track = QString(null) + QChar(char16_t(*nummer));
     return true;
+}
+
+} // namespace
+
+bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block)
+{
+    return BlockFüllen(f.txtTitel, f.txtInterpret, f.txtAlbum, f.txtJahr, f.txtKommentar, f.txtTitelnummer,
+        ID3v1GenreZeichen(f), block);
+}
+
+bool ID3v1TagFüllen(const Programm& p, const IndexEintrag& e, ID3v1Datensatz& block)
+{
+    // Das Laden wählt die Zeile eines bekannten Genres; jedes andere Zeichen
+    // lässt die Liste ohne Wahl, und die gibt 255.
+    const QString genre = e.Tag_ID3v1_Genre;
+    const int code = genre.isEmpty() ? 255 : genre.at(0).unicode();
+    const bool bekannt = code <= p.konstanten.GenreNamen.obergrenze() - 1;
+    return BlockFüllen(e.Tag_ID3v1_Titel, e.Tag_ID3v1_Interpret, e.Tag_ID3v1_Album, e.Tag_ID3v1_Jahr,
+        e.Tag_ID3v1_Kommentar, e.Tag_ID3v1_Track, QString(QChar(char16_t(bekannt ? code : 255))), block);
 }
 
 // --- Laden -----------------------------------------------------------------
