@@ -131,27 +131,6 @@ QString MutagenAusgabe(
     return PythonAusgabe(python, skript, QStringList { pfad } + weitere);
 }
 
-// Die Frames einer Kennung, wie mutagen sie liest, eine Zeile je Frame,
-// sortiert: COMM als Sprache|Beschreibung|Text, WXXX als Beschreibung|Adresse,
-// POPM als Besitzer|Bewertung|Zähler; "?" + Kennung: die Frames, die mutagen
-// nicht lesen kann (roh, hexadezimal).
-QString MutagenListe(const QString& python, const QString& pfad, const QString& kennung)
-{
-    return MutagenAusgabe(python, pfad,
-        "def z(f):\n"
-        "    k = f.FrameID\n"
-        "    if k == 'COMM': return '%s|%s|%s' % (f.lang, f.desc, '/'.join(f.text))\n"
-        "    if k == 'WXXX': return '%s|%s' % (f.desc, f.url)\n"
-        "    if k == 'POPM': return '%s|%d|%s' % (f.email, f.rating, getattr(f, 'count', '-'))\n"
-        "    return str(f)\n"
-        "k = sys.argv[2]\n"
-        "if k.startswith('?'):\n"
-        "    print('\\n'.join(sorted(b.hex() for b in t.unknown_frames if b[:4] == k[1:].encode())))\n"
-        "else:\n"
-        "    print('\\n'.join(sorted(z(f) for f in t.getall(k))))\n",
-        { kennung });
-}
-
 // Alle Frames eines Tags, wie mutagen sie versteht (ohne ihre Kodierung), in
 // einer Zeile je Frame, sortiert; ohne die mit der Kennung ohne.
 QString MutagenFrames(const QString& python, const QString& pfad, const QString& ohne)
@@ -641,7 +620,7 @@ private slots:
         const QString python = PythonMitMutagen();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
-        QCOMPARE(MutagenListe(python, a.pfad, feld), mutagen);
+        QCOMPARE(MutagenFrameListe(python, a.pfad, feld), mutagen);
     }
 
     // Eine geänderte Adresse behält die Beschreibung ihres Frames (keine oder
@@ -690,7 +669,7 @@ private slots:
         const QString python = PythonMitMutagen();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
-        QCOMPARE(MutagenListe(python, a.pfad, "WXXX"), mutagen);
+        QCOMPARE(MutagenFrameListe(python, a.pfad, "WXXX"), mutagen);
     }
 
     // Wer die Bewertung löscht, löscht nur die eigene: der POPM eines anderen
@@ -734,7 +713,7 @@ private slots:
         const QString python = PythonMitMutagen();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
-        QCOMPARE(MutagenListe(python, a.pfad, "POPM"), mutagen);
+        QCOMPARE(MutagenFrameListe(python, a.pfad, "POPM"), mutagen);
     }
 
     // Geändert ist, was der Benutzer gegenüber dem Geladenen änderte: ein
