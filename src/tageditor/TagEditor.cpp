@@ -339,16 +339,16 @@ QList<IndexText IndexEintrag::*> ID3v2Hinweise(const Programm& p, const IndexEin
     return hinweise;
 }
 
-// Schreibt einen Teil mit seinem Schreiber; die Meldung eines Fehlers zeigt
-// er. Jeder Schreiber bekommt, was der Editor geladen hatte: geschrieben wird
-// nur, was der Benutzer daran änderte.
-bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil, const TagSchreibenMit& mit)
+// Schreibt einen Teil aus eintrag (den Werten der Felder) mit seinem
+// Schreiber; die Meldung eines Fehlers zeigt er. Jeder Schreiber bekommt, was
+// der Editor geladen hatte: geschrieben wird nur, was der Benutzer daran änderte.
+bool TeilSchreiben(
+    Programm& p, TagEditorFenster& f, TagTeil teil, const IndexEintrag& eintrag, const TagSchreibenMit& mit)
 {
     TagEditorZustand& editor = p.tagEditor;
     const qint32 position = editor.TagEditorPosition;
-    // Kopien: die Schreiber arbeiten am Zustand des Editors, der die
-    // Arbeitskopie hält.
-    const IndexEintrag eintrag = editor.TagEditorEintrag;
+    // Eine Kopie: die Schreiber arbeiten am Zustand des Editors, der das
+    // Geladene hält.
     const IndexEintrag geladen = editor.TagEditorGeladen;
     QString meldung;
     bool geschrieben = false;
@@ -413,10 +413,12 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
     const QString pfad = p.index.IndexPfade[e];
     IndexEintrag& arbeit = editor.TagEditorEintrag;
 
-    const bool leer1 = !ID3v1FelderÜbernehmen(f, arbeit);
-    const bool leer2 = !ID3v2FelderÜbernehmen(p, f, arbeit);
-    const bool leer3 = !LyricsFeldÜbernehmen(f, arbeit);
-    const IndexEintrag fenster = arbeit;
+    // Die Felder gehen in eine Kopie, die die Schreiber bekommen; die
+    // Arbeitskopie bleibt, wie die Datei sie hatte, bis sie zurückgelesen wird.
+    IndexEintrag fenster = arbeit;
+    const bool leer1 = !ID3v1FelderÜbernehmen(f, fenster);
+    const bool leer2 = !ID3v2FelderÜbernehmen(p, f, fenster);
+    const bool leer3 = !LyricsFeldÜbernehmen(f, fenster);
 
     if (DateitypPrüfen(p, pfad, -1, 0, 0, 0) != -1) {
         const Antwort a = p.ui.Meldung(
@@ -503,7 +505,7 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
                 nachher = GeschriebenesLesen(p, pfad, quelle, stand, lesebasis(teile), maske, medium);
             };
         }
-        if (TeilSchreiben(p, f, t.teil, mit)) {
+        if (TeilSchreiben(p, f, t.teil, fenster, mit)) {
             geschrieben[size_t(t.zustand)] = true;
             p.index.IndexGeändert = true;
             f.TagSpeichernErfolg = true;
