@@ -357,7 +357,7 @@ bool TeilSchreiben(
         ID3v1Datensatz block;
         ID3v1TagFüllen(f, block);
         ID3v1Datensatz geladenerBlock;
-        ID3v1TagFüllen(p, geladen, geladenerBlock);
+        ID3v1TagFüllen(f, geladen, geladenerBlock);
         const ID3v1Vorlage vorlage { Mp3TAGSpeichernV1TAGZurückgeben(geladenerBlock),
             geladen.Tag_ID3v1_Kommentar.isEmpty() && TextGleich(f.txtKommentar, ProduktWebAdresse()) };
         geschrieben = Mp3TAGSpeichernV1(

@@ -15,6 +15,7 @@
 #include "platform/DeutschesFormat.h"
 #include "tageditor/TagEditorFenster.h"
 
+#include <algorithm>
 #include <optional>
 
 QString ProduktWebAdresse()
@@ -273,15 +274,17 @@ bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block)
         ID3v1GenreZeichen(f), block);
 }
 
-bool ID3v1TagFüllen(const Programm& p, const IndexEintrag& e, ID3v1Datensatz& block)
+bool ID3v1TagFüllen(const TagEditorFenster& f, const IndexEintrag& e, ID3v1Datensatz& block)
 {
-    // Das Laden wählt die Zeile eines bekannten Genres; jedes andere Zeichen
-    // lässt die Liste ohne Wahl, und die gibt 255.
+    // Das Laden wählt die Zeile, deren Nummer der Genre-Code + 1 ist; ohne
+    // eine solche bleibt die Liste ohne Wahl, und die gibt 255.
     const QString genre = e.Tag_ID3v1_Genre;
     const int code = genre.isEmpty() ? 255 : genre.at(0).unicode();
-    const bool bekannt = code <= p.konstanten.GenreNamen.obergrenze() - 1;
+    const QList<GenreZeile>& zeilen = f.cboMusikrichtung.zeilen;
+    const bool gewählt
+        = std::any_of(zeilen.begin(), zeilen.end(), [&](const GenreZeile& z) { return z.nummer == code + 1; });
     return BlockFüllen(e.Tag_ID3v1_Titel, e.Tag_ID3v1_Interpret, e.Tag_ID3v1_Album, e.Tag_ID3v1_Jahr,
-        e.Tag_ID3v1_Kommentar, e.Tag_ID3v1_Track, QString(QChar(char16_t(bekannt ? code : 255))), block);
+        e.Tag_ID3v1_Kommentar, e.Tag_ID3v1_Track, QString(QChar(char16_t(gewählt ? code : 255))), block);
 }
 
 // --- Laden -----------------------------------------------------------------

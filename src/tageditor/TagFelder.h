@@ -47,8 +47,9 @@ bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& eintrag);
 // Der ID3v1-Block aus den Feldern. false, wenn die Titelnummer keine Zahl von
 // 0 bis 255 ist (der Block trägt dann zwei Nullzeichen an ihrer Stelle).
 bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block);
-// Derselbe Block aus den Feldern, wie das Laden sie aus eintrag füllt.
-bool ID3v1TagFüllen(const Programm& p, const IndexEintrag& eintrag, ID3v1Datensatz& block);
+// Derselbe Block aus den Feldern, wie das Laden sie aus eintrag füllt (das
+// Genre, wie die Liste von f es wählt).
+bool ID3v1TagFüllen(const TagEditorFenster& f, const IndexEintrag& eintrag, ID3v1Datensatz& block);
 
 // Lädt eine Datei in die Seiten des Editors. maske: vier Zeichen für ID3v1,
 // ID3v2, MPEG-Kopf, Lyrics3; "1" liest den Teil neu in eintrag und leert
