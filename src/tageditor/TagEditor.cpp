@@ -316,6 +316,8 @@ bool TeilGewählt(TagTeil gewählt, TagTeil teil)
     return gewählt == TagTeil::Alle || gewählt == teil;
 }
 
+// Die Seiten, die nach dem Speichern zeigen, was die Datei jetzt hat (vier
+// Zeichen wie eine Lesemaske: ID3v1, ID3v2, MPEG-Kopf, Lyrics3).
 QString RückleseMaske(TagTeil teil)
 {
     switch (teil) {
@@ -325,6 +327,25 @@ QString RückleseMaske(TagTeil teil)
     case TagTeil::Lyrics3: return QStringLiteral("0011");
     }
     return QStringLiteral("1111");
+}
+
+// Setzt in ziel die Werte der Felder jedes Teils, den maske nicht nennt, auf
+// die von quelle.
+void FelderAußerhalbÜbernehmen(IndexEintrag& ziel, const IndexEintrag& quelle, const QString& maske)
+{
+    if (maske.at(0) != u'1') {
+        for (IndexText IndexEintrag::*glied : { &IndexEintrag::Tag_ID3v1_Titel, &IndexEintrag::Tag_ID3v1_Interpret,
+                 &IndexEintrag::Tag_ID3v1_Album, &IndexEintrag::Tag_ID3v1_Jahr, &IndexEintrag::Tag_ID3v1_Kommentar,
+                 &IndexEintrag::Tag_ID3v1_Track, &IndexEintrag::Tag_ID3v1_Genre })
+            ziel.*glied = quelle.*glied;
+    }
+    if (maske.at(1) != u'1') {
+        for (const Id3v2Zuordnung& g : Id3v2Glieder())
+            ziel.*g.glied = quelle.*g.glied;
+        ziel.Tag_ID3v2_Qualität = quelle.Tag_ID3v2_Qualität;
+    }
+    if (maske.at(3) != u'1')
+        ziel.Tag_Lyrics_Text = quelle.Tag_Lyrics_Text;
 }
 
 // Die Glieder, die nur einen Hinweis auf das Programm tragen: das Feld war
@@ -376,28 +397,6 @@ bool TeilSchreiben(
     if (!geschrieben && !meldung.isEmpty())
         p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
     return geschrieben;
-}
-
-// Was die Seiten nach dem Speichern zeigen: die Teile der Maske, wie die
-// Datei sie jetzt hat, die übrigen mit dem, was in ihren Feldern stand
-// (ungespeicherte Änderungen bleiben stehen, ohne in den Eintrag zu kommen).
-IndexEintrag NachSpeichernAnzeige(const IndexEintrag& gelesen, const IndexEintrag& fenster, const QString& maske)
-{
-    IndexEintrag anzeige = gelesen;
-    if (maske.at(0) != u'1') {
-        for (IndexText IndexEintrag::*glied : { &IndexEintrag::Tag_ID3v1_Titel, &IndexEintrag::Tag_ID3v1_Interpret,
-                 &IndexEintrag::Tag_ID3v1_Album, &IndexEintrag::Tag_ID3v1_Jahr, &IndexEintrag::Tag_ID3v1_Kommentar,
-                 &IndexEintrag::Tag_ID3v1_Track, &IndexEintrag::Tag_ID3v1_Genre })
-            anzeige.*glied = fenster.*glied;
-    }
-    if (maske.at(1) != u'1') {
-        for (const Id3v2Zuordnung& g : Id3v2Glieder())
-            anzeige.*g.glied = fenster.*g.glied;
-        anzeige.Tag_ID3v2_Qualität = fenster.Tag_ID3v2_Qualität;
-    }
-    if (maske.at(3) != u'1')
-        anzeige.Tag_Lyrics_Text = fenster.Tag_Lyrics_Text;
-    return anzeige;
 }
 
 } // namespace
@@ -493,6 +492,9 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
     };
     // Der letzte Schreiber reicht die Datei, wie er sie ließ: aus ihr kommt
     // der Eintrag, ohne sie noch einmal zu öffnen. Scheitert er, wird gelesen.
+    // Gelesen werden alle Teile: der Eintrag gleicht danach einem frischen
+    // Lesen der Datei, auch in den Teilen, die nicht gespeichert wurden.
+    const QString alles = QStringLiteral("1111");
     const QString maske = RückleseMaske(teil);
     std::optional<IndexEintrag> nachher;
     for (qsizetype i = 0; i < plan.size(); ++i) {
@@ -502,7 +504,7 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
             mit.nachlesen = [&](Bytequelle& quelle, const DateiStand& stand) {
                 std::array<bool, 3> teile = geschrieben;
                 teile[size_t(t.zustand)] = true;
-                nachher = GeschriebenesLesen(p, pfad, quelle, stand, lesebasis(teile), maske, medium);
+                nachher = GeschriebenesLesen(p, pfad, quelle, stand, lesebasis(teile), alles, medium);
             };
         }
         if (TeilSchreiben(p, f, t.teil, fenster, mit)) {
@@ -520,17 +522,20 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
         : f.TagSpeichernErfolg                         ? TeilSpeichernErgebnis::Geschrieben
                                                        : TeilSpeichernErgebnis::Übergangen;
     bool vorhanden = true;
-    if (nachher) {
+    if (nachher)
         arbeit = std::move(*nachher);
-    } else {
-        arbeit = lesebasis(geschrieben);
-        if (!MedienInfosEintragen(p, f, arbeit, pfad, maske, false, medium, &vorhanden))
-            return ergebnis;
-    }
+    else
+        arbeit = DateiNachlesen(p, pfad, lesebasis(geschrieben), alles, medium, vorhanden);
     arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
-    editor.TagEditorGeladen = arbeit;
-    if (vorhanden)
-        GeschriebenesZeigen(p, f, NachSpeichernAnzeige(arbeit, fenster, maske), pfad, maske);
+    // Die Seiten der gespeicherten Teile zeigen die Datei; die übrigen
+    // behalten, was in ihren Feldern steht, und als geladen gilt für sie, was
+    // der Benutzer vor sich hatte, als er sie zu ändern begann.
+    IndexEintrag anzeige = arbeit;
+    FelderAußerhalbÜbernehmen(anzeige, fenster, maske);
+    GeschriebenesZeigen(p, f, anzeige, pfad, maske, vorhanden);
+    IndexEintrag geladen = arbeit;
+    FelderAußerhalbÜbernehmen(geladen, editor.TagEditorGeladen, maske);
+    editor.TagEditorGeladen = geladen;
     // Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
     // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
     if ((gescheitert && !f.TagSpeichernErfolg) || !vorhanden)

@@ -568,23 +568,29 @@ bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& e, con
         GenreKombisFüllen(p, f);
 
     bool vorhanden = false;
-    if (maske != u"0000") {
-        // Ein Öffnen sagt, ob die Datei da ist, und gibt, was gelesen wird;
-        // gefragt wird nur, was es nicht sagen kann (kein Leserecht, die
-        // Tracks einer Audio-CD).
-        const LeseDatei datei(pfad);
-        vorhanden = datei.istDatei() || DateiOderTrackExistiert(p, pfad);
-        if (vorhanden)
-            e = MedienInfosLesen(p, pfad, datei, e, maske, false, false, true, EditorUmgebung(p, medium));
-        else
-            e.TAG_Gelesen = { 0, 0, 0 };
-    } else {
+    if (maske != u"0000")
+        e = DateiNachlesen(p, pfad, e, maske, medium, vorhanden);
+    else
         vorhanden = DateiOderTrackExistiert(p, pfad);
-    }
     if (gefunden)
         *gefunden = vorhanden;
     GelesenesZeigen(p, f, e, pfad, maske, vorhanden);
     return true;
+}
+
+IndexEintrag DateiNachlesen(Programm& p, const QString& pfad, const IndexEintrag& e, const QString& maske,
+    const std::optional<QString>& medium, bool& vorhanden)
+{
+    // Ein Öffnen sagt, ob die Datei da ist, und gibt, was gelesen wird;
+    // gefragt wird nur, was es nicht sagen kann (kein Leserecht, die Tracks
+    // einer Audio-CD).
+    const LeseDatei datei(pfad);
+    vorhanden = datei.istDatei() || DateiOderTrackExistiert(p, pfad);
+    if (vorhanden)
+        return MedienInfosLesen(p, pfad, datei, e, maske, false, false, true, EditorUmgebung(p, medium));
+    IndexEintrag fehlt = e;
+    fehlt.TAG_Gelesen = { 0, 0, 0 };
+    return fehlt;
 }
 
 IndexEintrag GeschriebenesLesen(Programm& p, const QString& pfad, Bytequelle& quelle, const DateiStand& stand,
@@ -594,9 +600,9 @@ IndexEintrag GeschriebenesLesen(Programm& p, const QString& pfad, Bytequelle& qu
 }
 
 void GeschriebenesZeigen(Programm& p, TagEditorFenster& f, const IndexEintrag& e, const QString& pfad,
-    const QString& maske)
+    const QString& maske, bool vorhanden)
 {
     if (f.cboMusikrichtung.zeilen.isEmpty())
         GenreKombisFüllen(p, f);
-    GelesenesZeigen(p, f, e, pfad, maske, true);
+    GelesenesZeigen(p, f, e, pfad, maske, vorhanden);
 }

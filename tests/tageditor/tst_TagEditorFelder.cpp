@@ -176,6 +176,14 @@ private slots:
         QCOMPARE(QString(r.Tag_ID3v1_Album), QStringLiteral("Album B"));
         QCOMPARE(QString(r.Tag_Lyrics_Text), QStringLiteral("von anderem"));
         QVERIFY(Inhalt(t.pfad).contains(audio));
+        // Der Eintrag des Editors und der Index gleichen danach der Datei, auch
+        // in den Teilen, die nicht gespeichert wurden.
+        for (const IndexEintrag* e : { &t.u.p.tagEditor.TagEditorEintrag, &t.u.p.index.IndexEintrag[1] }) {
+            QCOMPARE(QString(e->Tag_ID3v2_TALB), QStringLiteral("Album B"));
+            QCOMPARE(QString(e->Tag_ID3v1_Album), QStringLiteral("Album B"));
+            QCOMPARE(QString(e->Tag_Lyrics_Text), QStringLiteral("von anderem"));
+            QCOMPARE(QString(e->Tag_ID3v2_TIT2), QString(r.Tag_ID3v2_TIT2));
+        }
         QVERIFY(t.NochmalGleich(teile[teil]));
 
         const QString python = PythonMitMutagen();
