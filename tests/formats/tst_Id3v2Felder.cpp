@@ -87,9 +87,9 @@ private slots:
         QTest::addColumn<QString>("mutagen");
         QTest::newRow("Kommentar in zwei Sprachen neben Lautheitsdaten")
             << "COMM" << Frame23Bytes("COMM", QByteArray("\0eng\0Eins", 9))
-            << Frame23Bytes("COMM", QByteArray("\0engiTunNORM\0 0000044E", 23))
+            << Frame23Bytes("COMM", QByteArray("\0engLautheit\0 0000044E", 23))
             << Frame23Bytes("COMM", QByteArray("\x01" "deu\xFF\xFE\0\0\xFF\xFEZ\0w\0e\0i\0", 18)) << "Zwei"
-            << "eng|iTunNORM| 0000044E";
+            << "eng|Lautheit| 0000044E";
         QTest::newRow("Adresse ohne Beschreibung und mit eng neben einer anderen")
             << "WXXX" << Frame23Bytes("WXXX", QByteArray("\0\0http://a.example/", 19))
             << Frame23Bytes("WXXX", QByteArray("\0Homepage\0http://b.example/", 28))

@@ -99,14 +99,14 @@ private slots:
     // kommt daneben, ein geleerter geht ganz; ein zweites Speichern ändert nichts.
     void kommentarUndAdresseEinesAnderenProgramms()
     {
-        const QByteArray lautheit = bau::Frame23("COMM", Bytes("\0engiTunNORM\0 0000044E 00000000"));
+        const QByteArray lautheit = bau::Frame23("COMM", Bytes("\0engLautheit\0 0000044E 00000000"));
         const QByteArray homepage = bau::Frame23("WXXX", Bytes("\0Homepage\0http://b.example/"));
         Editor t(bau::Id3v2(3, kopf + bau::Text23("TIT2", "Titel") + lautheit + homepage, 200) + audio, false);
         QCOMPARE(t.f.txtv2Kommentar, QString());
         QCOMPARE(t.f.txtv2Link, QString());
         QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_COMM), QString());
         QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_WXXX), QString());
-        QCOMPARE(t.Treffer(QStringLiteral("Kommentar-ID3v2"), QStringLiteral("iTunNORM")), QList<qint32>());
+        QCOMPARE(t.Treffer(QStringLiteral("Kommentar-ID3v2"), QStringLiteral("Lautheit")), QList<qint32>());
 
         t.f.txtv2Kommentar = QStringLiteral("Meins");
         t.f.txtv2Link = QStringLiteral("http://neu.example/");
@@ -117,7 +117,7 @@ private slots:
         const QString python = PythonMitMutagen();
         if (!python.isEmpty()) {
             QCOMPARE(MutagenFrameListe(python, t.pfad, "COMM"),
-                QStringLiteral("eng|iTunNORM| 0000044E 00000000\neng||Meins"));
+                QStringLiteral("eng|Lautheit| 0000044E 00000000\neng||Meins"));
             QCOMPARE(MutagenFrameListe(python, t.pfad, "WXXX"),
                 QStringLiteral("Homepage|http://b.example/\neng|http://neu.example/"));
         }
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(t.NochmalGleich(TagTeil::ID3v2));
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
-        QCOMPARE(MutagenFrameListe(python, t.pfad, "COMM"), QStringLiteral("eng|iTunNORM| 0000044E 00000000"));
+        QCOMPARE(MutagenFrameListe(python, t.pfad, "COMM"), QStringLiteral("eng|Lautheit| 0000044E 00000000"));
         QCOMPARE(MutagenFrameListe(python, t.pfad, "WXXX"), QStringLiteral("Homepage|http://b.example/"));
     }
 

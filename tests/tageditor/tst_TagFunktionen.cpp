@@ -273,7 +273,7 @@ private slots:
     void laufAendertNurFelder()
     {
         Editor t;
-        const QByteArray lautheit = bau::Frame23("COMM", QByteArray("\0engiTunNORM\0 0000044E", 23));
+        const QByteArray lautheit = bau::Frame23("COMM", QByteArray("\0engLautheit\0 0000044E", 23));
         for (int i = 1; i <= 2; ++i)
             t.Datei(QStringLiteral("%1.mp3").arg(i),
                 bau::Id3v2(3, bau::Text23("TIT2", "t" + QByteArray::number(i)) + lautheit, 100) + Audio(4170, i));
