@@ -17,6 +17,11 @@ struct TagEditorZustand {
     Feld<qint32> TagEditorPositionen;
     // Die Arbeitskopie des Eintrags der gezeigten Datei.
     IndexEintrag TagEditorEintrag;
+    // Der Eintrag, wie der Editor ihn aus der Datei las, als er sie zeigte,
+    // und wie jedes Zurücklesen nach dem Speichern ihn brachte: geändert hat
+    // der Benutzer nur, was die Felder anders zeigen; alles andere kommt beim
+    // Speichern aus der Datei, wie sie dann ist.
+    IndexEintrag TagEditorGeladen;
 
     // Die Anzeige des Fensters: Felder aus TagEditorEintrag füllen, und die
     // Auffrischung der gezeigten Datei (txtDateiname_Click). Ohne Fenster leer.

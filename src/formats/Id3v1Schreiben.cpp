@@ -9,6 +9,7 @@
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -53,7 +54,55 @@ void FeldSetzen(QByteArray& block, qsizetype position, qsizetype länge, const Q
         block[position - 1 + i] = wert[i];
 }
 
+// Die sieben Felder des Blocks als Bytebereiche: Anfang (ab 0) und Länge.
+struct ID3v1Feld {
+    qsizetype anfang;
+    qsizetype länge;
+};
+constexpr ID3v1Feld titelFeld { 3, 30 }, interpretFeld { 33, 30 }, albumFeld { 63, 30 }, jahrFeld { 93, 4 },
+    kommentarFeld { 97, 28 }, trackFeld { 125, 2 }, genreFeld { 127, 1 };
+constexpr ID3v1Feld id3v1Felder[] = { titelFeld, interpretFeld, albumFeld, jahrFeld, kommentarFeld, trackFeld,
+    genreFeld };
+
+QByteArrayView FeldBytes(const QByteArray& block, ID3v1Feld feld)
+{
+    return QByteArrayView(block).sliced(feld.anfang, feld.länge);
+}
+
+// Ein Block, wie der Editor ihn aus leeren Feldern baut: Texte aus
+// Leerzeichen, Kommentar und Titelnummer aus Nullbytes, kein Genre.
+QByteArray LeererBlock()
+{
+    return "TAG" + QByteArray(94, ' ') + QByteArray(30, '\0') + '\xFF';
+}
+
+// Ein Kommentar aus Nullbytes und Leerzeichen ist leer, samt den Zeichen 29
+// und 30, wenn keine Titelnummer sie belegt.
+bool KommentarLeer(const QByteArray& block)
+{
+    const auto leer = [](QByteArrayView b) {
+        return std::all_of(b.begin(), b.end(), [](char c) { return c == '\0' || c == ' '; });
+    };
+    return leer(FeldBytes(block, kommentarFeld)) && (block[trackFeld.anfang] == '\0' || leer(FeldBytes(block, trackFeld)));
+}
+
 } // namespace
+
+QByteArray ID3v1BlockZusammenführen(const QByteArray& block, const ID3v1Vorlage& vorlage, const QByteArray& jetzt)
+{
+    const QByteArray datei = jetzt.size() == 128 && jetzt.startsWith("TAG") ? jetzt : LeererBlock();
+    if (block.size() != 128 || vorlage.geladen.size() != 128)
+        return block;
+    QByteArray ergebnis = block;
+    for (const ID3v1Feld feld : id3v1Felder) {
+        bool geändert = FeldBytes(block, feld) != FeldBytes(vorlage.geladen, feld);
+        if (feld.anfang == kommentarFeld.anfang && vorlage.kommentarHinweis)
+            geändert = KommentarLeer(datei);
+        if (!geändert)
+            ergebnis.replace(feld.anfang, feld.länge, FeldBytes(datei, feld).toByteArray());
+    }
+    return ergebnis;
+}
 
 QByteArray Windows1252AusText(QStringView text)
 {
@@ -87,7 +136,7 @@ QByteArray Mp3TAGSpeichernV1TAGZurückgeben(const ID3v1Datensatz& d)
 
 bool Mp3TAGSpeichernV1(
     Programm& p, const TagEditorZustand& editor, qint32 position, const QByteArray& block, QString& meldung,
-    const TagSchreibenMit& mit)
+    const TagSchreibenMit& mit, const ID3v1Vorlage* vorlage)
 {
     meldung.clear();
     const QString pfad = TagEditorPfad(p, editor, position);
@@ -114,5 +163,8 @@ bool Mp3TAGSpeichernV1(
     if (stand->bytes.size() != 128 || !stand->bytes.startsWith("TAG"))
         stand->bytes.clear();
     const qint64 schreibPosition = stand->länge - stand->bytes.size();
-    return schreiber.anOrtSchreiben(schreibPosition, block, *stand, TagSchreiber::Umfang::DarfWachsen);
+    // Felder, die der Benutzer nicht änderte, kommen aus dem Block, der jetzt
+    // in der Datei steht: ein anderes Programm kann sie inzwischen geändert haben.
+    const QByteArray neu = vorlage ? ID3v1BlockZusammenführen(block, *vorlage, stand->bytes) : block;
+    return schreiber.anOrtSchreiben(schreibPosition, neu, *stand, TagSchreiber::Umfang::DarfWachsen);
 }

@@ -35,9 +35,26 @@ struct ID3v1Datensatz {
 // abgeschnitten.
 QByteArray Mp3TAGSpeichernV1TAGZurückgeben(const ID3v1Datensatz& datensatz);
 
+// Was der Tag-Editor beim Speichern weiß: der Block, den er aus dem gebaut
+// hätte, was er aus der Datei geladen hatte, und ob der Kommentar nur der
+// Hinweis auf das Programm ist (nicht der Benutzer schrieb ihn).
+struct ID3v1Vorlage {
+    QByteArray geladen;
+    bool kommentarHinweis = false;
+};
+
+// Der Block, der in die Datei kommt: jedes der sieben Felder (Titel,
+// Interpret, Album, Jahr, Kommentar, Titelnummer, Genre), das in block anders
+// ist als in vorlage.geladen, aus block; jedes andere aus jetzt, dem Block,
+// den die Datei jetzt hat (leer: keiner, dann wie ein leerer Block des
+// Editors). Ein Hinweis im Kommentar kommt nur in einen leeren.
+QByteArray ID3v1BlockZusammenführen(const QByteArray& block, const ID3v1Vorlage& vorlage, const QByteArray& jetzt);
+
 // Schreibt block (128 Bytes) in die Datei der Editor-Position: über einen
-// vorhandenen ID3v1-Block oder hinter das letzte Byte. true = geschrieben;
-// sonst steht in meldung der Grund. Scheitert das Schreiben, wird die Datei
-// auf ihren alten Inhalt zurückgesetzt.
+// vorhandenen ID3v1-Block oder hinter das letzte Byte; mit vorlage nur die
+// Felder, die sich gegenüber dem Geladenen geändert haben, die anderen aus
+// dem Block der Datei, wie er jetzt ist. true = geschrieben; sonst steht in
+// meldung der Grund. Scheitert das Schreiben, wird die Datei auf ihren alten
+// Inhalt zurückgesetzt.
 bool Mp3TAGSpeichernV1(Programm& p, const TagEditorZustand& editor, qint32 position, const QByteArray& block,
-    QString& meldung, const TagSchreibenMit& mit = {});
+    QString& meldung, const TagSchreibenMit& mit = {}, const ID3v1Vorlage* vorlage = nullptr);

@@ -243,6 +243,15 @@ private:
 // dahinter kommt dann aus demselben Lesen.
 constexpr qint64 kopfVorlauf = 512;
 
+// Der Wert der Bewertung, der keine ist.
+constexpr quint8 keineBewertung = 128;
+
+// Kommentar und Adresse gibt es je Beschreibung: ihr Feld ist nur einer davon.
+bool Id3v2FrameMitBeschreibung(IndexText IndexEintrag::*glied)
+{
+    return glied == &IndexEintrag::Tag_ID3v2_COMM || glied == &IndexEintrag::Tag_ID3v2_WXXX;
+}
+
 // Die Stelle eines Glieds in zuordnungV23 (die v2.2-Tabelle füllt dieselben Glieder).
 qsizetype GliedStelle(IndexText IndexEintrag::*glied)
 {
@@ -254,14 +263,14 @@ qsizetype GliedStelle(IndexText IndexEintrag::*glied)
 
 // Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
 // vor dem aktuellen Frame. Ein späterer Frame derselben Kennung ersetzt einen
-// früheren; beim Kommentar geht einer mit leerer Beschreibung (was ein Mensch
-// schrieb) jedem mit Beschreibung vor, bei der Bewertung der eigene POPM
-// denen anderer Besitzer. Die Frames ohne eigenes Glied: mit Lesen wachsen sie
-// in rest, einem QString mit Vorrat (der Eintrag hält nur genau passende
-// Texte, und Frame für Frame dort angehängt hieße jedes Mal alles kopieren);
-// sonst wird ihr Inhalt übersprungen, und Vermerken lässt in rest nur ein
-// Leerzeichen. Mit rohdaten kommen alle Frames dorthin, und die, aus denen
-// der Eintrag gefüllt wurde, tragen ihr Glied.
+// früheren; Kommentar und Adresse nehmen nur Frames ihres Felds
+// (Id3v2FrameDesFelds), bei der Bewertung geht der eigene POPM denen anderer
+// Besitzer vor. Die Frames ohne eigenes Feld (auch Kommentare und Adressen
+// anderer Programme): mit Lesen wachsen sie in rest, einem QString mit Vorrat
+// (der Eintrag hält nur genau passende Texte, und Frame für Frame dort
+// angehängt hieße jedes Mal alles kopieren); sonst wird ihr Inhalt
+// übersprungen, und Vermerken lässt in rest nur ein Leerzeichen. Mit rohdaten
+// kommen alle Frames dorthin, jeder mit dem Glied, zu dessen Feld er gehört.
 void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
     QString& datum, QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten)
 {
@@ -273,7 +282,6 @@ void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint
     std::array<qsizetype, std::size(zuordnungV23) + 1> quelle;
     quelle.fill(-1);
     const qsizetype bewertungStelle = qsizetype(std::size(zuordnungV23));
-    bool kommentarOhneBeschreibung = false;
     bool eigeneBewertung = false;
     qint64 pos = 0;
     while (frames.größe() - pos > kopfLänge) {
@@ -282,9 +290,9 @@ void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint
             break;
         const QByteArrayView kopf = QByteArrayView(vorlauf).first(kopfLänge);
         const QByteArrayView kennung = kopf.first(kennungLänge);
-        IndexText IndexEintrag::*glied = v22 ? GliedZu(zuordnungV22, kennung) : GliedZu(zuordnungV23, kennung);
+        IndexText IndexEintrag::*art = v22 ? GliedZu(zuordnungV22, kennung) : GliedZu(zuordnungV23, kennung);
         const bool popm = !v22 && kennung == "POPM";
-        if (!glied && !popm && kennung.count(kennung[0]) == kennungLänge) {
+        if (!art && !popm && kennung.count(kennung[0]) == kennungLänge) {
             eintrag.Tag_ID3v2_PaddingPosition = a; // Padding, meist Nullbytes
             break;
         }
@@ -297,60 +305,67 @@ void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint
         const quint8 formatFlags = v22 ? 0 : Byte(kopf, 9);
         const bool datumFrame = !v22 && kennung == "TDRC";
         const bool buchstabe = Byte(kennung, 0) >= 'A' && Byte(kennung, 0) <= 'z';
-        const bool aufbewahrt = !glied && !popm && buchstabe;
+        const bool aufbewahrt = !art && !popm && buchstabe;
         const bool inhaltNötig
-            = glied || popm || datumFrame || (roh && aufbewahrt && !v22) || (rohdaten && buchstabe);
+            = art || popm || datumFrame || (roh && aufbewahrt && !v22) || (rohdaten && buchstabe);
         const QByteArray inhalt = !inhaltNötig   ? QByteArray()
             : kopfLänge + größe <= vorlauf.size() ? vorlauf.mid(kopfLänge, größe)
                                                   : frames.lesen(pos + kopfLänge, größe);
         if (inhalt.size() < (inhaltNötig ? größe : 0))
             break; // Lesefehler: der Aufrufer meldet ihn
+        Id3v2Frame* frame = nullptr;
         qsizetype nummer = -1;
         if (rohdaten && buchstabe) {
             rohdaten->frames.append(Id3v2Frame { kopf.toByteArray(), inhalt, nullptr, false, {} });
             nummer = rohdaten->frames.size() - 1;
+            frame = &rohdaten->frames[nummer];
+            frame->art = art;
         }
-        // Merkt den Frame, aus dem ein Glied (oder die Bewertung) kam.
-        const auto gelesen = [&](qsizetype stelle, const QByteArray& daten) {
-            quelle[stelle] = nummer;
-            if (nummer >= 0)
-                rohdaten->frames[nummer].daten = daten;
-        };
 
         if (datumFrame) {
             // Das Aufnahmedatum eines v2.4-Tags trägt das Jahr, wenn TYER fehlt.
             if (const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron))
                 datum = FrameText(kennung, *daten);
         }
-        if (glied || popm) {
-            if (const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron)) {
-                if (popm) {
-                    // E-Mail, Endzeichen, Bewertung, Zähler
-                    const qsizetype null = daten->indexOf('\0');
-                    const bool eigen = Id3v2EigeneBewertung(*daten);
-                    if (null >= 0 && null + 1 < daten->size() && (eigen || !eigeneBewertung)) {
-                        eintrag.Tag_ID3v2_Qualität = Byte(*daten, null + 1);
-                        eigeneBewertung = eigen;
-                        gelesen(bewertungStelle, *daten);
-                    }
-                } else if (glied == &IndexEintrag::Tag_ID3v2_PCNT) {
+        bool desFelds = false;
+        if (art || popm) {
+            const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron);
+            // Ein Frame, den der Leser nicht lesen kann, ist trotzdem da: bei
+            // einem Textfeld gehört er zu dessen Feld. Ob ein Kommentar oder
+            // eine Adresse zum Feld gehört, sagt erst die Beschreibung.
+            desFelds = art && (daten ? Id3v2FrameDesFelds(kennung, *daten) : !Id3v2FrameMitBeschreibung(art));
+            if (frame) {
+                frame->unlesbar = !daten;
+                if (daten)
+                    frame->daten = *daten;
+                if (desFelds)
+                    frame->glied = art;
+            }
+            if (popm && daten) {
+                // E-Mail, Endzeichen, Bewertung, Zähler
+                const qsizetype null = daten->indexOf('\0');
+                const bool eigen = Id3v2EigeneBewertung(*daten);
+                if (null >= 0 && null + 1 < daten->size() && (eigen || !eigeneBewertung)) {
+                    // 0 heißt nach dem Standard "unbekannt", bei jedem Besitzer:
+                    // keine Bewertung. So löscht der eigene POPM eine Bewertung.
+                    const quint8 bewertung = Byte(*daten, null + 1);
+                    eintrag.Tag_ID3v2_Qualität = bewertung == 0 ? keineBewertung : bewertung;
+                    eigeneBewertung = eigen;
+                    quelle[bewertungStelle] = nummer;
+                }
+            } else if (desFelds && daten) {
+                if (art == &IndexEintrag::Tag_ID3v2_PCNT) {
                     if (std::optional<QString> zähler = ZählerLesen(*daten)) {
                         eintrag.Tag_ID3v2_PCNT = std::move(*zähler);
-                        gelesen(GliedStelle(glied), *daten);
-                    }
-                } else if (glied == &IndexEintrag::Tag_ID3v2_COMM) {
-                    const bool ohneBeschreibung = Id3v2KommentarOhneBeschreibung(*daten);
-                    if (ohneBeschreibung || !kommentarOhneBeschreibung) {
-                        eintrag.Tag_ID3v2_COMM = FrameText(kennung, *daten);
-                        kommentarOhneBeschreibung = ohneBeschreibung;
-                        gelesen(GliedStelle(glied), *daten);
+                        quelle[GliedStelle(art)] = nummer;
                     }
                 } else {
-                    eintrag.*glied = FrameText(kennung, *daten);
-                    gelesen(GliedStelle(glied), *daten);
+                    eintrag.*art = FrameText(kennung, *daten);
+                    quelle[GliedStelle(art)] = nummer;
                 }
             }
-        } else if (aufbewahrt && !rohdaten) {
+        }
+        if ((aufbewahrt || (art && !desFelds)) && !rohdaten) {
             if (modus == RohFrames::Vermerken || (v22 && roh))
                 rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
             else if (roh)
@@ -368,7 +383,7 @@ void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint
         if (stelle == bewertungStelle)
             frame.bewertung = true;
         else
-            frame.glied = zuordnungV23[stelle].glied;
+            frame.gezeigt = true;
     }
 }
 
@@ -657,4 +672,25 @@ bool Id3v2KommentarOhneBeschreibung(QByteArrayView daten)
     if (beschreibung.startsWith("\xEF\xBB\xBF"))
         beschreibung = beschreibung.sliced(3);
     return beschreibung.isEmpty() || beschreibung[0] == '\0';
+}
+
+bool Id3v2FrameDesFelds(QByteArrayView kennung, QByteArrayView daten)
+{
+    if (kennung == "COMM" || kennung == "COM")
+        return Id3v2KommentarOhneBeschreibung(daten);
+    if (kennung != "WXXX")
+        return true;
+    // Kodierung, Beschreibung mit Endzeichen, Adresse
+    if (daten.isEmpty())
+        return true;
+    const int kodierung = Byte(daten, 0);
+    const QByteArrayView rest = daten.sliced(1);
+    QString beschreibung;
+    if (kodierung >= 1 && kodierung <= 3) {
+        beschreibung = UnicodeTextLesen(rest, kodierung).first;
+    } else {
+        const qsizetype ende = rest.indexOf('\0');
+        beschreibung = Windows1252ZuText(ende < 0 ? rest : rest.first(ende));
+    }
+    return beschreibung.isEmpty() || beschreibung == u"eng";
 }

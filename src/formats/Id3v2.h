@@ -32,12 +32,20 @@ enum class RohFrames { Überspringen, Lesen, Vermerken };
 struct Id3v2Frame {
     QByteArray kopf;   // 10 Bytes, bei v2.2 sechs
     QByteArray inhalt; // mit den Zusätzen seiner Flags
-    // Das Glied, das der Leser aus diesem Frame nahm (nur einer je Glied),
-    // und der Inhalt ohne die Zusätze der Flags; bewertung: der POPM, dessen
-    // Bewertung im Eintrag steht.
+    // Das Glied, dessen Feld dieser Frame ausmacht: jeder Frame seiner
+    // Kennung, auch einer, den der Leser nicht lesen kann; beim Kommentar und
+    // der Adresse nur die ohne fremde Beschreibung (Id3v2FrameDesFelds).
+    // bewertung: der POPM, dessen Bewertung im Eintrag steht. daten: der
+    // Inhalt ohne die Zusätze der Flags (bei Frames mit Glied und POPM).
     IndexText IndexEintrag::*glied = nullptr;
     bool bewertung = false;
     QByteArray daten;
+    // Das Glied, das ein Frame dieser Kennung füllt, ob er zum Feld gehört
+    // oder nicht; gezeigt: der Frame, dessen Wert im Eintrag steht;
+    // unlesbar: komprimiert oder verschlüsselt, ohne daten.
+    IndexText IndexEintrag::*art = nullptr;
+    bool gezeigt = false;
+    bool unlesbar = false;
 };
 
 // Was ein Schreiber aus dem Tag der Datei übernimmt: alle Frames in
@@ -65,6 +73,13 @@ IndexText IndexEintrag::*Id3v2Glied(QByteArrayView kennung);
 bool Id3v2EigeneBewertung(QByteArrayView daten);
 // Ob ein COMM (Inhalt ohne die Zusätze der Flags) eine leere Beschreibung trägt.
 bool Id3v2KommentarOhneBeschreibung(QByteArrayView daten);
+// Ob ein gelesener Frame (Inhalt ohne die Zusätze der Flags) zum Feld seines
+// Glieds gehört. Das Kommentarfeld ist ein COMM ohne Beschreibung (mit einer
+// gehört er einem anderen Programm, etwa Lautheitsdaten), das Adressfeld ein
+// WXXX ohne Beschreibung oder mit "eng", wie dieses Programm sie schreibt;
+// jeder andere Frame mit Glied gehört zu dessen Feld. Leser und Schreiber
+// halten sich beide an diese eine Regel.
+bool Id3v2FrameDesFelds(QByteArrayView kennung, QByteArrayView daten);
 
 // Ein Größenfeld aus 4 Bytes (syncsafe, wenn einfach nicht gilt und kein Byte
 // das oberste Bit trägt; sonst big-endian) oder 3 Bytes (big-endian). false

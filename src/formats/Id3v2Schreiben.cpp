@@ -42,11 +42,18 @@ QByteArray KommentarFrameIn(const QString& text, QByteArrayView sprache)
     return Frame("COMM", '\x01' + sprache.toByteArray() + Utf16MitBom(u"") + QByteArray(2, '\0') + Utf16MitBom(text));
 }
 
-// WXXX: die Beschreibung "eng", dann die Adresse, die das Format immer als
-// ISO-8859-1 führt.
-QByteArray AdressFrame(const QString& text)
+// WXXX: die Beschreibung ("eng" für einen neuen, sonst die des alten Frames,
+// leer oder "eng"), dann die Adresse, die das Format immer als ISO-8859-1 führt.
+QByteArray AdressFrame(const QString& text, const QByteArray& dateiAdresse)
 {
-    return Frame("WXXX", QByteArray("\0eng\0", 5) + Windows1252AusText(text));
+    QByteArray beschreibung = "eng";
+    if (!dateiAdresse.isEmpty()) {
+        QByteArrayView rest = QByteArrayView(dateiAdresse).sliced(1);
+        bool mitEnde = false;
+        const quint8 kodierung = quint8(dateiAdresse[0]);
+        beschreibung = kodierung <= 3 ? Id3v2TextLesen(rest, kodierung, mitEnde).toLatin1() : QByteArray();
+    }
+    return Frame("WXXX", '\0' + beschreibung + '\0' + Windows1252AusText(text));
 }
 
 // Der Kommentarframe für einen geänderten oder neuen Text. dateiKommentar:
@@ -65,8 +72,14 @@ QByteArray KommentarFrame(const QString& text, const QByteArray& dateiKommentar)
     return KommentarFrameIn(ZeilenendenWie(text, alt, u"\n"), QByteArrayView(dateiKommentar).sliced(1, 3));
 }
 
-// Der Wert der Bewertung, der keine ist.
+// Der Wert der Bewertung, der keine ist; im POPM steht dafür 0, was der
+// Standard "unbekannt" nennt.
 constexpr quint8 ohneBewertung = 128;
+
+quint8 BewertungsByte(quint8 bewertung)
+{
+    return bewertung == ohneBewertung ? 0 : bewertung;
+}
 
 // Der Abspielzähler als Zahl aus mindestens vier Bytes, höchstwertiges
 // zuerst; nullopt, wenn der Text keine Zahl aus Ziffern ist oder über 64 Bits
@@ -103,20 +116,23 @@ QByteArray TextFrame(const QString& text, QByteArrayView kennung)
     return Frame(kennung, '\x01' + Utf16MitBom(text));
 }
 
-// Der neue Frame eines Glieds; leer für einen leeren Wert, außer bei TPE1 und
-// TIT2, die immer im Tag stehen. quelle: der Frame der Datei, aus dem der alte
-// Wert kam, wenn es einen gibt; ein Kommentar übernimmt von ihm Sprache und
-// Zeilenenden.
-QByteArray GliedFrame(const Id3v2Zuordnung& g, const IndexEintrag& e, const Id3v2Frame* quelle)
+bool ImmerImTag(IndexText IndexEintrag::*glied)
 {
-    const QString text = e.*g.glied;
-    const bool immer = g.glied == &IndexEintrag::Tag_ID3v2_TPE1 || g.glied == &IndexEintrag::Tag_ID3v2_TIT2;
-    if (text.isEmpty() && !immer)
+    return glied == &IndexEintrag::Tag_ID3v2_TPE1 || glied == &IndexEintrag::Tag_ID3v2_TIT2;
+}
+
+// Der neue Frame eines Glieds mit diesem Text; leer für einen leeren Text,
+// außer bei TPE1 und TIT2, die immer im Tag stehen. quelle: der Frame der
+// Datei, an dessen Stelle er kommt, wenn es einen gibt; Kommentar und
+// Adresse übernehmen von ihm Sprache, Beschreibung und Zeilenenden.
+QByteArray GliedFrame(const Id3v2Zuordnung& g, const QString& text, const Id3v2Frame* quelle)
+{
+    if (text.isEmpty() && !ImmerImTag(g.glied))
         return {};
     if (g.glied == &IndexEintrag::Tag_ID3v2_COMM)
         return KommentarFrame(text, quelle ? quelle->daten : QByteArray());
     if (g.glied == &IndexEintrag::Tag_ID3v2_WXXX)
-        return AdressFrame(text);
+        return AdressFrame(text, quelle ? quelle->daten : QByteArray());
     return TextFrame(text, g.kennung);
 }
 
@@ -125,7 +141,17 @@ QByteArray GliedFrame(const Id3v2Zuordnung& g, const IndexEintrag& e, const Id3v
 QByteArray BewertungsFrame(quint8 bewertung, const QByteArray& daten)
 {
     const QByteArray zähler = daten.size() > 7 ? daten.mid(7) : QByteArray(4, '\0');
-    return Frame("POPM", QByteArray("email\0", 6) + char(bewertung) + zähler);
+    return Frame("POPM", QByteArray("email\0", 6) + char(BewertungsByte(bewertung)) + zähler);
+}
+
+bool EigenerPopm(const Id3v2Frame& f)
+{
+    return Id3v2EigeneBewertung(f.daten.isEmpty() ? f.inhalt : f.daten);
+}
+
+bool IstPopm(const Id3v2Frame& f)
+{
+    return f.kopf.startsWith("POPM");
 }
 
 QString NichtEntfernt(const QString& pfad, const QString& hinweis)
@@ -171,13 +197,14 @@ IndexEintrag TagAusBytes(Programm& p, const QByteArray& bytes, Id3v2Rohdaten& ro
 
 // Der neue Tag über den alten am Dateianfang, wenn er hineinpasst: die Bytes
 // dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt.
-std::optional<QByteArray> TagFürDenPlatz(Programm& p, const GelesenerStand& anfang, const IndexEintrag& eintrag)
+std::optional<QByteArray> TagFürDenPlatz(
+    Programm& p, const GelesenerStand& anfang, const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage)
 {
     Id3v2Rohdaten roh;
     const IndexEintrag f = TagAusBytes(p, anfang.bytes, roh);
     if (f.TAG_Gelesen[1] != 1 || f.Tag_ID3v2_TAGGröße != anfang.bytes.size())
         return std::nullopt;
-    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh).join();
+    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh, vorlage).join();
     const qint64 a = f.Tag_ID3v2_TAGGröße;
     if (frames.size() + 10 > a)
         return std::nullopt;
@@ -192,7 +219,7 @@ std::optional<QByteArray> TagFürDenPlatz(Programm& p, const GelesenerStand& anf
 // die bleiben) und alles, was ihm folgt; das Umbenennen prüft, dass der Pfad
 // noch diese Datei nennt.
 bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad, const LeseDatei& datei,
-    const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber)
+    const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage, QString& meldung, TagSchreiber& schreiber)
 {
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
     std::optional<GanzeDatei> ganz = schreiber.ganzLesen(datei);
@@ -204,7 +231,7 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
     // Datei gelesen wurde, hielte alte.
     Id3v2Rohdaten roh;
     const IndexEintrag f = TagAusBytes(p, ganz->bytes, roh);
-    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh).join();
+    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh, vorlage).join();
     roh = {};
 
     GanzeDatei folgt;
@@ -270,84 +297,95 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
     return Mp3TAGSpeichernV2Frames(e, e, roh);
 }
 
-QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEintrag& datei, const Id3v2Rohdaten& roh)
+QList<QByteArray> Mp3TAGSpeichernV2Frames(
+    const IndexEintrag& e, const IndexEintrag& datei, const Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage)
 {
-    const auto geändert = [&](IndexText IndexEintrag::*glied) { return e.*glied != datei.*glied; };
-    const auto quelleVon = [&](IndexText IndexEintrag::*glied) -> const Id3v2Frame* {
-        for (const Id3v2Frame& f : roh.frames)
-            if (f.glied == glied)
-                return &f;
-        return nullptr;
+    using Glied = IndexText IndexEintrag::*;
+    const IndexEintrag& geladen = vorlage.geladen ? *vorlage.geladen : datei;
+    const auto hinweis = [&](Glied g) { return vorlage.hinweise.contains(g); };
+    const auto geändert = [&](Glied g) { return !hinweis(g) && e.*g != geladen.*g; };
+    const auto feldFrame = [&](Glied g) {
+        return std::any_of(roh.frames.begin(), roh.frames.end(), [&](const Id3v2Frame& f) { return f.glied == g; });
     };
-    // Ein Kommentar mit Beschreibung gehört einem anderen Programm: ein
-    // geänderter Kommentar kommt neben ihn, nicht an seine Stelle.
-    const auto fremderKommentar = [](const Id3v2Frame& f) {
-        return f.glied == &IndexEintrag::Tag_ID3v2_COMM && !Id3v2KommentarOhneBeschreibung(f.daten);
+    // Auch ein Frame, den der Leser nicht lesen kann, ist da: kein Hinweis neben ihn.
+    const auto vorhanden = [&](Glied g) {
+        return std::any_of(roh.frames.begin(), roh.frames.end(),
+            [&](const Id3v2Frame& f) { return f.glied == g || (f.art == g && f.unlesbar); });
+    };
+    // Der Frame, an dessen Stelle ein geändertes Feld kommt: der gezeigte,
+    // sonst (kein Frame des Felds war lesbar) der erste des Felds.
+    const auto platz = [&](Glied g) -> const Id3v2Frame* {
+        const Id3v2Frame* erster = nullptr;
+        for (const Id3v2Frame& f : roh.frames) {
+            if (f.glied != g)
+                continue;
+            if (f.gezeigt)
+                return &f;
+            if (!erster)
+                erster = &f;
+        }
+        return erster;
+    };
+    // Was das Feld danach hält: was der Benutzer daraus machte, sonst was die Datei jetzt hat.
+    const auto wert = [&](Glied g) -> QString {
+        if (geändert(g) || (hinweis(g) && !vorhanden(g)))
+            return e.*g;
+        return datei.*g;
     };
 
-    // Vorn, in fester Reihenfolge: die Glieder, zu denen die Datei keinen
-    // Frame hat, und die eigene Bewertung, wenn sie neu ist.
+    // Vorn, in fester Reihenfolge: die Felder, zu denen die Datei keinen
+    // Frame hat (ein Jahr aus dem Datum eines v2.4-Tags, das v2.3 nicht
+    // kennt, kommt so als TYER), und die eigene Bewertung, wenn sie neu ist.
     QList<QByteArray> frames;
     for (const Id3v2Zuordnung& g : Id3v2Glieder()) {
-        const Id3v2Frame* quelle = quelleVon(g.glied);
-        if (!quelle || (geändert(g.glied) && fremderKommentar(*quelle))) {
-            if (QByteArray frame = GliedFrame(g, e, quelle); !frame.isEmpty())
-                frames.append(std::move(frame));
-        }
+        if (feldFrame(g.glied) || (hinweis(g.glied) && vorhanden(g.glied)))
+            continue;
+        if (QByteArray frame = GliedFrame(g, wert(g.glied), nullptr); !frame.isEmpty())
+            frames.append(std::move(frame));
     }
-    const quint8 bewertung = e.Tag_ID3v2_Qualität;
-    const bool bewertungGeändert = bewertung != datei.Tag_ID3v2_Qualität;
-    const auto bewertungsQuelle
-        = std::find_if(roh.frames.begin(), roh.frames.end(), [](const Id3v2Frame& f) { return f.bewertung; });
-    const bool eigeneQuelle
-        = bewertungsQuelle != roh.frames.end() && Id3v2EigeneBewertung(bewertungsQuelle->daten);
-    if (bewertung != ohneBewertung
-        && (bewertungsQuelle == roh.frames.end() || (bewertungGeändert && !eigeneQuelle)))
-        frames.append(BewertungsFrame(bewertung, {}));
+    const bool bewertungGeändert = e.Tag_ID3v2_Qualität != geladen.Tag_ID3v2_Qualität;
+    const bool mitPopm = std::any_of(roh.frames.begin(), roh.frames.end(), IstPopm);
+    const bool mitEigenem = std::any_of(
+        roh.frames.begin(), roh.frames.end(), [](const Id3v2Frame& f) { return IstPopm(f) && EigenerPopm(f); });
+    // Eine gelöschte Bewertung braucht einen eigenen POPM nur, wenn ein
+    // anderer Besitzer eine zeigt: der eigene geht beim Lesen vor.
+    if (bewertungGeändert && !mitEigenem && (e.Tag_ID3v2_Qualität != ohneBewertung || mitPopm))
+        frames.append(BewertungsFrame(e.Tag_ID3v2_Qualität, {}));
+    else if (!bewertungGeändert && !mitPopm && datei.Tag_ID3v2_Qualität != ohneBewertung)
+        frames.append(BewertungsFrame(datei.Tag_ID3v2_Qualität, {}));
 
-    // Dann die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur der
-    // Frame eines geänderten Glieds wird an seinem Platz neu gebaut; weitere
-    // Frames seiner Kennung fallen weg, außer bei Kommentar und Adresse, die
-    // es je Beschreibung und Sprache gibt. Eine geänderte Bewertung ersetzt
-    // die eigene, die POPM anderer Besitzer bleiben; ohne Bewertung gehen alle.
-    V23Form form(roh, !e.Tag_ID3v2_TYER.isEmpty());
+    // Dann die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur die
+    // Frames eines geänderten Felds ändern sich: der an seinem Platz wird neu
+    // gebaut, weitere derselben Kennung fallen weg (Kommentare und Adressen
+    // in anderen Sprachen bleiben), ein geleertes Feld verliert alle. Eine
+    // geänderte Bewertung ersetzt die im eigenen POPM; die anderer Besitzer
+    // bleiben, mit ihren Zählern.
+    V23Form form(roh, !wert(&IndexEintrag::Tag_ID3v2_TYER).isEmpty());
     QList<QByteArray> übernommen;
+    bool eigenerGeschrieben = false;
     for (const Id3v2Frame& f : roh.frames) {
         QByteArray frame = form.frame(f);
         if (frame.size() < 10)
             continue;
-        const QByteArrayView kennung = QByteArrayView(frame).first(4);
-        if (kennung == "POPM") {
-            if (bewertungGeändert) {
-                if (bewertung == ohneBewertung)
-                    continue;
-                if (f.bewertung && eigeneQuelle)
-                    frame = BewertungsFrame(bewertung, f.daten);
-                else if (Id3v2EigeneBewertung(f.daten.isEmpty() ? f.inhalt : f.daten))
-                    continue; // ein zweiter eigener neben dem neuen
-            }
-            übernommen.append(std::move(frame));
-            continue;
-        }
-        IndexText IndexEintrag::*glied = f.glied ? f.glied : Id3v2Glied(kennung);
-        if (glied && geändert(glied)) {
-            const bool mehrfach = glied == &IndexEintrag::Tag_ID3v2_COMM || glied == &IndexEintrag::Tag_ID3v2_WXXX;
-            if (f.glied) {
-                if (fremderKommentar(f)) {
-                    if (e.Tag_ID3v2_COMM.isEmpty())
-                        continue; // der angezeigte Kommentar wurde gelöscht
-                } else {
-                    const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
-                    const auto g = std::find_if(
-                        glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == glied; });
-                    frame = GliedFrame(*g, e, &f);
-                }
-            } else if (!mehrfach) {
+        if (bewertungGeändert && IstPopm(f) && EigenerPopm(f)) {
+            if (eigenerGeschrieben)
+                continue; // ein zweiter eigener neben dem neuen
+            frame = BewertungsFrame(e.Tag_ID3v2_Qualität, f.daten);
+            eigenerGeschrieben = true;
+        } else if (f.glied && geändert(f.glied)) {
+            const QString text = e.*f.glied;
+            if (text.isEmpty() && !ImmerImTag(f.glied))
+                continue;
+            if (&f == platz(f.glied)) {
+                const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
+                const auto g = std::find_if(
+                    glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == f.glied; });
+                frame = GliedFrame(*g, text, &f);
+            } else if (f.glied != &IndexEintrag::Tag_ID3v2_COMM && f.glied != &IndexEintrag::Tag_ID3v2_WXXX) {
                 continue;
             }
         }
-        if (!frame.isEmpty())
-            übernommen.append(std::move(frame));
+        übernommen.append(std::move(frame));
     }
     if (!form.tagUndZeit().isEmpty())
         frames.append(form.tagUndZeit());
@@ -356,7 +394,7 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e, const IndexEint
 }
 
 bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
-    const IndexEintrag& eintrag, const TagSchreibenMit& mit)
+    const IndexEintrag& eintrag, const TagSchreibenMit& mit, const Id3v2Vorlage& vorlage)
 {
     meldung.clear();
     const qint32 nummer = TagEditorEintragsnummer(editor, position);
@@ -385,8 +423,8 @@ bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, Q
     // über dasselbe Öffnen ganz gelesen und neu geschrieben.
     const LeseDatei datei(pfad);
     if (const std::optional<GelesenerStand> anfang = TagAmAnfangLesen(datei)) {
-        if (const std::optional<QByteArray> tag = TagFürDenPlatz(p, *anfang, eintrag))
+        if (const std::optional<QByteArray> tag = TagFürDenPlatz(p, *anfang, eintrag, vorlage))
             return schreiber.anOrtSchreiben(0, *tag, *anfang, TagSchreiber::Umfang::InDerDatei);
     }
-    return NeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber);
+    return NeuSchreiben(p, editor, nummer, pfad, datei, eintrag, vorlage, meldung, schreiber);
 }

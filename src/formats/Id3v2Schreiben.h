@@ -1,5 +1,6 @@
 #pragma once
 // Schreibt den ID3v2-Teil eines Eintrags als ID3v2.3-Tag an den Dateianfang.
+#include "common/IndexEintrag.h"
 #include "formats/TagSchreiber.h"
 
 #include <QByteArray>
@@ -8,7 +9,6 @@
 #include <QString>
 
 class Programm;
-struct IndexEintrag;
 struct Id3v2Rohdaten;
 struct TagEditorZustand;
 
@@ -17,26 +17,39 @@ QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayVi
 // Zehn Bytes Tag-Kopf: "ID3", 3, 0, 0 und die Größe syncsafe (höhere Bits fallen weg).
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe);
 
+// Was der Tag-Editor beim Speichern weiß: was er aus der Datei geladen hatte
+// (der Eintrag, den er zeigte, bevor der Benutzer etwas änderte), und die
+// Glieder, die nur den Hinweis auf das Programm tragen (nicht der Benutzer
+// schrieb sie). Ohne geladen gilt als geändert, was von der Datei abweicht.
+struct Id3v2Vorlage {
+    const IndexEintrag* geladen = nullptr;
+    QList<IndexText IndexEintrag::*> hinweise;
+};
+
 // Die Frames eines Eintrags ohne Datei: die achtzehn Frames der Glieder in
 // ihrer festen Reihenfolge, POPM für die Bewertung, dann die aufbewahrten
 // Frames aus Tag_ID3v2_Rest (die eines v2.4-Tags in v2.3-Form, siehe V23Form).
 QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
 // Die Frames eines Tags, der den der Datei ersetzt: datei ist, was der Leser
-// aus ihr las, roh sind alle ihre Frames. Vorn kommen in fester Reihenfolge
-// die Glieder, zu denen die Datei keinen Frame hat, und eine neue eigene
-// Bewertung; dann die Frames der Datei in ihrer Reihenfolge und v2.3-Form.
-// Nur ein Glied, dessen Wert sich geändert hat, bekommt an der Stelle seines
-// Frames einen neuen; jeder andere Frame bleibt, wie er war (bei v2.3 Byte
-// für Byte), auch weitere Kommentare, Adressen und POPM anderer Besitzer.
-QList<QByteArray> Mp3TAGSpeichernV2Frames(
-    const IndexEintrag& eintrag, const IndexEintrag& datei, const Id3v2Rohdaten& roh);
+// jetzt aus ihr las, roh sind alle ihre Frames. Geändert ist ein Glied, das
+// vom Geladenen abweicht; nur sein Feld wird neu gebaut, an der Stelle des
+// Frames, den der Editor zeigte, mit dessen Beschreibung und Sprache. Ein
+// geleertes Feld verliert jeden Frame, aus dem es besteht. Jeder andere Frame
+// bleibt, wie er in der Datei steht (bei v2.3 Byte für Byte), auch Kommentare
+// und Adressen anderer Programme und deren POPM. Vorn kommen in fester
+// Reihenfolge die Felder, die die Datei nicht hat, und ein neuer eigener POPM;
+// ein Hinweis kommt nur in ein Feld, zu dem die Datei keinen Frame hat, auch
+// keinen, den der Leser nicht lesen kann. Eine gelöschte Bewertung steht als
+// 0 ("unbekannt") im eigenen POPM, mit seinem Zähler.
+QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag, const IndexEintrag& datei,
+    const Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage = {});
 
-// Schreibt den Tag in die Datei der Editor-Position: die Glieder des Eintrags
-// und die aufbewahrten Frames des Tags, der jetzt in der Datei steht (nicht
-// die des Eintrags); über den alten Tag, wenn er am Dateianfang steht und
-// groß genug ist, sonst wird die Datei aus einem Lesen ohne ihn neu
-// geschrieben, mit Padding nach TAGsProzentHinzufügen, und nur ersetzt, wenn
-// kein anderes Programm sie inzwischen gespeichert hat. true = geschrieben,
-// sonst steht in meldung der Grund.
+// Schreibt den Tag in die Datei der Editor-Position: die Felder des Eintrags,
+// die sich gegenüber vorlage.geladen geändert haben, und alles andere aus dem
+// Tag, der jetzt in der Datei steht; über den alten Tag, wenn er am
+// Dateianfang steht und groß genug ist, sonst wird die Datei aus einem Lesen
+// ohne ihn neu geschrieben, mit Padding nach TAGsProzentHinzufügen, und nur
+// ersetzt, wenn kein anderes Programm sie inzwischen gespeichert hat. true =
+// geschrieben, sonst steht in meldung der Grund.
 bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
-    const IndexEintrag& eintrag, const TagSchreibenMit& mit = {});
+    const IndexEintrag& eintrag, const TagSchreibenMit& mit = {}, const Id3v2Vorlage& vorlage = {});

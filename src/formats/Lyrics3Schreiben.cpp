@@ -114,7 +114,7 @@ QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder)
 }
 
 bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
-    const IndexEintrag& eintrag, const TagSchreibenMit& mit)
+    const IndexEintrag& eingabe, const TagSchreibenMit& mit, const IndexEintrag* geladen)
 {
     meldung.clear();
     const qint32 nummer = TagEditorEintragsnummer(editor, position);
@@ -132,6 +132,11 @@ bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 positio
 
     const LeseDatei datei(pfad);
     const IndexEintrag f = StandDerDatei(p, pfad, datei, nullptr);
+    // Einen Liedtext, den der Benutzer nicht änderte, behält die Datei, wie
+    // sie ihn jetzt hat: ein anderes Programm kann ihn inzwischen geändert haben.
+    IndexEintrag eintrag = eingabe;
+    if (geladen && eintrag.Tag_Lyrics_Text == geladen->Tag_Lyrics_Text)
+        eintrag.Tag_Lyrics_Text = f.Tag_Lyrics_Text;
     const QByteArray block = Lyrics3Block(eintrag.Tag_Lyrics_Text, f.Tag_Lyrics_Rest.toLatin1());
     const bool mitId3v1 = f.TAG_Gelesen[0] == 1;
     const bool mitBlock = f.TAG_Gelesen[2] == 1;

@@ -19,6 +19,8 @@ QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder);
 // ID3v1-Block oder ans Ende; an Ort und Stelle, wenn der neue Block nicht
 // kürzer ist als der alte, sonst aus einem Lesen über die Zwischendatei, die
 // nur ersetzt, wenn kein anderes Programm die Datei inzwischen gespeichert
-// hat. true = geschrieben, sonst steht in meldung der Grund.
+// hat. Mit geladen (was der Editor aus der Datei geladen hatte) schreibt er
+// einen Text nur, wenn der Benutzer ihn geändert hat; sonst bleibt der, den
+// die Datei jetzt hat. true = geschrieben, sonst steht in meldung der Grund.
 bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
-    const IndexEintrag& eintrag, const TagSchreibenMit& mit = {});
+    const IndexEintrag& eintrag, const TagSchreibenMit& mit = {}, const IndexEintrag* geladen = nullptr);

@@ -6,6 +6,7 @@
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Id3v1Schreiben.h"
+#include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
@@ -19,6 +20,7 @@
 #include "tageditor/TagFelder.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -104,6 +106,11 @@ void TagEditorAnzeigeEinrichten(Programm& p, TagEditorFenster& f)
             + zeichen(s[2] == 2);
         SeitenLeeren(f, maske);
         MedienInfosEintragen(p, f, z.TagEditorEintrag, pfad, QStringLiteral("0000"), false);
+        // Was die Datei nicht mehr hat, gilt auch als geladen nicht mehr: ein
+        // Wert, den der Benutzer danach wieder einträgt, ist eine Änderung.
+        for (int k = 1; k <= 3; ++k)
+            if (s[size_t(k - 1)] == 2)
+                TagDatenLeeren(z.TagEditorGeladen, k);
     };
     editor.DateiAuffrischen = [&p, &f] { DateiWählen(p, f); };
 }
@@ -182,9 +189,11 @@ ZeigenErgebnis TagEditorEintragZeigen(
     if (!f.SpeichernUnvollendet.isEmpty()) {
         UnvollendeteDateiZeigen(p, f, kopie, pfad, maske, neuAufbauen);
         editor.TagEditorEintrag = kopie;
+        editor.TagEditorGeladen = kopie;
     } else if (MedienInfosEintragen(p, f, kopie, pfad, maske, neuAufbauen)) {
         kopie.Tag_ID3v1_Kommentar = TextBereinigen(kopie.Tag_ID3v1_Kommentar, false);
         editor.TagEditorEintrag = kopie;
+        editor.TagEditorGeladen = kopie;
         // Eine fehlende Datei hat nichts gelesen: der Eintrag im Index bleibt
         // mit allem, was nur dort steht (Medium, Abspielzahl, Notizen).
         if (DateiOderTrackExistiert(p, pfad)) {
@@ -307,6 +316,8 @@ bool TeilGewählt(TagTeil gewählt, TagTeil teil)
     return gewählt == TagTeil::Alle || gewählt == teil;
 }
 
+// Die Seiten, die nach dem Speichern zeigen, was die Datei jetzt hat (vier
+// Zeichen wie eine Lesemaske: ID3v1, ID3v2, MPEG-Kopf, Lyrics3).
 QString RückleseMaske(TagTeil teil)
 {
     switch (teil) {
@@ -318,26 +329,69 @@ QString RückleseMaske(TagTeil teil)
     return QStringLiteral("1111");
 }
 
-// Schreibt einen Teil mit seinem Schreiber; die Meldung eines Fehlers zeigt er.
-bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil, const TagSchreibenMit& mit)
+// Setzt in ziel die Werte der Felder jedes Teils, den maske nicht nennt, auf
+// die von quelle.
+void FelderAußerhalbÜbernehmen(IndexEintrag& ziel, const IndexEintrag& quelle, const QString& maske)
+{
+    if (maske.at(0) != u'1') {
+        for (IndexText IndexEintrag::*glied : { &IndexEintrag::Tag_ID3v1_Titel, &IndexEintrag::Tag_ID3v1_Interpret,
+                 &IndexEintrag::Tag_ID3v1_Album, &IndexEintrag::Tag_ID3v1_Jahr, &IndexEintrag::Tag_ID3v1_Kommentar,
+                 &IndexEintrag::Tag_ID3v1_Track, &IndexEintrag::Tag_ID3v1_Genre })
+            ziel.*glied = quelle.*glied;
+    }
+    if (maske.at(1) != u'1') {
+        for (const Id3v2Zuordnung& g : Id3v2Glieder())
+            ziel.*g.glied = quelle.*g.glied;
+        ziel.Tag_ID3v2_Qualität = quelle.Tag_ID3v2_Qualität;
+    }
+    if (maske.at(3) != u'1')
+        ziel.Tag_Lyrics_Text = quelle.Tag_Lyrics_Text;
+}
+
+// Die Glieder, die nur einen Hinweis auf das Programm tragen: das Feld war
+// geladen leer und zeigt den Hinweis, den das Laden hineinschrieb.
+QList<IndexText IndexEintrag::*> ID3v2Hinweise(const Programm& p, const IndexEintrag& e, const IndexEintrag& geladen)
+{
+    QList<IndexText IndexEintrag::*> hinweise;
+    if (geladen.Tag_ID3v2_TSSE.isEmpty() && TextGleich(e.Tag_ID3v2_TSSE, ID3v2SoftwareHinweis(p)))
+        hinweise << &IndexEintrag::Tag_ID3v2_TSSE;
+    if (geladen.Tag_ID3v2_COMM.isEmpty() && TextGleich(e.Tag_ID3v2_COMM, ID3v2KommentarHinweis(p)))
+        hinweise << &IndexEintrag::Tag_ID3v2_COMM;
+    return hinweise;
+}
+
+// Schreibt einen Teil aus eintrag (den Werten der Felder) mit seinem
+// Schreiber; die Meldung eines Fehlers zeigt er. Jeder Schreiber bekommt, was
+// der Editor geladen hatte: geschrieben wird nur, was der Benutzer daran änderte.
+bool TeilSchreiben(
+    Programm& p, TagEditorFenster& f, TagTeil teil, const IndexEintrag& eintrag, const TagSchreibenMit& mit)
 {
     TagEditorZustand& editor = p.tagEditor;
     const qint32 position = editor.TagEditorPosition;
-    // Eine Kopie: die Schreiber arbeiten am Zustand des Editors, der die
-    // Arbeitskopie hält.
-    const IndexEintrag eintrag = editor.TagEditorEintrag;
+    // Eine Kopie: die Schreiber arbeiten am Zustand des Editors, der das
+    // Geladene hält.
+    const IndexEintrag geladen = editor.TagEditorGeladen;
     QString meldung;
     bool geschrieben = false;
     switch (teil) {
     case TagTeil::ID3v1: {
         ID3v1Datensatz block;
         ID3v1TagFüllen(f, block);
-        geschrieben
-            = Mp3TAGSpeichernV1(p, editor, position, Mp3TAGSpeichernV1TAGZurückgeben(block), meldung, mit);
+        ID3v1Datensatz geladenerBlock;
+        ID3v1TagFüllen(f, geladen, geladenerBlock);
+        const ID3v1Vorlage vorlage { Mp3TAGSpeichernV1TAGZurückgeben(geladenerBlock),
+            geladen.Tag_ID3v1_Kommentar.isEmpty() && TextGleich(f.txtKommentar, ProduktWebAdresse()) };
+        geschrieben = Mp3TAGSpeichernV1(
+            p, editor, position, Mp3TAGSpeichernV1TAGZurückgeben(block), meldung, mit, &vorlage);
         break;
     }
-    case TagTeil::ID3v2: geschrieben = Mp3TAGSpeichernV2(p, editor, position, meldung, eintrag, mit); break;
-    case TagTeil::Lyrics3: geschrieben = Mp3TAGSpeichernLyrics(p, editor, position, meldung, eintrag, mit); break;
+    case TagTeil::ID3v2:
+        geschrieben = Mp3TAGSpeichernV2(
+            p, editor, position, meldung, eintrag, mit, { &geladen, ID3v2Hinweise(p, eintrag, geladen) });
+        break;
+    case TagTeil::Lyrics3:
+        geschrieben = Mp3TAGSpeichernLyrics(p, editor, position, meldung, eintrag, mit, &geladen);
+        break;
     case TagTeil::Alle: break;
     }
     if (!geschrieben && !meldung.isEmpty())
@@ -358,9 +412,12 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
     const QString pfad = p.index.IndexPfade[e];
     IndexEintrag& arbeit = editor.TagEditorEintrag;
 
-    const bool leer1 = !ID3v1FelderÜbernehmen(f, arbeit);
-    const bool leer2 = !ID3v2FelderÜbernehmen(p, f, arbeit);
-    const bool leer3 = !LyricsFeldÜbernehmen(f, arbeit);
+    // Die Felder gehen in eine Kopie, die die Schreiber bekommen; die
+    // Arbeitskopie bleibt, wie die Datei sie hatte, bis sie zurückgelesen wird.
+    IndexEintrag fenster = arbeit;
+    const bool leer1 = !ID3v1FelderÜbernehmen(f, fenster);
+    const bool leer2 = !ID3v2FelderÜbernehmen(p, f, fenster);
+    const bool leer3 = !LyricsFeldÜbernehmen(f, fenster);
 
     if (DateitypPrüfen(p, pfad, -1, 0, 0, 0) != -1) {
         const Antwort a = p.ui.Meldung(
@@ -413,8 +470,31 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
             plan.clear();
         }
     }
+    // Zurückgelesen wird in den Eintrag, wie er geladen war: ein Teil, der
+    // nicht gespeichert wurde, kommt nicht aus den Feldern in den Eintrag,
+    // sondern bleibt, wie die Datei ihn hat. Ein geschriebener Teil hat die
+    // Werte der Felder, bis die Datei sie liefert (ein Leser, der ihn nicht
+    // liest, bekommt sie so vom Schreiben).
+    std::array<bool, 3> geschrieben { false, false, false };
+    const auto lesebasis = [&](const std::array<bool, 3>& teile) {
+        IndexEintrag basis = editor.TagEditorGeladen;
+        if (teile[0])
+            ID3v1FelderÜbernehmen(f, basis);
+        if (teile[1])
+            ID3v2FelderÜbernehmen(p, f, basis);
+        if (teile[2])
+            LyricsFeldÜbernehmen(f, basis);
+        for (size_t k = 0; k < 3; ++k)
+            if (teile[k])
+                basis.TAG_Gelesen[k] = 1;
+        datenLeeren(basis);
+        return basis;
+    };
     // Der letzte Schreiber reicht die Datei, wie er sie ließ: aus ihr kommt
     // der Eintrag, ohne sie noch einmal zu öffnen. Scheitert er, wird gelesen.
+    // Gelesen werden alle Teile: der Eintrag gleicht danach einem frischen
+    // Lesen der Datei, auch in den Teilen, die nicht gespeichert wurden.
+    const QString alles = QStringLiteral("1111");
     const QString maske = RückleseMaske(teil);
     std::optional<IndexEintrag> nachher;
     for (qsizetype i = 0; i < plan.size(); ++i) {
@@ -422,14 +502,13 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
         mit.nachlesen = nullptr;
         if (i == plan.size() - 1) {
             mit.nachlesen = [&](Bytequelle& quelle, const DateiStand& stand) {
-                IndexEintrag basis = arbeit;
-                basis.TAG_Gelesen[t.zustand] = 1;
-                datenLeeren(basis);
-                nachher = GeschriebenesLesen(p, pfad, quelle, stand, basis, maske, medium);
+                std::array<bool, 3> teile = geschrieben;
+                teile[size_t(t.zustand)] = true;
+                nachher = GeschriebenesLesen(p, pfad, quelle, stand, lesebasis(teile), alles, medium);
             };
         }
-        if (TeilSchreiben(p, f, t.teil, mit)) {
-            arbeit.TAG_Gelesen[t.zustand] = 1;
+        if (TeilSchreiben(p, f, t.teil, fenster, mit)) {
+            geschrieben[size_t(t.zustand)] = true;
             p.index.IndexGeändert = true;
             f.TagSpeichernErfolg = true;
         } else {
@@ -438,19 +517,25 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
             nachher.reset();
         }
     }
-    datenLeeren(arbeit);
 
     const TeilSpeichernErgebnis ergebnis = gescheitert ? TeilSpeichernErgebnis::Gescheitert
         : f.TagSpeichernErfolg                         ? TeilSpeichernErgebnis::Geschrieben
                                                        : TeilSpeichernErgebnis::Übergangen;
     bool vorhanden = true;
-    if (nachher) {
+    if (nachher)
         arbeit = std::move(*nachher);
-        GeschriebenesZeigen(p, f, arbeit, pfad, maske);
-    } else if (!MedienInfosEintragen(p, f, arbeit, pfad, maske, false, medium, &vorhanden)) {
-        return ergebnis;
-    }
+    else
+        arbeit = DateiNachlesen(p, pfad, lesebasis(geschrieben), alles, medium, vorhanden);
     arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
+    // Die Seiten der gespeicherten Teile zeigen die Datei; die übrigen
+    // behalten, was in ihren Feldern steht, und als geladen gilt für sie, was
+    // der Benutzer vor sich hatte, als er sie zu ändern begann.
+    IndexEintrag anzeige = arbeit;
+    FelderAußerhalbÜbernehmen(anzeige, fenster, maske);
+    GeschriebenesZeigen(p, f, anzeige, pfad, maske, vorhanden);
+    IndexEintrag geladen = arbeit;
+    FelderAußerhalbÜbernehmen(geladen, editor.TagEditorGeladen, maske);
+    editor.TagEditorGeladen = geladen;
     // Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
     // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
     if ((gescheitert && !f.TagSpeichernErfolg) || !vorhanden)

@@ -15,6 +15,7 @@
 #include "platform/DeutschesFormat.h"
 #include "tageditor/TagEditorFenster.h"
 
+#include <algorithm>
 #include <optional>
 
 QString ProduktWebAdresse()
@@ -233,32 +234,57 @@ bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& e)
     return !f.txtLiedertext.isEmpty();
 }
 
-bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block)
+namespace {
+
+// Der Block aus den Texten der Felder und dem Genre-Zeichen.
+bool BlockFüllen(const QString& titel, const QString& interpret, const QString& album, const QString& jahr,
+    const QString& kommentarFeld, const QString& titelnummer, const QString& genre, ID3v1Datensatz& block)
 {
     const QChar blank(QLatin1Char(' '));
     const QChar null(u'\0');
     block.Kennung = QStringLiteral("TAG");
-    block.Titel = FesteLänge(f.txtTitel, 30, blank);
-    block.Interpret = FesteLänge(f.txtInterpret, 30, blank);
-    block.Album = FesteLänge(f.txtAlbum, 30, blank);
-    block.Jahr = FesteLänge(f.txtJahr, 4, blank);
-    block.Genre = ID3v1GenreZeichen(f);
+    block.Titel = FesteLänge(titel, 30, blank);
+    block.Interpret = FesteLänge(interpret, 30, blank);
+    block.Album = FesteLänge(album, 30, blank);
+    block.Jahr = FesteLänge(jahr, 4, blank);
+    block.Genre = genre;
 
     // Mit Nullzeichen auf 30 Zeichen: ohne Titelnummer geht ein Kommentar von
     // 30 Zeichen ganz in den Block (ID3v1.0), mit ihr nur 28 (ID3v1.1).
-    const QString kommentar = FesteLänge(f.txtKommentar, 30, null);
+    const QString kommentar = FesteLänge(kommentarFeld, 30, null);
     block.Kommentar = kommentar.left(28);
-    if (f.txtTitelnummer.isEmpty()) {
+    if (titelnummer.isEmpty()) {
         block.Track = kommentar.mid(28, 2);
         return true;
     }
-    const std::optional<int> nummer = Titelnummer(f.txtTitelnummer);
+    const std::optional<int> nummer = Titelnummer(titelnummer);
     if (!nummer) {
         block.Track = QString(2, null);
         return false;
     }
     block.Track = QString(null) + QChar(char16_t(*nummer));
     return true;
+}
+
+} // namespace
+
+bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block)
+{
+    return BlockFüllen(f.txtTitel, f.txtInterpret, f.txtAlbum, f.txtJahr, f.txtKommentar, f.txtTitelnummer,
+        ID3v1GenreZeichen(f), block);
+}
+
+bool ID3v1TagFüllen(const TagEditorFenster& f, const IndexEintrag& e, ID3v1Datensatz& block)
+{
+    // Das Laden wählt die Zeile, deren Nummer der Genre-Code + 1 ist; ohne
+    // eine solche bleibt die Liste ohne Wahl, und die gibt 255.
+    const QString genre = e.Tag_ID3v1_Genre;
+    const int code = genre.isEmpty() ? 255 : genre.at(0).unicode();
+    const QList<GenreZeile>& zeilen = f.cboMusikrichtung.zeilen;
+    const bool gewählt
+        = std::any_of(zeilen.begin(), zeilen.end(), [&](const GenreZeile& z) { return z.nummer == code + 1; });
+    return BlockFüllen(e.Tag_ID3v1_Titel, e.Tag_ID3v1_Interpret, e.Tag_ID3v1_Album, e.Tag_ID3v1_Jahr,
+        e.Tag_ID3v1_Kommentar, e.Tag_ID3v1_Track, QString(QChar(char16_t(gewählt ? code : 255))), block);
 }
 
 // --- Laden -----------------------------------------------------------------
@@ -542,23 +568,29 @@ bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& e, con
         GenreKombisFüllen(p, f);
 
     bool vorhanden = false;
-    if (maske != u"0000") {
-        // Ein Öffnen sagt, ob die Datei da ist, und gibt, was gelesen wird;
-        // gefragt wird nur, was es nicht sagen kann (kein Leserecht, die
-        // Tracks einer Audio-CD).
-        const LeseDatei datei(pfad);
-        vorhanden = datei.istDatei() || DateiOderTrackExistiert(p, pfad);
-        if (vorhanden)
-            e = MedienInfosLesen(p, pfad, datei, e, maske, false, false, true, EditorUmgebung(p, medium));
-        else
-            e.TAG_Gelesen = { 0, 0, 0 };
-    } else {
+    if (maske != u"0000")
+        e = DateiNachlesen(p, pfad, e, maske, medium, vorhanden);
+    else
         vorhanden = DateiOderTrackExistiert(p, pfad);
-    }
     if (gefunden)
         *gefunden = vorhanden;
     GelesenesZeigen(p, f, e, pfad, maske, vorhanden);
     return true;
+}
+
+IndexEintrag DateiNachlesen(Programm& p, const QString& pfad, const IndexEintrag& e, const QString& maske,
+    const std::optional<QString>& medium, bool& vorhanden)
+{
+    // Ein Öffnen sagt, ob die Datei da ist, und gibt, was gelesen wird;
+    // gefragt wird nur, was es nicht sagen kann (kein Leserecht, die Tracks
+    // einer Audio-CD).
+    const LeseDatei datei(pfad);
+    vorhanden = datei.istDatei() || DateiOderTrackExistiert(p, pfad);
+    if (vorhanden)
+        return MedienInfosLesen(p, pfad, datei, e, maske, false, false, true, EditorUmgebung(p, medium));
+    IndexEintrag fehlt = e;
+    fehlt.TAG_Gelesen = { 0, 0, 0 };
+    return fehlt;
 }
 
 IndexEintrag GeschriebenesLesen(Programm& p, const QString& pfad, Bytequelle& quelle, const DateiStand& stand,
@@ -568,9 +600,9 @@ IndexEintrag GeschriebenesLesen(Programm& p, const QString& pfad, Bytequelle& qu
 }
 
 void GeschriebenesZeigen(Programm& p, TagEditorFenster& f, const IndexEintrag& e, const QString& pfad,
-    const QString& maske)
+    const QString& maske, bool vorhanden)
 {
     if (f.cboMusikrichtung.zeilen.isEmpty())
         GenreKombisFüllen(p, f);
-    GelesenesZeigen(p, f, e, pfad, maske, true);
+    GelesenesZeigen(p, f, e, pfad, maske, vorhanden);
 }

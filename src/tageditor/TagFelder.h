@@ -47,6 +47,9 @@ bool LyricsFeldÜbernehmen(const TagEditorFenster& f, IndexEintrag& eintrag);
 // Der ID3v1-Block aus den Feldern. false, wenn die Titelnummer keine Zahl von
 // 0 bis 255 ist (der Block trägt dann zwei Nullzeichen an ihrer Stelle).
 bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block);
+// Derselbe Block aus den Feldern, wie das Laden sie aus eintrag füllt (das
+// Genre, wie die Liste von f es wählt).
+bool ID3v1TagFüllen(const TagEditorFenster& f, const IndexEintrag& eintrag, ID3v1Datensatz& block);
 
 // Lädt eine Datei in die Seiten des Editors. maske: vier Zeichen für ID3v1,
 // ID3v2, MPEG-Kopf, Lyrics3; "1" liest den Teil neu in eintrag und leert
@@ -60,13 +63,16 @@ bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block);
 bool MedienInfosEintragen(Programm& p, TagEditorFenster& f, IndexEintrag& eintrag, const QString& pfad,
     const QString& maske, bool neuAufbauen, const std::optional<QString>& medium = std::nullopt,
     bool* vorhanden = nullptr);
-// Dasselbe in zwei Schritten für eine Datei, die ein Schreiber eben
-// geschrieben hat: lesen aus dem, was er nach dem Schreiben reicht
-// (Nachlesen), während er noch schreibt; zeigen, wenn er fertig ist.
+// Dasselbe in zwei Schritten, für das Zurücklesen nach dem Speichern: lesen,
+// ohne die Seiten zu füllen (aus dem Pfad, oder aus dem, was ein Schreiber
+// nach dem Schreiben reicht, während er noch schreibt); dann zeigen, mit
+// maske als den Seiten, die vorher geleert werden. vorhanden: ob es die Datei gibt.
+IndexEintrag DateiNachlesen(Programm& p, const QString& pfad, const IndexEintrag& eintrag, const QString& maske,
+    const std::optional<QString>& medium, bool& vorhanden);
 IndexEintrag GeschriebenesLesen(Programm& p, const QString& pfad, Bytequelle& quelle, const DateiStand& stand,
     const IndexEintrag& eintrag, const QString& maske, const std::optional<QString>& medium);
 void GeschriebenesZeigen(Programm& p, TagEditorFenster& f, const IndexEintrag& eintrag, const QString& pfad,
-    const QString& maske);
+    const QString& maske, bool vorhanden = true);
 
 // Leert die Felder der Teile, deren Zeichen in maske "1" ist (ID3v1, ID3v2,
 // -, Lyrics3).

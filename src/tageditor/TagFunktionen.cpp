@@ -138,7 +138,8 @@ QString GezeigterPfad(const Programm& p)
 
 bool AutoTagAusführen(Programm& p, TagEditorFenster& f, const Lauf& lauf)
 {
-    IndexEintrag& arbeit = p.tagEditor.TagEditorEintrag;
+    // Eine Kopie: der Eintrag des Editors bleibt, wie die Datei ihn hat.
+    IndexEintrag arbeit = p.tagEditor.TagEditorEintrag;
     ID3v1FelderÜbernehmen(f, arbeit);
     ID3v2FelderÜbernehmen(p, f, arbeit);
     IndexEintrag ergebnis;

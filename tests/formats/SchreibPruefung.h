@@ -100,4 +100,28 @@ inline QString PythonAusgabe(const QString& python, const QString& skript, const
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// Die ID3v2-Frames einer Kennung, wie mutagen sie liest, eine Zeile je
+// Frame, sortiert: COMM als Sprache|Beschreibung|Text, WXXX als
+// Beschreibung|Adresse, POPM als Besitzer|Bewertung|Zähler, andere als Text;
+// "?" + Kennung: die Frames, die mutagen nicht lesen kann, roh (hexadezimal).
+inline QString MutagenFrameListe(const QString& python, const QString& pfad, const QString& kennung)
+{
+    return PythonAusgabe(python,
+        QStringLiteral("import sys\n"
+                       "from mutagen.id3 import ID3\n"
+                       "t = ID3(sys.argv[1])\n"
+                       "def z(f):\n"
+                       "    k = f.FrameID\n"
+                       "    if k == 'COMM': return '%s|%s|%s' % (f.lang, f.desc, '/'.join(f.text))\n"
+                       "    if k == 'WXXX': return '%s|%s' % (f.desc, f.url)\n"
+                       "    if k == 'POPM': return '%s|%d|%s' % (f.email, f.rating, getattr(f, 'count', '-'))\n"
+                       "    return str(f)\n"
+                       "k = sys.argv[2]\n"
+                       "if k.startswith('?'):\n"
+                       "    print('\\n'.join(sorted(b.hex() for b in t.unknown_frames if b[:4] == k[1:].encode())))\n"
+                       "else:\n"
+                       "    print('\\n'.join(sorted(z(f) for f in t.getall(k))))\n"),
+        { pfad, kennung });
+}
+
 } // namespace schreiben

@@ -39,6 +39,17 @@ ID3v1Datensatz Datensatz(const QString& titel, const QString& kommentar, const Q
     return d;
 }
 
+// Ein Block, wie der Editor ihn aus seinen Feldern baut: Texte mit
+// Leerzeichen aufgefüllt, der Kommentar mit Nullbytes, Titelnummer als Null
+// und Byte (-1: keine), kein Interpret und kein Jahr.
+QByteArray EditorBlock(const QByteArray& titel, const QByteArray& album, const QByteArray& kommentar, int track,
+    int genre)
+{
+    return "TAG" + titel.leftJustified(30, ' ') + QByteArray(30, ' ') + album.leftJustified(30, ' ')
+        + QByteArray(4, ' ') + kommentar.leftJustified(28, '\0')
+        + (track >= 0 ? QByteArray(1, '\0') + char(track) : QByteArray(2, '\0')) + char(genre);
+}
+
 QByteArray Audio(qint64 länge)
 {
     QByteArray b = bau::Mpeg(0xFFFB9064, länge);
@@ -187,6 +198,86 @@ private slots:
             return;
         }
         QCOMPARE(meldung, meldungAnfang + erwarteterPfad + meldungRest);
+    }
+
+    // Von den sieben Feldern kommt nur, was sich gegenüber dem Geladenen
+    // änderte, aus dem neuen Block; jedes andere aus dem Block, den die Datei
+    // jetzt hat (ein anderes Programm kann ihn seit dem Laden geändert haben),
+    // Byte für Byte. Der Hinweis auf das Programm kommt nur in einen leeren
+    // Kommentar.
+    void zusammenfuehren_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QByteArray>("geladen");
+        QTest::addColumn<QByteArray>("jetzt");
+        QTest::addColumn<bool>("hinweis");
+        QTest::addColumn<QByteArray>("erwartet");
+        const QByteArray geladen = EditorBlock("Alt", "Album A", "", -1, 255);
+        const QByteArray anderes = bau::Id3v1("Alt", "Interpret", "Album B", "1999", "", 17);
+        QTest::newRow("nur der Titel geändert: das Album des anderen bleibt")
+            << EditorBlock("Neu", "Album A", "", -1, 255) << geladen << anderes << false
+            << anderes.left(3) + QByteArray("Neu").leftJustified(30, ' ') + anderes.mid(33);
+        QTest::newRow("nichts geändert: der Block der Datei bleibt") << geladen << geladen << anderes << false
+                                                                   << anderes;
+        const QByteArray langerKommentar = bau::Id3v1("Alt", "", "Album A", "", "Kommentar von anderem Programm", 255);
+        QTest::newRow("Titelnummer gesetzt: der Kommentar der Datei bleibt, gekürzt auf 28")
+            << EditorBlock("Alt", "Album A", "", 5, 255) << geladen << langerKommentar << false
+            << langerKommentar.left(125) + QByteArray("\0\x05", 2) + langerKommentar.right(1);
+        const QByteArray hinweis = EditorBlock("Alt", "Album A", "tabulon", -1, 255);
+        QTest::newRow("Hinweis in einen leeren Kommentar")
+            << hinweis << geladen << geladen << true << hinweis;
+        const QByteArray fremderKommentar = bau::Id3v1("Alt", "", "Album A", "", "Fremd", 255);
+        QTest::newRow("Hinweis neben dem Kommentar eines anderen: der bleibt")
+            << hinweis << geladen << fremderKommentar << true << fremderKommentar;
+        QTest::newRow("Datei ohne Block: nicht geänderte Felder leer")
+            << EditorBlock("Neu", "Album A", "", -1, 255) << geladen << QByteArray() << false
+            << EditorBlock("Neu", "", "", -1, 255);
+    }
+    void zusammenfuehren()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(QByteArray, geladen);
+        QFETCH(QByteArray, jetzt);
+        QFETCH(bool, hinweis);
+        QFETCH(QByteArray, erwartet);
+        QCOMPARE(erwartet.size(), 128);
+        QCOMPARE(ID3v1BlockZusammenführen(block, { geladen, hinweis }, jetzt).toHex(' '), erwartet.toHex(' '));
+    }
+
+    // In der Datei: ein anderes Programm ändert das Album, nachdem der Editor
+    // lud; der Benutzer ändert den Titel. mutagen liest den neuen Titel und
+    // das Album des anderen; ein zweites Speichern ändert kein Byte.
+    void nurGeaendertesInDieDatei()
+    {
+        TestUmgebung u;
+        const QByteArray audio = Audio(2000);
+        const QString pfad = u.datei("a.mp3", audio + bau::Id3v1("Alt", "", "Album A", "", "", 17));
+        const TagEditorZustand editor = EditorFür(u.p, pfad);
+        const QByteArray geladen = EditorBlock("Alt", "Album A", "", -1, 17);
+        QVERIFY(Anlegen(pfad, audio + bau::Id3v1("Alt", "", "Album B", "", "", 17)));
+        const ID3v1Vorlage vorlage { geladen, false };
+        QString meldung;
+        QVERIFY(Mp3TAGSpeichernV1(u.p, editor, 1, EditorBlock("Neu", "Album A", "", -1, 17), meldung, {}, &vorlage));
+        const QByteArray nachher = Inhalt(pfad);
+        QCOMPARE(nachher.left(2000), audio);
+        IndexEintrag e;
+        Mp3TAGLesenV1(e, Mp3tagLesenStr(pfad), false);
+        QCOMPARE(QString(e.Tag_ID3v1_Titel), QStringLiteral("Neu"));
+        QCOMPARE(QString(e.Tag_ID3v1_Album), QStringLiteral("Album B"));
+
+        const ID3v1Vorlage wieGelesen { EditorBlock("Neu", "Album B", "", -1, 17), false };
+        QVERIFY(Mp3TAGSpeichernV1(u.p, editor, 1, wieGelesen.geladen, meldung, {}, &wieGelesen));
+        QCOMPARE(Inhalt(pfad), nachher);
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        const QString skript = QStringLiteral(
+            "import sys\n"
+            "from mutagen.id3 import ParseID3v1\n"
+            "f = ParseID3v1(open(sys.argv[1], 'rb').read()[-128:])\n"
+            "print(str(f['TIT2']), '|', str(f['TALB']), '|', str(f['TCON']))\n");
+        QCOMPARE(PythonAusgabe(python, skript, { pfad }), QStringLiteral("Neu | Album B | 17"));
     }
 
     // Was geschrieben wird, liest der eigene Leser wieder so.

@@ -170,9 +170,9 @@ private slots:
         QTest::newRow("COMM mit Sprache und leerer Beschreibung")
             << 3 << Frame23("COMM", QByteArray("\0eng\0Text", 9)) << "COMM"
             << "Text";
-        QTest::newRow("COMM mit Beschreibung läuft zusammen")
+        QTest::newRow("COMM mit Beschreibung ist nicht der Kommentar")
             << 3 << Frame23("COMM", QByteArray("\0engInfo\0Text", 13)) << "COMM"
-            << "engInfoText";
+            << "";
         QTest::newRow("Zeilenumbrüche und Leerzeichen am Ende")
             << 3 << Frame23("COMM", QByteArray("\0eng\0eins\r\nzwei  ", 17)) << "COMM"
             << "einszwei";
@@ -222,16 +222,30 @@ private slots:
         QTest::newRow("PCNT zu kurz") << 3 << Frame23("PCNT", QByteArray("\x01\x02", 2)) << "PCNT" << "";
         QTest::newRow("PCNT über 64 Bits") << 3 << Frame23("PCNT", QByteArray("\x01\0\0\0\0\0\0\0\0", 9)) << "PCNT"
                                            << "";
-        // Der Kommentar ist der ohne Beschreibung; Frames anderer Programme
-        // (mit Beschreibung) nur, wenn es keinen solchen gibt.
+        // Der Kommentar ist der ohne Beschreibung (bei mehreren Sprachen der
+        // letzte); einer mit Beschreibung gehört einem anderen Programm.
         const QByteArray itunnorm = Frame23("COMM", QByteArray("\0engiTunNORM\0 0000", 18));
         QTest::newRow("COMM ohne Beschreibung vor einem mit")
             << 3 << Frame23("COMM", QByteArray("\0eng\0Mein Text", 14)) + itunnorm << "COMM" << "Mein Text";
         QTest::newRow("COMM ohne Beschreibung nach einem mit, UTF-16")
             << 3 << itunnorm + Frame23("COMM", "\x01" "deu" + bom + QByteArray(2, '\0') + bom + Utf16("Notiz", false))
             << "COMM" << "Notiz";
-        QTest::newRow("nur COMM mit Beschreibung: der letzte")
-            << 3 << Frame23("COMM", QByteArray("\0deuA\0x", 8)) + itunnorm << "COMM" << "engiTunNORM 0000";
+        QTest::newRow("nur COMM mit Beschreibung: kein Kommentar")
+            << 3 << Frame23("COMM", QByteArray("\0deuA\0x", 8)) + itunnorm << "COMM" << "";
+        QTest::newRow("COMM ohne Beschreibung in zwei Sprachen: der letzte")
+            << 3 << Frame23("COMM", QByteArray("\0eng\0Eins", 9)) + itunnorm + Frame23("COMM", QByteArray("\0deu\0Zwei", 9))
+            << "COMM" << "Zwei";
+        QTest::newRow("2.4 COMM mit UTF-8-Beschreibung ist nicht der Kommentar")
+            << 4 << Frame24("COMM", QByteArray("\x03" "deuNotiz\0\xD0\x9F", 12)) << "COMM" << "";
+        // Die Adresse ist ein WXXX ohne Beschreibung oder mit "eng", wie dieses
+        // Programm sie schreibt; eine andere Beschreibung gehört einem anderen Programm.
+        const QByteArray homepage = Frame23("WXXX", QByteArray("\0Homepage\0http://b.example/", 28));
+        QTest::newRow("WXXX mit Beschreibung ist nicht die Adresse") << 3 << homepage << "WXXX" << "";
+        QTest::newRow("WXXX mit eng") << 3 << Frame23("WXXX", QByteArray("\0eng\0http://a.de", 16)) + homepage
+                                      << "WXXX" << "http://a.de";
+        QTest::newRow("WXXX mit eng in UTF-16")
+            << 3 << Frame23("WXXX", "\x01" + bom + Utf16("eng", false) + QByteArray(2, '\0') + "http://a.de") << "WXXX"
+            << "http://a.de";
         QTest::newRow("TCON bleibt, wie geschrieben") << 3 << Text23("TCON", "(17)Rock") << "TCON"
                                                       << "(17)Rock";
         QTest::newRow("2.4 Frame mit 200 Bytes") << 4 << Frame24("TALB", QByteArray(1, '\0') + QByteArray(199, 'a'))
@@ -442,6 +456,11 @@ private slots:
         QTest::newRow("eigener vor fremdem") << eigener + fremder << 64;
         QTest::newRow("fremder vor eigenem") << fremder + eigener << 64;
         QTest::newRow("zwei fremde: der letzte") << fremder + Frame23("POPM", QByteArray("x\0\x10", 3)) << 16;
+        // 0 heißt im Standard "unbekannt": keine Bewertung, bei jedem Besitzer;
+        // der eigene mit 0 geht dem fremden vor (so bleibt eine gelöschte gelöscht).
+        const QByteArray eigenerOhne = Frame23("POPM", QByteArray("email\0\0\0\0\0\x03", 11));
+        QTest::newRow("eigener mit 0 vor fremdem: keine") << fremder + eigenerOhne << 128;
+        QTest::newRow("fremder mit 0: keine") << Frame23("POPM", QByteArray("a@b.de\0\0\0\0\0\x07", 12)) << 128;
     }
     void bewertung()
     {

@@ -62,6 +62,7 @@ struct Aufbau : EditorDatei {
     {
         return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
     }
+
     IndexEintrag lesen()
     {
         IndexEintrag e;
@@ -498,8 +499,8 @@ private slots:
     // Ein geändertes Feld baut nur seinen Frame neu, an seinem Platz; die
     // Frames gleicher Kennung mit anderer Beschreibung oder anderem Besitzer
     // bleiben. Die eigene Bewertung kommt neben den POPM des anderen
-    // Programms, ein alter eigener wird an seinem Platz neu gebaut; wer die
-    // Bewertung löscht, löscht jeden POPM.
+    // Programms, ein alter eigener wird an seinem Platz neu gebaut; eine
+    // gelöschte Bewertung steht als 0 im eigenen POPM.
     void geaendertesFeld_data()
     {
         QTest::addColumn<QString>("feld");
@@ -518,7 +519,12 @@ private slots:
             << "PCNT" << "4294967296" << 8 << bau::Frame23("PCNT", QByteArray("\x01\0\0\0\0", 5)) << QByteArray() << false;
         QTest::newRow("Bewertung: eigener POPM neben dem fremden")
             << "POPM" << "100" << -1 << QByteArray() << bau::Frame23("POPM", QByteArray("email\0\x64\0\0\0\0", 11)) << false;
-        QTest::newRow("Bewertung gelöscht") << "POPM" << "128" << 7 << QByteArray() << QByteArray() << false;
+        QTest::newRow("Bewertung gelöscht: ein eigener POPM mit 0 neben dem fremden")
+            << "POPM" << "128" << -1 << QByteArray() << bau::Frame23("POPM", QByteArray("email\0\0\0\0\0\0", 11))
+            << false;
+        QTest::newRow("Bewertung gelöscht: der eigene trägt 0, mit seinem Zähler")
+            << "POPM" << "128" << 13 << bau::Frame23("POPM", QByteArray("email\0\0\0\0\0\x03", 11)) << QByteArray()
+            << true;
         QTest::newRow("Bewertung: der eigene POPM an seinem Platz, mit seinem Zähler")
             << "POPM" << "100" << 13 << bau::Frame23("POPM", QByteArray("email\0\x64\0\0\0\x03", 11)) << QByteArray()
             << true;

@@ -252,6 +252,33 @@ private slots:
         QCOMPARE(Inhalt(a.pfad), vorher);
         QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
     }
+
+    // Mit dem, was der Editor geladen hatte: einen Liedtext, den der Benutzer
+    // nicht änderte, behält die Datei, wie ein anderes Programm ihn seitdem
+    // schrieb; ein geänderter kommt hinein.
+    void nurGeaenderterText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("erwartet");
+        QTest::newRow("unverändert: der Text des anderen bleibt") << "la la" << QByteArray("von anderem");
+        QTest::newRow("geändert: der neue Text") << "neu" << QByteArray("neu");
+    }
+    void nurGeaenderterText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, erwartet);
+        const QByteArray audio = Audio(3000);
+        Aufbau a(audio + Block("la la") + id3v1);
+        IndexEintrag geladen;
+        QVERIFY(Mp3TAGLesenLyrics(a.pfad, geladen));
+        QCOMPARE(QString(geladen.Tag_Lyrics_Text), QStringLiteral("la la"));
+        QVERIFY(Anlegen(a.pfad, audio + Block("von anderem") + id3v1));
+        IndexEintrag e = geladen;
+        e.Tag_Lyrics_Text = text;
+        QString meldung;
+        QVERIFY2(Mp3TAGSpeichernLyrics(a.u.p, a.editor, 1, meldung, e, {}, &geladen), qPrintable(meldung));
+        QCOMPARE(Inhalt(a.pfad), audio + Block(erwartet) + id3v1);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Lyrics3Schreiben)

@@ -531,25 +531,30 @@ private slots:
         QTest::addColumn<bool>("v1Entfernt");
         QTest::addColumn<QString>("liedertext");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("hinweise");
         const QByteArray langeLyrics
             = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", QByteArray(300, 'l')));
         const QString neu = QStringLiteral("neu");
         const QString mp3 = QStringLiteral("a.mp3");
-        QTest::newRow("ID3v2 in seinen Platz") << v2Tag + Audio(1) + v1Tag << 2 << false << neu << mp3;
+        QTest::newRow("ID3v2 in seinen Platz") << v2Tag + Audio(1) + v1Tag << 2 << false << neu << mp3 << false;
         QTest::newRow("ID3v2 ganz neu")
-            << bau::Id3v2(3, bau::Text23("TIT2", "A"), 0) + Audio(1) << 2 << false << neu << mp3;
-        QTest::newRow("ID3v2 vor eine Datei ohne Tag") << Audio(1) + v1Tag << 2 << false << neu << mp3;
-        QTest::newRow("ID3v1 über den alten Block") << Audio(1) + v1Tag << 1 << false << neu << mp3;
-        QTest::newRow("ID3v1 angehängt") << v2Tag + Audio(1) << 1 << false << neu << mp3;
+            << bau::Id3v2(3, bau::Text23("TIT2", "A"), 0) + Audio(1) << 2 << false << neu << mp3 << false;
+        QTest::newRow("ID3v2 vor eine Datei ohne Tag") << Audio(1) + v1Tag << 2 << false << neu << mp3 << false;
+        QTest::newRow("ID3v1 über den alten Block") << Audio(1) + v1Tag << 1 << false << neu << mp3 << false;
+        QTest::newRow("ID3v1 angehängt") << v2Tag + Audio(1) << 1 << false << neu << mp3 << false;
         QTest::newRow("Lyrics3 länger, an Ort und Stelle")
-            << Audio(1) + lyricsTag + v1Tag << 3 << false << QString(150, QLatin1Char('n')) << mp3;
-        QTest::newRow("Lyrics3 kürzer, ganz neu") << Audio(1) + langeLyrics + v1Tag << 3 << false << neu << mp3;
+            << Audio(1) + lyricsTag + v1Tag << 3 << false << QString(150, QLatin1Char('n')) << mp3 << false;
+        QTest::newRow("Lyrics3 kürzer, ganz neu") << Audio(1) + langeLyrics + v1Tag << 3 << false << neu << mp3 << false;
         QTest::newRow("alle in eine Datei mit allen")
-            << v2Tag + Audio(1) + lyricsTag + v1Tag << 0 << false << neu << mp3;
-        QTest::newRow("alle in eine Datei ohne Tag") << Audio(1) << 0 << false << neu << mp3;
+            << v2Tag + Audio(1) + lyricsTag + v1Tag << 0 << false << neu << mp3 << false;
+        QTest::newRow("alle in eine Datei ohne Tag") << Audio(1) << 0 << false << neu << mp3 << false;
         // Der Leser liest hier keinen Tag: der Zustand kommt vom Schreiben.
-        QTest::newRow("ID3v1 in eine Datei anderer Art") << Audio(1) << 1 << false << neu << "a.xyz";
-        QTest::newRow("ID3v2 nach entferntem ID3v1") << v2Tag + Audio(1) + v1Tag << 2 << true << neu << mp3;
+        QTest::newRow("ID3v1 in eine Datei anderer Art") << Audio(1) << 1 << false << neu << "a.xyz" << false;
+        QTest::newRow("ID3v2 nach entferntem ID3v1") << v2Tag + Audio(1) + v1Tag << 2 << true << neu << mp3 << false;
+        // Mit den Hinweisen, die der Editor in leere ID3v2-Felder schreibt:
+        // sie sind nicht in der Datei, also auch nicht im Eintrag.
+        QTest::newRow("Lyrics3 mit Hinweisen") << v2Tag + Audio(1) + lyricsTag << 3 << false << neu << mp3 << true;
+        QTest::newRow("ID3v1 mit Hinweisen") << v2Tag + Audio(1) << 1 << false << neu << mp3 << true;
     }
     void wieFrischGelesen()
     {
@@ -558,10 +563,9 @@ private slots:
         QFETCH(bool, v1Entfernt);
         QFETCH(QString, liedertext);
         QFETCH(QString, name);
+        QFETCH(bool, hinweise);
         Editor t;
-        // Ohne die Hinweise, die der Editor in leere ID3v2-Felder schreibt:
-        // auch sie wären ungespeicherte Werte eines anderen Teils.
-        t.u.p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
+        t.u.p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = hinweise ? 1 : 0;
         Programm& p = t.u.p;
         t.Datei(name, inhalt);
         const bool mpeg = name.endsWith(u".mp3");
@@ -574,7 +578,7 @@ private slots:
         if (v1Entfernt)
             QVERIFY(TAGEntfernen(p, p.tagEditor, t.pfade[0], true));
         // Nur die Teile, die gespeichert werden: was in den anderen Feldern
-        // steht, nimmt der Index ungespeichert mit.
+        // steht, bleibt dort stehen, ohne in den Eintrag zu kommen.
         if (teil == 0 || teil == 1)
             t.f.txtTitel = QStringLiteral("Neu v1");
         if (teil == 0 || teil == 2)
@@ -602,6 +606,7 @@ private slots:
         QCOMPARE(felder.lblTrackInfos, t.f.lblTrackInfos);
         QCOMPARE(felder.lblID3v2Info, t.f.lblID3v2Info);
         QCOMPARE(felder.txtv2Titel, t.f.txtv2Titel);
+        QCOMPARE(felder.txtv2Software, t.f.txtv2Software);
         QCOMPARE(felder.txtTitel, t.f.txtTitel);
         QCOMPARE(felder.txtLiedertext, t.f.txtLiedertext);
     }

@@ -471,6 +471,57 @@ private slots:
         QTEST(f.cbov2Musikrichtung.text, "v2Text");
     }
 
+    // Der Block, den der ID3v1-Schreiber als "geladen" bekommt, ist genau der,
+    // den die Felder ergeben, wie das Laden sie aus dem Eintrag füllt: sonst
+    // gälte ein Feld als geändert, das der Benutzer nicht anrührte.
+    void id3v1BlockWieGeladen_data()
+    {
+        QTest::addColumn<quint8>("zustand");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("kommentar");
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<int>("genre");
+        QTest::addColumn<bool>("lieblingeOhneEintrag");
+        QTest::newRow("Umlaut, Titelnummer, Genre 17") << quint8(1) << "Grüße" << "Kommentar" << "12" << 17 << false;
+        QTest::newRow("kein Genre") << quint8(1) << "T" << "" << "" << 255 << false;
+        QTest::newRow("unbekannter Genre-Code") << quint8(1) << "T" << "" << "" << 150 << false;
+        QTest::newRow("Kommentar aus 30 Zeichen ohne Titelnummer")
+            << quint8(1) << "T" << QString(30, QLatin1Char('k')) << "" << 0 << false;
+        QTest::newRow("Datei ohne ID3v1") << quint8(2) << "" << "" << "" << -1 << false;
+        QTest::newRow("leere Genre-Listen") << quint8(1) << "T" << "" << "3" << 17 << true;
+    }
+    void id3v1BlockWieGeladen()
+    {
+        QFETCH(quint8, zustand);
+        QFETCH(QString, titel);
+        QFETCH(QString, kommentar);
+        QFETCH(QString, track);
+        QFETCH(int, genre);
+        QFETCH(bool, lieblingeOhneEintrag);
+        TestUmgebung u;
+        u.p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
+        if (lieblingeOhneEintrag) {
+            u.p.einstellungen.GenreBevorzugteLeer = 0;
+            u.p.einstellungen.GenreBevorzugte = Feld<QString>();
+        }
+        const QString pfad = MpegDatei(u);
+        IndexEintrag e = u.p.konstanten.LeererEintrag;
+        e.Datei_Typ = 1;
+        e.TAG_Gelesen = { zustand, 2, 2 };
+        e.Tag_ID3v1_Titel = titel;
+        e.Tag_ID3v1_Kommentar = kommentar;
+        e.Tag_ID3v1_Track = track;
+        e.Tag_ID3v1_Genre = genre < 0 ? QString() : QString(QChar(genre));
+        TagEditorFenster f;
+        MedienInfosEintragen(u.p, f, e, pfad, QStringLiteral("0000"), false);
+        ID3v1Datensatz ausFeldern;
+        ID3v1Datensatz ausEintrag;
+        ID3v1TagFüllen(f, ausFeldern);
+        ID3v1TagFüllen(f, e, ausEintrag);
+        QCOMPARE(Mp3TAGSpeichernV1TAGZurückgeben(ausEintrag).toHex(' '),
+            Mp3TAGSpeichernV1TAGZurückgeben(ausFeldern).toHex(' '));
+    }
+
     void ladenHinweise_data()
     {
         QTest::addColumn<qint32>("einstellung");

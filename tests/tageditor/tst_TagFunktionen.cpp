@@ -267,6 +267,27 @@ private slots:
         QCOMPARE(t.u.ui.meldungen.size(), 1);
     }
 
+    // Der Lauf speichert nur, was die Funktion in den Feldern änderte: der
+    // Kommentar eines anderen Programms (mit Beschreibung) steht in keinem
+    // Feld und bleibt Byte für Byte, kein zweiter kommt dazu.
+    void laufAendertNurFelder()
+    {
+        Editor t;
+        const QByteArray lautheit = bau::Frame23("COMM", QByteArray("\0engLautheit\0 0000044E", 23));
+        for (int i = 1; i <= 2; ++i)
+            t.Datei(QStringLiteral("%1.mp3").arg(i),
+                bau::Id3v2(3, bau::Text23("TIT2", "t" + QByteArray::number(i)) + lautheit, 100) + Audio(4170, i));
+        t.u.p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
+        t.Öffnen();
+        QCOMPARE(t.f.txtv2Kommentar, QString());
+        t.u.ui.antworten = { Antwort::Ja };
+        t.Ausführen(QStringLiteral("Schreibweise: Groß"), 4);
+        const QByteArray eins = Inhalt(t.pfade[0]);
+        QCOMPARE(QString(t.Gelesen(1).Tag_ID3v2_TIT2), QStringLiteral("T1"));
+        QCOMPARE(eins.count("COMM"), 1);
+        QVERIFY(eins.contains(lautheit));
+    }
+
     // Der Speicherschritt fragt nur nach einem Schreiben, das scheiterte: eine
     // Datei ohne ID3v1-Tag, deren leerer Teil mit Absicht nicht geschrieben
     // wird, läuft ohne Frage durch. Verschwindet Datei 2, nachdem sie gezeigt

@@ -1,0 +1,285 @@
+// Die Felder, die der ID3v2-Schreiber aus einem Eintrag baut: Kommentar und
+// Adresse bestehen nur aus den Frames ihres Felds (ohne fremde Beschreibung);
+// ein geleertes Feld verliert jeden davon, ein geändertes behält Beschreibung
+// und Sprache; eine gelöschte Bewertung lässt die POPM anderer Programme
+// stehen; geändert ist nur, was vom Geladenen abweicht; ein Hinweis auf das
+// Programm kommt nur in ein Feld ohne Frame. Geprüft an den Bytes, mit
+// mutagen, und ein zweites Speichern ändert kein Byte.
+#include "EditorDatei.h"
+#include "MedienBau.h"
+#include "SchreibPruefung.h"
+#include "common/Einstellungen.h"
+#include "common/TagEditorZustand.h"
+#include "formats/Id3v2.h"
+#include "formats/Id3v2Schreiben.h"
+#include "support/TestUmgebung.h"
+
+#include <QtTest>
+
+using namespace schreiben;
+
+namespace {
+
+QByteArray Audio(qint64 länge)
+{
+    return schreiben::Audio(länge, 7);
+}
+
+QByteArray Text(const char* id, const QByteArray& text)
+{
+    return bau::Text23(id, text);
+}
+
+QByteArray Frame23Bytes(const char* id, const QByteArray& inhalt)
+{
+    return bau::Frame23(id, inhalt);
+}
+
+struct Aufbau : EditorDatei {
+    explicit Aufbau(const QByteArray& inhalt) : EditorDatei(inhalt)
+    {
+        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+    }
+    bool schreiben(const IndexEintrag& e, QString& meldung)
+    {
+        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
+    }
+    bool schreiben(const IndexEintrag& e, const Id3v2Vorlage& vorlage, QString& meldung)
+    {
+        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e, {}, vorlage);
+    }
+    IndexEintrag lesen()
+    {
+        IndexEintrag e;
+        Mp3TAGLesenV2(u.p, pfad, e, 102400, RohFrames::Lesen);
+        return e;
+    }
+    // Was der Editor tut: lesen, nichts ändern, schreiben. Danach hält die
+    // Datei dieselben Bytes.
+    bool nochmalGleich()
+    {
+        const QByteArray vorher = Inhalt(pfad);
+        const IndexEintrag e = lesen();
+        QString meldung;
+        return schreiben(e, { &e, {} }, meldung) && Inhalt(pfad) == vorher;
+    }
+};
+
+} // namespace
+
+class tst_Id3v2Felder : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Ein geleertes Feld verliert jeden Frame, aus dem es besteht: die
+    // Kommentare ohne Beschreibung in jeder Sprache, die Adressen ohne
+    // Beschreibung und mit "eng". Die Frames anderer Programme bleiben Byte
+    // für Byte. Danach liest sich das Feld leer, und ein zweites Speichern
+    // schreibt kein neues Byte.
+    void feldLeeren_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QByteArray>("erstes");
+        QTest::addColumn<QByteArray>("fremd");
+        QTest::addColumn<QByteArray>("letztes");
+        QTest::addColumn<QString>("gezeigt");
+        QTest::addColumn<QString>("mutagen");
+        QTest::newRow("Kommentar in zwei Sprachen neben Lautheitsdaten")
+            << "COMM" << Frame23Bytes("COMM", QByteArray("\0eng\0Eins", 9))
+            << Frame23Bytes("COMM", QByteArray("\0engLautheit\0 0000044E", 23))
+            << Frame23Bytes("COMM", QByteArray("\x01" "deu\xFF\xFE\0\0\xFF\xFEZ\0w\0e\0i\0", 18)) << "Zwei"
+            << "eng|Lautheit| 0000044E";
+        QTest::newRow("Adresse ohne Beschreibung und mit eng neben einer anderen")
+            << "WXXX" << Frame23Bytes("WXXX", QByteArray("\0\0http://a.example/", 19))
+            << Frame23Bytes("WXXX", QByteArray("\0Homepage\0http://b.example/", 28))
+            << Frame23Bytes("WXXX", QByteArray("\0eng\0http://c.example/", 22)) << "http://c.example/"
+            << "Homepage|http://b.example/";
+    }
+    void feldLeeren()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QByteArray, erstes);
+        QFETCH(QByteArray, fremd);
+        QFETCH(QByteArray, letztes);
+        QFETCH(QString, gezeigt);
+        QFETCH(QString, mutagen);
+        const QByteArray titel = Text("TPE1", "Interpret") + Text("TIT2", "Titel");
+        const QByteArray audio = Audio(2000);
+        Aufbau a(bau::Id3v2(3, titel + erstes + fremd + letztes, 200) + audio);
+        IndexText IndexEintrag::*glied = feld == u"COMM" ? &IndexEintrag::Tag_ID3v2_COMM : &IndexEintrag::Tag_ID3v2_WXXX;
+        IndexEintrag e = a.lesen();
+        QCOMPARE(QString(e.*glied), gezeigt);
+        e.*glied = QString();
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        QCOMPARE(Inhalt(a.pfad).toHex(' '),
+            (bau::Id3v2(3, titel + fremd, 200 + int(erstes.size() + letztes.size())) + audio).toHex(' '));
+        QCOMPARE(QString(a.lesen().*glied), QString());
+        QVERIFY(a.nochmalGleich());
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QCOMPARE(MutagenFrameListe(python, a.pfad, feld), mutagen);
+    }
+
+    // Eine geänderte Adresse behält die Beschreibung ihres Frames (keine oder
+    // "eng"); ein WXXX mit einer anderen ist nicht das Feld: er bleibt, und die
+    // neue Adresse kommt vorn in einem eigenen Frame dazu.
+    void geaenderteAdresse_data()
+    {
+        QTest::addColumn<QByteArray>("wxxx");
+        QTest::addColumn<QByteArray>("vorn");
+        QTest::addColumn<QByteArray>("ersatz"); // leer: der alte bleibt
+        QTest::addColumn<QString>("mutagen");
+        const QByteArray neu = "http://neu.example/";
+        QTest::newRow("ohne Beschreibung bleibt ohne")
+            << QByteArray("\0\0http://a.example/", 19) << QByteArray()
+            << Frame23Bytes("WXXX", QByteArray(2, '\0') + neu) << "|http://neu.example/";
+        QTest::newRow("mit eng bleibt eng")
+            << QByteArray("\0eng\0http://a.example/", 22) << QByteArray()
+            << Frame23Bytes("WXXX", QByteArray("\0eng\0", 5) + neu) << "eng|http://neu.example/";
+        QTest::newRow("UTF-16 ohne Beschreibung bleibt ohne")
+            << QByteArray("\x01\xFF\xFE\0\0http://a.example/", 22) << QByteArray()
+            << Frame23Bytes("WXXX", QByteArray(2, '\0') + neu) << "|http://neu.example/";
+        QTest::newRow("mit anderer Beschreibung bleibt, die neue kommt dazu")
+            << QByteArray("\0Homepage\0http://b.example/", 28)
+            << Frame23Bytes("WXXX", QByteArray("\0eng\0", 5) + neu) << QByteArray()
+            << "Homepage|http://b.example/\neng|http://neu.example/";
+    }
+    void geaenderteAdresse()
+    {
+        QFETCH(QByteArray, wxxx);
+        QFETCH(QByteArray, vorn);
+        QFETCH(QByteArray, ersatz);
+        QFETCH(QString, mutagen);
+        const QByteArray titel = Text("TPE1", "Interpret") + Text("TIT2", "Titel");
+        const QByteArray album = Text("TALB", "Album");
+        Aufbau a(bau::Id3v2(3, titel + Frame23Bytes("WXXX", wxxx) + album, 200) + Audio(2000));
+        IndexEintrag e = a.lesen();
+        e.Tag_ID3v2_WXXX = QStringLiteral("http://neu.example/");
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        const QByteArray erwartet
+            = vorn + titel + (ersatz.isEmpty() ? Frame23Bytes("WXXX", wxxx) : ersatz) + album + QByteArray(1, '\0');
+        QCOMPARE(Inhalt(a.pfad).mid(10, erwartet.size()).toHex(' '), erwartet.toHex(' '));
+        QCOMPARE(QString(a.lesen().Tag_ID3v2_WXXX), QStringLiteral("http://neu.example/"));
+        QVERIFY(a.nochmalGleich());
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QCOMPARE(MutagenFrameListe(python, a.pfad, "WXXX"), mutagen);
+    }
+
+    // Wer die Bewertung löscht, löscht nur die eigene: der POPM eines anderen
+    // Programms bleibt mit Bewertung und Zähler, der eigene trägt 0
+    // ("unbekannt") und behält seinen Zähler. Gelesen ist das keine
+    // Bewertung, und ein zweites Speichern schreibt nichts.
+    void bewertungLoeschen_data()
+    {
+        QTest::addColumn<QByteArrayList>("vorher");
+        QTest::addColumn<QByteArrayList>("nachher");
+        QTest::addColumn<QString>("mutagen");
+        const QByteArray fremder = Frame23Bytes("POPM", QByteArray("a@b.de\0\xC8\0\0\0\x07", 12));
+        const QByteArray eigener = Frame23Bytes("POPM", QByteArray("email\0\x40\0\0\0\x03", 11));
+        const QByteArray eigenerOhne = Frame23Bytes("POPM", QByteArray("email\0\0\0\0\0\x03", 11));
+        const QByteArray neuerOhne = Frame23Bytes("POPM", QByteArray("email\0\0\0\0\0\0", 11));
+        const QByteArray titel = Text("TPE1", "Interpret") + Text("TIT2", "Titel");
+        QTest::newRow("nur ein fremder") << QByteArrayList { titel, fremder }
+                                         << QByteArrayList { neuerOhne, titel, fremder } << "a@b.de|200|7\nemail|0|0";
+        QTest::newRow("fremder und eigener") << QByteArrayList { titel, fremder, eigener }
+                                             << QByteArrayList { titel, fremder, eigenerOhne }
+                                             << "a@b.de|200|7\nemail|0|3";
+        QTest::newRow("nur eigener") << QByteArrayList { titel, eigener } << QByteArrayList { titel, eigenerOhne }
+                                     << "email|0|3";
+    }
+    void bewertungLoeschen()
+    {
+        QFETCH(QByteArrayList, vorher);
+        QFETCH(QByteArrayList, nachher);
+        QFETCH(QString, mutagen);
+        Aufbau a(bau::Id3v2(3, vorher.join(), 200) + Audio(2000));
+        IndexEintrag e = a.lesen();
+        QVERIFY(e.Tag_ID3v2_Qualität != 128);
+        e.Tag_ID3v2_Qualität = 128;
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        const QByteArray erwartet = nachher.join() + QByteArray(1, '\0');
+        QCOMPARE(Inhalt(a.pfad).mid(10, erwartet.size()).toHex(' '), erwartet.toHex(' '));
+        QCOMPARE(a.lesen().Tag_ID3v2_Qualität, quint8(128));
+        QVERIFY(a.nochmalGleich());
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QCOMPARE(MutagenFrameListe(python, a.pfad, "POPM"), mutagen);
+    }
+
+    // Geändert ist, was der Benutzer gegenüber dem Geladenen änderte: ein
+    // Feld, das ein anderes Programm seitdem änderte, bleibt, wie die Datei
+    // es jetzt hat. Ohne Geladenes zählt der Vergleich mit der Datei.
+    void nurGeaendertesGegenGeladen_data()
+    {
+        QTest::addColumn<bool>("mitGeladenem");
+        QTest::addColumn<QString>("album");
+        QTest::newRow("mit Geladenem: das Album des anderen bleibt") << true << "Album B";
+        QTest::newRow("ohne: der Eintrag gilt ganz") << false << "Album A";
+    }
+    void nurGeaendertesGegenGeladen()
+    {
+        QFETCH(bool, mitGeladenem);
+        QFETCH(QString, album);
+        const QByteArray audio = Audio(2000);
+        Aufbau a(bau::Id3v2(3, Text("TIT2", "Alt") + Text("TALB", "Album A"), 200) + audio);
+        const IndexEintrag geladen = a.lesen();
+        QVERIFY(Anlegen(a.pfad, bau::Id3v2(3, Text("TIT2", "Alt") + Text("TALB", "Album B"), 200) + audio));
+        IndexEintrag e = geladen;
+        e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
+        QString meldung;
+        QVERIFY2(mitGeladenem ? a.schreiben(e, { &geladen, {} }, meldung) : a.schreiben(e, meldung), qPrintable(meldung));
+        const IndexEintrag r = a.lesen();
+        QCOMPARE(QString(r.Tag_ID3v2_TIT2), QStringLiteral("Neu"));
+        QCOMPARE(QString(r.Tag_ID3v2_TALB), album);
+        QCOMPARE(Inhalt(a.pfad).right(2000), audio);
+    }
+
+    // Der Hinweis auf das Programm kommt nur in ein Feld, zu dem die Datei
+    // keinen Frame hat; auch einer, den der Leser nicht lesen kann
+    // (verschlüsselt), ist da und bleibt Byte für Byte.
+    void hinweisNurOhneFrame_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QByteArray>("frame"); // leer: die Datei hat keinen
+        QTest::addColumn<QByteArray>("vorn");
+        const QByteArray tsse = bau::Frame23("TSSE", QByteArray("\x80" "geheim!!", 9), 0x40);
+        const QByteArray comm = bau::Frame23("COMM", QByteArray("\x80" "geheimer Kommentar", 19), 0x40);
+        QTest::newRow("verschlüsseltes TSSE bleibt") << "TSSE" << tsse << QByteArray();
+        QTest::newRow("ohne TSSE kommt der Hinweis") << "TSSE" << QByteArray() << Text("TSSE", "tabulon");
+        QTest::newRow("verschlüsselter COMM: kein Hinweis daneben") << "COMM" << comm << QByteArray();
+        QTest::newRow("ohne COMM kommt der Hinweis")
+            << "COMM" << QByteArray() << Frame23Bytes("COMM", QByteArray("\0eng\0tabulon", 12));
+    }
+    void hinweisNurOhneFrame()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QByteArray, frame);
+        QFETCH(QByteArray, vorn);
+        const QByteArray titel = Text("TPE1", "Interpret") + Text("TIT2", "Titel");
+        Aufbau a(bau::Id3v2(3, titel + frame, 200) + Audio(2000));
+        const IndexEintrag geladen = a.lesen();
+        IndexText IndexEintrag::*glied = feld == u"COMM" ? &IndexEintrag::Tag_ID3v2_COMM : &IndexEintrag::Tag_ID3v2_TSSE;
+        QCOMPARE(QString(geladen.*glied), QString());
+        IndexEintrag e = geladen;
+        e.*glied = QStringLiteral("tabulon");
+        QString meldung;
+        QVERIFY2(a.schreiben(e, { &geladen, { glied } }, meldung), qPrintable(meldung));
+        const QByteArray erwartet = vorn + titel + frame + QByteArray(1, '\0');
+        QCOMPARE(Inhalt(a.pfad).mid(10, erwartet.size()).toHex(' '), erwartet.toHex(' '));
+        QCOMPARE(Inhalt(a.pfad).count(feld.toLatin1()), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Id3v2Felder)
+#include "tst_Id3v2Felder.moc"
