@@ -260,7 +260,9 @@ void frmTag::SeiteID3v2Bauen()
     txtv2Songschreiber = Textfeld(b);
     txtv2Herausgeber = Textfeld(b);
     hscrlv2Qualität = new QScrollBar(Qt::Horizontal, b);
-    hscrlv2Qualität->setRange(0, 255);
+    // 1 (schlecht) bis 255 (gut); 128 heißt "keine Bewertung". Eine 0 steht im
+    // Tag für "unbekannt" und käme als "keine" zurück: der Regler bietet sie nicht an.
+    hscrlv2Qualität->setRange(1, 255);
     hscrlv2Qualität->setPageStep(16);
     cmdTAGv2ErsteFelderAnzeigen = new QPushButton(QStringLiteral("< &Zurück"), b);
     cmdTAGv2ErsteFelderAnzeigen->setAutoDefault(false);

@@ -110,9 +110,10 @@ def lesbar(schluessel):
     return ''.join(z if z.isprintable() else '\\x%02x' % ord(z) for z in schluessel)
 
 
-# Die Werte eines Frames ohne die Kodierung. Die Beteiligten (IPLS) sortiert:
-# in welcher Folge zwei Listen aus v2.4 (TIPL, TMCL) in die eine von v2.3
-# kommen, legt der Standard nicht fest.
+# Die Werte eines Frames ohne die Kodierung. Die Beteiligten (IPLS) sortiert
+# und ohne Gruppe: in welcher Folge zwei Listen aus v2.4 (TIPL, TMCL) in die
+# eine von v2.3 kommen und welche Gruppe die eine trägt, legt der Standard
+# nicht fest (mutagens Umwandlung lässt die Gruppe fallen).
 def ansicht(f, gruppe):
     teile = [f.FrameID]
     for spec in f._framespec + f._optionalspec:
@@ -121,7 +122,7 @@ def ansicht(f, gruppe):
             if spec.name == 'people' and wert is not None:
                 wert = sorted(wert)
             teile.append('%s=%r' % (spec.name, wert))
-    if gruppe is not None:
+    if gruppe is not None and f.FrameID != 'IPLS':
         teile.append('gruppe=%d' % gruppe)
     return ' '.join(teile)
 

@@ -150,8 +150,9 @@ std::unique_ptr<Fall> FallDurchlaufen(int nummer)
         if (f->altBewertung != ohneBewertung && w.prozent(40)) {
             f->neuBewertung = ohneBewertung;
         } else {
+            // Wie der Regler: 1 bis 255 (0 heißt im Standard "unbekannt").
             do
-                f->neuBewertung = int(w.bis(256));
+                f->neuBewertung = 1 + int(w.bis(255));
             while (f->neuBewertung == ohneBewertung || f->neuBewertung == f->altBewertung);
         }
     }

@@ -180,6 +180,13 @@ private slots:
             QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_TCON), QStringLiteral("Zwölfton"));
             QCOMPARE(t.u.p.index.IndexEintrag[1].Tag_ID3v2_Qualität, quint8(255));
             QCOMPARE(form->cbov2Musikrichtung->currentText(), QStringLiteral("Zwölfton"));
+            // Ganz links ("schlecht") ist die schlechteste Bewertung, nicht "keine"
+            // (eine 0 heißt im Tag "unbekannt"): so kommt sie auch zurück.
+            QTest::keyClick(form->hscrlv2Qualität, Qt::Key_Home);
+            QCOMPARE(form->hscrlv2Qualität->value(), 1);
+            form->cmdTagSpeichernV2->click();
+            QCOMPARE(t.u.p.index.IndexEintrag[1].Tag_ID3v2_Qualität, quint8(1));
+            QCOMPARE(form->hscrlv2Qualität->value(), 1);
             form->cmdTAGv2ErsteFelderAnzeigen->click();
             QVERIFY(form->fraOptionenId3v2[0]->isVisible());
 
