@@ -280,11 +280,11 @@ private slots:
         Aufbau a(fall.vorher);
         int gerufen = 0;
         bool gespeichert = true;
-        const ErsetzenHalt halt = [&] {
+        const ErsetzenHalt halt { .vorPrüfung = [&] {
             ++gerufen;
             if (störung != Störung::Keine)
                 gespeichert = AndereFassungSpeichern(a.pfad, störung);
-        };
+        } };
         QString meldung;
         const bool ok = a.ausführen(vorgang, meldung, halt);
         QVERIFY(gespeichert);
@@ -340,7 +340,7 @@ private slots:
             NeueSekunde();
             QVERIFY(a->verlegen(hier.filePath("lied.mp3")));
             const QByteArray name = QFile::encodeName(a->pfad);
-            const ErsetzenHalt halt = [&] {
+            const ErsetzenHalt halt { .vorPrüfung = [&] {
                 struct stat vorher {};
                 struct stat nachher {};
                 const int fd = ::open(name.constData(), O_WRONLY);
@@ -349,7 +349,7 @@ private slots:
                     && GleicheKennung(vorher, nachher);
                 if (fd >= 0)
                     ::close(fd);
-            };
+            } };
             meldung.clear();
             ok = a->ausführen(vorgang, meldung, halt);
             QCOMPARE(Inhalt(a->pfad), geändert);

@@ -195,19 +195,19 @@ private slots:
         std::binary_semaphore zweitesHält(0);
         std::binary_semaphore zweitesWeiter(0);
         std::thread zweiter;
-        const ErsetzenHalt halt = [&] {
+        const ErsetzenHalt halt { .vorPrüfung = [&] {
             if (!zweitesHältAuch) {
                 ergebnisZwei = DateiSicherErsetzen(pfad, zweites, gelesen->kennung);
                 return;
             }
             zweiter = std::thread([&] {
-                ergebnisZwei = DateiSicherErsetzen(pfad, zweites, gelesen->kennung, [&] {
+                ergebnisZwei = DateiSicherErsetzen(pfad, zweites, gelesen->kennung, { .vorPrüfung = [&] {
                     zweitesHält.release();
                     zweitesWeiter.acquire();
-                });
+                } });
             });
             zweitesHält.acquire();
-        };
+        } };
         const SicherSchreibenErgebnis ergebnisEins = DateiSicherErsetzen(pfad, erstes, gelesen->kennung, halt);
         if (zweiter.joinable()) {
             zweitesWeiter.release();
@@ -248,10 +248,10 @@ private slots:
             e.schritt = SicherSchreibenSchritt::Schreiben;
         } else {
             // Das Umbenennen scheitert: die Datei bleibt, wie sie ist.
-            e = Ersetzen(pfad, neu, [&] {
+            e = Ersetzen(pfad, neu, { .vorPrüfung = [&] {
                 for (const QString& z : Zwischendateien(pfad))
                     QFile::remove(ordner.filePath(z));
-            });
+            } });
             QCOMPARE(e.schritt, SicherSchreibenSchritt::Ersetzen);
         }
         QCOMPARE(e.fehler.nummer, nummer);
@@ -285,7 +285,7 @@ private slots:
 
         QByteArray anders(3000, 'x');
         bool getan = false;
-        const ErsetzenHalt halt = [&] {
+        const ErsetzenHalt halt { .vorPrüfung = [&] {
             switch (fremd) {
             case Fremd::Nichts: getan = true; break;
             case Fremd::Umbenannt:
@@ -302,7 +302,7 @@ private slots:
             case Fremd::ZeitZurückgesetzt: getan = GleichLangMitAlterZeit(pfad, anders); break;
             case Fremd::Gelöscht: getan = QFile::remove(pfad); break;
             }
-        };
+        } };
         const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, "neu", gelesen->kennung, halt);
         QVERIFY(getan);
         QCOMPARE(Zwischendateien(pfad), QStringList());
