@@ -108,7 +108,7 @@ bool OrdnerSynchron(int fd);
 // wer die Datei wirklich benutzt (ein Server eines Netzlaufwerks, ein
 // anderes Programm), und darauf wartet die Oberfläche nicht.
 inline constexpr std::chrono::milliseconds mediendateiSperreWarten { 3000 };
-// Wie oft in dieser Zeit erneut versucht wird.
+// In welchem Abstand es in dieser Zeit erneut versucht wird.
 inline constexpr std::chrono::milliseconds mediendateiSperreAbstand { 20 };
 
 // Für Tests: ersetzt das Sperren einer Datei (fcntl mit F_OFD_SETLK, ohne zu

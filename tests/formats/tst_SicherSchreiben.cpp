@@ -191,6 +191,33 @@ private slots:
         QCOMPARE(uint(st.st_mode & 07777), rechte);
     }
 
+    // Eine Datei, die sich nicht zum Schreiben öffnen lässt, lässt sich nicht
+    // sperren: sie wird nicht ersetzt, auch wenn ihr Ordner es erlaubte (wie
+    // beim Speichern an Ort und Stelle); die Zwischendatei geht wieder.
+    void schreibgeschuetzteDateiBleibt()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        const QByteArray original(2000, 'a');
+        QVERIFY(Anlegen(pfad, original));
+        QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0444) == 0);
+        const auto prüfen = [&] {
+            const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
+            return e.schritt == SicherSchreibenSchritt::Ersetzen && e.fehler.nummer == FehlerAusErrno(EACCES).nummer
+                && Inhalt(pfad) == original && Zwischendateien(pfad).isEmpty();
+        };
+        if (::geteuid() != 0) {
+            QVERIFY(prüfen());
+            return;
+        }
+        // root darf jede Datei öffnen: hier als "nobody" in seinem eigenen Ordner.
+        const QByteArray o = QFile::encodeName(ordner.path());
+        QVERIFY(::chown(o.constData(), niemand, niemand) == 0);
+        QVERIFY(::chown(QFile::encodeName(pfad).constData(), niemand, niemand) == 0);
+        QVERIFY(AlsNiemandInGruppe(niemand, prüfen));
+        QCOMPARE(Inhalt(pfad), original);
+    }
+
     // Eine Datei mit mehreren Namen (harte Verweise): der Name, über den
     // gespeichert wird, bekommt die neue Datei, die anderen behalten die alte
     // Fassung.
