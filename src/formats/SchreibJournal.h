@@ -85,17 +85,16 @@ using SchreibHalt = std::function<bool()>;
 // ein Programm mit einem anderen Datenordner und jedes Speichern der ganzen
 // Datei schreibt nicht dazwischen. Hält sie ein anderes Programm länger, als
 // gewartet wird, bleibt die Datei unberührt (Gesperrt); ein Dateisystem ohne
-// Sperren schreibt ohne sie. Erst danach nimmt es die Sperre des Journals
-// (wartet auf sie, bis ein anderes Speichern fertig ist; solange wartet, wer
-// diese Datei speichern will, nicht auf die Sperre einer anderen) und holt
-// dort einen liegengebliebenen Eintrag derselben Datei nach; Länge und
+// Sperren schreibt ohne sie. Erst mit der Datei gesperrt nimmt es die Sperre
+// des Journals und wartet auf sie, bis ein anderes Speichern fertig ist; so
+// hält nie jemand das Journal, während er auf eine Datei wartet. Darunter
+// holt es einen liegengebliebenen Eintrag derselben Datei nach; Länge und
 // überschriebene Bytes müssen noch dem gelesenen Stand entsprechen, und der
 // Pfad muss noch die gesperrte Datei nennen. Es schreibt nichts ins
-// Protokoll. Lässt sich der Eintrag nicht sicher auf die
-// Platte bringen (samt dem Namen eines neuen Platzes oder Ordners), wird die
-// Datei nicht berührt. Scheitert das Schreiben, werden die alten Bytes
-// zurückgeschrieben. Ist alles geschrieben, bekommt nachlesen die Datei, noch
-// offen und gesperrt.
+// Protokoll. Lässt sich der Eintrag nicht sicher auf die Platte bringen (samt
+// dem Namen eines neuen Platzes oder Ordners), wird die Datei nicht berührt.
+// Scheitert das Schreiben, werden die alten Bytes zurückgeschrieben. Ist alles
+// geschrieben, bekommt nachlesen die Datei, noch offen und gesperrt.
 OrtSchreibenErgebnis DateiEndeErsetzen(const QString& journal, const QString& pfad, qint64 position,
     QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt = {},
     const Nachlesen& nachlesen = {});
