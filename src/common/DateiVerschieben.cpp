@@ -95,7 +95,7 @@ bool Mangel(int e)
 
 int Sperren(int fd)
 {
-    while (DateiSperren(fd, LOCK_EX) != 0) {
+    while (KopieSperren(fd, LOCK_EX) != 0) {
         if (errno != EINTR)
             return errno;
     }
@@ -123,7 +123,7 @@ bool RestEntfernen(int dfd, const char* name)
     bool entfernt = false;
     struct stat offen {}, jetzt {};
     // Gesperrt heißt: ein laufender Kopierer schreibt noch hinein.
-    if (::fstat(fd, &offen) == 0 && GleicherEintrag(offen, vorher) && DateiSperren(fd, LOCK_EX | LOCK_NB) == 0
+    if (::fstat(fd, &offen) == 0 && GleicherEintrag(offen, vorher) && KopieSperren(fd, LOCK_EX | LOCK_NB) == 0
         && ::fstatat(dfd, name, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && GleicherEintrag(jetzt, offen))
         entfernt = ::unlinkat(dfd, name, 0) == 0;
     ::close(fd);
@@ -199,7 +199,7 @@ bool ZielÄlter(const QString& quelle, const QString& ziel)
 
 }  // namespace
 
-int (*DateiSperren)(int fd, int art) = ::flock;
+int (*KopieSperren)(int fd, int art) = ::flock;
 
 int ZielLaufwerkPrüfen(const QString& ordner)
 {

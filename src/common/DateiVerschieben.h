@@ -104,9 +104,9 @@ int KopierResteEntfernen(const QString& ordner);
 // Schreiben öffnet; DateiVerschieben und NeueDatei tun es selbst.
 int ZielLaufwerkPrüfen(const QString& ordner);
 
-// Wie gesperrt wird: flock(2). Ein Test setzt hier ein Dateisystem ohne
-// Sperren ein.
-extern int (*DateiSperren)(int fd, int art);
+// Wie eine Kopie (".~kopie-…", NeueDatei) gesperrt wird: flock(2). Ein Test
+// setzt hier ein Dateisystem ohne Sperren ein.
+extern int (*KopieSperren)(int fd, int art);
 
 // Ob das System verwehrt, den Eintrag pfad zu ersetzen oder zu löschen: sein
 // Ordner nimmt keine Änderung an, er ist unveränderlich oder nur zum Anhängen,

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace journal {
@@ -176,6 +177,7 @@ std::mutex hakenSperre;
 std::function<QByteArray(quint64)> dateisystemLeser;
 std::function<int(int)> ordnerSync;
 std::function<int(int)> dateiSperre;
+std::chrono::milliseconds sperreWarten { 0 };
 
 // Die Haken der Tests werden unter einer Sperre gesetzt und als Kopie gelesen:
 // ein Test darf einen Haken tauschen, während ein anderer Thread ihn ruft.
@@ -237,20 +239,37 @@ void DateiSperreSetzen(std::function<int(int)> sperre)
     HakenSetzen(dateiSperre, std::move(sperre));
 }
 
-Fehler DateiSperren(int fd)
+void DateiSperreWartenSetzen(std::chrono::milliseconds warten)
+{
+    HakenSetzen(sperreWarten, warten);
+}
+
+Sperrausgang MediendateiSperren(int fd, Fehler& fehler)
 {
     const auto haken = HakenLesen(dateiSperre);
+    const std::chrono::milliseconds gesetzt = HakenLesen(sperreWarten);
+    const auto ende = std::chrono::steady_clock::now()
+        + (gesetzt > std::chrono::milliseconds::zero() ? gesetzt : mediendateiSperreWarten);
     struct flock bereich {};
     bereich.l_type = F_WRLCK;
     bereich.l_whence = SEEK_SET; // l_start und l_len 0: die ganze Datei, auch was sie wächst
+    // Ohne zu warten: F_OFD_SETLKW hinge, solange ein anderes Programm die
+    // Sperre hält, und nichts ließe es enden.
     for (;;) {
-        if ((haken ? haken(fd) : ::fcntl(fd, F_OFD_SETLKW, &bereich)) == 0)
-            return {};
-        if (errno == EINTR)
+        if ((haken ? haken(fd) : ::fcntl(fd, F_OFD_SETLK, &bereich)) == 0)
+            return Sperrausgang::Gehalten;
+        const int e = errno;
+        if (e == EINTR)
             continue;
-        if (errno == EINVAL || OhneSperren(errno))
-            return {};
-        return FehlerAusErrno(errno);
+        if (e == EINVAL || OhneSperren(e))
+            return Sperrausgang::Gehalten;
+        if (e != EAGAIN && e != EACCES) {
+            fehler = FehlerAusErrno(e);
+            return Sperrausgang::Fehler;
+        }
+        if (std::chrono::steady_clock::now() >= ende)
+            return Sperrausgang::Belegt;
+        std::this_thread::sleep_for(mediendateiSperreAbstand);
     }
 }
 

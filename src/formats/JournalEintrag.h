@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <optional>
@@ -101,14 +102,35 @@ void OrdnerSyncSetzen(std::function<int(int fd)> sync);
 // fsync des Ordners (oder was ein Test gesetzt hat); ein Dateisystem, das
 // Ordner nicht synchronisieren kann (EINVAL), gilt als synchronisiert.
 bool OrdnerSynchron(int fd);
-// Für Tests: ersetzt das Sperren einer Datei (fcntl mit F_OFD_SETLKW;
-// Rückgabe und errno wie fcntl).
+// Wie lange ein Schreiber höchstens darauf wartet, dass ein anderes Programm
+// die Sperre einer Mediendatei freigibt. Ein Speichern dieses Programms hält
+// sie nur für Vergleich und Schreiben (Millisekunden); länger hält sie nur,
+// wer die Datei wirklich benutzt (ein Server eines Netzlaufwerks, ein
+// anderes Programm), und darauf wartet die Oberfläche nicht.
+inline constexpr std::chrono::milliseconds mediendateiSperreWarten { 3000 };
+// In welchem Abstand es in dieser Zeit erneut versucht wird.
+inline constexpr std::chrono::milliseconds mediendateiSperreAbstand { 20 };
+
+// Für Tests: ersetzt das Sperren einer Datei (fcntl mit F_OFD_SETLK, ohne zu
+// warten; Rückgabe und errno wie fcntl).
 void DateiSperreSetzen(std::function<int(int fd)> sperre);
-// Sperrt die ganze Datei hinter fd zum Schreiben, bis fd geschlossen wird
-// (eine Sperre der offenen Datei, nicht des Prozesses); hält sie ein anderer,
-// wird gewartet. Ein Dateisystem ohne Sperren (EINVAL, ENOLCK, EOPNOTSUPP, ENOSYS)
-// schreibt ohne sie; jeder andere Fehler kommt zurück.
-Fehler DateiSperren(int fd);
+// Für Tests: wie lange MediendateiSperren höchstens wartet; 0 stellt
+// mediendateiSperreWarten wieder her.
+void DateiSperreWartenSetzen(std::chrono::milliseconds warten);
+
+enum class Sperrausgang {
+    Gehalten, // gesperrt, oder das Dateisystem kennt keine Sperren
+    Belegt, // ein anderes Programm hält eine Sperre der Datei, länger als gewartet wird
+    Fehler, // fehler sagt, was
+};
+// Sperrt die ganze Datei hinter fd (zum Schreiben geöffnet) zum Schreiben,
+// bis fd geschlossen wird: eine Sperre der offenen Datei, nicht des
+// Prozesses; zwei Speichern desselben Programms schließen einander so aus
+// wie zwei Programme. Hält ein anderer eine Sperre (POSIX oder der offenen
+// Datei, lesend oder schreibend), wird alle mediendateiSperreAbstand erneut
+// versucht, höchstens mediendateiSperreWarten lang. Ein Dateisystem ohne
+// Sperren (EINVAL, ENOLCK, EOPNOTSUPP, ENOSYS) schreibt ohne sie.
+Sperrausgang MediendateiSperren(int fd, Fehler& fehler);
 
 // Der Ordner eines Pfades (ohne den letzten Teil).
 QByteArray OrdnerVon(const QByteArray& pfad);

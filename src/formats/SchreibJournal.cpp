@@ -170,25 +170,47 @@ struct Vorhaben {
     bool nichtsZuTun = false; // die Datei hält die neuen Bytes schon
 };
 
-// Öffnet und sperrt die Datei, prüft, dass sie noch hält, was gelesen wurde,
-// und baut den Eintrag aus dem, was sich ändert. bisEnde: die Bytes dürfen
-// über das Dateiende hinaus reichen.
+// Öffnet die Datei zum Schreiben und sperrt sie. Die Sperre der Datei selbst
+// hält vom Vergleich bis zum letzten Byte jedes andere Schreiben fern, auch
+// das eines Programms mit einem anderen Datenordner (und so einem anderen
+// Journal) und jedes Speichern der ganzen Datei. Sie kommt vor der Sperre des
+// Journals: wer auf eine Datei wartet, hält das Journal nicht auf.
+OrtSchreibenErgebnis DateiÖffnenUndSperren(const QByteArray& ziel, Fd& datei)
+{
+    datei.fd = ::open(ziel.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (datei.fd < 0)
+        return GescheitertErrno(errno);
+    Fehler f;
+    switch (MediendateiSperren(datei.fd, f)) {
+    case Sperrausgang::Gehalten: return {};
+    case Sperrausgang::Belegt: return { OrtSchreibenFehlschlag::Gesperrt, {} };
+    case Sperrausgang::Fehler: break;
+    }
+    return Gescheitert(f);
+}
+
+// Prüft an der offenen, gesperrten Datei, dass sie noch hält, was gelesen
+// wurde, und baut den Eintrag aus dem, was sich ändert. bisEnde: die Bytes
+// dürfen über das Dateiende hinaus reichen.
 OrtSchreibenErgebnis EintragBauen(const QByteArray& ziel, qint64 position, QByteArrayView bytes, bool bisEnde,
     const GelesenerStand& gelesen, Vorhaben& v)
 {
-    v.datei.fd = ::open(ziel.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (v.datei.fd < 0)
-        return GescheitertErrno(errno);
-    // Die Sperre der Datei selbst hält vom Vergleich bis zum letzten Byte
-    // jedes andere Schreiben an Ort und Stelle fern, auch das eines Programms
-    // mit einem anderen Datenordner (und so einem anderen Journal).
-    if (const Fehler f = DateiSperren(v.datei.fd))
-        return Gescheitert(f);
     struct stat st {};
     if (::fstat(v.datei.fd, &st) != 0)
         return GescheitertErrno(errno);
     if (!S_ISREG(st.st_mode))
         return Gescheitert(FehlerMitNummer(75));
+    // Der Pfad muss noch die gesperrte Datei nennen: hat ein Speichern der
+    // ganzen Datei sie ersetzt, während wir auf die Sperre warteten, gingen
+    // unsere Bytes in eine Datei ohne Namen.
+    struct stat name {};
+    if (::lstat(ziel.constData(), &name) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return GescheitertErrno(errno);
+        return { OrtSchreibenFehlschlag::Geändert, {} };
+    }
+    if (name.st_dev != st.st_dev || name.st_ino != st.st_ino)
+        return { OrtSchreibenFehlschlag::Geändert, {} };
     // Was überschrieben wird, muss noch sein, was gelesen wurde: sonst hat ein
     // anderes Programm die Datei inzwischen geändert.
     const qint64 länge = st.st_size;
@@ -268,9 +290,9 @@ Geschrieben NeueBytesSchreiben(int fd, const Eintrag& e, const SchreibHalt& halt
         : Geschrieben::Nein;
 }
 
-// Das Schreiben an Ort und Stelle in seinen Schritten: das Journal bereiten,
-// den Eintrag bauen, einen Platz belegen und den Eintrag hineinschreiben, die
-// Datei schreiben, den Platz leeren.
+// Das Schreiben an Ort und Stelle in seinen Schritten: die Datei sperren, das
+// Journal bereiten, den Eintrag bauen, einen Platz belegen und den Eintrag
+// hineinschreiben, die Datei schreiben, den Platz leeren.
 OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QString& pfad, qint64 position,
     QByteArrayView bytes, bool bisEnde, const GelesenerStand& gelesen, const SchreibHalt& halt,
     const Nachlesen& nachlesen)
@@ -280,11 +302,13 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
     const std::optional<QByteArray> ziel = Aufgelöst(pfad);
     if (!ziel)
         return GescheitertErrno(errno);
+    Vorhaben v;
+    if (const OrtSchreibenErgebnis r = DateiÖffnenUndSperren(*ziel, v.datei))
+        return r;
     JournalOrdner j;
     std::vector<Platz> plätze;
     if (const OrtSchreibenErgebnis r = JournalBereiten(journal, *ziel, j, plätze))
         return r;
-    Vorhaben v;
     if (const OrtSchreibenErgebnis r = EintragBauen(*ziel, position, bytes, bisEnde, gelesen, v); r || v.nichtsZuTun)
         return r;
 
@@ -431,6 +455,8 @@ QString OrtSchreibenMeldung(
     case OrtSchreibenFehlschlag::Geändert:
         return QStringLiteral("Die Datei '") + pfad
             + QStringLiteral("' wurde inzwischen von einem anderen Programm geändert. Der TAG wurde nicht gespeichert.");
+    case OrtSchreibenFehlschlag::Gesperrt:
+        return DateiGesperrtMeldung(pfad) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
     case OrtSchreibenFehlschlag::Unvollendet:
         return QStringLiteral("Ein abgebrochenes Speichern der Datei '") + pfad
             + QStringLiteral("' konnte noch nicht abgeschlossen werden: ") + FehlerText(e.fehler)

@@ -26,8 +26,8 @@
 // Wer nachholt, wartet nie auf die Sperre des Journals: hält sie ein anderes
 // Programm, schreibt es gerade, und sein Eintrag ist nicht liegengeblieben.
 // Nur das Schreiben selbst (DateiEndeErsetzen, DateiBereichÜberschreiben)
-// wartet auf sie und holt dann die Einträge seiner Datei nach, ohne
-// Protokoll.
+// wartet auf sie, mit der Sperre seiner Datei schon in der Hand, und holt
+// dann die Einträge seiner Datei nach, ohne Protokoll.
 #include "formats/Bytes.h"
 #include "platform/System.h"
 
@@ -61,6 +61,7 @@ enum class OrtSchreibenFehlschlag {
     Fehler, // fehler sagt, was
     Geändert, // die Datei ist nicht mehr, wie sie gelesen wurde
     Unvollendet, // ein früheres, abgebrochenes Schreiben derselben Datei steht aus; fehler ist der Grund
+    Gesperrt, // ein anderes Programm hält die Datei gesperrt, länger als gewartet wird
 };
 
 struct OrtSchreibenErgebnis {
@@ -81,18 +82,21 @@ using SchreibHalt = std::function<bool()>;
 
 // Schreibt bytes ab position (0-basiert, höchstens die Dateilänge) an Ort und
 // Stelle; die Datei wächst, wenn nötig, wird aber nie kürzer. Davor und
-// dahinter liegende Bytes werden nicht berührt. Vorher, unter der Sperre des
-// Journals: ein liegengebliebener Eintrag derselben Datei wird nachgeholt, und
-// Länge und überschriebene Bytes müssen noch dem gelesenen Stand entsprechen.
-// Auf diese Sperre wartet es, bis ein anderes Programm fertig ist; es schreibt
-// nichts ins Protokoll. Vom Vergleich bis zum letzten Byte sperrt es dazu die
-// Datei selbst (eine Sperre der offenen Datei): auch ein Programm mit einem
-// anderen Datenordner schreibt nicht dazwischen, es wartet. Ein Dateisystem
-// ohne Sperren schreibt ohne sie. Lässt sich der Eintrag nicht sicher auf die
-// Platte bringen (samt dem Namen eines neuen Platzes oder Ordners), wird die
-// Datei nicht berührt. Scheitert das Schreiben, werden die alten Bytes
-// zurückgeschrieben. Ist alles geschrieben, bekommt nachlesen die Datei, noch
-// offen und gesperrt.
+// dahinter liegende Bytes werden nicht berührt. Zuerst sperrt es die Datei
+// selbst (MediendateiSperren) und hält die Sperre bis zum letzten Byte: auch
+// ein Programm mit einem anderen Datenordner und jedes Speichern der ganzen
+// Datei schreibt nicht dazwischen. Hält sie ein anderes Programm länger, als
+// gewartet wird, bleibt die Datei unberührt (Gesperrt); ein Dateisystem ohne
+// Sperren schreibt ohne sie. Erst mit der Datei gesperrt nimmt es die Sperre
+// des Journals und wartet auf sie, bis ein anderes Speichern fertig ist; so
+// hält nie jemand das Journal, während er auf eine Datei wartet. Darunter
+// holt es einen liegengebliebenen Eintrag derselben Datei nach; Länge und
+// überschriebene Bytes müssen noch dem gelesenen Stand entsprechen, und der
+// Pfad muss noch die gesperrte Datei nennen. Es schreibt nichts ins
+// Protokoll. Lässt sich der Eintrag nicht sicher auf die Platte bringen (samt
+// dem Namen eines neuen Platzes oder Ordners), wird die Datei nicht berührt.
+// Scheitert das Schreiben, werden die alten Bytes zurückgeschrieben. Ist alles
+// geschrieben, bekommt nachlesen die Datei, noch offen und gesperrt.
 OrtSchreibenErgebnis DateiEndeErsetzen(const QString& journal, const QString& pfad, qint64 position,
     QByteArrayView bytes, const GelesenerStand& gelesen, const SchreibHalt& halt = {},
     const Nachlesen& nachlesen = {});

@@ -1,6 +1,7 @@
 #include "formats/SicherSchreiben.h"
 
 #include "formats/Bytes.h"
+#include "formats/JournalEintrag.h"
 
 #include <QFile>
 #include <QList>
@@ -62,6 +63,12 @@ QString TagDateiFehltMeldung(const QString& tag, const QString& pfad)
 {
     return QStringLiteral("Die ") + tag + QStringLiteral("-TAG der Datei '") + pfad
         + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+}
+
+QString DateiGesperrtMeldung(const QString& pfad)
+{
+    return QStringLiteral("Die Datei '") + pfad
+        + QStringLiteral("' wird gerade von einem anderen Programm benutzt (gesperrt).");
 }
 
 DateiStand GanzeDatei::stand() const
@@ -224,35 +231,76 @@ int ZwischendateiAnlegen(int ordner, const QByteArray& name, Zwischendatei& z)
     return EEXIST;
 }
 
+// Besitzer und Gruppe des Originals, soweit erlaubt: root darf beides, ein
+// anderer Benutzer nur eine Gruppe, der er angehört, und den Besitzer nicht
+// ändern. Dateisysteme ohne Besitzer lehnen ab oder übergehen es; die Datei
+// taugt trotzdem. Vor den Rechten: ein Besitzerwechsel nimmt die Set-ID-Bits.
+void BesitzÜbernehmen(int fd, const struct stat& original)
+{
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), original.st_gid);
+}
+
 enum class Vergleich { Gleich, Anders, Fehler };
 
-// Hält der Name noch genau die gelesene Datei: dieselbe Kennung und dieselben
-// Bytes, aus einem frischen Öffnen gelesen? Die Kennung wird nach dem
-// Vergleich noch einmal genommen: was während des Lesens geschah, zeigt sie.
+// Nennt der Name noch dieselbe Datei (Gerät und Inode) wie st?
+Vergleich NenntNoch(int ordner, const QByteArray& name, const struct stat& st, int& fehler)
+{
+    struct stat jetzt {};
+    if (::fstatat(ordner, name.constData(), &jetzt, AT_SYMLINK_NOFOLLOW) != 0) {
+        fehler = errno;
+        return fehler == ENOENT ? Vergleich::Anders : Vergleich::Fehler;
+    }
+    return jetzt.st_dev == st.st_dev && jetzt.st_ino == st.st_ino ? Vergleich::Gleich : Vergleich::Anders;
+}
+
+// Öffnet die Datei unter dem Namen zum Schreiben (die Sperre verlangt es),
+// wenn sie die gelesene ist; eine andere wird weder geöffnet noch gesperrt.
 // Fehler: fehler bekommt errno.
-Vergleich WieGelesen(int ordner, const QByteArray& name, const DateiKennung& gelesen, int& fehler)
+Vergleich GeleseneÖffnen(int ordner, const QByteArray& name, const DateiKennung& gelesen, Fd& datei, int& fehler)
+{
+    struct stat wie {};
+    wie.st_dev = dev_t(gelesen.gerät);
+    wie.st_ino = ino_t(gelesen.inode);
+    if (const Vergleich v = NenntNoch(ordner, name, wie, fehler); v != Vergleich::Gleich)
+        return v;
+    datei.fd = ::openat(ordner, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (datei.fd < 0) {
+        fehler = errno;
+        return fehler == ENOENT || fehler == ELOOP ? Vergleich::Anders : Vergleich::Fehler;
+    }
+    struct stat st {};
+    if (::fstat(datei.fd, &st) != 0) {
+        fehler = errno;
+        return Vergleich::Fehler;
+    }
+    return st.st_dev == wie.st_dev && st.st_ino == wie.st_ino ? Vergleich::Gleich : Vergleich::Anders;
+}
+
+// Hält die offene, gesperrte Datei noch genau das Gelesene (dieselbe Kennung
+// und dieselben Bytes), und nennt der Name noch sie? Die Kennung wird nach
+// dem Vergleich noch einmal genommen: was während des Lesens geschah, zeigt
+// sie. Fehler: fehler bekommt errno.
+Vergleich WieGelesen(int ordner, const QByteArray& name, int datei, const DateiKennung& gelesen, int& fehler)
 {
     if (gelesen.inhalt.size() != gelesen.länge)
         return Vergleich::Anders;
-    const int art = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const Fd datei(::openat(ordner, name.constData(), art));
-    fehler = errno;
-    if (datei.fd < 0)
-        return fehler == ENOENT || fehler == ELOOP ? Vergleich::Anders : Vergleich::Fehler;
     const auto selbe = [&] {
         struct stat st {};
-        if (::fstat(datei.fd, &st) != 0) {
+        if (::fstat(datei, &st) != 0) {
             fehler = errno;
             return Vergleich::Fehler;
         }
-        return KennungAus(st).selbeDatei(gelesen) ? Vergleich::Gleich : Vergleich::Anders;
+        if (!KennungAus(st).selbeDatei(gelesen))
+            return Vergleich::Anders;
+        return NenntNoch(ordner, name, st, fehler);
     };
     if (const Vergleich v = selbe(); v != Vergleich::Gleich)
         return v;
     QByteArray stück(qsizetype(1) << 20, Qt::Uninitialized);
     for (qint64 ab = 0; ab < gelesen.länge;) {
         const size_t anzahl = size_t(std::min<qint64>(stück.size(), gelesen.länge - ab));
-        const ssize_t n = ::pread(datei.fd, stück.data(), anzahl, off_t(ab));
+        const ssize_t n = ::pread(datei, stück.data(), anzahl, off_t(ab));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -281,11 +329,10 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
         return e == ENOENT ? NichtMehrGelesen() : Gescheitert(e, SicherSchreibenSchritt::Schreiben);
     const int ordner = ort.ordner.fd;
 
-    // Die Rechte des Originals; ohne Original die üblichen.
-    mode_t rechte = 0666 & ~0022;
-    struct stat st {};
-    if (::fstatat(ordner, ort.name.constData(), &st, 0) == 0)
-        rechte = st.st_mode & 07777;
+    // Besitzer, Gruppe und Rechte des Originals; ohne Original die üblichen Rechte.
+    struct stat original {};
+    const bool mitOriginal = ::fstatat(ordner, ort.name.constData(), &original, 0) == 0;
+    const mode_t rechte = mitOriginal ? original.st_mode & 07777 : 0666 & ~0022;
 
     AlleLiegengebliebenenEntfernen(ordner, ort.name);
     Zwischendatei z;
@@ -298,25 +345,47 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
         ::unlinkat(ordner, z.name.constData(), 0);
         return ergebnis;
     };
-    struct stat neu {};
-    if (!AllesSchreiben(z.fd, inhalt) || ::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0
-        || ::fstat(z.fd, &neu) != 0)
+    if (!AllesSchreiben(z.fd, inhalt))
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
-    if (halt)
-        halt();
-    // Hat ein anderes Programm die Datei inzwischen gespeichert, umbenannt,
-    // gelöscht oder in ihr etwas geändert, bleibt seine Fassung: unsere
-    // entstand aus der alten.
+    if (mitOriginal)
+        BesitzÜbernehmen(z.fd, original);
+    struct stat neu {};
+    if (::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0 || ::fstat(z.fd, &neu) != 0)
+        return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
+    if (halt.vorPrüfung)
+        halt.vorPrüfung();
+    // Die Sperre der gelesenen Datei, vor dem Vergleich bis nach dem
+    // Umbenennen: ein zweites Speichern derselben Datei, ganz oder an Ort und
+    // Stelle, wartet, bis wir umbenannt haben, und findet dann eine andere
+    // Datei unter dem Namen. Hat ein anderes Programm die Datei inzwischen
+    // gespeichert, umbenannt, gelöscht oder in ihr etwas geändert, bleibt
+    // seine Fassung: unsere entstand aus der alten.
     int fehler = 0;
-    switch (WieGelesen(ordner, ort.name, gelesen, fehler)) {
+    Fd datei;
+    switch (GeleseneÖffnen(ordner, ort.name, gelesen, datei, fehler)) {
     case Vergleich::Gleich: break;
     case Vergleich::Anders: return aufgeben(NichtMehrGelesen());
     case Vergleich::Fehler: return aufgeben(Gescheitert(fehler, SicherSchreibenSchritt::Ersetzen));
     }
+    Fehler sperrFehler;
+    switch (journal::MediendateiSperren(datei.fd, sperrFehler)) {
+    case journal::Sperrausgang::Gehalten: break;
+    case journal::Sperrausgang::Belegt: return aufgeben({ {}, SicherSchreibenSchritt::Gesperrt, {} });
+    case journal::Sperrausgang::Fehler: return aufgeben({ sperrFehler, SicherSchreibenSchritt::Ersetzen, {} });
+    }
+    switch (WieGelesen(ordner, ort.name, datei.fd, gelesen, fehler)) {
+    case Vergleich::Gleich: break;
+    case Vergleich::Anders: return aufgeben(NichtMehrGelesen());
+    case Vergleich::Fehler: return aufgeben(Gescheitert(fehler, SicherSchreibenSchritt::Ersetzen));
+    }
+    if (halt.vorUmbenennen)
+        halt.vorUmbenennen();
     if (::renameat(ordner, z.name.constData(), ordner, ort.name.constData()) != 0)
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Ersetzen));
     // Damit die Umbenennung selbst einen Absturz übersteht.
     ::fsync(ordner);
+    // Erst jetzt geht die Sperre: wer auf sie wartete, sieht die neue Datei.
+    ::close(datei.lösen());
     SicherSchreibenErgebnis fertig;
     fertig.neu = DateiStandAus(neu);
     return fertig;

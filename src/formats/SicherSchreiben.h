@@ -26,6 +26,9 @@ QString NeuPfad(const QString& pfad);
 // 70, 75) bekommen den Hinweis zu gesperrten Dateien.
 QString TagSpeicherFehlerMeldung(const QString& tag, const QString& pfad, const Fehler& f, const QString& hinweis);
 QString TagDateiFehltMeldung(const QString& tag, const QString& pfad);
+// Der erste Satz der Meldung, wenn ein anderes Programm die Datei länger
+// gesperrt hält, als ein Schreiber wartet; der zweite sagt, was unterblieb.
+QString DateiGesperrtMeldung(const QString& pfad);
 
 // Woran sich zeigt, dass ein Pfad noch die Datei nennt, die gelesen wurde:
 // dieselbe Datei (Gerät und Inode), dieselbe Länge, dieselbe Änderungs- und
@@ -66,7 +69,10 @@ std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler);
 
 // An welchem Schritt DateiSicherErsetzen gescheitert ist. Geändert: der Pfad
 // nennt nicht mehr die Datei, die gelesen wurde, oder sie hält andere Bytes.
-enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Ersetzen };
+// Gesperrt: ein anderes Programm hält die Datei länger gesperrt, als gewartet
+// wird. Ersetzen: auch, wenn sich die Datei nicht zum Schreiben öffnen lässt
+// (ohne das keine Sperre).
+enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Gesperrt, Ersetzen };
 
 struct SicherSchreibenErgebnis {
     Fehler fehler;
@@ -76,20 +82,29 @@ struct SicherSchreibenErgebnis {
     explicit operator bool() const { return schritt == SicherSchreibenSchritt::Keiner; }
 };
 
-// Für den Test eines anderen Programms, das die Datei zwischen dem Lesen und
-// dem Umbenennen speichert: wird gerufen, wenn die Zwischendatei fertig und
-// auf der Platte ist, unmittelbar vor der Prüfung.
-using ErsetzenHalt = std::function<void()>;
+// Für Tests eines anderen Programms oder eines zweiten Speicherns, das
+// dazwischenkommt. vorPrüfung: die Zwischendatei ist fertig und auf der
+// Platte, die Datei noch nicht gesperrt. vorUmbenennen: die Datei ist
+// gesperrt und hält noch genau das Gelesene.
+struct ErsetzenHalt {
+    std::function<void()> vorPrüfung {};
+    std::function<void()> vorUmbenennen {};
+};
 
 // Ersetzt den Inhalt von pfad durch inhalt, der aus der Datei mit der Kennung
 // gelesen entstand. Ist pfad ein Verweis, bekommt die Datei, auf die er
 // zeigt, den neuen Inhalt (die Zwischendatei liegt in ihrem Ordner), und der
-// Verweis bleibt. Jedes Speichern schreibt eine eigene Zwischendatei und hält
-// sie gesperrt, bis sie umbenannt oder entfernt ist; die eines abgebrochenen
-// Speicherns derselben Datei, die niemand mehr hält, wird vorher entfernt,
-// die eines laufenden nie. Die Zwischendatei bekommt die Zugriffsrechte des
-// Originals. Hält die Datei vor dem Umbenennen nicht mehr genau das
-// Gelesene, wird nichts ersetzt (Geändert). Bei jedem Fehler wird die eigene
-// Zwischendatei wieder entfernt.
+// Verweis bleibt; hat die Datei weitere Namen (harte Verweise), behalten sie
+// die alte Fassung. Jedes Speichern schreibt eine eigene Zwischendatei und
+// hält sie gesperrt, bis sie umbenannt oder entfernt ist; die eines
+// abgebrochenen Speicherns derselben Datei, die niemand mehr hält, wird
+// vorher entfernt, die eines laufenden nie. Die Zwischendatei bekommt
+// Besitzer (soweit erlaubt), Gruppe und Zugriffsrechte des Originals. Vom
+// Vergleich bis nach dem Umbenennen hält das Speichern die Sperre der
+// gelesenen Datei (MediendateiSperren, dieselbe wie das Schreiben an Ort und
+// Stelle): ein zweites Speichern derselben Datei vergleicht erst, wenn das
+// erste umbenannt hat, und findet sie geändert. Hält die Datei vor dem
+// Umbenennen nicht mehr genau das Gelesene, wird nichts ersetzt (Geändert).
+// Bei jedem Fehler wird die eigene Zwischendatei wieder entfernt.
 SicherSchreibenErgebnis DateiSicherErsetzen(
     const QString& pfad, QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt = {});

@@ -60,6 +60,9 @@ bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen)
         return true;
     case SicherSchreibenSchritt::Geändert:
         return geändert();
+    case SicherSchreibenSchritt::Gesperrt:
+        meldung_ = OrtSchreibenMeldung(tag_, pfad_, { OrtSchreibenFehlschlag::Gesperrt, {} }, hinweis);
+        return false;
     case SicherSchreibenSchritt::Ersetzen:
         meldung_ = QStringLiteral("Der ") + tag_ + QStringLiteral("-TAG konnte nicht gespeichert werden.\nDie Datei '")
             + pfad_ + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + hinweis;

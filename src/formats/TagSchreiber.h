@@ -17,7 +17,8 @@ class Programm;
 
 // Was ein Aufrufer einem Tag-Schreiber mitgibt.
 struct TagSchreibenMit {
-    // Für Tests: vor dem Umbenennen einer ganz neu geschriebenen Datei.
+    // Für Tests: vor der Prüfung und vor dem Umbenennen einer ganz neu
+    // geschriebenen Datei.
     ErsetzenHalt halt;
     // Der Aufrufer hat ein abgebrochenes Schreiben der Datei eben nachgeholt
     // (ein Speichern mehrerer Teile derselben Datei sieht einmal nach).

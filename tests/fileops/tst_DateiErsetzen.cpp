@@ -70,19 +70,19 @@ struct SperrenderProzess {
 struct SperrenFehlen {
     static inline int fehler = 0;
     static inline int versuche = 0;
-    int (*vorher)(int, int) = DateiSperren;
+    int (*vorher)(int, int) = KopieSperren;
 
     explicit SperrenFehlen(int e)
     {
         fehler = e;
         versuche = 0;
-        DateiSperren = [](int, int) {
+        KopieSperren = [](int, int) {
             ++versuche;
             errno = fehler;
             return -1;
         };
     }
-    ~SperrenFehlen() { DateiSperren = vorher; }
+    ~SperrenFehlen() { KopieSperren = vorher; }
     SperrenFehlen(const SperrenFehlen&) = delete;
     SperrenFehlen& operator=(const SperrenFehlen&) = delete;
 };

@@ -2,7 +2,9 @@
 // jedes Entfernen) neben einem anderen Programm, das dieselbe Datei zwischen
 // unserem Lesen und unserem Umbenennen speichert: seine Fassung bleibt Byte
 // für Byte, und die Meldung sagt, dass unser Tag nicht gespeichert wurde;
-// auch wo die Zeiten der Datei nur Sekundenschritte haben. Über einen Verweis
+// auch wo die Zeiten der Datei nur Sekundenschritte haben. Ein zweites
+// Speichern derselben Datei wartet auf die Sperre, bis das erste umbenannt
+// hat, und sagt dann, dass die Datei geändert wurde. Über einen Verweis
 // bekommt die Datei, auf die er zeigt, die neue Fassung.
 #include "EditorDatei.h"
 #include "MedienBau.h"
@@ -10,7 +12,9 @@
 #include "common/Einstellungen.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Entfernen.h"
+#include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2Schreiben.h"
+#include "formats/JournalEintrag.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SicherSchreiben.h"
 #include "support/Programmlauf.h"
@@ -20,12 +24,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <semaphore>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace schreiben;
@@ -280,11 +288,11 @@ private slots:
         Aufbau a(fall.vorher);
         int gerufen = 0;
         bool gespeichert = true;
-        const ErsetzenHalt halt = [&] {
+        const ErsetzenHalt halt { .vorPrüfung = [&] {
             ++gerufen;
             if (störung != Störung::Keine)
                 gespeichert = AndereFassungSpeichern(a.pfad, störung);
-        };
+        } };
         QString meldung;
         const bool ok = a.ausführen(vorgang, meldung, halt);
         QVERIFY(gespeichert);
@@ -303,6 +311,91 @@ private slots:
         QVERIFY2(datei == anderer, Beschreibung(datei, anderer).constData());
         QVERIFY(!ok);
         GeändertGemeldet(a, fall, meldung);
+    }
+
+    // Zwei Speichern derselben Datei, wie von zwei Programmen mit je eigenem
+    // Datenordner: das zweite beginnt, während das erste schon verglichen hat
+    // und vor dem Umbenennen steht. Es trifft auf die Sperre der Datei,
+    // wartet, findet danach unter dem Namen die neue Datei und sagt, dass die
+    // Datei geändert wurde; das erste landet. Kein Speichern meldet Erfolg,
+    // das verloren ging.
+    void zweitesSpeichernWartetAufDasUmbenennen_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::addColumn<bool>("zweitesGanz");
+        for (const auto& [vorgang, name] : vorgänge) {
+            QTest::addRow("%s, dann ID3v2 ganz neu", name) << vorgang << true;
+            QTest::addRow("%s, dann ID3v1 an Ort und Stelle", name) << vorgang << false;
+        }
+    }
+    void zweitesSpeichernWartetAufDasUmbenennen()
+    {
+        QFETCH(Vorgang, vorgang);
+        QFETCH(bool, zweitesGanz);
+        const Fall fall = FallZu(vorgang);
+        Aufbau a(fall.vorher);
+        TestUmgebung zwei;
+        zwei.p.datenOrdner = zwei.pfad("daten");
+        zwei.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+        zwei.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagEditorZustand editorZwei;
+        EditorAufDatei(zwei.p, editorZwei, a.pfad);
+
+        // Die Sperre wie das System, nur sichtbar: der erste vergebliche
+        // Versuch ist der des zweiten Speicherns. Warten darf es hier ohne
+        // Grenze; es kommt an die Reihe, sobald das erste umbenannt hat.
+        std::counting_semaphore<2> zweitesWartetOderFertig(0);
+        std::atomic<bool> vergeblich = false;
+        journal::DateiSperreSetzen([&](int fd) {
+            struct flock bereich {};
+            bereich.l_type = F_WRLCK;
+            bereich.l_whence = SEEK_SET;
+            const int r = ::fcntl(fd, F_OFD_SETLK, &bereich);
+            if (r != 0 && !vergeblich.exchange(true)) {
+                const int e = errno;
+                zweitesWartetOderFertig.release();
+                errno = e;
+            }
+            return r;
+        });
+        journal::DateiSperreWartenSetzen(std::chrono::minutes(10));
+        const auto zurück = qScopeGuard([] {
+            journal::DateiSperreSetzen({});
+            journal::DateiSperreWartenSetzen({});
+        });
+
+        bool zweitesGespeichert = true;
+        QString meldungZwei;
+        std::thread zweiter;
+        int gerufen = 0;
+        ErsetzenHalt halt;
+        halt.vorUmbenennen = [&] {
+            ++gerufen;
+            zweiter = std::thread([&] {
+                zweitesGespeichert = zweitesGanz
+                    ? Mp3TAGSpeichernV2(zwei.p, editorZwei, 1, meldungZwei, LangerTitel())
+                    : Mp3TAGSpeichernV1(zwei.p, editorZwei, 1, bau::Id3v1("Zweites", "Jemand", "Album", "2001", "", 17),
+                        meldungZwei);
+                zweitesWartetOderFertig.release();
+            });
+            zweitesWartetOderFertig.acquire();
+        };
+        QString meldung;
+        const bool ok = a.ausführen(vorgang, meldung, halt);
+        if (zweiter.joinable())
+            zweiter.join();
+
+        QCOMPARE(gerufen, 1);
+        QVERIFY2(ok, qPrintable(meldung + a.u.ui.meldungsTexte().join('\n')));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        const QByteArray datei = Inhalt(a.pfad);
+        QVERIFY2(datei == fall.nachher, Beschreibung(datei, fall.nachher).constData());
+        QVERIFY2(!zweitesGespeichert, "Das zweite Speichern meldet Erfolg, seine Fassung ist nicht in der Datei.");
+        QVERIFY(vergeblich);
+        QCOMPARE(meldungZwei,
+            "Die Datei '" + a.pfad
+                + "' wurde inzwischen von einem anderen Programm geändert. Der TAG wurde nicht gespeichert.");
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 
     // Wo die Dateizeiten nur Sekundenschritte haben, ändert ein anderes
@@ -340,7 +433,7 @@ private slots:
             NeueSekunde();
             QVERIFY(a->verlegen(hier.filePath("lied.mp3")));
             const QByteArray name = QFile::encodeName(a->pfad);
-            const ErsetzenHalt halt = [&] {
+            const ErsetzenHalt halt { .vorPrüfung = [&] {
                 struct stat vorher {};
                 struct stat nachher {};
                 const int fd = ::open(name.constData(), O_WRONLY);
@@ -349,7 +442,7 @@ private slots:
                     && GleicheKennung(vorher, nachher);
                 if (fd >= 0)
                     ::close(fd);
-            };
+            } };
             meldung.clear();
             ok = a->ausführen(vorgang, meldung, halt);
             QCOMPARE(Inhalt(a->pfad), geändert);

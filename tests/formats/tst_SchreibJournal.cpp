@@ -28,6 +28,7 @@
 #include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace journaltest;
 using namespace schreiben;
@@ -346,7 +347,9 @@ private slots:
     // Sperre wartet (ein zweites Programm schreibt gerade): die des Journals
     // (dasselbe Journal) oder die der Datei selbst (ein anderer Datenordner,
     // also ein anderes Journal). Der Schreiber schreibt nichts, die Datei
-    // bleibt, wie der andere sie ließ.
+    // bleibt, wie der andere sie ließ. Auf die Sperre der Datei wartet er,
+    // indem er es erneut versucht: nach dem ersten vergeblichen Versuch
+    // ändert das zweite Programm die Datei und gibt sie frei.
     void schreiberPruefenUnterDerSperre_data()
     {
         QTest::addColumn<QString>("art");
@@ -385,12 +388,32 @@ private slots:
         const QString journal = SchreibJournalPfad(u.p);
         QVERIFY(QDir().mkpath(journal));
         const QString sperre = dateiSperre ? pfad : journal + "/sperre";
-        const int fd = ::open(QFile::encodeName(sperre).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        int fd = ::open(QFile::encodeName(sperre).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
+        const auto freigeben = [&fd] {
+            if (fd >= 0)
+                ::close(std::exchange(fd, -1));
+        };
+        const auto amEnde = qScopeGuard(freigeben);
         if (dateiSperre)
             QVERIFY(DateiSperreNehmen(fd, true));
         else
             QVERIFY(::flock(fd, LOCK_EX) == 0);
+        bool vergeblich = false;
+        bool geändert = false;
+        if (dateiSperre)
+            journal::DateiSperreSetzen([&](int datei) {
+                const int r = DateiSperreNehmen(datei, false) ? 0 : -1;
+                if (r != 0 && !vergeblich) {
+                    const int e = errno;
+                    vergeblich = true;
+                    geändert = Anlegen(pfad, fremd);
+                    freigeben();
+                    errno = e;
+                }
+                return r;
+            });
+        const auto zurück = qScopeGuard([] { journal::DateiSperreSetzen({}); });
 
         bool gespeichert = true;
         QString meldung;
@@ -406,12 +429,14 @@ private slots:
                 gespeichert = Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
             }
         });
-        const bool wartet = WartetAufSperre(sperre);
-        if (wartet)
-            QVERIFY(Anlegen(pfad, fremd));
-        ::close(fd);
+        if (!dateiSperre) {
+            vergeblich = WartetAufSperre(sperre);
+            geändert = vergeblich && Anlegen(pfad, fremd);
+            freigeben();
+        }
         schreiber.join();
-        QVERIFY(wartet);
+        QVERIFY(vergeblich);
+        QVERIFY(geändert);
         QVERIFY(!gespeichert);
         QCOMPARE(meldung,
             "Die Datei '" + pfad

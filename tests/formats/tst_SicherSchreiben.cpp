@@ -1,6 +1,7 @@
 // Das sichere Ersetzen einer Datei: das Original bleibt unberührt, bis der
 // neue Inhalt vollständig auf der Platte liegt, ersetzt wird nur die Datei,
-// die gelesen wurde, und jedes Speichern hat seine eigene Zwischendatei.
+// die gelesen wurde, jedes Speichern hat seine eigene Zwischendatei, und die
+// neue Datei bekommt Besitzer, Gruppe und Rechte der alten.
 #include "formats/SicherSchreiben.h"
 #include "SchreibPruefung.h"
 
@@ -9,11 +10,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <semaphore>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -69,6 +74,34 @@ bool GleichLangMitAlterZeit(const QString& pfad, const QByteArray& inhalt)
     return HineinSchreiben(pfad, inhalt) && ZeitSetzen(pfad, st.st_mtim);
 }
 
+// Die Gruppe der Tests mit einem gemeinsamen Ordner: "audio", wo es sie
+// gibt; sonst dieselbe Nummer ohne Namen.
+gid_t GemeinsameGruppe()
+{
+    const group* g = ::getgrnam("audio");
+    return g ? g->gr_gid : 29;
+}
+
+constexpr uid_t niemand = 65534;
+
+// Führt schritt als "nobody" aus, der außer seiner eigenen Gruppe noch gruppe
+// angehört, in einem Kindprozess (der Test läuft als root); true, wenn
+// schritt true gab.
+bool AlsNiemandInGruppe(gid_t gruppe, const std::function<bool()>& schritt)
+{
+    std::fflush(stdout);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const gid_t gruppen[] = { gruppe };
+        if (::setgroups(1, gruppen) != 0 || ::setresgid(niemand, niemand, niemand) != 0
+            || ::setresuid(niemand, niemand, niemand) != 0)
+            ::_exit(2);
+        ::_exit(schritt() ? 0 : 1);
+    }
+    int status = 0;
+    return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fremd)
@@ -105,6 +138,103 @@ private slots:
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(pfad).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    }
+
+    // Die neue Datei bekommt Besitzer (soweit erlaubt), Gruppe und Rechte der
+    // alten, bevor sie deren Namen bekommt: in einem gemeinsamen Ordner
+    // behalten die übrigen Mitglieder der Gruppe ihr Schreibrecht. root setzt
+    // jeden Besitzer; ein Mitglied der Gruppe wird selbst Besitzer einer
+    // fremden Datei, aber die Gruppe bleibt. Ein Set-Group-ID-Bit übersteht
+    // den Wechsel des Besitzers.
+    void behaeltBesitzerGruppeUndRechte_data()
+    {
+        QTest::addColumn<bool>("alsRoot");
+        QTest::addColumn<uint>("besitzer");
+        QTest::addColumn<uint>("rechte");
+        QTest::addColumn<uint>("besitzerDanach");
+        QTest::newRow("root speichert die Datei eines anderen") << true << uint(niemand) << 0664u << uint(niemand);
+        QTest::newRow("root, Set-Group-ID bleibt") << true << uint(niemand) << 02775u << uint(niemand);
+        QTest::newRow("Mitglied speichert seine Datei im gemeinsamen Ordner")
+            << false << uint(niemand) << 0664u << uint(niemand);
+        QTest::newRow("Mitglied speichert die Datei eines anderen Mitglieds: die Gruppe bleibt")
+            << false << 1u << 0664u << uint(niemand);
+    }
+    void behaeltBesitzerGruppeUndRechte()
+    {
+        QFETCH(bool, alsRoot);
+        QFETCH(uint, besitzer);
+        QFETCH(uint, rechte);
+        QFETCH(uint, besitzerDanach);
+        if (::geteuid() != 0)
+            QSKIP("Besitzer und Gruppe einer Datei setzen braucht root.");
+        const gid_t gruppe = GemeinsameGruppe();
+        QTemporaryDir oben;
+        const QString ordner = oben.filePath("gemeinsam");
+        const QString pfad = ordner + "/a.mp3";
+        QVERIFY(QDir().mkdir(ordner));
+        QVERIFY(::chmod(QFile::encodeName(oben.path()).constData(), 0755) == 0);
+        QVERIFY(::chown(QFile::encodeName(ordner).constData(), 0, gruppe) == 0);
+        QVERIFY(::chmod(QFile::encodeName(ordner).constData(), 0775) == 0);
+        QVERIFY(Anlegen(pfad, QByteArray(2000, 'a')));
+        QVERIFY(::chown(QFile::encodeName(pfad).constData(), uid_t(besitzer), gruppe) == 0);
+        QVERIFY(::chmod(QFile::encodeName(pfad).constData(), mode_t(rechte)) == 0);
+
+        const QByteArray neu(3000, 'n');
+        const auto speichern = [&] { return bool(Ersetzen(pfad, neu)) && Inhalt(pfad) == neu; };
+        QVERIFY(alsRoot ? speichern() : AlsNiemandInGruppe(gruppe, speichern));
+        QCOMPARE(Inhalt(pfad), neu);
+        QCOMPARE(Zwischendateien(pfad), QStringList());
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(pfad).constData(), &st) == 0);
+        QCOMPARE(uint(st.st_uid), besitzerDanach);
+        QCOMPARE(st.st_gid, gruppe);
+        QCOMPARE(uint(st.st_mode & 07777), rechte);
+    }
+
+    // Eine Datei, die sich nicht zum Schreiben öffnen lässt, lässt sich nicht
+    // sperren: sie wird nicht ersetzt, auch wenn ihr Ordner es erlaubte (wie
+    // beim Speichern an Ort und Stelle); die Zwischendatei geht wieder.
+    void schreibgeschuetzteDateiBleibt()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        const QByteArray original(2000, 'a');
+        QVERIFY(Anlegen(pfad, original));
+        QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0444) == 0);
+        const auto prüfen = [&] {
+            const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
+            return e.schritt == SicherSchreibenSchritt::Ersetzen && e.fehler.nummer == FehlerAusErrno(EACCES).nummer
+                && Inhalt(pfad) == original && Zwischendateien(pfad).isEmpty();
+        };
+        if (::geteuid() != 0) {
+            QVERIFY(prüfen());
+            return;
+        }
+        // root darf jede Datei öffnen: hier als "nobody" in seinem eigenen Ordner.
+        const QByteArray o = QFile::encodeName(ordner.path());
+        QVERIFY(::chown(o.constData(), niemand, niemand) == 0);
+        QVERIFY(::chown(QFile::encodeName(pfad).constData(), niemand, niemand) == 0);
+        QVERIFY(AlsNiemandInGruppe(niemand, prüfen));
+        QCOMPARE(Inhalt(pfad), original);
+    }
+
+    // Eine Datei mit mehreren Namen (harte Verweise): der Name, über den
+    // gespeichert wird, bekommt die neue Datei, die anderen behalten die alte
+    // Fassung.
+    void harterVerweisBehaeltDieAlteFassung()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        const QString zweiter = ordner.filePath("b.mp3");
+        QVERIFY(Anlegen(pfad, "alt"));
+        QVERIFY(::link(QFile::encodeName(pfad).constData(), QFile::encodeName(zweiter).constData()) == 0);
+        const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
+        QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
+        QCOMPARE(Inhalt(pfad), QByteArray("neu"));
+        QCOMPARE(Inhalt(zweiter), QByteArray("alt"));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(zweiter).constData(), &st) == 0);
+        QCOMPARE(st.st_nlink, nlink_t(1));
     }
 
     // Was unter den Namen der Zwischendateien liegt: die Datei eines
@@ -195,19 +325,19 @@ private slots:
         std::binary_semaphore zweitesHält(0);
         std::binary_semaphore zweitesWeiter(0);
         std::thread zweiter;
-        const ErsetzenHalt halt = [&] {
+        const ErsetzenHalt halt { .vorPrüfung = [&] {
             if (!zweitesHältAuch) {
                 ergebnisZwei = DateiSicherErsetzen(pfad, zweites, gelesen->kennung);
                 return;
             }
             zweiter = std::thread([&] {
-                ergebnisZwei = DateiSicherErsetzen(pfad, zweites, gelesen->kennung, [&] {
+                ergebnisZwei = DateiSicherErsetzen(pfad, zweites, gelesen->kennung, { .vorPrüfung = [&] {
                     zweitesHält.release();
                     zweitesWeiter.acquire();
-                });
+                } });
             });
             zweitesHält.acquire();
-        };
+        } };
         const SicherSchreibenErgebnis ergebnisEins = DateiSicherErsetzen(pfad, erstes, gelesen->kennung, halt);
         if (zweiter.joinable()) {
             zweitesWeiter.release();
@@ -248,10 +378,10 @@ private slots:
             e.schritt = SicherSchreibenSchritt::Schreiben;
         } else {
             // Das Umbenennen scheitert: die Datei bleibt, wie sie ist.
-            e = Ersetzen(pfad, neu, [&] {
+            e = Ersetzen(pfad, neu, { .vorPrüfung = [&] {
                 for (const QString& z : Zwischendateien(pfad))
                     QFile::remove(ordner.filePath(z));
-            });
+            } });
             QCOMPARE(e.schritt, SicherSchreibenSchritt::Ersetzen);
         }
         QCOMPARE(e.fehler.nummer, nummer);
@@ -285,7 +415,7 @@ private slots:
 
         QByteArray anders(3000, 'x');
         bool getan = false;
-        const ErsetzenHalt halt = [&] {
+        const ErsetzenHalt halt { .vorPrüfung = [&] {
             switch (fremd) {
             case Fremd::Nichts: getan = true; break;
             case Fremd::Umbenannt:
@@ -302,7 +432,7 @@ private slots:
             case Fremd::ZeitZurückgesetzt: getan = GleichLangMitAlterZeit(pfad, anders); break;
             case Fremd::Gelöscht: getan = QFile::remove(pfad); break;
             }
-        };
+        } };
         const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, "neu", gelesen->kennung, halt);
         QVERIFY(getan);
         QCOMPARE(Zwischendateien(pfad), QStringList());

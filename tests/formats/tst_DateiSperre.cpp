@@ -1,0 +1,380 @@
+// Eine Mediendatei, die ein anderes Programm gesperrt hält (ein Server eines
+// Netzlaufwerks, ein anderer Tagger): jedes Speichern, an Ort und Stelle oder
+// ganz neu, und jedes Entfernen versucht es einige Sekunden lang erneut und
+// gibt dann mit einer Meldung auf, die die Datei nennt; die Datei bleibt
+// Byte für Byte. Solange es wartet, hält es die Sperre des Journals nicht:
+// das Speichern einer anderen Datei desselben Datenordners geht derweil.
+#include "EditorDatei.h"
+#include "MedienBau.h"
+#include "SchreibPruefung.h"
+#include "common/Einstellungen.h"
+#include "formats/Entfernen.h"
+#include "formats/Id3v1Schreiben.h"
+#include "formats/Id3v2Schreiben.h"
+#include "formats/JournalEintrag.h"
+#include "formats/Lyrics3Schreiben.h"
+#include "formats/SchreibJournal.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace schreiben;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray audio = Audio(20000, 5);
+const QByteArray v2 = bau::Id3v2(3, bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel"), 2000);
+const QByteArray lyrics = bau::Lyrics3v2("IND0000211" + bau::LyricsFeld("LYR", QByteArray(3000, 'l')));
+const QByteArray v1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
+const QByteArray alles = v2 + audio + lyrics + v1;
+
+enum class Vorgang {
+    Id3v1AnOrt,
+    Id3v2AnOrt,
+    LyricsLänger,
+    Id3v2Neu,
+    LyricsKürzer,
+    Id3v2Entfernen,
+    LyricsEntfernen,
+    Id3v1Entfernen,
+};
+
+struct Art {
+    Vorgang vorgang;
+    const char* name;
+    const char* entfernt; // der Tag in der Meldung eines Entfernens; nullptr: ein Speichern
+};
+
+const Art arten[] = {
+    { Vorgang::Id3v1AnOrt, "ID3v1 an Ort und Stelle", nullptr },
+    { Vorgang::Id3v2AnOrt, "ID3v2 an Ort und Stelle", nullptr },
+    { Vorgang::LyricsLänger, "laengerer Lyrics3-Block an Ort und Stelle", nullptr },
+    { Vorgang::Id3v2Neu, "ID3v2 ganz neu", nullptr },
+    { Vorgang::LyricsKürzer, "kuerzerer Lyrics3-Block ganz neu", nullptr },
+    { Vorgang::Id3v2Entfernen, "ID3v2 entfernt", "ID3v2-TAG" },
+    { Vorgang::LyricsEntfernen, "Lyrics3 entfernt", "Lyrics-TAG" },
+    { Vorgang::Id3v1Entfernen, "ID3v1 entfernt", "ID3v1-TAG" },
+};
+
+const Art& ArtVon(Vorgang v)
+{
+    for (const Art& a : arten)
+        if (a.vorgang == v)
+            return a;
+    return arten[0];
+}
+
+// Ein Programm mit Datenordner (und so einem Journal), dessen Tag-Editor die
+// Datei zeigt.
+struct Aufbau : EditorDatei {
+    explicit Aufbau(const QByteArray& inhalt, const QString& name = QStringLiteral("a.mp3"))
+        : EditorDatei(inhalt, name)
+    {
+        u.p.datenOrdner = u.pfad("daten");
+        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
+        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+    }
+
+    // true = gespeichert bzw. entfernt; meldung: was ein Schreiber zurückgab.
+    bool ausführen(Vorgang v, QString& meldung)
+    {
+        IndexEintrag e = u.p.konstanten.LeererEintrag;
+        QByteArray inhalt;
+        switch (v) {
+        case Vorgang::Id3v1AnOrt:
+            return Mp3TAGSpeichernV1(u.p, editor, 1, bau::Id3v1("Neu", "Jemand", "Album", "2024", "", 9), meldung);
+        case Vorgang::Id3v2AnOrt:
+            e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
+            return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
+        case Vorgang::Id3v2Neu:
+            e.Tag_ID3v2_TIT2 = QString(5000, u't');
+            return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
+        case Vorgang::LyricsLänger:
+            e.Tag_Lyrics_Text = QString(4000, u'n');
+            return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
+        case Vorgang::LyricsKürzer:
+            e.Tag_Lyrics_Text = QStringLiteral("kurz");
+            return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
+        case Vorgang::Id3v2Entfernen: return Mp3TAGEntfernenV2(u.p, editor, pfad, 1, false, inhalt, true);
+        case Vorgang::LyricsEntfernen: return Mp3TAGEntfernenLyrics(u.p, editor, pfad, 1, false, inhalt, true);
+        case Vorgang::Id3v1Entfernen: return TAGEntfernen(u.p, editor, pfad, true);
+        }
+        return false;
+    }
+
+    QString journal() const { return SchreibJournalPfad(u.p); }
+};
+
+// Die Meldung, dass die Datei gesperrt ist: ein Schreiber gibt sie zurück
+// (der Tag-Editor zeigt sie), ein Entfernen zeigt sie selbst.
+void GesperrtGemeldet(const Aufbau& a, const Art& art, const QString& meldung)
+{
+    const QString gesperrt = "Die Datei '" + a.pfad + "' wird gerade von einem anderen Programm benutzt (gesperrt). ";
+    if (!art.entfernt) {
+        QCOMPARE(meldung, gesperrt + "Der TAG wurde nicht gespeichert.");
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        return;
+    }
+    QCOMPARE(a.u.ui.meldungsTexte(), QStringList { gesperrt + "Der " + art.entfernt + " wurde nicht entfernt." });
+    QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+}
+
+// Nichts geschrieben: die Datei wie vorher, keine Zwischendatei daneben,
+// kein Eintrag im Journal (ein erledigter Platz hält nur Nullen).
+void NichtsGeschrieben(const Aufbau& a)
+{
+    QVERIFY(Inhalt(a.pfad) == alles);
+    const QFileInfo f(a.pfad);
+    QCOMPARE(QDir(f.path()).entryList({ f.fileName() + "-neu*" }, QDir::AllEntries | QDir::Hidden), QStringList());
+    const QDir journal(a.journal());
+    for (const QString& platz : journal.entryList({ "offen-*" }, QDir::Files)) {
+        const QByteArray bytes = Inhalt(journal.filePath(platz));
+        QVERIFY2(bytes.count('\0') == bytes.size(), qPrintable(platz));
+    }
+}
+
+// Was die Sperre des anderen Programms ist.
+enum class Sperre { PosixSchreiben, PosixLesen, DateiSchreiben, DateiLesen };
+
+const std::pair<Sperre, const char*> sperren[] = {
+    { Sperre::PosixSchreiben, "POSIX-Sperre zum Schreiben" },
+    { Sperre::PosixLesen, "POSIX-Sperre zum Lesen" },
+    { Sperre::DateiSchreiben, "Sperre der offenen Datei zum Schreiben" },
+    { Sperre::DateiLesen, "Sperre der offenen Datei zum Lesen" },
+};
+
+// Ein anderer Prozess hält eine Sperre der ganzen Datei, bis er freigegeben
+// wird (oder nach 20 Sekunden von selbst endet: so hängt kein Test).
+class FremdeSperre {
+public:
+    FremdeSperre(const QString& pfad, Sperre art)
+    {
+        int bereit[2] = { -1, -1 };
+        if (::pipe(bereit) != 0 || ::pipe(los_) != 0)
+            return;
+        // Im Kind nur Aufrufe des Systems: andere Threads könnten beim fork
+        // eine Sperre der Speicherverwaltung gehalten haben.
+        const QByteArray name = QFile::encodeName(pfad);
+        const bool lesen = art == Sperre::PosixLesen || art == Sperre::DateiLesen;
+        const bool posix = art == Sperre::PosixSchreiben || art == Sperre::PosixLesen;
+        std::fflush(stdout);
+        kind_ = ::fork();
+        if (kind_ == 0) {
+            ::alarm(20);
+            // Das Ende der eigenen Leitung zu: sonst sähe das Kind nie, dass
+            // der Test sie schließt.
+            ::close(los_[1]);
+            ::close(bereit[0]);
+            const int fd = ::open(name.constData(), lesen ? O_RDONLY : O_RDWR);
+            struct flock bereich {};
+            bereich.l_type = lesen ? F_RDLCK : F_WRLCK;
+            bereich.l_whence = SEEK_SET;
+            const char gesperrt = fd >= 0 && ::fcntl(fd, posix ? F_SETLK : F_OFD_SETLK, &bereich) == 0 ? 'j' : 'n';
+            (void)!::write(bereit[1], &gesperrt, 1);
+            char c = 0;
+            (void)!::read(los_[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(bereit[1]);
+        ::close(los_[0]);
+        char antwort = 0;
+        gesperrt_ = kind_ > 0 && ::read(bereit[0], &antwort, 1) == 1 && antwort == 'j';
+        ::close(bereit[0]);
+    }
+    ~FremdeSperre() { freigeben(); }
+    FremdeSperre(const FremdeSperre&) = delete;
+    FremdeSperre& operator=(const FremdeSperre&) = delete;
+
+    bool gesperrt() const { return gesperrt_; }
+    void freigeben()
+    {
+        if (los_[1] >= 0)
+            ::close(std::exchange(los_[1], -1));
+        if (kind_ > 0)
+            ::waitpid(std::exchange(kind_, -1), nullptr, 0);
+    }
+
+private:
+    int los_[2] = { -1, -1 };
+    pid_t kind_ = -1;
+    bool gesperrt_ = false;
+};
+
+// Ob die Sperre des Journals frei ist: eine eigene offene Datei bekommt sie,
+// ohne zu warten (gibt es die Sperrdatei nicht, hält sie niemand).
+bool JournalFrei(const QString& journal)
+{
+    const int fd = ::open(QFile::encodeName(journal + "/sperre").constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool frei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return frei;
+}
+
+// Speichert den ID3v1-Tag einer zweiten Datei im selben Datenordner, an Ort
+// und Stelle (also über das Journal), wie ein zweites Fenster.
+bool AndereDateiSpeichern(const QString& datenOrdner, const QString& pfad)
+{
+    TestUmgebung zwei;
+    zwei.p.datenOrdner = datenOrdner;
+    TagEditorZustand editor;
+    EditorAufDatei(zwei.p, editor, pfad);
+    const QByteArray block = bau::Id3v1("Andere", "Jemand", "Album", "2024", "", 3);
+    QString meldung;
+    return Mp3TAGSpeichernV1(zwei.p, editor, 1, block, meldung) && Inhalt(pfad).right(128) == block;
+}
+
+// Setzt die Haken der Sperre zurück, wenn der Test endet.
+struct HakenZurück {
+    ~HakenZurück()
+    {
+        journal::DateiSperreSetzen({});
+        journal::DateiSperreWartenSetzen({});
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Vorgang)
+Q_DECLARE_METATYPE(Sperre)
+
+class tst_DateiSperre : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Eine Sperre, die nie frei wird: versucht wird erneut, bis die Zeit um
+    // ist, dann kommt die Meldung, und nichts ist geschrieben. Eine Zeile
+    // wartet die Zeit des Programms ab, die übrigen eine kurze.
+    void sperreWirdNieFrei_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::addColumn<bool>("zeitDesProgramms");
+        QTest::addRow("ID3v1 an Ort und Stelle, Wartezeit des Programms") << Vorgang::Id3v1AnOrt << true;
+        QTest::addRow("ID3v2 ganz neu, Wartezeit des Programms") << Vorgang::Id3v2Neu << true;
+        for (const Art& art : arten)
+            QTest::addRow("%s", art.name) << art.vorgang << false;
+    }
+    void sperreWirdNieFrei()
+    {
+        QFETCH(Vorgang, vorgang);
+        QFETCH(bool, zeitDesProgramms);
+        const HakenZurück zurück;
+        int versuche = 0;
+        journal::DateiSperreSetzen([&](int) {
+            ++versuche;
+            errno = EAGAIN;
+            return -1;
+        });
+        if (!zeitDesProgramms)
+            journal::DateiSperreWartenSetzen(100ms);
+        Aufbau a(alles);
+        QString meldung;
+        QVERIFY(!a.ausführen(vorgang, meldung));
+        QVERIFY2(versuche > 1, qPrintable(QString::number(versuche)));
+        GesperrtGemeldet(a, ArtVon(vorgang), meldung);
+        NichtsGeschrieben(a);
+        QCOMPARE(a.editor.TagEditorPosition, 1);
+    }
+
+    // Ein anderer Prozess hält eine Sperre der Datei (POSIX oder der offenen
+    // Datei, zum Schreiben oder zum Lesen): nach der Wartezeit die Meldung,
+    // nichts geschrieben. Eine andere Datei desselben Datenordners speichert
+    // derweil, und nach der Freigabe geht auch diese.
+    void sperreEinesAnderenProzesses_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::addColumn<Sperre>("sperre");
+        for (const auto& [sperre, name] : sperren) {
+            QTest::addRow("ID3v1 an Ort und Stelle, %s", name) << Vorgang::Id3v1AnOrt << sperre;
+            QTest::addRow("ID3v2 ganz neu, %s", name) << Vorgang::Id3v2Neu << sperre;
+        }
+        QTest::addRow("ID3v2 entfernt, %s", sperren[0].second) << Vorgang::Id3v2Entfernen << sperren[0].first;
+    }
+    void sperreEinesAnderenProzesses()
+    {
+        QFETCH(Vorgang, vorgang);
+        QFETCH(Sperre, sperre);
+        const HakenZurück zurück;
+        journal::DateiSperreWartenSetzen(300ms);
+        Aufbau a(alles);
+        const QString andere = a.u.datei("b.mp3", audio + v1);
+        FremdeSperre fremd(a.pfad, sperre);
+        QVERIFY(fremd.gesperrt());
+
+        QString meldung;
+        QVERIFY(!a.ausführen(vorgang, meldung));
+        GesperrtGemeldet(a, ArtVon(vorgang), meldung);
+        NichtsGeschrieben(a);
+        QVERIFY(AndereDateiSpeichern(a.u.p.datenOrdner, andere));
+
+        fremd.freigeben();
+        a.u.ui.meldungen.clear();
+        meldung.clear();
+        QVERIFY2(a.ausführen(vorgang, meldung), qPrintable(meldung + a.u.ui.meldungsTexte().join('\n')));
+        QVERIFY(Inhalt(a.pfad) != alles);
+    }
+
+    // Während ein Speichern auf die Sperre seiner Datei wartet, hält es die
+    // des Journals nicht: ein Speichern einer anderen Datei desselben
+    // Datenordners geht mitten in diesem Warten durch.
+    void andereDateiWartetNicht_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        for (const Art& art : arten)
+            QTest::addRow("%s", art.name) << art.vorgang;
+    }
+    void andereDateiWartetNicht()
+    {
+        QFETCH(Vorgang, vorgang);
+        const HakenZurück zurück;
+        journal::DateiSperreWartenSetzen(300ms);
+        Aufbau a(alles);
+        const QString andere = a.u.datei("b.mp3", audio + v1);
+        FremdeSperre fremd(a.pfad, Sperre::DateiSchreiben);
+        QVERIFY(fremd.gesperrt());
+
+        // Beim ersten vergeblichen Versuch, die Datei zu sperren: ist das
+        // Journal frei, speichert die andere Datei.
+        bool vergeblich = false;
+        bool journalFrei = false;
+        bool andereGespeichert = false;
+        journal::DateiSperreSetzen([&](int fd) {
+            struct flock bereich {};
+            bereich.l_type = F_WRLCK;
+            bereich.l_whence = SEEK_SET;
+            const int r = ::fcntl(fd, F_OFD_SETLK, &bereich);
+            if (r != 0 && !vergeblich) {
+                const int e = errno;
+                vergeblich = true;
+                journalFrei = JournalFrei(a.journal());
+                if (journalFrei)
+                    andereGespeichert = AndereDateiSpeichern(a.u.p.datenOrdner, andere);
+                errno = e;
+            }
+            return r;
+        });
+        QString meldung;
+        QVERIFY(!a.ausführen(vorgang, meldung));
+        QVERIFY(vergeblich);
+        QVERIFY2(journalFrei, "Das Journal ist gesperrt, während auf die Datei gewartet wird.");
+        QVERIFY(andereGespeichert);
+        GesperrtGemeldet(a, ArtVon(vorgang), meldung);
+        NichtsGeschrieben(a);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DateiSperre)
+#include "tst_DateiSperre.moc"
