@@ -224,16 +224,16 @@ private slots:
                                            << "";
         // Der Kommentar ist der ohne Beschreibung (bei mehreren Sprachen der
         // letzte); einer mit Beschreibung gehört einem anderen Programm.
-        const QByteArray itunnorm = Frame23("COMM", QByteArray("\0engiTunNORM\0 0000", 18));
+        const QByteArray lautheit = Frame23("COMM", QByteArray("\0engLautheit\0 0000", 18));
         QTest::newRow("COMM ohne Beschreibung vor einem mit")
-            << 3 << Frame23("COMM", QByteArray("\0eng\0Mein Text", 14)) + itunnorm << "COMM" << "Mein Text";
+            << 3 << Frame23("COMM", QByteArray("\0eng\0Mein Text", 14)) + lautheit << "COMM" << "Mein Text";
         QTest::newRow("COMM ohne Beschreibung nach einem mit, UTF-16")
-            << 3 << itunnorm + Frame23("COMM", "\x01" "deu" + bom + QByteArray(2, '\0') + bom + Utf16("Notiz", false))
+            << 3 << lautheit + Frame23("COMM", "\x01" "deu" + bom + QByteArray(2, '\0') + bom + Utf16("Notiz", false))
             << "COMM" << "Notiz";
         QTest::newRow("nur COMM mit Beschreibung: kein Kommentar")
-            << 3 << Frame23("COMM", QByteArray("\0deuA\0x", 8)) + itunnorm << "COMM" << "";
+            << 3 << Frame23("COMM", QByteArray("\0deuA\0x", 8)) + lautheit << "COMM" << "";
         QTest::newRow("COMM ohne Beschreibung in zwei Sprachen: der letzte")
-            << 3 << Frame23("COMM", QByteArray("\0eng\0Eins", 9)) + itunnorm + Frame23("COMM", QByteArray("\0deu\0Zwei", 9))
+            << 3 << Frame23("COMM", QByteArray("\0eng\0Eins", 9)) + lautheit + Frame23("COMM", QByteArray("\0deu\0Zwei", 9))
             << "COMM" << "Zwei";
         QTest::newRow("2.4 COMM mit UTF-8-Beschreibung ist nicht der Kommentar")
             << 4 << Frame24("COMM", QByteArray("\x03" "deuNotiz\0\xD0\x9F", 12)) << "COMM" << "";

@@ -96,7 +96,7 @@ QList<QByteArray> FremdeFrames(int version)
     return { frame("TIT2", QByteArray("\0Alter Titel", 12)), frame("TPE1", interpreten),
         frame("TCON", QByteArray("\0Rock\0Pop", 9)), frame("TALB", QByteArray("\0Album mit Blank ", 17)),
         frame("COMM", QByteArray("\0eng\0Zeile eins\nZeile zwei", 26)),
-        frame("COMM", QByteArray("\0engiTunNORM\0 0000044E 00000000", 31)), frame("COMM", notiz),
+        frame("COMM", QByteArray("\0engLautheit\0 0000044E 00000000", 31)), frame("COMM", notiz),
         frame("POPM", QByteArray("a@b.de\0\xC8\0\0\0\x07", 12)), frame("PCNT", QByteArray("\0\0\x01\x2C", 4)),
         frame("TXXX", QByteArray("\0Quelle\0Platte", 14)), frame("USLT", QByteArray("\0eng\0la la", 10)),
         frame("USLT", QByteArray("\0deu\0la la la", 13)),
