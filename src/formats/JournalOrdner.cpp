@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,24 @@ void PlatzBelegenHakenSetzen(std::function<void(int, const QByteArray&)> haken)
     platzBelegenHaken = std::move(haken);
 }
 
+namespace {
+
+std::chrono::milliseconds journalWarten { 0 };
+
+std::chrono::milliseconds JournalWarten()
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    return journalWarten > std::chrono::milliseconds::zero() ? journalWarten : journalSperreWarten;
+}
+
+} // namespace
+
+void JournalSperreWartenSetzen(std::chrono::milliseconds warten)
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    journalWarten = warten;
+}
+
 Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
 {
     // Liegt der Datenordner auf einem Medium, das fehlt, stünde unter dessen
@@ -170,11 +189,19 @@ Fehler JournalOrdner::sperren(bool warten)
     if (!S_ISREG(st.st_mode))
         return { 75, QStringLiteral("Seine Sperre '") + QString::fromLatin1(sperrName) + QStringLiteral("' ist ")
                 + Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei")) };
-    if (::flock(sperre_.fd, LOCK_EX | (warten ? 0 : LOCK_NB)) != 0) {
-        if (errno == EWOULDBLOCK && !warten)
+    // Auch beim Warten ohne zu blockieren: ein anderes Programm, das hängt,
+    // hielte sonst jedes Speichern dieses Datenordners auf.
+    const auto ende = std::chrono::steady_clock::now() + (warten ? JournalWarten() : std::chrono::milliseconds::zero());
+    while (::flock(sperre_.fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return OhneSperren(errno) ? Fehler() : FehlerAusErrno(errno);
+        if (std::chrono::steady_clock::now() >= ende) {
             belegt_ = true;
-        else if (!OhneSperren(errno))
-            return FehlerAusErrno(errno);
+            break;
+        }
+        std::this_thread::sleep_for(mediendateiSperreAbstand);
     }
     return {};
 }

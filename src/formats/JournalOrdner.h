@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,6 +55,15 @@ struct BelegterPlatz {
 // mit dem Ordner des Journals und dem Namen des Platzes: was ein anderes
 // Programm zwischen dem Lesen der Plätze und dem Belegen unter den Namen
 // legt. Ein leerer Haken ruft nichts.
+// Wie lange ein Schreiber höchstens auf die Sperre des Journals wartet. Wer
+// sie hält, wartet auf nichts anderes mehr (die Mediendatei ist schon
+// gesperrt) und schreibt nur einen Eintrag und seine Bytes, auch auf einen
+// langsamen Stick; länger hält sie nur ein Programm, das hängt.
+inline constexpr std::chrono::milliseconds journalSperreWarten { 10000 };
+// Für Tests: wie lange sperren(true) höchstens wartet; 0 stellt
+// journalSperreWarten wieder her.
+void JournalSperreWartenSetzen(std::chrono::milliseconds warten);
+
 void PlatzBelegenHakenSetzen(std::function<void(int ordnerFd, const QByteArray& platzName)> haken);
 
 class JournalOrdner {
@@ -66,7 +76,8 @@ public:
     Fehler öffnen(const QString& journal, bool anlegen);
 
     // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis das
-    // erste fertig ist (warten), oder sieht es belegt(). Ist die Sperre keine
+    // erste fertig ist (warten, höchstens journalSperreWarten lang), oder
+    // sieht es belegt(); belegt() gilt auch, wenn das Warten aufgab. Ist die Sperre keine
     // gewöhnliche Datei (ein Verweis, ein Ordner, eine Pipe …), wird sie wie
     // ein Platz, der kein Eintrag ist, beiseitegelegt (sperreBeiseite()), und
     // eine neue entsteht; geht das nicht, kommt ein Fehler zurück, der sie

@@ -154,6 +154,8 @@ OrtSchreibenErgebnis JournalBereiten(
         return Gescheitert(f);
     if (const Fehler f = j.sperren(true))
         return Gescheitert(f);
+    if (j.belegt())
+        return { OrtSchreibenFehlschlag::JournalGesperrt, { 0, journal } };
     if (const Fehler f = j.plätzeLesen(plätze))
         return Gescheitert(f);
     if (const Fehler f = EinträgeNachholen(j, plätze, [&](const Eintrag& e) { return e.pfad == ziel; }, {}))
@@ -457,6 +459,10 @@ QString OrtSchreibenMeldung(
             + QStringLiteral("' wurde inzwischen von einem anderen Programm geändert. Der TAG wurde nicht gespeichert.");
     case OrtSchreibenFehlschlag::Gesperrt:
         return DateiGesperrtMeldung(pfad) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
+    case OrtSchreibenFehlschlag::JournalGesperrt:
+        return QStringLiteral("Das Schreibjournal '") + e.fehler.beschreibung
+            + QStringLiteral("' wird gerade von einem anderen Programm benutzt (gesperrt). Der TAG der Datei '") + pfad
+            + QStringLiteral("' wurde nicht gespeichert.");
     case OrtSchreibenFehlschlag::Unvollendet:
         return QStringLiteral("Ein abgebrochenes Speichern der Datei '") + pfad
             + QStringLiteral("' konnte noch nicht abgeschlossen werden: ") + FehlerText(e.fehler)

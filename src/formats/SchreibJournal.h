@@ -62,6 +62,7 @@ enum class OrtSchreibenFehlschlag {
     Geändert, // die Datei ist nicht mehr, wie sie gelesen wurde
     Unvollendet, // ein früheres, abgebrochenes Schreiben derselben Datei steht aus; fehler ist der Grund
     Gesperrt, // ein anderes Programm hält die Datei gesperrt, länger als gewartet wird
+    JournalGesperrt, // ein anderes Programm hält das Journal gesperrt; fehler.beschreibung ist sein Pfad
 };
 
 struct OrtSchreibenErgebnis {

@@ -12,6 +12,7 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2Schreiben.h"
 #include "formats/JournalEintrag.h"
+#include "formats/JournalOrdner.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SchreibJournal.h"
 #include "support/TestUmgebung.h"
@@ -243,6 +244,7 @@ struct HakenZurück {
     {
         journal::DateiSperreSetzen({});
         journal::DateiSperreWartenSetzen({});
+        journal::JournalSperreWartenSetzen({});
     }
 };
 
@@ -373,6 +375,40 @@ private slots:
         QVERIFY(andereGespeichert);
         GesperrtGemeldet(a, ArtVon(vorgang), meldung);
         NichtsGeschrieben(a);
+    }
+
+    // Hält ein anderes Programm (eines, das hängt) das Journal gesperrt, wartet
+    // ein Speichern an Ort und Stelle nur eine Weile und nennt dann das
+    // Journal; die Datei bleibt. Ist es frei, geht das Speichern.
+    void journalGesperrt_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        for (const Vorgang v : { Vorgang::Id3v1AnOrt, Vorgang::Id3v2AnOrt, Vorgang::LyricsLänger })
+            QTest::addRow("%s", ArtVon(v).name) << v;
+    }
+    void journalGesperrt()
+    {
+        QFETCH(Vorgang, vorgang);
+        const HakenZurück zurück;
+        journal::JournalSperreWartenSetzen(200ms);
+        Aufbau a(alles);
+        QVERIFY(QDir().mkpath(a.journal()));
+        const int fremd = ::open(QFile::encodeName(a.journal() + "/sperre").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fremd >= 0);
+        QCOMPARE(::flock(fremd, LOCK_EX | LOCK_NB), 0);
+
+        QString meldung;
+        QVERIFY(!a.ausführen(vorgang, meldung));
+        QCOMPARE(meldung,
+            "Das Schreibjournal '" + a.journal()
+                + "' wird gerade von einem anderen Programm benutzt (gesperrt). Der TAG der Datei '" + a.pfad
+                + "' wurde nicht gespeichert.");
+        NichtsGeschrieben(a);
+
+        ::close(fremd);
+        meldung.clear();
+        QVERIFY2(a.ausführen(vorgang, meldung), qPrintable(meldung));
+        QVERIFY(Inhalt(a.pfad) != alles);
     }
 };
 
