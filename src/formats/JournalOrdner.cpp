@@ -114,6 +114,13 @@ void PlatzBelegenHakenSetzen(std::function<void(int, const QByteArray&)> haken)
 namespace {
 
 std::chrono::milliseconds journalWarten { 0 };
+std::function<void()> journalVergeblich;
+
+std::function<void()> JournalVergeblich()
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    return journalVergeblich;
+}
 
 std::chrono::milliseconds JournalWarten()
 {
@@ -127,6 +134,12 @@ void JournalSperreWartenSetzen(std::chrono::milliseconds warten)
 {
     const std::lock_guard<std::mutex> sperre(hakenSperre);
     journalWarten = warten;
+}
+
+void JournalSperreVergeblichSetzen(std::function<void()> haken)
+{
+    const std::lock_guard<std::mutex> sperre(hakenSperre);
+    journalVergeblich = std::move(haken);
 }
 
 Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
@@ -201,6 +214,8 @@ Fehler JournalOrdner::sperren(bool warten)
             belegt_ = true;
             break;
         }
+        if (const auto haken = JournalVergeblich())
+            haken();
         std::this_thread::sleep_for(mediendateiSperreAbstand);
     }
     return {};

@@ -63,6 +63,9 @@ inline constexpr std::chrono::milliseconds journalSperreWarten { 10000 };
 // Für Tests: wie lange sperren(true) höchstens wartet; 0 stellt
 // journalSperreWarten wieder her.
 void JournalSperreWartenSetzen(std::chrono::milliseconds warten);
+// Für Tests: wird bei jedem vergeblichen Versuch gerufen, auf den sperren(true)
+// weiter wartet.
+void JournalSperreVergeblichSetzen(std::function<void()> haken);
 
 void PlatzBelegenHakenSetzen(std::function<void(int ordnerFd, const QByteArray& platzName)> haken);
 

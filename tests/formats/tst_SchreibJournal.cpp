@@ -11,6 +11,7 @@
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
 #include "formats/JournalEintrag.h"
+#include "formats/JournalOrdner.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
@@ -34,25 +35,6 @@ using namespace journaltest;
 using namespace schreiben;
 
 namespace {
-
-// Wartet, bis ein anderer Thread auf die Sperre der Datei sperre wartet
-// (/proc/locks nennt Wartende mit "->").
-bool WartetAufSperre(const QString& sperre)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(sperre).constData(), &st) != 0)
-        return false;
-    const QByteArray inode = ":" + QByteArray::number(quint64(st.st_ino)) + " ";
-    for (int i = 0; i < 2000; ++i) {
-        QFile locks("/proc/locks");
-        if (locks.open(QIODevice::ReadOnly))
-            for (const QByteArray& zeile : locks.readAll().split('\n'))
-                if (zeile.contains("->") && zeile.contains(inode))
-                    return true;
-        QThread::msleep(5);
-    }
-    return false;
-}
 
 // Nimmt die Sperre, die ein Schreiber an Ort und Stelle auf der Datei hält,
 // über eine eigene offene Datei (wie ein zweites Programm); warten: wie der
@@ -413,7 +395,18 @@ private slots:
                 }
                 return r;
             });
-        const auto zurück = qScopeGuard([] { journal::DateiSperreSetzen({}); });
+        else
+            journal::JournalSperreVergeblichSetzen([&] {
+                if (vergeblich)
+                    return;
+                vergeblich = true;
+                geändert = Anlegen(pfad, fremd);
+                freigeben();
+            });
+        const auto zurück = qScopeGuard([] {
+            journal::DateiSperreSetzen({});
+            journal::JournalSperreVergeblichSetzen({});
+        });
 
         bool gespeichert = true;
         QString meldung;
@@ -429,11 +422,6 @@ private slots:
                 gespeichert = Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
             }
         });
-        if (!dateiSperre) {
-            vergeblich = WartetAufSperre(sperre);
-            geändert = vergeblich && Anlegen(pfad, fremd);
-            freigeben();
-        }
         schreiber.join();
         QVERIFY(vergeblich);
         QVERIFY(geändert);
