@@ -422,9 +422,9 @@ QStringList FelderVorDemÄndern(const Fall& f, const OrakelDatei& vorher)
             continue;
         }
         const QList<OrakelFrame> adressen = FeldFrames(g.kennung, vorher);
-        if (adressen.isEmpty() ? !gezeigt.isEmpty()
-                               : std::none_of(adressen.begin(), adressen.end(),
-                                     [&](const OrakelFrame& r) { return r.t == gezeigt; }))
+        if (adressen.isEmpty()
+                ? !gezeigt.isEmpty()
+                : std::none_of(adressen.begin(), adressen.end(), [&](const OrakelFrame& r) { return r.t == gezeigt; }))
             melden(g.kennung, gezeigt, "eine von " + AdressenText(adressen));
     }
     const QList<OrakelFrame> eigene = FeldFrames("POPM", vorher);
@@ -581,12 +581,12 @@ private slots:
     {
         QTest::addColumn<int>("nummer");
         for (const auto& f : fälle)
-            QTest::newRow(qPrintable(QStringLiteral("Fall %1, v2.%2, %3%4 %5")
-                                         .arg(f->nummer, 3, 10, QLatin1Char('0'))
-                                         .arg(f->tag.version)
-                                         .arg(QString::fromLatin1(f->kennung),
-                                             FeldGepackt(*f, f->kennung) ? " gepackt" : "",
-                                             f->geleert() ? "geleert" : "geändert")))
+            QTest::newRow(
+                qPrintable(QStringLiteral("Fall %1, v2.%2, %3%4 %5")
+                               .arg(f->nummer, 3, 10, QLatin1Char('0'))
+                               .arg(f->tag.version)
+                               .arg(QString::fromLatin1(f->kennung), FeldGepackt(*f, f->kennung) ? " gepackt" : "",
+                                   f->geleert() ? "geleert" : "geändert")))
                 << f->nummer;
     }
     void eigenschaften()
