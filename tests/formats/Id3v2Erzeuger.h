@@ -4,7 +4,8 @@
 // Byte-Folgen, ohne Mark, UTF-8), mehrere Werte in einem Textframe, mehrere
 // COMM, USLT, TXXX, WXXX, APIC und POPM mit verschiedenen Beschreibungen,
 // Sprachen und Besitzern, PRIV, GEOB, UFID, unbekannte Frames, Frame-Flags
-// (Gruppe, Datenlänge, Entsynchronisation, Kompression, Verschlüsselung),
+// (Gruppe, Datenlänge, Entsynchronisation, Kompression auch an den Frames der
+// Felder, Verschlüsselung),
 // entsynchronisierte Tags, erweiterte Köpfe und Padding. Jeder Frame ist
 // gültig nach dem Standard seiner Version; Schlüssel, die ein Leser nur
 // einmal kennt (Beschreibung und Sprache, Besitzer), kommen je Tag einmal vor.
@@ -84,6 +85,8 @@ struct Frame {
     bool unsynchron = false; // nur v2.4
     bool komprimiert = false;
     bool verschlüsselt = false;
+    // COMM, USLT, WXXX und die übrigen mit Beschreibung: sie; POPM: der Besitzer.
+    QString beschreibung = {};
 };
 
 constexpr quint8 gruppenByte = 0x81;
@@ -255,7 +258,9 @@ inline Frame SprachFrame(Würfel& w, int version, const QByteArray& id, const QB
     QByteArray daten = KodierungsByte(k) + sprache + Kodiert(b, k) + Endzeichen(k) + Kodiert(t, k);
     if (w.prozent(15))
         daten += Endzeichen(k);
-    return { id, daten, QStringLiteral("%1,'%2',%3").arg(QString::fromLatin1(sprache), b, KodierungsName(k)) };
+    Frame f { id, daten, QStringLiteral("%1,'%2',%3").arg(QString::fromLatin1(sprache), b, KodierungsName(k)) };
+    f.beschreibung = b;
+    return f;
 }
 
 inline Frame BeschriebenerFrame(
@@ -265,7 +270,9 @@ inline Frame BeschriebenerFrame(
     const QString b = k == Kodierung::Latin1 ? QString::fromLatin1(beschreibung.toLatin1()) : beschreibung;
     QByteArray daten = KodierungsByte(k) + Kodiert(b, k) + Endzeichen(k);
     daten += restIstText ? Kodiert(Wort(w, k), k) : rest;
-    return { id, daten, QStringLiteral("'%1',%2").arg(b, KodierungsName(k)) };
+    Frame f { id, daten, QStringLiteral("'%1',%2").arg(b, KodierungsName(k)) };
+    f.beschreibung = b;
+    return f;
 }
 
 // Binärdaten mit allen Bytes, an denen eine Entsynchronisation ansetzt.
@@ -311,15 +318,24 @@ inline Frame PopmFrame(Würfel& w, const QByteArray& besitzer)
         daten += bau::GroßEndian(w.bis(5000));
     else if (zähler == 2)
         daten += '\x01' + bau::GroßEndian(w.bis(5000));
-    return { "POPM", daten, QString::fromLatin1(besitzer) };
+    Frame f { "POPM", daten, QString::fromLatin1(besitzer) };
+    f.beschreibung = f.merkmal;
+    return f;
 }
 
-// Frames, aus denen der Editor ein Feld zeigt oder die v2.3 in anderer Form
-// führt: an ihnen keine Kompression und keine Verschlüsselung, die ein Leser
-// erst auflösen müsste, bevor er das Feld oder die neue Form hat.
-inline bool OhneVerpackung(const QByteArray& id)
+// Frames, aus denen der Editor ein Feld zeigt: die achtzehn Glieder, die
+// Bewertung und in v2.4 das Datum, aus dem das Jahr kommt. Der Leser entpackt
+// sie; verschlüsselt kann er sie nicht lesen (das prüfen eigene Tests).
+inline bool FeldFrame(const QByteArray& id)
 {
-    return id == "POPM" || id == "TDRC" || id == "TDOR" || id == "TIPL" || id == "TMCL" || Id3v2Glied(id) != nullptr;
+    return id == "POPM" || id == "TDRC" || Id3v2Glied(id) != nullptr;
+}
+
+// Frames, die v2.3 in anderer Form führt: ungepackt und unverschlüsselt, wie
+// die Umwandlung sie erwartet.
+inline bool Umgeformt(const QByteArray& id)
+{
+    return id == "TDOR" || id == "TIPL" || id == "TMCL";
 }
 
 // Die Frames eines Tags, in zufälliger Folge.
@@ -405,7 +421,7 @@ inline QList<Frame> FramesErzeugen(Würfel& w, int version)
             frames << Frame { "TMCL", QByteArray("\3Gitarre\0Tom", 12), "" };
     }
 
-    // Frame-Flags; Kompression und Verschlüsselung nur an Frames ohne Glied.
+    // Frame-Flags; die Frames der Felder auch gepackt, aber nie verschlüsselt.
     bool verschlüsselt = false, gruppe = false;
     for (Frame& f : frames) {
         if (w.prozent(7))
@@ -416,8 +432,12 @@ inline QList<Frame> FramesErzeugen(Würfel& w, int version)
             f.unsynchron = true;
         if (w.prozent(4))
             f.status = version == 3 ? 0x40 : 0x20; // verwerfen, wenn sich das Audio ändert (hier nie)
-        if (OhneVerpackung(f.id))
+        if (Umgeformt(f.id))
             continue;
+        if (FeldFrame(f.id)) {
+            f.komprimiert = w.prozent(20);
+            continue;
+        }
         if (w.prozent(8)) {
             f.komprimiert = true;
         } else if (w.prozent(4)) {

@@ -2,6 +2,8 @@
 // Programme sie schreiben (v2.3 und v2.4, Id3v2Erzeuger.h), aus einem festen
 // Startwert. Je Fall zeigt der Editor die Datei, ein Feld bekommt einen neuen
 // Wert oder wird geleert, der Schreiber speichert. Dann gilt:
+// - vor dem Speichern zeigt der Editor jedes Feld so, wie mutagen es nach der
+//   Regel liest, auch aus einem gepackten Frame;
 // - jeder andere Frame bleibt: aus v2.3 Byte für Byte, aus v2.4 so, wie
 //   mutagen ihn nach seiner Umwandlung nach v2.3 sieht; und es kommt kein
 //   Frame dazu, den das Feld nicht erklärt;
@@ -50,6 +52,7 @@ struct Fall {
     QString alt, neu;
     int altBewertung = ohneBewertung, neuBewertung = ohneBewertung;
 
+    IndexEintrag geladen; // was der Editor vor dem Ändern zeigte
     bool gespeichert = false;
     QString meldung;
     QByteArray nachher;
@@ -60,6 +63,7 @@ struct Fall {
     QString pfadVorher, pfadNachher;
     std::unique_ptr<EditorDatei> datei;
 
+    bool geleert() const { return glied ? neu.isEmpty() : neuBewertung == ohneBewertung; }
     QString feldText() const
     {
         if (!glied)
@@ -124,13 +128,24 @@ std::unique_ptr<Fall> FallDurchlaufen(int nummer)
 
     // Das Feld und sein neuer Wert, an dem, was der Editor zeigt.
     MedienInfosEintragen(p, d.editor, d.pfad, QStringLiteral("1111"));
-    // Kommentar, Adresse und Bewertung haben die meisten Regeln: sie kommen öfter dran.
+    f->geladen = d.editor.TagEditorEintrag;
+    // Kommentar, Adresse und Bewertung haben die meisten Regeln: sie kommen
+    // öfter dran; ebenso ein Feld, dessen Frame gepackt steht (das Jahr eines
+    // v2.4-Tags aus TDRC), damit es auch geändert und geleert wird.
     const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
     quint32 wahl = w.bis(quint32(glieder.size() + 1));
-    if (w.prozent(40)) {
-        const QByteArray kennung = QList<QByteArray> { "COMM", "WXXX", "POPM" }[w.bis(3)];
+    QList<QByteArray> gepackt;
+    for (const erzeugt::Frame& r : f->tag.frames)
+        if (r.komprimiert && erzeugt::FeldFrame(r.id))
+            gepackt << (r.id == "TDRC" ? QByteArray("TYER") : r.id);
+    QByteArray bevorzugt;
+    if (w.prozent(40))
+        bevorzugt = QList<QByteArray> { "COMM", "WXXX", "POPM" }[w.bis(3)];
+    else if (!gepackt.isEmpty() && w.prozent(40))
+        bevorzugt = w.eines(gepackt);
+    if (!bevorzugt.isEmpty()) {
         const auto g = std::find_if(
-            glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& z) { return kennung == z.kennung; });
+            glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& z) { return bevorzugt == z.kennung; });
         wahl = quint32(g - glieder.begin());
     }
     const auto setzen = [&](IndexEintrag& e) {
@@ -227,19 +242,24 @@ bool IstEigeneBewertung(const OrakelFrame& f)
     return f.id == u"POPM" && f.besitzer == u"email";
 }
 
-// Die Frames, aus denen das Feld in einem Tag besteht, in Tag-Folge.
-QList<OrakelFrame> FeldFrames(const Fall& f, const OrakelDatei& d)
+// Die Frames, aus denen ein Feld (Kennung des Glieds oder "POPM") in einem
+// Tag besteht, in Tag-Folge.
+QList<OrakelFrame> FeldFrames(const QByteArray& kennung, const OrakelDatei& d)
 {
     QList<OrakelFrame> frames;
     for (const OrakelFrame& r : d.roh) {
-        const bool passt = f.kennung == "COMM" ? IstKommentarFeld(r)
-            : f.kennung == "WXXX"              ? IstAdressFeld(r)
-            : f.kennung == "POPM"              ? IstEigeneBewertung(r)
-                                               : r.id == QLatin1String(f.kennung);
+        const bool passt = kennung == "COMM" ? IstKommentarFeld(r)
+            : kennung == "WXXX"              ? IstAdressFeld(r)
+            : kennung == "POPM"              ? IstEigeneBewertung(r)
+                                             : r.id == QLatin1String(kennung);
         if (passt)
             frames << r;
     }
     return frames;
+}
+QList<OrakelFrame> FeldFrames(const Fall& f, const OrakelDatei& d)
+{
+    return FeldFrames(f.kennung, d);
 }
 
 // Die Frames des Felds (Schlüssel nach mutagen): die das Ändern ersetzt, das
@@ -263,15 +283,15 @@ QSet<QString> FeldSchlüssel(const Fall& f, const OrakelDatei& d)
     return s;
 }
 
-// Was das Feld nach der Regel zeigt: mehrere Werte mit " / " dazwischen, das
-// Jahr eines v2.4-Tags aus TDRC. nullopt für die Bewertung (die Regel sagt
-// nicht, welcher fremde POPM sie zeigt).
-std::optional<QString> FeldNachRegel(const Fall& f, const OrakelDatei& d)
+// Was ein Feld (Kennung eines Glieds) nach der Regel zeigt: mehrere Werte
+// mit " / " dazwischen, das Jahr eines v2.4-Tags aus TDRC. nullopt für die
+// Adresse (bei zwei Frames des Felds sagt die Regel nicht, welcher).
+std::optional<QString> FeldNachRegel(const QByteArray& kennung, const OrakelDatei& d)
 {
-    if (!f.glied || f.kennung == "WXXX")
+    if (kennung == "WXXX")
         return std::nullopt;
-    QList<OrakelFrame> frames = FeldFrames(f, d);
-    if (f.kennung == "TYER" && d.version == 4)
+    QList<OrakelFrame> frames = FeldFrames(kennung, d);
+    if (kennung == "TYER" && d.version == 4)
         for (const OrakelFrame& r : d.roh)
             if (r.id == u"TDRC")
                 return r.t.left(4);
@@ -370,19 +390,55 @@ bool AdressenGeändert(const QList<OrakelFrame>& alt, const QList<OrakelFrame>& 
     return false;
 }
 
+// Ob ein Frame des Felds im erzeugten Tag gepackt steht (beim Jahr eines
+// v2.4-Tags TDRC).
+bool FeldGepackt(const Fall& f, const QByteArray& kennung)
+{
+    const QByteArray id = kennung == "TYER" && f.tag.version == 4 ? QByteArray("TDRC") : kennung;
+    return std::any_of(f.tag.frames.begin(), f.tag.frames.end(), [&](const erzeugt::Frame& r) {
+        const bool desFelds = id == "COMM" ? r.beschreibung.isEmpty()
+            : id == "WXXX"                 ? r.beschreibung.isEmpty() || r.beschreibung == u"eng"
+            : id == "POPM"                 ? r.beschreibung == u"email"
+                                           : true;
+        return r.id == id && r.komprimiert && desFelds;
+    });
+}
+
+// Vor dem Ändern zeigte der Editor jedes Feld, wie mutagen es nach der Regel
+// liest: die Adresse aus einem ihrer Frames, die Bewertung aus dem eigenen
+// POPM (0 heißt keine), wenn es einen gibt.
+QStringList FelderVorDemÄndern(const Fall& f, const OrakelDatei& vorher)
+{
+    QStringList fehler;
+    const auto melden = [&](const QByteArray& kennung, const QString& gezeigt, const QString& regel) {
+        fehler << QStringLiteral("Feld %1%2 vor dem Ändern: unser Leser zeigte '%3', nach der Regel %4")
+                      .arg(QString::fromLatin1(kennung), FeldGepackt(f, kennung) ? " (gepackt)" : "", gezeigt, regel);
+    };
+    for (const Id3v2Zuordnung& g : Id3v2Glieder()) {
+        const QString gezeigt = f.geladen.*g.glied;
+        if (const std::optional<QString> regel = FeldNachRegel(g.kennung, vorher)) {
+            if (*regel != gezeigt)
+                melden(g.kennung, gezeigt, "'" + *regel + "'");
+            continue;
+        }
+        const QList<OrakelFrame> adressen = FeldFrames(g.kennung, vorher);
+        if (adressen.isEmpty()
+                ? !gezeigt.isEmpty()
+                : std::none_of(adressen.begin(), adressen.end(), [&](const OrakelFrame& r) { return r.t == gezeigt; }))
+            melden(g.kennung, gezeigt, "eine von " + AdressenText(adressen));
+    }
+    const QList<OrakelFrame> eigene = FeldFrames("POPM", vorher);
+    const int bewertung = f.geladen.Tag_ID3v2_Qualität;
+    if (!eigene.isEmpty() && bewertung != (eigene.last().bewertung == 0 ? ohneBewertung : eigene.last().bewertung))
+        melden("POPM", QString::number(bewertung), QString::number(eigene.last().bewertung));
+    return fehler;
+}
+
 QStringList FeldZurückgelesen(const Fall& f, const OrakelDatei& vorher, const OrakelDatei& nachher)
 {
     QStringList fehler;
-    // Vorher zeigte der Editor, was die Regel sagt.
-    if (const std::optional<QString> regel = FeldNachRegel(f, vorher); regel && *regel != f.alt)
-        fehler << QStringLiteral("vor dem Ändern zeigte unser Leser '%1', nach der Regel '%2'").arg(f.alt, *regel);
+    // Was der Editor vorher zeigte, prüft FelderVorDemÄndern.
     const QList<OrakelFrame> alteFrames = FeldFrames(f, vorher), neueFrames = FeldFrames(f, nachher);
-    if (f.kennung == "WXXX"
-        && !std::any_of(alteFrames.begin(), alteFrames.end(), [&](const OrakelFrame& r) { return r.t == f.alt; })
-        && !(alteFrames.isEmpty() && f.alt.isEmpty()))
-        fehler << QStringLiteral(
-            "vor dem Ändern zeigte unser Leser '%1', keine Adresse ohne Beschreibung oder mit 'eng'")
-                      .arg(f.alt);
     // Ein geänderter Kommentar behält Beschreibung und Sprache seines Frames.
     if (f.kennung == "COMM" && !f.neu.isEmpty() && !alteFrames.isEmpty() && !neueFrames.isEmpty()
         && (alteFrames.last().desc != neueFrames.last().desc || alteFrames.last().lang != neueFrames.last().lang))
@@ -473,6 +529,7 @@ QStringList Prüfen(const Fall& f, const QJsonObject& antwort)
     fehler << AnsichtEnthalten(nachher, vorher, erlaubt, gemeldet,
         QStringLiteral("Frame %1 steht neu oder anders im gespeicherten Tag: %2; vorher %3"));
 
+    fehler << FelderVorDemÄndern(f, vorher);
     for (const QString& zeile : FeldZurückgelesen(f, vorher, nachher))
         fehler << QStringLiteral("Feld %1 nicht zurückgelesen: %2").arg(QString::fromLatin1(f.kennung), zeile);
 
@@ -507,18 +564,29 @@ private slots:
         QString fehler;
         antwort = orakel::Befragen(python, pfade, fehler);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+
+        // Die Fälle gehen die Wege, für die es sie gibt: ein Feld aus einem
+        // gepackten Frame geändert und geleert in beiden Versionen, das Jahr
+        // aus einem gepackten TDRC geändert.
+        QStringList wege;
+        for (const auto& f : fälle)
+            if (FeldGepackt(*f, f->kennung))
+                wege << QStringLiteral("v2.%1 %2").arg(f->tag.version).arg(f->geleert() ? "geleert" : "geändert")
+                     << QStringLiteral("v2.%1 %2").arg(f->tag.version).arg(QString::fromLatin1(f->kennung));
+        for (const char* weg : { "v2.3 geändert", "v2.3 geleert", "v2.4 geändert", "v2.4 geleert", "v2.4 TYER" })
+            QVERIFY2(wege.contains(QString::fromUtf8(weg)), weg);
     }
 
     void eigenschaften_data()
     {
         QTest::addColumn<int>("nummer");
         for (const auto& f : fälle)
-            QTest::newRow(qPrintable(QStringLiteral("Fall %1, v2.%2, %3 %4")
-                                         .arg(f->nummer, 3, 10, QLatin1Char('0'))
-                                         .arg(f->tag.version)
-                                         .arg(QString::fromLatin1(f->kennung),
-                                             f->glied ? (f->neu.isEmpty() ? "geleert" : "geändert")
-                                                      : (f->neuBewertung == ohneBewertung ? "geleert" : "geändert"))))
+            QTest::newRow(
+                qPrintable(QStringLiteral("Fall %1, v2.%2, %3%4 %5")
+                               .arg(f->nummer, 3, 10, QLatin1Char('0'))
+                               .arg(f->tag.version)
+                               .arg(QString::fromLatin1(f->kennung), FeldGepackt(*f, f->kennung) ? " gepackt" : "",
+                                   f->geleert() ? "geleert" : "geändert")))
                 << f->nummer;
     }
     void eigenschaften()
