@@ -261,130 +261,223 @@ qsizetype GliedStelle(IndexText IndexEintrag::*glied)
     return -1;
 }
 
-// Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
-// vor dem aktuellen Frame. Ein späterer Frame derselben Kennung ersetzt einen
-// früheren; Kommentar und Adresse nehmen nur Frames ihres Felds
-// (Id3v2FrameDesFelds), bei der Bewertung geht der eigene POPM denen anderer
-// Besitzer vor. Die Frames ohne eigenes Feld (auch Kommentare und Adressen
-// anderer Programme): mit Lesen wachsen sie in rest, einem QString mit Vorrat
-// (der Eintrag hält nur genau passende Texte, und Frame für Frame dort
-// angehängt hieße jedes Mal alles kopieren); sonst wird ihr Inhalt
-// übersprungen, und Vermerken lässt in rest nur ein Leerzeichen. Mit rohdaten
-// kommen alle Frames dorthin, jeder mit dem Glied, zu dessen Feld er gehört.
-void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
-    QString& datum, QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten)
-{
-    const bool roh = modus == RohFrames::Lesen || rohdaten;
+// Was der Gang über die Frames von Frame zu Frame trägt: wie die Frames
+// gebaut sind, wohin ihre Werte gehen und aus welchem Frame jedes Feld kam.
+struct FrameGang {
+    const FrameBytes& frames;
+    const int version;
+    const bool tagUnsynchron;
+    const RohFrames modus;
+    Id3v2Rohdaten* const rohdaten;
+    IndexEintrag& eintrag;
+    QString& datum;
+    QString& rest;
     const bool v22 = version == 2;
+    const bool roh = modus == RohFrames::Lesen || rohdaten;
     const qsizetype kopfLänge = v22 ? 6 : 10;
     const qsizetype kennungLänge = v22 ? 3 : 4;
     // Je Glied (und zuletzt für POPM) der Frame in rohdaten, aus dem es kam.
-    std::array<qsizetype, std::size(zuordnungV23) + 1> quelle;
-    quelle.fill(-1);
-    const qsizetype bewertungStelle = qsizetype(std::size(zuordnungV23));
+    static constexpr qsizetype bewertungStelle = qsizetype(std::size(zuordnungV23));
+    std::array<qsizetype, bewertungStelle + 1> quelle = [] {
+        std::array<qsizetype, bewertungStelle + 1> keine;
+        keine.fill(-1);
+        return keine;
+    }();
     bool eigeneBewertung = false;
-    qint64 pos = 0;
-    while (frames.größe() - pos > kopfLänge) {
-        const QByteArray vorlauf = frames.lesen(pos, kopfVorlauf);
-        if (vorlauf.size() < kopfLänge || vorlauf.startsWith("3DI"))
-            break;
-        const QByteArrayView kopf = QByteArrayView(vorlauf).first(kopfLänge);
-        const QByteArrayView kennung = kopf.first(kennungLänge);
-        IndexText IndexEintrag::*art = v22 ? GliedZu(zuordnungV22, kennung) : GliedZu(zuordnungV23, kennung);
-        const bool popm = !v22 && kennung == "POPM";
-        if (!art && !popm && kennung.count(kennung[0]) == kennungLänge) {
-            eintrag.Tag_ID3v2_PaddingPosition = a; // Padding, meist Nullbytes
-            break;
-        }
-        qint32 größe = 0;
-        if (!Mp3TAGLesenV2GrößeLesen(kopf.sliced(kennungLänge, v22 ? 3 : 4), größe, version != 4))
-            break;
-        // Ein Frame, der über das Tag hinausreicht, ist beschädigt: hier endet das Lesen.
-        if (größe > frames.größe() - pos - kopfLänge)
-            break;
-        const quint8 formatFlags = v22 ? 0 : Byte(kopf, 9);
-        const bool datumFrame = !v22 && kennung == "TDRC";
-        const bool buchstabe = Byte(kennung, 0) >= 'A' && Byte(kennung, 0) <= 'z';
-        const bool aufbewahrt = !art && !popm && buchstabe;
-        const bool inhaltNötig
-            = art || popm || datumFrame || (roh && aufbewahrt && !v22) || (rohdaten && buchstabe);
-        const QByteArray inhalt = !inhaltNötig   ? QByteArray()
-            : kopfLänge + größe <= vorlauf.size() ? vorlauf.mid(kopfLänge, größe)
-                                                  : frames.lesen(pos + kopfLänge, größe);
-        if (inhalt.size() < (inhaltNötig ? größe : 0))
-            break; // Lesefehler: der Aufrufer meldet ihn
-        Id3v2Frame* frame = nullptr;
-        qsizetype nummer = -1;
-        if (rohdaten && buchstabe) {
-            rohdaten->frames.append(Id3v2Frame { kopf.toByteArray(), inhalt, nullptr, false, {} });
-            nummer = rohdaten->frames.size() - 1;
-            frame = &rohdaten->frames[nummer];
-            frame->art = art;
-        }
+};
 
-        if (datumFrame) {
-            // Das Aufnahmedatum eines v2.4-Tags trägt das Jahr, wenn TYER fehlt.
-            if (const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron))
-                datum = FrameText(kennung, *daten);
-        }
-        bool desFelds = false;
-        if (art || popm) {
-            const std::optional<QByteArray> daten = FrameInhalt(inhalt, version, formatFlags, tagUnsynchron);
-            // Ein Frame, den der Leser nicht lesen kann, ist trotzdem da: bei
-            // einem Textfeld gehört er zu dessen Feld. Ob ein Kommentar oder
-            // eine Adresse zum Feld gehört, sagt erst die Beschreibung.
-            desFelds = art && (daten ? Id3v2FrameDesFelds(kennung, *daten) : !Id3v2FrameMitBeschreibung(art));
-            if (frame) {
-                frame->unlesbar = !daten;
-                if (daten)
-                    frame->daten = *daten;
-                if (desFelds)
-                    frame->glied = art;
-            }
-            if (popm && daten) {
-                // E-Mail, Endzeichen, Bewertung, Zähler
-                const qsizetype null = daten->indexOf('\0');
-                const bool eigen = Id3v2EigeneBewertung(*daten);
-                if (null >= 0 && null + 1 < daten->size() && (eigen || !eigeneBewertung)) {
-                    // 0 heißt nach dem Standard "unbekannt", bei jedem Besitzer:
-                    // keine Bewertung. So löscht der eigene POPM eine Bewertung.
-                    const quint8 bewertung = Byte(*daten, null + 1);
-                    eintrag.Tag_ID3v2_Qualität = bewertung == 0 ? keineBewertung : bewertung;
-                    eigeneBewertung = eigen;
-                    quelle[bewertungStelle] = nummer;
-                }
-            } else if (desFelds && daten) {
-                if (art == &IndexEintrag::Tag_ID3v2_PCNT) {
-                    if (std::optional<QString> zähler = ZählerLesen(*daten)) {
-                        eintrag.Tag_ID3v2_PCNT = std::move(*zähler);
-                        quelle[GliedStelle(art)] = nummer;
-                    }
-                } else {
-                    eintrag.*art = FrameText(kennung, *daten);
-                    quelle[GliedStelle(art)] = nummer;
-                }
-            }
-        }
-        if ((aufbewahrt || (art && !desFelds)) && !rohdaten) {
-            if (modus == RohFrames::Vermerken || (v22 && roh))
-                rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
-            else if (roh)
-                rest += RohText(kopf) + RohText(inhalt);
-        }
-        a += qint32(kopfLänge + größe);
-        pos += kopfLänge + größe;
-    }
-    if (!rohdaten)
+// Der Frame, an dem der Gang steht.
+struct AktuellerFrame {
+    QByteArray vorlauf; // der Kopf und was im selben Lesen dahinter kam
+    QByteArrayView kopf;
+    QByteArrayView kennung;
+    IndexText IndexEintrag::*art = nullptr;
+    bool popm = false;
+    qint32 größe = 0;
+    quint8 formatFlags = 0;
+    bool datumFrame = false;
+    bool buchstabe = false;
+    bool aufbewahrt = false; // ohne eigenes Feld, aber zurückschreibbar
+    QByteArray inhalt; // leer, wenn ihn niemand braucht
+    Id3v2Frame* rohFrame = nullptr;
+    qsizetype nummer = -1; // seine Stelle in rohdaten
+    bool desFelds = false;
+};
+
+// Der Kopf des Frames ab pos; false am Fuß oder am Ende der Bytes.
+bool FrameKopfLesen(const FrameGang& g, qint64 pos, AktuellerFrame& f)
+{
+    f.vorlauf = g.frames.lesen(pos, kopfVorlauf);
+    if (f.vorlauf.size() < g.kopfLänge || f.vorlauf.startsWith("3DI"))
+        return false;
+    f.kopf = QByteArrayView(f.vorlauf).first(g.kopfLänge);
+    f.kennung = f.kopf.first(g.kennungLänge);
+    f.art = g.v22 ? GliedZu(zuordnungV22, f.kennung) : GliedZu(zuordnungV23, f.kennung);
+    f.popm = !g.v22 && f.kennung == "POPM";
+    return true;
+}
+
+// Eine Kennung aus lauter gleichen Zeichen ist Padding, meist Nullbytes.
+bool IstPadding(const FrameGang& g, const AktuellerFrame& f)
+{
+    return !f.art && !f.popm && f.kennung.count(f.kennung[0]) == g.kennungLänge;
+}
+
+bool FrameGrößeLesen(const FrameGang& g, qint64 pos, AktuellerFrame& f)
+{
+    if (!Mp3TAGLesenV2GrößeLesen(f.kopf.sliced(g.kennungLänge, g.v22 ? 3 : 4), f.größe, g.version != 4))
+        return false;
+    // Ein Frame, der über das Tag hinausreicht, ist beschädigt: hier endet das Lesen.
+    return f.größe <= g.frames.größe() - pos - g.kopfLänge;
+}
+
+// Der Inhalt nur, wo er ausgewertet oder aufbewahrt wird: von einem Frame,
+// den niemand braucht (ein Bild), bleibt es beim Kopf. false nach einem
+// Lesefehler: der Aufrufer meldet ihn.
+bool FrameInhaltHolen(const FrameGang& g, qint64 pos, AktuellerFrame& f)
+{
+    f.formatFlags = g.v22 ? 0 : Byte(f.kopf, 9);
+    f.datumFrame = !g.v22 && f.kennung == "TDRC";
+    f.buchstabe = Byte(f.kennung, 0) >= 'A' && Byte(f.kennung, 0) <= 'z';
+    f.aufbewahrt = !f.art && !f.popm && f.buchstabe;
+    const bool nötig
+        = f.art || f.popm || f.datumFrame || (g.roh && f.aufbewahrt && !g.v22) || (g.rohdaten && f.buchstabe);
+    if (!nötig)
+        return true;
+    f.inhalt = g.kopfLänge + f.größe <= f.vorlauf.size() ? f.vorlauf.mid(g.kopfLänge, f.größe)
+                                                         : g.frames.lesen(pos + g.kopfLänge, f.größe);
+    return f.inhalt.size() >= f.größe;
+}
+
+// Mit rohdaten kommt jeder Frame dorthin, dessen Kennung mit einem Buchstaben beginnt.
+void RohesFrameAufnehmen(FrameGang& g, AktuellerFrame& f)
+{
+    if (!g.rohdaten || !f.buchstabe)
         return;
-    for (qsizetype stelle = 0; stelle < qsizetype(quelle.size()); ++stelle) {
-        if (quelle[stelle] < 0)
+    g.rohdaten->frames.append(Id3v2Frame { f.kopf.toByteArray(), f.inhalt, nullptr, false, {} });
+    f.nummer = g.rohdaten->frames.size() - 1;
+    f.rohFrame = &g.rohdaten->frames[f.nummer];
+    f.rohFrame->art = f.art;
+}
+
+// Das Aufnahmedatum eines v2.4-Tags trägt das Jahr, wenn TYER fehlt.
+void DatumLesen(FrameGang& g, const AktuellerFrame& f)
+{
+    if (const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron))
+        g.datum = FrameText(f.kennung, *daten);
+}
+
+// E-Mail, Endzeichen, Bewertung, Zähler. Der eigene POPM geht denen anderer
+// Besitzer vor.
+void BewertungLesen(FrameGang& g, const AktuellerFrame& f, const QByteArray& daten)
+{
+    const qsizetype null = daten.indexOf('\0');
+    const bool eigen = Id3v2EigeneBewertung(daten);
+    if (null >= 0 && null + 1 < daten.size() && (eigen || !g.eigeneBewertung)) {
+        // 0 heißt nach dem Standard "unbekannt", bei jedem Besitzer:
+        // keine Bewertung. So löscht der eigene POPM eine Bewertung.
+        const quint8 bewertung = Byte(daten, null + 1);
+        g.eintrag.Tag_ID3v2_Qualität = bewertung == 0 ? keineBewertung : bewertung;
+        g.eigeneBewertung = eigen;
+        g.quelle[FrameGang::bewertungStelle] = f.nummer;
+    }
+}
+
+// Ein späterer Frame derselben Kennung ersetzt einen früheren.
+void FeldwertLesen(FrameGang& g, const AktuellerFrame& f, const QByteArray& daten)
+{
+    if (f.art == &IndexEintrag::Tag_ID3v2_PCNT) {
+        if (std::optional<QString> zähler = ZählerLesen(daten)) {
+            g.eintrag.Tag_ID3v2_PCNT = std::move(*zähler);
+            g.quelle[GliedStelle(f.art)] = f.nummer;
+        }
+    } else {
+        g.eintrag.*f.art = FrameText(f.kennung, daten);
+        g.quelle[GliedStelle(f.art)] = f.nummer;
+    }
+}
+
+// Ein Frame mit eigenem Feld oder der POPM: sein Wert geht in den Eintrag,
+// wenn er zum Feld gehört; Kommentar und Adresse nehmen nur Frames ihres
+// Felds (Id3v2FrameDesFelds).
+void FeldLesen(FrameGang& g, AktuellerFrame& f)
+{
+    const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron);
+    // Ein Frame, den der Leser nicht lesen kann, ist trotzdem da: bei
+    // einem Textfeld gehört er zu dessen Feld. Ob ein Kommentar oder
+    // eine Adresse zum Feld gehört, sagt erst die Beschreibung.
+    f.desFelds = f.art && (daten ? Id3v2FrameDesFelds(f.kennung, *daten) : !Id3v2FrameMitBeschreibung(f.art));
+    if (f.rohFrame) {
+        f.rohFrame->unlesbar = !daten;
+        if (daten)
+            f.rohFrame->daten = *daten;
+        if (f.desFelds)
+            f.rohFrame->glied = f.art;
+    }
+    if (f.popm && daten)
+        BewertungLesen(g, f, *daten);
+    else if (f.desFelds && daten)
+        FeldwertLesen(g, f, *daten);
+}
+
+// Die Frames ohne eigenes Feld (auch Kommentare und Adressen anderer
+// Programme): mit Lesen wachsen sie in rest, einem QString mit Vorrat (der
+// Eintrag hält nur genau passende Texte, und Frame für Frame dort angehängt
+// hieße jedes Mal alles kopieren); sonst wird ihr Inhalt übersprungen, und
+// Vermerken lässt in rest nur ein Leerzeichen. Mit rohdaten sind sie schon dort.
+void RestAnhängen(FrameGang& g, const AktuellerFrame& f)
+{
+    if (!(f.aufbewahrt || (f.art && !f.desFelds)) || g.rohdaten)
+        return;
+    if (g.modus == RohFrames::Vermerken || (g.v22 && g.roh))
+        g.rest = QStringLiteral(" "); // nicht zurückschreibbar, nur vermerkt
+    else if (g.roh)
+        g.rest += RohText(f.kopf) + RohText(f.inhalt);
+}
+
+// Jeder Frame in rohdaten, dessen Wert im Eintrag steht, weiß es.
+void GezeigteFramesMarkieren(FrameGang& g)
+{
+    for (qsizetype stelle = 0; stelle < qsizetype(g.quelle.size()); ++stelle) {
+        if (g.quelle[stelle] < 0)
             continue;
-        Id3v2Frame& frame = rohdaten->frames[quelle[stelle]];
-        if (stelle == bewertungStelle)
+        Id3v2Frame& frame = g.rohdaten->frames[g.quelle[stelle]];
+        if (stelle == FrameGang::bewertungStelle)
             frame.bewertung = true;
         else
             frame.gezeigt = true;
     }
+}
+
+// Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
+// vor dem aktuellen Frame. Mit rohdaten kommen alle Frames dorthin, jeder mit
+// dem Glied, zu dessen Feld er gehört; sonst die ohne eigenes Feld nach rest.
+void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
+    QString& datum, QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten)
+{
+    FrameGang g { frames, version, tagUnsynchron, modus, rohdaten, eintrag, datum, rest };
+    qint64 pos = 0;
+    while (frames.größe() - pos > g.kopfLänge) {
+        AktuellerFrame f;
+        if (!FrameKopfLesen(g, pos, f))
+            break;
+        if (IstPadding(g, f)) {
+            eintrag.Tag_ID3v2_PaddingPosition = a;
+            break;
+        }
+        if (!FrameGrößeLesen(g, pos, f) || !FrameInhaltHolen(g, pos, f))
+            break;
+        RohesFrameAufnehmen(g, f);
+        if (f.datumFrame)
+            DatumLesen(g, f);
+        if (f.art || f.popm)
+            FeldLesen(g, f);
+        RestAnhängen(g, f);
+        a += qint32(g.kopfLänge + f.größe);
+        pos += g.kopfLänge + f.größe;
+    }
+    if (rohdaten)
+        GezeigteFramesMarkieren(g);
 }
 
 // Das erste "ID3" in bytes ab ab, 0-basiert; -1 ohne Treffer. Jedes "I"

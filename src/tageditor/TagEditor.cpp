@@ -311,6 +311,29 @@ struct TeilPlan {
     bool leer;
 };
 
+// Was die Schritte eines Speicherns teilen.
+struct Speichervorgang {
+    Programm& p;
+    TagEditorFenster& f;
+    const TagTeil teil;
+    const bool automatisch;
+    const qint32 e;
+    const QString pfad;
+    // Die Werte der Felder, die die Schreiber bekommen; je Teil, ob seine Felder leer sind.
+    IndexEintrag fenster {};
+    std::array<bool, 3> leer { false, false, false };
+    // Die Kennung des Mediums für das Zurücklesen; ohne sie fragt es selbst.
+    std::optional<QString> medium {};
+    QList<TeilPlan> plan {};
+    TagSchreibenMit mit {};
+    bool gescheitert = false;
+    std::array<bool, 3> geschrieben { false, false, false };
+    // Der Eintrag, den der letzte Schreiber aus der Datei las, wie er sie ließ.
+    std::optional<IndexEintrag> nachher {};
+    // Ob die Datei beim Zurücklesen da war.
+    bool vorhanden = true;
+};
+
 bool TeilGewählt(TagTeil gewählt, TagTeil teil)
 {
     return gewählt == TagTeil::Alle || gewählt == teil;
@@ -326,6 +349,13 @@ QString RückleseMaske(TagTeil teil)
     case TagTeil::ID3v2: return QStringLiteral("0110");
     case TagTeil::Lyrics3: return QStringLiteral("0011");
     }
+    return QStringLiteral("1111");
+}
+
+// Zurückgelesen werden alle Teile: der Eintrag gleicht danach einem frischen
+// Lesen der Datei, auch in den Teilen, die nicht gespeichert wurden.
+QString AlleTeile()
+{
     return QStringLiteral("1111");
 }
 
@@ -358,6 +388,97 @@ QList<IndexText IndexEintrag::*> ID3v2Hinweise(const Programm& p, const IndexEin
     if (geladen.Tag_ID3v2_COMM.isEmpty() && TextGleich(e.Tag_ID3v2_COMM, ID3v2KommentarHinweis(p)))
         hinweise << &IndexEintrag::Tag_ID3v2_COMM;
     return hinweise;
+}
+
+// Die Felder gehen in eine Kopie, die die Schreiber bekommen; die
+// Arbeitskopie bleibt, wie die Datei sie hatte, bis sie zurückgelesen wird.
+void FelderInKopieNehmen(Speichervorgang& s)
+{
+    s.fenster = s.p.tagEditor.TagEditorEintrag;
+    s.leer[0] = !ID3v1FelderÜbernehmen(s.f, s.fenster);
+    s.leer[1] = !ID3v2FelderÜbernehmen(s.p, s.f, s.fenster);
+    s.leer[2] = !LyricsFeldÜbernehmen(s.f, s.fenster);
+}
+
+// In eine Datei, deren Endung keine MPEG-Datei nennt, wird nur nach Rückfrage gespeichert.
+bool DateitypBestätigt(Speichervorgang& s)
+{
+    if (DateitypPrüfen(s.p, s.pfad, -1, 0, 0, 0) == -1)
+        return true;
+    const Antwort a = s.p.ui.Meldung(
+        QStringLiteral("Sie sollten TAGs nur in Dateien des Typs 'MPEG Audio/AAC' speichern.\n"
+                       "Der Datei-Typ konnte anhand der Dateiendung nicht als passend erkannt werden.\n\n"
+                       "Möchten Sie trotzdem speichern (nicht empfohlen)?"),
+        MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2);
+    return a == Antwort::Ja;
+}
+
+// Ist die Datei nicht zu erreichen, wird nichts geschrieben und nichts
+// zurückgelesen: der Eintrag im Index bleibt, wie er ist. Das Ergebnis des
+// Speicherns dann; nullopt, wenn die Datei da ist.
+std::optional<TeilSpeichernErgebnis> DateiUnerreichbar(Speichervorgang& s)
+{
+    s.p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
+    std::optional<bool> ohneFrage;
+    switch (DateiNichtVerfügbarPrüfen(s.p, s.e, false, &ohneFrage)) {
+    case NichtVerfügbarAntwort::Weiter: break;
+    case NichtVerfügbarAntwort::Abbrechen: return TeilSpeichernErgebnis::Abgebrochen;
+    default: return TeilSpeichernErgebnis::Übergangen;
+    }
+    // Die Prüfung hat eben das Medium im Laufwerk der Datei gelesen; das
+    // Zurücklesen nimmt seine Kennung, statt sie noch einmal zu fragen. Nach
+    // einer Frage (ein Medium wurde eingelegt) fragt es selbst.
+    s.medium = ohneFrage ? std::optional<QString>(s.p.wechselmedien.LetzteMediumKennung) : std::nullopt;
+    return std::nullopt;
+}
+
+void TeilePlanen(Speichervorgang& s)
+{
+    const IndexEintrag& arbeit = s.p.tagEditor.TagEditorEintrag;
+    for (const TeilPlan t : { TeilPlan { TagTeil::ID3v1, 0, s.leer[0] }, TeilPlan { TagTeil::ID3v2, 1, s.leer[1] },
+             TeilPlan { TagTeil::Lyrics3, 2, s.leer[2] } }) {
+        // Automatisch wird ein leerer Teil nur in eine Datei geschrieben, die ihn schon hat.
+        if (TeilGewählt(s.teil, t.teil) && !(s.automatisch && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1))
+            s.plan << t;
+    }
+}
+
+// Ein abgebrochenes Speichern der Datei wird einmal für alle Teile
+// nachgeholt; bleibt es offen, schreibt keiner.
+void AbgebrochenesSpeichernNachholen(Speichervorgang& s)
+{
+    if (s.plan.isEmpty())
+        return;
+    QString meldung;
+    s.mit.nachgeholt = OffenesSchreibenNachholen(s.p, s.pfad, meldung);
+    if (s.mit.nachgeholt)
+        return;
+    s.p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+    s.gescheitert = true;
+    s.plan.clear();
+}
+
+// Zurückgelesen wird in den Eintrag, wie er geladen war: ein Teil, der
+// nicht gespeichert wurde, kommt nicht aus den Feldern in den Eintrag,
+// sondern bleibt, wie die Datei ihn hat. Ein geschriebener Teil hat die
+// Werte der Felder, bis die Datei sie liefert (ein Leser, der ihn nicht
+// liest, bekommt sie so vom Schreiben).
+IndexEintrag Lesebasis(const Speichervorgang& s, const std::array<bool, 3>& teile)
+{
+    IndexEintrag basis = s.p.tagEditor.TagEditorGeladen;
+    if (teile[0])
+        ID3v1FelderÜbernehmen(s.f, basis);
+    if (teile[1])
+        ID3v2FelderÜbernehmen(s.p, s.f, basis);
+    if (teile[2])
+        LyricsFeldÜbernehmen(s.f, basis);
+    for (size_t k = 0; k < 3; ++k)
+        if (teile[k])
+            basis.TAG_Gelesen[k] = 1;
+    for (int k = 1; k <= 3; ++k)
+        if (s.p.index.IndexEintrag[s.e].TAG_Gelesen[k - 1] == 2)
+            TagDatenLeeren(basis, k);
+    return basis;
 }
 
 // Schreibt einen Teil aus eintrag (den Werten der Felder) mit seinem
@@ -399,149 +520,102 @@ bool TeilSchreiben(
     return geschrieben;
 }
 
+// Der Eintrag aus der Datei, wie der letzte Schreiber sie ließ; sein Teil gilt
+// dabei schon als geschrieben.
+void VomSchreiberLesen(Speichervorgang& s, const TeilPlan& t, Bytequelle& quelle, const DateiStand& stand)
+{
+    std::array<bool, 3> teile = s.geschrieben;
+    teile[size_t(t.zustand)] = true;
+    s.nachher = GeschriebenesLesen(s.p, s.pfad, quelle, stand, Lesebasis(s, teile), AlleTeile(), s.medium);
+}
+
+// Der letzte Schreiber reicht die Datei, wie er sie ließ: aus ihr kommt
+// der Eintrag, ohne sie noch einmal zu öffnen. Scheitert er, wird gelesen.
+void TeileSchreiben(Speichervorgang& s)
+{
+    for (qsizetype i = 0; i < s.plan.size(); ++i) {
+        const TeilPlan t = s.plan[i];
+        s.mit.nachlesen = nullptr;
+        if (i == s.plan.size() - 1)
+            s.mit.nachlesen
+                = [&s, t](Bytequelle& quelle, const DateiStand& stand) { VomSchreiberLesen(s, t, quelle, stand); };
+        if (TeilSchreiben(s.p, s.f, t.teil, s.fenster, s.mit)) {
+            s.geschrieben[size_t(t.zustand)] = true;
+            s.p.index.IndexGeändert = true;
+            s.f.TagSpeichernErfolg = true;
+        } else {
+            // Auch wenn er nach dem Nachlesen scheiterte (beim Schließen): dann wird gelesen.
+            s.gescheitert = true;
+            s.nachher.reset();
+        }
+    }
+}
+
+TeilSpeichernErgebnis SpeicherErgebnis(const Speichervorgang& s)
+{
+    return s.gescheitert         ? TeilSpeichernErgebnis::Gescheitert
+        : s.f.TagSpeichernErfolg ? TeilSpeichernErgebnis::Geschrieben
+                                 : TeilSpeichernErgebnis::Übergangen;
+}
+
+void Zurücklesen(Speichervorgang& s)
+{
+    IndexEintrag& arbeit = s.p.tagEditor.TagEditorEintrag;
+    if (s.nachher)
+        arbeit = std::move(*s.nachher);
+    else
+        arbeit = DateiNachlesen(s.p, s.pfad, Lesebasis(s, s.geschrieben), AlleTeile(), s.medium, s.vorhanden);
+    arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
+}
+
+// Die Seiten der gespeicherten Teile zeigen die Datei; die übrigen
+// behalten, was in ihren Feldern steht, und als geladen gilt für sie, was
+// der Benutzer vor sich hatte, als er sie zu ändern begann.
+void SeitenNachziehen(Speichervorgang& s)
+{
+    TagEditorZustand& editor = s.p.tagEditor;
+    const QString maske = RückleseMaske(s.teil);
+    IndexEintrag anzeige = editor.TagEditorEintrag;
+    FelderAußerhalbÜbernehmen(anzeige, s.fenster, maske);
+    GeschriebenesZeigen(s.p, s.f, anzeige, s.pfad, maske, s.vorhanden);
+    IndexEintrag geladen = editor.TagEditorEintrag;
+    FelderAußerhalbÜbernehmen(geladen, editor.TagEditorGeladen, maske);
+    editor.TagEditorGeladen = geladen;
+}
+
+// Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
+// Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
+void IndexEintragNachziehen(Speichervorgang& s)
+{
+    if ((s.gescheitert && !s.f.TagSpeichernErfolg) || !s.vorhanden)
+        return;
+    IndexEintrag& eintrag = s.p.index.IndexEintrag[s.e];
+    eintrag = GelesenesInIndexEintrag(eintrag, s.p.tagEditor.TagEditorEintrag);
+    s.p.index.IndexGeändert = true;
+    ZeileNachziehen(s.p, s.e);
+}
+
 } // namespace
 
 TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch)
 {
     const LaufwerkeEinmalLesen laufwerke(p);
     f.TagSpeichernErfolg = false;
-    TagEditorZustand& editor = p.tagEditor;
-    const qint32 e = TagEditorEintragsnummer(editor, editor.TagEditorPosition);
+    const qint32 e = TagEditorEintragsnummer(p.tagEditor, p.tagEditor.TagEditorPosition);
     if (!p.index.EintragGültig(e))
         return TeilSpeichernErgebnis::Übergangen;
-    const QString pfad = p.index.IndexPfade[e];
-    IndexEintrag& arbeit = editor.TagEditorEintrag;
-
-    // Die Felder gehen in eine Kopie, die die Schreiber bekommen; die
-    // Arbeitskopie bleibt, wie die Datei sie hatte, bis sie zurückgelesen wird.
-    IndexEintrag fenster = arbeit;
-    const bool leer1 = !ID3v1FelderÜbernehmen(f, fenster);
-    const bool leer2 = !ID3v2FelderÜbernehmen(p, f, fenster);
-    const bool leer3 = !LyricsFeldÜbernehmen(f, fenster);
-
-    if (DateitypPrüfen(p, pfad, -1, 0, 0, 0) != -1) {
-        const Antwort a = p.ui.Meldung(
-            QStringLiteral("Sie sollten TAGs nur in Dateien des Typs 'MPEG Audio/AAC' speichern.\n"
-                           "Der Datei-Typ konnte anhand der Dateiendung nicht als passend erkannt werden.\n\n"
-                           "Möchten Sie trotzdem speichern (nicht empfohlen)?"),
-            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2);
-        if (a != Antwort::Ja)
-            return TeilSpeichernErgebnis::Übergangen;
-    }
-
-    // Ist die Datei nicht zu erreichen, wird nichts geschrieben und nichts
-    // zurückgelesen: der Eintrag im Index bleibt, wie er ist.
-    p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
-    std::optional<bool> ohneFrage;
-    switch (DateiNichtVerfügbarPrüfen(p, e, false, &ohneFrage)) {
-    case NichtVerfügbarAntwort::Weiter: break;
-    case NichtVerfügbarAntwort::Abbrechen: return TeilSpeichernErgebnis::Abgebrochen;
-    default: return TeilSpeichernErgebnis::Übergangen;
-    }
-    // Die Prüfung hat eben das Medium im Laufwerk der Datei gelesen; das
-    // Zurücklesen nimmt seine Kennung, statt sie noch einmal zu fragen. Nach
-    // einer Frage (ein Medium wurde eingelegt) fragt es selbst.
-    const std::optional<QString> medium
-        = ohneFrage ? std::optional<QString>(p.wechselmedien.LetzteMediumKennung) : std::nullopt;
-
-    QList<TeilPlan> plan;
-    for (const TeilPlan t : { TeilPlan { TagTeil::ID3v1, 0, leer1 }, TeilPlan { TagTeil::ID3v2, 1, leer2 },
-             TeilPlan { TagTeil::Lyrics3, 2, leer3 } }) {
-        // Automatisch wird ein leerer Teil nur in eine Datei geschrieben, die ihn schon hat.
-        if (TeilGewählt(teil, t.teil) && !(automatisch && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1))
-            plan << t;
-    }
-    const auto datenLeeren = [&](IndexEintrag& eintrag) {
-        for (int k = 1; k <= 3; ++k)
-            if (p.index.IndexEintrag[e].TAG_Gelesen[k - 1] == 2)
-                TagDatenLeeren(eintrag, k);
-    };
-
-    // Ein abgebrochenes Speichern der Datei wird einmal für alle Teile
-    // nachgeholt; bleibt es offen, schreibt keiner.
-    bool gescheitert = false;
-    TagSchreibenMit mit;
-    if (!plan.isEmpty()) {
-        QString meldung;
-        mit.nachgeholt = OffenesSchreibenNachholen(p, pfad, meldung);
-        if (!mit.nachgeholt) {
-            p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
-            gescheitert = true;
-            plan.clear();
-        }
-    }
-    // Zurückgelesen wird in den Eintrag, wie er geladen war: ein Teil, der
-    // nicht gespeichert wurde, kommt nicht aus den Feldern in den Eintrag,
-    // sondern bleibt, wie die Datei ihn hat. Ein geschriebener Teil hat die
-    // Werte der Felder, bis die Datei sie liefert (ein Leser, der ihn nicht
-    // liest, bekommt sie so vom Schreiben).
-    std::array<bool, 3> geschrieben { false, false, false };
-    const auto lesebasis = [&](const std::array<bool, 3>& teile) {
-        IndexEintrag basis = editor.TagEditorGeladen;
-        if (teile[0])
-            ID3v1FelderÜbernehmen(f, basis);
-        if (teile[1])
-            ID3v2FelderÜbernehmen(p, f, basis);
-        if (teile[2])
-            LyricsFeldÜbernehmen(f, basis);
-        for (size_t k = 0; k < 3; ++k)
-            if (teile[k])
-                basis.TAG_Gelesen[k] = 1;
-        datenLeeren(basis);
-        return basis;
-    };
-    // Der letzte Schreiber reicht die Datei, wie er sie ließ: aus ihr kommt
-    // der Eintrag, ohne sie noch einmal zu öffnen. Scheitert er, wird gelesen.
-    // Gelesen werden alle Teile: der Eintrag gleicht danach einem frischen
-    // Lesen der Datei, auch in den Teilen, die nicht gespeichert wurden.
-    const QString alles = QStringLiteral("1111");
-    const QString maske = RückleseMaske(teil);
-    std::optional<IndexEintrag> nachher;
-    for (qsizetype i = 0; i < plan.size(); ++i) {
-        const TeilPlan t = plan[i];
-        mit.nachlesen = nullptr;
-        if (i == plan.size() - 1) {
-            mit.nachlesen = [&](Bytequelle& quelle, const DateiStand& stand) {
-                std::array<bool, 3> teile = geschrieben;
-                teile[size_t(t.zustand)] = true;
-                nachher = GeschriebenesLesen(p, pfad, quelle, stand, lesebasis(teile), alles, medium);
-            };
-        }
-        if (TeilSchreiben(p, f, t.teil, fenster, mit)) {
-            geschrieben[size_t(t.zustand)] = true;
-            p.index.IndexGeändert = true;
-            f.TagSpeichernErfolg = true;
-        } else {
-            // Auch wenn er nach dem Nachlesen scheiterte (beim Schließen): dann wird gelesen.
-            gescheitert = true;
-            nachher.reset();
-        }
-    }
-
-    const TeilSpeichernErgebnis ergebnis = gescheitert ? TeilSpeichernErgebnis::Gescheitert
-        : f.TagSpeichernErfolg                         ? TeilSpeichernErgebnis::Geschrieben
-                                                       : TeilSpeichernErgebnis::Übergangen;
-    bool vorhanden = true;
-    if (nachher)
-        arbeit = std::move(*nachher);
-    else
-        arbeit = DateiNachlesen(p, pfad, lesebasis(geschrieben), alles, medium, vorhanden);
-    arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
-    // Die Seiten der gespeicherten Teile zeigen die Datei; die übrigen
-    // behalten, was in ihren Feldern steht, und als geladen gilt für sie, was
-    // der Benutzer vor sich hatte, als er sie zu ändern begann.
-    IndexEintrag anzeige = arbeit;
-    FelderAußerhalbÜbernehmen(anzeige, fenster, maske);
-    GeschriebenesZeigen(p, f, anzeige, pfad, maske, vorhanden);
-    IndexEintrag geladen = arbeit;
-    FelderAußerhalbÜbernehmen(geladen, editor.TagEditorGeladen, maske);
-    editor.TagEditorGeladen = geladen;
-    // Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
-    // Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
-    if ((gescheitert && !f.TagSpeichernErfolg) || !vorhanden)
-        return ergebnis;
-    p.index.IndexEintrag[e] = GelesenesInIndexEintrag(p.index.IndexEintrag[e], arbeit);
-    p.index.IndexGeändert = true;
-    ZeileNachziehen(p, e);
+    Speichervorgang s { p, f, teil, automatisch, e, p.index.IndexPfade[e] };
+    FelderInKopieNehmen(s);
+    if (!DateitypBestätigt(s))
+        return TeilSpeichernErgebnis::Übergangen;
+    if (const std::optional<TeilSpeichernErgebnis> ende = DateiUnerreichbar(s))
+        return *ende;
+    TeilePlanen(s);
+    AbgebrochenesSpeichernNachholen(s);
+    TeileSchreiben(s);
+    const TeilSpeichernErgebnis ergebnis = SpeicherErgebnis(s);
+    Zurücklesen(s);
+    SeitenNachziehen(s);
+    IndexEintragNachziehen(s);
     return ergebnis;
 }

@@ -220,14 +220,21 @@ private slots:
         QCOMPARE(q.lesen(5000, 10), QByteArray());
     }
 
+    // Was vor dem Fehler schon gelesen war, bleibt nicht halb im Eintrag.
+    void lesefehlerImTagKommtInsProtokoll_data()
+    {
+        QTest::addColumn<QByteArray>("frames");  // der Fehler liegt ab Byte 8000
+        QTest::newRow("im Text eines Frames, den der Leser braucht")
+            << Text23("TPE1", "Ich") + Text23("TIT2", QByteArray(10000, 't'));
+        QTest::newRow("im Kopf eines Frames hinter einem übersprungenen Bild")
+            << Text23("TPE1", "Ich") + Frame23("APIC", QByteArray(10000, 'p')) + Text23("TIT2", "Titel");
+    }
     void lesefehlerImTagKommtInsProtokoll()
     {
+        QFETCH(QByteArray, frames);
         TestUmgebung u;
         u.p.protokoll.ProtokollStatus = 1;
-        // Der Fehler liegt im Text eines Frames, den der Leser braucht; was
-        // davor schon gelesen war, bleibt nicht halb im Eintrag.
-        DefektesGerät gerät(
-            Id3v2(3, Text23("TPE1", "Ich") + Text23("TIT2", QByteArray(10000, 't')), 20000), 8000);
+        DefektesGerät gerät(Id3v2(3, frames, 20000), 8000);
         Bytequelle q(gerät);
         IndexEintrag e;
         QVERIFY(!Mp3TAGLesenV2(u.p, q, e, 102400));

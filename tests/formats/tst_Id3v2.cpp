@@ -489,6 +489,30 @@ private slots:
         QCOMPARE(r.eintrag.Tag_ID3v2_TPE1, QString());
     }
 
+    // Was den Gang über die Frames vor dem Ende des Tags beendet: die Frames
+    // davor gelten, die dahinter werden nicht gelesen, Padding wird keins vermerkt.
+    void framesEndenVorzeitig_data()
+    {
+        QTest::addColumn<QByteArray>("stoerung");
+        QTest::newRow("Fuß mitten in den Frames") << QByteArray("3DI\x04", 4) + QByteArray(6, '\0');
+        // Eine 2.3-Größe ohne Syncsafe über 31 Bit lässt sich nicht lesen.
+        QTest::newRow("Framegröße über 31 Bit") << QByteArray("TALB") + GroßEndian(0x80000000u) + QByteArray(2, '\0');
+    }
+    void framesEndenVorzeitig()
+    {
+        QFETCH(QByteArray, stoerung);
+        const QByteArray frames
+            = Text23("TIT2", "Titel") + stoerung + Text23("TPE1", "Interpret") + Frame23("PRIV", "abc");
+        const Ergebnis r = Lesen(Id3v2(3, frames, 20));
+        QVERIFY(r.gelesen);
+        QCOMPARE(r.eintrag.TAG_Gelesen[1], quint8(1));
+        QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, QStringLiteral("Titel"));
+        QCOMPARE(r.eintrag.Tag_ID3v2_TALB, QString());
+        QCOMPARE(r.eintrag.Tag_ID3v2_TPE1, QString());
+        QCOMPARE(r.eintrag.Tag_ID3v2_Rest, QString());
+        QCOMPARE(r.eintrag.Tag_ID3v2_PaddingPosition, 0);
+    }
+
     void abgeschnittenesTagKommtInsProtokoll()
     {
         TestUmgebung u;

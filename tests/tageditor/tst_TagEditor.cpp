@@ -460,6 +460,39 @@ private slots:
         QCOMPARE(t.f.txtTitel, QStringLiteral("Neu"));
     }
 
+    // Ohne gültigen Eintrag an der Position (während ein Entferner die Datei
+    // umschreibt, steht sie auf 0) wird nichts gefragt, geschrieben oder gelesen.
+    void speichernOhneEintrag_data()
+    {
+        QTest::addColumn<qint32>("position");
+        QTest::addColumn<qint32>("eintrag");  // an Position 1
+        QTest::newRow("Position 0") << 0 << 1;
+        QTest::newRow("Eintrag nicht mehr im Index") << 1 << 7;
+    }
+    void speichernOhneEintrag()
+    {
+        QFETCH(qint32, position);
+        QFETCH(qint32, eintrag);
+        Editor t;
+        t.Datei("a.mp3", v2Tag + Audio(1));
+        t.Öffnen({ 1 });
+        const IndexEintrag index = t.u.p.index.IndexEintrag[1];
+        const IndexEintrag arbeit = t.u.p.tagEditor.TagEditorEintrag;
+        t.u.p.index.IndexGeändert = false;
+        t.u.p.tagEditor.TagEditorPosition = position;
+        t.u.p.tagEditor.TagEditorPositionen[1] = eintrag;
+        t.f.txtv2Titel = QStringLiteral("Neu");
+        t.f.TagSpeichernErfolg = true;
+        QCOMPARE(TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::Alle, false), TeilSpeichernErgebnis::Übergangen);
+        QVERIFY(!t.f.TagSpeichernErfolg);
+        QVERIFY(t.u.ui.meldungen.isEmpty());
+        QCOMPARE(Inhalt(t.pfade[0]), v2Tag + Audio(1));
+        QCOMPARE(t.u.p.index.IndexEintrag[1], index);
+        QCOMPARE(t.u.p.tagEditor.TagEditorEintrag, arbeit);
+        QVERIFY(!t.u.p.index.IndexGeändert);
+        QCOMPARE(t.f.txtv2Titel, QStringLiteral("Neu"));
+    }
+
     // Nach dem Speichern nennt der Eintrag das Medium, das jetzt im Laufwerk
     // liegt: auch wenn der Stick beim Speichern erst auf die Frage hin kam
     // oder ein anderer Stick unter demselben Platz steckt.
