@@ -170,8 +170,10 @@ QString FrameText(QByteArrayView kennung, QByteArrayView inhalt)
 
 // Der Abspielzähler (PCNT): eine Zahl aus mindestens vier Bytes, höchstwertiges
 // zuerst, als Dezimaltext. Ein Kodierungsbyte 0 mit nur Ziffern dahinter ist
-// die Textform, die frühere Versionen dieses Programms schrieben. nullopt für
-// einen Zähler, der keiner ist (zu kurz) oder über 64 Bits hinausgeht.
+// die Textform, die frühere Versionen dieses Programms schrieben; ein echter
+// Zähler sieht erst ab 3.158.064 (00 30 30 30) so aus, so oft spielt niemand
+// ein Lied. nullopt für einen Zähler, der keiner ist (zu kurz) oder über 64
+// Bits hinausgeht.
 std::optional<QString> ZählerLesen(QByteArrayView daten)
 {
     if (daten.size() >= 2 && daten[0] == '\0' && NurZiffern(daten.sliced(1)))
