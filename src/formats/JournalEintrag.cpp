@@ -292,18 +292,6 @@ QString FehlerText(const Fehler& f)
     return f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QLatin1Char(')');
 }
 
-QString Dateiart(mode_t modus, const QString& sonst)
-{
-    if (S_ISDIR(modus))
-        return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(modus))
-        return QStringLiteral("eine Pipe");
-    if (S_ISSOCK(modus))
-        return QStringLiteral("ein Socket");
-    if (S_ISCHR(modus) || S_ISBLK(modus))
-        return QStringLiteral("ein Gerät");
-    return sonst;
-}
 
 namespace {
 

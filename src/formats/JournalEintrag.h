@@ -136,9 +136,6 @@ Sperrausgang MediendateiSperren(int fd, Fehler& fehler);
 QByteArray OrdnerVon(const QByteArray& pfad);
 // "Beschreibung (Fehler N)".
 QString FehlerText(const Fehler& f);
-// Was unter einem Namen steht, wenn es keine Datei ist ("ein Ordner", "eine
-// Pipe" …); sonst, wenn es nichts davon ist.
-QString Dateiart(mode_t modus, const QString& sonst);
 
 // Stellt den alten Stand her: alte Bytes zurück, alte Länge, auf die Platte.
 bool Zurücknehmen(int fd, const Eintrag& e);

@@ -39,17 +39,7 @@ QString FehlerText(int errnoWert, int ersatz = 75)
 // für eine gewöhnliche.
 QString Dateiart(mode_t modus)
 {
-    if (S_ISREG(modus))
-        return {};
-    if (S_ISDIR(modus))
-        return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(modus))
-        return QStringLiteral("eine Pipe");
-    if (S_ISSOCK(modus))
-        return QStringLiteral("ein Socket");
-    if (S_ISCHR(modus) || S_ISBLK(modus))
-        return QStringLiteral("ein Gerät");
-    return QStringLiteral("keine Datei");
+    return S_ISREG(modus) ? QString() : ::Dateiart(modus, QStringLiteral("keine Datei"));
 }
 
 // Die Art dessen, was unter dem Pfad steht (ein Verweis zählt als sein Ziel);

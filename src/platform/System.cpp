@@ -244,6 +244,19 @@ void OrdnerSynchronisieren(const QString& ordner)
     }
 }
 
+QString Dateiart(unsigned int modus, const QString& sonst)
+{
+    if (S_ISDIR(modus))
+        return QStringLiteral("ein Ordner");
+    if (S_ISFIFO(modus))
+        return QStringLiteral("eine Pipe");
+    if (S_ISSOCK(modus))
+        return QStringLiteral("ein Socket");
+    if (S_ISCHR(modus) || S_ISBLK(modus))
+        return QStringLiteral("ein Gerät");
+    return sonst;
+}
+
 bool OhneSperren(int errnoWert)
 {
     return errnoWert == ENOLCK || errnoWert == EOPNOTSUPP || errnoWert == ENOSYS;

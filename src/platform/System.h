@@ -87,6 +87,11 @@ bool AllesSchreiben(int fd, QByteArrayView inhalt);
 bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position);
 bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position);
 
+// Was unter einem Namen steht, wenn es keine gewöhnliche Datei ist ("ein
+// Ordner", "eine Pipe", "ein Socket", "ein Gerät"); sonst, wenn es nichts
+// davon ist (auch für eine gewöhnliche Datei).
+QString Dateiart(unsigned int modus, const QString& sonst);
+
 // Ob flock mit diesem errno scheiterte, weil das Dateisystem keine Sperren
 // kennt (NFS ohne Sperrdienst, manche FUSE-Dateisysteme): dann geht es
 // ungesperrt weiter.

@@ -63,18 +63,6 @@ enum class Medium {
     BindLeer,          // ein leerer Ordner der Systemplatte, per bind auf dem Platz
 };
 
-// Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm.
-QStringList Inhalt(const QString& ordner)
-{
-    QStringList l;
-    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        l << QDir(ordner).relativeFilePath(it.next());
-    l.sort();
-    return l;
-}
-
 // Die Einträge des Index als "Pfad|Medium", dazu das Änderungsflag.
 QStringList IndexStand(const Programm& p)
 {
@@ -424,7 +412,7 @@ private slots:
         if (medium == Medium::Verwaist)
             x.u.datei(QDir(x.u.ordner.path()).relativeFilePath(platz + QStringLiteral("/Reste/alt.mp3")), "alt");
         x.Vorbereiten(schreiber);
-        const QStringList vorher = Inhalt(platz);
+        const QStringList vorher = OrdnerBaum(platz);
         const QStringList indexVorher = IndexStand(x.u.p);
 
         const Lauf l = x.Ausführen(schreiber);
@@ -432,7 +420,7 @@ private slots:
 
         QCOMPARE(x.u.ui.unerwarteteFragen, 0);
         if (medium == Medium::Fehlt || medium == Medium::Ausgehängt || medium == Medium::Verwaist) {
-            QCOMPARE(Inhalt(platz), vorher);
+            QCOMPARE(OrdnerBaum(platz), vorher);
             QCOMPARE(meldungen, l.verweigert);
             if (!l.quelle.isEmpty())
                 QCOMPARE(Lesen(l.quelle), x.angelegt.value(l.quelle));
@@ -444,7 +432,7 @@ private slots:
         }
         QCOMPARE(meldungen, l.geschrieben);
         QVERIFY2(QFileInfo::exists(l.ziel), qPrintable(l.ziel));
-        QVERIFY(Inhalt(platz).size() > vorher.size() || schreiber == Schreiber::LeereDatei);
+        QVERIFY(OrdnerBaum(platz).size() > vorher.size() || schreiber == Schreiber::LeereDatei);
         if (schreiber == Schreiber::LeereDatei)
             QCOMPARE(QFileInfo(l.ziel).size(), 0);
         if (schreiber == Schreiber::Speichern || schreiber == Schreiber::ZeitgesteuertSpeichern)
@@ -478,7 +466,7 @@ private slots:
         x.einst.intEinstellungenBackupsSpeichern = 1;
         x.u.p.index.IndexGeändert = true;
         x.u.p.index.IndexDateiZeit = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
-        const QStringList vorher = Inhalt(x.platz);
+        const QStringList vorher = OrdnerBaum(x.platz);
         const QString frage = QStringLiteral("Die Indexdatei '") + datei
             + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '") + datei
             + QStringLiteral("~' eines nicht beendeten Speichervorgangs.\nSie enthält den zuletzt gespeicherten Stand "
@@ -495,7 +483,7 @@ private slots:
             QCOMPARE(x.u.ui.meldungsTexte(), (QStringList{frage, x.LadeFehler(datei)}));
         }
         QCOMPARE(x.u.ui.unerwarteteFragen, 0);
-        QCOMPARE(Inhalt(x.platz), vorher);
+        QCOMPARE(OrdnerBaum(x.platz), vorher);
         QCOMPARE(Lesen(x.u.pfad(rest)), alt);
     }
 };

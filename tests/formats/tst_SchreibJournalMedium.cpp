@@ -13,6 +13,7 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/JournalEintrag.h"
 #include "platform/Datentraeger.h"
+#include "support/Dateihilfen.h"
 #include "support/Medienplaetze.h"
 #include "support/Programmlauf.h"
 #include "support/TestUmgebung.h"
@@ -37,18 +38,6 @@ quint64 Gerät(const QString& pfad)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(pfad).constData(), &st) == 0 ? quint64(st.st_dev) : 0;
-}
-
-// Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm.
-QStringList Baum(const QString& ordner)
-{
-    QStringList l;
-    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext())
-        l << QDir(ordner).relativeFilePath(it.next());
-    l.sort();
-    return l;
 }
 
 } // namespace
@@ -85,7 +74,7 @@ private slots:
         const QString a = u.datei("a.mp3", alt);
         TagEditorZustand editor;
         EditorAufDatei(u.p, editor, a);
-        const QStringList vorher = Baum(platz);
+        const QStringList vorher = OrdnerBaum(platz);
 
         QString meldung;
         QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung));
@@ -94,10 +83,10 @@ private slots:
                 + "' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler 68).\n\n"
                 + u.p.konstanten.DateiFehlerHinweis);
         QCOMPARE(Inhalt(a), alt);
-        QCOMPARE(Baum(platz), vorher);
+        QCOMPARE(OrdnerBaum(platz), vorher);
         // Auch das Nachholen beim Start rührt dort nichts an.
         QVERIFY(!SchreibJournalNachholen(u.p));
-        QCOMPARE(Baum(platz), vorher);
+        QCOMPARE(OrdnerBaum(platz), vorher);
     }
 
     // Steckt im Laufwerk ein anderer Datenträger, der den Ordner hat, aber

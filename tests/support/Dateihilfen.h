@@ -3,8 +3,11 @@
 // Datei oder einen Ordner gegen jede Änderung sperren.
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -14,6 +17,18 @@
 #include <unistd.h>
 
 #include <utility>
+
+// Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm, sortiert.
+inline QStringList OrdnerBaum(const QString& ordner)
+{
+    QStringList l;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        l << QDir(ordner).relativeFilePath(it.next());
+    l.sort();
+    return l;
+}
 
 // Der ganze Inhalt; "<fehlt>", wenn die Datei sich nicht lesen lässt.
 inline QByteArray Lesen(const QString& pfad)
