@@ -35,26 +35,8 @@ QByteArray Frame23Bytes(const char* id, const QByteArray& inhalt)
     return bau::Frame23(id, inhalt);
 }
 
-struct Aufbau : EditorDatei {
-    explicit Aufbau(const QByteArray& inhalt) : EditorDatei(inhalt)
-    {
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
-    }
-    bool schreiben(const IndexEintrag& e, QString& meldung)
-    {
-        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
-    }
-    bool schreiben(const IndexEintrag& e, const Id3v2Vorlage& vorlage, QString& meldung)
-    {
-        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e, {}, vorlage);
-    }
-    IndexEintrag lesen()
-    {
-        IndexEintrag e;
-        Mp3TAGLesenV2(u.p, pfad, e, 102400, RohFrames::Lesen);
-        return e;
-    }
+struct Aufbau : Id3v2Datei {
+    using Id3v2Datei::Id3v2Datei;
     // Was der Editor tut: lesen, nichts ändern, schreiben. Danach hält die
     // Datei dieselben Bytes.
     bool nochmalGleich()

@@ -52,24 +52,7 @@ IndexEintrag EintragMitFrameLänge(int c)
     return Eintrag(QString(), QString(c - 22, 't'));
 }
 
-struct Aufbau : EditorDatei {
-    explicit Aufbau(const QByteArray& inhalt) : EditorDatei(inhalt)
-    {
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
-    }
-    bool schreiben(const IndexEintrag& e, QString& meldung)
-    {
-        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
-    }
-
-    IndexEintrag lesen()
-    {
-        IndexEintrag e;
-        Mp3TAGLesenV2(u.p, pfad, e, 102400, RohFrames::Lesen);
-        return e;
-    }
-};
+using Aufbau = Id3v2Datei;
 
 // Ein Tag, wie andere Programme ihn schreiben: drei COMM (der Text des
 // Benutzers ohne Beschreibung, Lautheitsdaten mit Beschreibung, eine deutsche
