@@ -20,16 +20,45 @@
 #include <atomic>
 #include <vector>
 
+// Ob ein absoluter Pfad schon so dasteht, wie QDir::cleanPath ihn ließe: so
+// gut wie jeder, den das Programm fragt. Jede Frage eines Schreibers geht
+// hier durch; das Bereinigen selbst kostet je Pfad und je Zeile der Tabelle
+// neue Texte.
+static bool SchonBereinigt(QStringView pfad)
+{
+    const qsizetype n = pfad.size();
+    if (n == 0 || pfad[0] != u'/')
+        return false;
+    // Ein Durchgang: nach jedem "/" weder ein zweites noch "." oder ".." als
+    // ganzer Teil, und kein "/" am Ende (außer bei "/" selbst).
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pfad[i] != u'/')
+            continue;
+        if (i + 1 == n)
+            return n == 1;
+        qsizetype j = i + 1;
+        if (pfad[j] == u'/')
+            return false;
+        if (pfad[j] == u'.' && ++j < n && pfad[j] == u'.')
+            ++j;
+        if (j > i + 1 && (j == n || pfad[j] == u'/'))
+            return false;
+    }
+    return true;
+}
+
 static QString bereinigt(const QString& pfad)
 {
     if (pfad.isEmpty())
         return {};
+    if (SchonBereinigt(pfad))
+        return pfad;
     return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
 }
 
-static bool enthält(const QString& ort, const QString& pfad)
+static bool enthält(QStringView ort, QStringView pfad)
 {
-    return ort == u"/" || pfad == ort || pfad.startsWith(ort + QLatin1Char('/'));
+    return ort == u"/" || pfad == ort || (pfad.size() > ort.size() && pfad.startsWith(ort) && pfad[ort.size()] == u'/');
 }
 
 static QString Elternordner(const QString& pfad)
@@ -45,7 +74,7 @@ std::optional<Einhängung> EinhängungFinden(const QList<Einhängung>& tabelle, 
         return std::nullopt;
     std::optional<Einhängung> bester;
     for (const Einhängung& e : tabelle) {
-        const QString ort = QDir::cleanPath(e.ort);
+        const QString ort = SchonBereinigt(e.ort) ? e.ort : QDir::cleanPath(e.ort);
         if (!ort.startsWith(QLatin1Char('/')) || !enthält(ort, ziel))
             continue;
         // Bei gleichem Ort verdeckt die später eingehängte die frühere.
