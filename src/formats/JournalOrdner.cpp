@@ -146,9 +146,12 @@ Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
 {
     // Liegt der Datenordner auf einem Medium, das fehlt, stünde unter dessen
     // leerem Platz nur ein Ordner der Systemplatte: wie jeder Schreiber des
-    // Datenordners legt das Journal dort nichts an und öffnet nichts.
-    if (const int e = ZielLaufwerkPrüfen(journal))
-        return anlegen ? FehlerAusErrno(e) : Fehler();
+    // Datenordners legt das Journal dort nichts an. Ohne anlegen wird nur
+    // gelesen; das Nachholen prüft das Medium, bevor es etwas tut (meist
+    // liegt nichts, und die Prüfung löst den Pfad auf).
+    if (anlegen)
+        if (const int e = ZielLaufwerkPrüfen(journal))
+            return FehlerAusErrno(e);
     const QByteArray name = QFile::encodeName(journal);
     ordner_.fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (ordner_.fd >= 0 || errno != ENOENT)

@@ -74,8 +74,9 @@ public:
     // anlegen: fehlt der Ordner, wird er angelegt und sein Name auf die
     // Platte gebracht (misslingt das, geht er wieder, und der Fehler kommt
     // zurück); sonst gibt es ohne Ordner nichts zu tun (da()). Auf einem
-    // Medium, das fehlt, gibt es keinen Ordner: anlegen scheitert dann mit
-    // Fehler 68, ohne anlegen ist nichts zu tun.
+    // Medium, das fehlt, scheitert anlegen mit Fehler 68; ohne anlegen wird
+    // nur geöffnet, was dort steht, und wer daraus etwas tun will, prüft
+    // vorher das Medium.
     Fehler öffnen(const QString& journal, bool anlegen);
 
     // Wer das Journal sperrt, schreibt; ein zweites Programm wartet, bis das

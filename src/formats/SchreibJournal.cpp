@@ -1,5 +1,6 @@
 #include "formats/SchreibJournal.h"
 
+#include "common/DateiVerschieben.h"
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
@@ -377,6 +378,10 @@ NachholStand Nachholen(const QString& journal, const QString* nurDatei, const Jo
         return gescheitert(f);
     // Meist liegt nichts: dann ohne Sperre und ohne den Pfad aufzulösen.
     if (!j.da() || !j.einträgeDa())
+        return {};
+    // Ein Journal unter dem leeren Platz eines Mediums, das fehlt, ist nicht
+    // das des Datenordners: nichts daraus wird nachgeholt oder angerührt.
+    if (ZielLaufwerkPrüfen(journal))
         return {};
     // Eine Datei, die es nicht gibt, hat auch keinen Eintrag unter ihrem
     // aufgelösten Pfad, der jetzt nachzuholen wäre.

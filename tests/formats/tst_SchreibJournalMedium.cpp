@@ -59,6 +59,9 @@ private slots:
             QTest::addRow("%s: nichts blieb", ort) << QString::fromLatin1(ort) << QString();
             QTest::addRow("%s: der Datenordner blieb", ort) << QString::fromLatin1(ort) << "Daten";
             QTest::addRow("%s: ein leeres Journal blieb", ort) << QString::fromLatin1(ort) << "Daten/schreibjournal.d";
+            // Ein verstümmelter Eintrag: ein Nachholen legte ihn beiseite.
+            QTest::addRow("%s: ein Journal mit einem Platz blieb", ort)
+                << QString::fromLatin1(ort) << "Daten/schreibjournal.d/offen-1";
         }
     }
     void journalAufFehlendemMedium()
@@ -68,7 +71,12 @@ private slots:
         TestUmgebung u;
         const Medienplätze plätze(u.pfad("wurzel"));
         const QString platz = u.pfad("wurzel/" + ort);
-        QVERIFY(QDir().mkpath(platz + "/" + rest));
+        if (rest.endsWith("offen-1")) {
+            QVERIFY(QDir().mkpath(platz + "/Daten/schreibjournal.d"));
+            QVERIFY(Anlegen(platz + "/" + rest, "TBJ3 verstümmelt"));
+        } else {
+            QVERIFY(QDir().mkpath(platz + "/" + rest));
+        }
         u.p.datenOrdner = platz + "/Daten";
         const QByteArray alt = Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17);
         const QString a = u.datei("a.mp3", alt);
