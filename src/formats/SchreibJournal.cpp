@@ -239,12 +239,13 @@ OrtSchreibenErgebnis EintragBauen(const QByteArray& ziel, qint64 position, QByte
     // unberührt. So schreibt ein Tag, dessen Länge gleich bleibt, nur wenige
     // Bytes, und das Journal bringt nicht den ganzen Tag zweimal auf die Platte.
     const qint64 altAnzahl = e.alt.size();
+    const char* const alt = e.alt.constData(); // ohne Abkoppeln je Byte
     qint64 von = 0;
-    while (von < altAnzahl && e.alt[von] == bytes[von])
+    while (von < altAnzahl && alt[von] == bytes[von])
         ++von;
     qint64 bis = n;
     if (n == altAnzahl)
-        while (bis > von && e.alt[bis - 1] == bytes[bis - 1])
+        while (bis > von && alt[bis - 1] == bytes[bis - 1])
             --bis;
     if (von == bis) {
         v.nichtsZuTun = true;
