@@ -27,6 +27,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -93,11 +94,21 @@ bool Mangel(int e)
     return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO || e == ENOMEM || e == EMFILE || e == ENFILE;
 }
 
+// Die eben angelegte Datei sperrt sonst höchstens ein Aufräumer, der sie für
+// einen Rest hält und gleich entfernt. Gewartet wird darauf ohne zu blockieren
+// und nur kopieSperreWarten lang: hielte ein anderes Programm sie fest, hinge
+// sonst die Kopie. Dann EBUSY ("Datei bereits geöffnet").
 int Sperren(int fd)
 {
-    while (KopieSperren(fd, LOCK_EX) != 0) {
-        if (errno != EINTR)
+    const auto ende = std::chrono::steady_clock::now() + kopieSperreWarten;
+    while (KopieSperren(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
             return errno;
+        if (std::chrono::steady_clock::now() >= ende)
+            return EBUSY;
+        std::this_thread::sleep_for(kopieSperreAbstand);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <chrono>
 
 class Programm;
 struct Fehler;
@@ -71,7 +72,9 @@ public:
 
     // Legt die Datei an, mit den Rechten einer neuen Datei (0666 ohne die
     // umask), und räumt einmal je Vorgang die Reste abgebrochener Kopien im
-    // Ordner weg; ohne Sperren bleiben sie. errno, sonst 0.
+    // Ordner weg; ohne Sperren bleiben sie. Hält ein anderer die Sperre der
+    // neuen Datei länger als kopieSperreWarten: EBUSY, und nichts bleibt.
+    // errno, sonst 0.
     int Anlegen();
     int fd() const { return fd_; }
     // Bringt sie auf die Platte und stellt sie unter den Namen des Ziels;
@@ -107,6 +110,11 @@ int ZielLaufwerkPrüfen(const QString& ordner);
 // Wie eine Kopie (".~kopie-…", NeueDatei) gesperrt wird: flock(2). Ein Test
 // setzt hier ein Dateisystem ohne Sperren ein.
 extern int (*KopieSperren)(int fd, int art);
+
+// Wie lange NeueDatei höchstens darauf wartet, die eigene, eben angelegte
+// Datei zu sperren, und in welchen Abständen sie es erneut versucht.
+inline constexpr std::chrono::milliseconds kopieSperreWarten { 3000 };
+inline constexpr std::chrono::milliseconds kopieSperreAbstand { 20 };
 
 // Ob das System verwehrt, den Eintrag pfad zu ersetzen oder zu löschen: sein
 // Ordner nimmt keine Änderung an, er ist unveränderlich oder nur zum Anhängen,

@@ -324,6 +324,53 @@ private slots:
         QCOMPARE(u.ui.unerwarteteFragen, 0);
     }
 
+    // Hält ein anderes Programm die Sperre der eben angelegten Datei fest,
+    // wartet das Schreiben nicht ohne Ende: nach kurzer Zeit scheitert es mit
+    // einer Meldung, die das Ziel nennt; das alte Ziel bleibt, keine
+    // vorläufige Datei bleibt liegen.
+    void sperreWirdNieFrei_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("genannt"); // die Datei, die die Meldung nennt
+        QTest::newRow("kopieren") << "kopieren" << "a/Lied.mp3";
+        QTest::newRow("exportieren (die Meldung nennt keine Datei)") << "exportieren" << "";
+        QTest::newRow("als Text speichern") << "Text" << "b/Ziel";
+    }
+    void sperreWirdNieFrei()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, genannt);
+        TestUmgebung u;
+        const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "Musik");
+        const QString ziel = u.datei(QStringLiteral("b/Ziel"), "alt");
+        ZeitSetzen(ziel, QDateTime(QDate(1999, 1, 1), QTime(12, 0, 0)));
+        QString meldung;
+        bool gelungen = true;
+        {
+            SperrenFehlen belegt(EWOULDBLOCK);
+            if (art == u"kopieren") {
+                QString wohin = ziel;
+                gelungen = DateiVerschieben(u.p, quelle, wohin, 0, meldung, 2) == -1;
+            } else if (art == u"exportieren") {
+                HinzufügenEinrichten(u, QStringLiteral("000"));
+                ImIndex(u.p, quelle);
+                gelungen = ListeExportieren(u.p, Feld<qint32>{1}, ziel, ExportModus::Playliste, {}, {}, {});
+            } else {
+                u.ui.speichernAntworten = {ziel};
+                gelungen = TextSpeichern(u.p, QStringLiteral("Zeile"), QStringLiteral("Text"), QString()) == ziel;
+            }
+            QVERIFY(SperrenFehlen::versuche > 1);
+        }
+        for (const AufgezeichneteMeldung& m : std::as_const(u.ui.meldungen))
+            meldung += m.text;
+        QVERIFY(!gelungen);
+        QVERIFY2(meldung.contains(QStringLiteral("Fehler 55")), qPrintable(meldung));
+        if (!genannt.isEmpty())
+            QVERIFY2(meldung.contains(u.pfad(genannt)), qPrintable(meldung));
+        QCOMPARE(Lesen(ziel), QByteArray("alt"));
+        QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), QStringList{QStringLiteral("Ziel")});
+    }
+
     // Die eigene vorläufige Datei ist gesperrt, solange sie geschrieben wird:
     // ein Aufräumen nebenher lässt sie stehen. Ohne Übernehmen verschwindet sie.
     void eigeneVorlaeufigeBleibtGesperrt()
