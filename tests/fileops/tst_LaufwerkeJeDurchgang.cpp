@@ -47,8 +47,7 @@ struct Umgebung {
         IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
         StandardDateitypenErgänzen(u.p.indexOptionen, u.p.konstanten);
         u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = 1;
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(u.p.einstellungen);
         u.p.wechselmedien.WarteDialog = [](const QString&) { QFAIL("unerwartete Frage nach dem Medium"); };
         for (const char* name : { "eins/a.mp3", "eins/b.mp3", "zwei/c.mp3", "zwei/d.mp3" }) {
             ImIndex(u.p, u.datei(QString::fromLatin1(name), Mp3(name)));

@@ -24,15 +24,14 @@ struct EditorDatei {
 // Dasselbe für den ID3v2-Schreiber, mit den Vorgaben des Programms für
 // Padding und Suchbereich.
 struct Id3v2Datei : EditorDatei {
-    explicit Id3v2Datei(const QByteArray& inhalt)
-        : EditorDatei(inhalt)
+    explicit Id3v2Datei(const QByteArray& inhalt, const QString& name = QStringLiteral("a.mp3"))
+        : EditorDatei(inhalt, name)
     {
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(u.p.einstellungen);
     }
-    bool schreiben(const IndexEintrag& e, QString& meldung)
+    bool schreiben(const IndexEintrag& e, QString& meldung, const TagSchreibenMit& mit = {})
     {
-        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
+        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e, mit);
     }
     bool schreiben(const IndexEintrag& e, const Id3v2Vorlage& vorlage, QString& meldung)
     {

@@ -84,8 +84,7 @@ struct Aufbau : EditorDatei {
         : EditorDatei(inhalt, name)
     {
         u.p.datenOrdner = u.pfad("daten");
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(u.p.einstellungen);
     }
 
     // true = gespeichert bzw. entfernt; meldung: was ein Schreiber zurückgab.

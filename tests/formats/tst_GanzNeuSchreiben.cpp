@@ -103,8 +103,7 @@ Fall FallZu(Vorgang v)
 struct Aufbau : EditorDatei {
     explicit Aufbau(const QByteArray& inhalt) : EditorDatei(inhalt)
     {
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(u.p.einstellungen);
     }
 
     // Legt die Datei mit demselben Inhalt unter pfad neu an; der Editor zeigt sie dort.
@@ -336,8 +335,7 @@ private slots:
         Aufbau a(fall.vorher);
         TestUmgebung zwei;
         zwei.p.datenOrdner = zwei.pfad("daten");
-        zwei.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        zwei.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(zwei.p.einstellungen);
         TagEditorZustand editorZwei;
         EditorAufDatei(zwei.p, editorZwei, a.pfad);
 

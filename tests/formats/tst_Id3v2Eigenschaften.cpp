@@ -61,7 +61,7 @@ struct Fall {
     QString zweiteMeldung;
     QByteArray nachZweitem;
     QString pfadVorher, pfadNachher;
-    std::unique_ptr<EditorDatei> datei;
+    std::unique_ptr<Id3v2Datei> datei;
 
     bool geleert() const { return glied ? neu.isEmpty() : neuBewertung == ohneBewertung; }
     QString feldText() const
@@ -119,11 +119,9 @@ std::unique_ptr<Fall> FallDurchlaufen(int nummer)
         dahinter += bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
     f->vorher = f->tag.bytes() + Audio(1500 + w.bis(4000), nummer) + dahinter;
 
-    f->datei = std::make_unique<EditorDatei>(f->vorher, QStringLiteral("fall.mp3"));
-    EditorDatei& d = *f->datei;
+    f->datei = std::make_unique<Id3v2Datei>(f->vorher, QStringLiteral("fall.mp3"));
+    Id3v2Datei& d = *f->datei;
     Programm& p = d.u.p;
-    p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-    p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
     f->pfadVorher = d.u.datei(QStringLiteral("vorher.mp3"), f->vorher);
 
     // Das Feld und sein neuer Wert, an dem, was der Editor zeigt.
@@ -174,15 +172,14 @@ std::unique_ptr<Fall> FallDurchlaufen(int nummer)
 
     // Wie der Editor speichert: seine Arbeitskopie mit dem geänderten Feld.
     setzen(d.editor.TagEditorEintrag);
-    f->gespeichert = Mp3TAGSpeichernV2(p, d.editor, 1, f->meldung, IndexEintrag(d.editor.TagEditorEintrag));
+    f->gespeichert = d.schreiben(IndexEintrag(d.editor.TagEditorEintrag), f->meldung);
     f->nachher = Inhalt(d.pfad);
     f->pfadNachher = d.u.datei(QStringLiteral("nachher.mp3"), f->nachher);
 
     MedienInfosEintragen(p, d.editor, d.pfad, QStringLiteral("1111"));
     f->gezeigt = d.editor.TagEditorEintrag;
     setzen(d.editor.TagEditorEintrag);
-    f->zweitesGespeichert
-        = Mp3TAGSpeichernV2(p, d.editor, 1, f->zweiteMeldung, IndexEintrag(d.editor.TagEditorEintrag));
+    f->zweitesGespeichert = d.schreiben(IndexEintrag(d.editor.TagEditorEintrag), f->zweiteMeldung);
     f->nachZweitem = Inhalt(d.pfad);
     return f;
 }

@@ -71,24 +71,7 @@ QByteArray Anfang(int version)
 }
 const QByteArray anfang23 = bau::Text23("TIT2", "Titel") + bau::Text23("TPE1", "Wer");
 
-struct Aufbau : EditorDatei {
-    explicit Aufbau(const QByteArray& inhalt)
-        : EditorDatei(inhalt)
-    {
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
-    }
-    bool speichern(const IndexEintrag& e, QString& meldung, const TagSchreibenMit& mit = {})
-    {
-        return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e, mit);
-    }
-    IndexEintrag lesen()
-    {
-        IndexEintrag e;
-        Mp3TAGLesenV2(u.p, pfad, e, 102400, RohFrames::Lesen);
-        return e;
-    }
-};
+using Aufbau = Id3v2Datei;
 
 // Der Python mit mutagen, einmal gesucht.
 const QString& Python()
@@ -122,7 +105,7 @@ void ZweitesSpeichernÄndertNichts(Aufbau& a)
     TagSchreibenMit mit;
     mit.nachlesen = [&](Bytequelle&, const DateiStand&) { ++geschrieben; };
     QString meldung;
-    QVERIFY2(a.speichern(a.lesen(), meldung, mit), qPrintable(meldung));
+    QVERIFY2(a.schreiben(a.lesen(), meldung, mit), qPrintable(meldung));
     QCOMPARE(geschrieben, 0);
     QVERIFY(Inhalt(a.pfad) == vorher);
 }
@@ -333,7 +316,7 @@ private slots:
         QString vorher = python.isEmpty() ? QString() : MutagenFrames(python, a.pfad);
         const IndexEintrag e = a.lesen();
         QString meldung;
-        QVERIFY2(a.speichern(e, meldung), qPrintable(meldung));
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
 
         const QByteArray datei = Inhalt(a.pfad);
         QCOMPARE(datei.left(6), QByteArray("ID3\x03\0\0", 6));
@@ -409,7 +392,7 @@ private slots:
               "print(repr([p for f in t.values() if f.FrameID in ('TIPL', 'TMCL', 'IPLS') for p in f.people]))\n";
         const QString vorher = python.isEmpty() ? QString() : PythonAusgabe(python, paare, { a.pfad });
         QString meldung;
-        QVERIFY2(a.speichern(a.lesen(), meldung), qPrintable(meldung));
+        QVERIFY2(a.schreiben(a.lesen(), meldung), qPrintable(meldung));
         const QByteArray erwartet = anfang23 + bau::Frame23("IPLS", ipls) + bau::Text23("TPE2", "Band");
         const QByteArray datei = Inhalt(a.pfad);
         QCOMPARE(datei.mid(10, erwartet.size() + 1).toHex(' '), (erwartet + '\0').toHex(' '));

@@ -2,6 +2,7 @@
 // Ein Programm für einen Test: feste Uhr, eigener temporärer Programmordner,
 // aufzeichnende Oberfläche und Shell. Tests teilen nie Zustand.
 #include "SkriptUi.h"
+#include "common/Einstellungen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "platform/Shell.h"
@@ -56,3 +57,11 @@ public:
     AufzeichnendeShell shell;
     Programm p;
 };
+
+// Die Vorgaben einer neuen Einstellungsdatei für die TAGs: 25 % Padding, wenn
+// ein TAG wächst, und 100 KB vom Dateianfang, in denen er gesucht wird.
+inline void TagVorgabenSetzen(EinstellungenZustand& e)
+{
+    e.lngEinstellungenTAGsProzentHinzufügen = 25;
+    e.lngEinstellungenTAGsBytesSuchen = 102400;
+}

@@ -176,8 +176,7 @@ int main(int argc, char** argv)
     }
     TestUmgebung u;
     u.p.datenOrdner = a[3];
-    u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-    u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+    TagVorgabenSetzen(u.p.einstellungen);
     TagEditorZustand editor;
     EditorAufDatei(u.p, editor, a[2]);
 

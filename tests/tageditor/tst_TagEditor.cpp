@@ -65,8 +65,7 @@ struct Editor {
         Programm& p = u.p;
         IndexOptionenStandard(p.indexOptionen, p.konstanten);
         StandardDateitypenErgänzen(p.indexOptionen, p.konstanten);
-        p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(p.einstellungen);
         p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
         laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
         laufwerke.hinzufügen(u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));

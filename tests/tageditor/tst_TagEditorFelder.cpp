@@ -46,8 +46,7 @@ struct Editor {
         Programm& p = u.p;
         IndexOptionenStandard(p.indexOptionen, p.konstanten);
         StandardDateitypenErgänzen(p.indexOptionen, p.konstanten);
-        p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(p.einstellungen);
         p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = hinweise ? 1 : 0;
         pfad = u.datei(QStringLiteral("a.mp3"), inhalt);
         EintragAnhängen(p, pfad, [this](IndexEintrag& e) { e = u.p.konstanten.LeererEintrag; });

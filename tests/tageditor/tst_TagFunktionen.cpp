@@ -38,8 +38,7 @@ struct Editor {
     {
         IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
         StandardDateitypenErgänzen(u.p.indexOptionen, u.p.konstanten);
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(u.p.einstellungen);
     }
     void Datei(const QString& name, const QByteArray& inhalt)
     {

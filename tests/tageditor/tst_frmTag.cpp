@@ -60,8 +60,7 @@ struct Umgebung {
     {
         IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
         StandardDateitypenErgänzen(u.p.indexOptionen, u.p.konstanten);
-        u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(u.p.einstellungen);
         u.p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
     }
     void Datei(const QString& name, const QByteArray& inhalt)

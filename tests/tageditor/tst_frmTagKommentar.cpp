@@ -72,8 +72,7 @@ struct Umgebung {
         Programm& p = u.p;
         IndexOptionenStandard(p.indexOptionen, p.konstanten);
         StandardDateitypenErgänzen(p.indexOptionen, p.konstanten);
-        p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 25;
-        p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
+        TagVorgabenSetzen(p.einstellungen);
         p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
         // Kein Hinweis auf das Programm in leeren Feldern: sie sollen leer bleiben.
         p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
