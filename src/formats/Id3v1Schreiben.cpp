@@ -47,22 +47,24 @@ char CodeByte(QChar zeichen)
     return zeichen.unicode() <= 0xFF ? char(zeichen.unicode()) : char(0xFF);
 }
 
-void FeldSetzen(QByteArray& block, qsizetype position, qsizetype länge, const QByteArray& wert)
-{
-    const qsizetype n = std::min(länge, wert.size());
-    for (qsizetype i = 0; i < n; ++i)
-        block[position - 1 + i] = wert[i];
-}
-
-// Die sieben Felder des Blocks als Bytebereiche: Anfang (ab 0) und Länge.
+// Die Kennung und die sieben Felder des Blocks als Bytebereiche: Anfang (ab 0)
+// und Länge.
 struct ID3v1Feld {
     qsizetype anfang;
     qsizetype länge;
 };
-constexpr ID3v1Feld titelFeld { 3, 30 }, interpretFeld { 33, 30 }, albumFeld { 63, 30 }, jahrFeld { 93, 4 },
-    kommentarFeld { 97, 28 }, trackFeld { 125, 2 }, genreFeld { 127, 1 };
+constexpr ID3v1Feld kennungFeld { 0, 3 }, titelFeld { 3, 30 }, interpretFeld { 33, 30 }, albumFeld { 63, 30 },
+    jahrFeld { 93, 4 }, kommentarFeld { 97, 28 }, trackFeld { 125, 2 }, genreFeld { 127, 1 };
 constexpr ID3v1Feld id3v1Felder[] = { titelFeld, interpretFeld, albumFeld, jahrFeld, kommentarFeld, trackFeld,
     genreFeld };
+
+// Schreibt wert in das Feld, abgeschnitten auf seine Länge.
+void FeldSetzen(QByteArray& block, ID3v1Feld feld, const QByteArray& wert)
+{
+    const qsizetype n = std::min(feld.länge, wert.size());
+    for (qsizetype i = 0; i < n; ++i)
+        block[feld.anfang + i] = wert[i];
+}
 
 QByteArrayView FeldBytes(const QByteArray& block, ID3v1Feld feld)
 {
@@ -116,21 +118,21 @@ QByteArray Windows1252AusText(QStringView text)
 QByteArray Mp3TAGSpeichernV1TAGZurückgeben(const ID3v1Datensatz& d)
 {
     QByteArray block(128, ' ');
-    FeldSetzen(block, 1, 3, "TAG");
-    FeldSetzen(block, 4, 30, Windows1252AusText(d.Titel));
-    FeldSetzen(block, 34, 30, Windows1252AusText(d.Interpret));
-    FeldSetzen(block, 64, 30, Windows1252AusText(d.Album));
-    FeldSetzen(block, 94, 4, Windows1252AusText(d.Jahr));
-    FeldSetzen(block, 98, 28, Windows1252AusText(d.Kommentar));
+    FeldSetzen(block, kennungFeld, "TAG");
+    FeldSetzen(block, titelFeld, Windows1252AusText(d.Titel));
+    FeldSetzen(block, interpretFeld, Windows1252AusText(d.Interpret));
+    FeldSetzen(block, albumFeld, Windows1252AusText(d.Album));
+    FeldSetzen(block, jahrFeld, Windows1252AusText(d.Jahr));
+    FeldSetzen(block, kommentarFeld, Windows1252AusText(d.Kommentar));
     // ID3v1.1: nach dem Nullzeichen ist das zweite Zeichen eine Zahl, kein Text.
     QByteArray track;
     if (!d.Track.isEmpty() && d.Track[0].unicode() == 0)
         track = QByteArray(1, '\0') + (d.Track.size() > 1 ? QByteArray(1, CodeByte(d.Track[1])) : QByteArray());
     else
         track = Windows1252AusText(d.Track);
-    FeldSetzen(block, 126, 2, track);
+    FeldSetzen(block, trackFeld, track);
     if (!d.Genre.isEmpty())
-        block[127] = CodeByte(d.Genre[0]);
+        block[genreFeld.anfang] = CodeByte(d.Genre[0]);
     return block;
 }
 

@@ -245,13 +245,54 @@ private:
 // dahinter kommt dann aus demselben Lesen.
 constexpr qint64 kopfVorlauf = 512;
 
-// Der Wert der Bewertung, der keine ist.
-constexpr quint8 keineBewertung = 128;
-
 // Kommentar und Adresse gibt es je Beschreibung: ihr Feld ist nur einer davon.
 bool Id3v2FrameMitBeschreibung(IndexText IndexEintrag::*glied)
 {
     return glied == &IndexEintrag::Tag_ID3v2_COMM || glied == &IndexEintrag::Tag_ID3v2_WXXX;
+}
+
+// Ob ein COMM (Inhalt ohne die Zusätze der Flags) eine leere Beschreibung trägt.
+bool KommentarOhneBeschreibung(QByteArrayView daten)
+{
+    if (daten.size() < 4)
+        return true;
+    const quint8 kodierung = Byte(daten, 0);
+    QByteArrayView beschreibung = daten.sliced(4);
+    if (kodierung == 1 || kodierung == 2) {
+        if (beschreibung.startsWith("\xFF\xFE") || beschreibung.startsWith("\xFE\xFF"))
+            beschreibung = beschreibung.sliced(2);
+        return beschreibung.size() < 2 || (beschreibung[0] == '\0' && beschreibung[1] == '\0');
+    }
+    if (beschreibung.startsWith("\xEF\xBB\xBF"))
+        beschreibung = beschreibung.sliced(3);
+    return beschreibung.isEmpty() || beschreibung[0] == '\0';
+}
+
+// Ob ein gelesener Frame (Inhalt ohne die Zusätze der Flags) zum Feld seines
+// Glieds gehört. Das Kommentarfeld ist ein COMM ohne Beschreibung (mit einer
+// gehört er einem anderen Programm, etwa Lautheitsdaten), das Adressfeld ein
+// WXXX ohne Beschreibung oder mit "eng", wie dieses Programm sie schreibt;
+// jeder andere Frame mit Glied gehört zu dessen Feld. Der Schreiber hält sich
+// an das Glied, das der Leser danach setzt.
+bool FrameDesFelds(QByteArrayView kennung, QByteArrayView daten)
+{
+    if (kennung == "COMM" || kennung == "COM")
+        return KommentarOhneBeschreibung(daten);
+    if (kennung != "WXXX")
+        return true;
+    // Kodierung, Beschreibung mit Endzeichen, Adresse
+    if (daten.isEmpty())
+        return true;
+    const int kodierung = Byte(daten, 0);
+    const QByteArrayView rest = daten.sliced(1);
+    QString beschreibung;
+    if (kodierung >= 1 && kodierung <= 3) {
+        beschreibung = UnicodeTextLesen(rest, kodierung).first;
+    } else {
+        const qsizetype ende = rest.indexOf('\0');
+        beschreibung = Windows1252ZuText(ende < 0 ? rest : rest.first(ende));
+    }
+    return beschreibung.isEmpty() || beschreibung == u"eng";
 }
 
 // Die Stelle eines Glieds in zuordnungV23 (die v2.2-Tabelle füllt dieselben Glieder).
@@ -278,10 +319,9 @@ struct FrameGang {
     const bool roh = modus == RohFrames::Lesen || rohdaten;
     const qsizetype kopfLänge = v22 ? 6 : 10;
     const qsizetype kennungLänge = v22 ? 3 : 4;
-    // Je Glied (und zuletzt für POPM) der Frame in rohdaten, aus dem es kam.
-    static constexpr qsizetype bewertungStelle = qsizetype(std::size(zuordnungV23));
-    std::array<qsizetype, bewertungStelle + 1> quelle = [] {
-        std::array<qsizetype, bewertungStelle + 1> keine;
+    // Je Glied der Frame in rohdaten, aus dem es kam.
+    std::array<qsizetype, std::size(zuordnungV23)> quelle = [] {
+        std::array<qsizetype, std::size(zuordnungV23)> keine;
         keine.fill(-1);
         return keine;
     }();
@@ -356,7 +396,7 @@ void RohesFrameAufnehmen(FrameGang& g, AktuellerFrame& f)
 {
     if (!g.rohdaten || !f.buchstabe)
         return;
-    g.rohdaten->frames.append(Id3v2Frame { f.kopf.toByteArray(), f.inhalt, nullptr, false, {} });
+    g.rohdaten->frames.append(Id3v2Frame { f.kopf.toByteArray(), f.inhalt, nullptr, {} });
     f.nummer = g.rohdaten->frames.size() - 1;
     f.rohFrame = &g.rohdaten->frames[f.nummer];
     f.rohFrame->art = f.art;
@@ -371,7 +411,7 @@ void DatumLesen(FrameGang& g, const AktuellerFrame& f)
 
 // E-Mail, Endzeichen, Bewertung, Zähler. Der eigene POPM geht denen anderer
 // Besitzer vor.
-void BewertungLesen(FrameGang& g, const AktuellerFrame& f, const QByteArray& daten)
+void BewertungLesen(FrameGang& g, const QByteArray& daten)
 {
     const qsizetype null = daten.indexOf('\0');
     const bool eigen = Id3v2EigeneBewertung(daten);
@@ -379,9 +419,8 @@ void BewertungLesen(FrameGang& g, const AktuellerFrame& f, const QByteArray& dat
         // 0 heißt nach dem Standard "unbekannt", bei jedem Besitzer:
         // keine Bewertung. So löscht der eigene POPM eine Bewertung.
         const quint8 bewertung = Byte(daten, null + 1);
-        g.eintrag.Tag_ID3v2_Qualität = bewertung == 0 ? keineBewertung : bewertung;
+        g.eintrag.Tag_ID3v2_Qualität = bewertung == 0 ? Id3v2OhneBewertung : bewertung;
         g.eigeneBewertung = eigen;
-        g.quelle[FrameGang::bewertungStelle] = f.nummer;
     }
 }
 
@@ -401,14 +440,14 @@ void FeldwertLesen(FrameGang& g, const AktuellerFrame& f, const QByteArray& date
 
 // Ein Frame mit eigenem Feld oder der POPM: sein Wert geht in den Eintrag,
 // wenn er zum Feld gehört; Kommentar und Adresse nehmen nur Frames ihres
-// Felds (Id3v2FrameDesFelds).
+// Felds (FrameDesFelds).
 void FeldLesen(FrameGang& g, AktuellerFrame& f)
 {
     const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron);
     // Ein Frame, den der Leser nicht lesen kann, ist trotzdem da: bei
     // einem Textfeld gehört er zu dessen Feld. Ob ein Kommentar oder
     // eine Adresse zum Feld gehört, sagt erst die Beschreibung.
-    f.desFelds = f.art && (daten ? Id3v2FrameDesFelds(f.kennung, *daten) : !Id3v2FrameMitBeschreibung(f.art));
+    f.desFelds = f.art && (daten ? FrameDesFelds(f.kennung, *daten) : !Id3v2FrameMitBeschreibung(f.art));
     if (f.rohFrame) {
         f.rohFrame->unlesbar = !daten;
         if (daten)
@@ -417,7 +456,7 @@ void FeldLesen(FrameGang& g, AktuellerFrame& f)
             f.rohFrame->glied = f.art;
     }
     if (f.popm && daten)
-        BewertungLesen(g, f, *daten);
+        BewertungLesen(g, *daten);
     else if (f.desFelds && daten)
         FeldwertLesen(g, f, *daten);
 }
@@ -440,15 +479,9 @@ void RestAnhängen(FrameGang& g, const AktuellerFrame& f)
 // Jeder Frame in rohdaten, dessen Wert im Eintrag steht, weiß es.
 void GezeigteFramesMarkieren(FrameGang& g)
 {
-    for (qsizetype stelle = 0; stelle < qsizetype(g.quelle.size()); ++stelle) {
-        if (g.quelle[stelle] < 0)
-            continue;
-        Id3v2Frame& frame = g.rohdaten->frames[g.quelle[stelle]];
-        if (stelle == FrameGang::bewertungStelle)
-            frame.bewertung = true;
-        else
-            frame.gezeigt = true;
-    }
+    for (const qsizetype nummer : g.quelle)
+        if (nummer >= 0)
+            g.rohdaten->frames[nummer].gezeigt = true;
 }
 
 // Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
@@ -753,39 +786,3 @@ bool Id3v2EigeneBewertung(QByteArrayView daten)
     return daten.startsWith(QByteArrayView("email\0", 6));
 }
 
-bool Id3v2KommentarOhneBeschreibung(QByteArrayView daten)
-{
-    if (daten.size() < 4)
-        return true;
-    const quint8 kodierung = Byte(daten, 0);
-    QByteArrayView beschreibung = daten.sliced(4);
-    if (kodierung == 1 || kodierung == 2) {
-        if (beschreibung.startsWith("\xFF\xFE") || beschreibung.startsWith("\xFE\xFF"))
-            beschreibung = beschreibung.sliced(2);
-        return beschreibung.size() < 2 || (beschreibung[0] == '\0' && beschreibung[1] == '\0');
-    }
-    if (beschreibung.startsWith("\xEF\xBB\xBF"))
-        beschreibung = beschreibung.sliced(3);
-    return beschreibung.isEmpty() || beschreibung[0] == '\0';
-}
-
-bool Id3v2FrameDesFelds(QByteArrayView kennung, QByteArrayView daten)
-{
-    if (kennung == "COMM" || kennung == "COM")
-        return Id3v2KommentarOhneBeschreibung(daten);
-    if (kennung != "WXXX")
-        return true;
-    // Kodierung, Beschreibung mit Endzeichen, Adresse
-    if (daten.isEmpty())
-        return true;
-    const int kodierung = Byte(daten, 0);
-    const QByteArrayView rest = daten.sliced(1);
-    QString beschreibung;
-    if (kodierung >= 1 && kodierung <= 3) {
-        beschreibung = UnicodeTextLesen(rest, kodierung).first;
-    } else {
-        const qsizetype ende = rest.indexOf('\0');
-        beschreibung = Windows1252ZuText(ende < 0 ? rest : rest.first(ende));
-    }
-    return beschreibung.isEmpty() || beschreibung == u"eng";
-}

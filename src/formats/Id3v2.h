@@ -34,11 +34,10 @@ struct Id3v2Frame {
     QByteArray inhalt; // mit den Zusätzen seiner Flags
     // Das Glied, dessen Feld dieser Frame ausmacht: jeder Frame seiner
     // Kennung, auch einer, den der Leser nicht lesen kann; beim Kommentar und
-    // der Adresse nur die ohne fremde Beschreibung (Id3v2FrameDesFelds).
-    // bewertung: der POPM, dessen Bewertung im Eintrag steht. daten: der
-    // Inhalt ohne die Zusätze der Flags (bei Frames mit Glied und POPM).
+    // der Adresse nur die ohne fremde Beschreibung (der Leser entscheidet das).
+    // daten: der Inhalt ohne die Zusätze der Flags (bei Frames mit Glied
+    // und POPM).
     IndexText IndexEintrag::*glied = nullptr;
-    bool bewertung = false;
     QByteArray daten;
     // Das Glied, das ein Frame dieser Kennung füllt, ob er zum Feld gehört
     // oder nicht; gezeigt: der Frame, dessen Wert im Eintrag steht;
@@ -69,17 +68,11 @@ std::span<const Id3v2Zuordnung> Id3v2Glieder();
 // Das Glied, das ein Frame dieser Kennung (v2.3 und v2.4) füllt; nullptr für
 // die übrigen, auch POPM.
 IndexText IndexEintrag::*Id3v2Glied(QByteArrayView kennung);
+// Die Bewertung, die keine ist (Tag_ID3v2_Qualität). Im POPM steht dafür 0,
+// was der Standard "unbekannt" nennt, bei jedem Besitzer.
+inline constexpr quint8 Id3v2OhneBewertung = 128;
 // Ob der Inhalt eines POPM der eigene ist (der Besitzer, den der Schreiber einträgt).
 bool Id3v2EigeneBewertung(QByteArrayView daten);
-// Ob ein COMM (Inhalt ohne die Zusätze der Flags) eine leere Beschreibung trägt.
-bool Id3v2KommentarOhneBeschreibung(QByteArrayView daten);
-// Ob ein gelesener Frame (Inhalt ohne die Zusätze der Flags) zum Feld seines
-// Glieds gehört. Das Kommentarfeld ist ein COMM ohne Beschreibung (mit einer
-// gehört er einem anderen Programm, etwa Lautheitsdaten), das Adressfeld ein
-// WXXX ohne Beschreibung oder mit "eng", wie dieses Programm sie schreibt;
-// jeder andere Frame mit Glied gehört zu dessen Feld. Leser und Schreiber
-// halten sich beide an diese eine Regel.
-bool Id3v2FrameDesFelds(QByteArrayView kennung, QByteArrayView daten);
 
 // Ein Größenfeld aus 4 Bytes (syncsafe, wenn einfach nicht gilt und kein Byte
 // das oberste Bit trägt; sonst big-endian) oder 3 Bytes (big-endian). false

@@ -72,13 +72,9 @@ QByteArray KommentarFrame(const QString& text, const QByteArray& dateiKommentar)
     return KommentarFrameIn(ZeilenendenWie(text, alt, u"\n"), QByteArrayView(dateiKommentar).sliced(1, 3));
 }
 
-// Der Wert der Bewertung, der keine ist; im POPM steht dafür 0, was der
-// Standard "unbekannt" nennt.
-constexpr quint8 ohneBewertung = 128;
-
 quint8 BewertungsByte(quint8 bewertung)
 {
-    return bewertung == ohneBewertung ? 0 : bewertung;
+    return bewertung == Id3v2OhneBewertung ? 0 : bewertung;
 }
 
 // Der Abspielzähler als Zahl aus mindestens vier Bytes, höchstwertiges
@@ -291,7 +287,7 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
         if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(rest).sliced(pos + 4, 4), größe, roh.version == 3) || größe < 0
             || größe > rest.size() - pos - 10)
             break;
-        roh.frames.append(Id3v2Frame { rest.mid(pos, 10), rest.mid(pos + 10, größe), nullptr, false, {} });
+        roh.frames.append(Id3v2Frame { rest.mid(pos, 10), rest.mid(pos + 10, größe), nullptr, {} });
         pos += 10 + größe;
     }
     return Mp3TAGSpeichernV2Frames(e, e, roh);
@@ -304,9 +300,6 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(
     const IndexEintrag& geladen = vorlage.geladen ? *vorlage.geladen : datei;
     const auto hinweis = [&](Glied g) { return vorlage.hinweise.contains(g); };
     const auto geändert = [&](Glied g) { return !hinweis(g) && e.*g != geladen.*g; };
-    const auto feldFrame = [&](Glied g) {
-        return std::any_of(roh.frames.begin(), roh.frames.end(), [&](const Id3v2Frame& f) { return f.glied == g; });
-    };
     // Auch ein Frame, den der Leser nicht lesen kann, ist da: kein Hinweis neben ihn.
     const auto vorhanden = [&](Glied g) {
         return std::any_of(roh.frames.begin(), roh.frames.end(),
@@ -338,7 +331,7 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(
     // kennt, kommt so als TYER), und die eigene Bewertung, wenn sie neu ist.
     QList<QByteArray> frames;
     for (const Id3v2Zuordnung& g : Id3v2Glieder()) {
-        if (feldFrame(g.glied) || (hinweis(g.glied) && vorhanden(g.glied)))
+        if (platz(g.glied) || (hinweis(g.glied) && vorhanden(g.glied)))
             continue;
         if (QByteArray frame = GliedFrame(g, wert(g.glied), nullptr); !frame.isEmpty())
             frames.append(std::move(frame));
@@ -349,9 +342,9 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(
         roh.frames.begin(), roh.frames.end(), [](const Id3v2Frame& f) { return IstPopm(f) && EigenerPopm(f); });
     // Eine gelöschte Bewertung braucht einen eigenen POPM nur, wenn ein
     // anderer Besitzer eine zeigt: der eigene geht beim Lesen vor.
-    if (bewertungGeändert && !mitEigenem && (e.Tag_ID3v2_Qualität != ohneBewertung || mitPopm))
+    if (bewertungGeändert && !mitEigenem && (e.Tag_ID3v2_Qualität != Id3v2OhneBewertung || mitPopm))
         frames.append(BewertungsFrame(e.Tag_ID3v2_Qualität, {}));
-    else if (!bewertungGeändert && !mitPopm && datei.Tag_ID3v2_Qualität != ohneBewertung)
+    else if (!bewertungGeändert && !mitPopm && datei.Tag_ID3v2_Qualität != Id3v2OhneBewertung)
         frames.append(BewertungsFrame(datei.Tag_ID3v2_Qualität, {}));
 
     // Dann die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur die

@@ -272,7 +272,12 @@ std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
     return teile;
 }
 
-std::optional<QByteArray> Id3v2Entpacken(QByteArrayView gepackt, quint32 länge)
+namespace {
+
+// Entpackt zlib-Daten, die länge Bytes ergeben sollen. nullopt, wenn länge
+// über der Grenze liegt, die Daten zu viel ergeben könnten oder nicht genau
+// länge Bytes ergeben.
+std::optional<QByteArray> Entpacken(QByteArrayView gepackt, quint32 länge)
 {
     if (länge > größteEntpackteLänge || gepackt.isEmpty() || gepackt.size() > größteGepackteLänge)
         return std::nullopt;
@@ -283,13 +288,15 @@ std::optional<QByteArray> Id3v2Entpacken(QByteArrayView gepackt, quint32 länge)
     return ergebnis;
 }
 
+} // namespace
+
 std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile)
 {
     if (teile.verschlüsselung)
         return std::nullopt;
     if (!teile.gepackt)
         return teile.daten;
-    return teile.länge ? Id3v2Entpacken(teile.daten, *teile.länge) : std::nullopt;
+    return teile.länge ? Entpacken(teile.daten, *teile.länge) : std::nullopt;
 }
 
 namespace {

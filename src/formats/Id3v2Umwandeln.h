@@ -40,10 +40,6 @@ struct Id3v2FrameTeile {
 // Inhalt kürzer ist als die Zusätze, die die Flags ankündigen.
 std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
     QByteArrayView inhalt, int version, quint8 formatFlags, bool tagUnsynchron);
-// Entpackt zlib-Daten, die länge Bytes ergeben sollen. nullopt, wenn länge
-// über der Grenze liegt, die Daten zu viel ergeben könnten oder nicht genau
-// länge Bytes ergeben.
-std::optional<QByteArray> Id3v2Entpacken(QByteArrayView gepackt, quint32 länge);
 // Der Inhalt eines Frames, wie sein Aufbau ihn beschreibt: entsynchronisiert
 // und entpackt; nullopt, wenn er verschlüsselt ist oder sich nicht entpacken lässt.
 std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile);

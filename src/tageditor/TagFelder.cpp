@@ -266,6 +266,15 @@ bool BlockFüllen(const QString& titel, const QString& interpret, const QString&
     return true;
 }
 
+// Die Zeile der Genre-Liste zum ID3v1-Code: die, deren Nummer der Code + 1
+// ist (die Trennzeile hat -1); -1, wenn es keine gibt.
+qsizetype GenreZeileZu(const QList<GenreZeile>& zeilen, int code)
+{
+    const auto z = std::find_if(
+        zeilen.begin(), zeilen.end(), [&](const GenreZeile& zeile) { return zeile.nummer == code + 1; });
+    return z == zeilen.end() ? -1 : qsizetype(z - zeilen.begin());
+}
+
 } // namespace
 
 bool ID3v1TagFüllen(const TagEditorFenster& f, ID3v1Datensatz& block)
@@ -280,9 +289,7 @@ bool ID3v1TagFüllen(const TagEditorFenster& f, const IndexEintrag& e, ID3v1Date
     // eine solche bleibt die Liste ohne Wahl, und die gibt 255.
     const QString genre = e.Tag_ID3v1_Genre;
     const int code = genre.isEmpty() ? 255 : genre.at(0).unicode();
-    const QList<GenreZeile>& zeilen = f.cboMusikrichtung.zeilen;
-    const bool gewählt
-        = std::any_of(zeilen.begin(), zeilen.end(), [&](const GenreZeile& z) { return z.nummer == code + 1; });
+    const bool gewählt = GenreZeileZu(f.cboMusikrichtung.zeilen, code) >= 0;
     return BlockFüllen(e.Tag_ID3v1_Titel, e.Tag_ID3v1_Interpret, e.Tag_ID3v1_Album, e.Tag_ID3v1_Jahr,
         e.Tag_ID3v1_Kommentar, e.Tag_ID3v1_Track, QString(QChar(char16_t(gewählt ? code : 255))), block);
 }
@@ -383,13 +390,8 @@ void ID3v1SeiteFüllen(const Programm& p, TagEditorFenster& f, const IndexEintra
         const QString genre = e.Tag_ID3v1_Genre;
         const qint32 code = genre.isEmpty() ? -1 : genre.at(0).unicode();
         if (code >= 0 && code <= p.konstanten.GenreNamen.obergrenze() - 1) {
-            const QList<GenreZeile>& zeilen = f.cboMusikrichtung.zeilen;
-            for (qsizetype i = 0; i < zeilen.size(); ++i) {
-                if (zeilen[i].nummer == code + 1) {
-                    f.cboMusikrichtung.gewählt = qint32(i);
-                    break;
-                }
-            }
+            if (const qsizetype zeile = GenreZeileZu(f.cboMusikrichtung.zeilen, code); zeile >= 0)
+                f.cboMusikrichtung.gewählt = qint32(zeile);
         }
         if (mpeg) {
             f.lblID3v1Info = s == 1
