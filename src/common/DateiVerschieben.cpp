@@ -27,7 +27,6 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,17 +99,8 @@ bool Mangel(int e)
 // sonst die Kopie. Dann EBUSY ("Datei bereits geöffnet").
 int Sperren(int fd)
 {
-    const auto ende = std::chrono::steady_clock::now() + kopieSperreWarten;
-    while (KopieSperren(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return errno;
-        if (std::chrono::steady_clock::now() >= ende)
-            return EBUSY;
-        std::this_thread::sleep_for(kopieSperreAbstand);
-    }
-    return 0;
+    const int e = SperreVersuchen(kopieSperreWarten, [fd] { return KopieSperren(fd, LOCK_EX | LOCK_NB); });
+    return e == EWOULDBLOCK ? EBUSY : e;
 }
 
 bool GleicherEintrag(const struct stat& a, const struct stat& b)

@@ -112,9 +112,8 @@ int ZielLaufwerkPrüfen(const QString& ordner);
 extern int (*KopieSperren)(int fd, int art);
 
 // Wie lange NeueDatei höchstens darauf wartet, die eigene, eben angelegte
-// Datei zu sperren, und in welchen Abständen sie es erneut versucht.
+// Datei zu sperren.
 inline constexpr std::chrono::milliseconds kopieSperreWarten { 3000 };
-inline constexpr std::chrono::milliseconds kopieSperreAbstand { 20 };
 
 // Ob das System verwehrt, den Eintrag pfad zu ersetzen oder zu löschen: sein
 // Ordner nimmt keine Änderung an, er ist unveränderlich oder nur zum Anhängen,

@@ -1,6 +1,7 @@
 #include "formats/JournalEintrag.h"
 
 #include "formats/Bytes.h"
+#include "formats/TestHaken.h"
 #include "platform/Datentraeger.h"
 
 #include <QFile>
@@ -9,10 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 
 namespace journal {
@@ -173,27 +172,10 @@ std::optional<Eintrag> EintragLesen(const QByteArray& b, Lesebefund* befund)
 
 namespace {
 
-std::mutex hakenSperre;
-std::function<QByteArray(quint64)> dateisystemLeser;
-std::function<int(int)> ordnerSync;
-std::function<int(int)> dateiSperre;
-std::chrono::milliseconds sperreWarten { 0 };
-
-// Die Haken der Tests werden unter einer Sperre gesetzt und als Kopie gelesen:
-// ein Test darf einen Haken tauschen, während ein anderer Thread ihn ruft.
-template <class Haken>
-void HakenSetzen(Haken& ort, Haken neu)
-{
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    ort = std::move(neu);
-}
-
-template <class Haken>
-Haken HakenLesen(const Haken& ort)
-{
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    return ort;
-}
+TestHaken<std::function<QByteArray(quint64)>> dateisystemLeser;
+TestHaken<std::function<int(int)>> ordnerSync;
+TestHaken<std::function<int(int)>> dateiSperre;
+TestHaken<std::chrono::milliseconds> sperreWarten;
 
 } // namespace
 
@@ -210,7 +192,7 @@ std::optional<OrdnerOrt> OrdnerOrtLesen(const QByteArray& ordner)
     }
     OrdnerOrt ort;
     ort.gerät = quint64(st.st_dev);
-    const auto leser = HakenLesen(dateisystemLeser);
+    const auto leser = dateisystemLeser.lesen();
     ort.dateisystem = leser ? leser(ort.gerät) : DateisystemKennungLesen(ordner, ort.gerät);
     if (ort.dateisystem.size() > größteDateisystemKennung)
         ort.dateisystem.clear();
@@ -219,58 +201,48 @@ std::optional<OrdnerOrt> OrdnerOrtLesen(const QByteArray& ordner)
 
 void DateisystemLeserSetzen(std::function<QByteArray(quint64)> leser)
 {
-    HakenSetzen(dateisystemLeser, std::move(leser));
+    dateisystemLeser.setzen(std::move(leser));
 }
 
 void OrdnerSyncSetzen(std::function<int(int)> sync)
 {
-    HakenSetzen(ordnerSync, std::move(sync));
+    ordnerSync.setzen(std::move(sync));
 }
 
 bool OrdnerSynchron(int fd)
 {
-    const auto sync = HakenLesen(ordnerSync);
+    const auto sync = ordnerSync.lesen();
     const int r = sync ? sync(fd) : ::fsync(fd);
     return r == 0 || errno == EINVAL;
 }
 
 void DateiSperreSetzen(std::function<int(int)> sperre)
 {
-    HakenSetzen(dateiSperre, std::move(sperre));
+    dateiSperre.setzen(std::move(sperre));
 }
 
 void DateiSperreWartenSetzen(std::chrono::milliseconds warten)
 {
-    HakenSetzen(sperreWarten, warten);
+    sperreWarten.setzen(warten);
 }
 
 Sperrausgang MediendateiSperren(int fd, Fehler& fehler)
 {
-    const auto haken = HakenLesen(dateiSperre);
-    const std::chrono::milliseconds gesetzt = HakenLesen(sperreWarten);
-    const auto ende = std::chrono::steady_clock::now()
-        + (gesetzt > std::chrono::milliseconds::zero() ? gesetzt : mediendateiSperreWarten);
+    const auto haken = dateiSperre.lesen();
+    const std::chrono::milliseconds gesetzt = sperreWarten.lesen();
     struct flock bereich {};
     bereich.l_type = F_WRLCK;
     bereich.l_whence = SEEK_SET; // l_start und l_len 0: die ganze Datei, auch was sie wächst
     // Ohne zu warten: F_OFD_SETLKW hinge, solange ein anderes Programm die
     // Sperre hält, und nichts ließe es enden.
-    for (;;) {
-        if ((haken ? haken(fd) : ::fcntl(fd, F_OFD_SETLK, &bereich)) == 0)
-            return Sperrausgang::Gehalten;
-        const int e = errno;
-        if (e == EINTR)
-            continue;
-        if (e == EINVAL || OhneSperren(e))
-            return Sperrausgang::Gehalten;
-        if (e != EAGAIN && e != EACCES) {
-            fehler = FehlerAusErrno(e);
-            return Sperrausgang::Fehler;
-        }
-        if (std::chrono::steady_clock::now() >= ende)
-            return Sperrausgang::Belegt;
-        std::this_thread::sleep_for(mediendateiSperreAbstand);
-    }
+    const int e = SperreVersuchen(gesetzt > std::chrono::milliseconds::zero() ? gesetzt : mediendateiSperreWarten,
+        [&] { return haken ? haken(fd) : ::fcntl(fd, F_OFD_SETLK, &bereich); });
+    if (e == 0 || e == EINVAL || OhneSperren(e))
+        return Sperrausgang::Gehalten;
+    if (e == EWOULDBLOCK)
+        return Sperrausgang::Belegt;
+    fehler = FehlerAusErrno(e);
+    return Sperrausgang::Fehler;
 }
 
 QByteArray OrdnerVon(const QByteArray& pfad)
@@ -285,13 +257,6 @@ bool Zurücknehmen(int fd, const Eintrag& e)
     return AllesSchreibenAn(fd, e.alt.constData(), e.alt.size(), e.position) && ::ftruncate(fd, off_t(e.alteLänge)) == 0
         && ::fdatasync(fd) == 0;
 }
-
-
-QString FehlerText(const Fehler& f)
-{
-    return f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QLatin1Char(')');
-}
-
 
 namespace {
 

@@ -108,8 +108,6 @@ bool OrdnerSynchron(int fd);
 // wer die Datei wirklich benutzt (ein Server eines Netzlaufwerks, ein
 // anderes Programm), und darauf wartet die Oberfläche nicht.
 inline constexpr std::chrono::milliseconds mediendateiSperreWarten { 3000 };
-// In welchem Abstand es in dieser Zeit erneut versucht wird.
-inline constexpr std::chrono::milliseconds mediendateiSperreAbstand { 20 };
 
 // Für Tests: ersetzt das Sperren einer Datei (fcntl mit F_OFD_SETLK, ohne zu
 // warten; Rückgabe und errno wie fcntl).
@@ -127,15 +125,13 @@ enum class Sperrausgang {
 // bis fd geschlossen wird: eine Sperre der offenen Datei, nicht des
 // Prozesses; zwei Speichern desselben Programms schließen einander so aus
 // wie zwei Programme. Hält ein anderer eine Sperre (POSIX oder der offenen
-// Datei, lesend oder schreibend), wird alle mediendateiSperreAbstand erneut
+// Datei, lesend oder schreibend), wird alle sperreAbstand erneut
 // versucht, höchstens mediendateiSperreWarten lang. Ein Dateisystem ohne
 // Sperren (EINVAL, ENOLCK, EOPNOTSUPP, ENOSYS) schreibt ohne sie.
 Sperrausgang MediendateiSperren(int fd, Fehler& fehler);
 
 // Der Ordner eines Pfades (ohne den letzten Teil).
 QByteArray OrdnerVon(const QByteArray& pfad);
-// "Beschreibung (Fehler N)".
-QString FehlerText(const Fehler& f);
 
 // Stellt den alten Stand her: alte Bytes zurück, alte Länge, auf die Platte.
 bool Zurücknehmen(int fd, const Eintrag& e);

@@ -1,6 +1,7 @@
 #include "formats/JournalOrdner.h"
 
 #include "common/DateiVerschieben.h"
+#include "formats/TestHaken.h"
 
 #include <QFile>
 
@@ -9,8 +10,6 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
-#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,53 +92,31 @@ std::vector<Platz>::const_iterator PassenderPlatz(const std::vector<Platz>& plä
     return bester;
 }
 
-std::mutex hakenSperre;
-std::function<void(int, const QByteArray&)> platzBelegenHaken;
+TestHaken<std::function<void(int, const QByteArray&)>> platzBelegenHaken;
+TestHaken<std::chrono::milliseconds> journalWarten;
+TestHaken<std::function<void()>> journalVergeblich;
 
-// Eine Kopie: ein Test darf den Haken tauschen, während ein Thread ihn ruft.
-std::function<void(int, const QByteArray&)> PlatzBelegenHaken()
+std::chrono::milliseconds JournalWarten()
 {
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    return platzBelegenHaken;
+    const std::chrono::milliseconds gesetzt = journalWarten.lesen();
+    return gesetzt > std::chrono::milliseconds::zero() ? gesetzt : journalSperreWarten;
 }
 
 } // namespace
 
 void PlatzBelegenHakenSetzen(std::function<void(int, const QByteArray&)> haken)
 {
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    platzBelegenHaken = std::move(haken);
+    platzBelegenHaken.setzen(std::move(haken));
 }
-
-namespace {
-
-std::chrono::milliseconds journalWarten { 0 };
-std::function<void()> journalVergeblich;
-
-std::function<void()> JournalVergeblich()
-{
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    return journalVergeblich;
-}
-
-std::chrono::milliseconds JournalWarten()
-{
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    return journalWarten > std::chrono::milliseconds::zero() ? journalWarten : journalSperreWarten;
-}
-
-} // namespace
 
 void JournalSperreWartenSetzen(std::chrono::milliseconds warten)
 {
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    journalWarten = warten;
+    journalWarten.setzen(warten);
 }
 
 void JournalSperreVergeblichSetzen(std::function<void()> haken)
 {
-    const std::lock_guard<std::mutex> sperre(hakenSperre);
-    journalVergeblich = std::move(haken);
+    journalVergeblich.setzen(std::move(haken));
 }
 
 Fehler JournalOrdner::öffnen(const QString& journal, bool anlegen)
@@ -207,20 +184,12 @@ Fehler JournalOrdner::sperren(bool warten)
                 + Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei")) };
     // Auch beim Warten ohne zu blockieren: ein anderes Programm, das hängt,
     // hielte sonst jedes Speichern dieses Datenordners auf.
-    const auto ende = std::chrono::steady_clock::now() + (warten ? JournalWarten() : std::chrono::milliseconds::zero());
-    while (::flock(sperre_.fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return OhneSperren(errno) ? Fehler() : FehlerAusErrno(errno);
-        if (std::chrono::steady_clock::now() >= ende) {
-            belegt_ = true;
-            break;
-        }
-        if (const auto haken = JournalVergeblich())
-            haken();
-        std::this_thread::sleep_for(mediendateiSperreAbstand);
-    }
+    const int e = SperreVersuchen(warten ? JournalWarten() : std::chrono::milliseconds::zero(),
+        [&] { return ::flock(sperre_.fd, LOCK_EX | LOCK_NB); }, journalVergeblich.lesen());
+    if (e == EWOULDBLOCK)
+        belegt_ = true;
+    else if (e != 0 && !OhneSperren(e))
+        return FehlerAusErrno(e);
     return {};
 }
 
@@ -261,7 +230,7 @@ Fehler JournalOrdner::platzBelegen(const std::vector<Platz>& plätze, qint64 n, 
     platz.neu = frei == plätze.end();
     if (!platz.neu) {
         platz.name = frei->name;
-        if (const auto haken = PlatzBelegenHaken())
+        if (const auto haken = platzBelegenHaken.lesen())
             haken(ordner_.fd, platz.name);
         platz.fd.fd = ::openat(ordner_.fd, platz.name.constData(), O_RDWR | platzÖffnen);
     } else {

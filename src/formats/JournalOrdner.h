@@ -51,10 +51,6 @@ struct BelegterPlatz {
     bool neu = false; // eben angelegt
 };
 
-// Für Tests: wird gerufen, bevor ein freier Platz zum Belegen geöffnet wird,
-// mit dem Ordner des Journals und dem Namen des Platzes: was ein anderes
-// Programm zwischen dem Lesen der Plätze und dem Belegen unter den Namen
-// legt. Ein leerer Haken ruft nichts.
 // Wie lange ein Schreiber höchstens auf die Sperre des Journals wartet. Wer
 // sie hält, wartet auf nichts anderes mehr (die Mediendatei ist schon
 // gesperrt) und schreibt nur einen Eintrag und seine Bytes, auch auf einen
@@ -67,6 +63,10 @@ void JournalSperreWartenSetzen(std::chrono::milliseconds warten);
 // weiter wartet.
 void JournalSperreVergeblichSetzen(std::function<void()> haken);
 
+// Für Tests: wird gerufen, bevor ein freier Platz zum Belegen geöffnet wird,
+// mit dem Ordner des Journals und dem Namen des Platzes: was ein anderes
+// Programm zwischen dem Lesen der Plätze und dem Belegen unter den Namen
+// legt. Ein leerer Haken ruft nichts.
 void PlatzBelegenHakenSetzen(std::function<void(int ordnerFd, const QByteArray& platzName)> haken);
 
 class JournalOrdner {

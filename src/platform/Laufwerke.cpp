@@ -56,9 +56,15 @@ static QString bereinigt(const QString& pfad)
     return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
 }
 
+// Liegt ort auf oder unter basis (ganze Pfadbestandteile)?
+static bool AufOderUnter(QStringView ort, QStringView basis)
+{
+    return ort == basis || (ort.size() > basis.size() && ort.startsWith(basis) && ort[basis.size()] == u'/');
+}
+
 static bool enthält(QStringView ort, QStringView pfad)
 {
-    return ort == u"/" || pfad == ort || (pfad.size() > ort.size() && pfad.startsWith(ort) && pfad[ort.size()] == u'/');
+    return ort == u"/" || AufOderUnter(pfad, ort);
 }
 
 static QString Elternordner(const QString& pfad)
@@ -269,12 +275,6 @@ static QString Aufgelöst(const QString& ziel)
     }
 }
 
-// Liegt ort auf oder unter basis (ganze Pfadbestandteile)?
-static bool AufOderUnter(const QString& ort, const QString& basis)
-{
-    return ort == basis || (ort.startsWith(basis) && ort.size() > basis.size() && ort[basis.size()] == u'/');
-}
-
 // Ein Platz unter /mnt/, wo auch gewöhnliche Ordner liegen.
 static bool MntPlatz(const QString& platz)
 {
@@ -458,9 +458,8 @@ static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, W
 LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter,
                                const QList<Einhängung>& tabelle, const QString& sysOrdner)
 {
-    QHash<QString, qsizetype> punkte;
-    for (qsizetype i = 0; i < tabelle.size(); ++i)
-        punkte.insert(QDir::cleanPath(tabelle[i].ort), i);
+    QList<Einhängung> geordnet = tabelle;
+    const QHash<QString, qsizetype> punkte = EinhängepunkteOrdnen(geordnet);
     return Einordnung(
         bereinigt(pfad), halter ? &*halter : nullptr,
         [&](const QString& gerät) { return GerätIstWechselmedium(gerät, sysOrdner); },

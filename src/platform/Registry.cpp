@@ -31,8 +31,7 @@ QString Falten(const QString& text)
 // der Nummer; ohne errno die Nummer ersatz.
 QString FehlerText(int errnoWert, int ersatz = 75)
 {
-    const Fehler fehler = FehlerAusErrno(errnoWert, ersatz);
-    return fehler.beschreibung + QStringLiteral(" (Fehler ") + QString::number(fehler.nummer) + QLatin1Char(')');
+    return ::FehlerText(FehlerAusErrno(errnoWert, ersatz));
 }
 
 // Was an der Stelle der Datei steht, wenn es keine gewöhnliche Datei ist; leer

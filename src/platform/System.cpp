@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <csignal>
+#include <thread>
 #include <unistd.h>
 
 QString FehlerBeschreibung(int nummer)
@@ -84,6 +85,11 @@ Fehler FehlerAusErrno(int errnoWert, int ersatz)
 {
     const Fehler f = FehlerAusErrno(errnoWert);
     return f ? f : FehlerMitNummer(ersatz);
+}
+
+QString FehlerText(const Fehler& f)
+{
+    return f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QLatin1Char(')');
 }
 
 QString ProgrammOrdnerDesSystems()
@@ -260,4 +266,23 @@ QString Dateiart(unsigned int modus, const QString& sonst)
 bool OhneSperren(int errnoWert)
 {
     return errnoWert == ENOLCK || errnoWert == EOPNOTSUPP || errnoWert == ENOSYS;
+}
+
+int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>& versuch,
+    const std::function<void()>& vergeblich)
+{
+    const auto ende = std::chrono::steady_clock::now() + frist;
+    while (versuch() != 0) {
+        const int e = errno;
+        if (e == EINTR)
+            continue;
+        if (e != EAGAIN && e != EWOULDBLOCK && e != EACCES)
+            return e;
+        if (std::chrono::steady_clock::now() >= ende)
+            return EWOULDBLOCK;
+        if (vergeblich)
+            vergeblich();
+        std::this_thread::sleep_for(sperreAbstand);
+    }
+    return 0;
 }

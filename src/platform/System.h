@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 // Ein Fehler mit der Nummer, die Meldungen und Protokoll nennen, und seiner
@@ -22,6 +24,8 @@ Fehler FehlerMitNummer(int nummer);
 Fehler FehlerAusErrno(int errnoWert);
 // Ebenso, aber ohne errno (0) der Fehler ersatz: ein Fehlschlag bleibt einer.
 Fehler FehlerAusErrno(int errnoWert, int ersatz);
+// "Beschreibung (Fehler N)", wie jede Meldung des Programms mit der Nummer.
+QString FehlerText(const Fehler& f);
 
 // Eine Grenze der Dateigröße (ulimit -f) beendete den Prozess mitten im
 // Schreiben mit SIGXFSZ, ohne Meldung und ohne die ungespeicherten Änderungen.
@@ -96,6 +100,18 @@ QString Dateiart(unsigned int modus, const QString& sonst);
 // kennt (NFS ohne Sperrdienst, manche FUSE-Dateisysteme): dann geht es
 // ungesperrt weiter.
 bool OhneSperren(int errnoWert);
+
+// In welchem Abstand SperreVersuchen eine belegte Sperre erneut versucht.
+inline constexpr std::chrono::milliseconds sperreAbstand { 20 };
+// Nimmt eine Sperre, ohne je zu blockieren: versuch() nimmt sie ohne zu
+// warten (Rückgabe und errno wie fcntl oder flock). Ist sie belegt (EAGAIN,
+// EWOULDBLOCK, EACCES), wird alle sperreAbstand erneut versucht, höchstens
+// frist lang (0: nur einmal); vergeblich(), wenn gesetzt, nach jedem belegten
+// Versuch, auf den noch einer folgt. 0: gesperrt; EWOULDBLOCK: noch belegt,
+// als die Frist ablief; sonst der errno des Fehlschlags (auch die von
+// OhneSperren: was dann gilt, entscheidet der Rufer).
+int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>& versuch,
+    const std::function<void()>& vergeblich = {});
 
 // Bringt die Namen im Ordner auf die Platte (nach Anlegen oder Umbenennen
 // darin), damit sie einen Absturz überstehen. Ohne Rückmeldung: die Daten
