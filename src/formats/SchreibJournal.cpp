@@ -1,6 +1,5 @@
 #include "formats/SchreibJournal.h"
 
-#include "common/DateiVerschieben.h"
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
@@ -180,7 +179,9 @@ struct Vorhaben {
 // Journals: wer auf eine Datei wartet, hält das Journal nicht auf.
 OrtSchreibenErgebnis DateiÖffnenUndSperren(const QByteArray& ziel, Fd& datei)
 {
-    datei.fd = ::open(ziel.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    // Ohne zu blockieren: ein Gerät unter dem Namen warte sonst schon beim
+    // Öffnen (was keine gewöhnliche Datei ist, lehnt der Eintrag danach ab).
+    datei.fd = ::open(ziel.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (datei.fd < 0)
         return GescheitertErrno(errno);
     Fehler f;
@@ -382,7 +383,7 @@ NachholStand Nachholen(const QString& journal, const QString* nurDatei, const Jo
         return {};
     // Ein Journal unter dem leeren Platz eines Mediums, das fehlt, ist nicht
     // das des Datenordners: nichts daraus wird nachgeholt oder angerührt.
-    if (ZielLaufwerkPrüfen(journal))
+    if (WechselmediumFehlt(journal))
         return {};
     // Eine Datei, die es nicht gibt, hat auch keinen Eintrag unter ihrem
     // aufgelösten Pfad, der jetzt nachzuholen wäre.
@@ -421,8 +422,9 @@ void FrüheresJournalBeiseitelegen(Programm& p, const QString& journal)
         return;
     const QString früher = p.datenOrdner + QStringLiteral("/schreibjournal");
     const QByteArray name = QFile::encodeName(früher);
-    const Fd fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.fd < 0)
+    const Fd fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return;
     char kennung[4] = {};
     const ssize_t gelesen = ::pread(fd.fd, kennung, sizeof kennung, 0);
