@@ -32,13 +32,6 @@ SicherSchreibenErgebnis Ersetzen(const QString& pfad, QByteArrayView neu, const 
     return DateiSicherErsetzen(pfad, neu, gelesen ? gelesen->kennung : DateiKennung(), halt);
 }
 
-// Die Zwischendateien neben der Datei, auch was nur so heißt.
-QStringList Zwischendateien(const QString& pfad)
-{
-    const QFileInfo f(pfad);
-    return QDir(f.path()).entryList({ f.fileName() + "-neu*" }, QDir::AllEntries | QDir::System | QDir::Hidden);
-}
-
 // Was ein anderes Programm zwischen unserem Lesen und Umbenennen tut.
 enum class Fremd { Nichts, Umbenannt, GleicheDateiLänger, GleicheDateiSpätereZeit, ZeitZurückgesetzt, Gelöscht };
 
