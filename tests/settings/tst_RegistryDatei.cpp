@@ -3,7 +3,6 @@
 // Bytereihenfolgemarke: der Weg des Programms vom Lesen beim Start bis zum
 // Speichern beim Beenden, mit dem Protokoll.
 #include "common/Einstellungen.h"
-#include "common/Konstanten.h"
 #include "common/Protokoll.h"
 #include "platform/Registry.h"
 #include "support/EinstellungenSpeicher.h"
@@ -131,7 +130,6 @@ struct Lauf {
     QString hklm = u.pfad(QStringLiteral("system/tabulon/hklm.reg"));
     Lauf()
     {
-        KonstantenInitialisieren(u.p.konstanten);
         u.p.protokoll.ProtokollStatus = 1;
         u.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, hkcu, false);
         u.p.einstellungen.registry.anDatei(HKEY_LOCAL_MACHINE, hklm, true);
