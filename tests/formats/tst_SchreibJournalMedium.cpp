@@ -19,7 +19,6 @@
 #include "support/TestUmgebung.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
