@@ -30,7 +30,6 @@
 #include "support/TestUmgebung.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QtTest>
 

@@ -200,7 +200,6 @@ private slots:
     {
         QFETCH(int, dialog);
         TestUmgebung u;
-        KonstantenInitialisieren(u.p.konstanten);
         Dialog d = Dialoge()[dialog].second(u);
         QVERIFY(d.fenster);
         QVERIFY(!d.gruppen.isEmpty());

@@ -5,14 +5,19 @@
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
 // Hilfen der Tests, die Mediendateien schreiben: Schreiben mit begrenzter
-// Dateigröße (wie eine volle Platte) in einem eigenen Prozess, und mutagen als
-// unabhängiger Leser.
+// Dateigröße (wie eine volle Platte) in einem eigenen Prozess, die Sperre
+// eines zweiten Programms, die Zwischendateien neben einer Datei, und mutagen
+// als unabhängiger Leser.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,6 +62,24 @@ inline bool Anlegen(const QString& pfad, const QByteArray& inhalt)
 {
     QFile f(pfad);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
+}
+
+// Nimmt die Sperre, die ein Schreiber auf der Datei hält, über eine eigene
+// offene Datei (wie ein zweites Programm); warten: wie der Schreiber, sonst
+// nur, wenn sie frei ist.
+inline bool DateiSperreNehmen(int fd, bool warten)
+{
+    struct flock bereich {};
+    bereich.l_type = F_WRLCK;
+    bereich.l_whence = SEEK_SET;
+    return ::fcntl(fd, warten ? F_OFD_SETLKW : F_OFD_SETLK, &bereich) == 0;
+}
+
+// Die Zwischendateien neben der Datei, auch was nur so heißt.
+inline QStringList Zwischendateien(const QString& pfad)
+{
+    const QFileInfo f(pfad);
+    return QDir(f.path()).entryList({ f.fileName() + "-neu*" }, QDir::AllEntries | QDir::System | QDir::Hidden);
 }
 
 // Führt schritt in einem Kindprozess aus, in dem keine Datei über grenze Bytes

@@ -18,7 +18,6 @@
 #include "support/TestUmgebung.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QtTest>
 
 #include <cerrno>
@@ -136,8 +135,7 @@ void GesperrtGemeldet(const Aufbau& a, const Art& art, const QString& meldung)
 void NichtsGeschrieben(const Aufbau& a)
 {
     QVERIFY(Inhalt(a.pfad) == alles);
-    const QFileInfo f(a.pfad);
-    QCOMPARE(QDir(f.path()).entryList({ f.fileName() + "-neu*" }, QDir::AllEntries | QDir::Hidden), QStringList());
+    QCOMPARE(Zwischendateien(a.pfad), QStringList());
     const QDir journal(a.journal());
     for (const QString& platz : journal.entryList({ "offen-*" }, QDir::Files)) {
         const QByteArray bytes = Inhalt(journal.filePath(platz));
@@ -353,10 +351,7 @@ private slots:
         bool journalFrei = false;
         bool andereGespeichert = false;
         journal::DateiSperreSetzen([&](int fd) {
-            struct flock bereich {};
-            bereich.l_type = F_WRLCK;
-            bereich.l_whence = SEEK_SET;
-            const int r = ::fcntl(fd, F_OFD_SETLK, &bereich);
+            const int r = DateiSperreNehmen(fd, false) ? 0 : -1;
             if (r != 0 && !vergeblich) {
                 const int e = errno;
                 vergeblich = true;

@@ -163,13 +163,6 @@ QByteArray Beschreibung(const QByteArray& datei, const QByteArray& erwartet)
         .toUtf8();
 }
 
-// Die Zwischendateien neben der Datei.
-QStringList Zwischendateien(const QString& pfad)
-{
-    const QFileInfo f(pfad);
-    return QDir(f.path()).entryList({ f.fileName() + "-neu*" }, QDir::AllEntries | QDir::System | QDir::Hidden);
-}
-
 // Die Meldung, dass unser Tag nicht gespeichert bzw. nicht entfernt wurde,
 // weil ein anderes Programm die Datei geändert hat: ein Schreiber gibt sie
 // zurück (der Tag-Editor zeigt sie), ein Entfernen zeigt sie selbst.
@@ -345,10 +338,7 @@ private slots:
         std::counting_semaphore<2> zweitesWartetOderFertig(0);
         std::atomic<bool> vergeblich = false;
         journal::DateiSperreSetzen([&](int fd) {
-            struct flock bereich {};
-            bereich.l_type = F_WRLCK;
-            bereich.l_whence = SEEK_SET;
-            const int r = ::fcntl(fd, F_OFD_SETLK, &bereich);
+            const int r = DateiSperreNehmen(fd, false) ? 0 : -1;
             if (r != 0 && !vergeblich.exchange(true)) {
                 const int e = errno;
                 zweitesWartetOderFertig.release();

@@ -36,17 +36,6 @@ using namespace schreiben;
 
 namespace {
 
-// Nimmt die Sperre, die ein Schreiber an Ort und Stelle auf der Datei hält,
-// über eine eigene offene Datei (wie ein zweites Programm); warten: wie der
-// Schreiber, sonst nur, wenn sie frei ist.
-bool DateiSperreNehmen(int fd, bool warten)
-{
-    struct flock bereich {};
-    bereich.l_type = F_WRLCK;
-    bereich.l_whence = SEEK_SET;
-    return ::fcntl(fd, warten ? F_OFD_SETLKW : F_OFD_SETLK, &bereich) == 0;
-}
-
 // Ändert ein Byte der Datei an Ort und Stelle, wie ein anderes Programm.
 bool ByteÄndern(const QString& pfad, qint64 position, char wert)
 {

@@ -7,6 +7,7 @@
 // Loop-Gerät). Liegt der Datenordner auf einem Medium, das fehlt, entsteht
 // unter dessen leerem Platz kein Journal.
 #include "formats/SchreibJournal.h"
+#include "EditorDatei.h"
 #include "JournalLage.h"
 #include "SchreibPruefung.h"
 
@@ -16,10 +17,8 @@
 #include "support/Dateihilfen.h"
 #include "support/Medienplaetze.h"
 #include "support/Programmlauf.h"
-#include "support/TestUmgebung.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -68,32 +67,29 @@ private slots:
     {
         QFETCH(QString, ort);
         QFETCH(QString, rest);
-        TestUmgebung u;
-        const Medienplätze plätze(u.pfad("wurzel"));
-        const QString platz = u.pfad("wurzel/" + ort);
+        const QByteArray alt = Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17);
+        EditorDatei d(alt);
+        const Medienplätze plätze(d.u.pfad("wurzel"));
+        const QString platz = d.u.pfad("wurzel/" + ort);
         if (rest.endsWith("offen-1")) {
             QVERIFY(QDir().mkpath(platz + "/Daten/schreibjournal.d"));
             QVERIFY(Anlegen(platz + "/" + rest, "TBJ3 verstümmelt"));
         } else {
             QVERIFY(QDir().mkpath(platz + "/" + rest));
         }
-        u.p.datenOrdner = platz + "/Daten";
-        const QByteArray alt = Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17);
-        const QString a = u.datei("a.mp3", alt);
-        TagEditorZustand editor;
-        EditorAufDatei(u.p, editor, a);
+        d.u.p.datenOrdner = platz + "/Daten";
         const QStringList vorher = OrdnerBaum(platz);
 
         QString meldung;
-        QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung));
+        QVERIFY(!Mp3TAGSpeichernV1(d.u.p, d.editor, 1, Id3v1Block("Neu"), meldung));
         QCOMPARE(meldung,
-            "Die ID3v1-TAG der Datei '" + a
+            "Die ID3v1-TAG der Datei '" + d.pfad
                 + "' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler 68).\n\n"
-                + u.p.konstanten.DateiFehlerHinweis);
-        QCOMPARE(Inhalt(a), alt);
+                + d.u.p.konstanten.DateiFehlerHinweis);
+        QCOMPARE(Inhalt(d.pfad), alt);
         QCOMPARE(OrdnerBaum(platz), vorher);
         // Auch das Nachholen beim Start rührt dort nichts an.
-        QVERIFY(!SchreibJournalNachholen(u.p));
+        QVERIFY(!SchreibJournalNachholen(d.u.p));
         QCOMPARE(OrdnerBaum(platz), vorher);
     }
 

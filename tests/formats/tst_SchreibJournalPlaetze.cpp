@@ -6,6 +6,7 @@
 // Name im Ordner, der nicht sicher auf die Platte kommt, lässt die Datei
 // unberührt. Was ohne Rechte gelten muss, läuft auch unter root ohne sie.
 #include "formats/SchreibJournal.h"
+#include "EditorDatei.h"
 #include "JournalLage.h"
 #include "SchreibPruefung.h"
 
@@ -14,7 +15,6 @@
 #include "formats/JournalEintrag.h"
 #include "formats/JournalOrdner.h"
 #include "support/OhneRoot.h"
-#include "support/TestUmgebung.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -400,21 +400,20 @@ private slots:
 private:
     static void SperreIstKeineDateiPrüfen(const QString& art, const QString& genannt, bool schreibgeschützt)
     {
-        TestUmgebung u;
-        u.p.datenOrdner = u.pfad("daten");
-        u.p.protokoll.ProtokollStatus = 1;
         const QByteArray audio = Audio(5000, 1);
-        const QString a = u.datei("a.mp3", audio + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
-        const QByteArray alt = Inhalt(a);
-        const QString ziel = u.datei("ziel.txt", "eine Datei des Benutzers");
-        const QString journal = SchreibJournalPfad(u.p);
+        EditorDatei d(audio + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
+        d.u.p.datenOrdner = d.u.pfad("daten");
+        d.u.p.protokoll.ProtokollStatus = 1;
+        const QByteArray alt = Inhalt(d.pfad);
+        const QString ziel = d.u.datei("ziel.txt", "eine Datei des Benutzers");
+        const QString journal = SchreibJournalPfad(d.u.p);
         QVERIFY(QDir().mkpath(journal));
         const QString sperre = journal + "/sperre";
         const QByteArray name = QFile::encodeName(sperre);
         if (art == "verweis")
             QVERIFY(QFile::link(ziel, sperre));
         else if (art == "insLeere")
-            QVERIFY(QFile::link(u.pfad("fort"), sperre));
+            QVERIFY(QFile::link(d.u.pfad("fort"), sperre));
         else if (art == "ordner")
             QVERIFY(QDir().mkpath(sperre));
         else
@@ -423,26 +422,24 @@ private:
         if (schreibgeschützt)
             QVERIFY(::chmod(ordner.constData(), 0500) == 0);
         const auto aufheben = qScopeGuard([&] { ::chmod(ordner.constData(), 0700); });
-        TagEditorZustand editor;
-        EditorAufDatei(u.p, editor, a);
 
         QString meldung;
-        const bool gespeichert = Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung);
+        const bool gespeichert = Mp3TAGSpeichernV1(d.u.p, d.editor, 1, Id3v1Block("Neu"), meldung);
         QCOMPARE(Inhalt(ziel), QByteArray("eine Datei des Benutzers"));
-        QFile log(u.p.datenOrdner + "/log.txt");
+        QFile log(d.u.p.datenOrdner + "/log.txt");
         const QString protokoll = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
         if (schreibgeschützt) {
             QVERIFY(!gespeichert);
             QCOMPARE(meldung,
                 "Das Schreibjournal '" + journal + "' ist nicht lesbar: Seine Sperre 'sperre' ist " + genannt
-                    + " und lässt sich nicht beiseitelegen (Fehler 75). Der TAG der Datei '" + a
+                    + " und lässt sich nicht beiseitelegen (Fehler 75). Der TAG der Datei '" + d.pfad
                     + "' wurde nicht gespeichert.");
-            QCOMPARE(Inhalt(a), alt);
+            QCOMPARE(Inhalt(d.pfad), alt);
             QVERIFY(QFileInfo(sperre).isSymLink());
             return;
         }
         QVERIFY2(gespeichert, qPrintable(meldung));
-        QCOMPARE(Inhalt(a), audio + Id3v1Block("Neu"));
+        QCOMPARE(Inhalt(d.pfad), audio + Id3v1Block("Neu"));
         QCOMPARE(protokoll,
             "SchreibJournalNachholen: Die Sperre '" + sperre + "' des Journals ist keine gewöhnliche Datei (" + genannt
                 + ") und wird beiseitegelegt ('beiseite-1') 24.12.2003 10:00:00\r\n");
@@ -452,29 +449,26 @@ private:
         const QFileInfo neu(sperre);
         QVERIFY(neu.isFile() && !neu.isSymLink());
         // Das nächste Speichern geht ohne ein Wort.
-        EditorAufDatei(u.p, editor, a);
-        QVERIFY2(Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neuer"), meldung), qPrintable(meldung));
-        QCOMPARE(Inhalt(a), audio + Id3v1Block("Neuer"));
+        EditorAufDatei(d.u.p, d.editor, d.pfad);
+        QVERIFY2(Mp3TAGSpeichernV1(d.u.p, d.editor, 1, Id3v1Block("Neuer"), meldung), qPrintable(meldung));
+        QCOMPARE(Inhalt(d.pfad), audio + Id3v1Block("Neuer"));
         QVERIFY(log.seek(0));
         QCOMPARE(QString::fromUtf8(log.readAll()), protokoll);
     }
 
     static void JournalOrdnerNichtLesbarPrüfen()
     {
-        TestUmgebung u;
-        u.p.datenOrdner = u.pfad("daten");
-        const QString a = u.datei("a.mp3", Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
-        const QString journal = SchreibJournalPfad(u.p);
+        EditorDatei d(Audio(5000, 1) + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17));
+        d.u.p.datenOrdner = d.u.pfad("daten");
+        const QString journal = SchreibJournalPfad(d.u.p);
         QVERIFY(QDir().mkpath(journal));
         QVERIFY(::chmod(QFile::encodeName(journal).constData(), 0) == 0);
         const auto aufheben = qScopeGuard([&] { ::chmod(QFile::encodeName(journal).constData(), 0700); });
-        TagEditorZustand editor;
-        EditorAufDatei(u.p, editor, a);
         QString meldung;
-        QVERIFY(!Mp3TAGSpeichernV1(u.p, editor, 1, Id3v1Block("Neu"), meldung));
+        QVERIFY(!Mp3TAGSpeichernV1(d.u.p, d.editor, 1, Id3v1Block("Neu"), meldung));
         QCOMPARE(meldung,
             "Das Schreibjournal '" + journal + "' ist nicht lesbar: Zugriff verweigert (Fehler 70). Der TAG der Datei '"
-                + a + "' wurde nicht gespeichert.");
+                + d.pfad + "' wurde nicht gespeichert.");
     }
 
     static void PlatzOhneEintragPrüfen(const QString& art, const QString& grund)

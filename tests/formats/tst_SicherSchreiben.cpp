@@ -4,21 +4,19 @@
 // neue Datei bekommt Besitzer, Gruppe und Rechte der alten.
 #include "formats/SicherSchreiben.h"
 #include "SchreibPruefung.h"
+#include "support/OhneRoot.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
-#include <functional>
 #include <grp.h>
 #include <semaphore>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,13 +30,6 @@ SicherSchreibenErgebnis Ersetzen(const QString& pfad, QByteArrayView neu, const 
     Fehler fehler;
     const std::optional<GanzeDatei> gelesen = DateiGanzLesen(pfad, fehler);
     return DateiSicherErsetzen(pfad, neu, gelesen ? gelesen->kennung : DateiKennung(), halt);
-}
-
-// Die Zwischendateien neben der Datei, auch was nur so heißt.
-QStringList Zwischendateien(const QString& pfad)
-{
-    const QFileInfo f(pfad);
-    return QDir(f.path()).entryList({ f.fileName() + "-neu*" }, QDir::AllEntries | QDir::System | QDir::Hidden);
 }
 
 // Was ein anderes Programm zwischen unserem Lesen und Umbenennen tut.
@@ -80,26 +71,6 @@ gid_t GemeinsameGruppe()
 {
     const group* g = ::getgrnam("audio");
     return g ? g->gr_gid : 29;
-}
-
-constexpr uid_t niemand = 65534;
-
-// Führt schritt als "nobody" aus, der außer seiner eigenen Gruppe noch gruppe
-// angehört, in einem Kindprozess (der Test läuft als root); true, wenn
-// schritt true gab.
-bool AlsNiemandInGruppe(gid_t gruppe, const std::function<bool()>& schritt)
-{
-    std::fflush(stdout);
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        const gid_t gruppen[] = { gruppe };
-        if (::setgroups(1, gruppen) != 0 || ::setresgid(niemand, niemand, niemand) != 0
-            || ::setresuid(niemand, niemand, niemand) != 0)
-            ::_exit(2);
-        ::_exit(schritt() ? 0 : 1);
-    }
-    int status = 0;
-    return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -152,12 +123,12 @@ private slots:
         QTest::addColumn<uint>("besitzer");
         QTest::addColumn<uint>("rechte");
         QTest::addColumn<uint>("besitzerDanach");
-        QTest::newRow("root speichert die Datei eines anderen") << true << uint(niemand) << 0664u << uint(niemand);
-        QTest::newRow("root, Set-Group-ID bleibt") << true << uint(niemand) << 02775u << uint(niemand);
+        QTest::newRow("root speichert die Datei eines anderen") << true << uint(Niemand) << 0664u << uint(Niemand);
+        QTest::newRow("root, Set-Group-ID bleibt") << true << uint(Niemand) << 02775u << uint(Niemand);
         QTest::newRow("Mitglied speichert seine Datei im gemeinsamen Ordner")
-            << false << uint(niemand) << 0664u << uint(niemand);
+            << false << uint(Niemand) << 0664u << uint(Niemand);
         QTest::newRow("Mitglied speichert die Datei eines anderen Mitglieds: die Gruppe bleibt")
-            << false << 1u << 0664u << uint(niemand);
+            << false << 1u << 0664u << uint(Niemand);
     }
     void behaeltBesitzerGruppeUndRechte()
     {
@@ -181,7 +152,10 @@ private slots:
 
         const QByteArray neu(3000, 'n');
         const auto speichern = [&] { return bool(Ersetzen(pfad, neu)) && Inhalt(pfad) == neu; };
-        QVERIFY(alsRoot ? speichern() : AlsNiemandInGruppe(gruppe, speichern));
+        if (alsRoot)
+            QVERIFY(speichern());
+        else
+            QVERIFY2(OhneRoot([&] { QVERIFY(speichern()); }, gruppe), "als Mitglied der Gruppe ohne root");
         QCOMPARE(Inhalt(pfad), neu);
         QCOMPARE(Zwischendateien(pfad), QStringList());
         struct stat st {};
@@ -196,26 +170,22 @@ private slots:
     // beim Speichern an Ort und Stelle); die Zwischendatei geht wieder.
     void schreibgeschuetzteDateiBleibt()
     {
-        QTemporaryDir ordner;
-        const QString pfad = ordner.filePath("a.mp3");
-        const QByteArray original(2000, 'a');
-        QVERIFY(Anlegen(pfad, original));
-        QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0444) == 0);
-        const auto prüfen = [&] {
-            const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
-            return e.schritt == SicherSchreibenSchritt::Ersetzen && e.fehler.nummer == FehlerAusErrno(EACCES).nummer
-                && Inhalt(pfad) == original && Zwischendateien(pfad).isEmpty();
-        };
-        if (::geteuid() != 0) {
+        // root darf jede Datei öffnen: dann als "nobody" in seinem eigenen Ordner.
+        QVERIFY2(OhneRoot([] {
+            QTemporaryDir ordner;
+            const QString pfad = ordner.filePath("a.mp3");
+            const QByteArray original(2000, 'a');
+            QVERIFY(Anlegen(pfad, original));
+            QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0444) == 0);
+            const auto prüfen = [&] {
+                const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
+                return e.schritt == SicherSchreibenSchritt::Ersetzen && e.fehler.nummer == FehlerAusErrno(EACCES).nummer
+                    && Inhalt(pfad) == original && Zwischendateien(pfad).isEmpty();
+            };
             QVERIFY(prüfen());
-            return;
-        }
-        // root darf jede Datei öffnen: hier als "nobody" in seinem eigenen Ordner.
-        const QByteArray o = QFile::encodeName(ordner.path());
-        QVERIFY(::chown(o.constData(), niemand, niemand) == 0);
-        QVERIFY(::chown(QFile::encodeName(pfad).constData(), niemand, niemand) == 0);
-        QVERIFY(AlsNiemandInGruppe(niemand, prüfen));
-        QCOMPARE(Inhalt(pfad), original);
+            QCOMPARE(Inhalt(pfad), original);
+        }),
+            "ohne die Rechte von root");
     }
 
     // Eine Datei mit mehreren Namen (harte Verweise): der Name, über den

@@ -6,6 +6,7 @@
 #include "platform/Einhaengetabelle.h"
 #include "platform/Laufwerke.h"
 #include "support/Einhaengen.h"
+#include "support/Medienplaetze.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,10 +47,6 @@ class tst_WechselmediumFehlt : public QObject {
     Q_OBJECT
 
 private slots:
-    // Unter /media gelten "anna" und "bert" als Benutzer.
-    void init() { WechselmedienBenutzerSetzen(QStringList { QStringLiteral("anna"), QStringLiteral("bert") }); }
-    void cleanup() { WechselmedienBenutzerSetzen(std::nullopt); }
-
     // Ob der Platz eines Mediums für ein fehlendes steht, nach dem, was stat sagt.
     void fehltNachBefund_data()
     {
@@ -110,10 +107,11 @@ private slots:
         notiz.close();
         QVERIFY(QFile::link(w.filePath(QStringLiteral("media/anna/LEER")),
                             w.filePath(QStringLiteral("home/anna/stick"))));
-        WechselmedienWurzelSetzen(w.path());
-        const bool fehlt = WechselmediumFehlt(ordner.replace(QStringLiteral("%W"), w.path()));
-        WechselmedienWurzelSetzen({});
-        QTEST(fehlt, "fehlt");
+        {
+            const Medienplätze plätze(w.path());
+            const bool fehlt = WechselmediumFehlt(ordner.replace(QStringLiteral("%W"), w.path()));
+            QTEST(fehlt, "fehlt");
+        }
         QCOMPARE(WechselmediumPlatz(w.filePath(QStringLiteral("media/anna/LEER"))), QString());
     }
 
@@ -190,11 +188,9 @@ private slots:
         DateiSchreiben(pfad("mountinfo"), mountinfo);
         DateiSchreiben(pfad("fstab"), fstab);
 
-        EinhängequellenSetzen(pfad("mountinfo"), pfad("fstab"));
-        WechselmedienWurzelSetzen(w.path());
+        const Einhängequellen quellen(pfad("mountinfo"), pfad("fstab"));
+        const Medienplätze plätze(w.path());
         const bool fehlt = WechselmediumFehlt(ordner.replace(QStringLiteral("%W"), w.path()));
-        WechselmedienWurzelSetzen({});
-        EinhängequellenSetzen({}, {});
         QTEST(fehlt, "fehlt");
     }
 
@@ -243,14 +239,11 @@ private slots:
         // Was ein anderes Programm unter dem leeren Platz hinterließ.
         if (rest)
             DateiSchreiben(platz + QStringLiteral("/Unterwegs/alt.mp3"), "alt");
-        if (ohneTabelle)
-            EinhängequellenSetzen(w.filePath(QStringLiteral("gibt-es-nicht")), {});
-        WechselmedienWurzelSetzen(w.path());
+        const Einhängequellen quellen(ohneTabelle ? w.filePath(QStringLiteral("gibt-es-nicht")) : QString(), {});
+        const Medienplätze plätze(w.path());
         const bool fehltJetzt = WechselmediumFehlt(platz + QStringLiteral("/Unterwegs"));
         const QString platzJetzt = WechselmediumPlatz(platz + QStringLiteral("/Unterwegs/a.mp3"));
         const LaufwerkInfo info = Laufwerkstand().Einordnen(platz + QStringLiteral("/Unterwegs/a.mp3"));
-        WechselmedienWurzelSetzen({});
-        EinhängequellenSetzen({}, {});
         QCOMPARE(fehltJetzt, fehlt);
         QCOMPARE(platzJetzt, platz);
         if (!ohneTabelle) {
@@ -266,6 +259,8 @@ private slots:
     // Namensraum der Einhängungen, damit die anderer Prozesse nicht zählen.
     void tabelleBehaltenBisZurAenderung()
     {
+        // Die Benutzer gelten auch im Kind, das die Wurzel selbst setzt.
+        const Medienplätze benutzer;
         QTemporaryDir w;
         const QString platz = w.filePath(QStringLiteral("media/anna/STICK"));
         DateiSchreiben(platz + QStringLiteral("/alt.mp3"), "alt");
@@ -337,16 +332,14 @@ private slots:
         const QString mountinfo = w.filePath(QStringLiteral("mountinfo"));
         const QByteArray wurzel = "22 1 8:2 / / rw - ext4 /dev/sda2 rw\n";
         DateiSchreiben(mountinfo, wurzel);
-        EinhängequellenSetzen(mountinfo, w.filePath(QStringLiteral("fstab")));
-        WechselmedienWurzelSetzen(w.path());
+        const Einhängequellen quellen(mountinfo, w.filePath(QStringLiteral("fstab")));
+        const Medienplätze plätze(w.path());
         const bool vorher = WechselmediumFehlt(platz);
         DateiSchreiben(mountinfo + QStringLiteral(".neu"),
                        wurzel + "40 22 8:17 / " + Tabellenfeld(platz) + " rw - vfat /dev/sdb1 rw\n");
         const bool ersetzt = ::rename(QFile::encodeName(mountinfo + QStringLiteral(".neu")).constData(),
                                       QFile::encodeName(mountinfo).constData()) == 0;
         const bool nachher = WechselmediumFehlt(platz);
-        WechselmedienWurzelSetzen({});
-        EinhängequellenSetzen({}, {});
         QVERIFY(ersetzt);
         QVERIFY(vorher);
         QVERIFY(!nachher);

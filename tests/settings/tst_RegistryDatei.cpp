@@ -3,7 +3,6 @@
 // Bytereihenfolgemarke: der Weg des Programms vom Lesen beim Start bis zum
 // Speichern beim Beenden, mit dem Protokoll.
 #include "common/Einstellungen.h"
-#include "common/Konstanten.h"
 #include "common/Protokoll.h"
 #include "platform/Registry.h"
 #include "support/EinstellungenSpeicher.h"
@@ -126,12 +125,14 @@ private:
 
 // Ein Programm mit beiden Dateien und eingeschaltetem Protokoll.
 struct Lauf {
+    // Die beiden Dateien im Ordner des Tests.
+    static inline const QString hkcuName = QStringLiteral("konfig/tabulon/hkcu.reg");
+    static inline const QString hklmName = QStringLiteral("system/tabulon/hklm.reg");
     TestUmgebung u;
-    QString hkcu = u.pfad(QStringLiteral("konfig/tabulon/hkcu.reg"));
-    QString hklm = u.pfad(QStringLiteral("system/tabulon/hklm.reg"));
+    QString hkcu = u.pfad(hkcuName);
+    QString hklm = u.pfad(hklmName);
     Lauf()
     {
-        KonstantenInitialisieren(u.p.konstanten);
         u.p.protokoll.ProtokollStatus = 1;
         u.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, hkcu, false);
         u.p.einstellungen.registry.anDatei(HKEY_LOCAL_MACHINE, hklm, true);
@@ -226,16 +227,12 @@ private slots:
         QFETCH(QByteArray, zeilenende);
         for (const quint32 wurzel : { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE }) {
             Lauf l;
-            const QString pfad = wurzel == HKEY_CURRENT_USER ? l.hkcu : l.hklm;
             const QByteArray w = RegistryWurzelName(wurzel).toUtf8();
             const QByteArray inhalt = QByteArray("\xEF\xBB\xBFREGEDIT4") + zeilenende + zeilenende + "[" + w
                 + "\\Software\\tabulon]" + zeilenende + "\"Start\"=dword:000000c8" + zeilenende
                 + "\"Dateiname\"=\"/home/anna/Lieder ä.kdx\"" + zeilenende;
-            QDir().mkpath(QFileInfo(pfad).absolutePath());
-            QFile f(pfad);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QCOMPARE(f.write(inhalt), inhalt.size());
-            f.close();
+            const QString pfad = l.u.datei(wurzel == HKEY_CURRENT_USER ? Lauf::hkcuName : Lauf::hklmName, inhalt);
+            QCOMPARE(Inhalt(pfad), inhalt);
 
             EinstellungenLesen(l.u.p);
             QCOMPARE(l.u.p.einstellungen.intEinstellungenStart, qint16(200));

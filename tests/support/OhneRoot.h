@@ -10,30 +10,34 @@
 
 #include <cstdio>
 #include <grp.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Benutzer und Gruppe "nobody".
+inline constexpr uid_t Niemand = 65534;
 
 // Führt prüfung ohne die Rechte von root aus (mit den Makros von QtTest);
 // true, wenn sie bestand. Läuft der Test als root, wie in CI, läuft sie in
 // einem Kindprozess, der zu "nobody" wird und seine Dateien in einem Ordner
 // anlegt, der "nobody" gehört (TMPDIR, also auch QTemporaryDir und
-// TestUmgebung).
-template <class F> bool OhneRoot(F prüfung)
+// TestUmgebung); gruppe: eine Gruppe, der er außer seiner eigenen noch
+// angehört. Ohne root läuft sie als der Benutzer des Tests, mit dessen Gruppen.
+template <class F> bool OhneRoot(F prüfung, std::optional<gid_t> gruppe = std::nullopt)
 {
     if (::geteuid() != 0) {
         prüfung();
         return !QTest::currentTestFailed();
     }
-    constexpr uid_t niemand = 65534;
     const QTemporaryDir tmp;
     const QByteArray ordner = QFile::encodeName(tmp.path());
-    if (!tmp.isValid() || ::chown(ordner.constData(), niemand, niemand) != 0)
+    if (!tmp.isValid() || ::chown(ordner.constData(), Niemand, Niemand) != 0)
         return false;
     std::fflush(stdout);
     const pid_t kind = ::fork();
     if (kind == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(niemand, niemand, niemand) != 0
-            || ::setresuid(niemand, niemand, niemand) != 0)
+        if (::setgroups(gruppe ? 1 : 0, gruppe ? &*gruppe : nullptr) != 0
+            || ::setresgid(Niemand, Niemand, Niemand) != 0 || ::setresuid(Niemand, Niemand, Niemand) != 0)
             ::_exit(2);
         qputenv("TMPDIR", ordner);
         prüfung();
