@@ -7,7 +7,15 @@
 #include <QString>
 #include <QtEndian>
 
+#include <cstddef>
+
 namespace bau {
+
+// Die Bytes eines Literals samt Nullbytes darin (ohne das letzte).
+template <std::size_t N> QByteArray Bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
 
 inline QByteArray GroßEndian(quint32 n, int bytes = 4)
 {
