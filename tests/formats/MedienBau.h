@@ -33,6 +33,18 @@ inline QByteArray KleinEndian(quint64 n, int bytes)
     return b;
 }
 
+// Ein Text in UTF-16 ohne Endzeichen, mit bom davor die Byte-Order-Mark
+// (FE FF oder FF FE).
+inline QByteArray Utf16(const QString& text, bool großEndian, bool bom)
+{
+    QByteArray b;
+    if (bom)
+        b = großEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar z : text)
+        b += großEndian ? GroßEndian(z.unicode(), 2) : KleinEndian(z.unicode(), 2);
+    return b;
+}
+
 inline QByteArray Syncsafe(quint32 n)
 {
     const char b[4] = { char(n >> 21 & 0x7F), char(n >> 14 & 0x7F), char(n >> 7 & 0x7F), char(n & 0x7F) };

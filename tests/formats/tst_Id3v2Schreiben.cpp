@@ -53,17 +53,13 @@ QList<QByteArray> FremdeFrames(int version)
     const auto frame = [&](const char* id, const QByteArray& inhalt) {
         return version == 4 ? bau::Frame24(id, inhalt) : bau::Frame23(id, inhalt);
     };
-    const auto utf16 = [](const QString& text) {
-        QByteArray b("\xFF\xFE", 2);
-        for (const QChar z : text)
-            b += bau::KleinEndian(z.unicode(), 2);
-        return b;
-    };
     const QByteArray interpreten = version == 4
         ? QByteArray("\x03" "Artist A\0Artist B", 18)
-        : "\x01" + utf16("Artist A") + QByteArray(2, '\0') + utf16("Artist B");
-    const QByteArray notiz = version == 4 ? QByteArray("\x03" "deuNotiz\0Text der Notiz", 25)
-                                          : "\x01" "deu" + utf16("Notiz") + QByteArray(2, '\0') + utf16("Text der Notiz");
+        : "\x01" + bau::Utf16("Artist A", false, true) + QByteArray(2, '\0') + bau::Utf16("Artist B", false, true);
+    const QByteArray notiz = version == 4
+        ? QByteArray("\x03" "deuNotiz\0Text der Notiz", 25)
+        : "\x01" "deu" + bau::Utf16("Notiz", false, true) + QByteArray(2, '\0')
+            + bau::Utf16("Text der Notiz", false, true);
     return { frame("TIT2", QByteArray("\0Alter Titel", 12)), frame("TPE1", interpreten),
         frame("TCON", QByteArray("\0Rock\0Pop", 9)), frame("TALB", QByteArray("\0Album mit Blank ", 17)),
         frame("COMM", QByteArray("\0eng\0Zeile eins\nZeile zwei", 26)),

@@ -9,6 +9,7 @@
 #include "common/IndexOptionen.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Medien.h"
+#include "formats/MedienBau.h"
 #include "formats/SchreibPruefung.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
@@ -29,22 +30,13 @@ using namespace schreiben;
 
 namespace {
 
-// Ein Text in UTF-16 mit Byte-Order-Mark (little-endian), ohne Endzeichen.
-QByteArray Utf16(const QString& text)
-{
-    QByteArray b("\xFF\xFE", 2);
-    for (const QChar z : text)
-        b += bau::KleinEndian(z.unicode(), 2);
-    return b;
-}
-
 // COMM nach ID3v2.3: Kodierung, Sprache, Beschreibung mit Endzeichen, Text.
 QByteArray Comm(const QByteArray& sprache, const QString& beschreibung, const QString& text, bool utf16)
 {
-    const QByteArray inhalt = utf16
-        ? QByteArray(1, '\1') + sprache + Utf16(beschreibung) + QByteArray(2, '\0') + Utf16(text)
-        : QByteArray(1, '\0') + sprache + beschreibung.toLatin1() + '\0' + text.toLatin1();
-    return bau::Frame23("COMM", inhalt);
+    if (!utf16)
+        return bau::Frame23("COMM", QByteArray(1, '\0') + sprache + beschreibung.toLatin1() + '\0' + text.toLatin1());
+    const QByteArray beschrieben = bau::Utf16(beschreibung, false, true) + QByteArray(2, '\0');
+    return bau::Frame23("COMM", QByteArray(1, '\1') + sprache + beschrieben + bau::Utf16(text, false, true));
 }
 
 const QByteArray titel = bau::Text23("TIT2", "Titel");
