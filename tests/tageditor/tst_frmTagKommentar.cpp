@@ -14,8 +14,10 @@
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "search/SuchIndex.h"
+#include "support/Bedienung.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
+#include "tageditor/TagFensterUmgebung.h"
 #include "tageditor/frmTag.h"
 
 #include <QFrame>
@@ -52,8 +54,7 @@ const QByteArray kommentarEng = Comm("eng", QString(), QStringLiteral("Erster Ko
 const QByteArray kommentarDeu = Comm("deu", QString(), QStringLiteral("Zweiter Kommentar, übrigens"), true);
 const QByteArray audio = Audio(4170, 5);
 
-struct Umgebung {
-    TestUmgebung u;
+struct Umgebung : TagFensterUmgebung {
     QString pfad;
     int kommentarSpalte = -1;
 
@@ -62,14 +63,10 @@ struct Umgebung {
     explicit Umgebung(const QByteArray& inhalt)
     {
         Programm& p = u.p;
-        IndexOptionenStandard(p.indexOptionen, p.konstanten);
-        StandardDateitypenErgänzen(p.indexOptionen, p.konstanten);
-        TagVorgabenSetzen(p.einstellungen);
-        p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
         // Kein Hinweis auf das Programm in leeren Feldern: sie sollen leer bleiben.
         p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
-        pfad = u.datei(QStringLiteral("Lied.mp3"), inhalt);
-        EintragAnhängen(p, pfad, [this](IndexEintrag& e) { e = u.p.konstanten.LeererEintrag; });
+        Datei(QStringLiteral("Lied.mp3"), inhalt);
+        pfad = pfade.last();
         p.index.IndexEintrag[1] = MedienInfosLesen(
             p, pfad, p.index.IndexEintrag[1], QStringLiteral("1111"), false, true, true, MedienLeseUmgebungAus(p));
 
@@ -95,18 +92,6 @@ struct Umgebung {
         return l.data(l.index(0, kommentarSpalte)).toString();
     }
 };
-
-// Klickt in das Feld, wie ein Benutzer, und prüft, dass es den Fokus hat.
-QWidget* Hineinklicken(QWidget* feld)
-{
-    feld->window()->activateWindow();
-    if (!QTest::qWaitForWindowActive(feld->window()))
-        return nullptr;
-    auto* textbereich = qobject_cast<QPlainTextEdit*>(feld);
-    QTest::mouseClick(textbereich ? textbereich->viewport() : feld, Qt::LeftButton);
-    QWidget* fokus = QApplication::focusWidget();
-    return fokus == feld || feld->isAncestorOf(fokus) ? fokus : nullptr;
-}
 
 } // namespace
 
@@ -142,10 +127,7 @@ private slots:
                 QTest::mouseClick(form->cmdTAGv2ErsteFelderAnzeigen, Qt::LeftButton);
                 QVERIFY(form->txtv2Titel->isVisible());
 
-                QWidget* fokus = Hineinklicken(form->txtv2Titel);
-                QVERIFY(fokus);
-                QTest::keyClick(fokus, Qt::Key_End);
-                QTest::keyClicks(fokus, QStringLiteral(" neu"));
+                Tippen(form->txtv2Titel, QStringLiteral(" neu"));
                 QTest::mouseClick(form->cmdTagSpeichernV2, Qt::LeftButton);
                 QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
                 QCOMPARE(form->txtv2Titel->text(), QStringLiteral("Titel neu"));
