@@ -48,26 +48,19 @@ inline const char* KodierungsName(Kodierung k)
 // Ein Text ohne Endzeichen, mit Byte-Order-Mark bei Kodierung 1.
 inline QByteArray Kodiert(const QString& text, Kodierung k)
 {
-    QByteArray b;
     switch (k) {
     case Kodierung::Latin1:
         return text.toLatin1();
     case Kodierung::Utf8:
         return text.toUtf8();
     case Kodierung::Utf16Le:
-        b = QByteArray("\xFF\xFE", 2);
-        for (const QChar z : text)
-            b += bau::KleinEndian(z.unicode(), 2);
-        return b;
+        return bau::Utf16(text, false, true);
     case Kodierung::Utf16Be:
-        b = QByteArray("\xFE\xFF", 2);
-        break;
+        return bau::Utf16(text, true, true);
     case Kodierung::Utf16OhneBom:
-        break;
+        return bau::Utf16(text, true, false);
     }
-    for (const QChar z : text)
-        b += bau::GroßEndian(z.unicode(), 2);
-    return b;
+    return {};
 }
 
 inline QByteArray Endzeichen(Kodierung k)

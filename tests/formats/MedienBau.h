@@ -7,7 +7,15 @@
 #include <QString>
 #include <QtEndian>
 
+#include <cstddef>
+
 namespace bau {
+
+// Die Bytes eines Literals samt Nullbytes darin (ohne das letzte).
+template <std::size_t N> QByteArray Bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
 
 inline QByteArray GroßEndian(quint32 n, int bytes = 4)
 {
@@ -22,6 +30,18 @@ inline QByteArray KleinEndian(quint64 n, int bytes)
     QByteArray b;
     for (int i = 0; i < bytes; ++i)
         b += char(n >> (8 * i) & 0xFF);
+    return b;
+}
+
+// Ein Text in UTF-16 ohne Endzeichen, mit bom davor die Byte-Order-Mark
+// (FE FF oder FF FE).
+inline QByteArray Utf16(const QString& text, bool großEndian, bool bom)
+{
+    QByteArray b;
+    if (bom)
+        b = großEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar z : text)
+        b += großEndian ? GroßEndian(z.unicode(), 2) : KleinEndian(z.unicode(), 2);
     return b;
 }
 

@@ -60,14 +60,6 @@ IndexText IndexEintrag::*Glied(const QString& name)
     return glieder.value(name);
 }
 
-QByteArray Utf16(const QString& text, bool großEndian)
-{
-    QByteArray b;
-    for (const QChar c : text)
-        b += großEndian ? GroßEndian(c.unicode(), 2) : KleinEndian(c.unicode(), 2);
-    return b;
-}
-
 const QByteArray bom = "\xFF\xFE";
 
 } // namespace
@@ -183,12 +175,12 @@ private slots:
         QTest::newRow("Windows-1252") << 3 << Text23("TALB", "Caf\xE9 \x80") << "TALB"
                                       << "Café €";
         QTest::newRow("UTF-16 little-endian mit BOM")
-            << 3 << Frame23("TIT2", "\x01" + bom + Utf16("Grüße €", false)) << "TIT2"
+            << 3 << Frame23("TIT2", "\x01" + Utf16("Grüße €", false, true)) << "TIT2"
             << "Grüße €";
         QTest::newRow("UTF-16 big-endian mit BOM")
-            << 3 << Frame23("TIT2", "\x01\xFE\xFF" + Utf16("Grüße €", true)) << "TIT2"
+            << 3 << Frame23("TIT2", "\x01" + Utf16("Grüße €", true, true)) << "TIT2"
             << "Grüße €";
-        QTest::newRow("UTF-16BE ohne BOM") << 4 << Frame24("TIT2", "\x02" + Utf16("Ωmega", true)) << "TIT2"
+        QTest::newRow("UTF-16BE ohne BOM") << 4 << Frame24("TIT2", "\x02" + Utf16("Ωmega", true, false)) << "TIT2"
                                            << "Ωmega";
         QTest::newRow("UTF-8") << 4 << Frame24("TIT2", "\x03" + QString("Grüße €").toUtf8()) << "TIT2"
                                << "Grüße €";
@@ -198,14 +190,14 @@ private slots:
         QTest::newRow("Ein-Byte-Text mehrere Werte, Endzeichen am Ende")
             << 4 << Frame24("TCON", QByteArray("\0Rock\0Pop\0", 10)) << "TCON" << "Rock / Pop";
         QTest::newRow("UTF-16 mehrere Werte") << 3
-                                              << Frame23("TCON", "\x01" + bom + Utf16("Rock", false)
-                                                      + QByteArray(2, '\0') + bom + Utf16("Pop", false))
+                                              << Frame23("TCON", "\x01" + Utf16("Rock", false, true)
+                                                      + QByteArray(2, '\0') + Utf16("Pop", false, true))
                                               << "TCON" << "Rock / Pop";
         QTest::newRow("UTF-16 COMM") << 3
                                      << Frame23("COMM",
                                             "\x01"
                                             "eng"
-                                                + bom + QByteArray(2, '\0') + bom + Utf16("Text", false))
+                                                + bom + QByteArray(2, '\0') + Utf16("Text", false, true))
                                      << "COMM"
                                      << "Text";
         QTest::newRow("WXXX ohne Beschreibung") << 3 << Frame23("WXXX", QByteArray("\0\0http://a.de", 13)) << "WXXX"
@@ -228,7 +220,7 @@ private slots:
         QTest::newRow("COMM ohne Beschreibung vor einem mit")
             << 3 << Frame23("COMM", QByteArray("\0eng\0Mein Text", 14)) + lautheit << "COMM" << "Mein Text";
         QTest::newRow("COMM ohne Beschreibung nach einem mit, UTF-16")
-            << 3 << lautheit + Frame23("COMM", "\x01" "deu" + bom + QByteArray(2, '\0') + bom + Utf16("Notiz", false))
+            << 3 << lautheit + Frame23("COMM", "\x01" "deu" + bom + QByteArray(2, '\0') + Utf16("Notiz", false, true))
             << "COMM" << "Notiz";
         QTest::newRow("nur COMM mit Beschreibung: kein Kommentar")
             << 3 << Frame23("COMM", QByteArray("\0deuA\0x", 8)) + lautheit << "COMM" << "";
@@ -244,7 +236,7 @@ private slots:
         QTest::newRow("WXXX mit eng") << 3 << Frame23("WXXX", QByteArray("\0eng\0http://a.de", 16)) + homepage
                                       << "WXXX" << "http://a.de";
         QTest::newRow("WXXX mit eng in UTF-16")
-            << 3 << Frame23("WXXX", "\x01" + bom + Utf16("eng", false) + QByteArray(2, '\0') + "http://a.de") << "WXXX"
+            << 3 << Frame23("WXXX", "\x01" + Utf16("eng", false, true) + QByteArray(2, '\0') + "http://a.de") << "WXXX"
             << "http://a.de";
         QTest::newRow("TCON bleibt, wie geschrieben") << 3 << Text23("TCON", "(17)Rock") << "TCON"
                                                       << "(17)Rock";
@@ -259,7 +251,7 @@ private slots:
                                  << "Titel";
         QTest::newRow("2.2 COM") << 2 << Frame22("COM", QByteArray("\0eng\0Text", 9)) << "COMM"
                                  << "Text";
-        QTest::newRow("2.2 UTF-16") << 2 << Frame22("TP1", "\x01" + bom + Utf16("Ärzte", false)) << "TPE1"
+        QTest::newRow("2.2 UTF-16") << 2 << Frame22("TP1", "\x01" + Utf16("Ärzte", false, true)) << "TPE1"
                                     << "Ärzte";
     }
     void frameTexte()

@@ -25,16 +25,6 @@ QByteArray Audio(qint64 länge)
     return schreiben::Audio(länge, 7);
 }
 
-QByteArray Text(const char* id, const QByteArray& text)
-{
-    return bau::Text23(id, text);
-}
-
-QByteArray Frame23Bytes(const char* id, const QByteArray& inhalt)
-{
-    return bau::Frame23(id, inhalt);
-}
-
 struct Aufbau : Id3v2Datei {
     using Id3v2Datei::Id3v2Datei;
     // Was der Editor tut: lesen, nichts ändern, schreiben. Danach hält die
@@ -68,14 +58,14 @@ private slots:
         QTest::addColumn<QString>("gezeigt");
         QTest::addColumn<QString>("mutagen");
         QTest::newRow("Kommentar in zwei Sprachen neben Lautheitsdaten")
-            << "COMM" << Frame23Bytes("COMM", QByteArray("\0eng\0Eins", 9))
-            << Frame23Bytes("COMM", QByteArray("\0engLautheit\0 0000044E", 23))
-            << Frame23Bytes("COMM", QByteArray("\x01" "deu\xFF\xFE\0\0\xFF\xFEZ\0w\0e\0i\0", 18)) << "Zwei"
+            << "COMM" << bau::Frame23("COMM", QByteArray("\0eng\0Eins", 9))
+            << bau::Frame23("COMM", QByteArray("\0engLautheit\0 0000044E", 23))
+            << bau::Frame23("COMM", QByteArray("\x01" "deu\xFF\xFE\0\0\xFF\xFEZ\0w\0e\0i\0", 18)) << "Zwei"
             << "eng|Lautheit| 0000044E";
         QTest::newRow("Adresse ohne Beschreibung und mit eng neben einer anderen")
-            << "WXXX" << Frame23Bytes("WXXX", QByteArray("\0\0http://a.example/", 19))
-            << Frame23Bytes("WXXX", QByteArray("\0Homepage\0http://b.example/", 28))
-            << Frame23Bytes("WXXX", QByteArray("\0eng\0http://c.example/", 22)) << "http://c.example/"
+            << "WXXX" << bau::Frame23("WXXX", QByteArray("\0\0http://a.example/", 19))
+            << bau::Frame23("WXXX", QByteArray("\0Homepage\0http://b.example/", 28))
+            << bau::Frame23("WXXX", QByteArray("\0eng\0http://c.example/", 22)) << "http://c.example/"
             << "Homepage|http://b.example/";
     }
     void feldLeeren()
@@ -86,7 +76,7 @@ private slots:
         QFETCH(QByteArray, letztes);
         QFETCH(QString, gezeigt);
         QFETCH(QString, mutagen);
-        const QByteArray titel = Text("TPE1", "Interpret") + Text("TIT2", "Titel");
+        const QByteArray titel = bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel");
         const QByteArray audio = Audio(2000);
         Aufbau a(bau::Id3v2(3, titel + erstes + fremd + letztes, 200) + audio);
         IndexText IndexEintrag::*glied = feld == u"COMM" ? &IndexEintrag::Tag_ID3v2_COMM : &IndexEintrag::Tag_ID3v2_WXXX;
@@ -118,16 +108,16 @@ private slots:
         const QByteArray neu = "http://neu.example/";
         QTest::newRow("ohne Beschreibung bleibt ohne")
             << QByteArray("\0\0http://a.example/", 19) << QByteArray()
-            << Frame23Bytes("WXXX", QByteArray(2, '\0') + neu) << "|http://neu.example/";
+            << bau::Frame23("WXXX", QByteArray(2, '\0') + neu) << "|http://neu.example/";
         QTest::newRow("mit eng bleibt eng")
             << QByteArray("\0eng\0http://a.example/", 22) << QByteArray()
-            << Frame23Bytes("WXXX", QByteArray("\0eng\0", 5) + neu) << "eng|http://neu.example/";
+            << bau::Frame23("WXXX", QByteArray("\0eng\0", 5) + neu) << "eng|http://neu.example/";
         QTest::newRow("UTF-16 ohne Beschreibung bleibt ohne")
             << QByteArray("\x01\xFF\xFE\0\0http://a.example/", 22) << QByteArray()
-            << Frame23Bytes("WXXX", QByteArray(2, '\0') + neu) << "|http://neu.example/";
+            << bau::Frame23("WXXX", QByteArray(2, '\0') + neu) << "|http://neu.example/";
         QTest::newRow("mit anderer Beschreibung bleibt, die neue kommt dazu")
             << QByteArray("\0Homepage\0http://b.example/", 28)
-            << Frame23Bytes("WXXX", QByteArray("\0eng\0", 5) + neu) << QByteArray()
+            << bau::Frame23("WXXX", QByteArray("\0eng\0", 5) + neu) << QByteArray()
             << "Homepage|http://b.example/\neng|http://neu.example/";
     }
     void geaenderteAdresse()
@@ -136,15 +126,15 @@ private slots:
         QFETCH(QByteArray, vorn);
         QFETCH(QByteArray, ersatz);
         QFETCH(QString, mutagen);
-        const QByteArray titel = Text("TPE1", "Interpret") + Text("TIT2", "Titel");
-        const QByteArray album = Text("TALB", "Album");
-        Aufbau a(bau::Id3v2(3, titel + Frame23Bytes("WXXX", wxxx) + album, 200) + Audio(2000));
+        const QByteArray titel = bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel");
+        const QByteArray album = bau::Text23("TALB", "Album");
+        Aufbau a(bau::Id3v2(3, titel + bau::Frame23("WXXX", wxxx) + album, 200) + Audio(2000));
         IndexEintrag e = a.lesen();
         e.Tag_ID3v2_WXXX = QStringLiteral("http://neu.example/");
         QString meldung;
         QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
         const QByteArray erwartet
-            = vorn + titel + (ersatz.isEmpty() ? Frame23Bytes("WXXX", wxxx) : ersatz) + album + QByteArray(1, '\0');
+            = vorn + titel + (ersatz.isEmpty() ? bau::Frame23("WXXX", wxxx) : ersatz) + album + QByteArray(1, '\0');
         QCOMPARE(Inhalt(a.pfad).mid(10, erwartet.size()).toHex(' '), erwartet.toHex(' '));
         QCOMPARE(QString(a.lesen().Tag_ID3v2_WXXX), QStringLiteral("http://neu.example/"));
         QVERIFY(a.nochmalGleich());
@@ -164,11 +154,11 @@ private slots:
         QTest::addColumn<QByteArrayList>("vorher");
         QTest::addColumn<QByteArrayList>("nachher");
         QTest::addColumn<QString>("mutagen");
-        const QByteArray fremder = Frame23Bytes("POPM", QByteArray("a@b.de\0\xC8\0\0\0\x07", 12));
-        const QByteArray eigener = Frame23Bytes("POPM", QByteArray("email\0\x40\0\0\0\x03", 11));
-        const QByteArray eigenerOhne = Frame23Bytes("POPM", QByteArray("email\0\0\0\0\0\x03", 11));
-        const QByteArray neuerOhne = Frame23Bytes("POPM", QByteArray("email\0\0\0\0\0\0", 11));
-        const QByteArray titel = Text("TPE1", "Interpret") + Text("TIT2", "Titel");
+        const QByteArray fremder = bau::Frame23("POPM", QByteArray("a@b.de\0\xC8\0\0\0\x07", 12));
+        const QByteArray eigener = bau::Frame23("POPM", QByteArray("email\0\x40\0\0\0\x03", 11));
+        const QByteArray eigenerOhne = bau::Frame23("POPM", QByteArray("email\0\0\0\0\0\x03", 11));
+        const QByteArray neuerOhne = bau::Frame23("POPM", QByteArray("email\0\0\0\0\0\0", 11));
+        const QByteArray titel = bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel");
         QTest::newRow("nur ein fremder") << QByteArrayList { titel, fremder }
                                          << QByteArrayList { neuerOhne, titel, fremder } << "a@b.de|200|7\nemail|0|0";
         QTest::newRow("fremder und eigener") << QByteArrayList { titel, fremder, eigener }
@@ -214,9 +204,10 @@ private slots:
         QFETCH(bool, mitGeladenem);
         QFETCH(QString, album);
         const QByteArray audio = Audio(2000);
-        Aufbau a(bau::Id3v2(3, Text("TIT2", "Alt") + Text("TALB", "Album A"), 200) + audio);
+        Aufbau a(bau::Id3v2(3, bau::Text23("TIT2", "Alt") + bau::Text23("TALB", "Album A"), 200) + audio);
         const IndexEintrag geladen = a.lesen();
-        QVERIFY(Anlegen(a.pfad, bau::Id3v2(3, Text("TIT2", "Alt") + Text("TALB", "Album B"), 200) + audio));
+        QVERIFY(
+            Anlegen(a.pfad, bau::Id3v2(3, bau::Text23("TIT2", "Alt") + bau::Text23("TALB", "Album B"), 200) + audio));
         IndexEintrag e = geladen;
         e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
         QString meldung;
@@ -238,17 +229,17 @@ private slots:
         const QByteArray tsse = bau::Frame23("TSSE", QByteArray("\x80" "geheim!!", 9), 0x40);
         const QByteArray comm = bau::Frame23("COMM", QByteArray("\x80" "geheimer Kommentar", 19), 0x40);
         QTest::newRow("verschlüsseltes TSSE bleibt") << "TSSE" << tsse << QByteArray();
-        QTest::newRow("ohne TSSE kommt der Hinweis") << "TSSE" << QByteArray() << Text("TSSE", "tabulon");
+        QTest::newRow("ohne TSSE kommt der Hinweis") << "TSSE" << QByteArray() << bau::Text23("TSSE", "tabulon");
         QTest::newRow("verschlüsselter COMM: kein Hinweis daneben") << "COMM" << comm << QByteArray();
         QTest::newRow("ohne COMM kommt der Hinweis")
-            << "COMM" << QByteArray() << Frame23Bytes("COMM", QByteArray("\0eng\0tabulon", 12));
+            << "COMM" << QByteArray() << bau::Frame23("COMM", QByteArray("\0eng\0tabulon", 12));
     }
     void hinweisNurOhneFrame()
     {
         QFETCH(QString, feld);
         QFETCH(QByteArray, frame);
         QFETCH(QByteArray, vorn);
-        const QByteArray titel = Text("TPE1", "Interpret") + Text("TIT2", "Titel");
+        const QByteArray titel = bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel");
         Aufbau a(bau::Id3v2(3, titel + frame, 200) + Audio(2000));
         const IndexEintrag geladen = a.lesen();
         IndexText IndexEintrag::*glied = feld == u"COMM" ? &IndexEintrag::Tag_ID3v2_COMM : &IndexEintrag::Tag_ID3v2_TSSE;

@@ -36,23 +36,11 @@ IndexEintrag Eintrag(const QString& interpret, const QString& titel)
     return e;
 }
 
-QByteArray Text(const char* id, const QByteArray& text)
-{
-    return bau::Text23(id, text);
-}
-
-QByteArray Frame23Bytes(const char* id, const QByteArray& inhalt)
-{
-    return bau::Frame23(id, inhalt);
-}
-
 // Frames von genau c Bytes: TPE1 leer (11) und TIT2 mit c - 22 Zeichen.
 IndexEintrag EintragMitFrameLänge(int c)
 {
     return Eintrag(QString(), QString(c - 22, 't'));
 }
-
-using Aufbau = Id3v2Datei;
 
 // Ein Tag, wie andere Programme ihn schreiben: drei COMM (der Text des
 // Benutzers ohne Beschreibung, Lautheitsdaten mit Beschreibung, eine deutsche
@@ -65,17 +53,13 @@ QList<QByteArray> FremdeFrames(int version)
     const auto frame = [&](const char* id, const QByteArray& inhalt) {
         return version == 4 ? bau::Frame24(id, inhalt) : bau::Frame23(id, inhalt);
     };
-    const auto utf16 = [](const QString& text) {
-        QByteArray b("\xFF\xFE", 2);
-        for (const QChar z : text)
-            b += bau::KleinEndian(z.unicode(), 2);
-        return b;
-    };
     const QByteArray interpreten = version == 4
         ? QByteArray("\x03" "Artist A\0Artist B", 18)
-        : "\x01" + utf16("Artist A") + QByteArray(2, '\0') + utf16("Artist B");
-    const QByteArray notiz = version == 4 ? QByteArray("\x03" "deuNotiz\0Text der Notiz", 25)
-                                          : "\x01" "deu" + utf16("Notiz") + QByteArray(2, '\0') + utf16("Text der Notiz");
+        : "\x01" + bau::Utf16("Artist A", false, true) + QByteArray(2, '\0') + bau::Utf16("Artist B", false, true);
+    const QByteArray notiz = version == 4
+        ? QByteArray("\x03" "deuNotiz\0Text der Notiz", 25)
+        : "\x01" "deu" + bau::Utf16("Notiz", false, true) + QByteArray(2, '\0')
+            + bau::Utf16("Text der Notiz", false, true);
     return { frame("TIT2", QByteArray("\0Alter Titel", 12)), frame("TPE1", interpreten),
         frame("TCON", QByteArray("\0Rock\0Pop", 9)), frame("TALB", QByteArray("\0Album mit Blank ", 17)),
         frame("COMM", QByteArray("\0eng\0Zeile eins\nZeile zwei", 26)),
@@ -131,9 +115,10 @@ private slots:
     {
         QTest::addColumn<IndexEintrag>("eintrag");
         QTest::addColumn<QByteArray>("erwartet");
-        QTest::newRow("nur Titel und Interpret") << Eintrag("Ich", "Hallo") << Text("TPE1", "Ich") + Text("TIT2", "Hallo");
+        QTest::newRow("nur Titel und Interpret")
+            << Eintrag("Ich", "Hallo") << bau::Text23("TPE1", "Ich") + bau::Text23("TIT2", "Hallo");
         QTest::newRow("alles leer: TPE1 und TIT2 mit Groesse 1")
-            << Eintrag("", "") << Text("TPE1", "") + Text("TIT2", "");
+            << Eintrag("", "") << bau::Text23("TPE1", "") + bau::Text23("TIT2", "");
         IndexEintrag alle = Eintrag("I", "T");
         alle.Tag_ID3v2_PCNT = "5";
         alle.Tag_ID3v2_TRCK = "3/9";
@@ -142,27 +127,29 @@ private slots:
         alle.Tag_ID3v2_TYER = "2003";
         alle.Tag_ID3v2_TSSE = "x";
         alle.Tag_ID3v2_Qualität = 0;
-        alle.Tag_ID3v2_Rest = QString::fromLatin1(Text("TXXX", "k"));
+        alle.Tag_ID3v2_Rest = QString::fromLatin1(bau::Text23("TXXX", "k"));
         QTest::newRow("Reihenfolge, COMM und WXXX mit eng, POPM mit 0, Aufbewahrtes zuletzt")
             << alle
-            << bau::Frame23("PCNT", QByteArray("\0\0\0\x05", 4)) + Text("TRCK", "3/9") + bau::Frame23("WXXX", QByteArray("\0eng\0http://a.b", 15))
-                + bau::Frame23("COMM", QByteArray("\0eng\0Gut", 8)) + Text("TYER", "2003") + Text("TPE1", "I")
-                + Text("TIT2", "T") + Text("TSSE", "x") + bau::Frame23("POPM", QByteArray("email\0\0\0\0\0\0", 11))
-                + Text("TXXX", "k");
+            << bau::Frame23("PCNT", QByteArray("\0\0\0\x05", 4)) + bau::Text23("TRCK", "3/9")
+                + bau::Frame23("WXXX", QByteArray("\0eng\0http://a.b", 15))
+                + bau::Frame23("COMM", QByteArray("\0eng\0Gut", 8)) + bau::Text23("TYER", "2003")
+                + bau::Text23("TPE1", "I") + bau::Text23("TIT2", "T") + bau::Text23("TSSE", "x")
+                + bau::Frame23("POPM", QByteArray("email\0\0\0\0\0\0", 11)) + bau::Text23("TXXX", "k");
         QTest::newRow("Umlaute bleiben ein Byte") << Eintrag(QString::fromUtf8("Björk"), "T")
-                                                 << Text("TPE1", "Bj\xF6rk") + Text("TIT2", "T");
+                                                 << bau::Text23("TPE1", "Bj\xF6rk") + bau::Text23("TIT2", "T");
         QTest::newRow("Euro und CJK als UTF-16 mit BOM")
             << Eintrag(QString::fromUtf8("5 €"), "T")
-            << bau::Frame23("TPE1", QByteArray("\x01\xFF\xFE" "5\0 \0\xAC\x20", 9)) + Text("TIT2", "T");
+            << bau::Frame23("TPE1", QByteArray("\x01\xFF\xFE" "5\0 \0\xAC\x20", 9)) + bau::Text23("TIT2", "T");
         IndexEintrag kommentar = Eintrag("", "");
         kommentar.Tag_ID3v2_COMM = QString::fromUtf8("日");
         QTest::newRow("Kommentar als UTF-16")
             << kommentar
-            << bau::Frame23("COMM", QByteArray("\x01" "eng\xFF\xFE\0\0\xFF\xFE\xE5\x65", 12)) + Text("TPE1", "")
-                + Text("TIT2", "");
+            << bau::Frame23("COMM", QByteArray("\x01" "eng\xFF\xFE\0\0\xFF\xFE\xE5\x65", 12)) + bau::Text23("TPE1", "")
+                + bau::Text23("TIT2", "");
         IndexEintrag v22 = Eintrag("", "");
         v22.Tag_ID3v2_Rest = " ";
-        QTest::newRow("ein Leerzeichen aus v2.2 wird nicht geschrieben") << v22 << Text("TPE1", "") + Text("TIT2", "");
+        QTest::newRow("ein Leerzeichen aus v2.2 wird nicht geschrieben")
+            << v22 << bau::Text23("TPE1", "") + bau::Text23("TIT2", "");
         // v2.4: syncsafe Größe 200 wird einfache Größe; Status 0x40 wird 0x80;
         // ein gepackter Frame, der sich nicht entpacken lässt, bleibt gepackt,
         // mit der Datenlänge als entpackter Größe; Entsynchronisation wird aufgehoben.
@@ -174,9 +161,10 @@ private slots:
             + QByteArray("\xFF\0\xE0", 3));
         QTest::newRow("aufbewahrte v2.4-Frames in v2.3-Form")
             << v24
-            << Text("TPE1", "") + Text("TIT2", "") + QByteArray("TXXX\0\0\0\xC8\x80\0", 10) + QByteArray(200, 'v')
-                + QByteArray("TZIP\0\0\0\x05\0\x80", 10) + bau::GroßEndian(0x7A << 21 | 0x7A << 14 | 0x7A << 7 | 0x7A)
-                + "z" + QByteArray("PRIV\0\0\0\x02\0\0\xFF\xE0", 12);
+            << bau::Text23("TPE1", "") + bau::Text23("TIT2", "") + QByteArray("TXXX\0\0\0\xC8\x80\0", 10)
+                + QByteArray(200, 'v') + QByteArray("TZIP\0\0\0\x05\0\x80", 10)
+                + bau::GroßEndian(0x7A << 21 | 0x7A << 14 | 0x7A << 7 | 0x7A) + "z"
+                + QByteArray("PRIV\0\0\0\x02\0\0\xFF\xE0", 12);
         // v2.4-Frames, die v2.3 anders fasst: das Datum wird TDAT und TIME (das
         // Jahr kommt aus TYER), TDOR wird TORY, TIPL wird IPLS, UTF-8 wird
         // UTF-16 mit BOM; was v2.3 nicht kennt (TSOP), fällt weg.
@@ -190,8 +178,8 @@ private slots:
             + bau::Frame24("TIPL", QByteArray("\0a\0b", 4)));
         QTest::newRow("v2.4-Datum, UTF-8 und v2.4-eigene Frames")
             << v24Datum
-            << Text("TYER", "2024") + Text("TPE1", "") + Text("TIT2", "") + Text("TDAT", "0305")
-                + Text("TIME", "1020") + Text("TORY", "1998")
+            << bau::Text23("TYER", "2024") + bau::Text23("TPE1", "") + bau::Text23("TIT2", "")
+                + bau::Text23("TDAT", "0305") + bau::Text23("TIME", "1020") + bau::Text23("TORY", "1998")
                 + bau::Frame23("TPE2", QByteArray("\x01\xFF\xFE\xDC\0\0\0", 7))
                 + bau::Frame23("COMM", QByteArray("\x01" "deu" "\xFF\xFE" "d\0" "\0\0" "\xFF\xFE\xE4\0", 14))
                 + bau::Frame23("IPLS", QByteArray("\0a\0b", 4));
@@ -210,7 +198,7 @@ private slots:
         QTest::addColumn<int>("padding");
         QTest::addColumn<QByteArray>("folgt");
         const QByteArray audio = Audio(3000);
-        const QByteArray alt2048 = bau::Id3v2(3, Text("TIT2", "alt"), 2048 - 10 - 14);
+        const QByteArray alt2048 = bau::Id3v2(3, bau::Text23("TIT2", "alt"), 2048 - 10 - 14);
         QTest::newRow("ohne Tag, 990: Padding 250") << audio << 990 << 250 << audio;
         QTest::newRow("ohne Tag, 992: 250,5 wird 250") << audio << 992 << 250 << audio;
         QTest::newRow("ohne Tag, 996: 251,5 wird 252") << audio << 996 << 252 << audio;
@@ -222,7 +210,7 @@ private slots:
                 + QByteArray("3DI\x04\0\x10", 6) + bau::Syncsafe(314) + audio
             << 100 << 324 - 100 - 10 + 10 << audio;
         QTest::newRow("v2.3-Tag mit Flag 0x10 (kein Fuss) an Ort und Stelle")
-            << bau::Id3v2(3, Text("TIT2", "alt"), 300, 0x10) + audio << 100 << 324 - 100 - 10 << audio;
+            << bau::Id3v2(3, bau::Text23("TIT2", "alt"), 300, 0x10) + audio << 100 << 324 - 100 - 10 << audio;
         QTest::newRow("Tag an Position 300 wird herausgenommen")
             << QByteArray(299, 'j') + alt2048 + audio << 100 << 28 << QByteArray(299, 'j') + audio;
     }
@@ -232,7 +220,7 @@ private slots:
         QFETCH(int, c);
         QFETCH(int, padding);
         QFETCH(QByteArray, folgt);
-        Aufbau a(vorher);
+        Id3v2Datei a(vorher);
         const IndexEintrag e = EintragMitFrameLänge(c);
         const QByteArray frames = Mp3TAGSpeichernV2Frames(e).join();
         QCOMPARE(frames.size(), c);
@@ -248,7 +236,7 @@ private slots:
     // Geschrieben, gelesen, noch einmal geschrieben: die Werte bleiben.
     void schreibenUndLesen()
     {
-        Aufbau a(bau::Id3v2(4, bau::Frame24("TXXX", QByteArray("\0a\0b", 4)), 0) + Audio(2000));
+        Id3v2Datei a(bau::Id3v2(4, bau::Frame24("TXXX", QByteArray("\0a\0b", 4)), 0) + Audio(2000));
         IndexEintrag e = a.lesen();
         QVERIFY(e.Tag_ID3v2_Rest.size() > 2);
         e.Tag_ID3v2_TPE1 = QString::fromUtf8("Интерпрет");
@@ -311,7 +299,7 @@ private slots:
         QFETCH(bool, veraltet);
         const QByteArray bildDaten = QByteArray("\0image/png\0\x03\0", 14) + QByteArray(30000, 'p');
         const QByteArray bild = version == 3 ? bau::Frame23("APIC", bildDaten) : bau::Frame24("APIC", bildDaten);
-        Aufbau a(bau::Id3v2(version, bild + Text("TIT2", "alt"), padding) + Audio(2000));
+        Id3v2Datei a(bau::Id3v2(version, bild + bau::Text23("TIT2", "alt"), padding) + Audio(2000));
         a.u.p.indexOptionen.DateitypSchlüssel = { "mp3=1" };
         a.u.p.indexOptionen.DateitypFlags = { "110" };
         IndexEintrag e = MedienInfosLesen(a.u.p, a.pfad, IndexEintrag(), QStringLiteral("1111"), false, true, false,
@@ -333,7 +321,7 @@ private slots:
     // neue Jahr in der Datei, für uns und für mutagen.
     void v24JahrNeuGeschrieben()
     {
-        Aufbau a(bau::Id3v2(4, bau::Frame24("TDRC", QByteArray("\0" "1999", 5)), 20) + Audio(2000));
+        Id3v2Datei a(bau::Id3v2(4, bau::Frame24("TDRC", QByteArray("\0" "1999", 5)), 20) + Audio(2000));
         IndexEintrag e = a.lesen();
         QCOMPARE(e.Tag_ID3v2_TYER, QString("1999"));
         e.Tag_ID3v2_TYER = "2024";
@@ -363,8 +351,9 @@ private slots:
         // 2,1 MiB Bild: der Leser liest Tags ab 2 MiB nicht.
         const QByteArray bild = bau::Frame23("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(2200000, 'b'));
         QTest::newRow("Tag ab 2 MiB mit Bild, an Ort und Stelle")
-            << bau::Id3v2(3, Text("TIT2", "alt") + bild, 4000) + audio;
-        QTest::newRow("Tag ab 2 MiB mit Bild, neu geschrieben") << bau::Id3v2(3, Text("TIT2", "alt") + bild) + audio;
+            << bau::Id3v2(3, bau::Text23("TIT2", "alt") + bild, 4000) + audio;
+        QTest::newRow("Tag ab 2 MiB mit Bild, neu geschrieben")
+            << bau::Id3v2(3, bau::Text23("TIT2", "alt") + bild) + audio;
         QTest::newRow("Version 5") << QByteArray("ID3\x05\0\0", 6) + bau::Syncsafe(50) + QByteArray(50, 'x') + audio;
         QTest::newRow("erweiterter Kopf beschädigt") << QByteArray("ID3\x03\0\x40", 6) + bau::Syncsafe(60)
                 + QByteArray("\x7F\x7F\x7F\x7F", 4) + QByteArray(56, 'x') + audio;
@@ -372,7 +361,7 @@ private slots:
     void ungelesenerTagBleibt()
     {
         QFETCH(QByteArray, vorher);
-        Aufbau a(vorher);
+        Id3v2Datei a(vorher);
         QString meldung;
         QVERIFY(!a.schreiben(EintragMitFrameLänge(100), meldung));
         QCOMPARE(meldung,
@@ -391,29 +380,29 @@ private slots:
         QTest::addColumn<QString>("neu"); // leer: wie gelesen
         QTest::addColumn<QByteArray>("erwartet");
         const QByteArray deu("\0deu\0Erste\r\nZweite", 19);
-        QTest::newRow("unverändert, deu mit CR LF") << deu << QString() << Frame23Bytes("COMM", deu);
+        QTest::newRow("unverändert, deu mit CR LF") << deu << QString() << bau::Frame23("COMM", deu);
         const QByteArray beschrieben("\0deu"
                                      "Notiz\0Text",
             15);
-        QTest::newRow("unverändert, mit Beschreibung") << beschrieben << QString() << Frame23Bytes("COMM", beschrieben);
+        QTest::newRow("unverändert, mit Beschreibung") << beschrieben << QString() << bau::Frame23("COMM", beschrieben);
         const QByteArray utf16 = QByteArray("\x01"
                                             "fra\xFF\xFE\0\0\xFF\xFEO\0u\0i\0",
             16);
-        QTest::newRow("unverändert, UTF-16") << utf16 << QString() << Frame23Bytes("COMM", utf16);
+        QTest::newRow("unverändert, UTF-16") << utf16 << QString() << bau::Frame23("COMM", utf16);
         QTest::newRow("geändert, behält deu und CR LF")
-            << deu << QString("Eins\nZwei") << Frame23Bytes("COMM", QByteArray("\0deu\0Eins\r\nZwei", 15));
+            << deu << QString("Eins\nZwei") << bau::Frame23("COMM", QByteArray("\0deu\0Eins\r\nZwei", 15));
         QTest::newRow("geändert, ohne Zeilenende im alten")
-            << QByteArray("\0deu\0alt", 8) << QString("a\nb") << Frame23Bytes("COMM", QByteArray("\0deu\0a\nb", 8));
+            << QByteArray("\0deu\0alt", 8) << QString("a\nb") << bau::Frame23("COMM", QByteArray("\0deu\0a\nb", 8));
         QTest::newRow("neu: eng") << QByteArray() << QString("Neu")
-                                  << Frame23Bytes("COMM", QByteArray("\0eng\0Neu", 8));
+                                  << bau::Frame23("COMM", QByteArray("\0eng\0Neu", 8));
     }
     void kommentarframe()
     {
         QFETCH(QByteArray, comm);
         QFETCH(QString, neu);
         QFETCH(QByteArray, erwartet);
-        const QByteArray andere = Text("TIT2", "alt");
-        Aufbau a(
+        const QByteArray andere = bau::Text23("TIT2", "alt");
+        Id3v2Datei a(
             bau::Id3v2(3, andere + (comm.isEmpty() ? QByteArray() : bau::Frame23("COMM", comm)), 500) + Audio(2000));
         IndexEintrag e = a.lesen();
         if (!neu.isEmpty())
@@ -440,7 +429,7 @@ private slots:
         QFETCH(int, version);
         const QList<QByteArray> alt = FremdeFrames(version);
         const QByteArray audio = Audio(2000);
-        Aufbau a(bau::Id3v2(version, alt.join(), 500) + audio);
+        Id3v2Datei a(bau::Id3v2(version, alt.join(), 500) + audio);
         const QString python = PythonMitMutagen();
         const QString vorher = python.isEmpty() ? QString() : MutagenFrames(python, a.pfad, "TIT2");
         IndexEintrag e = a.lesen();
@@ -465,7 +454,7 @@ private slots:
         QCOMPARE(Inhalt(a.pfad).right(2000), audio);
         if (version == 3) {
             QList<QByteArray> neu = alt;
-            neu[0] = Text("TIT2", "Neuer Titel");
+            neu[0] = bau::Text23("TIT2", "Neuer Titel");
             const QByteArray frames = neu.join();
             const qint32 größe = qint32(alt.join().size()) + 500;
             QCOMPARE(Inhalt(a.pfad),
@@ -494,7 +483,7 @@ private slots:
         QTest::addColumn<bool>("eigener"); // zuletzt ein eigener POPM mit Bewertung 64 und Zähler 3
         QTest::newRow("Kommentar: Sprache bleibt")
             << "COMM" << "Neu" << 4 << bau::Frame23("COMM", QByteArray("\0eng\0Neu", 8)) << QByteArray() << false;
-        QTest::newRow("Genres") << "TCON" << "Rock / Pop / Jazz" << 2 << Text("TCON", "Rock / Pop / Jazz")
+        QTest::newRow("Genres") << "TCON" << "Rock / Pop / Jazz" << 2 << bau::Text23("TCON", "Rock / Pop / Jazz")
                                 << QByteArray() << false;
         QTest::newRow("Zähler binär") << "PCNT" << "42" << 8 << bau::Frame23("PCNT", QByteArray("\0\0\0\x2A", 4))
                                       << QByteArray() << false;
@@ -523,7 +512,7 @@ private slots:
         QList<QByteArray> frames = FremdeFrames(3);
         if (eigener)
             frames.append(bau::Frame23("POPM", QByteArray("email\0\x40\0\0\0\x03", 11)));
-        Aufbau a(bau::Id3v2(3, frames.join(), 500) + Audio(2000));
+        Id3v2Datei a(bau::Id3v2(3, frames.join(), 500) + Audio(2000));
         IndexEintrag e = a.lesen();
         if (feld == u"POPM")
             e.Tag_ID3v2_Qualität = quint8(wert.toInt());
@@ -555,13 +544,13 @@ private slots:
             + bau::Frame22("TXX", QByteArray("\0Quelle\0Platte", 14))
             + bau::Frame22("PIC", QByteArray("\0JPG\x03\0", 6) + bild) + bau::Frame22("CRM", QByteArray("x\0y", 3))
             + bau::Frame22("CNT", QByteArray("\0\0\0\x05", 4));
-        Aufbau a(bau::Id3v2(2, alt, 100) + Audio(2000));
+        Id3v2Datei a(bau::Id3v2(2, alt, 100) + Audio(2000));
         IndexEintrag e = a.lesen();
         QCOMPARE(e.Tag_ID3v2_TIT2, QStringLiteral("Alt"));
         e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
         QString meldung;
         QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
-        const QByteArray erwartet = Text("TIT2", "Neu") + Text("TPE1", "Interpret")
+        const QByteArray erwartet = bau::Text23("TIT2", "Neu") + bau::Text23("TPE1", "Interpret")
             + bau::Frame23("COMM", QByteArray("\0eng\0Kommentar", 14))
             + bau::Frame23("TXXX", QByteArray("\0Quelle\0Platte", 14))
             + bau::Frame23("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + bild)
@@ -587,8 +576,8 @@ private slots:
     // Ein Zähler, der keine Zahl ist, passt in keinen Tag: die Datei bleibt.
     void zaehlerOhneZahl()
     {
-        const QByteArray vorher = bau::Id3v2(3, Text("TIT2", "alt"), 100) + Audio(2000);
-        Aufbau a(vorher);
+        const QByteArray vorher = bau::Id3v2(3, bau::Text23("TIT2", "alt"), 100) + Audio(2000);
+        Id3v2Datei a(vorher);
         IndexEintrag e = a.lesen();
         e.Tag_ID3v2_PCNT = QStringLiteral("zwölf");
         QString meldung;
@@ -601,7 +590,7 @@ private slots:
 
     void dateiFehlt()
     {
-        Aufbau a(Audio(100));
+        Id3v2Datei a(Audio(100));
         QVERIFY(QFile::remove(a.pfad));
         QString meldung;
         QVERIFY(!a.schreiben(Eintrag("a", "b"), meldung));
@@ -615,12 +604,12 @@ private slots:
         QTest::addColumn<QByteArray>("vorher");
         const QByteArray audio = Audio(6000);
         QTest::newRow("ohne Tag") << audio;
-        QTest::newRow("alter Tag zu klein") << bau::Id3v2(3, Text("TIT2", "alt"), 10) + audio;
+        QTest::newRow("alter Tag zu klein") << bau::Id3v2(3, bau::Text23("TIT2", "alt"), 10) + audio;
     }
     void schreibfehlerLaesstDateiUnberuehrt()
     {
         QFETCH(QByteArray, vorher);
-        Aufbau a(vorher);
+        Id3v2Datei a(vorher);
         const QString erwartet = "Der ID3v2-TAG der Datei '" + a.pfad
             + "' konnte nicht gespeichert werden.\nDatenträger voll (Fehler 61).";
         const int r = MitGrößenGrenze(3000, [&] {

@@ -15,33 +15,11 @@ using namespace schreiben;
 
 namespace {
 
-// Ein Literal mit allen seinen Bytes, auch hinter einem Nullbyte.
-template <std::size_t N> QByteArray B(const char (&literal)[N])
-{
-    return QByteArray(literal, N - 1);
-}
-
-QByteArray Utf16Bom(const QString& text)
-{
-    QByteArray b("\xFF\xFE", 2);
-    for (const QChar z : text)
-        b += bau::KleinEndian(z.unicode(), 2);
-    return b;
-}
-
-QByteArray Utf16Be(const QString& text)
-{
-    QByteArray b;
-    for (const QChar z : text)
-        b += bau::GroßEndian(z.unicode(), 2);
-    return b;
-}
-
 // Ein Text, wie v2.3 ihn nach dem Umschreiben führt: UTF-16 mit
 // Byte-Order-Mark und Endzeichen.
 QByteArray V23Text(const QString& text)
 {
-    return Utf16Bom(text) + QByteArray(2, '\0');
+    return bau::Utf16(text, false, true) + QByteArray(2, '\0');
 }
 
 const QByteArray ende1(1, '\0');
@@ -160,84 +138,89 @@ private slots:
         // andere im Frame bleibt Byte für Byte.
         const QString dä = QStringLiteral("dä.txt");
         QTest::newRow("GEOB UTF-8") << 4 << quint8(0)
-                                    << bau::Frame24(
-                                           "GEOB", B("\x03text/plain\0") + dä.toUtf8() + ende1 + B("Notiz\0OBJ\0\xFF"))
+                                    << bau::Frame24("GEOB",
+                                           bau::Bytes("\x03text/plain\0") + dä.toUtf8() + ende1
+                                               + bau::Bytes("Notiz\0OBJ\0\xFF"))
                                     << anfang23
-                + bau::Frame23("GEOB", B("\x01text/plain\0") + V23Text(dä) + V23Text("Notiz") + B("OBJ\0\xFF"))
+                + bau::Frame23(
+                    "GEOB", bau::Bytes("\x01text/plain\0") + V23Text(dä) + V23Text("Notiz") + bau::Bytes("OBJ\0\xFF"))
                                     << QStringList();
         QTest::newRow("GEOB UTF-16BE") << 4 << quint8(0)
-                                       << bau::Frame24(
-                                              "GEOB", B("\x02text/plain\0") + Utf16Be(dä) + ende2 + ende2 + "OBJ")
+                                       << bau::Frame24("GEOB",
+                                              bau::Bytes("\x02text/plain\0") + bau::Utf16(dä, true, false) + ende2
+                                                  + ende2 + "OBJ")
                                        << anfang23
-                + bau::Frame23("GEOB", B("\x01text/plain\0") + V23Text(dä) + V23Text("") + "OBJ")
+                + bau::Frame23("GEOB", bau::Bytes("\x01text/plain\0") + V23Text(dä) + V23Text("") + "OBJ")
                                        << QStringList();
         const QByteArray zeit1("\0\0\0\x10", 4), zeit2("\0\0\x01\0", 4);
         QTest::newRow("SYLT UTF-8") << 4 << quint8(0)
                                     << bau::Frame24("SYLT",
-                                           B("\x03"
-                                             "deu\x02\x01")
-                                               + QString("Sätze").toUtf8() + ende1 + B("la\0") + zeit1
+                                           bau::Bytes("\x03"
+                                                      "deu\x02\x01")
+                                               + QString("Sätze").toUtf8() + ende1 + bau::Bytes("la\0") + zeit1
                                                + QString("lü").toUtf8() + ende1 + zeit2)
                                     << anfang23
                 + bau::Frame23("SYLT",
-                    B("\x01"
-                      "deu\x02\x01")
+                    bau::Bytes("\x01"
+                               "deu\x02\x01")
                         + V23Text("Sätze") + V23Text("la") + zeit1 + V23Text("lü") + zeit2)
                                     << QStringList();
         QTest::newRow("SYLT UTF-16BE") << 4 << quint8(0)
                                        << bau::Frame24("SYLT",
-                                              B("\x02"
-                                                "eng\x02\x01")
-                                                  + ende2 + Utf16Be("Ω") + ende2 + zeit1)
+                                              bau::Bytes("\x02"
+                                                         "eng\x02\x01")
+                                                  + ende2 + bau::Utf16("Ω", true, false) + ende2 + zeit1)
                                        << anfang23
                 + bau::Frame23("SYLT",
-                    B("\x01"
-                      "eng\x02\x01")
+                    bau::Bytes("\x01"
+                               "eng\x02\x01")
                         + V23Text("") + V23Text("Ω") + zeit1)
                                        << QStringList();
         QTest::newRow("USER UTF-16BE") << 4 << quint8(0)
                                        << bau::Frame24("USER",
                                               "\x02"
                                               "deu"
-                                                  + Utf16Be("Nur für mich"))
+                                                  + bau::Utf16("Nur für mich", true, false))
                                        << anfang23
                 + bau::Frame23("USER",
                     "\x01"
                     "deu"
-                        + Utf16Bom("Nur für mich"))
+                        + bau::Utf16("Nur für mich", false, true))
                                        << QStringList();
         QTest::newRow("OWNE UTF-8") << 4 << quint8(0)
                                     << bau::Frame24("OWNE",
-                                           B("\x03"
-                                             "EUR1.00\0"
-                                             "20240101")
+                                           bau::Bytes("\x03"
+                                                      "EUR1.00\0"
+                                                      "20240101")
                                                + QString("Händler").toUtf8())
                                     << anfang23
                 + bau::Frame23("OWNE",
-                    B("\x01"
-                      "EUR1.00\0"
-                      "20240101")
-                        + Utf16Bom("Händler"))
+                    bau::Bytes("\x01"
+                               "EUR1.00\0"
+                               "20240101")
+                        + bau::Utf16("Händler", false, true))
                                     << QStringList();
         QTest::newRow("COMR UTF-16BE") << 4 << quint8(0)
                                        << bau::Frame24("COMR",
-                                              B("\x02"
-                                                "EUR1\0"
-                                                "20241231"
-                                                "http://x\0\x03")
-                                                  + Utf16Be("Verkäufer") + ende2 + Utf16Be("Platte") + ende2
-                                                  + B("image/png\0PNG"))
+                                              bau::Bytes("\x02"
+                                                         "EUR1\0"
+                                                         "20241231"
+                                                         "http://x\0\x03")
+                                                  + bau::Utf16("Verkäufer", true, false) + ende2
+                                                  + bau::Utf16("Platte", true, false) + ende2
+                                                  + bau::Bytes("image/png\0PNG"))
                                        << anfang23
                 + bau::Frame23("COMR",
-                    B("\x01"
-                      "EUR1\0"
-                      "20241231"
-                      "http://x\0\x03")
-                        + V23Text("Verkäufer") + V23Text("Platte") + B("image/png\0PNG"))
+                    bau::Bytes("\x01"
+                               "EUR1\0"
+                               "20241231"
+                               "http://x\0\x03")
+                        + V23Text("Verkäufer") + V23Text("Platte") + bau::Bytes("image/png\0PNG"))
                                        << QStringList();
         QTest::newRow("TIPL UTF-8 allein wird IPLS")
-            << 4 << quint8(0) << bau::Frame24("TIPL", B("\x03Mix\0") + QString("Jörg").toUtf8())
-            << anfang23 + bau::Frame23("IPLS", "\x01" + V23Text("Mix") + Utf16Bom("Jörg")) << QStringList();
+            << 4 << quint8(0) << bau::Frame24("TIPL", bau::Bytes("\x03Mix\0") + QString("Jörg").toUtf8())
+            << anfang23 + bau::Frame23("IPLS", "\x01" + V23Text("Mix") + bau::Utf16("Jörg", false, true))
+            << QStringList();
 
         // Gepackt: was das Umschreiben nicht ändert, bleibt gepackt, mit der
         // v2.3-Kompression und der entpackten Größe; was es ändert, wird
@@ -355,20 +338,23 @@ private slots:
         QTest::addColumn<QByteArray>("zweite"); // TMCL
         QTest::addColumn<bool>("tmclZuerst");
         QTest::addColumn<QByteArray>("ipls");
-        QTest::newRow("beide ISO-8859-1") << B("\0Produzent\0Ann\0Mix\0B\xF6") << B("\0Gitarre\0Cy") << false
-                                          << B("\0Produzent\0Ann\0Mix\0B\xF6\0Gitarre\0Cy\0");
+        QTest::newRow("beide ISO-8859-1") << bau::Bytes("\0Produzent\0Ann\0Mix\0B\xF6") << bau::Bytes("\0Gitarre\0Cy")
+                                          << false << bau::Bytes("\0Produzent\0Ann\0Mix\0B\xF6\0Gitarre\0Cy\0");
         QTest::newRow("UTF-8 und UTF-16BE")
-            << B("\x03Produzent\0") + QString("Jörg").toUtf8() << "\x02" + Utf16Be("Gitarre") + ende2 + Utf16Be("Ωmega")
-            << false << "\x01" + V23Text("Produzent") + V23Text("Jörg") + V23Text("Gitarre") + V23Text("Ωmega");
+            << bau::Bytes("\x03Produzent\0") + QString("Jörg").toUtf8()
+            << "\x02" + bau::Utf16("Gitarre", true, false) + ende2 + bau::Utf16("Ωmega", true, false) << false
+            << "\x01" + V23Text("Produzent") + V23Text("Jörg") + V23Text("Gitarre") + V23Text("Ωmega");
         QTest::newRow("ISO-8859-1 und UTF-16 mit BOM, TMCL zuerst")
-            << B("\0Mix\0Bo\0") << "\x01" + Utf16Bom("Bass") + ende2 + Utf16Bom("Dé") << true
+            << bau::Bytes("\0Mix\0Bo\0")
+            << "\x01" + bau::Utf16("Bass", false, true) + ende2 + bau::Utf16("Dé", false, true) << true
             << "\x01" + V23Text("Bass") + V23Text("Dé") + V23Text("Mix") + V23Text("Bo");
         QTest::newRow("UTF-16BE und ISO-8859-1")
-            << "\x02" + Utf16Be("Mix") + ende2 + Utf16Be("Ω") << B("\0Bass\0Cy") << false
+            << "\x02" + bau::Utf16("Mix", true, false) + ende2 + bau::Utf16("Ω", true, false)
+            << bau::Bytes("\0Bass\0Cy") << false
             << "\x01" + V23Text("Mix") + V23Text("Ω") + V23Text("Bass") + V23Text("Cy");
-        QTest::newRow("ungerade Zahl: die letzte Rolle ohne Namen") << B("\0Mix\0Bo\0Master")
-                                                                    << B("\x03"
-                                                                         "Bass\0Cy")
+        QTest::newRow("ungerade Zahl: die letzte Rolle ohne Namen") << bau::Bytes("\0Mix\0Bo\0Master")
+                                                                    << bau::Bytes("\x03"
+                                                                                  "Bass\0Cy")
                                                                     << false
                                                                     << "\x01" + V23Text("Mix") + V23Text("Bo")
                 + V23Text("Master") + V23Text("") + V23Text("Bass") + V23Text("Cy");

@@ -5,6 +5,8 @@
 // Test einem Widget direkt zuschickt, überspringt genau das.
 #include <QApplication>
 #include <QDialog>
+#include <QPlainTextEdit>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +47,35 @@ inline void TextTippen(const QString& text)
     QVERIFY2(fenster, "kein Fenster hat den Fokus");
     for (const QChar z : text)
         QTest::keyClick(fenster, z.toLatin1());
+}
+
+// Klickt in das Feld wie ein Benutzer (in einen Textbereich auf die Fläche,
+// die die Maus bekommt) und gibt das Steuerelement zurück, das danach den
+// Fokus hat; nullptr, wenn das nicht das Feld oder eines seiner Kinder ist.
+inline QWidget* Hineinklicken(QWidget* feld)
+{
+    feld->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(feld->window()))
+        return nullptr;
+    auto* textbereich = qobject_cast<QPlainTextEdit*>(feld);
+    QTest::mouseClick(textbereich ? textbereich->viewport() : feld, Qt::LeftButton);
+    QWidget* fokus = QApplication::focusWidget();
+    return fokus == feld || feld->isAncestorOf(fokus) ? fokus : nullptr;
+}
+
+// Tippt text in das Feld, wie ein Benutzer: Klick hinein, ans Ende, Tasten an
+// das Steuerelement, das den Fokus hat. "\n" ist die Eingabetaste.
+inline void Tippen(QWidget* feld, const QString& text)
+{
+    QWidget* fokus = Hineinklicken(feld);
+    QVERIFY2(fokus, "das Feld bekommt den Fokus nicht");
+    QTest::keyClick(fokus, Qt::Key_End, Qt::ControlModifier);
+    const QStringList zeilen = text.split(u'\n');
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(fokus, Qt::Key_Return);
+        QTest::keyClicks(fokus, zeilen[i]);
+    }
 }
 
 // Beendet nach der Frist jedes modale Fenster, das dann noch offen ist: ein

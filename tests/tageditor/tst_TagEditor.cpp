@@ -8,6 +8,7 @@
 #include "common/TagEditorZustand.h"
 #include "formats/Entfernen.h"
 #include "formats/Medien.h"
+#include "formats/MedienBau.h"
 #include "formats/SchreibPruefung.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
@@ -37,17 +38,10 @@ QByteArray Audio(int saat)
     return schreiben::Audio(4170, saat);
 }
 
-// Die Bytes eines Literals samt Nullbytes darin (ohne das letzte).
-template <size_t n>
-QByteArray Bytes(const char (&text)[n])
-{
-    return QByteArray(text, n - 1);
-}
-
 // Ein Bild mit allen Bytes, die ein Schreiber verderben könnte (FF, 00, FF E0).
 const QByteArray cover = bau::Frame23(
-    "APIC", Bytes("\0image/png\0\x03\0") + Bytes("\x89PNG\r\n\x1a\n\xff\x00\xff\xe0\x00\x00\xff"));
-const QByteArray unbekannt = bau::Frame23("XQZW", Bytes("\x01\x02\x00\xff\xfe"));
+    "APIC", bau::Bytes("\0image/png\0\x03\0") + bau::Bytes("\x89PNG\r\n\x1a\n\xff\x00\xff\xe0\x00\x00\xff"));
+const QByteArray unbekannt = bau::Frame23("XQZW", bau::Bytes("\x01\x02\x00\xff\xfe"));
 const QByteArray v2Tag = bau::Id3v2(3, bau::Text23("TIT2", "Alt") + cover + unbekannt, 64);
 const QByteArray v1Tag = bau::Id3v1("Titel v1", "Interpret v1", "Album", "1999", "Kommentar", 17);
 const QByteArray lyricsTag = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "la la"));

@@ -9,6 +9,7 @@
 #include "common/IndexOptionen.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Medien.h"
+#include "formats/MedienBau.h"
 #include "formats/SchreibPruefung.h"
 #include "search/Suche.h"
 #include "search/SuchIndex.h"
@@ -23,13 +24,6 @@
 using namespace schreiben;
 
 namespace {
-
-// Die Bytes eines Literals samt Nullbytes darin (ohne das letzte).
-template <size_t n>
-QByteArray Bytes(const char (&text)[n])
-{
-    return QByteArray(text, n - 1);
-}
 
 const QByteArray audio = schreiben::Audio(4170, 3);
 const QByteArray kopf = bau::Text23("TPE1", "Interpret");
@@ -98,8 +92,8 @@ private slots:
     // kommt daneben, ein geleerter geht ganz; ein zweites Speichern ändert nichts.
     void kommentarUndAdresseEinesAnderenProgramms()
     {
-        const QByteArray lautheit = bau::Frame23("COMM", Bytes("\0engLautheit\0 0000044E 00000000"));
-        const QByteArray homepage = bau::Frame23("WXXX", Bytes("\0Homepage\0http://b.example/"));
+        const QByteArray lautheit = bau::Frame23("COMM", bau::Bytes("\0engLautheit\0 0000044E 00000000"));
+        const QByteArray homepage = bau::Frame23("WXXX", bau::Bytes("\0Homepage\0http://b.example/"));
         Editor t(bau::Id3v2(3, kopf + bau::Text23("TIT2", "Titel") + lautheit + homepage, 200) + audio, false);
         QCOMPARE(t.f.txtv2Kommentar, QString());
         QCOMPARE(t.f.txtv2Link, QString());
@@ -207,7 +201,7 @@ private slots:
         QTest::addColumn<QByteArray>("software");
         QTest::addColumn<bool>("hinweisGeschrieben");
         QTest::newRow("verschlüsselter Frame bleibt")
-            << bau::Frame23("TSSE", Bytes("\x80geheim!!"), 0x40) << false;
+            << bau::Frame23("TSSE", bau::Bytes("\x80geheim!!"), 0x40) << false;
         QTest::newRow("ohne Frame kommt der Hinweis") << QByteArray() << true;
     }
     void hinweisNurOhneFrame()

@@ -13,10 +13,12 @@
 #include "index/Indexdatei.h"
 #include "playback/Statistik.h"
 #include "search/SuchIndex.h"
+#include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/GesperrtesSpeichern.h"
+#include "tageditor/TagFensterUmgebung.h"
 #include "tageditor/frmTag.h"
 
 #include <QCheckBox>
@@ -34,59 +36,21 @@ using namespace schreiben;
 
 namespace {
 
-struct Umgebung {
-    TestUmgebung u;
-    QStringList pfade;
-
+struct Umgebung : TagFensterUmgebung {
     // Ohne Dateien: der Test legt sie selbst an.
     struct OhneDateien { };
-    explicit Umgebung(OhneDateien) { Einstellen(); }
+    explicit Umgebung(OhneDateien) { }
     // Nur die eine Datei.
-    explicit Umgebung(const QByteArray& inhalt)
-    {
-        Einstellen();
-        Datei("Lied.mp3", inhalt);
-    }
+    explicit Umgebung(const QByteArray& inhalt) { Datei("Lied.mp3", inhalt); }
     Umgebung()
     {
-        Einstellen();
         const QByteArray lyrics = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Erste Zeile"));
         Datei("Erstes Lied.mp3", bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Jemand"), 200)
                 + Audio(4170, 1) + lyrics + bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17));
         Datei("Zweites Lied.mp3", Audio(4170, 2));
         Datei("Bild.jpg", "kein mp3");
     }
-    void Einstellen()
-    {
-        IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
-        StandardDateitypenErgänzen(u.p.indexOptionen, u.p.konstanten);
-        TagVorgabenSetzen(u.p.einstellungen);
-        u.p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
-    }
-    void Datei(const QString& name, const QByteArray& inhalt)
-    {
-        pfade << u.datei(name, inhalt);
-        EintragAnhängen(u.p, pfade.last(), [this](IndexEintrag& e) { e = u.p.konstanten.LeererEintrag; });
-    }
 };
-
-// Tippt text in das Feld, wie ein Benutzer: Klick hinein, ans Ende, Tasten an
-// das Feld, das den Fokus hat. "\n" ist die Eingabetaste.
-void Tippen(QWidget* feld, const QString& text)
-{
-    feld->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(feld->window()));
-    QTest::mouseClick(feld, Qt::LeftButton);
-    QWidget* fokus = QApplication::focusWidget();
-    QVERIFY(fokus == feld || feld->isAncestorOf(fokus));
-    QTest::keyClick(fokus, Qt::Key_End, Qt::ControlModifier);
-    const QStringList zeilen = text.split(u'\n');
-    for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (i > 0)
-            QTest::keyClick(fokus, Qt::Key_Return);
-        QTest::keyClicks(fokus, zeilen[i]);
-    }
-}
 
 // Das Feld zeigt den Anfang seines Texts: die Schreibmarke steht vorn und,
 // weil Qt den Text beim Zeichnen bis zur Marke rollt, im sichtbaren Teil.

@@ -9,12 +9,15 @@
 #include "common/IndexOptionen.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Medien.h"
+#include "formats/MedienBau.h"
 #include "formats/SchreibPruefung.h"
 #include "search/Ergebnisliste.h"
 #include "search/Spalten.h"
 #include "search/SuchIndex.h"
+#include "support/Bedienung.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
+#include "tageditor/TagFensterUmgebung.h"
 #include "tageditor/frmTag.h"
 
 #include <QFrame>
@@ -29,22 +32,13 @@ using namespace schreiben;
 
 namespace {
 
-// Ein Text in UTF-16 mit Byte-Order-Mark (little-endian), ohne Endzeichen.
-QByteArray Utf16(const QString& text)
-{
-    QByteArray b("\xFF\xFE", 2);
-    for (const QChar z : text)
-        b += bau::KleinEndian(z.unicode(), 2);
-    return b;
-}
-
 // COMM nach ID3v2.3: Kodierung, Sprache, Beschreibung mit Endzeichen, Text.
 QByteArray Comm(const QByteArray& sprache, const QString& beschreibung, const QString& text, bool utf16)
 {
-    const QByteArray inhalt = utf16
-        ? QByteArray(1, '\1') + sprache + Utf16(beschreibung) + QByteArray(2, '\0') + Utf16(text)
-        : QByteArray(1, '\0') + sprache + beschreibung.toLatin1() + '\0' + text.toLatin1();
-    return bau::Frame23("COMM", inhalt);
+    if (!utf16)
+        return bau::Frame23("COMM", QByteArray(1, '\0') + sprache + beschreibung.toLatin1() + '\0' + text.toLatin1());
+    const QByteArray beschrieben = bau::Utf16(beschreibung, false, true) + QByteArray(2, '\0');
+    return bau::Frame23("COMM", QByteArray(1, '\1') + sprache + beschrieben + bau::Utf16(text, false, true));
 }
 
 const QByteArray titel = bau::Text23("TIT2", "Titel");
@@ -60,8 +54,7 @@ const QByteArray kommentarEng = Comm("eng", QString(), QStringLiteral("Erster Ko
 const QByteArray kommentarDeu = Comm("deu", QString(), QStringLiteral("Zweiter Kommentar, übrigens"), true);
 const QByteArray audio = Audio(4170, 5);
 
-struct Umgebung {
-    TestUmgebung u;
+struct Umgebung : TagFensterUmgebung {
     QString pfad;
     int kommentarSpalte = -1;
 
@@ -70,14 +63,10 @@ struct Umgebung {
     explicit Umgebung(const QByteArray& inhalt)
     {
         Programm& p = u.p;
-        IndexOptionenStandard(p.indexOptionen, p.konstanten);
-        StandardDateitypenErgänzen(p.indexOptionen, p.konstanten);
-        TagVorgabenSetzen(p.einstellungen);
-        p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
         // Kein Hinweis auf das Programm in leeren Feldern: sie sollen leer bleiben.
         p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = 0;
-        pfad = u.datei(QStringLiteral("Lied.mp3"), inhalt);
-        EintragAnhängen(p, pfad, [this](IndexEintrag& e) { e = u.p.konstanten.LeererEintrag; });
+        Datei(QStringLiteral("Lied.mp3"), inhalt);
+        pfad = pfade.last();
         p.index.IndexEintrag[1] = MedienInfosLesen(
             p, pfad, p.index.IndexEintrag[1], QStringLiteral("1111"), false, true, true, MedienLeseUmgebungAus(p));
 
@@ -103,18 +92,6 @@ struct Umgebung {
         return l.data(l.index(0, kommentarSpalte)).toString();
     }
 };
-
-// Klickt in das Feld, wie ein Benutzer, und prüft, dass es den Fokus hat.
-QWidget* Hineinklicken(QWidget* feld)
-{
-    feld->window()->activateWindow();
-    if (!QTest::qWaitForWindowActive(feld->window()))
-        return nullptr;
-    auto* textbereich = qobject_cast<QPlainTextEdit*>(feld);
-    QTest::mouseClick(textbereich ? textbereich->viewport() : feld, Qt::LeftButton);
-    QWidget* fokus = QApplication::focusWidget();
-    return fokus == feld || feld->isAncestorOf(fokus) ? fokus : nullptr;
-}
 
 } // namespace
 
@@ -150,10 +127,7 @@ private slots:
                 QTest::mouseClick(form->cmdTAGv2ErsteFelderAnzeigen, Qt::LeftButton);
                 QVERIFY(form->txtv2Titel->isVisible());
 
-                QWidget* fokus = Hineinklicken(form->txtv2Titel);
-                QVERIFY(fokus);
-                QTest::keyClick(fokus, Qt::Key_End);
-                QTest::keyClicks(fokus, QStringLiteral(" neu"));
+                Tippen(form->txtv2Titel, QStringLiteral(" neu"));
                 QTest::mouseClick(form->cmdTagSpeichernV2, Qt::LeftButton);
                 QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
                 QCOMPARE(form->txtv2Titel->text(), QStringLiteral("Titel neu"));
