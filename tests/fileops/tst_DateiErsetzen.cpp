@@ -87,6 +87,26 @@ struct SperrenFehlen {
     SperrenFehlen& operator=(const SperrenFehlen&) = delete;
 };
 
+// Schreibt auf einem der drei Wege, die eine neue Datei neben dem Ziel anlegen
+// (art: kopieren, exportieren, Text), nach ziel; ob es gelang. Kopiert und
+// exportiert wird die Datei quelle; meldung: die des Kopierens.
+bool NeuNebenDemZiel(TestUmgebung& u, const QString& art, const QString& quelle, const QString& ziel, QString& meldung)
+{
+    if (art == u"kopieren") {
+        QString wohin = ziel;
+        return DateiVerschieben(u.p, quelle, wohin, 0, meldung, 2) == -1;
+    }
+    if (art == u"exportieren") {
+        HinzufügenEinrichten(u, QStringLiteral("000"));
+        u.p.einstellungen.intEinstellungenPlaylistFürWinamp = 0;
+        ImIndex(u.p, quelle);
+        u.ui.antworten = {Antwort::Abbrechen}; // die Datei danach nicht zeigen
+        return ListeExportieren(u.p, Feld<qint32>{1}, ziel, ExportModus::Playliste, {}, {}, {});
+    }
+    u.ui.speichernAntworten = {ziel};
+    return TextSpeichern(u.p, QStringLiteral("Zeile"), QStringLiteral("Text"), QString()) == ziel;
+}
+
 }  // namespace
 
 class tst_DateiErsetzen : public QObject {
@@ -285,33 +305,20 @@ private slots:
         TestUmgebung u;
         const QString rest = u.datei(QStringLiteral("b/.~kopie-a1B2c3"), "Rest oder laufende Kopie");
         const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "Musik");
-        QString ziel;
-        QByteArray erwartet;
+        const QString ziel = u.pfad(art == u"kopieren" ? QStringLiteral("b/Lied.mp3")
+                : art == u"exportieren"                ? QStringLiteral("b/liste.m3u")
+                                                       : QStringLiteral("b/Text.txt"));
+        const QByteArray erwartet = art == u"kopieren" ? QByteArray("Musik")
+            : art == u"exportieren"                    ? QFile::encodeName(quelle) + "\r\n"
+                                                       : QByteArray("Zeile\r\n");
+        QString meldung;
         bool gelungen = false;
         {
             SperrenFehlen ohne(fehler);
-            if (art == u"kopieren") {
-                ziel = u.pfad(QStringLiteral("b/Lied.mp3"));
-                QString meldung;
-                gelungen = DateiVerschieben(u.p, quelle, ziel, 0, meldung, 0) == -1;
-                QCOMPARE(meldung, QString());
-                erwartet = "Musik";
-            } else if (art == u"exportieren") {
-                ziel = u.pfad(QStringLiteral("b/liste.m3u"));
-                HinzufügenEinrichten(u, QStringLiteral("000"));
-                u.p.einstellungen.intEinstellungenPlaylistFürWinamp = 0;
-                ImIndex(u.p, quelle);
-                u.ui.antworten = {Antwort::Abbrechen};
-                gelungen = ListeExportieren(u.p, Feld<qint32>{1}, ziel, ExportModus::Playliste, {}, {}, {});
-                erwartet = QFile::encodeName(quelle) + "\r\n";
-            } else {
-                ziel = u.pfad(QStringLiteral("b/Text.txt"));
-                u.ui.speichernAntworten = {ziel};
-                gelungen = TextSpeichern(u.p, QStringLiteral("Zeile"), QStringLiteral("Text"), QString()) == ziel;
-                erwartet = "Zeile\r\n";
-            }
+            gelungen = NeuNebenDemZiel(u, art, quelle, ziel, meldung);
             QVERIFY(SperrenFehlen::versuche > 0);
         }
+        QCOMPARE(meldung, QString());
         QVERIFY(gelungen);
         QCOMPARE(Lesen(ziel), erwartet);
         QCOMPARE(Lesen(rest), QByteArray("Rest oder laufende Kopie"));
@@ -348,17 +355,7 @@ private slots:
         bool gelungen = true;
         {
             SperrenFehlen belegt(EWOULDBLOCK);
-            if (art == u"kopieren") {
-                QString wohin = ziel;
-                gelungen = DateiVerschieben(u.p, quelle, wohin, 0, meldung, 2) == -1;
-            } else if (art == u"exportieren") {
-                HinzufügenEinrichten(u, QStringLiteral("000"));
-                ImIndex(u.p, quelle);
-                gelungen = ListeExportieren(u.p, Feld<qint32>{1}, ziel, ExportModus::Playliste, {}, {}, {});
-            } else {
-                u.ui.speichernAntworten = {ziel};
-                gelungen = TextSpeichern(u.p, QStringLiteral("Zeile"), QStringLiteral("Text"), QString()) == ziel;
-            }
+            gelungen = NeuNebenDemZiel(u, art, quelle, ziel, meldung);
             QVERIFY(SperrenFehlen::versuche > 1);
         }
         for (const AufgezeichneteMeldung& m : std::as_const(u.ui.meldungen))
