@@ -155,7 +155,7 @@ OrtSchreibenErgebnis JournalBereiten(
     if (const Fehler f = j.sperren(true))
         return Gescheitert(f);
     if (j.belegt())
-        return { OrtSchreibenFehlschlag::JournalGesperrt, { 0, journal } };
+        return { OrtSchreibenFehlschlag::JournalGesperrt, {}, journal };
     if (const Fehler f = j.plätzeLesen(plätze))
         return Gescheitert(f);
     if (const Fehler f = EinträgeNachholen(j, plätze, [&](const Eintrag& e) { return e.pfad == ziel; }, {}))
@@ -468,7 +468,7 @@ QString OrtSchreibenMeldung(
     case OrtSchreibenFehlschlag::Gesperrt:
         return DateiGesperrtMeldung(pfad) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
     case OrtSchreibenFehlschlag::JournalGesperrt:
-        return QStringLiteral("Das Schreibjournal '") + e.fehler.beschreibung
+        return QStringLiteral("Das Schreibjournal '") + e.journal
             + QStringLiteral("' wird gerade von einem anderen Programm benutzt (gesperrt). Der TAG der Datei '") + pfad
             + QStringLiteral("' wurde nicht gespeichert.");
     case OrtSchreibenFehlschlag::Unvollendet:

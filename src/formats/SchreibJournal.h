@@ -62,12 +62,13 @@ enum class OrtSchreibenFehlschlag {
     Geändert, // die Datei ist nicht mehr, wie sie gelesen wurde
     Unvollendet, // ein früheres, abgebrochenes Schreiben derselben Datei steht aus; fehler ist der Grund
     Gesperrt, // ein anderes Programm hält die Datei gesperrt, länger als gewartet wird
-    JournalGesperrt, // ein anderes Programm hält das Journal gesperrt; fehler.beschreibung ist sein Pfad
+    JournalGesperrt, // ein anderes Programm hält das Journal gesperrt (journal)
 };
 
 struct OrtSchreibenErgebnis {
     OrtSchreibenFehlschlag art = OrtSchreibenFehlschlag::Keiner;
     ::Fehler fehler;
+    QString journal {}; // bei JournalGesperrt: der Ordner des Journals
     // Wie bei Fehler: true, wenn das Schreiben nicht gelang.
     explicit operator bool() const { return art != OrtSchreibenFehlschlag::Keiner; }
 };
