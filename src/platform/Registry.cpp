@@ -256,44 +256,43 @@ QList<Registry::Übergangen> Registry::zerlegen(
 std::optional<QByteArray> Registry::dateiLesen(Hive& h)
 {
     const QByteArray name = QFile::encodeName(h.datei);
-    const auto nichtGelesen = [&](int fehler) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden; es gelten die "
-                                     "Standardwerte. %2.")
-                          .arg(h.datei, FehlerText(fehler));
+    // Gelesen wird nichts, und es gelten die Standardwerte; als beschädigt
+    // bewahrt ein Speichern die Datei zuerst auf. was: was mit ihr ist;
+    // fehler: der Fehlertext mit Nummer, wenn es einen gibt.
+    const auto nichtGelesen = [&](const QString& was, const QString& fehler = {}) {
+        QString meldung
+            = QStringLiteral("Die Registrierungsdatei '%1' %2; es gelten die Standardwerte.").arg(h.datei, was);
+        if (!fehler.isEmpty())
+            meldung += QLatin1Char(' ') + fehler + QLatin1Char('.');
+        meldungen_ << meldung;
         h.beschädigt = true;
         return std::nullopt;
+    };
+    const auto lesefehler = [&](int errnoWert) {
+        return nichtGelesen(QStringLiteral("konnte nicht gelesen werden"), FehlerText(errnoWert));
     };
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der Datei
     // (auch über einen Verweis) ist kein Hive: ein Öffnen wartete auf einen
     // Schreiber, ein Lesen endete nie. Es bleibt, wie es ist.
     const auto keineDatei = [&](mode_t modus) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist keine gewöhnliche Datei (%2) und wird nicht "
-                                     "gelesen; es gelten die Standardwerte.")
-                          .arg(h.datei, Dateiart(modus));
-        h.beschädigt = true;
-        return std::nullopt;
+        return nichtGelesen(
+            QStringLiteral("ist keine gewöhnliche Datei (%1) und wird nicht gelesen").arg(Dateiart(modus)));
     };
+    const auto zuGroß = [&] { return nichtGelesen(QStringLiteral("ist größer als 16 MB und wird nicht gelesen")); };
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : nichtGelesen(errno);
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : lesefehler(errno);
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
     // Ohne Warten geöffnet und nach dem Öffnen noch einmal geprüft: zwischen
     // den beiden Abfragen kann etwas anderes an ihre Stelle getreten sein.
     const Fd datei(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (datei.fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : nichtGelesen(errno);
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : lesefehler(errno);
     if (::fstat(datei.fd, &st) != 0)
-        return nichtGelesen(errno);
+        return lesefehler(errno);
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
-    const auto zuGroß = [&] {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist größer als 16 MB und wird nicht gelesen; es "
-                                     "gelten die Standardwerte.")
-                          .arg(h.datei);
-        h.beschädigt = true;
-        return std::nullopt;
-    };
     if (st.st_size > maxDateiGröße)
         return zuGroß();
     // Höchstens ein Byte über der Grenze: eine Datei, die seit fstat wächst,
@@ -310,7 +309,7 @@ std::optional<QByteArray> Registry::dateiLesen(Hive& h)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return nichtGelesen(errno);
+            return lesefehler(errno);
         if (n == 0)
             break;
         gelesen += n;

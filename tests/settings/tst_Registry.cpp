@@ -425,6 +425,37 @@ private slots:
         QCOMPARE(neu.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("c")), RegistryWert::Zahl(3));
     }
 
+    // Eine Datei, die nicht gelesen wird: es gelten die Standardwerte, und
+    // die Meldung sagt, warum. Ohne Leserecht braucht es einen gewöhnlichen
+    // Benutzer.
+    void nichtGelesen_data()
+    {
+        QTest::addColumn<bool>("groß");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("größer als 16 MB") << true
+                                          << QStringLiteral("Die Registrierungsdatei '%1' ist größer als 16 MB und wird "
+                                                            "nicht gelesen; es gelten die Standardwerte.");
+        QTest::newRow("ohne Leserecht") << false
+                                        << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden; es "
+                                                          "gelten die Standardwerte. Zugriff verweigert (Fehler 70).");
+    }
+    void nichtGelesen()
+    {
+        QFETCH(bool, groß);
+        QFETCH(QString, meldung);
+        QVERIFY(OhneRoot([&] {
+            QTemporaryDir dir;
+            const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+            Schreiben(pfad, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n");
+            QFile datei(pfad);
+            QVERIFY(groß ? datei.resize(17 * 1024 * 1024) : datei.setPermissions(QFileDevice::WriteOwner));
+            Registry r;
+            r.anDatei(HKEY_CURRENT_USER, pfad, false);
+            QVERIFY(!r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")));
+            QCOMPARE(r.meldungenAbholen(), QStringList { meldung.arg(pfad) });
+        }));
+    }
+
     void andererTypBleibtErhalten()
     {
         QTemporaryDir dir;
