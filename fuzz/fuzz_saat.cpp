@@ -85,7 +85,11 @@ int main(int argc, char** argv)
     const QList<QByteArray> mitTags { Id3v2(3, frames, 20) + audio + lyrics + id3v1, Id3v2(4, v24 + v24Rest, 30) + audio,
         Id3v2(4, v24, 0, 0x10) + "3DI\x04" + QByteArray(6, '\0') + audio + id3v1,
         Id3v2(3, frames, 20, 0x10) + audio, QByteArray(300, '\0') + Id3v2(3, frames, 5000).left(200) + audio,
-        audio + "LYRICSBEGINtext\r\nLYRICSEND" + id3v1, audio };
+        audio + "LYRICSBEGINtext\r\nLYRICSEND" + id3v1, audio,
+        // Ein Block mit verdorbener Endmarke vor einem ID3v1-Block, in dessen
+        // Kommentar "LYRICSEND" steht: keine Endmarke, der ID3v1-Block bleibt.
+        Id3v2(3, frames, 20) + audio + QByteArray(lyrics).replace("LYRICS200", "INDICS200")
+            + Id3v1("T", "I", "A", "2003", QByteArray(16, 'k') + "LYRICSENDk", 17) };
     for (const char* ziel : { "SchreibenId3v1", "SchreibenId3v2", "SchreibenLyrics3", "EntfernenId3v1",
              "EntfernenId3v2", "EntfernenLyrics3" })
         Schreiben(ordner, QString::fromLatin1(ziel), mitTags);
