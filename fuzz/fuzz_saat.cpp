@@ -51,10 +51,14 @@ int main(int argc, char** argv)
               + "#TAG:6/////////////////////////////////////////5/1|/b.mp3a\r\xE2\x80\x8B\nb3\r\n",
             QByteArray("#TAG:kx101\r\n#TAG:18//5|C:\\Musik\\\xC4rzte.mp3\xC4rzte\r\n"),
             QByteArray("/alt/erste.mp3\n/alt/zweite.mp3\r/alt/dritte.mp3\r\n") });
+    // Die zweite: eine Zeile, die nicht zu lesen ist, zwischen lesbaren; nur sie fällt weg.
     Schreiben(ordner, "Registry",
         { QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Dateiname\"=\"/home/anna/a.kdx\"\n"
                      "\"Start\"=dword:000000c8\n@=\"Zeile\\nzwei \\\"x\\\" \\x01\"\n\"Bin\"=hex(2):41,00\n\n"
-                     "[HKEY_CURRENT_USER\\Software\\Leer]\n") });
+                     "[HKEY_CURRENT_USER\\Software\\Leer]\n"),
+            QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Dateiname\"=\"/home/anna/a.kdx\"\n"
+                       "\"Start\"=dword:000000c8\n@=\"Zeile\\nzwei Xing\" \\x01\"\n\"Bin\"=hex(2):41,00\n\n"
+                       "[HKEY_CURRENT_USER\\Software\\Leer]\n") });
 
     Schreiben(ordner, "CDDatei",
         { QByteArray("dorxcddb1\r\n# xmcd\r\n#\r\n# Track frame offsets:\r\n#   150\r\n#\r\nDISCID=04015202\r\n"
