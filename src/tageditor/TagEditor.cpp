@@ -340,8 +340,9 @@ bool TeilGewählt(TagTeil gewählt, TagTeil teil)
 }
 
 // Die Seiten, die nach dem Speichern zeigen, was die Datei jetzt hat (vier
-// Zeichen wie eine Lesemaske: ID3v1, ID3v2, MPEG-Kopf, Lyrics3).
-QString RückleseMaske(TagTeil teil)
+// Zeichen wie eine Lesemaske: ID3v1, ID3v2, MPEG-Kopf, Lyrics3); gelesen
+// werden alle Teile (AlleTeile).
+QString AufzufrischendeSeiten(TagTeil teil)
 {
     switch (teil) {
     case TagTeil::Alle: return QStringLiteral("1111");
@@ -574,7 +575,7 @@ void Zurücklesen(Speichervorgang& s)
 void SeitenNachziehen(Speichervorgang& s)
 {
     TagEditorZustand& editor = s.p.tagEditor;
-    const QString maske = RückleseMaske(s.teil);
+    const QString maske = AufzufrischendeSeiten(s.teil);
     IndexEintrag anzeige = editor.TagEditorEintrag;
     FelderAußerhalbÜbernehmen(anzeige, s.fenster, maske);
     GeschriebenesZeigen(s.p, s.f, anzeige, s.pfad, maske, s.vorhanden);
