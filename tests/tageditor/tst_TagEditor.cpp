@@ -436,17 +436,30 @@ private slots:
     }
 
     // Ist die Datei beim Speichern nicht zu erreichen, wird nichts geschrieben
-    // und nichts zurückgelesen; der Index-Eintrag bleibt ganz.
+    // und nichts zurückgelesen; der Index-Eintrag bleibt ganz. Das gilt auch
+    // für eine Datei, die unter dem leeren Platz des Sticks liegt (ein anderes
+    // Programm ließ sie dort): sie ist nicht die auf dem Stick, auch wenn er
+    // keine Bezeichnung hat, die sich von keiner unterschiede.
+    void speichernOhneMedium_data()
+    {
+        QTest::addColumn<QString>("bezeichnung"); // des Sticks, wie der Eintrag sie kennt
+        QTest::newRow("Stick mit Bezeichnung") << "STICK";
+        QTest::newRow("Stick ohne Bezeichnung") << "";
+    }
     void speichernOhneMedium()
     {
+        QFETCH(QString, bezeichnung);
         Editor t;
+        t.laufwerke.finden(t.u.pfad("stick"))->bezeichnung = bezeichnung;
         t.Datei("stick/a.mp3", Audio(1));
+        t.u.p.index.IndexEintrag[1].Datei_Wechselmedium = bezeichnung;
         t.Öffnen({ 1 });
         const IndexEintrag vorher = t.u.p.index.IndexEintrag[1];
         t.laufwerke.finden(t.u.pfad("stick"))->eingelegt = false;
         t.mediumAntworten = { 1 };
         t.f.txtTitel = QStringLiteral("Neu");
         TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v1, false);
+        QVERIFY(t.mediumAntworten.empty());
         QVERIFY(!t.f.TagSpeichernErfolg);
         QCOMPARE(Inhalt(t.pfade[0]), Audio(1));
         QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
