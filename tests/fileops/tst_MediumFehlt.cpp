@@ -5,7 +5,8 @@
 // Änderungsflag bleiben, wie sie waren. Ein gewöhnlicher Ordner mit Dateien
 // unter /mnt und ein eingehängtes Medium (auch ein leerer Ordner per bind)
 // werden beschrieben wie immer. Das gilt für den Platz unter dem Ordner eines
-// Benutzers (/media/<benutzer>/<name>) wie für einen direkt unter /media.
+// Benutzers (/media/<benutzer>/<name>) wie für einen direkt unter /media,
+// auch wenn er wie ein Konto des Systems heißt.
 // Die Plätze der Wechselmedien liegen dafür unter dem Ordner des Tests. Die
 // Schreiber und Entferner der Tags rühren eine Datei nicht an, die ein
 // anderes Programm unter dem leeren Ordner hinterließ, und der Tag-Editor
@@ -108,12 +109,12 @@ Lauf Erwartet(const QString& ziel, const QString& quelle, const QStringList& ver
 
 struct Umgebung {
     // direkt: der Platz des Sticks liegt direkt unter /media, wo manche
-    // Programme zum Einhängen ihn anlegen.
-    explicit Umgebung(Medium m, bool direkt = false)
+    // Programme zum Einhängen ihn anlegen. name: wie der Stick heißt.
+    explicit Umgebung(Medium m, bool direkt = false, const QString& name = QStringLiteral("MEINSTICK"))
         : plätze(u.pfad(QStringLiteral("wurzel")))
         , platz(u.pfad(m == Medium::OrdnerMitDateien ? QStringLiteral("wurzel/mnt/archiv")
-                           : direkt                  ? QStringLiteral("wurzel/media/MEINSTICK")
-                                                     : QStringLiteral("wurzel/media/anna/MEINSTICK")))
+                           : direkt                  ? QStringLiteral("wurzel/media/") + name
+                                                     : QStringLiteral("wurzel/media/anna/") + name))
     {
         HinzufügenEinrichten(u, QStringLiteral("000"));
         einst.strEinstellungenDateiname = u.pfad(QStringLiteral("index.kdx"));
@@ -464,6 +465,7 @@ private slots:
         QTest::addColumn<Schreiber>("schreiber");
         QTest::addColumn<Medium>("medium");
         QTest::addColumn<bool>("direkt");
+        QTest::addColumn<QString>("name");
         const QList<std::pair<Medium, const char*>> medien{
             {Medium::Fehlt, "Stick fehlt, sein Ordner blieb"},
             {Medium::OrdnerMitDateien, "gewöhnlicher Ordner mit Dateien"},
@@ -478,8 +480,17 @@ private slots:
                     continue;
                 for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::Einstellungsdatei); ++s)
                     QTest::addRow("%s: %s%s", Name(Schreiber(s)), wie, direkt ? " (direkt unter /media)" : "")
-                        << Schreiber(s) << medium << direkt;
+                        << Schreiber(s) << medium << direkt << QStringLiteral("MEINSTICK");
             }
+        }
+        // Ein Stick, der wie ein Konto des Systems heißt: sein Platz direkt
+        // unter /media ist kein Ordner eines Benutzers.
+        for (const auto& [medium, wie] : medien) {
+            if (medium != Medium::Fehlt && medium != Medium::Verwaist && medium != Medium::Eingehängt)
+                continue;
+            for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::Einstellungsdatei); ++s)
+                QTest::addRow("%s: %s (direkt unter /media, heißt wie das Konto backup)", Name(Schreiber(s)), wie)
+                    << Schreiber(s) << medium << true << QStringLiteral("backup");
         }
     }
     void schreiber()
@@ -487,7 +498,8 @@ private slots:
         QFETCH(Schreiber, schreiber);
         QFETCH(Medium, medium);
         QFETCH(bool, direkt);
-        Umgebung x(medium, direkt);
+        QFETCH(QString, name);
+        Umgebung x(medium, direkt, name);
         const QString& platz = x.platz;
         QVERIFY(QDir().mkpath(platz));
         TestEinhängung tmpfs;
