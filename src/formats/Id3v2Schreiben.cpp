@@ -407,7 +407,7 @@ bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, Q
     }
 
     TagSchreiber schreiber(p, QStringLiteral("ID3v2"), pfad, meldung, mit);
-    if (!schreiber.nachholen())
+    if (!schreiber.anfangen())
         return false;
 
     // Einmal geöffnet: erst der Tag am Dateianfang. Passt der neue hinein,

@@ -1,7 +1,14 @@
 #include "formats/TagSchreiber.h"
 
+#include "common/DateiVerschieben.h"
+#include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
+
+Fehler TagMediumPrüfen(const QString& pfad)
+{
+    return FehlerAusErrno(ZielLaufwerkPrüfen(PfadZurückgeben(pfad)));
+}
 
 TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit)
     : p_(p)
@@ -12,8 +19,12 @@ TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meld
 {
 }
 
-bool TagSchreiber::nachholen()
+bool TagSchreiber::anfangen()
 {
+    if (const Fehler fehler = TagMediumPrüfen(pfad_)) {
+        meldung_ = TagSpeicherFehlerMeldung(tag_, pfad_, fehler, p_.konstanten.DateiFehlerHinweis);
+        return false;
+    }
     return mit_.nachgeholt || OffenesSchreibenNachholen(p_, pfad_, meldung_);
 }
 
