@@ -1,0 +1,234 @@
+// Ein Speichern im Fenster des Tag-Editors, das ein Schreiber ablehnt, weil
+// ein anderes Programm die Datei sperrt, bedient wie vom Benutzer: was er
+// eintrug, steht nach der Meldung noch da; ist die Datei frei, schreibt der
+// nächste Versuch genau das (nach mutagen als unabhängigem Leser).
+#include "common/Einstellungen.h"
+#include "common/TagEditorZustand.h"
+#include "formats/JournalEintrag.h"
+#include "formats/SchreibPruefung.h"
+#include "formats/SicherSchreiben.h"
+#include "support/Bedienung.h"
+#include "support/FormBild.h"
+#include "support/TestUmgebung.h"
+#include "tageditor/TagFensterUmgebung.h"
+#include "tageditor/frmTag.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+using namespace schreiben;
+
+namespace {
+
+struct Umgebung : TagFensterUmgebung {
+    explicit Umgebung(const QByteArray& inhalt) { Datei("Lied.mp3", inhalt); }
+};
+
+// Ein anderes Programm (ein eigener Prozess) sperrt die ganze Datei mit einer
+// POSIX-Sperre zum Schreiben, bis es sie freigibt (oder nach 20 Sekunden von
+// selbst endet: so hängt kein Test).
+class AndereSperre {
+public:
+    explicit AndereSperre(const QString& pfad)
+    {
+        int bereit[2] = { -1, -1 };
+        if (::pipe(bereit) != 0 || ::pipe(los_) != 0)
+            return;
+        // Im Kind nur Aufrufe des Systems: andere Threads könnten beim fork
+        // eine Sperre der Speicherverwaltung gehalten haben.
+        const QByteArray name = QFile::encodeName(pfad);
+        std::fflush(stdout);
+        kind_ = ::fork();
+        if (kind_ == 0) {
+            ::alarm(20);
+            // Das eigene Ende der Leitung zu: sonst sähe das Kind nie, dass
+            // der Test sie schließt.
+            ::close(los_[1]);
+            ::close(bereit[0]);
+            const int fd = ::open(name.constData(), O_RDWR);
+            struct flock bereich {};
+            bereich.l_type = F_WRLCK;
+            bereich.l_whence = SEEK_SET;
+            const char gesperrt = fd >= 0 && ::fcntl(fd, F_SETLK, &bereich) == 0 ? 'j' : 'n';
+            (void)!::write(bereit[1], &gesperrt, 1);
+            char c = 0;
+            (void)!::read(los_[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(bereit[1]);
+        ::close(los_[0]);
+        char antwort = 0;
+        gesperrt_ = kind_ > 0 && ::read(bereit[0], &antwort, 1) == 1 && antwort == 'j';
+        ::close(bereit[0]);
+    }
+    ~AndereSperre() { freigeben(); }
+    AndereSperre(const AndereSperre&) = delete;
+    AndereSperre& operator=(const AndereSperre&) = delete;
+    bool gesperrt() const { return gesperrt_; }
+    // Kehrt zurück, wenn das andere Programm beendet und die Sperre frei ist.
+    void freigeben()
+    {
+        if (los_[1] >= 0)
+            ::close(std::exchange(los_[1], -1));
+        if (kind_ > 0)
+            ::waitpid(std::exchange(kind_, -1), nullptr, 0);
+    }
+
+private:
+    int los_[2] = { -1, -1 };
+    pid_t kind_ = -1;
+    bool gesperrt_ = false;
+};
+
+// Der Schreiber wartet nur kurz auf die Sperre, bis der Test endet.
+struct KurzeSperrfrist {
+    KurzeSperrfrist() { journal::DateiSperreWartenSetzen(std::chrono::milliseconds(200)); }
+    ~KurzeSperrfrist() { journal::DateiSperreWartenSetzen(std::chrono::milliseconds(0)); }
+};
+
+// Die Datei, die das andere Programm sperrt: ein Teil je Seite des Editors.
+const QByteArray audio = Audio(4170, 5);
+const QByteArray lyrics = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Erste Zeile"));
+const QByteArray id3v1 = bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17);
+const QByteArray id3v2 = bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei"), 200);
+// Was das andere Programm schreibt, bevor es die Datei freigibt.
+const QByteArray andererId3v2
+    = bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Anderer"), 200);
+const QStringList getippt { "Titel eins neu", "Titel zwei neu", "Erste Zeile neu" };
+
+// Der Titel des ID3v1-Blocks am Ende der Datei, nach mutagen.
+QString Id3v1Titel(const QString& python, const QString& pfad)
+{
+    return PythonAusgabe(python,
+        QStringLiteral("import sys\n"
+                       "from mutagen.id3 import ParseID3v1\n"
+                       "print(str(ParseID3v1(open(sys.argv[1], 'rb').read()[-128:])['TIT2']))\n"),
+        { pfad });
+}
+
+} // namespace
+
+class tst_frmTagAbgelehnt : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Ein Speichern, das die Sperre eines anderen Programms ablehnt: nach der
+    // Meldung steht im Feld, was der Benutzer tippte, und es gilt weiter als
+    // Änderung; ist die Datei frei, schreibt das nächste Speichern genau das.
+    // "Alles speichern", während das andere Programm die Datei sperrt und sie
+    // nach der Ablehnung des ersten Teils mit einem neuen Interpreten im
+    // ID3v2-Tag freigibt: die gespeicherten Seiten zeigen die Datei, die des
+    // abgelehnten Teils das Getippte.
+    void abgelehntesSpeichernBehaeltEingabe_data()
+    {
+        QTest::addColumn<QList<int>>("seiten"); // wo getippt wird: 0 ID3v1, 1 ID3v2, 2 Lyrics3
+        QTest::addColumn<bool>("alle"); // "Alles speichern" statt des Knopfs der Seite
+        QTest::newRow("ID3v1") << QList<int> { 0 } << false;
+        QTest::newRow("ID3v2") << QList<int> { 1 } << false;
+        QTest::newRow("Lyrics3") << QList<int> { 2 } << false;
+        QTest::newRow("Alles speichern, ID3v1 abgelehnt, ID3v2 und Lyrics3 gespeichert")
+            << QList<int> { 0, 1, 2 } << true;
+    }
+    void abgelehntesSpeichernBehaeltEingabe()
+    {
+        QFETCH(QList<int>, seiten);
+        QFETCH(bool, alle);
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        Umgebung t(id3v2 + audio + lyrics + id3v1);
+        const QString pfad = t.pfade[0];
+        EinstellungenZustand& e = t.u.p.einstellungen;
+        e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2
+            = e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
+        const KurzeSperrfrist frist;
+        const QString gesperrt = DateiGesperrtMeldung(pfad) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        ModalNotausgang(form, 60000);
+        const QList<QWidget*> felder { form->txtTitel, form->txtv2Titel, form->txtLiedertext };
+        const QList<QPushButton*> knöpfe { form->cmdTAGSpeichern, form->cmdTagSpeichernV2,
+            form->cmdTAGSpeichernLyrics };
+        const auto text = [&](int k) {
+            return k == 2 ? form->txtLiedertext->toPlainText() : static_cast<QLineEdit*>(felder[k])->text();
+        };
+        const auto speichern = [&] {
+            const int k = seiten[0];
+            if (!alle)
+                QTest::mouseClick(form->optOptionen[k], Qt::LeftButton);
+            QTest::mouseClick(alle ? form->cmdTAGSpeichernAlles : knöpfe[k], Qt::LeftButton);
+        };
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            [&] {
+                for (const int k : seiten) {
+                    QTest::mouseClick(form->optOptionen[k], Qt::LeftButton);
+                    Tippen(felder[k], QStringLiteral(" neu"));
+                    QCOMPARE(text(k), getippt[k]);
+                }
+                const IndexEintrag indexVorher = t.u.p.index.IndexEintrag[1];
+                AndereSperre sperre(pfad);
+                QVERIFY(sperre.gesperrt());
+                if (alle) {
+                    // Nach der Ablehnung des ID3v1-Teils schreibt das andere
+                    // Programm seinen Interpreten und gibt die Datei frei.
+                    t.u.ui.beiMeldung = [&](const QString&) {
+                        QVERIFY(Anlegen(pfad, andererId3v2 + audio + lyrics + id3v1));
+                        sperre.freigeben();
+                    };
+                }
+                speichern();
+                t.u.ui.beiMeldung = {};
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt });
+                FormBild(form, QStringLiteral("frmTag_abgelehnt"));
+                for (const int k : seiten)
+                    QCOMPARE(text(k), getippt[k]);
+                if (alle) {
+                    QCOMPARE(form->txtv2Interpret->text(), QStringLiteral("Anderer"));
+                    QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Titel eins"));
+                    QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_TIT2), getippt[1]);
+                } else {
+                    QCOMPARE(Inhalt(pfad), id3v2 + audio + lyrics + id3v1);
+                    QCOMPARE(t.u.p.index.IndexEintrag[1], indexVorher);
+                }
+
+                // Die Datei ist frei: dasselbe Speichern noch einmal.
+                sperre.freigeben();
+                speichern();
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt });
+                for (const int k : seiten)
+                    QCOMPARE(text(k), getippt[k]);
+            }();
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
+        QVERIFY(gelaufen);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Was in der Datei steht, nach einem unabhängigen Leser.
+        const QByteArray datei = Inhalt(pfad);
+        QCOMPARE(Id3v1Titel(python, pfad), seiten.contains(0) ? getippt[0] : QStringLiteral("Titel eins"));
+        QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TIT2")),
+            seiten.contains(1) ? getippt[1] : QStringLiteral("Titel zwei"));
+        if (alle)
+            QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TPE1")), QStringLiteral("Anderer"));
+        QVERIFY2(datei.contains(seiten.contains(2) ? "LYR00015Erste Zeile neu" : "LYR00011Erste Zeile"),
+            datei.right(200).constData());
+        QVERIFY(datei.contains(audio));
+    }
+};
+
+QTEST_MAIN(tst_frmTagAbgelehnt)
+#include "tst_frmTagAbgelehnt.moc"
