@@ -214,8 +214,14 @@ void DateiWählen(Programm& p, TagEditorFenster& f)
     const LaufwerkeEinmalLesen laufwerke(p);
     if (f.TagEditorLädt)
         return;
-    if (p.tagEditor.TagEditorPosition != 0)
-        AutomatischSpeichern(p, f);
+    // Lehnt ein Schreiber das automatische Speichern ab, bleibt die Datei
+    // gezeigt, mit dem, was der Benutzer eintrug: er kann es noch einmal
+    // versuchen, von Hand speichern oder ohne Speichern weitergehen.
+    const qint32 position = p.tagEditor.TagEditorPosition;
+    if (position != 0 && !AutomatischSpeichern(p, f)) {
+        f.txtDateinameGewählt = position - 1;
+        return;
+    }
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
 
     const qint32 n = Positionen(p);
@@ -253,14 +259,21 @@ void NächsteDateiWählen(Programm& p, TagEditorFenster& f)
     DateiWählen(p, f);
 }
 
-void AutomatischSpeichern(Programm& p, TagEditorFenster& f)
+bool AutomatischSpeichern(Programm& p, TagEditorFenster& f)
 {
+    // Jeder angekreuzte Teil wird versucht, auch nach einem abgelehnten.
+    bool keinerAbgelehnt = true;
+    const auto speichern = [&](TagTeil teil) {
+        if (TAGAnzeigeInfosSpeichern(p, f, teil, true) == TeilSpeichernErgebnis::Gescheitert)
+            keinerAbgelehnt = false;
+    };
     if (f.chkAutomatischSpeichern && f.cmdTAGSpeichernAktiv)
-        TAGAnzeigeInfosSpeichern(p, f, TagTeil::ID3v1, true);
+        speichern(TagTeil::ID3v1);
     if (f.chkAutomatischSpeichernV2 && f.cmdTagSpeichernV2Aktiv)
-        TAGAnzeigeInfosSpeichern(p, f, TagTeil::ID3v2, true);
+        speichern(TagTeil::ID3v2);
     if (f.chkAutomatischSpeichernLyrics && f.cmdTAGSpeichernLyricsAktiv)
-        TAGAnzeigeInfosSpeichern(p, f, TagTeil::Lyrics3, true);
+        speichern(TagTeil::Lyrics3);
+    return keinerAbgelehnt;
 }
 
 void AllesSpeichern(Programm& p, TagEditorFenster& f)
@@ -281,8 +294,10 @@ void AllesSpeichern(Programm& p, TagEditorFenster& f)
 
 void EditorSchließen(Programm& p, TagEditorFenster& f)
 {
-    if (p.tagEditor.TagEditorPosition != 0)
-        AutomatischSpeichern(p, f);
+    // Ein abgelehntes automatisches Speichern lässt den Editor offen, wie
+    // beim Weitergehen.
+    if (p.tagEditor.TagEditorPosition != 0 && !AutomatischSpeichern(p, f))
+        return;
     EinstellungenZustand& e = p.einstellungen;
     e.intEinstellungenTAGAutomatischSpeichern = f.chkAutomatischSpeichern ? 1 : 0;
     e.intEinstellungenTAGAutomatischSpeichernV2 = f.chkAutomatischSpeichernV2 ? 1 : 0;

@@ -33,20 +33,23 @@ ZeigenErgebnis TagEditorEintragZeigen(
 // Die Wahl einer Zeile in txtDateiname: erst die automatischen Speicherungen
 // der bisher gezeigten Datei, dann die gewählte Datei zeigen, oder die nächste,
 // die sich zeigen lässt. Überspringt der Benutzer die letzte oder bricht ab,
-// schließt sich der Editor.
+// schließt sich der Editor. Lehnt ein Schreiber eine der Speicherungen ab,
+// bleibt die bisherige Datei gezeigt und gewählt.
 void DateiWählen(Programm& p, TagEditorFenster& f);
 // "< Vorherige" und "Nächste >".
 void VorherigeDateiWählen(Programm& p, TagEditorFenster& f);
 void NächsteDateiWählen(Programm& p, TagEditorFenster& f);
 
 // Speichert jeden Teil, dessen Kästchen "Automatisch speichern" angekreuzt
-// und dessen Speichern-Knopf benutzbar ist.
-void AutomatischSpeichern(Programm& p, TagEditorFenster& f);
+// und dessen Speichern-Knopf benutzbar ist. false, wenn ein Schreiber einen
+// davon ablehnte (TeilSpeichernErgebnis::Gescheitert).
+[[nodiscard]] bool AutomatischSpeichern(Programm& p, TagEditorFenster& f);
 // "Alles speichern": ein Aufruf für alle drei Teile, wenn alle drei Knöpfe
 // benutzbar sind, sonst einer je benutzbarem Knopf.
 void AllesSpeichern(Programm& p, TagEditorFenster& f);
 // "Schließen": automatische Speicherungen, Kästchen in die Einstellungen,
-// Fenster zu, dann die Zeilen der Ergebnisliste oder die Suche neu.
+// Fenster zu, dann die Zeilen der Ergebnisliste oder die Suche neu. Lehnt ein
+// Schreiber eine der Speicherungen ab, bleibt der Editor offen.
 void EditorSchließen(Programm& p, TagEditorFenster& f);
 
 // Schreibt einen Tag-Teil (oder alle) der gezeigten Datei aus den Feldern,

@@ -1,18 +1,22 @@
 // Ein Speichern im Fenster des Tag-Editors, das ein Schreiber ablehnt, weil
 // ein anderes Programm die Datei sperrt, bedient wie vom Benutzer: was er
-// eintrug, steht nach der Meldung noch da; ist die Datei frei, schreibt der
-// nächste Versuch genau das (nach mutagen als unabhängigem Leser).
+// eintrug, steht nach der Meldung noch da, ob er von Hand speicherte oder
+// automatisch beim Weitergehen und Schließen; ist die Datei frei, schreibt
+// der nächste Versuch genau das (nach mutagen als unabhängigem Leser).
 #include "common/Einstellungen.h"
 #include "common/TagEditorZustand.h"
 #include "formats/JournalEintrag.h"
 #include "formats/SchreibPruefung.h"
 #include "formats/SicherSchreiben.h"
 #include "support/Bedienung.h"
+#include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagFensterUmgebung.h"
 #include "tageditor/frmTag.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,6 +108,9 @@ const QByteArray id3v2 = bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei"), 200);
 const QByteArray andererId3v2
     = bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Anderer"), 200);
 const QStringList getippt { "Titel eins neu", "Titel zwei neu", "Erste Zeile neu" };
+
+// Womit der Benutzer den Editor die gezeigte Datei verlassen lässt.
+enum Handlung { Nächste, Vorherige, Dateiliste, Schließen };
 
 // Der Titel des ID3v1-Blocks am Ende der Datei, nach mutagen.
 QString Id3v1Titel(const QString& python, const QString& pfad)
@@ -227,6 +234,193 @@ private slots:
         QVERIFY2(datei.contains(seiten.contains(2) ? "LYR00015Erste Zeile neu" : "LYR00011Erste Zeile"),
             datei.right(200).constData());
         QVERIFY(datei.contains(audio));
+    }
+
+    // Das automatische Speichern beim Weitergehen und Schließen, während das
+    // andere Programm die mittlere von drei Dateien sperrt: nach der Meldung
+    // zeigt der Editor dieselbe Datei mit dem Getippten (die Dateiliste ihre
+    // Zeile, beide Knöpfe wie zuvor) und bleibt offen. Ist die Datei frei,
+    // speichert dieselbe Handlung und geht weiter oder schließt. Gibt das
+    // andere Programm die Datei nach der Ablehnung des ID3v1-Teils frei (mit
+    // einem neuen Interpreten), sind ID3v2 und Lyrics3 gespeichert und zeigen
+    // die Datei; der Editor bleibt trotzdem.
+    void automatischAbgelehntBleibt_data()
+    {
+        QTest::addColumn<int>("handlung");
+        QTest::addColumn<int>("danach"); // Zeile der Dateiliste nach dem zweiten Versuch; -1: geschlossen
+        QTest::addColumn<bool>("nurId3v1"); // nur der ID3v1-Teil wird abgelehnt
+        QTest::newRow("Nächste >") << int(Nächste) << 2 << false;
+        QTest::newRow("< Vorherige") << int(Vorherige) << 0 << false;
+        QTest::newRow("Wahl in der Dateiliste") << int(Dateiliste) << 2 << false;
+        QTest::newRow("Schließen") << int(Schließen) << -1 << false;
+        QTest::newRow("Nächste >, ID3v1 abgelehnt, ID3v2 und Lyrics3 gespeichert") << int(Nächste) << 2 << true;
+        QTest::newRow("Schließen, ID3v1 abgelehnt, ID3v2 und Lyrics3 gespeichert") << int(Schließen) << -1 << true;
+    }
+    void automatischAbgelehntBleibt()
+    {
+        QFETCH(int, handlung);
+        QFETCH(int, danach);
+        QFETCH(bool, nurId3v1);
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        TagFensterUmgebung t;
+        t.Datei(QStringLiteral("Erstes.mp3"), Audio(4170, 3) + bau::Id3v1("Eins", "", "", "", "", 17));
+        t.Datei(QStringLiteral("Zweites.mp3"), id3v2 + audio + lyrics + id3v1);
+        t.Datei(QStringLiteral("Drittes.mp3"), Audio(4170, 4) + bau::Id3v1("Drei", "", "", "", "", 17));
+        const QString pfad = t.pfade[1];
+        EinstellungenZustand& e = t.u.p.einstellungen;
+        e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2
+            = e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
+        const KurzeSperrfrist frist;
+        const QString gesperrt = DateiGesperrtMeldung(pfad) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        ModalNotausgang(form, 60000);
+        const QList<QWidget*> felder { form->txtTitel, form->txtv2Titel, form->txtLiedertext };
+        const QList<QCheckBox*> kästchen { form->chkAutomatischSpeichern, form->chkAutomatischSpeichernV2,
+            form->chkAutomatischSpeichernLyrics };
+        const auto text = [&](int k) {
+            return k == 2 ? form->txtLiedertext->toPlainText() : static_cast<QLineEdit*>(felder[k])->text();
+        };
+        const auto handeln = [&] {
+            switch (handlung) {
+            case Nächste: QTest::mouseClick(form->cmdNächster, Qt::LeftButton); break;
+            case Vorherige: QTest::mouseClick(form->cmdVorheriger, Qt::LeftButton); break;
+            case Dateiliste:
+                QVERIFY(FokusSetzen(form->txtDateiname));
+                TasteDrücken(Qt::Key_Down);
+                break;
+            case Schließen: QTest::mouseClick(form->cmdOk, Qt::LeftButton); break;
+            }
+        };
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            [&] {
+                QTest::mouseClick(form->cmdNächster, Qt::LeftButton);
+                QCOMPARE(form->txtDateiname->currentIndex(), 1);
+                for (int k = 0; k < 3; ++k) {
+                    QTest::mouseClick(form->optOptionen[k], Qt::LeftButton);
+                    QTest::mouseClick(kästchen[k], Qt::LeftButton);
+                    QVERIFY(kästchen[k]->isChecked());
+                    Tippen(felder[k], QStringLiteral(" neu"));
+                    QCOMPARE(text(k), getippt[k]);
+                }
+                const IndexEintrag indexVorher = t.u.p.index.IndexEintrag[2];
+                AndereSperre sperre(pfad);
+                QVERIFY(sperre.gesperrt());
+                if (nurId3v1) {
+                    t.u.ui.beiMeldung = [&](const QString&) {
+                        QVERIFY(Anlegen(pfad, andererId3v2 + audio + lyrics + id3v1));
+                        sperre.freigeben();
+                    };
+                }
+                handeln();
+                t.u.ui.beiMeldung = {};
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList(nurId3v1 ? 1 : 3, gesperrt));
+                QVERIFY(form->isVisible());
+                QCOMPARE(form->txtDateiname->currentIndex(), 1);
+                QCOMPARE(form->txtDateiname->toolTip(), pfad);
+                QVERIFY(form->cmdVorheriger->isEnabled());
+                QVERIFY(form->cmdNächster->isEnabled());
+                for (int k = 0; k < 3; ++k) {
+                    QCOMPARE(text(k), getippt[k]);
+                    QVERIFY(kästchen[k]->isChecked());
+                }
+                if (nurId3v1) {
+                    QCOMPARE(form->txtv2Interpret->text(), QStringLiteral("Anderer"));
+                    QCOMPARE(QString(t.u.p.index.IndexEintrag[2].Tag_ID3v1_Titel), QStringLiteral("Titel eins"));
+                    QCOMPARE(QString(t.u.p.index.IndexEintrag[2].Tag_ID3v2_TIT2), getippt[1]);
+                } else {
+                    QCOMPARE(Inhalt(pfad), id3v2 + audio + lyrics + id3v1);
+                    QCOMPARE(t.u.p.index.IndexEintrag[2], indexVorher);
+                }
+
+                // Die Datei ist frei: dieselbe Handlung noch einmal.
+                sperre.freigeben();
+                t.u.ui.meldungen.clear();
+                handeln();
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
+                QCOMPARE(form->isVisible(), danach >= 0);
+                if (danach >= 0) {
+                    QCOMPARE(form->txtDateiname->currentIndex(), danach);
+                    QCOMPARE(form->txtTitel->text(), danach == 0 ? QStringLiteral("Eins") : QStringLiteral("Drei"));
+                }
+            }();
+            if (form->isVisible())
+                form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1, 2, 3 }, nullptr);
+        QVERIFY(gelaufen);
+        QVERIFY(!form->isVisible());
+        if (QTest::currentTestFailed())
+            return;
+
+        // Was in der Datei steht, nach einem unabhängigen Leser.
+        QCOMPARE(Id3v1Titel(python, pfad), getippt[0]);
+        QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TIT2")), getippt[1]);
+        if (nurId3v1)
+            QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TPE1")), QStringLiteral("Anderer"));
+        const QByteArray datei = Inhalt(pfad);
+        QVERIFY2(datei.contains("LYR00015Erste Zeile neu"), datei.right(200).constData());
+        QVERIFY(datei.contains(audio));
+    }
+
+    // Kein Schreiber lehnt ab, wenn der Benutzer die Frage nach dem Medium
+    // beim automatischen Speichern mit Überspringen oder Abbrechen
+    // beantwortet: der Editor geht weiter, wie er es immer tat, ohne Meldung,
+    // und schreibt nichts.
+    void automatischOhneMediumGehtWeiter_data()
+    {
+        QTest::addColumn<qint16>("wahl"); // 1 überspringen, 2 abbrechen
+        QTest::newRow("Medium übersprungen") << qint16(1);
+        QTest::newRow("Frage abgebrochen") << qint16(2);
+    }
+    void automatischOhneMediumGehtWeiter()
+    {
+        QFETCH(qint16, wahl);
+        TagFensterUmgebung t;
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        FalscheLaufwerke::Laufwerk& stick
+            = laufwerke.hinzufügen(t.u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));
+        t.u.p.wechselmedien.laufwerke = &laufwerke;
+        t.u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = 1;
+        int fragen = 0;
+        t.u.p.wechselmedien.WarteDialog = [&](const QString&) {
+            ++fragen;
+            t.u.p.wechselmedien.NichtVerfügbarWahl = wahl;
+        };
+        const QByteArray vorher = Audio(4170, 1) + bau::Id3v1("eins", "", "", "", "", 17);
+        t.Datei(QStringLiteral("stick/1.mp3"), vorher);
+        t.u.p.index.IndexEintrag[1].Datei_Wechselmedium = QStringLiteral("STICK");
+        t.Datei(QStringLiteral("2.mp3"), Audio(4170, 2) + bau::Id3v1("zwei", "", "", "", "", 17));
+        t.u.p.einstellungen.intEinstellungenTAGAutomatischSpeichern = 1;
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        ModalNotausgang(form, 60000);
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            [&] {
+                QCOMPARE(form->txtDateiname->currentIndex(), 0);
+                Tippen(form->txtTitel, QStringLiteral(" neu"));
+                stick.eingelegt = false;
+                QTest::mouseClick(form->cmdNächster, Qt::LeftButton);
+                QCOMPARE(fragen, 1);
+                QCOMPARE(form->txtDateiname->currentIndex(), 1);
+                QCOMPARE(form->txtTitel->text(), QStringLiteral("zwei"));
+            }();
+            if (form->isVisible())
+                form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1, 2 }, nullptr);
+        QVERIFY(gelaufen);
+        QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(Inhalt(t.pfade[0]), vorher);
     }
 };
 
