@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -148,6 +149,119 @@ bool EigenerPopm(const Id3v2Frame& f)
 bool IstPopm(const Id3v2Frame& f)
 {
     return f.kopf.startsWith("POPM");
+}
+
+using Glied = IndexText IndexEintrag::*;
+
+// Was ein Speichern über jedes Feld weiß: was der Benutzer daraus machte (e),
+// was die Datei jetzt hat (datei, roh) und was der Editor geladen hatte.
+struct Feldlage {
+    const IndexEintrag& e;
+    const IndexEintrag& datei;
+    const Id3v2Rohdaten& roh;
+    const Id3v2Vorlage& vorlage;
+
+    const IndexEintrag& geladen() const { return vorlage.geladen ? *vorlage.geladen : datei; }
+    bool hinweis(Glied g) const { return vorlage.hinweise.contains(g); }
+    bool geändert(Glied g) const { return !hinweis(g) && e.*g != geladen().*g; }
+    // Auch ein Frame, den der Leser nicht lesen kann, ist da: kein Hinweis neben ihn.
+    bool vorhanden(Glied g) const
+    {
+        return std::any_of(roh.frames.begin(), roh.frames.end(),
+            [&](const Id3v2Frame& f) { return f.glied == g || (f.art == g && f.unlesbar); });
+    }
+    // Der Frame, an dessen Stelle ein geändertes Feld kommt: der gezeigte,
+    // sonst (kein Frame des Felds war lesbar) der erste des Felds.
+    const Id3v2Frame* platz(Glied g) const
+    {
+        const Id3v2Frame* erster = nullptr;
+        for (const Id3v2Frame& f : roh.frames) {
+            if (f.glied != g)
+                continue;
+            if (f.gezeigt)
+                return &f;
+            if (!erster)
+                erster = &f;
+        }
+        return erster;
+    }
+    // Was das Feld danach hält: was der Benutzer daraus machte, sonst was die Datei jetzt hat.
+    QString wert(Glied g) const
+    {
+        if (geändert(g) || (hinweis(g) && !vorhanden(g)))
+            return e.*g;
+        return datei.*g;
+    }
+    bool bewertungGeändert() const { return e.Tag_ID3v2_Qualität != geladen().Tag_ID3v2_Qualität; }
+};
+
+// Vorn, in fester Reihenfolge: die Felder, zu denen die Datei keinen Frame
+// hat (ein Jahr aus dem Datum eines v2.4-Tags, das v2.3 nicht kennt, kommt so
+// als TYER).
+QList<QByteArray> FelderOhneFrame(const Feldlage& lage)
+{
+    QList<QByteArray> frames;
+    for (const Id3v2Zuordnung& g : Id3v2Glieder()) {
+        if (lage.platz(g.glied) || (lage.hinweis(g.glied) && lage.vorhanden(g.glied)))
+            continue;
+        if (QByteArray frame = GliedFrame(g, lage.wert(g.glied), nullptr); !frame.isEmpty())
+            frames.append(std::move(frame));
+    }
+    return frames;
+}
+
+// Die eigene Bewertung, wenn die Datei keinen POPM für sie hat. Eine
+// gelöschte braucht einen eigenen POPM nur, wenn ein anderer Besitzer eine
+// zeigt: der eigene geht beim Lesen vor.
+std::optional<QByteArray> NeueBewertung(const Feldlage& lage)
+{
+    const QList<Id3v2Frame>& frames = lage.roh.frames;
+    const bool mitPopm = std::any_of(frames.begin(), frames.end(), IstPopm);
+    const bool mitEigenem
+        = std::any_of(frames.begin(), frames.end(), [](const Id3v2Frame& f) { return IstPopm(f) && EigenerPopm(f); });
+    const quint8 neu = lage.e.Tag_ID3v2_Qualität;
+    if (lage.bewertungGeändert() && !mitEigenem && (neu != Id3v2OhneBewertung || mitPopm))
+        return BewertungsFrame(neu, {});
+    if (!lage.bewertungGeändert() && !mitPopm && lage.datei.Tag_ID3v2_Qualität != Id3v2OhneBewertung)
+        return BewertungsFrame(lage.datei.Tag_ID3v2_Qualität, {});
+    return std::nullopt;
+}
+
+// Die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur die Frames
+// eines geänderten Felds ändern sich: der an seinem Platz wird neu gebaut,
+// weitere derselben Kennung fallen weg (Kommentare und Adressen in anderen
+// Sprachen bleiben), ein geleertes Feld verliert alle. Eine geänderte
+// Bewertung ersetzt die im eigenen POPM; die anderer Besitzer bleiben, mit
+// ihren Zählern.
+QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form)
+{
+    QList<QByteArray> übernommen;
+    bool eigenerGeschrieben = false;
+    for (const Id3v2Frame& f : lage.roh.frames) {
+        QByteArray frame = form.frame(f);
+        if (frame.size() < 10)
+            continue;
+        if (lage.bewertungGeändert() && IstPopm(f) && EigenerPopm(f)) {
+            if (eigenerGeschrieben)
+                continue; // ein zweiter eigener neben dem neuen
+            frame = BewertungsFrame(lage.e.Tag_ID3v2_Qualität, f.daten);
+            eigenerGeschrieben = true;
+        } else if (f.glied && lage.geändert(f.glied)) {
+            const QString text = lage.e.*f.glied;
+            if (text.isEmpty() && !ImmerImTag(f.glied))
+                continue;
+            if (&f == lage.platz(f.glied)) {
+                const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
+                const auto g = std::find_if(
+                    glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == f.glied; });
+                frame = GliedFrame(*g, text, &f);
+            } else if (f.glied != &IndexEintrag::Tag_ID3v2_COMM && f.glied != &IndexEintrag::Tag_ID3v2_WXXX) {
+                continue;
+            }
+        }
+        übernommen.append(std::move(frame));
+    }
+    return übernommen;
 }
 
 QString NichtEntfernt(const QString& pfad, const QString& hinweis)
@@ -296,90 +410,12 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
 QList<QByteArray> Mp3TAGSpeichernV2Frames(
     const IndexEintrag& e, const IndexEintrag& datei, const Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage)
 {
-    using Glied = IndexText IndexEintrag::*;
-    const IndexEintrag& geladen = vorlage.geladen ? *vorlage.geladen : datei;
-    const auto hinweis = [&](Glied g) { return vorlage.hinweise.contains(g); };
-    const auto geändert = [&](Glied g) { return !hinweis(g) && e.*g != geladen.*g; };
-    // Auch ein Frame, den der Leser nicht lesen kann, ist da: kein Hinweis neben ihn.
-    const auto vorhanden = [&](Glied g) {
-        return std::any_of(roh.frames.begin(), roh.frames.end(),
-            [&](const Id3v2Frame& f) { return f.glied == g || (f.art == g && f.unlesbar); });
-    };
-    // Der Frame, an dessen Stelle ein geändertes Feld kommt: der gezeigte,
-    // sonst (kein Frame des Felds war lesbar) der erste des Felds.
-    const auto platz = [&](Glied g) -> const Id3v2Frame* {
-        const Id3v2Frame* erster = nullptr;
-        for (const Id3v2Frame& f : roh.frames) {
-            if (f.glied != g)
-                continue;
-            if (f.gezeigt)
-                return &f;
-            if (!erster)
-                erster = &f;
-        }
-        return erster;
-    };
-    // Was das Feld danach hält: was der Benutzer daraus machte, sonst was die Datei jetzt hat.
-    const auto wert = [&](Glied g) -> QString {
-        if (geändert(g) || (hinweis(g) && !vorhanden(g)))
-            return e.*g;
-        return datei.*g;
-    };
-
-    // Vorn, in fester Reihenfolge: die Felder, zu denen die Datei keinen
-    // Frame hat (ein Jahr aus dem Datum eines v2.4-Tags, das v2.3 nicht
-    // kennt, kommt so als TYER), und die eigene Bewertung, wenn sie neu ist.
-    QList<QByteArray> frames;
-    for (const Id3v2Zuordnung& g : Id3v2Glieder()) {
-        if (platz(g.glied) || (hinweis(g.glied) && vorhanden(g.glied)))
-            continue;
-        if (QByteArray frame = GliedFrame(g, wert(g.glied), nullptr); !frame.isEmpty())
-            frames.append(std::move(frame));
-    }
-    const bool bewertungGeändert = e.Tag_ID3v2_Qualität != geladen.Tag_ID3v2_Qualität;
-    const bool mitPopm = std::any_of(roh.frames.begin(), roh.frames.end(), IstPopm);
-    const bool mitEigenem = std::any_of(
-        roh.frames.begin(), roh.frames.end(), [](const Id3v2Frame& f) { return IstPopm(f) && EigenerPopm(f); });
-    // Eine gelöschte Bewertung braucht einen eigenen POPM nur, wenn ein
-    // anderer Besitzer eine zeigt: der eigene geht beim Lesen vor.
-    if (bewertungGeändert && !mitEigenem && (e.Tag_ID3v2_Qualität != Id3v2OhneBewertung || mitPopm))
-        frames.append(BewertungsFrame(e.Tag_ID3v2_Qualität, {}));
-    else if (!bewertungGeändert && !mitPopm && datei.Tag_ID3v2_Qualität != Id3v2OhneBewertung)
-        frames.append(BewertungsFrame(datei.Tag_ID3v2_Qualität, {}));
-
-    // Dann die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur die
-    // Frames eines geänderten Felds ändern sich: der an seinem Platz wird neu
-    // gebaut, weitere derselben Kennung fallen weg (Kommentare und Adressen
-    // in anderen Sprachen bleiben), ein geleertes Feld verliert alle. Eine
-    // geänderte Bewertung ersetzt die im eigenen POPM; die anderer Besitzer
-    // bleiben, mit ihren Zählern.
-    V23Form form(roh, !wert(&IndexEintrag::Tag_ID3v2_TYER).isEmpty());
-    QList<QByteArray> übernommen;
-    bool eigenerGeschrieben = false;
-    for (const Id3v2Frame& f : roh.frames) {
-        QByteArray frame = form.frame(f);
-        if (frame.size() < 10)
-            continue;
-        if (bewertungGeändert && IstPopm(f) && EigenerPopm(f)) {
-            if (eigenerGeschrieben)
-                continue; // ein zweiter eigener neben dem neuen
-            frame = BewertungsFrame(e.Tag_ID3v2_Qualität, f.daten);
-            eigenerGeschrieben = true;
-        } else if (f.glied && geändert(f.glied)) {
-            const QString text = e.*f.glied;
-            if (text.isEmpty() && !ImmerImTag(f.glied))
-                continue;
-            if (&f == platz(f.glied)) {
-                const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
-                const auto g = std::find_if(
-                    glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == f.glied; });
-                frame = GliedFrame(*g, text, &f);
-            } else if (f.glied != &IndexEintrag::Tag_ID3v2_COMM && f.glied != &IndexEintrag::Tag_ID3v2_WXXX) {
-                continue;
-            }
-        }
-        übernommen.append(std::move(frame));
-    }
+    const Feldlage lage { e, datei, roh, vorlage };
+    QList<QByteArray> frames = FelderOhneFrame(lage);
+    if (std::optional<QByteArray> bewertung = NeueBewertung(lage))
+        frames.append(std::move(*bewertung));
+    V23Form form(roh, !lage.wert(&IndexEintrag::Tag_ID3v2_TYER).isEmpty());
+    const QList<QByteArray> übernommen = FramesDerDatei(lage, form);
     if (!form.tagUndZeit().isEmpty())
         frames.append(form.tagUndZeit());
     frames.append(übernommen);
