@@ -197,10 +197,9 @@ bool Id3v2Lesen(
         if (erstesFrame < 4 || erstesFrame > inhalt.größe())
             return false;
     }
-    QString datum;
     QString rest;
-    FramesLesen(inhalt.ab(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame), eintrag, datum,
-        rest, roh, rohdaten);
+    FramesLesen(inhalt.ab(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame), eintrag, rest, roh,
+        rohdaten);
     if (quelle.fehler()) {
         if (rohdaten)
             *rohdaten = {};
@@ -214,11 +213,6 @@ bool Id3v2Lesen(
         return false;
     }
     eintrag.Tag_ID3v2_Rest = rest;
-    if (eintrag.Tag_ID3v2_TYER.isEmpty() && datum.size() >= 4) {
-        const QString jahr = datum.left(4);
-        if (NurZiffern(jahr))
-            eintrag.Tag_ID3v2_TYER = jahr;
-    }
     eintrag.TAG_Gelesen[1] = 1;
     return true;
 }

@@ -34,7 +34,8 @@ struct Id3v2Frame {
     QByteArray inhalt; // mit den Zusätzen seiner Flags
     // Das Glied, dessen Feld dieser Frame ausmacht: jeder Frame seiner
     // Kennung, auch einer, den der Leser nicht lesen kann; beim Kommentar und
-    // der Adresse nur die ohne fremde Beschreibung (der Leser entscheidet das).
+    // der Adresse nur die ohne fremde Beschreibung (der Leser entscheidet das);
+    // beim Jahr in einem v2.3-Tag auch ein TDRC, dessen Jahr er zeigen kann.
     // daten: der Inhalt ohne die Zusätze der Flags (bei Frames mit Glied
     // und POPM).
     IndexText IndexEintrag::*glied = nullptr;
