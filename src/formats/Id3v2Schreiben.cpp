@@ -13,6 +13,7 @@
 #include "formats/Id3v2Umwandeln.h"
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
+#include "formats/TestHaken.h"
 
 #include <algorithm>
 #include <optional>
@@ -270,19 +271,49 @@ QString NichtEntfernt(const QString& pfad, const QString& hinweis)
         + QStringLiteral("' konnte nicht entfernt werden.\n\n") + hinweis;
 }
 
+QString NichtGespeichert(const QString& pfad, const QString& grund)
+{
+    return QStringLiteral("Der ID3v2-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht gespeichert werden.\n")
+        + grund;
+}
+
+QString NichtLesbar(const QString& pfad)
+{
+    return NichtGespeichert(pfad,
+        QStringLiteral("Der ID3v2-TAG am Anfang der Datei lässt sich nicht lesen (unbekannte Version, beschädigt "
+                       "oder unvollständig); die Datei bleibt unverändert."));
+}
+
+QString ZuGroß(const QString& pfad)
+{
+    return NichtGespeichert(pfad,
+        QStringLiteral("Der neue ID3v2-TAG wäre größer, als ein ID3v2-TAG sein kann (höchstens 256 MiB); die Datei "
+                       "bleibt unverändert."));
+}
+
+TestHaken<qint32> größterInhaltFürTests;
+
+// Was ein neuer Tag nach seinem Kopf höchstens halten darf: was sein
+// Größenfeld fassen kann; ein Test setzt weniger.
+qint64 GrößterInhalt()
+{
+    const qint32 gesetzt = größterInhaltFürTests.lesen();
+    return gesetzt > 0 ? gesetzt : id3v2GrößterInhalt;
+}
+
 // Ein Tag, das am Dateianfang steht und ganz in der Datei liegt, als Bytes,
-// mit der Länge der Datei aus demselben Öffnen. Ein Tag ab 2 MiB liest der
-// Leser nicht: dafür nullopt wie für eine Datei ohne Tag am Anfang.
+// mit der Länge der Datei aus demselben Öffnen. Ein Kopf mit einer Größe, die
+// das Format nicht fassen kann, ist kein Tag, das der Leser liest: dafür
+// nullopt wie für eine Datei ohne Tag am Anfang.
 std::optional<GelesenerStand> TagAmAnfangLesen(const LeseDatei& datei)
 {
     if (!datei.offen() || !datei.istDatei())
         return std::nullopt;
     QByteArray kopf(10, Qt::Uninitialized);
-    if (datei.größe() < 10 || !AllesLesenAn(datei.fd(), kopf.data(), kopf.size(), 0) || !kopf.startsWith("ID3")
-        || kopf[6] != '\0')
+    if (datei.größe() < 10 || !AllesLesenAn(datei.fd(), kopf.data(), kopf.size(), 0) || !kopf.startsWith("ID3"))
         return std::nullopt;
     qint32 s = 0;
-    if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false))
+    if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false) || s > id3v2GrößterInhalt)
         return std::nullopt;
     const qint64 a = qint64(s) + (Id3v2MitFuß(kopf) ? 20 : 10);
     if (a > datei.größe())
@@ -306,7 +337,8 @@ IndexEintrag TagAusBytes(Programm& p, const QByteArray& bytes, Id3v2Rohdaten& ro
 }
 
 // Der neue Tag über den alten am Dateianfang, wenn er hineinpasst: die Bytes
-// dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt.
+// dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt oder sein
+// Kopf die Größe nicht sagen kann (ein v2.4-Tag mit Fuß hat zehn Bytes mehr).
 std::optional<QByteArray> TagFürDenPlatz(
     Programm& p, const GelesenerStand& anfang, const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage)
 {
@@ -316,7 +348,7 @@ std::optional<QByteArray> TagFürDenPlatz(
         return std::nullopt;
     const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh, vorlage).join();
     const qint64 a = f.Tag_ID3v2_TAGGröße;
-    if (frames.size() + 10 > a)
+    if (frames.size() + 10 > a || a - 10 > GrößterInhalt())
         return std::nullopt;
     // Der neue Tag füllt die Bytes des alten genau.
     const qint64 padding = a - (frames.size() + 10);
@@ -324,10 +356,10 @@ std::optional<QByteArray> TagFürDenPlatz(
 }
 
 // Die Datei ganz neu, mit dem neuen Tag am Anfang und Padding nach
-// TAGsProzentHinzufügen. Aus einem Lesen der ganzen Datei über das Öffnen, aus
-// dem der Schreiber entschied, kommen der alte Tag (wo er steht, die Frames,
-// die bleiben) und alles, was ihm folgt; das Umbenennen prüft, dass der Pfad
-// noch diese Datei nennt.
+// TAGsProzentHinzufügen, so weit der Kopf die Größe sagen kann. Aus einem
+// Lesen der ganzen Datei über das Öffnen, aus dem der Schreiber entschied,
+// kommen der alte Tag (wo er steht, die Frames, die bleiben) und alles, was
+// ihm folgt; das Umbenennen prüft, dass der Pfad noch diese Datei nennt.
 bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad, const LeseDatei& datei,
     const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage, QString& meldung, TagSchreiber& schreiber)
 {
@@ -343,6 +375,10 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
     const IndexEintrag f = TagAusBytes(p, ganz->bytes, roh);
     const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh, vorlage).join();
     roh = {};
+    if (frames.size() > GrößterInhalt()) {
+        meldung = ZuGroß(pfad);
+        return false;
+    }
 
     GanzeDatei folgt;
     if (f.TAG_Gelesen[1] == 1 && f.Tag_ID3v2_TAGGröße > 0) {
@@ -353,12 +389,12 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
             return false;
         }
     } else {
-        // Ein Tag am Dateianfang, den der Leser nicht lesen konnte (zu groß,
-        // unbekannte Version, beschädigt): niemand weiß, was er hält. Vor ihn
-        // kommt kein zweiter, und er wird auch nicht nach seinem Kopf
+        // Ein Tag am Dateianfang, den der Leser nicht lesen konnte (unbekannte
+        // Version, beschädigt, abgeschnitten): niemand weiß, was er hält. Vor
+        // ihn kommt kein zweiter, und er wird auch nicht nach seinem Kopf
         // abgeschnitten: die Datei bleibt, wie sie ist.
         if (ganz->bytes.startsWith("ID3")) {
-            meldung = NichtEntfernt(pfad, hinweis);
+            meldung = NichtLesbar(pfad);
             return false;
         }
         folgt = std::move(*ganz);
@@ -367,7 +403,8 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
 
     const qint64 c = frames.size();
     const double prozent = p.einstellungen.lngEinstellungenTAGsProzentHinzufügen;
-    const qint64 padding = std::max<qint64>(0, qint64(GeradeRunden(double(c + 10) * prozent / 100.0)));
+    const qint64 padding
+        = std::clamp<qint64>(qint64(GeradeRunden(double(c + 10) * prozent / 100.0)), 0, GrößterInhalt() - c);
     QByteArray inhalt = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
     inhalt += folgt.bytes;
     folgt.bytes.clear();
@@ -379,6 +416,11 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
 QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayView kennung)
 {
     return kennung.toByteArray().leftJustified(4, ' ', true) + GroßEndianBytes(quint32(größe)) + QByteArray(2, '\0');
+}
+
+void Id3v2GrößterInhaltSetzen(qint32 größe)
+{
+    größterInhaltFürTests.setzen(größe);
 }
 
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe)
