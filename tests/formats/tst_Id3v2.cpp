@@ -266,7 +266,7 @@ private slots:
         const Ergebnis r = Lesen(Id3v2(version, frames, 20) + Mpeg(0xFFFB9044, 500));
         QVERIFY(r.gelesen);
         QCOMPARE(r.eintrag.TAG_Gelesen[1], quint8(1));
-        QCOMPARE(r.eintrag.*Glied(glied), text);
+        QCOMPARE(QString(r.eintrag.*Glied(glied)), text);
     }
 
     void restUndPadding()
@@ -437,7 +437,7 @@ private slots:
         QFETCH(QString, text);
         const Ergebnis r = Lesen(tag);
         QVERIFY(r.gelesen);
-        QCOMPARE(r.eintrag.*Glied(glied), text);
+        QCOMPARE(QString(r.eintrag.*Glied(glied)), text);
     }
 
     void bewertung_data()
