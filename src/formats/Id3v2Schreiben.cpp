@@ -11,6 +11,7 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Umwandeln.h"
+#include "formats/JournalEintrag.h"
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
 #include "formats/TestHaken.h"
@@ -336,9 +337,24 @@ IndexEintrag TagAusBytes(Programm& p, const QByteArray& bytes, Id3v2Rohdaten& ro
     return f;
 }
 
+// Wie viele Bytes vom ersten bis zum letzten, die sich ändern, wenn neu an
+// die Stelle von alt (gleich lang) kommt: so viel legt das Schreiben an Ort
+// und Stelle ins Journal.
+qint64 GeänderterBereich(QByteArrayView alt, QByteArrayView neu)
+{
+    const auto [altVorn, neuVorn] = std::mismatch(alt.begin(), alt.end(), neu.begin(), neu.end());
+    if (altVorn == alt.end())
+        return 0;
+    const auto [altHinten, neuHinten] = std::mismatch(alt.rbegin(), alt.rend(), neu.rbegin(), neu.rend());
+    return (alt.rend() - altHinten) - (altVorn - alt.begin());
+}
+
 // Der neue Tag über den alten am Dateianfang, wenn er hineinpasst: die Bytes
-// dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt oder sein
-// Kopf die Größe nicht sagen kann (ein v2.4-Tag mit Fuß hat zehn Bytes mehr).
+// dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt, sein
+// Kopf die Größe nicht sagen kann (ein v2.4-Tag mit Fuß hat zehn Bytes mehr)
+// oder die Änderung mehr Bytes umfasst, als ein Eintrag des Journals hält
+// (ein großes Bild hinter einem längeren Titel rückt ganz): dann wird die
+// Datei ganz neu geschrieben.
 std::optional<QByteArray> TagFürDenPlatz(
     Programm& p, const GelesenerStand& anfang, const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage)
 {
@@ -352,7 +368,11 @@ std::optional<QByteArray> TagFürDenPlatz(
         return std::nullopt;
     // Der neue Tag füllt die Bytes des alten genau.
     const qint64 padding = a - (frames.size() + 10);
-    return Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(frames.size() + padding)) + frames + QByteArray(padding, '\0');
+    QByteArray tag
+        = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(frames.size() + padding)) + frames + QByteArray(padding, '\0');
+    if (GeänderterBereich(anfang.bytes, tag) > journal::größterBereich)
+        return std::nullopt;
+    return tag;
 }
 
 // Die Datei ganz neu, mit dem neuen Tag am Anfang und Padding nach

@@ -19,6 +19,8 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace schreiben;
 
 namespace {
@@ -373,23 +375,32 @@ private slots:
 
     // Ein Tag mit einem Bild von 5 MiB (wie ein Cover aus 3000 × 3000
     // Punkten): der neue Titel kommt hinein, an Ort und Stelle oder neu
-    // geschrieben, das Bild bleibt Byte für Byte, auch für mutagen.
+    // geschrieben, das Bild bleibt Byte für Byte, auch für mutagen. Rückte
+    // der längere Titel mehr Bytes, als das Journal für ein Schreiben an Ort
+    // und Stelle hält, wird die Datei ganz neu geschrieben.
     void tagMitGrossemBild_data()
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("padding");
-        QTest::newRow("2.3, an Ort und Stelle") << 3 << 4000;
-        QTest::newRow("2.3, neu geschrieben") << 3 << 0;
-        QTest::newRow("2.4, in v2.3-Form") << 4 << 0;
+        QTest::addColumn<int>("bildBytes");
+        QTest::addColumn<bool>("anOrt");
+        const int fünf = 5 * 1024 * 1024;
+        QTest::newRow("2.3, an Ort und Stelle") << 3 << 4000 << fünf << true;
+        QTest::newRow("2.3, neu geschrieben") << 3 << 0 << fünf << false;
+        QTest::newRow("2.4, in v2.3-Form") << 4 << 0 << fünf << false;
+        QTest::newRow("2.3, 17 MiB hinter dem Titel rücken: neu geschrieben")
+            << 3 << 4000 << 17 * 1024 * 1024 << false;
     }
     void tagMitGrossemBild()
     {
         QFETCH(int, version);
         QFETCH(int, padding);
+        QFETCH(int, bildBytes);
+        QFETCH(bool, anOrt);
         const auto frame = [&](const char* id, const QByteArray& inhalt) {
             return version == 3 ? bau::Frame23(id, inhalt) : bau::Frame24(id, inhalt);
         };
-        QByteArray bildDaten(5 * 1024 * 1024, Qt::Uninitialized);
+        QByteArray bildDaten(bildBytes, Qt::Uninitialized);
         for (qsizetype i = 0; i < bildDaten.size(); ++i)
             bildDaten[i] = char(i * 7 + i / 4096);
         const QByteArray apic = QByteArray("\0image/jpeg\0\x03\0", 14) + bildDaten;
@@ -410,8 +421,12 @@ private slots:
         const QByteArray datei = Inhalt(a.pfad);
         QCOMPARE(datei.mid(10, frames.size()) == frames, true);
         QCOMPARE(datei.right(audio.size()) == audio, true);
-        if (padding > 0)
-            QCOMPARE(datei.size(), 10 + titel.size() + andere.size() + 10 + apic.size() + padding + audio.size());
+        // An Ort und Stelle bleibt der Tag so lang, wie er war; neu geschrieben
+        // bekommt er das Padding nach TAGsProzentHinzufügen (25 %).
+        const qint64 tagGröße = anOrt ? titel.size() + andere.size() + 10 + apic.size() + padding
+                                      : frames.size() + qint64(std::nearbyint((frames.size() + 10) * 0.25));
+        QCOMPARE(datei.left(10), Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(tagGröße)));
+        QCOMPARE(datei.size(), 10 + tagGröße + audio.size());
         const IndexEintrag r = a.lesen();
         QCOMPARE(QString(r.Tag_ID3v2_TIT2), QStringLiteral("Ein neuer, langer Titel"));
         QCOMPARE(QString(r.Tag_ID3v2_TPE1), QStringLiteral("Interpret"));
