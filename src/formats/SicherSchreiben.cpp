@@ -32,6 +32,14 @@ SicherSchreibenErgebnis NichtMehrGelesen()
     return { {}, SicherSchreibenSchritt::Geändert, {} };
 }
 
+// Unter dem Namen steht keine gewöhnliche Datei (mehr), sondern art.
+SicherSchreibenErgebnis KeineDatei(const QString& art)
+{
+    SicherSchreibenErgebnis e { {}, SicherSchreibenSchritt::KeineDatei, {} };
+    e.art = art;
+    return e;
+}
+
 DateiKennung KennungAus(const struct stat& st)
 {
     return { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
@@ -328,6 +336,9 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     if (const int e = OrtÖffnen(pfad, ort))
         return e == ENOENT ? NichtMehrGelesen() : Gescheitert(e, SicherSchreibenSchritt::Schreiben);
     const int ordner = ort.ordner.fd;
+    // Was keine gewöhnliche Datei ist, bleibt, und nichts entsteht daneben.
+    if (const QString art = NichtErsetzbar(ordner, ort.name.constData()); !art.isEmpty())
+        return KeineDatei(art);
 
     // Besitzer, Gruppe und Rechte des Originals; ohne Original die üblichen Rechte.
     struct stat original {};
@@ -354,6 +365,12 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
     if (halt.vorPrüfung)
         halt.vorPrüfung();
+    // Steht statt der gelesenen Datei keine gewöhnliche mehr unter dem Namen,
+    // sagt die Meldung, was dort steht.
+    const auto anders = [&] {
+        const QString art = NichtErsetzbar(ordner, ort.name.constData());
+        return aufgeben(art.isEmpty() ? NichtMehrGelesen() : KeineDatei(art));
+    };
     // Die Sperre der gelesenen Datei, vor dem Vergleich bis nach dem
     // Umbenennen: ein zweites Speichern derselben Datei, ganz oder an Ort und
     // Stelle, wartet, bis wir umbenannt haben, und findet dann eine andere
@@ -364,7 +381,7 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     Fd datei;
     switch (GeleseneÖffnen(ordner, ort.name, gelesen, datei, fehler)) {
     case Vergleich::Gleich: break;
-    case Vergleich::Anders: return aufgeben(NichtMehrGelesen());
+    case Vergleich::Anders: return anders();
     case Vergleich::Fehler: return aufgeben(Gescheitert(fehler, SicherSchreibenSchritt::Ersetzen));
     }
     Fehler sperrFehler;
@@ -375,11 +392,15 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     }
     switch (WieGelesen(ordner, ort.name, datei.fd, gelesen, fehler)) {
     case Vergleich::Gleich: break;
-    case Vergleich::Anders: return aufgeben(NichtMehrGelesen());
+    case Vergleich::Anders: return anders();
     case Vergleich::Fehler: return aufgeben(Gescheitert(fehler, SicherSchreibenSchritt::Ersetzen));
     }
     if (halt.vorUmbenennen)
         halt.vorUmbenennen();
+    // Noch einmal unmittelbar davor: ein Umbenennen ersetzte auch eine Pipe
+    // oder ein Gerät, das ein anderes Programm eben an die Stelle setzte.
+    if (const QString art = NichtErsetzbar(ordner, ort.name.constData()); !art.isEmpty())
+        return aufgeben(KeineDatei(art));
     if (::renameat(ordner, z.name.constData(), ordner, ort.name.constData()) != 0)
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Ersetzen));
     // Damit die Umbenennung selbst einen Absturz übersteht.

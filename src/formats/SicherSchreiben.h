@@ -71,14 +71,17 @@ std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler);
 // nennt nicht mehr die Datei, die gelesen wurde, oder sie hält andere Bytes.
 // Gesperrt: ein anderes Programm hält die Datei länger gesperrt, als gewartet
 // wird. Ersetzen: auch, wenn sich die Datei nicht zum Schreiben öffnen lässt
-// (ohne das keine Sperre).
-enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Gesperrt, Ersetzen };
+// (ohne das keine Sperre). KeineDatei: unter dem Namen steht keine
+// gewöhnliche Datei (mehr); sie bleibt, wie sie ist.
+enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Gesperrt, Ersetzen, KeineDatei };
 
 struct SicherSchreibenErgebnis {
     Fehler fehler;
     SicherSchreibenSchritt schritt = SicherSchreibenSchritt::Keiner;
     // Nach dem Ersetzen: der Stand der neuen Datei.
     DateiStand neu;
+    // Bei KeineDatei: was unter dem Namen steht (Dateiart).
+    QString art {};
     explicit operator bool() const { return schritt == SicherSchreibenSchritt::Keiner; }
 };
 
@@ -99,7 +102,9 @@ struct ErsetzenHalt {
 // hält sie gesperrt, bis sie umbenannt oder entfernt ist; die eines
 // abgebrochenen Speicherns derselben Datei, die niemand mehr hält, wird
 // vorher entfernt, die eines laufenden nie. Die Zwischendatei bekommt
-// Besitzer (soweit erlaubt), Gruppe und Zugriffsrechte des Originals. Vom
+// Besitzer (soweit erlaubt), Gruppe und Zugriffsrechte des Originals. Steht
+// unter dem Namen, vor dem Anlegen oder unmittelbar vor dem Umbenennen,
+// keine gewöhnliche Datei, bleibt sie (KeineDatei). Vom
 // Vergleich bis nach dem Umbenennen hält das Speichern die Sperre der
 // gelesenen Datei (MediendateiSperren, dieselbe wie das Schreiben an Ort und
 // Stelle): ein zweites Speichern derselben Datei vergleicht erst, wenn das

@@ -263,6 +263,38 @@ QString Dateiart(unsigned int modus, const QString& sonst)
     return sonst;
 }
 
+namespace {
+
+QString NichtErsetzbarAus(int ergebnis, const struct stat& st)
+{
+    // Was sich nicht abfragen lässt (nichts da, ein Verweis ins Leere, kein
+    // Zugriff), entscheidet das Schreiben selbst.
+    if (ergebnis != 0 || S_ISREG(st.st_mode))
+        return {};
+    return Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
+}
+
+} // namespace
+
+QString NichtErsetzbar(const QString& pfad)
+{
+    struct stat st {};
+    const int r = pfad.isEmpty() ? -1 : ::stat(QFile::encodeName(pfad).constData(), &st);
+    return NichtErsetzbarAus(r, st);
+}
+
+QString NichtErsetzbar(int ordner, const char* name)
+{
+    struct stat st {};
+    return NichtErsetzbarAus(::fstatat(ordner, name, &st, 0), st);
+}
+
+QString KeineDateiMeldung(const QString& pfad, const QString& art)
+{
+    return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' ist keine gewöhnliche Datei (") + art
+        + QStringLiteral(") und wird nicht überschrieben.");
+}
+
 bool OhneSperren(int errnoWert)
 {
     return errnoWert == ENOLCK || errnoWert == EOPNOTSUPP || errnoWert == ENOSYS;

@@ -17,6 +17,7 @@
 #include "formats/JournalEintrag.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SicherSchreiben.h"
+#include "support/Dateihilfen.h"
 #include "support/Programmlauf.h"
 #include "support/TestUmgebung.h"
 
@@ -469,6 +470,48 @@ private slots:
         QVERIFY2(datei == fall.nachher, Beschreibung(datei, fall.nachher).constData());
         QCOMPARE(Zwischendateien(verweis), QStringList());
         QCOMPARE(Zwischendateien(echt), QStringList());
+    }
+
+    // Setzt ein anderes Programm eine Pipe oder ein Gerät an die Stelle der
+    // Datei, nachdem sie verglichen ist und bevor sie ersetzt wird, bleibt
+    // dieses, wie es ist; die Meldung nennt es, die Zwischendatei geht.
+    void keineDateiVorDemUmbenennen_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::addColumn<QString>("sonder");
+        QTest::addColumn<QString>("art");
+        for (const auto& [vorgang, name] : vorgänge)
+            for (const Sonderdatei& s : sonderdateien)
+                QTest::addRow("%s, %s", name, s.name) << vorgang << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+    }
+    void keineDateiVorDemUmbenennen()
+    {
+        QFETCH(Vorgang, vorgang);
+        QFETCH(QString, sonder);
+        QFETCH(QString, art);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        const Fall fall = FallZu(vorgang);
+        Aufbau a(fall.vorher);
+        QString vorher;
+        ErsetzenHalt halt;
+        halt.vorUmbenennen = [&] {
+            if (QFile::remove(a.pfad) && SonderdateiAnlegen(sonder, a.pfad))
+                vorher = Eintragsstand(a.pfad);
+        };
+        QString meldung;
+        QVERIFY(!a.ausführen(vorgang, meldung, halt));
+        QVERIFY(!vorher.isEmpty());
+        QCOMPARE(Eintragsstand(a.pfad), vorher);
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
+        const QString keineDatei =
+            "Die Datei '" + a.pfad + "' ist keine gewöhnliche Datei (" + art + ") und wird nicht überschrieben. ";
+        if (fall.tag.isEmpty()) {
+            QCOMPARE(meldung, keineDatei + "Der TAG wurde nicht gespeichert.");
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        } else {
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList { keineDatei + "Der " + fall.tag + " wurde nicht entfernt." });
+        }
     }
 
 private:

@@ -4,6 +4,7 @@
 // neue Datei bekommt Besitzer, Gruppe und Rechte der alten.
 #include "formats/SicherSchreiben.h"
 #include "SchreibPruefung.h"
+#include "support/Dateihilfen.h"
 #include "support/OhneRoot.h"
 
 #include <QDir>
@@ -71,6 +72,12 @@ gid_t GemeinsameGruppe()
 {
     const group* g = ::getgrnam("audio");
     return g ? g->gr_gid : 29;
+}
+
+// Alles im Ordner, auch Verborgenes.
+QStringList Alles(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -186,6 +193,39 @@ private slots:
             QCOMPARE(Inhalt(pfad), original);
         }),
             "ohne die Rechte von root");
+    }
+
+    // Steht nach dem Lesen keine gewöhnliche Datei mehr unter dem Namen,
+    // bleibt sie, wie sie ist, und keine Zwischendatei entsteht daneben.
+    void keineGewoehnlicheDateiMehr_data()
+    {
+        QTest::addColumn<QString>("sonder");
+        QTest::addColumn<QString>("art");
+        for (const Sonderdatei& s : sonderdateien)
+            QTest::newRow(s.name) << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+    }
+    void keineGewoehnlicheDateiMehr()
+    {
+        QFETCH(QString, sonder);
+        QFETCH(QString, art);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        QVERIFY(Anlegen(pfad, "alt"));
+        Fehler fehler;
+        const std::optional<GanzeDatei> gelesen = DateiGanzLesen(pfad, fehler);
+        QVERIFY(gelesen);
+        QVERIFY(QFile::remove(pfad));
+        QVERIFY(SonderdateiAnlegen(sonder, pfad));
+        const QString vorher = Eintragsstand(pfad);
+        const QStringList da = Alles(ordner.path());
+
+        const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, "neu", gelesen->kennung);
+        QCOMPARE(e.schritt, SicherSchreibenSchritt::KeineDatei);
+        QCOMPARE(e.art, art);
+        QCOMPARE(Eintragsstand(pfad), vorher);
+        QCOMPARE(Alles(ordner.path()), da);
     }
 
     // Eine Datei mit mehreren Namen (harte Verweise): der Name, über den
