@@ -117,11 +117,12 @@ int KopierResteEntfernen(const QString& ordner);
 // Schreiben öffnet; DateiVerschieben und NeueDatei tun es selbst.
 int ZielLaufwerkPrüfen(const QString& ordner);
 
-// Wie eine Kopie (".~kopie-…", NeueDatei) gesperrt wird: flock(2). Ein Test
-// setzt hier ein Dateisystem ohne Sperren ein.
+// Wie eine Kopie (".~kopie-…" von NeueDatei, "…-neu" eines ganz neuen
+// Speicherns) gesperrt wird: flock(2). Ein Test setzt hier ein Dateisystem
+// ohne Sperren oder ein anderes Programm ein, das jede neue Datei sperrt.
 extern int (*KopieSperren)(int fd, int art);
 
-// Wie lange NeueDatei höchstens darauf wartet, die eigene, eben angelegte
+// Wie lange ein Schreiber höchstens darauf wartet, die eigene, eben angelegte
 // Datei zu sperren.
 inline constexpr std::chrono::milliseconds kopieSperreWarten { 3000 };
 

@@ -1,12 +1,15 @@
 #include "formats/SicherSchreiben.h"
 
+#include "common/DateiVerschieben.h"
 #include "formats/Bytes.h"
 #include "formats/JournalEintrag.h"
 
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -209,10 +212,32 @@ struct Zwischendatei {
     QByteArray name;
 };
 
-// 0 oder errno.
+// Entfernt die eigene Zwischendatei, die nicht zu sperren war, aber nur,
+// solange der Name noch sie nennt: ein Aufräumer kann sie schon entfernt und
+// ein anderes Speichern den Namen neu vergeben haben.
+void EigeneEntfernen(int ordner, const QByteArray& name, int fd)
+{
+    struct stat offen {}, jetzt {};
+    if (::fstat(fd, &offen) == 0 && ::fstatat(ordner, name.constData(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0
+        && offen.st_dev == jetzt.st_dev && offen.st_ino == jetzt.st_ino)
+        ::unlinkat(ordner, name.constData(), 0);
+}
+
+// 0 oder errno. Gesperrt wird wie eine Kopie (KopieSperren), ohne zu
+// blockieren und über alle Namen zusammen höchstens kopieSperreWarten lang:
+// ein anderes Programm, das jede neue Datei sperrt, sobald sie erscheint (ein
+// Indexer, ein Beobachter des Ordners), hielte das Speichern sonst ohne Ende
+// auf. Dann EBUSY ("Datei bereits geöffnet"), und keine eigene Datei bleibt.
 int ZwischendateiAnlegen(int ordner, const QByteArray& name, Zwischendatei& z)
 {
+    const auto ende = std::chrono::steady_clock::now() + kopieSperreWarten;
+    const auto rest = [&] {
+        return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now()),
+            std::chrono::milliseconds::zero());
+    };
     for (int nummer = 1; nummer < INT_MAX; ++nummer) {
+        if (std::chrono::steady_clock::now() >= ende)
+            return EBUSY;
         const QByteArray kandidat = Zwischenname(name, nummer);
         const int fd = ::openat(ordner, kandidat.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -220,14 +245,14 @@ int ZwischendateiAnlegen(int ordner, const QByteArray& name, Zwischendatei& z)
                 continue;
             return errno;
         }
-        const bool gesperrt = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (!gesperrt && !OhneSperren(errno)) {
-            // Ein Aufräumer hat sie zwischen Anlegen und Sperren gesperrt und
-            // entfernt sie: sie gehört nicht mehr uns.
+        const int gesperrt = SperreVersuchen(rest(), [fd] { return KopieSperren(fd, LOCK_EX | LOCK_NB); });
+        if (gesperrt != 0 && !OhneSperren(gesperrt)) {
+            EigeneEntfernen(ordner, kandidat, fd);
             ::close(fd);
-            continue;
+            return gesperrt == EWOULDBLOCK ? EBUSY : gesperrt;
         }
-        // Oder er hat sie schon entfernt, bevor wir sperrten.
+        // Ein Aufräumer hat sie zwischen Anlegen und Sperren gesperrt und
+        // entfernt: sie gehört nicht mehr uns, ein neuer Name.
         struct stat st {};
         if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
             ::close(fd);

@@ -101,10 +101,12 @@ struct ErsetzenHalt {
 // die alte Fassung. Jedes Speichern schreibt eine eigene Zwischendatei und
 // hält sie gesperrt, bis sie umbenannt oder entfernt ist; die eines
 // abgebrochenen Speicherns derselben Datei, die niemand mehr hält, wird
-// vorher entfernt, die eines laufenden nie. Die Zwischendatei bekommt
-// Besitzer (soweit erlaubt), Gruppe und Zugriffsrechte des Originals. Steht
-// unter dem Namen, vor dem Anlegen oder unmittelbar vor dem Umbenennen,
-// keine gewöhnliche Datei, bleibt sie (KeineDatei). Vom
+// vorher entfernt, die eines laufenden nie; lässt sich die eigene nicht
+// binnen kopieSperreWarten sperren, scheitert das Schreiben mit Fehler 55.
+// Die Zwischendatei bekommt Besitzer (soweit erlaubt), Gruppe und
+// Zugriffsrechte des Originals. Steht unter dem Namen, vor dem Anlegen oder
+// unmittelbar vor dem Umbenennen, keine gewöhnliche Datei, bleibt sie
+// (KeineDatei). Vom
 // Vergleich bis nach dem Umbenennen hält das Speichern die Sperre der
 // gelesenen Datei (MediendateiSperren, dieselbe wie das Schreiben an Ort und
 // Stelle): ein zweites Speichern derselben Datei vergleicht erst, wenn das

@@ -4,6 +4,7 @@
 // neue Datei bekommt Besitzer, Gruppe und Rechte der alten.
 #include "formats/SicherSchreiben.h"
 #include "SchreibPruefung.h"
+#include "common/DateiVerschieben.h"
 #include "support/Dateihilfen.h"
 #include "support/OhneRoot.h"
 
@@ -79,6 +80,30 @@ QStringList Alles(const QString& ordner)
 {
     return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// Ein anderes Programm, das jede neue Datei sperrt, sobald sie erscheint:
+// jedes Sperren der eigenen Zwischendatei scheitert, solange es lebt. Ein
+// Speichern ohne Grenze hörte nie auf; damit der Test trotzdem endet (und
+// scheitert), gibt der Haken nach so vielen Versuchen nach.
+struct JedeNeueDateiGesperrt {
+    static constexpr int nachgeben = 2000;
+    static inline int versuche = 0;
+    int (*vorher)(int, int) = KopieSperren;
+
+    JedeNeueDateiGesperrt()
+    {
+        versuche = 0;
+        KopieSperren = [](int fd, int art) {
+            if (++versuche > nachgeben)
+                return ::flock(fd, art);
+            errno = EWOULDBLOCK;
+            return -1;
+        };
+    }
+    ~JedeNeueDateiGesperrt() { KopieSperren = vorher; }
+    JedeNeueDateiGesperrt(const JedeNeueDateiGesperrt&) = delete;
+    JedeNeueDateiGesperrt& operator=(const JedeNeueDateiGesperrt&) = delete;
+};
 
 } // namespace
 
@@ -193,6 +218,31 @@ private slots:
             QCOMPARE(Inhalt(pfad), original);
         }),
             "ohne die Rechte von root");
+    }
+
+    // Ein anderes Programm sperrt jede neue Datei, sobald sie erscheint: das
+    // Speichern gibt nach der Frist der Kopie mit Fehler 55 auf, statt mit
+    // immer neuen Namen ohne Ende weiterzumachen; jede eigene Zwischendatei
+    // ist wieder weg, die Datei unberührt.
+    void zwischendateiNieZuSperren()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        const QByteArray original(1000, 'a');
+        QVERIFY(Anlegen(pfad, original));
+        SicherSchreibenErgebnis e;
+        {
+            JedeNeueDateiGesperrt gesperrt;
+            e = Ersetzen(pfad, "neu");
+        }
+        // Alle sperreAbstand ein Versuch, höchstens kopieSperreWarten lang.
+        const int grenze = int(kopieSperreWarten / sperreAbstand) + 2;
+        QVERIFY2(JedeNeueDateiGesperrt::versuche <= grenze, qPrintable(QString::number(JedeNeueDateiGesperrt::versuche)));
+        QVERIFY(JedeNeueDateiGesperrt::versuche > 1);
+        QCOMPARE(e.schritt, SicherSchreibenSchritt::Schreiben);
+        QCOMPARE(e.fehler.nummer, 55);
+        QCOMPARE(Inhalt(pfad), original);
+        QCOMPARE(Alles(ordner.path()), QStringList { "a.mp3" });
     }
 
     // Steht nach dem Lesen keine gewöhnliche Datei mehr unter dem Namen,
