@@ -274,6 +274,19 @@ void BesitzÜbernehmen(int fd, const struct stat& original)
         (void)::fchown(fd, uid_t(-1), original.st_gid);
 }
 
+// Die erweiterten Attribute des Originals, seine ACL eingeschlossen: eine
+// Freigabe für andere Benutzer überlebt so das Speichern. Gelesen aus der
+// Datei selbst, die der Name eben nannte, nie aus etwas, das ihn inzwischen
+// trägt (eine Pipe zu öffnen hätte Folgen).
+void AttributeÜbernehmen(int ordner, const QByteArray& name, const struct stat& original, int nach)
+{
+    const Fd von(::openat(ordner, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (von.fd >= 0 && ::fstat(von.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == original.st_dev
+        && st.st_ino == original.st_ino)
+        ErweiterteAttributeÜbertragen(von.fd, nach);
+}
+
 enum class Vergleich { Gleich, Anders, Fehler };
 
 // Nennt der Name noch dieselbe Datei (Gerät und Inode) wie st?
@@ -383,8 +396,12 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     };
     if (!AllesSchreiben(z.fd, inhalt))
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
-    if (mitOriginal)
+    // Die Rechte zuletzt: eine ACL setzt die der Gruppe auf ihre Maske, und
+    // ein Besitzerwechsel nimmt die Set-ID-Bits.
+    if (mitOriginal) {
         BesitzÜbernehmen(z.fd, original);
+        AttributeÜbernehmen(ordner, ort.name, original, z.fd);
+    }
     struct stat neu {};
     if (::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0 || ::fstat(z.fd, &neu) != 0)
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));

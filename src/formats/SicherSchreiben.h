@@ -103,15 +103,16 @@ struct ErsetzenHalt {
 // abgebrochenen Speicherns derselben Datei, die niemand mehr hält, wird
 // vorher entfernt, die eines laufenden nie; lässt sich die eigene nicht
 // binnen kopieSperreWarten sperren, scheitert das Schreiben mit Fehler 55.
-// Die Zwischendatei bekommt Besitzer (soweit erlaubt), Gruppe und
-// Zugriffsrechte des Originals. Steht unter dem Namen, vor dem Anlegen oder
+// Die Zwischendatei bekommt Besitzer (soweit erlaubt), Gruppe,
+// Zugriffsrechte, ACL und erweiterte Attribute des Originals, soweit das
+// Dateisystem sie kennt. Steht unter dem Namen, vor dem Anlegen oder
 // unmittelbar vor dem Umbenennen, keine gewöhnliche Datei, bleibt sie
-// (KeineDatei). Vom
-// Vergleich bis nach dem Umbenennen hält das Speichern die Sperre der
-// gelesenen Datei (MediendateiSperren, dieselbe wie das Schreiben an Ort und
-// Stelle): ein zweites Speichern derselben Datei vergleicht erst, wenn das
-// erste umbenannt hat, und findet sie geändert. Hält die Datei vor dem
-// Umbenennen nicht mehr genau das Gelesene, wird nichts ersetzt (Geändert).
+// (KeineDatei). Vom Vergleich bis nach dem Umbenennen hält das Speichern
+// die Sperre der gelesenen Datei (MediendateiSperren, dieselbe wie das
+// Schreiben an Ort und Stelle): ein zweites Speichern derselben Datei
+// vergleicht erst, wenn das erste umbenannt hat, und findet sie geändert.
+// Hält die Datei vor dem Umbenennen nicht mehr genau das Gelesene, wird
+// nichts ersetzt (Geändert).
 // Bei jedem Fehler wird die eigene Zwischendatei wieder entfernt.
 SicherSchreibenErgebnis DateiSicherErsetzen(
     const QString& pfad, QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt = {});

@@ -514,6 +514,32 @@ private slots:
         }
     }
 
+    // Zugriffsliste (ACL) und erweiterte Attribute überleben jedes ganz neue
+    // Speichern und Entfernen, wie getfacl und getfattr sie lesen: wer die
+    // Datei über eine ACL lesen und schreiben durfte, darf es danach noch.
+    void behaeltAclUndAttribute_data()
+    {
+        JederVorgang();
+    }
+    void behaeltAclUndAttribute()
+    {
+        QFETCH(Vorgang, vorgang);
+        const Fall fall = FallZu(vorgang);
+        Aufbau a(fall.vorher);
+        const QString acl = Aufrufen("setfacl", { "-m", "u:" + QString::number(Niemand) + ":rw", a.pfad });
+        const QString attribut = Aufrufen("setfattr", { "-n", "user.herkunft", "-v", "anderes Programm", a.pfad });
+        if (!acl.isEmpty() || !attribut.isEmpty())
+            QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL oder Attribute an: " + acl + attribut));
+        const QString vorher = AclUndAttribute(a.pfad);
+        QVERIFY2(vorher.contains("user:" + QString::number(Niemand) + ":rw-"), qPrintable(vorher));
+
+        QString meldung;
+        QVERIFY2(a.ausführen(vorgang, meldung, {}), qPrintable(meldung + a.u.ui.meldungsTexte().join('\n')));
+        const QByteArray datei = Inhalt(a.pfad);
+        QVERIFY2(datei == fall.nachher, Beschreibung(datei, fall.nachher).constData());
+        QCOMPARE(AclUndAttribute(a.pfad), vorher);
+    }
+
 private:
     std::unique_ptr<GrobeUhr> grobeUhr;
 };

@@ -220,6 +220,54 @@ private slots:
             "ohne die Rechte von root");
     }
 
+    // Zugriffsliste (ACL) und erweiterte Attribute des Originals überleben
+    // das Speichern, wie getfacl und getfattr sie lesen: eine Freigabe für
+    // andere Benutzer geht nicht verloren, die Maske der ACL und die Rechte
+    // samt Set-Group-ID bleiben, wie sie waren.
+    void behaeltAclUndAttribute_data()
+    {
+        QTest::addColumn<uint>("rechte");
+        QTest::addColumn<QString>("acl"); // für setfacl -m; leer: keine
+        QTest::addColumn<QStringList>("attribute"); // Name=Wert
+        const QString nobody = QString::number(Niemand);
+        QTest::newRow("ACL-Eintrag eines anderen Benutzers") << 0644u << "u:" + nobody + ":rw" << QStringList();
+        QTest::newRow("ACL mit enger Maske") << 0640u << "u:" + nobody + ":rw,g::rw,m::r" << QStringList();
+        QTest::newRow("ACL einer Gruppe und Set-Group-ID") << 02660u << "g:" + nobody + ":rw" << QStringList();
+        QTest::newRow("Attribute eines anderen Programms")
+            << 0644u << QString() << QStringList { "user.bewertung=5", "user.herkunft=von Hand" };
+        QTest::newRow("ACL und Attribute") << 0664u << "u:" + nobody + ":r" << QStringList { "user.x=1" };
+    }
+    void behaeltAclUndAttribute()
+    {
+        QFETCH(uint, rechte);
+        QFETCH(QString, acl);
+        QFETCH(QStringList, attribute);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        QVERIFY(Anlegen(pfad, QByteArray(2000, 'a')));
+        QVERIFY(::chmod(QFile::encodeName(pfad).constData(), mode_t(rechte)) == 0);
+        if (!acl.isEmpty()) {
+            const QString fehler = Aufrufen("setfacl", { "-m", acl, pfad });
+            if (!fehler.isEmpty())
+                QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL an: " + fehler));
+        }
+        for (const QString& a : attribute) {
+            const QString fehler =
+                Aufrufen("setfattr", { "-n", a.section('=', 0, 0), "-v", a.section('=', 1), pfad });
+            if (!fehler.isEmpty())
+                QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine Attribute an: " + fehler));
+        }
+        const QString vorher = AclUndAttribute(pfad);
+        if (!acl.isEmpty())
+            QVERIFY2(vorher.contains("system.posix_acl_access"), qPrintable(vorher));
+
+        const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
+        QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
+        QCOMPARE(Inhalt(pfad), QByteArray("neu"));
+        QCOMPARE(AclUndAttribute(pfad), vorher);
+        QCOMPARE(Zwischendateien(pfad), QStringList());
+    }
+
     // Ein anderes Programm sperrt jede neue Datei, sobald sie erscheint: das
     // Speichern gibt nach der Frist der Kopie mit Fehler 55 auf, statt mit
     // immer neuen Namen ohne Ende weiterzumachen; jede eigene Zwischendatei
