@@ -390,7 +390,7 @@ bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString&
         return false;
     }
     if (const Ergebnis& e = a.ergebnis; !e) {
-        p.ui.Meldung(QStringLiteral("Ein Fehler (Fehler ") + QString::number(e.nummer()) + QStringLiteral(", Beschreibung:")
+        p.ui.Meldung(QStringLiteral("Ein Fehler (Fehler ") + QString::number(e.nummer()) + QStringLiteral(", Beschreibung: ")
                          + e.meldung() + QStringLiteral(") ist beim Exportieren aufgetreten."),
                      MeldungsSymbol::Ausrufezeichen);
         return false;

@@ -18,6 +18,7 @@
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SicherSchreiben.h"
 #include "support/Dateihilfen.h"
+#include "support/OhneRoot.h"
 #include "support/Programmlauf.h"
 #include "support/TestUmgebung.h"
 
@@ -538,6 +539,28 @@ private slots:
         const QByteArray datei = Inhalt(a.pfad);
         QVERIFY2(datei == fall.nachher, Beschreibung(datei, fall.nachher).constData());
         QCOMPARE(AclUndAttribute(a.pfad), vorher);
+    }
+
+    // Eine schreibgeschützte Datei lässt sich nicht zum Schreiben öffnen und
+    // so nicht sperren: das Speichern unterbleibt, und die Meldung sagt, was
+    // scheiterte (das Ersetzen, mit seinem Grund), nicht ein Löschen.
+    void schreibgeschuetzteDateiMeldung()
+    {
+        // root öffnet jede Datei: dann als "nobody" in seinem eigenen Ordner.
+        QVERIFY2(OhneRoot([] {
+            const Fall fall = FallZu(Vorgang::Id3v2Neu);
+            Aufbau a(fall.vorher);
+            QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0444) == 0);
+            QString meldung;
+            QVERIFY(!a.ausführen(Vorgang::Id3v2Neu, meldung, {}));
+            QCOMPARE(meldung,
+                "Der ID3v2-TAG konnte nicht gespeichert werden.\nDie Datei '" + a.pfad
+                    + "' konnte nicht ersetzt werden: Zugriff verweigert (Fehler 70).\n\n"
+                    + a.u.p.konstanten.DateiFehlerHinweis);
+            QCOMPARE(Inhalt(a.pfad), fall.vorher);
+            QCOMPARE(Zwischendateien(a.pfad), QStringList());
+        }),
+            "ohne die Rechte von root");
     }
 
 private:
