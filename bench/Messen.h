@@ -1,13 +1,38 @@
 #pragma once
-// Was mehrere Messprogramme gleich tun: den Median aus fünf Läufen nehmen
-// und ihre Argumente "[--nur Teil] [Anzahl ...]" lesen.
+// Was mehrere Messprogramme gleich tun: den Median aus fünf Läufen nehmen,
+// ihre Argumente "[--nur Teil] [Anzahl ...]" lesen, den höchsten
+// Speicherbedarf und die Last der Maschine angeben.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <functional>
+#include <sys/resource.h>
+
+// Höchster Speicherbedarf des Prozesses bisher, in Bytes.
+inline qint64 Spitze()
+{
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    return qint64(r.ru_maxrss) * 1024;
+}
+
+inline double MB(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+// Die Last der Maschine (die ersten drei Zahlen von /proc/loadavg).
+inline QString Last()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("unbekannt");
+    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
+}
 
 // Der Median einer Reihe von Messungen; 0 ohne.
 inline double Median(QList<double> werte)

@@ -36,27 +36,6 @@ namespace {
 // Das Wort, nach dem grep sucht; es steht in vielen Titeln der erzeugten Datei.
 constexpr char GrepWort[] = "sehnsucht";
 
-// Höchster Speicherbedarf des Prozesses bisher, in Bytes.
-qint64 Spitze()
-{
-    rusage r {};
-    getrusage(RUSAGE_SELF, &r);
-    return qint64(r.ru_maxrss) * 1024;
-}
-
-double MB(qint64 bytes)
-{
-    return double(bytes) / (1024.0 * 1024.0);
-}
-
-QString Last()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("unbekannt");
-    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
-}
-
 // Ein Lauf in diesem Prozess: laden (und speichern). Gibt "Sekunden Zuwachs"
 // aus: die Zeit des gemessenen Teils und was das Laden an Speicher brauchte.
 int Lauf(const QString& pfad, bool speichern)

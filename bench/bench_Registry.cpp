@@ -29,27 +29,6 @@ namespace {
 
 const QString schlüssel = QStringLiteral("Software\\tabulon\\Liste");
 
-// Höchster Speicherbedarf des Prozesses bisher, in Bytes.
-qint64 Spitze()
-{
-    rusage r {};
-    getrusage(RUSAGE_SELF, &r);
-    return qint64(r.ru_maxrss) * 1024;
-}
-
-double MB(qint64 bytes)
-{
-    return double(bytes) / (1024.0 * 1024.0);
-}
-
-QString Last()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("unbekannt");
-    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
-}
-
 // Eine gültige Datei von fast mb MB; je Werte unter jedem Schlüssel (0: alle
 // unter einem). Texte und Zahlen im Wechsel, Namen wie die Listen des
 // Programms sie vergeben. Sie bleibt 4 KB unter mb MB: bei 16 MB liest das

@@ -76,7 +76,11 @@ bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen)
         return false;
     case SicherSchreibenSchritt::Ersetzen:
         meldung_ = QStringLiteral("Der ") + tag_ + QStringLiteral("-TAG konnte nicht gespeichert werden.\nDie Datei '")
-            + pfad_ + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + hinweis;
+            + pfad_ + QStringLiteral("' konnte nicht ersetzt werden: ") + FehlerText(e.fehler) + QStringLiteral(".\n\n")
+            + hinweis;
+        return false;
+    case SicherSchreibenSchritt::KeineDatei:
+        meldung_ = KeineDateiMeldung(pfad_, e.art) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
         return false;
     case SicherSchreibenSchritt::Schreiben:
         break;

@@ -287,7 +287,7 @@ Lauf Umgebung::Ausführen(Schreiber s)
                          QStringLiteral("\""), QStringLiteral(";"),
                          ExportSpalten{ExportSpalte{QStringLiteral("Titel"), QString()}});
         l = Erwartet(platz + QStringLiteral("/Liste.txt"), {},
-             {QStringLiteral("Ein Fehler (Fehler 68, Beschreibung:Gerät nicht verfügbar) ist beim Exportieren "
+             {QStringLiteral("Ein Fehler (Fehler 68, Beschreibung: Gerät nicht verfügbar) ist beim Exportieren "
                              "aufgetreten.")},
              {frage});
         break;
