@@ -15,6 +15,7 @@
 #include "formats/JournalOrdner.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SchreibJournal.h"
+#include "support/FremdeSperre.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -143,71 +144,11 @@ void NichtsGeschrieben(const Aufbau& a)
     }
 }
 
-// Was die Sperre des anderen Programms ist.
-enum class Sperre { PosixSchreiben, PosixLesen, DateiSchreiben, DateiLesen };
-
 const std::pair<Sperre, const char*> sperren[] = {
     { Sperre::PosixSchreiben, "POSIX-Sperre zum Schreiben" },
     { Sperre::PosixLesen, "POSIX-Sperre zum Lesen" },
     { Sperre::DateiSchreiben, "Sperre der offenen Datei zum Schreiben" },
     { Sperre::DateiLesen, "Sperre der offenen Datei zum Lesen" },
-};
-
-// Ein anderer Prozess hält eine Sperre der ganzen Datei, bis er freigegeben
-// wird (oder nach 20 Sekunden von selbst endet: so hängt kein Test).
-class FremdeSperre {
-public:
-    FremdeSperre(const QString& pfad, Sperre art)
-    {
-        int bereit[2] = { -1, -1 };
-        if (::pipe(bereit) != 0 || ::pipe(los_) != 0)
-            return;
-        // Im Kind nur Aufrufe des Systems: andere Threads könnten beim fork
-        // eine Sperre der Speicherverwaltung gehalten haben.
-        const QByteArray name = QFile::encodeName(pfad);
-        const bool lesen = art == Sperre::PosixLesen || art == Sperre::DateiLesen;
-        const bool posix = art == Sperre::PosixSchreiben || art == Sperre::PosixLesen;
-        std::fflush(stdout);
-        kind_ = ::fork();
-        if (kind_ == 0) {
-            ::alarm(20);
-            // Das Ende der eigenen Leitung zu: sonst sähe das Kind nie, dass
-            // der Test sie schließt.
-            ::close(los_[1]);
-            ::close(bereit[0]);
-            const int fd = ::open(name.constData(), lesen ? O_RDONLY : O_RDWR);
-            struct flock bereich {};
-            bereich.l_type = lesen ? F_RDLCK : F_WRLCK;
-            bereich.l_whence = SEEK_SET;
-            const char gesperrt = fd >= 0 && ::fcntl(fd, posix ? F_SETLK : F_OFD_SETLK, &bereich) == 0 ? 'j' : 'n';
-            (void)!::write(bereit[1], &gesperrt, 1);
-            char c = 0;
-            (void)!::read(los_[0], &c, 1);
-            ::_exit(0);
-        }
-        ::close(bereit[1]);
-        ::close(los_[0]);
-        char antwort = 0;
-        gesperrt_ = kind_ > 0 && ::read(bereit[0], &antwort, 1) == 1 && antwort == 'j';
-        ::close(bereit[0]);
-    }
-    ~FremdeSperre() { freigeben(); }
-    FremdeSperre(const FremdeSperre&) = delete;
-    FremdeSperre& operator=(const FremdeSperre&) = delete;
-
-    bool gesperrt() const { return gesperrt_; }
-    void freigeben()
-    {
-        if (los_[1] >= 0)
-            ::close(std::exchange(los_[1], -1));
-        if (kind_ > 0)
-            ::waitpid(std::exchange(kind_, -1), nullptr, 0);
-    }
-
-private:
-    int los_[2] = { -1, -1 };
-    pid_t kind_ = -1;
-    bool gesperrt_ = false;
 };
 
 // Ob die Sperre des Journals frei ist: eine eigene offene Datei bekommt sie,

@@ -11,6 +11,7 @@
 #include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
+#include "support/FremdeSperre.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagFensterUmgebung.h"
 #include "tageditor/frmTag.h"
@@ -35,62 +36,6 @@ namespace {
 
 struct Umgebung : TagFensterUmgebung {
     explicit Umgebung(const QByteArray& inhalt) { Datei("Lied.mp3", inhalt); }
-};
-
-// Ein anderes Programm (ein eigener Prozess) sperrt die ganze Datei mit einer
-// POSIX-Sperre zum Schreiben, bis es sie freigibt (oder nach 20 Sekunden von
-// selbst endet: so hängt kein Test).
-class AndereSperre {
-public:
-    explicit AndereSperre(const QString& pfad)
-    {
-        int bereit[2] = { -1, -1 };
-        if (::pipe(bereit) != 0 || ::pipe(los_) != 0)
-            return;
-        // Im Kind nur Aufrufe des Systems: andere Threads könnten beim fork
-        // eine Sperre der Speicherverwaltung gehalten haben.
-        const QByteArray name = QFile::encodeName(pfad);
-        std::fflush(stdout);
-        kind_ = ::fork();
-        if (kind_ == 0) {
-            ::alarm(20);
-            // Das eigene Ende der Leitung zu: sonst sähe das Kind nie, dass
-            // der Test sie schließt.
-            ::close(los_[1]);
-            ::close(bereit[0]);
-            const int fd = ::open(name.constData(), O_RDWR);
-            struct flock bereich {};
-            bereich.l_type = F_WRLCK;
-            bereich.l_whence = SEEK_SET;
-            const char gesperrt = fd >= 0 && ::fcntl(fd, F_SETLK, &bereich) == 0 ? 'j' : 'n';
-            (void)!::write(bereit[1], &gesperrt, 1);
-            char c = 0;
-            (void)!::read(los_[0], &c, 1);
-            ::_exit(0);
-        }
-        ::close(bereit[1]);
-        ::close(los_[0]);
-        char antwort = 0;
-        gesperrt_ = kind_ > 0 && ::read(bereit[0], &antwort, 1) == 1 && antwort == 'j';
-        ::close(bereit[0]);
-    }
-    ~AndereSperre() { freigeben(); }
-    AndereSperre(const AndereSperre&) = delete;
-    AndereSperre& operator=(const AndereSperre&) = delete;
-    bool gesperrt() const { return gesperrt_; }
-    // Kehrt zurück, wenn das andere Programm beendet und die Sperre frei ist.
-    void freigeben()
-    {
-        if (los_[1] >= 0)
-            ::close(std::exchange(los_[1], -1));
-        if (kind_ > 0)
-            ::waitpid(std::exchange(kind_, -1), nullptr, 0);
-    }
-
-private:
-    int los_[2] = { -1, -1 };
-    pid_t kind_ = -1;
-    bool gesperrt_ = false;
 };
 
 // Der Schreiber wartet nur kurz auf die Sperre, bis der Test endet.
@@ -120,6 +65,44 @@ QString Id3v1Titel(const QString& python, const QString& pfad)
                        "from mutagen.id3 import ParseID3v1\n"
                        "print(str(ParseID3v1(open(sys.argv[1], 'rb').read()[-128:])['TIT2']))\n"),
         { pfad });
+}
+
+// Was auf Seite k (0 ID3v1, 1 ID3v2, 2 Lyrics3) im Feld steht, in das der Test tippt.
+QWidget* TippFeld(frmTag* form, int k)
+{
+    const QList<QWidget*> felder { form->txtTitel, form->txtv2Titel, form->txtLiedertext };
+    return felder[k];
+}
+QString TippText(frmTag* form, int k)
+{
+    return k == 2 ? form->txtLiedertext->toPlainText() : static_cast<QLineEdit*>(TippFeld(form, k))->text();
+}
+
+// Das andere Programm schreibt nach der ersten Ablehnung seinen Interpreten in
+// den ID3v2-Tag und gibt die Datei frei.
+void AnderesProgrammSchreibtUndGibtFrei(SkriptUi& ui, FremdeSperre& sperre, const QString& pfad)
+{
+    ui.beiMeldung = [&sperre, pfad](const QString&) {
+        QVERIFY(Anlegen(pfad, andererId3v2 + audio + lyrics + id3v1));
+        sperre.freigeben();
+    };
+}
+
+// Nach der Ablehnung: nur der ID3v1-Teil abgelehnt (die anderen Teile sind
+// gespeichert und zeigen die Datei samt dem Interpreten des anderen
+// Programms), oder alles abgelehnt (Datei und Index unverändert).
+void NachAblehnungPrüfen(frmTag* form, const TagFensterUmgebung& t, int eintrag, bool nurId3v1,
+                         const IndexEintrag& indexVorher)
+{
+    const QString pfad = t.pfade[eintrag - 1];
+    if (nurId3v1) {
+        QCOMPARE(form->txtv2Interpret->text(), QStringLiteral("Anderer"));
+        QCOMPARE(QString(t.u.p.index.IndexEintrag[eintrag].Tag_ID3v1_Titel), QStringLiteral("Titel eins"));
+        QCOMPARE(QString(t.u.p.index.IndexEintrag[eintrag].Tag_ID3v2_TIT2), getippt[1]);
+    } else {
+        QCOMPARE(Inhalt(pfad), id3v2 + audio + lyrics + id3v1);
+        QCOMPARE(t.u.p.index.IndexEintrag[eintrag], indexVorher);
+    }
 }
 
 } // namespace
@@ -163,12 +146,9 @@ private slots:
         frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
         std::unique_ptr<frmTag> halter(form);
         ModalNotausgang(form, 60000);
-        const QList<QWidget*> felder { form->txtTitel, form->txtv2Titel, form->txtLiedertext };
         const QList<QPushButton*> knöpfe { form->cmdTAGSpeichern, form->cmdTagSpeichernV2,
             form->cmdTAGSpeichernLyrics };
-        const auto text = [&](int k) {
-            return k == 2 ? form->txtLiedertext->toPlainText() : static_cast<QLineEdit*>(felder[k])->text();
-        };
+        const auto text = [form](int k) { return TippText(form, k); };
         const auto speichern = [&] {
             const int k = seiten[0];
             if (!alle)
@@ -181,34 +161,23 @@ private slots:
             [&] {
                 for (const int k : seiten) {
                     QTest::mouseClick(form->optOptionen[k], Qt::LeftButton);
-                    Tippen(felder[k], QStringLiteral(" neu"));
+                    Tippen(TippFeld(form, k), QStringLiteral(" neu"));
                     QCOMPARE(text(k), getippt[k]);
                 }
                 const IndexEintrag indexVorher = t.u.p.index.IndexEintrag[1];
-                AndereSperre sperre(pfad);
+                FremdeSperre sperre(pfad);
                 QVERIFY(sperre.gesperrt());
-                if (alle) {
-                    // Nach der Ablehnung des ID3v1-Teils schreibt das andere
-                    // Programm seinen Interpreten und gibt die Datei frei.
-                    t.u.ui.beiMeldung = [&](const QString&) {
-                        QVERIFY(Anlegen(pfad, andererId3v2 + audio + lyrics + id3v1));
-                        sperre.freigeben();
-                    };
-                }
+                if (alle)
+                    AnderesProgrammSchreibtUndGibtFrei(t.u.ui, sperre, pfad);
                 speichern();
                 t.u.ui.beiMeldung = {};
                 QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt });
                 FormBild(form, QStringLiteral("frmTag_abgelehnt"));
                 for (const int k : seiten)
                     QCOMPARE(text(k), getippt[k]);
-                if (alle) {
-                    QCOMPARE(form->txtv2Interpret->text(), QStringLiteral("Anderer"));
-                    QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Titel eins"));
-                    QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_TIT2), getippt[1]);
-                } else {
-                    QCOMPARE(Inhalt(pfad), id3v2 + audio + lyrics + id3v1);
-                    QCOMPARE(t.u.p.index.IndexEintrag[1], indexVorher);
-                }
+                NachAblehnungPrüfen(form, t, 1, alle, indexVorher);
+                if (QTest::currentTestFailed())
+                    return;
 
                 // Die Datei ist frei: dasselbe Speichern noch einmal.
                 sperre.freigeben();
@@ -278,12 +247,9 @@ private slots:
         frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
         std::unique_ptr<frmTag> halter(form);
         ModalNotausgang(form, 60000);
-        const QList<QWidget*> felder { form->txtTitel, form->txtv2Titel, form->txtLiedertext };
         const QList<QCheckBox*> kästchen { form->chkAutomatischSpeichern, form->chkAutomatischSpeichernV2,
             form->chkAutomatischSpeichernLyrics };
-        const auto text = [&](int k) {
-            return k == 2 ? form->txtLiedertext->toPlainText() : static_cast<QLineEdit*>(felder[k])->text();
-        };
+        const auto text = [form](int k) { return TippText(form, k); };
         const auto handeln = [&] {
             switch (handlung) {
             case Nächste: QTest::mouseClick(form->cmdNächster, Qt::LeftButton); break;
@@ -305,18 +271,14 @@ private slots:
                     QTest::mouseClick(form->optOptionen[k], Qt::LeftButton);
                     QTest::mouseClick(kästchen[k], Qt::LeftButton);
                     QVERIFY(kästchen[k]->isChecked());
-                    Tippen(felder[k], QStringLiteral(" neu"));
+                    Tippen(TippFeld(form, k), QStringLiteral(" neu"));
                     QCOMPARE(text(k), getippt[k]);
                 }
                 const IndexEintrag indexVorher = t.u.p.index.IndexEintrag[2];
-                AndereSperre sperre(pfad);
+                FremdeSperre sperre(pfad);
                 QVERIFY(sperre.gesperrt());
-                if (nurId3v1) {
-                    t.u.ui.beiMeldung = [&](const QString&) {
-                        QVERIFY(Anlegen(pfad, andererId3v2 + audio + lyrics + id3v1));
-                        sperre.freigeben();
-                    };
-                }
+                if (nurId3v1)
+                    AnderesProgrammSchreibtUndGibtFrei(t.u.ui, sperre, pfad);
                 handeln();
                 t.u.ui.beiMeldung = {};
                 QCOMPARE(t.u.ui.meldungsTexte(), QStringList(nurId3v1 ? 1 : 3, gesperrt));
@@ -329,14 +291,9 @@ private slots:
                     QCOMPARE(text(k), getippt[k]);
                     QVERIFY(kästchen[k]->isChecked());
                 }
-                if (nurId3v1) {
-                    QCOMPARE(form->txtv2Interpret->text(), QStringLiteral("Anderer"));
-                    QCOMPARE(QString(t.u.p.index.IndexEintrag[2].Tag_ID3v1_Titel), QStringLiteral("Titel eins"));
-                    QCOMPARE(QString(t.u.p.index.IndexEintrag[2].Tag_ID3v2_TIT2), getippt[1]);
-                } else {
-                    QCOMPARE(Inhalt(pfad), id3v2 + audio + lyrics + id3v1);
-                    QCOMPARE(t.u.p.index.IndexEintrag[2], indexVorher);
-                }
+                NachAblehnungPrüfen(form, t, 2, nurId3v1, indexVorher);
+                if (QTest::currentTestFailed())
+                    return;
 
                 // Die Datei ist frei: dieselbe Handlung noch einmal.
                 sperre.freigeben();
