@@ -199,8 +199,11 @@ bool Id3v2Lesen(
     }
     QString datum;
     QString rest;
+    // Ein Vorrat für alles Entpacken dieses Lesens; was davon bleibt, nimmt
+    // die Umwandlung der rohen Frames mit.
+    Entpackvorrat eigenerVorrat;
     FramesLesen(inhalt.ab(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame), eintrag, datum,
-        rest, roh, rohdaten);
+        rest, roh, rohdaten, rohdaten ? rohdaten->vorrat : eigenerVorrat);
     if (quelle.fehler()) {
         if (rohdaten)
             *rohdaten = {};

@@ -176,14 +176,16 @@ std::optional<QString> ZählerLesen(QByteArrayView daten)
 }
 
 // Der Inhalt eines Frames ohne die Zusätze, die seine Flags ankündigen,
-// entsynchronisiert und entpackt. nullopt bei verschlüsselten Frames und
-// solchen, die sich nicht entpacken lassen: sie sind kein Text.
-std::optional<QByteArray> FrameInhalt(QByteArrayView inhalt, int version, quint8 formatFlags, bool tagEntsynchronisiert)
+// entsynchronisiert und entpackt aus dem Vorrat des Lesens. nullopt bei
+// verschlüsselten Frames, solchen, die sich nicht entpacken lassen, und
+// solchen, die mehr ergäben, als der Vorrat noch hält: sie sind kein Text.
+std::optional<QByteArray> FrameInhalt(
+    QByteArrayView inhalt, int version, quint8 formatFlags, bool tagEntsynchronisiert, Entpackvorrat& vorrat)
 {
     if (version == 2)
         return inhalt.toByteArray();
     const std::optional<Id3v2FrameTeile> teile = Id3v2FrameZerlegen(inhalt, version, formatFlags, tagEntsynchronisiert);
-    return teile ? Id3v2KlarerInhalt(*teile) : std::nullopt;
+    return teile ? Id3v2KlarerInhalt(*teile, vorrat) : std::nullopt;
 }
 
 
@@ -261,6 +263,7 @@ struct FrameGang {
     IndexEintrag& eintrag;
     QString& datum;
     QString& rest;
+    Entpackvorrat& vorrat;
     const bool v22 = version == 2;
     const bool roh = modus == RohFrames::Lesen || rohdaten;
     const qsizetype kopfLänge = v22 ? 6 : 10;
@@ -351,7 +354,8 @@ void RohesFrameAufnehmen(FrameGang& g, AktuellerFrame& f)
 // Das Aufnahmedatum eines v2.4-Tags trägt das Jahr, wenn TYER fehlt.
 void DatumLesen(FrameGang& g, const AktuellerFrame& f)
 {
-    if (const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron))
+    if (const std::optional<QByteArray> daten
+        = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron, g.vorrat))
         g.datum = FrameText(f.kennung, *daten);
 }
 
@@ -389,7 +393,7 @@ void FeldwertLesen(FrameGang& g, const AktuellerFrame& f, const QByteArray& date
 // Felds (FrameDesFelds).
 void FeldLesen(FrameGang& g, AktuellerFrame& f)
 {
-    const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron);
+    const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron, g.vorrat);
     // Ein Frame, den der Leser nicht lesen kann, ist trotzdem da: bei
     // einem Textfeld gehört er zu dessen Feld. Ob ein Kommentar oder
     // eine Adresse zum Feld gehört, sagt erst die Beschreibung.
@@ -433,9 +437,9 @@ void GezeigteFramesMarkieren(FrameGang& g)
 } // namespace
 
 void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
-    QString& datum, QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten)
+    QString& datum, QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten, Entpackvorrat& vorrat)
 {
-    FrameGang g { frames, version, tagUnsynchron, modus, rohdaten, eintrag, datum, rest };
+    FrameGang g { frames, version, tagUnsynchron, modus, rohdaten, eintrag, datum, rest, vorrat };
     qint64 pos = 0;
     while (frames.größe() - pos > g.kopfLänge) {
         AktuellerFrame f;

@@ -358,7 +358,9 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(
     bool eigenerGeschrieben = false;
     for (const Id3v2Frame& f : roh.frames) {
         QByteArray frame = form.frame(f);
-        if (frame.size() < 10)
+        // Ein Frame ohne v2.3-Form fällt weg; der Platz eines geänderten Felds
+        // bekommt trotzdem seinen neuen Frame.
+        if (frame.size() < 10 && !(f.glied && geändert(f.glied) && &f == platz(f.glied)))
             continue;
         if (bewertungGeändert && IstPopm(f) && EigenerPopm(f)) {
             if (eigenerGeschrieben)

@@ -2,15 +2,15 @@
 // Frames eines ID3v2-Tags zerlegen (die Zusätze ihrer Flags, Entsynchronisation,
 // Kompression), Frames eines ID3v2.2- oder ID3v2.4-Tags in der Form, die ein
 // v2.3-Tag führt, und die Textbausteine, die der v2.3-Schreiber dafür braucht.
+#include "formats/Id3v2.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
-
-struct Id3v2Frame;
-struct Id3v2Rohdaten;
 
 // Vier Bytes, höchstwertiges zuerst.
 QByteArray GroßEndianBytes(quint32 n);
@@ -41,32 +41,56 @@ struct Id3v2FrameTeile {
 std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
     QByteArrayView inhalt, int version, quint8 formatFlags, bool tagUnsynchron);
 // Der Inhalt eines Frames, wie sein Aufbau ihn beschreibt: entsynchronisiert
-// und entpackt; nullopt, wenn er verschlüsselt ist oder sich nicht entpacken lässt.
-std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile);
+// und entpackt, aus dem Vorrat; nullopt, wenn er verschlüsselt ist, sich nicht
+// entpacken lässt oder mehr ergäbe, als der Vorrat hält. Ohne angesagte Länge
+// zählt, was der zlib-Strom bis zu seinem Ende ergibt.
+std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpackvorrat& vorrat);
 
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags, Zusätze und
 // Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben; ein
-// gepackter Frame bleibt gepackt, ein verschlüsselter verschlüsselt. TDRC
-// wird TDAT und TIME (wenn ein Jahr geschrieben wird), TDOR wird TORY, TIPL
-// und TMCL werden ein IPLS. Aus v2.2 bekommen die Frames ihre vierstellige
-// Kennung, PIC wird APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg.
+// gepackter Frame bleibt gepackt (umgeschrieben wird er neu gepackt, ohne
+// angesagte Länge bekommt er die entpackte Größe), ein verschlüsselter
+// verschlüsselt. TDRC wird TDAT und TIME (wenn ein Jahr geschrieben wird),
+// TDOR wird TORY, TIPL und TMCL werden ein IPLS. Die Frames in Kapiteln (CHAP)
+// und Inhaltsverzeichnissen (CTOC) werden ebenso umgeschrieben, dort wird
+// TDRC auch TYER. Aus v2.2 bekommen die Frames ihre vierstellige Kennung, PIC
+// wird APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg, ebenso
+// gepackte ohne angesagte Länge, die sich im Vorrat nicht entpacken lassen.
+// Entpackt wird aus dem Vorrat, den das Lesen übrig ließ (roh.vorrat).
 class V23Form {
 public:
     V23Form(const Id3v2Rohdaten& roh, bool mitJahr);
+    V23Form(const V23Form&) = delete;
+    V23Form& operator=(const V23Form&) = delete;
     // Der Frame in v2.3-Form, Kopf und Inhalt; leer, wenn es keine gibt.
     QByteArray frame(const Id3v2Frame& frame);
     // TDAT und TIME aus dem Aufnahmedatum eines v2.4-Tags, wenn es eines gab.
     const QByteArray& tagUndZeit() const { return tagUndZeit_; }
 
 private:
+    // Für die Frames in einem Kapitel oder Inhaltsverzeichnis (unter), das
+    // die Form über umschreibt: derselbe Vorrat, eine Ebene tiefer.
+    V23Form(const Id3v2Rohdaten& unter, V23Form& über);
+    void beteiligteSammeln(const Id3v2Rohdaten& roh);
     QByteArray ausV24(const Id3v2Frame& frame);
     QByteArray ausV22(QByteArrayView kennung, const QByteArray& inhalt) const;
+    std::optional<QByteArray> klarerInhalt(const Id3v2Frame& frame, const Id3v2FrameTeile& teile);
+    QByteArray datum(const std::optional<QByteArray>& klar);
+    std::optional<QByteArray> inhaltAlsV23(QByteArrayView kennung, const QByteArray& daten);
+    std::optional<QByteArray> kapitelAlsV23(QByteArrayView kennung, const QByteArray& daten);
 
     int version_;
     bool unsynchron_;
     bool mitJahr_;
+    // 0 im Tag, 1 in einem Kapitel, 2 in einem Kapitel darin …
+    int tiefe_ = 0;
+    Entpackvorrat eigenerVorrat_;
+    Entpackvorrat* vorrat_; // der eigene oder der des Tags
     QByteArray tagUndZeit_;
+    // Die Kennungen der Frames, über die diese Form geht (für TDRC in einem
+    // Kapitel: ein TYER, TDAT oder TIME daneben geht vor).
+    QList<QByteArray> kennungen_;
     // Mehrere Listen Beteiligter (TIPL, TMCL, IPLS) stehen in v2.3 in einem
     // IPLS: sein Inhalt, geschrieben an der Stelle der ersten.
     std::optional<QByteArray> beteiligte_;
