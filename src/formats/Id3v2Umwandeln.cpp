@@ -375,7 +375,9 @@ void TextUmschreiben(QByteArrayView& daten, quint8 kodierung, QByteArray& neu)
 
 // v2.3 kennt nur die Kodierungen 0 und 1: Texte in UTF-8 (3) oder UTF-16BE
 // ohne Byte-Order-Mark (2) werden UTF-16 mit Byte-Order-Mark, alles andere
-// bleibt Byte für Byte. nullopt, wenn der Frame kürzer ist als sein Aufbau.
+// bleibt Byte für Byte. Was hinter dem letzten Text des Aufbaus steht, bleibt,
+// wie es ist, auch wenn es fehlt: der Standard lässt dort Felder weg (COMR
+// ohne Bild). nullopt, wenn vor dem letzten Text ein festes Feld fehlt.
 std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArray& daten)
 {
     const char* const aufbau = TextAufbau(kennung);
@@ -394,6 +396,10 @@ std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArr
         return true;
     };
     for (const char* feld = aufbau; *feld; ++feld) {
+        if (!std::strpbrk(feld, "tTS")) {
+            neu += rest;
+            break;
+        }
         switch (*feld) {
         case 'L': {
             const qsizetype ende = rest.indexOf('\0');
@@ -415,9 +421,6 @@ std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArr
                 if (!fest(4))
                     return std::nullopt;
             }
-            break;
-        case 'R':
-            fest(rest.size());
             break;
         default:
             if (!fest(*feld - '0'))

@@ -25,6 +25,22 @@ QByteArray V23Text(const QString& text)
 const QByteArray ende1(1, '\0');
 const QByteArray ende2(2, '\0');
 
+// Ein Text in Kodierung 0 bis 3 (UTF-16 mit Byte-Order-Mark little-endian,
+// UTF-16BE ohne), mit Endzeichen.
+QByteArray Kodiert(const QString& text, int kodierung)
+{
+    switch (kodierung) {
+    case 0:
+        return text.toLatin1() + ende1;
+    case 1:
+        return bau::Utf16(text, false, true) + ende2;
+    case 2:
+        return bau::Utf16(text, true, false) + ende2;
+    default:
+        return text.toUtf8() + ende1;
+    }
+}
+
 // zlib-Daten ohne die vier Bytes Länge, die qCompress davorsetzt.
 QByteArray Zlib(const QByteArray& daten)
 {
@@ -224,6 +240,19 @@ private slots:
                                "http://x\0\x03")
                         + V23Text("Verkäufer") + V23Text("Platte") + bau::Bytes("image/png\0PNG"))
                                        << QStringList();
+        // COMR: Bildtyp und Logo des Verkäufers darf der Frame weglassen; dann
+        // endet er nach der Beschreibung, in jeder Kodierung.
+        const QByteArray comrKopf = bau::Bytes("EUR1\0"
+                                               "20241231"
+                                               "http://x\0\x03");
+        for (int kodierung = 0; kodierung <= 3; ++kodierung) {
+            const char* const namen[] = { "ISO-8859-1", "UTF-16", "UTF-16BE", "UTF-8" };
+            const QByteArray v24
+                = char(kodierung) + comrKopf + Kodiert("Verkäufer", kodierung) + Kodiert("Platte", kodierung);
+            const QByteArray v23 = kodierung <= 1 ? v24 : "\x01" + comrKopf + V23Text("Verkäufer") + V23Text("Platte");
+            QTest::newRow(qPrintable(QStringLiteral("COMR ohne Bild, %1").arg(namen[kodierung])))
+                << 4 << quint8(0) << bau::Frame24("COMR", v24) << anfang23 + bau::Frame23("COMR", v23) << QStringList();
+        }
         QTest::newRow("TIPL UTF-8 allein wird IPLS")
             << 4 << quint8(0) << bau::Frame24("TIPL", bau::Bytes("\x03Mix\0") + QString("Jörg").toUtf8())
             << anfang23 + bau::Frame23("IPLS", "\x01" + V23Text("Mix") + bau::Utf16("Jörg", false, true))
@@ -519,6 +548,12 @@ private slots:
     {
         QTest::addColumn<QString>("frames"); // Python: fügt Frames zu t hinzu
 
+        QTest::newRow("COMR ohne Bild, UTF-8")
+            << "t.add(COMR(encoding=3, price='EUR1', valid_until='20241231', contact='http://x', format=3,"
+               " seller='Verkäufer', desc='Platte'))\n";
+        QTest::newRow("COMR ohne Bild, UTF-16BE")
+            << "t.add(COMR(encoding=2, price='EUR1', valid_until='20241231', contact='http://x', format=3,"
+               " seller='Verkäufer', desc='Platte'))\n";
         QTest::newRow("COMR mit Bild, UTF-8")
             << "t.add(COMR(encoding=3, price='EUR1', valid_until='20241231', contact='http://x', format=3,"
                " seller='Verkäufer', desc='Platte', mime='image/png', logo=b'\\x89PNG' + bytes(300)))\n";
