@@ -5,8 +5,8 @@
 // - vor dem Speichern zeigt der Editor jedes Feld so, wie mutagen es nach der
 //   Regel liest, auch aus einem gepackten Frame;
 // - jeder andere Frame bleibt: aus v2.3 Byte für Byte, aus v2.4 so, wie
-//   mutagen ihn nach seiner Umwandlung nach v2.3 sieht; und es kommt kein
-//   Frame dazu, den das Feld nicht erklärt;
+//   mutagen ihn nach seiner Umwandlung nach v2.3 sieht (Kapitel mit den
+//   Frames darin); und es kommt kein Frame dazu, den das Feld nicht erklärt;
 // - das Feld liest sich zurück, für unseren Leser und für mutagen;
 // - alles hinter dem Tag (Audio, Lyrics3, ID3v1) bleibt Byte für Byte;
 // - ein zweites Speichern desselben Werts lässt die Datei, wie sie ist.
@@ -140,7 +140,7 @@ std::unique_ptr<Fall> FallDurchlaufen(int nummer)
     if (w.prozent(40))
         bevorzugt = QList<QByteArray> { "COMM", "WXXX", "POPM" }[w.bis(3)];
     else if (!gepackt.isEmpty() && w.prozent(40))
-        bevorzugt = w.eines(gepackt);
+        bevorzugt = gepackt.contains("TYER") && w.prozent(60) ? QByteArray("TYER") : w.eines(gepackt);
     if (!bevorzugt.isEmpty()) {
         const auto g = std::find_if(
             glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& z) { return bevorzugt == z.kennung; });
@@ -570,7 +570,19 @@ private slots:
             if (FeldGepackt(*f, f->kennung))
                 wege << QStringLiteral("v2.%1 %2").arg(f->tag.version).arg(f->geleert() ? "geleert" : "geändert")
                      << QStringLiteral("v2.%1 %2").arg(f->tag.version).arg(QString::fromLatin1(f->kennung));
-        for (const char* weg : { "v2.3 geändert", "v2.3 geleert", "v2.4 geändert", "v2.4 geleert", "v2.4 TYER" })
+        // Und die Frames anderer Programme, die die Umwandlung eigens behandelt:
+        // Kapitel aus beiden Versionen, COMR ohne Bild, gepackt ohne Datenlänge.
+        for (const auto& f : fälle) {
+            const QString tag = f->tag.beschreibung();
+            if (tag.contains(u"CHAP["))
+                wege << QStringLiteral("v2.%1 Kapitel").arg(f->tag.version);
+            if (tag.contains(u",ohne Bild"))
+                wege << QStringLiteral("COMR ohne Bild");
+            if (tag.contains(u"ohne Datenlänge"))
+                wege << QStringLiteral("gepackt ohne Datenlänge");
+        }
+        for (const char* weg : { "v2.3 geändert", "v2.3 geleert", "v2.4 geändert", "v2.4 geleert", "v2.4 TYER",
+                 "v2.3 Kapitel", "v2.4 Kapitel", "COMR ohne Bild", "gepackt ohne Datenlänge" })
             QVERIFY2(wege.contains(QString::fromUtf8(weg)), weg);
     }
 
