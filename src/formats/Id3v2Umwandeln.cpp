@@ -151,10 +151,14 @@ QByteArray GroßEndianBytes(quint32 n)
 
 QByteArray Utf16MitBom(QStringView text)
 {
-    QByteArray b("\xFF\xFE", 2);
+    // In einen Puffer der fertigen Größe: ein umgeschriebener Text kann viele MiB haben.
+    QByteArray b(2 + 2 * text.size(), Qt::Uninitialized);
+    char* ziel = b.data();
+    *ziel++ = '\xFF';
+    *ziel++ = '\xFE';
     for (const QChar z : text) {
-        b += char(z.unicode() & 0xFF);
-        b += char(z.unicode() >> 8);
+        *ziel++ = char(z.unicode() & 0xFF);
+        *ziel++ = char(z.unicode() >> 8);
     }
     return b;
 }
