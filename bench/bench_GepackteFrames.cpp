@@ -34,12 +34,12 @@ QByteArray DateiErzeugen(int frames, int mib)
 {
     using namespace bau;
     QByteArray tag = Frame24("TIT2", QByteArray("\x03Titel", 6)) + Frame24("TPE1", QByteArray("\x03Wer", 4));
-    const QByteArray text
-        = QByteArray("Ein langer Kommentar. ").repeated((qsizetype(mib) << 20) / 22 + 1).left(qsizetype(mib) << 20);
     for (int i = 0; i < frames; ++i) {
-        const QByteArray inhalt = '\x03' + QByteArray("deuTeil ") + QByteArray::number(i) + '\0' + text;
-        // Stufe 1: so entsteht die Datei in Sekunden; entpackt wird gleich schnell.
-        tag += Frame24("COMM", Syncsafe(quint32(inhalt.size())) + qCompress(inhalt, 1).mid(4), 0x09);
+        // Lauter gleiche Zeichen: zlib packt sie so dicht, wie es kann (15 MiB
+        // in 15 KB), wie in den Dateien, um die es geht.
+        const QByteArray inhalt = '\x03' + QByteArray("deuTeil ") + QByteArray::number(i) + '\0'
+            + QByteArray(qsizetype(mib) << 20, char('a' + i % 26));
+        tag += Frame24("COMM", Syncsafe(quint32(inhalt.size())) + qCompress(inhalt).mid(4), 0x09);
     }
     return Id3v2(4, tag, 1000) + Mpeg(0xFFFB9044, 417 * 40);
 }
