@@ -52,5 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
         return Unverändert(d), 0;
     if (!BlockRichtig(d.vorher, d.nachher()))
         Verletzt("Lyrics3 geschrieben, aber mehr als der Block ist anders");
+    // Der Block steht vor einem ID3v1-Block, nie in ihm: der bleibt, wie er war.
+    const QByteArray v1 = d.vorher.right(128);
+    if (v1.size() == 128 && v1.startsWith("TAG") && !d.nachher().endsWith(v1))
+        Verletzt("Lyrics3 geschrieben, aber der ID3v1-Block ist anders");
     return 0;
 }

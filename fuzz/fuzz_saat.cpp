@@ -51,10 +51,14 @@ int main(int argc, char** argv)
               + "#TAG:6/////////////////////////////////////////5/1|/b.mp3a\r\xE2\x80\x8B\nb3\r\n",
             QByteArray("#TAG:kx101\r\n#TAG:18//5|C:\\Musik\\\xC4rzte.mp3\xC4rzte\r\n"),
             QByteArray("/alt/erste.mp3\n/alt/zweite.mp3\r/alt/dritte.mp3\r\n") });
+    // Die zweite: eine Zeile, die nicht zu lesen ist, zwischen lesbaren; nur sie fällt weg.
     Schreiben(ordner, "Registry",
         { QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Dateiname\"=\"/home/anna/a.kdx\"\n"
                      "\"Start\"=dword:000000c8\n@=\"Zeile\\nzwei \\\"x\\\" \\x01\"\n\"Bin\"=hex(2):41,00\n\n"
-                     "[HKEY_CURRENT_USER\\Software\\Leer]\n") });
+                     "[HKEY_CURRENT_USER\\Software\\Leer]\n"),
+            QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Dateiname\"=\"/home/anna/a.kdx\"\n"
+                       "\"Start\"=dword:000000c8\n@=\"Zeile\\nzwei Xing\" \\x01\"\n\"Bin\"=hex(2):41,00\n\n"
+                       "[HKEY_CURRENT_USER\\Software\\Leer]\n") });
 
     Schreiben(ordner, "CDDatei",
         { QByteArray("dorxcddb1\r\n# xmcd\r\n#\r\n# Track frame offsets:\r\n#   150\r\n#\r\nDISCID=04015202\r\n"
@@ -85,7 +89,11 @@ int main(int argc, char** argv)
     const QList<QByteArray> mitTags { Id3v2(3, frames, 20) + audio + lyrics + id3v1, Id3v2(4, v24 + v24Rest, 30) + audio,
         Id3v2(4, v24, 0, 0x10) + "3DI\x04" + QByteArray(6, '\0') + audio + id3v1,
         Id3v2(3, frames, 20, 0x10) + audio, QByteArray(300, '\0') + Id3v2(3, frames, 5000).left(200) + audio,
-        audio + "LYRICSBEGINtext\r\nLYRICSEND" + id3v1, audio };
+        audio + "LYRICSBEGINtext\r\nLYRICSEND" + id3v1, audio,
+        // Ein Block mit verdorbener Endmarke vor einem ID3v1-Block, in dessen
+        // Kommentar "LYRICSEND" steht: keine Endmarke, der ID3v1-Block bleibt.
+        Id3v2(3, frames, 20) + audio + QByteArray(lyrics).replace("LYRICS200", "INDICS200")
+            + Id3v1("T", "I", "A", "2003", QByteArray(16, 'k') + "LYRICSENDk", 17) };
     // Ein Fund des ID3v2-Schreibers: ein v2.4-TIT2, als gepackt angesagt, ohne
     // Datenlänge und ohne zlib-Strom; der neue Titel kam nicht in die Datei.
     const QByteArray titelGepacktOhneLänge

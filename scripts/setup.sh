@@ -10,10 +10,12 @@ set -euo pipefail
 # Frames der ID3v2-Tags; dosfstools (mkfs.vfat) baut den Tests ein FAT-Abbild
 # mit Bezeichnung. openbox und xdotool: Fenstertests unter einem
 # echten Fenstermanager, vom Test auf seinem eigenen Xvfb gestartet und bedient.
+# acl und attr (setfacl, getfacl, setfattr, getfattr): die Tests prüfen damit von
+# außen, dass ein ganz neues Speichern ACL und erweiterte Attribute behält.
 pakete=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev ccache xvfb xauth
         fonts-dejavu-core xdg-utils lame sox python3-mutagen libdiscid-dev pkg-config
         qt6-translations-l10n libtag1-dev dbus-daemon audacious libblkid-dev zlib1g-dev dosfstools
-        openbox xdotool "$@")
+        openbox xdotool acl attr "$@")
 
 fehlend=()
 for p in "${pakete[@]}"; do

@@ -306,6 +306,15 @@ bool CDDBCDSpeichern(Programm& p, const QString& discId, const CDDatensatz& cd)
     // unter seinem Platz auf der Systemplatte: nichts anlegen, nichts löschen.
     if (const int e = ZielLaufwerkPrüfen(CDDatenOrdner(p)))
         return fehlerProtokollieren(e);
+    // Eine Pipe, ein Gerät, ein Ordner oder ein Socket unter dem Namen der
+    // CD-Datei bleibt, und nichts entsteht daneben; geprüft noch einmal
+    // unmittelbar vor dem Umbenennen.
+    const auto keineDatei = [&](const QString& art) {
+        Protokoll(p, QStringLiteral("CDDBCDSpeichern: ") + KeineDateiMeldung(pfad, art));
+        return false;
+    };
+    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty())
+        return keineDatei(art);
     p.schreibOrdner();
     if (QFile::exists(temporär) && !QFile::remove(temporär)) {
         Protokoll(p, QStringLiteral("CDDBCDSpeichern: '") + pfad
@@ -329,6 +338,10 @@ bool CDDBCDSpeichern(Programm& p, const QString& discId, const CDDatensatz& cd)
         return scheitern(e);
     }
     datei.close();
+    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
+        QFile::remove(temporär);
+        return keineDatei(art);
+    }
     // rename ersetzt eine bestehende Datei in einem Schritt: es gibt immer
     // entweder die alte oder die neue, nie keine.
     if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {

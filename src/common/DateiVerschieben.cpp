@@ -244,6 +244,13 @@ NeueDatei::~NeueDatei()
     ::close(fd_);
 }
 
+bool NeueDatei::zielErsetzbar()
+{
+    keineDatei_ = NichtErsetzbar(QFile::decodeName(ziel_));
+    amZiel_ = !keineDatei_.isEmpty();
+    return keineDatei_.isEmpty();
+}
+
 int NeueDatei::Anlegen()
 {
     const QString ordner = OrdnerMitTrenner(QFile::decodeName(ziel_));
@@ -251,6 +258,8 @@ int NeueDatei::Anlegen()
         amZiel_ = false;
         return e;
     }
+    if (!zielErsetzbar())
+        return EEXIST;
     const QByteArray vorne = QFile::encodeName(ordner);
     for (int versuch = 0; versuch < 100; ++versuch) {
         vorläufig_ = vorne + ZufallsName();
@@ -301,6 +310,10 @@ int NeueDatei::Übernehmen(bool ersetzen)
         return EBADF;
     if (::fsync(fd_) != 0)
         return errno ? errno : EIO;
+    // Unmittelbar vor dem Umbenennen: ein anderes Programm kann eben eine
+    // Pipe oder ein Gerät an die Stelle des Ziels gesetzt haben.
+    if (!zielErsetzbar())
+        return EEXIST;
     int e = 0;
     if (ersetzen)
         e = ::rename(vorläufig_.constData(), ziel_.constData()) == 0 ? 0 : errno;
@@ -427,6 +440,12 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         return 0;
     }
     ziel = ordnerMitTrenner + name;
+    // Ein Ordner, eine Pipe, ein Gerät oder ein Socket unter dem Namen bleibt,
+    // wie er ist; gefragt wird nicht, die Meldung nennt ihn.
+    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
+        meldung = KeineDateiMeldung(ziel, art);
+        return 0;
+    }
 
     const bool gleicherName = DieselbeDatei(quelle, ziel);
     bool ersetzen = false;
@@ -507,7 +526,11 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         // Derselbe Eintrag darf "ersetzt" werden: das ändert nur die Schreibweise.
         // Ersetzen im selben Dateisystem ist ein Umbenennen über das Ziel: es
         // steht in einem Schritt, alt oder neu.
-        if (ersetzen || DieselbeDatei(quelle, ziel))
+        // Unmittelbar vor dem Umbenennen noch einmal: es ersetzte auch eine
+        // Pipe oder ein Gerät, das eben an die Stelle des Ziels kam.
+        if (!NichtErsetzbar(ziel).isEmpty())
+            fehler = EEXIST;
+        else if (ersetzen || DieselbeDatei(quelle, ziel))
             fehler = ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
         else
             fehler = UmbenennenOhneErsetzen(von, nach);
@@ -518,8 +541,11 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel, vorgang);
     }
     if (fehler != 0) {
-        meldung = ersetzen && (amZiel || ErsetzenVerwehrt(ziel)) ? NichtÜberschreibbarText(ziel)
-                                                                : KopierFehlerText(p, quelle, FehlerVon(fehler));
+        if (const QString art = NichtErsetzbar(ziel); !art.isEmpty())
+            meldung = KeineDateiMeldung(ziel, art);
+        else
+            meldung = ersetzen && (amZiel || ErsetzenVerwehrt(ziel)) ? NichtÜberschreibbarText(ziel)
+                                                                    : KopierFehlerText(p, quelle, FehlerVon(fehler));
         return 0;
     }
 

@@ -73,24 +73,34 @@ public:
     // Legt die Datei an, mit den Rechten einer neuen Datei (0666 ohne die
     // umask), und räumt einmal je Vorgang die Reste abgebrochener Kopien im
     // Ordner weg; ohne Sperren bleiben sie. Hält ein anderer die Sperre der
-    // neuen Datei länger als kopieSperreWarten: EBUSY, und nichts bleibt.
-    // errno, sonst 0.
+    // neuen Datei länger als kopieSperreWarten: EBUSY, und nichts bleibt. Ist
+    // das Ziel keine gewöhnliche Datei: EEXIST mit KeineDatei, und nichts
+    // entsteht. errno, sonst 0.
     int Anlegen();
     int fd() const { return fd_; }
     // Bringt sie auf die Platte und stellt sie unter den Namen des Ziels;
-    // ersetzen: ein vorhandenes Ziel wird dabei ersetzt, sonst nie. errno, sonst 0.
+    // ersetzen: ein vorhandenes Ziel wird dabei ersetzt, sonst nie. Was
+    // unmittelbar davor keine gewöhnliche Datei ist, wird nie ersetzt
+    // (EEXIST mit KeineDatei). errno, sonst 0.
     int Übernehmen(bool ersetzen);
     // Ob der letzte Fehler am Ziel lag (sein Ordner nahm die Datei nicht an,
     // das Umbenennen wurde verweigert) und nicht am Schreiben (voll, zu groß,
     // Ein-/Ausgabe).
     bool AmZielGescheitert() const { return amZiel_; }
+    // Was am Ziel steht, wenn der letzte Fehler war, dass es keine
+    // gewöhnliche Datei ist (NichtErsetzbar); sonst leer.
+    const QString& KeineDatei() const { return keineDatei_; }
 
 private:
+    // Prüft das Ziel; false mit keineDatei_, wenn es nicht ersetzt werden darf.
+    bool zielErsetzbar();
+
     QByteArray ziel_;
     Schreibvorgang* vorgang_ = nullptr;
     QByteArray vorläufig_;
     int fd_ = -1;
     bool amZiel_ = false;
+    QString keineDatei_;
 };
 
 // Entfernt im Ordner jede gewöhnliche Datei ".~kopie-??????", die niemand
@@ -107,11 +117,12 @@ int KopierResteEntfernen(const QString& ordner);
 // Schreiben öffnet; DateiVerschieben und NeueDatei tun es selbst.
 int ZielLaufwerkPrüfen(const QString& ordner);
 
-// Wie eine Kopie (".~kopie-…", NeueDatei) gesperrt wird: flock(2). Ein Test
-// setzt hier ein Dateisystem ohne Sperren ein.
+// Wie eine Kopie (".~kopie-…" von NeueDatei, "…-neu" eines ganz neuen
+// Speicherns) gesperrt wird: flock(2). Ein Test setzt hier ein Dateisystem
+// ohne Sperren oder ein anderes Programm ein, das jede neue Datei sperrt.
 extern int (*KopieSperren)(int fd, int art);
 
-// Wie lange NeueDatei höchstens darauf wartet, die eigene, eben angelegte
+// Wie lange ein Schreiber höchstens darauf wartet, die eigene, eben angelegte
 // Datei zu sperren.
 inline constexpr std::chrono::milliseconds kopieSperreWarten { 3000 };
 

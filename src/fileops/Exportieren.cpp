@@ -11,6 +11,7 @@
 #include "fileops/Zwischenablage.h"
 #include "index/IndexSpeichern.h"
 #include "platform/Shell.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 #include "search/Ergebnisliste.h"
 #include "search/Feldvokabular.h"
@@ -239,10 +240,12 @@ void ZeilenSchreiben(const Programm& p, const Feld<qint32>& einträge, const QSt
     }
 }
 
-// Wie das Schreiben ausging; amZiel: es lag am Ziel, nicht am Schreiben.
+// Wie das Schreiben ausging; amZiel: es lag am Ziel, nicht am Schreiben;
+// keineDatei: was am Ziel steht, wenn es keine gewöhnliche Datei ist.
 struct Schreibausgang {
     Ergebnis ergebnis;
     bool amZiel = false;
+    QString keineDatei {};
 };
 
 // Die neue Datei entsteht neben dem Ziel und ersetzt es erst, wenn sie ganz
@@ -253,7 +256,7 @@ Schreibausgang DateiSchreiben(const Programm& p, const Feld<qint32>& einträge, 
 {
     NeueDatei neu(pfad);
     if (const int e = neu.Anlegen())
-        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert()};
+        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert(), neu.KeineDatei()};
     QFile datei;
     if (!datei.open(neu.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return {FehlerMitNummer(75)};
@@ -263,7 +266,7 @@ Schreibausgang DateiSchreiben(const Programm& p, const Feld<qint32>& einträge, 
         return {aus.fehler()};
     datei.close();
     if (const int e = neu.Übernehmen(true))
-        return {FehlerAusErrno(e, 57), neu.AmZielGescheitert()};
+        return {FehlerAusErrno(e, 57), neu.AmZielGescheitert(), neu.KeineDatei()};
     return {};
 }
 
@@ -368,18 +371,26 @@ bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString&
 {
     if (!ExportZielFrei(p, pfad))
         return false;
+    const auto keineDatei = [&](const QString& art) {
+        p.ui.Meldung(KeineDateiMeldung(pfad, art), MeldungsSymbol::Ausrufezeichen);
+        return false;
+    };
+    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty())
+        return keineDatei(art);
     const bool vorhanden = DateiExistiert(pfad);
     if (vorhanden && ErsetzenVerwehrt(pfad)) {
         NichtLöschbarMelden(p, pfad);
         return false;
     }
     const Schreibausgang a = DateiSchreiben(p, einträge, pfad, modus, anführung, trenner, spalten);
+    if (!a.keineDatei.isEmpty())
+        return keineDatei(a.keineDatei);
     if (!a.ergebnis && vorhanden && a.amZiel) {
         NichtLöschbarMelden(p, pfad);
         return false;
     }
     if (const Ergebnis& e = a.ergebnis; !e) {
-        p.ui.Meldung(QStringLiteral("Ein Fehler (Fehler ") + QString::number(e.nummer()) + QStringLiteral(", Beschreibung:")
+        p.ui.Meldung(QStringLiteral("Ein Fehler (Fehler ") + QString::number(e.nummer()) + QStringLiteral(", Beschreibung: ")
                          + e.meldung() + QStringLiteral(") ist beim Exportieren aufgetreten."),
                      MeldungsSymbol::Ausrufezeichen);
         return false;

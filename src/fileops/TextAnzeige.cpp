@@ -53,10 +53,12 @@ void SpeicherFehlerMelden(Programm& p, const Fehler& f)
         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
 }
 
-// Wie das Schreiben ausging; amZiel: es lag am Ziel, nicht am Schreiben.
+// Wie das Schreiben ausging; amZiel: es lag am Ziel, nicht am Schreiben;
+// keineDatei: was am Ziel steht, wenn es keine gewöhnliche Datei ist.
 struct Schreibausgang {
     Fehler fehler;
     bool amZiel = false;
+    QString keineDatei {};
 };
 
 // Der Text entsteht neben der Datei und ersetzt sie erst, wenn er ganz auf der
@@ -66,12 +68,12 @@ Schreibausgang TextDateiSchreiben(const QString& pfad, const QByteArray& inhalt)
 {
     NeueDatei neu(pfad);
     if (const int e = neu.Anlegen())
-        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert()};
+        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert(), neu.KeineDatei()};
     errno = 0;
     if (!AllesSchreiben(neu.fd(), inhalt))
         return {FehlerAusErrno(errno, 75)};
     if (const int e = neu.Übernehmen(true))
-        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert()};
+        return {FehlerAusErrno(e, 75), neu.AmZielGescheitert(), neu.KeineDatei()};
     return {};
 }
 
@@ -146,10 +148,19 @@ QString TextSpeichern(Programm& p, const QString& text, const QString& kurzname,
     if (!gewählt || gewählt->isEmpty())
         return {};
     const QString& pfad = *gewählt;
+    const auto keineDatei = [&](const QString& art) {
+        p.ui.Meldung(KeineDateiMeldung(pfad, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        return QString();
+    };
+    // Eine Pipe, ein Gerät, ein Ordner oder ein Socket bleibt: nichts zu fragen.
+    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty())
+        return keineDatei(art);
     const bool vorhanden = DateiExistiert(pfad);
     if (!ÜberschreibenErlaubt(p, pfad))
         return {};
     const Schreibausgang a = TextDateiSchreiben(pfad, TextDateiInhalt(text));
+    if (!a.keineDatei.isEmpty())
+        return keineDatei(a.keineDatei);
     if (a.fehler && vorhanden && a.amZiel) {
         NichtLöschbarMelden(p, pfad);
         return {};

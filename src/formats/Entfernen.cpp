@@ -9,6 +9,7 @@
 #include "formats/Medien.h"
 #include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
+#include "formats/TagSchreiber.h"
 #include "platform/UiPort.h"
 
 #include <optional>
@@ -91,6 +92,8 @@ bool Ersetzen(Programm& p, PositionAussetzen& position, const TagArt& art, const
     else if (e.schritt == SicherSchreibenSchritt::Gesperrt)
         Warnung(p,
             DateiGesperrtMeldung(pfad) + QStringLiteral(" Der ") + art.tag + QStringLiteral(" wurde nicht entfernt."));
+    else if (e.schritt == SicherSchreibenSchritt::KeineDatei)
+        Warnung(p, KeineDateiMeldung(pfad, e.art) + QStringLiteral(" Der ") + art.tag + QStringLiteral(" wurde nicht entfernt."));
     else if (e.schritt == SicherSchreibenSchritt::Ersetzen)
         Warnung(p, QStringLiteral("Der ") + art.tag + QStringLiteral(" konnte nicht entfernt werden.\nDie Datei '")
                 + pfad + QStringLiteral("' konnte nicht ersetzt werden.\n\n") + p.konstanten.DateiFehlerHinweis);
@@ -182,12 +185,23 @@ struct Entferner {
 const Entferner id3v2Entferner { id3v2, Id3v2Bereich };
 const Entferner lyricsEntferner { lyrics, LyricsBereich };
 
-// Jedes Entfernen fragt zuerst, ob es die Datei gibt.
+// Auf dem Platz eines Mediums, das fehlt, entfernt keiner etwas (TagMediumPrüfen).
+bool MediumDa(Programm& p, PositionAussetzen& position, const TagArt& art, const QString& pfad)
+{
+    const Fehler fehler = TagMediumPrüfen(pfad);
+    if (!fehler)
+        return true;
+    position.zurück();
+    Warnung(p, NichtAbgeschlossen(p, art, pfad, fehler));
+    return false;
+}
+
+// Jedes Entfernen fragt zuerst, ob es die Datei gibt und ob ihr Medium da ist.
 bool DateiDa(Programm& p, TagEditorZustand& editor, PositionAussetzen& position, const TagArt& art,
     const QString& pfad, bool leise)
 {
     if (DateiExistiert(pfad))
-        return true;
+        return MediumDa(p, position, art, pfad);
     EditorAuffrischen(editor);
     position.zurück();
     if (!leise)

@@ -155,7 +155,7 @@ bool Mp3TAGSpeichernV1(
     }
 
     TagSchreiber schreiber(p, QStringLiteral("ID3v1"), pfad, meldung, mit);
-    if (!schreiber.nachholen())
+    if (!schreiber.anfangen())
         return false;
     // Ein vorhandener Block wird ersetzt, sonst wird angehängt. Was gelesen
     // wurde, prüft das Schreiben unter der Sperre noch einmal.

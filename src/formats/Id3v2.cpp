@@ -150,13 +150,14 @@ bool Id3v2Lesen(
     const int version = Byte(kopf, 3);
     if (version < 2 || version > 4)
         return false;
-    if (kopf[6] != '\0')
-        return false; // ein Tag ab 2 MiB wird nicht gelesen
+    // Eine Größe, die das Feld nicht syncsafe fassen kann, hat kein Tag: der
+    // Kopf ist beschädigt.
+    qint32 s = 0;
+    if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false) || s > id3v2GrößterInhalt)
+        return false;
     eintrag.Tag_ID3v2_Version = QStringLiteral("2.%1.%2").arg(version).arg(Byte(kopf, 4));
     if (rohdaten)
         rohdaten->version = version;
-    qint32 s = 0;
-    Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false);
     const quint8 flags = Byte(kopf, 5);
     const bool fuß = Id3v2MitFuß(kopf);
     eintrag.Tag_ID3v2_TAGGröße = s + (fuß ? 20 : 10);
@@ -197,13 +198,12 @@ bool Id3v2Lesen(
         if (erstesFrame < 4 || erstesFrame > inhalt.größe())
             return false;
     }
-    QString datum;
     QString rest;
     // Ein Vorrat für alles Entpacken dieses Lesens; was davon bleibt, nimmt
     // die Umwandlung der rohen Frames mit.
     Entpackvorrat eigenerVorrat;
-    FramesLesen(inhalt.ab(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame), eintrag, datum,
-        rest, roh, rohdaten, rohdaten ? rohdaten->vorrat : eigenerVorrat);
+    FramesLesen(inhalt.ab(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame), eintrag, rest, roh,
+        rohdaten, rohdaten ? rohdaten->vorrat : eigenerVorrat);
     if (quelle.fehler()) {
         if (rohdaten)
             *rohdaten = {};
@@ -217,11 +217,6 @@ bool Id3v2Lesen(
         return false;
     }
     eintrag.Tag_ID3v2_Rest = rest;
-    if (eintrag.Tag_ID3v2_TYER.isEmpty() && datum.size() >= 4) {
-        const QString jahr = datum.left(4);
-        if (NurZiffern(jahr))
-            eintrag.Tag_ID3v2_TYER = jahr;
-    }
     eintrag.TAG_Gelesen[1] = 1;
     return true;
 }

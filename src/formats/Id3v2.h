@@ -16,6 +16,10 @@
 class Bytequelle;
 class Programm;
 
+// Was das Größenfeld eines Tags (vier Bytes zu sieben Bits) höchstens sagt:
+// so viele Bytes folgen dem Kopf höchstens, knapp 256 MiB.
+inline constexpr qint32 id3v2GrößterInhalt = (1 << 28) - 1;
+
 // Die Länge des Tags, das mit diesen zehn Kopfbytes beginnt (Kopf, Inhalt und
 // Fuß); 0, wenn sie kein gültiger ID3v2-Kopf sind.
 qint64 Id3v2TagLänge(QByteArrayView kopf);
@@ -35,7 +39,8 @@ struct Id3v2Frame {
     QByteArray inhalt; // mit den Zusätzen seiner Flags
     // Das Glied, dessen Feld dieser Frame ausmacht: jeder Frame seiner
     // Kennung, auch einer, den der Leser nicht lesen kann; beim Kommentar und
-    // der Adresse nur die ohne fremde Beschreibung (der Leser entscheidet das).
+    // der Adresse nur die ohne fremde Beschreibung (der Leser entscheidet das);
+    // beim Jahr in einem v2.3-Tag auch ein TDRC, dessen Jahr er zeigen kann.
     // daten: der Inhalt ohne die Zusätze der Flags (bei Frames mit Glied
     // und POPM).
     IndexText IndexEintrag::*glied = nullptr;
@@ -110,9 +115,10 @@ bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
 // und liest das Tag von dort in den Eintrag; leert den ID3v2-Teil vorher.
 // Ohne TYER kommt das Jahr aus den ersten vier Ziffern von TDRC.
 // true: kein Tag in den durchsuchten Bytes, oder das Tag wurde gelesen.
-// false: unbekannte Version, ein Tag ab 2 MiB, ein beschädigter erweiterter
-// Kopf, oder ein Fehler; nur ein Fehler (Lesefehler, Tag über das Dateiende)
-// setzt fehler.
+// false: unbekannte Version, eine Größe über id3v2GrößterInhalt, ein
+// beschädigter erweiterter Kopf, oder ein Fehler; nur ein Fehler (Lesefehler,
+// Tag über das Dateiende) setzt fehler. Das Suchfenster gilt dem Anfang des
+// Tags: das Tag selbst darf über es hinausreichen.
 bool Mp3TAGLesenV2(Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler,
     RohFrames roh = RohFrames::Überspringen);
 // Wie oben; ein Fehler kommt als Zeile ins Protokoll.

@@ -261,7 +261,6 @@ struct FrameGang {
     const RohFrames modus;
     Id3v2Rohdaten* const rohdaten;
     IndexEintrag& eintrag;
-    QString& datum;
     QString& rest;
     Entpackvorrat& vorrat;
     const bool v22 = version == 2;
@@ -275,6 +274,9 @@ struct FrameGang {
         return keine;
     }();
     bool eigeneBewertung = false;
+    // Das Aufnahmedatum aus dem letzten lesbaren TDRC und dessen Stelle in rohdaten.
+    QString datum {};
+    qsizetype datumNummer = -1;
 };
 
 // Der Frame, an dem der Gang steht.
@@ -351,12 +353,39 @@ void RohesFrameAufnehmen(FrameGang& g, AktuellerFrame& f)
     f.rohFrame->art = f.art;
 }
 
-// Das Aufnahmedatum eines v2.4-Tags trägt das Jahr, wenn TYER fehlt.
+// Das Jahr eines Datums: seine ersten vier Zeichen, wenn es Ziffern sind.
+QString DatumsJahr(const QString& datum)
+{
+    const QString jahr = datum.left(4);
+    return jahr.size() == 4 && NurZiffern(jahr) ? jahr : QString();
+}
+
+// Das Aufnahmedatum (TDRC) trägt das Jahr, wenn TYER fehlt: in v2.4 steht es
+// nur dort, und manche Programme schreiben TDRC auch in ein v2.3-Tag. Dort
+// gehört ein TDRC, dessen Jahr der Leser zeigen kann, zum Feld des Jahrs: ein
+// geändertes Jahr ersetzt ihn, ein geleertes nimmt ihn mit. Aus v2.4 macht
+// erst die Umwandlung des Schreibers das Jahr.
 void DatumLesen(FrameGang& g, const AktuellerFrame& f)
 {
-    if (const std::optional<QByteArray> daten
-        = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron, g.vorrat))
-        g.datum = FrameText(f.kennung, *daten);
+    const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron, g.vorrat);
+    if (!daten)
+        return;
+    g.datum = FrameText(f.kennung, *daten);
+    g.datumNummer = f.nummer;
+    if (g.version == 3 && f.rohFrame && !DatumsJahr(g.datum).isEmpty())
+        f.rohFrame->glied = &IndexEintrag::Tag_ID3v2_TYER;
+}
+
+// Ohne TYER zeigt das Feld das Jahr aus dem Datum; in v2.3 ist dessen TDRC
+// dann der gezeigte Frame des Felds.
+void JahrAusDatum(FrameGang& g)
+{
+    const QString jahr = DatumsJahr(g.datum);
+    if (!g.eintrag.Tag_ID3v2_TYER.isEmpty() || jahr.isEmpty())
+        return;
+    g.eintrag.Tag_ID3v2_TYER = jahr;
+    if (g.version == 3)
+        g.quelle[GliedStelle(&IndexEintrag::Tag_ID3v2_TYER)] = g.datumNummer;
 }
 
 // E-Mail, Endzeichen, Bewertung, Zähler. Der eigene POPM geht denen anderer
@@ -437,9 +466,9 @@ void GezeigteFramesMarkieren(FrameGang& g)
 } // namespace
 
 void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
-    QString& datum, QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten, Entpackvorrat& vorrat)
+    QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten, Entpackvorrat& vorrat)
 {
-    FrameGang g { frames, version, tagUnsynchron, modus, rohdaten, eintrag, datum, rest, vorrat };
+    FrameGang g { frames, version, tagUnsynchron, modus, rohdaten, eintrag, rest, vorrat };
     qint64 pos = 0;
     while (frames.größe() - pos > g.kopfLänge) {
         AktuellerFrame f;
@@ -460,6 +489,7 @@ void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint
         a += qint32(g.kopfLänge + f.größe);
         pos += g.kopfLänge + f.größe;
     }
+    JahrAusDatum(g);
     if (rohdaten)
         GezeigteFramesMarkieren(g);
 }

@@ -11,11 +11,14 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Umwandeln.h"
+#include "formats/JournalEintrag.h"
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
+#include "formats/TestHaken.h"
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -150,25 +153,170 @@ bool IstPopm(const Id3v2Frame& f)
     return f.kopf.startsWith("POPM");
 }
 
+using Glied = IndexText IndexEintrag::*;
+
+// Was ein Speichern über jedes Feld weiß: was der Benutzer daraus machte (e),
+// was die Datei jetzt hat (datei, roh) und was der Editor geladen hatte.
+struct Feldlage {
+    const IndexEintrag& e;
+    const IndexEintrag& datei;
+    const Id3v2Rohdaten& roh;
+    const Id3v2Vorlage& vorlage;
+
+    const IndexEintrag& geladen() const { return vorlage.geladen ? *vorlage.geladen : datei; }
+    bool hinweis(Glied g) const { return vorlage.hinweise.contains(g); }
+    bool geändert(Glied g) const { return !hinweis(g) && e.*g != geladen().*g; }
+    // Auch ein Frame, den der Leser nicht lesen kann, ist da: kein Hinweis neben ihn.
+    bool vorhanden(Glied g) const
+    {
+        return std::any_of(roh.frames.begin(), roh.frames.end(),
+            [&](const Id3v2Frame& f) { return f.glied == g || (f.art == g && f.unlesbar); });
+    }
+    // Der Frame, an dessen Stelle ein geändertes Feld kommt: der gezeigte,
+    // sonst (kein Frame des Felds war lesbar) der erste des Felds.
+    const Id3v2Frame* platz(Glied g) const
+    {
+        const Id3v2Frame* erster = nullptr;
+        for (const Id3v2Frame& f : roh.frames) {
+            if (f.glied != g)
+                continue;
+            if (f.gezeigt)
+                return &f;
+            if (!erster)
+                erster = &f;
+        }
+        return erster;
+    }
+    // Was das Feld danach hält: was der Benutzer daraus machte, sonst was die Datei jetzt hat.
+    QString wert(Glied g) const
+    {
+        if (geändert(g) || (hinweis(g) && !vorhanden(g)))
+            return e.*g;
+        return datei.*g;
+    }
+    bool bewertungGeändert() const { return e.Tag_ID3v2_Qualität != geladen().Tag_ID3v2_Qualität; }
+};
+
+// Vorn, in fester Reihenfolge: die Felder, zu denen die Datei keinen Frame
+// hat (ein Jahr aus dem Datum eines v2.4-Tags, das v2.3 nicht kennt, kommt so
+// als TYER).
+QList<QByteArray> FelderOhneFrame(const Feldlage& lage)
+{
+    QList<QByteArray> frames;
+    for (const Id3v2Zuordnung& g : Id3v2Glieder()) {
+        if (lage.platz(g.glied) || (lage.hinweis(g.glied) && lage.vorhanden(g.glied)))
+            continue;
+        if (QByteArray frame = GliedFrame(g, lage.wert(g.glied), nullptr); !frame.isEmpty())
+            frames.append(std::move(frame));
+    }
+    return frames;
+}
+
+// Die eigene Bewertung, wenn die Datei keinen POPM für sie hat. Eine
+// gelöschte braucht einen eigenen POPM nur, wenn ein anderer Besitzer eine
+// zeigt: der eigene geht beim Lesen vor.
+std::optional<QByteArray> NeueBewertung(const Feldlage& lage)
+{
+    const QList<Id3v2Frame>& frames = lage.roh.frames;
+    const bool mitPopm = std::any_of(frames.begin(), frames.end(), IstPopm);
+    const bool mitEigenem
+        = std::any_of(frames.begin(), frames.end(), [](const Id3v2Frame& f) { return IstPopm(f) && EigenerPopm(f); });
+    const quint8 neu = lage.e.Tag_ID3v2_Qualität;
+    if (lage.bewertungGeändert() && !mitEigenem && (neu != Id3v2OhneBewertung || mitPopm))
+        return BewertungsFrame(neu, {});
+    if (!lage.bewertungGeändert() && !mitPopm && lage.datei.Tag_ID3v2_Qualität != Id3v2OhneBewertung)
+        return BewertungsFrame(lage.datei.Tag_ID3v2_Qualität, {});
+    return std::nullopt;
+}
+
+// Die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur die Frames
+// eines geänderten Felds ändern sich: der an seinem Platz wird neu gebaut,
+// weitere derselben Kennung fallen weg (Kommentare und Adressen in anderen
+// Sprachen bleiben), ein geleertes Feld verliert alle. Eine geänderte
+// Bewertung ersetzt die im eigenen POPM; die anderer Besitzer bleiben, mit
+// ihren Zählern.
+QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form)
+{
+    QList<QByteArray> übernommen;
+    bool eigenerGeschrieben = false;
+    for (const Id3v2Frame& f : lage.roh.frames) {
+        QByteArray frame = form.frame(f);
+        // Ein Frame ohne v2.3-Form fällt weg; der Platz eines geänderten Felds
+        // bekommt trotzdem seinen neuen Frame.
+        if (frame.size() < 10 && !(f.glied && lage.geändert(f.glied) && &f == lage.platz(f.glied)))
+            continue;
+        if (lage.bewertungGeändert() && IstPopm(f) && EigenerPopm(f)) {
+            if (eigenerGeschrieben)
+                continue; // ein zweiter eigener neben dem neuen
+            frame = BewertungsFrame(lage.e.Tag_ID3v2_Qualität, f.daten);
+            eigenerGeschrieben = true;
+        } else if (f.glied && lage.geändert(f.glied)) {
+            const QString text = lage.e.*f.glied;
+            if (text.isEmpty() && !ImmerImTag(f.glied))
+                continue;
+            if (&f == lage.platz(f.glied)) {
+                const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
+                const auto g = std::find_if(
+                    glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == f.glied; });
+                frame = GliedFrame(*g, text, &f);
+            } else if (f.glied != &IndexEintrag::Tag_ID3v2_COMM && f.glied != &IndexEintrag::Tag_ID3v2_WXXX) {
+                continue;
+            }
+        }
+        übernommen.append(std::move(frame));
+    }
+    return übernommen;
+}
+
 QString NichtEntfernt(const QString& pfad, const QString& hinweis)
 {
     return QStringLiteral("Der ID3v2-TAG konnte nicht gespeichert werden.\nDer ID3v2-TAG der Datei '") + pfad
         + QStringLiteral("' konnte nicht entfernt werden.\n\n") + hinweis;
 }
 
+QString NichtGespeichert(const QString& pfad, const QString& grund)
+{
+    return QStringLiteral("Der ID3v2-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht gespeichert werden.\n")
+        + grund;
+}
+
+QString NichtLesbar(const QString& pfad)
+{
+    return NichtGespeichert(pfad,
+        QStringLiteral("Der ID3v2-TAG am Anfang der Datei lässt sich nicht lesen (unbekannte Version, beschädigt "
+                       "oder unvollständig); die Datei bleibt unverändert."));
+}
+
+QString ZuGroß(const QString& pfad)
+{
+    return NichtGespeichert(pfad,
+        QStringLiteral("Der neue ID3v2-TAG wäre größer, als ein ID3v2-TAG sein kann (höchstens 256 MiB); die Datei "
+                       "bleibt unverändert."));
+}
+
+TestHaken<qint32> größterInhaltFürTests;
+
+// Was ein neuer Tag nach seinem Kopf höchstens halten darf: was sein
+// Größenfeld fassen kann; ein Test setzt weniger.
+qint64 GrößterInhalt()
+{
+    const qint32 gesetzt = größterInhaltFürTests.lesen();
+    return gesetzt > 0 ? gesetzt : id3v2GrößterInhalt;
+}
+
 // Ein Tag, das am Dateianfang steht und ganz in der Datei liegt, als Bytes,
-// mit der Länge der Datei aus demselben Öffnen. Ein Tag ab 2 MiB liest der
-// Leser nicht: dafür nullopt wie für eine Datei ohne Tag am Anfang.
+// mit der Länge der Datei aus demselben Öffnen. Ein Kopf mit einer Größe, die
+// das Format nicht fassen kann, ist kein Tag, das der Leser liest: dafür
+// nullopt wie für eine Datei ohne Tag am Anfang.
 std::optional<GelesenerStand> TagAmAnfangLesen(const LeseDatei& datei)
 {
     if (!datei.offen() || !datei.istDatei())
         return std::nullopt;
     QByteArray kopf(10, Qt::Uninitialized);
-    if (datei.größe() < 10 || !AllesLesenAn(datei.fd(), kopf.data(), kopf.size(), 0) || !kopf.startsWith("ID3")
-        || kopf[6] != '\0')
+    if (datei.größe() < 10 || !AllesLesenAn(datei.fd(), kopf.data(), kopf.size(), 0) || !kopf.startsWith("ID3"))
         return std::nullopt;
     qint32 s = 0;
-    if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false))
+    if (!Mp3TAGLesenV2GrößeLesen(QByteArrayView(kopf).sliced(6, 4), s, false) || s > id3v2GrößterInhalt)
         return std::nullopt;
     const qint64 a = qint64(s) + (Id3v2MitFuß(kopf) ? 20 : 10);
     if (a > datei.größe())
@@ -191,8 +339,24 @@ IndexEintrag TagAusBytes(Programm& p, const QByteArray& bytes, Id3v2Rohdaten& ro
     return f;
 }
 
+// Wie viele Bytes vom ersten bis zum letzten, die sich ändern, wenn neu an
+// die Stelle von alt (gleich lang) kommt: so viel legt das Schreiben an Ort
+// und Stelle ins Journal.
+qint64 GeänderterBereich(QByteArrayView alt, QByteArrayView neu)
+{
+    const auto [altVorn, neuVorn] = std::mismatch(alt.begin(), alt.end(), neu.begin(), neu.end());
+    if (altVorn == alt.end())
+        return 0;
+    const auto [altHinten, neuHinten] = std::mismatch(alt.rbegin(), alt.rend(), neu.rbegin(), neu.rend());
+    return (alt.rend() - altHinten) - (altVorn - alt.begin());
+}
+
 // Der neue Tag über den alten am Dateianfang, wenn er hineinpasst: die Bytes
-// dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt.
+// dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt, sein
+// Kopf die Größe nicht sagen kann (ein v2.4-Tag mit Fuß hat zehn Bytes mehr)
+// oder die Änderung mehr Bytes umfasst, als ein Eintrag des Journals hält
+// (ein großes Bild hinter einem längeren Titel rückt ganz): dann wird die
+// Datei ganz neu geschrieben.
 std::optional<QByteArray> TagFürDenPlatz(
     Programm& p, const GelesenerStand& anfang, const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage)
 {
@@ -202,18 +366,22 @@ std::optional<QByteArray> TagFürDenPlatz(
         return std::nullopt;
     const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh, vorlage).join();
     const qint64 a = f.Tag_ID3v2_TAGGröße;
-    if (frames.size() + 10 > a)
+    if (frames.size() + 10 > a || a - 10 > GrößterInhalt())
         return std::nullopt;
     // Der neue Tag füllt die Bytes des alten genau.
     const qint64 padding = a - (frames.size() + 10);
-    return Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(frames.size() + padding)) + frames + QByteArray(padding, '\0');
+    QByteArray tag
+        = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(frames.size() + padding)) + frames + QByteArray(padding, '\0');
+    if (GeänderterBereich(anfang.bytes, tag) > journal::größterBereich)
+        return std::nullopt;
+    return tag;
 }
 
 // Die Datei ganz neu, mit dem neuen Tag am Anfang und Padding nach
-// TAGsProzentHinzufügen. Aus einem Lesen der ganzen Datei über das Öffnen, aus
-// dem der Schreiber entschied, kommen der alte Tag (wo er steht, die Frames,
-// die bleiben) und alles, was ihm folgt; das Umbenennen prüft, dass der Pfad
-// noch diese Datei nennt.
+// TAGsProzentHinzufügen, so weit der Kopf die Größe sagen kann. Aus einem
+// Lesen der ganzen Datei über das Öffnen, aus dem der Schreiber entschied,
+// kommen der alte Tag (wo er steht, die Frames, die bleiben) und alles, was
+// ihm folgt; das Umbenennen prüft, dass der Pfad noch diese Datei nennt.
 bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad, const LeseDatei& datei,
     const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage, QString& meldung, TagSchreiber& schreiber)
 {
@@ -229,6 +397,10 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
     const IndexEintrag f = TagAusBytes(p, ganz->bytes, roh);
     const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh, vorlage).join();
     roh = {};
+    if (frames.size() > GrößterInhalt()) {
+        meldung = ZuGroß(pfad);
+        return false;
+    }
 
     GanzeDatei folgt;
     if (f.TAG_Gelesen[1] == 1 && f.Tag_ID3v2_TAGGröße > 0) {
@@ -239,12 +411,12 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
             return false;
         }
     } else {
-        // Ein Tag am Dateianfang, den der Leser nicht lesen konnte (zu groß,
-        // unbekannte Version, beschädigt): niemand weiß, was er hält. Vor ihn
-        // kommt kein zweiter, und er wird auch nicht nach seinem Kopf
+        // Ein Tag am Dateianfang, den der Leser nicht lesen konnte (unbekannte
+        // Version, beschädigt, abgeschnitten): niemand weiß, was er hält. Vor
+        // ihn kommt kein zweiter, und er wird auch nicht nach seinem Kopf
         // abgeschnitten: die Datei bleibt, wie sie ist.
         if (ganz->bytes.startsWith("ID3")) {
-            meldung = NichtEntfernt(pfad, hinweis);
+            meldung = NichtLesbar(pfad);
             return false;
         }
         folgt = std::move(*ganz);
@@ -253,7 +425,8 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
 
     const qint64 c = frames.size();
     const double prozent = p.einstellungen.lngEinstellungenTAGsProzentHinzufügen;
-    const qint64 padding = std::max<qint64>(0, qint64(GeradeRunden(double(c + 10) * prozent / 100.0)));
+    const qint64 padding
+        = std::clamp<qint64>(qint64(GeradeRunden(double(c + 10) * prozent / 100.0)), 0, GrößterInhalt() - c);
     QByteArray inhalt = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(c + padding)) + frames + QByteArray(padding, '\0');
     inhalt += folgt.bytes;
     folgt.bytes.clear();
@@ -265,6 +438,11 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
 QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayView kennung)
 {
     return kennung.toByteArray().leftJustified(4, ' ', true) + GroßEndianBytes(quint32(größe)) + QByteArray(2, '\0');
+}
+
+void Id3v2GrößterInhaltSetzen(qint32 größe)
+{
+    größterInhaltFürTests.setzen(größe);
 }
 
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe)
@@ -296,92 +474,12 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
 QList<QByteArray> Mp3TAGSpeichernV2Frames(
     const IndexEintrag& e, const IndexEintrag& datei, const Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage)
 {
-    using Glied = IndexText IndexEintrag::*;
-    const IndexEintrag& geladen = vorlage.geladen ? *vorlage.geladen : datei;
-    const auto hinweis = [&](Glied g) { return vorlage.hinweise.contains(g); };
-    const auto geändert = [&](Glied g) { return !hinweis(g) && e.*g != geladen.*g; };
-    // Auch ein Frame, den der Leser nicht lesen kann, ist da: kein Hinweis neben ihn.
-    const auto vorhanden = [&](Glied g) {
-        return std::any_of(roh.frames.begin(), roh.frames.end(),
-            [&](const Id3v2Frame& f) { return f.glied == g || (f.art == g && f.unlesbar); });
-    };
-    // Der Frame, an dessen Stelle ein geändertes Feld kommt: der gezeigte,
-    // sonst (kein Frame des Felds war lesbar) der erste des Felds.
-    const auto platz = [&](Glied g) -> const Id3v2Frame* {
-        const Id3v2Frame* erster = nullptr;
-        for (const Id3v2Frame& f : roh.frames) {
-            if (f.glied != g)
-                continue;
-            if (f.gezeigt)
-                return &f;
-            if (!erster)
-                erster = &f;
-        }
-        return erster;
-    };
-    // Was das Feld danach hält: was der Benutzer daraus machte, sonst was die Datei jetzt hat.
-    const auto wert = [&](Glied g) -> QString {
-        if (geändert(g) || (hinweis(g) && !vorhanden(g)))
-            return e.*g;
-        return datei.*g;
-    };
-
-    // Vorn, in fester Reihenfolge: die Felder, zu denen die Datei keinen
-    // Frame hat (ein Jahr aus dem Datum eines v2.4-Tags, das v2.3 nicht
-    // kennt, kommt so als TYER), und die eigene Bewertung, wenn sie neu ist.
-    QList<QByteArray> frames;
-    for (const Id3v2Zuordnung& g : Id3v2Glieder()) {
-        if (platz(g.glied) || (hinweis(g.glied) && vorhanden(g.glied)))
-            continue;
-        if (QByteArray frame = GliedFrame(g, wert(g.glied), nullptr); !frame.isEmpty())
-            frames.append(std::move(frame));
-    }
-    const bool bewertungGeändert = e.Tag_ID3v2_Qualität != geladen.Tag_ID3v2_Qualität;
-    const bool mitPopm = std::any_of(roh.frames.begin(), roh.frames.end(), IstPopm);
-    const bool mitEigenem = std::any_of(
-        roh.frames.begin(), roh.frames.end(), [](const Id3v2Frame& f) { return IstPopm(f) && EigenerPopm(f); });
-    // Eine gelöschte Bewertung braucht einen eigenen POPM nur, wenn ein
-    // anderer Besitzer eine zeigt: der eigene geht beim Lesen vor.
-    if (bewertungGeändert && !mitEigenem && (e.Tag_ID3v2_Qualität != Id3v2OhneBewertung || mitPopm))
-        frames.append(BewertungsFrame(e.Tag_ID3v2_Qualität, {}));
-    else if (!bewertungGeändert && !mitPopm && datei.Tag_ID3v2_Qualität != Id3v2OhneBewertung)
-        frames.append(BewertungsFrame(datei.Tag_ID3v2_Qualität, {}));
-
-    // Dann die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur die
-    // Frames eines geänderten Felds ändern sich: der an seinem Platz wird neu
-    // gebaut, weitere derselben Kennung fallen weg (Kommentare und Adressen
-    // in anderen Sprachen bleiben), ein geleertes Feld verliert alle. Eine
-    // geänderte Bewertung ersetzt die im eigenen POPM; die anderer Besitzer
-    // bleiben, mit ihren Zählern.
-    V23Form form(roh, !wert(&IndexEintrag::Tag_ID3v2_TYER).isEmpty());
-    QList<QByteArray> übernommen;
-    bool eigenerGeschrieben = false;
-    for (const Id3v2Frame& f : roh.frames) {
-        QByteArray frame = form.frame(f);
-        // Ein Frame ohne v2.3-Form fällt weg; der Platz eines geänderten Felds
-        // bekommt trotzdem seinen neuen Frame.
-        if (frame.size() < 10 && !(f.glied && geändert(f.glied) && &f == platz(f.glied)))
-            continue;
-        if (bewertungGeändert && IstPopm(f) && EigenerPopm(f)) {
-            if (eigenerGeschrieben)
-                continue; // ein zweiter eigener neben dem neuen
-            frame = BewertungsFrame(e.Tag_ID3v2_Qualität, f.daten);
-            eigenerGeschrieben = true;
-        } else if (f.glied && geändert(f.glied)) {
-            const QString text = e.*f.glied;
-            if (text.isEmpty() && !ImmerImTag(f.glied))
-                continue;
-            if (&f == platz(f.glied)) {
-                const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
-                const auto g = std::find_if(
-                    glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == f.glied; });
-                frame = GliedFrame(*g, text, &f);
-            } else if (f.glied != &IndexEintrag::Tag_ID3v2_COMM && f.glied != &IndexEintrag::Tag_ID3v2_WXXX) {
-                continue;
-            }
-        }
-        übernommen.append(std::move(frame));
-    }
+    const Feldlage lage { e, datei, roh, vorlage };
+    QList<QByteArray> frames = FelderOhneFrame(lage);
+    if (std::optional<QByteArray> bewertung = NeueBewertung(lage))
+        frames.append(std::move(*bewertung));
+    V23Form form(roh, !lage.wert(&IndexEintrag::Tag_ID3v2_TYER).isEmpty());
+    const QList<QByteArray> übernommen = FramesDerDatei(lage, form);
     if (!form.tagUndZeit().isEmpty())
         frames.append(form.tagUndZeit());
     frames.append(übernommen);
@@ -409,7 +507,7 @@ bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, Q
     }
 
     TagSchreiber schreiber(p, QStringLiteral("ID3v2"), pfad, meldung, mit);
-    if (!schreiber.nachholen())
+    if (!schreiber.anfangen())
         return false;
 
     // Einmal geöffnet: erst der Tag am Dateianfang. Passt der neue hinein,

@@ -14,8 +14,12 @@ struct TagEditorZustand;
 
 // Zehn Bytes Frame-Kopf: Kennung, Größe (vier Bytes, höchstwertiges zuerst), zwei Nullbytes.
 QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayView kennung);
-// Zehn Bytes Tag-Kopf: "ID3", 3, 0, 0 und die Größe syncsafe (höhere Bits fallen weg).
+// Zehn Bytes Tag-Kopf: "ID3", 3, 0, 0 und die Größe syncsafe (höhere Bits
+// fallen weg: Mp3TAGSpeichernV2 schreibt keinen Tag über id3v2GrößterInhalt).
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe);
+// Für Tests: was ein neuer Tag nach seinem Kopf höchstens halten darf, statt
+// id3v2GrößterInhalt; 0 stellt das wieder her.
+void Id3v2GrößterInhaltSetzen(qint32 größe);
 
 // Was der Tag-Editor beim Speichern weiß: was er aus der Datei geladen hatte
 // (der Eintrag, den er zeigte, bevor der Benutzer etwas änderte), und die
@@ -49,7 +53,9 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag, const Ind
 // Tag, der jetzt in der Datei steht; über den alten Tag, wenn er am
 // Dateianfang steht und groß genug ist, sonst wird die Datei aus einem Lesen
 // ohne ihn neu geschrieben, mit Padding nach TAGsProzentHinzufügen, und nur
-// ersetzt, wenn kein anderes Programm sie inzwischen gespeichert hat. true =
-// geschrieben, sonst steht in meldung der Grund.
+// ersetzt, wenn kein anderes Programm sie inzwischen gespeichert hat. Einen
+// Tag am Dateianfang, den der Leser nicht lesen kann, und einen neuen, den
+// das Größenfeld nicht fassen könnte, weist er ab, ohne die Datei zu ändern.
+// true = geschrieben, sonst steht in meldung der Grund.
 bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
     const IndexEintrag& eintrag, const TagSchreibenMit& mit = {}, const Id3v2Vorlage& vorlage = {});

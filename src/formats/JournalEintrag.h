@@ -17,13 +17,11 @@
 
 namespace journal {
 
-// Der größte Bereich, den ein Schreiber an Ort und Stelle überschreibt: ein
-// ID3v2-Tag, wie es der Leser annimmt (Id3v2.cpp: das erste der vier
-// Größenbytes muss 0 sein; die übrigen drei ergeben, nicht syncsafe gelesen,
-// höchstens 2^24 - 1 Bytes, dazu Kopf und Fuß mit je 10). Ein Lyrics3-Block
-// bleibt darunter (sechs Ziffern: höchstens 999999 + 15 Bytes, mit dem
-// ID3v1-Tag und den übrigen Bytes des Endfensters dahinter), ein ID3v1-Tag hat
-// 128 Bytes.
+// Der größte Bereich, den ein Schreiber an Ort und Stelle überschreibt: gut
+// 16 MiB. Ändert ein neuer ID3v2-Tag mehr Bytes des alten, schreibt der
+// ID3v2-Schreiber die Datei ganz neu. Ein Lyrics3-Block bleibt darunter
+// (sechs Ziffern: höchstens 999999 + 15 Bytes, mit dem ID3v1-Tag und den
+// übrigen Bytes des Endfensters dahinter), ein ID3v1-Tag hat 128 Bytes.
 inline constexpr qint64 größterBereich = (qint64(1) << 24) - 1 + 20;
 // Die längste Kennung eines Dateisystems, die ein Eintrag trägt (eine UUID hat
 // 36 Zeichen).

@@ -85,16 +85,23 @@ bool Mp3TAGLesenLyrics(Bytequelle& quelle, IndexEintrag& eintrag)
         return false;
     const qint64 w = länge - endFenster; // 0-basiert
 
+    // Steht ein ID3v1-Block am Ende, endet ein Block vor ihm: eine Endmarke
+    // in dessen Text (etwa im Kommentar) ist Text, kein Ende. Als Ende
+    // gelesen, reichte der Block in den ID3v1-Block, und wer ihn ersetzt oder
+    // entfernt, schnitte dessen Anfang mit fort.
+    const qint64 v1 = endFenster - 128;
+    const QByteArrayView marken = QByteArrayView(ende).sliced(v1).startsWith("TAG") ? QByteArrayView(ende).first(v1)
+                                                                                      : QByteArrayView(ende);
     qint64 anfang = 0; // 0-basiert
     qint64 größe = 0;
-    if (const qsizetype q = ende.indexOf("LYRICS200"); q >= 0) {
+    if (const qsizetype q = marken.indexOf("LYRICS200"); q >= 0) {
         eintrag.Tag_Lyrics_Version = 2;
         const std::optional<qint32> zahl = q >= 6 ? Ziffern(QByteArrayView(ende).sliced(q - 6, 6)) : std::nullopt;
         if (!zahl)
             return false;
         größe = qint64(*zahl) + 15;
         anfang = w + q + 9 - größe;
-    } else if (const qsizetype q1 = ende.indexOf("LYRICSEND"); q1 >= 0) {
+    } else if (const qsizetype q1 = marken.indexOf("LYRICSEND"); q1 >= 0) {
         eintrag.Tag_Lyrics_Version = 1;
         const qint64 fensterAnfang = std::max<qint64>(0, w - anfangSuche);
         const QByteArray fenster = quelle.lesen(fensterAnfang, länge - fensterAnfang);

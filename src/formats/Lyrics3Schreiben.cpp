@@ -127,7 +127,7 @@ bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 positio
     }
 
     TagSchreiber schreiber(p, QStringLiteral("Lyrics"), pfad, meldung, mit);
-    if (!schreiber.nachholen())
+    if (!schreiber.anfangen())
         return false;
 
     const LeseDatei datei(pfad);

@@ -371,7 +371,7 @@ NachholStand Nachholen(const QString& journal, const QString* nurDatei, const Jo
         return {};
     const auto gescheitert = [&](const Fehler& f) {
         if (protokoll)
-            protokoll(QStringLiteral("Fehler - Das Journal '") + journal + QStringLiteral("' ist nicht lesbar: ")
+            protokoll(QStringLiteral("Fehler - Das Journal '") + journal + QStringLiteral("' kann nicht benutzt werden: ")
                 + FehlerText(f));
         return NachholStand { f, true };
     };
@@ -544,11 +544,12 @@ bool OffenesSchreibenNachholen(Programm& p, const QString& pfad, QString& meldun
     const NachholStand n = Nachholen(journal, &pfad, InsProtokoll(p));
     if (!n.fehler)
         return true;
-    // Ein Journal, das sich nicht lesen lässt, sagt nicht, ob ein Speichern
+    // Ein Journal, das sich nicht lesen oder nicht benutzen lässt (seine
+    // Sperre lässt sich nicht beiseitelegen), sagt nicht, ob ein Speichern
     // dieser Datei aussteht: die Meldung nennt das Journal und seinen Fehler,
     // nicht ein abgebrochenes Speichern.
     meldung = n.journalFehler
-        ? QStringLiteral("Das Schreibjournal '") + journal + QStringLiteral("' ist nicht lesbar: ")
+        ? QStringLiteral("Das Schreibjournal '") + journal + QStringLiteral("' kann nicht benutzt werden: ")
             + FehlerText(n.fehler) + QStringLiteral(". Der TAG der Datei '") + pfad
             + QStringLiteral("' wurde nicht gespeichert.")
         : OrtSchreibenMeldung({}, pfad, { OrtSchreibenFehlschlag::Unvollendet, n.fehler }, {});

@@ -1,12 +1,15 @@
 #include "formats/SicherSchreiben.h"
 
+#include "common/DateiVerschieben.h"
 #include "formats/Bytes.h"
 #include "formats/JournalEintrag.h"
 
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +33,14 @@ SicherSchreibenErgebnis Gescheitert(int e, SicherSchreibenSchritt schritt)
 SicherSchreibenErgebnis NichtMehrGelesen()
 {
     return { {}, SicherSchreibenSchritt::Geändert, {} };
+}
+
+// Unter dem Namen steht keine gewöhnliche Datei (mehr), sondern art.
+SicherSchreibenErgebnis KeineDatei(const QString& art)
+{
+    SicherSchreibenErgebnis e { {}, SicherSchreibenSchritt::KeineDatei, {} };
+    e.art = art;
+    return e;
 }
 
 DateiKennung KennungAus(const struct stat& st)
@@ -201,10 +212,32 @@ struct Zwischendatei {
     QByteArray name;
 };
 
-// 0 oder errno.
+// Entfernt die eigene Zwischendatei, die nicht zu sperren war, aber nur,
+// solange der Name noch sie nennt: ein Aufräumer kann sie schon entfernt und
+// ein anderes Speichern den Namen neu vergeben haben.
+void EigeneEntfernen(int ordner, const QByteArray& name, int fd)
+{
+    struct stat offen {}, jetzt {};
+    if (::fstat(fd, &offen) == 0 && ::fstatat(ordner, name.constData(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0
+        && offen.st_dev == jetzt.st_dev && offen.st_ino == jetzt.st_ino)
+        ::unlinkat(ordner, name.constData(), 0);
+}
+
+// 0 oder errno. Gesperrt wird wie eine Kopie (KopieSperren), ohne zu
+// blockieren und über alle Namen zusammen höchstens kopieSperreWarten lang:
+// ein anderes Programm, das jede neue Datei sperrt, sobald sie erscheint (ein
+// Indexer, ein Beobachter des Ordners), hielte das Speichern sonst ohne Ende
+// auf. Dann EBUSY ("Datei bereits geöffnet"), und keine eigene Datei bleibt.
 int ZwischendateiAnlegen(int ordner, const QByteArray& name, Zwischendatei& z)
 {
+    const auto ende = std::chrono::steady_clock::now() + kopieSperreWarten;
+    const auto rest = [&] {
+        return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now()),
+            std::chrono::milliseconds::zero());
+    };
     for (int nummer = 1; nummer < INT_MAX; ++nummer) {
+        if (std::chrono::steady_clock::now() >= ende)
+            return EBUSY;
         const QByteArray kandidat = Zwischenname(name, nummer);
         const int fd = ::openat(ordner, kandidat.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -212,14 +245,14 @@ int ZwischendateiAnlegen(int ordner, const QByteArray& name, Zwischendatei& z)
                 continue;
             return errno;
         }
-        const bool gesperrt = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (!gesperrt && !OhneSperren(errno)) {
-            // Ein Aufräumer hat sie zwischen Anlegen und Sperren gesperrt und
-            // entfernt sie: sie gehört nicht mehr uns.
+        const int gesperrt = SperreVersuchen(rest(), [fd] { return KopieSperren(fd, LOCK_EX | LOCK_NB); });
+        if (gesperrt != 0 && !OhneSperren(gesperrt)) {
+            EigeneEntfernen(ordner, kandidat, fd);
             ::close(fd);
-            continue;
+            return gesperrt == EWOULDBLOCK ? EBUSY : gesperrt;
         }
-        // Oder er hat sie schon entfernt, bevor wir sperrten.
+        // Ein Aufräumer hat sie zwischen Anlegen und Sperren gesperrt und
+        // entfernt: sie gehört nicht mehr uns, ein neuer Name.
         struct stat st {};
         if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
             ::close(fd);
@@ -239,6 +272,19 @@ void BesitzÜbernehmen(int fd, const struct stat& original)
 {
     if (::fchown(fd, original.st_uid, original.st_gid) != 0)
         (void)::fchown(fd, uid_t(-1), original.st_gid);
+}
+
+// Die erweiterten Attribute des Originals, seine ACL eingeschlossen: eine
+// Freigabe für andere Benutzer überlebt so das Speichern. Gelesen aus der
+// Datei selbst, die der Name eben nannte, nie aus etwas, das ihn inzwischen
+// trägt (eine Pipe zu öffnen hätte Folgen).
+void AttributeÜbernehmen(int ordner, const QByteArray& name, const struct stat& original, int nach)
+{
+    const Fd von(::openat(ordner, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (von.fd >= 0 && ::fstat(von.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == original.st_dev
+        && st.st_ino == original.st_ino)
+        ErweiterteAttributeÜbertragen(von.fd, nach);
 }
 
 enum class Vergleich { Gleich, Anders, Fehler };
@@ -328,6 +374,9 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     if (const int e = OrtÖffnen(pfad, ort))
         return e == ENOENT ? NichtMehrGelesen() : Gescheitert(e, SicherSchreibenSchritt::Schreiben);
     const int ordner = ort.ordner.fd;
+    // Was keine gewöhnliche Datei ist, bleibt, und nichts entsteht daneben.
+    if (const QString art = NichtErsetzbar(ordner, ort.name.constData()); !art.isEmpty())
+        return KeineDatei(art);
 
     // Besitzer, Gruppe und Rechte des Originals; ohne Original die üblichen Rechte.
     struct stat original {};
@@ -347,13 +396,23 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     };
     if (!AllesSchreiben(z.fd, inhalt))
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
-    if (mitOriginal)
+    // Die Rechte zuletzt: eine ACL setzt die der Gruppe auf ihre Maske, und
+    // ein Besitzerwechsel nimmt die Set-ID-Bits.
+    if (mitOriginal) {
         BesitzÜbernehmen(z.fd, original);
+        AttributeÜbernehmen(ordner, ort.name, original, z.fd);
+    }
     struct stat neu {};
     if (::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0 || ::fstat(z.fd, &neu) != 0)
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
     if (halt.vorPrüfung)
         halt.vorPrüfung();
+    // Steht statt der gelesenen Datei keine gewöhnliche mehr unter dem Namen,
+    // sagt die Meldung, was dort steht.
+    const auto anders = [&] {
+        const QString art = NichtErsetzbar(ordner, ort.name.constData());
+        return aufgeben(art.isEmpty() ? NichtMehrGelesen() : KeineDatei(art));
+    };
     // Die Sperre der gelesenen Datei, vor dem Vergleich bis nach dem
     // Umbenennen: ein zweites Speichern derselben Datei, ganz oder an Ort und
     // Stelle, wartet, bis wir umbenannt haben, und findet dann eine andere
@@ -364,7 +423,7 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     Fd datei;
     switch (GeleseneÖffnen(ordner, ort.name, gelesen, datei, fehler)) {
     case Vergleich::Gleich: break;
-    case Vergleich::Anders: return aufgeben(NichtMehrGelesen());
+    case Vergleich::Anders: return anders();
     case Vergleich::Fehler: return aufgeben(Gescheitert(fehler, SicherSchreibenSchritt::Ersetzen));
     }
     Fehler sperrFehler;
@@ -375,11 +434,15 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     }
     switch (WieGelesen(ordner, ort.name, datei.fd, gelesen, fehler)) {
     case Vergleich::Gleich: break;
-    case Vergleich::Anders: return aufgeben(NichtMehrGelesen());
+    case Vergleich::Anders: return anders();
     case Vergleich::Fehler: return aufgeben(Gescheitert(fehler, SicherSchreibenSchritt::Ersetzen));
     }
     if (halt.vorUmbenennen)
         halt.vorUmbenennen();
+    // Noch einmal unmittelbar davor: ein Umbenennen ersetzte auch eine Pipe
+    // oder ein Gerät, das ein anderes Programm eben an die Stelle setzte.
+    if (const QString art = NichtErsetzbar(ordner, ort.name.constData()); !art.isEmpty())
+        return aufgeben(KeineDatei(art));
     if (::renameat(ordner, z.name.constData(), ordner, ort.name.constData()) != 0)
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Ersetzen));
     // Damit die Umbenennung selbst einen Absturz übersteht.

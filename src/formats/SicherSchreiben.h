@@ -71,14 +71,17 @@ std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler);
 // nennt nicht mehr die Datei, die gelesen wurde, oder sie hält andere Bytes.
 // Gesperrt: ein anderes Programm hält die Datei länger gesperrt, als gewartet
 // wird. Ersetzen: auch, wenn sich die Datei nicht zum Schreiben öffnen lässt
-// (ohne das keine Sperre).
-enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Gesperrt, Ersetzen };
+// (ohne das keine Sperre). KeineDatei: unter dem Namen steht keine
+// gewöhnliche Datei (mehr); sie bleibt, wie sie ist.
+enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Gesperrt, Ersetzen, KeineDatei };
 
 struct SicherSchreibenErgebnis {
     Fehler fehler;
     SicherSchreibenSchritt schritt = SicherSchreibenSchritt::Keiner;
     // Nach dem Ersetzen: der Stand der neuen Datei.
     DateiStand neu;
+    // Bei KeineDatei: was unter dem Namen steht (Dateiart).
+    QString art {};
     explicit operator bool() const { return schritt == SicherSchreibenSchritt::Keiner; }
 };
 
@@ -98,13 +101,18 @@ struct ErsetzenHalt {
 // die alte Fassung. Jedes Speichern schreibt eine eigene Zwischendatei und
 // hält sie gesperrt, bis sie umbenannt oder entfernt ist; die eines
 // abgebrochenen Speicherns derselben Datei, die niemand mehr hält, wird
-// vorher entfernt, die eines laufenden nie. Die Zwischendatei bekommt
-// Besitzer (soweit erlaubt), Gruppe und Zugriffsrechte des Originals. Vom
-// Vergleich bis nach dem Umbenennen hält das Speichern die Sperre der
-// gelesenen Datei (MediendateiSperren, dieselbe wie das Schreiben an Ort und
-// Stelle): ein zweites Speichern derselben Datei vergleicht erst, wenn das
-// erste umbenannt hat, und findet sie geändert. Hält die Datei vor dem
-// Umbenennen nicht mehr genau das Gelesene, wird nichts ersetzt (Geändert).
+// vorher entfernt, die eines laufenden nie; lässt sich die eigene nicht
+// binnen kopieSperreWarten sperren, scheitert das Schreiben mit Fehler 55.
+// Die Zwischendatei bekommt Besitzer (soweit erlaubt), Gruppe,
+// Zugriffsrechte, ACL und erweiterte Attribute des Originals, soweit das
+// Dateisystem sie kennt. Steht unter dem Namen, vor dem Anlegen oder
+// unmittelbar vor dem Umbenennen, keine gewöhnliche Datei, bleibt sie
+// (KeineDatei). Vom Vergleich bis nach dem Umbenennen hält das Speichern
+// die Sperre der gelesenen Datei (MediendateiSperren, dieselbe wie das
+// Schreiben an Ort und Stelle): ein zweites Speichern derselben Datei
+// vergleicht erst, wenn das erste umbenannt hat, und findet sie geändert.
+// Hält die Datei vor dem Umbenennen nicht mehr genau das Gelesene, wird
+// nichts ersetzt (Geändert).
 // Bei jedem Fehler wird die eigene Zwischendatei wieder entfernt.
 SicherSchreibenErgebnis DateiSicherErsetzen(
     const QString& pfad, QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt = {});

@@ -1,7 +1,14 @@
 #include "formats/TagSchreiber.h"
 
+#include "common/DateiVerschieben.h"
+#include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
+
+Fehler TagMediumPrüfen(const QString& pfad)
+{
+    return FehlerAusErrno(ZielLaufwerkPrüfen(PfadZurückgeben(pfad)));
+}
 
 TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit)
     : p_(p)
@@ -12,8 +19,12 @@ TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meld
 {
 }
 
-bool TagSchreiber::nachholen()
+bool TagSchreiber::anfangen()
 {
+    if (const Fehler fehler = TagMediumPrüfen(pfad_)) {
+        meldung_ = TagSpeicherFehlerMeldung(tag_, pfad_, fehler, p_.konstanten.DateiFehlerHinweis);
+        return false;
+    }
     return mit_.nachgeholt || OffenesSchreibenNachholen(p_, pfad_, meldung_);
 }
 
@@ -65,7 +76,11 @@ bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen)
         return false;
     case SicherSchreibenSchritt::Ersetzen:
         meldung_ = QStringLiteral("Der ") + tag_ + QStringLiteral("-TAG konnte nicht gespeichert werden.\nDie Datei '")
-            + pfad_ + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + hinweis;
+            + pfad_ + QStringLiteral("' konnte nicht ersetzt werden: ") + FehlerText(e.fehler) + QStringLiteral(".\n\n")
+            + hinweis;
+        return false;
+    case SicherSchreibenSchritt::KeineDatei:
+        meldung_ = KeineDateiMeldung(pfad_, e.art) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
         return false;
     case SicherSchreibenSchritt::Schreiben:
         break;

@@ -1,10 +1,10 @@
 #pragma once
 // Die Schritte, die die drei Tag-Schreiber (ID3v1, ID3v2, Lyrics3) gleich
-// gehen, und ihre Meldungen. An Ort und Stelle in dieser Folge: ein
-// abgebrochenes Schreiben der Datei nachholen, bevor sie gelesen wird; lesen,
-// was überschrieben wird; unter der Prüfung des Journals schreiben; das
-// Ergebnis als Meldung. Ganz neu geschrieben: ersetzen, wenn die Datei noch
-// genau das Gelesene hält (DateiSicherErsetzen).
+// gehen, und ihre Meldungen. An Ort und Stelle in dieser Folge: das Medium
+// der Datei muss da sein; ein abgebrochenes Schreiben der Datei nachholen,
+// bevor sie gelesen wird; lesen, was überschrieben wird; unter der Prüfung
+// des Journals schreiben; das Ergebnis als Meldung. Ganz neu geschrieben:
+// ersetzen, wenn die Datei noch genau das Gelesene hält (DateiSicherErsetzen).
 #include "formats/SchreibJournal.h"
 #include "formats/SicherSchreiben.h"
 
@@ -14,6 +14,13 @@
 #include <optional>
 
 class Programm;
+
+// Liegt die Datei auf dem Platz eines Mediums, das nicht eingehängt ist?
+// Dann hält der leere Ordner nur, was ein anderes Programm dort auf der
+// Systemplatte ließ, und kein Schreiber und kein Entferner rührt es an: das
+// Medium fehlt wie ein Laufwerk (Fehler 68). Sonst kein Fehler. Ob es da
+// ist, sagt die Einhängetabelle, nicht was der Ordner hält.
+Fehler TagMediumPrüfen(const QString& pfad);
 
 // Was ein Aufrufer einem Tag-Schreiber mitgibt.
 struct TagSchreibenMit {
@@ -34,9 +41,11 @@ public:
     // meldung bekommt den Grund, wenn ein Schritt scheitert.
     TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit);
 
-    // Holt ein abgebrochenes Schreiben der Datei nach, wenn der Aufrufer es
-    // nicht schon getan hat; false, wenn es offen bleibt.
-    bool nachholen();
+    // Der erste Schritt: das Medium der Datei muss da sein (TagMediumPrüfen),
+    // dann wird ein abgebrochenes Schreiben der Datei nachgeholt, wenn der
+    // Aufrufer es nicht schon getan hat. false, wenn das Medium fehlt oder
+    // das Schreiben offen bleibt.
+    bool anfangen();
     // Länge und Bytes ab position (kleiner 0: vom Ende), aus einem Öffnen.
     std::optional<GelesenerStand> lesen(qint64 position, qint64 anzahl);
     // Die Bytes müssen ganz in der Datei liegen, oder sie darf wachsen.

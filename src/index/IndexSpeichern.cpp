@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,48 +47,42 @@ bool GleicheDatei(const QString& a, const QString& b)
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
-// Kopiert quelle nach ziel über eine temporäre Datei (ein halbes Ziel gibt es
-// nie). Die Kopie bekommt als Änderungszeit die Zeit ihrer Entstehung nach der
-// Uhr des Programms: nach ihr richtet sich das Alter der Sicherungskopien.
-Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt)
+// Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
+// es nie, und was keine gewöhnliche Datei ist, wird nie ersetzt: keineDatei
+// sagt dann, was dort steht). Die Kopie bekommt als Änderungszeit die Zeit
+// ihrer Entstehung nach der Uhr des Programms: nach ihr richtet sich das Alter
+// der Sicherungskopien.
+Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei)
 {
     QFile von(quelle);
-    QSaveFile nach(ziel);
     errno = 0;
     if (!von.open(QIODevice::ReadOnly))
         return FehlerAusErrno(errno, 75);
-    errno = 0;
-    if (!nach.open(QIODevice::WriteOnly))
-        return FehlerAusErrno(errno, 75);
+    NeueDatei nach(ziel);
+    const auto gescheitert = [&](int e, int ersatz) {
+        keineDatei = nach.KeineDatei();
+        return FehlerAusErrno(e, ersatz);
+    };
+    if (const int e = nach.Anlegen())
+        return gescheitert(e, 75);
     QByteArray puffer;
     for (;;) {
         errno = 0;
         puffer = von.read(pufferGröße);
-        if (von.error() != QFileDevice::NoError) {
-            const Fehler f = FehlerAusErrno(errno, 57);
-            nach.cancelWriting();
-            return f;
-        }
+        if (von.error() != QFileDevice::NoError)
+            return FehlerAusErrno(errno, 57);
         if (puffer.isEmpty())
             break;
         errno = 0;
-        if (nach.write(puffer) != puffer.size()) {
-            const Fehler f = FehlerAusErrno(errno, 57);
-            nach.cancelWriting();
-            return f;
-        }
+        if (!AllesSchreiben(nach.fd(), puffer))
+            return FehlerAusErrno(errno, 57);
     }
     // Erst alles hinaus, dann die Zeit: ein späteres Schreiben setzte sie neu.
-    errno = 0;
-    if (!nach.flush()) {
-        const Fehler f = FehlerAusErrno(errno, 57);
-        nach.cancelWriting();
-        return f;
-    }
-    nach.setFileTime(jetzt, QFileDevice::FileModificationTime);
-    errno = 0;
-    if (!nach.commit())
-        return FehlerAusErrno(errno, 75);
+    const qint64 ms = jetzt.toMSecsSinceEpoch();
+    const struct timespec zeiten[2] = { { 0, UTIME_OMIT }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
+    (void)::futimens(nach.fd(), zeiten);
+    if (const int e = nach.Übernehmen(true))
+        return gescheitert(e, 75);
     return {};
 }
 
@@ -183,6 +177,12 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
     }
     if (fällig) {
         const QString kopie = SicherungskopieName(pfad, jetzt);
+        const auto keineDatei = [&](const QString& art) {
+            p.ui.Meldung(KeineDateiMeldung(kopie, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        };
+        // Was keine gewöhnliche Datei ist, bleibt; ohne neue Kopie auch die alten.
+        if (const QString art = NichtErsetzbar(kopie); !art.isEmpty())
+            return keineDatei(art);
         if (DateiExistiert(kopie) && !DateiLöschen(kopie)) {
             p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
                              + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
@@ -190,7 +190,10 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
             // Ohne neue Kopie bleiben auch die alten: die Sicherung wird nie dünner.
             return;
         }
-        if (const Ergebnis kopiert = SicherungKopieren(pfad, kopie, jetzt); !kopiert) {
+        QString art;
+        if (const Ergebnis kopiert = SicherungKopieren(pfad, kopie, jetzt, art); !kopiert) {
+            if (!art.isEmpty())
+                return keineDatei(art);
             p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
                              + QStringLiteral("' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\n")
                              + KopierFehlerText(p, pfad, kopiert.fehler()),
@@ -224,6 +227,13 @@ void SpeicherFortschrittStarten(Programm& p, const IndexDateiAnbindung& a, bool 
         : QStringLiteral("Speichere ") + a.optionen.IndexEigentümer + QStringLiteral("s Indexdatei");
     if (fortschritt && p.einstellungen.intEinstellungenStartBildschirm == 1)
         p.ui.FortschrittStarten(p.index.IndexAnzahl, true, true, false, titel);
+}
+
+void KeineDateiMelden(Programm& p, const QString& pfad, const QString& art)
+{
+    p.ui.FortschrittBeenden();
+    p.ui.Meldung(KeineDateiMeldung(pfad, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: ") + KeineDateiMeldung(pfad, art), false);
 }
 
 // Die Meldung nach einem unerwarteten Fehler; die Indexdatei bleibt unberührt.
@@ -479,6 +489,14 @@ SpeicherErgebnis TempDateiSchreiben(
 // gelöscht. Scheitert es, bleibt die alte Datei und die neue liegt in "~".
 bool TempDateiEinsetzen(Programm& p, const QString& temporär, const QString& pfad)
 {
+    // Unmittelbar vor dem Umbenennen noch einmal: es ersetzte auch eine Pipe
+    // oder ein Gerät, das eben an die Stelle der Datei kam. Die "~"-Datei
+    // geht dann wieder; sie ersetzt nichts.
+    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
+        DateiLöschen(temporär);
+        KeineDateiMelden(p, pfad, art);
+        return false;
+    }
     errno = 0;
     if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
         p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
@@ -516,6 +534,13 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
     // scheitert wie an einem fehlenden Laufwerk, bevor es etwas anlegt.
     if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(temporär)))
         return SpeicherFehlerMelden(p, FehlerAusErrno(e));
+    // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der
+    // Datei bleibt, und nichts entsteht daneben (keine Sicherungskopie, keine
+    // "~"-Datei).
+    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
+        KeineDateiMelden(p, pfad, art);
+        return SpeicherErgebnis::Fehler;
+    }
     if (DateiExistiert(pfad) && p.einstellungen.intEinstellungenBackupsSpeichern == 1)
         SicherungskopienPflegen(p, pfad);
     if (!AlteTempDateiLöschen(p, pfad, temporär))

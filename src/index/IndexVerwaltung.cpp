@@ -166,6 +166,11 @@ SpeicherErgebnis IndexKopieSpeichern(Programm& p, IndexDateiAnbindung& a, const 
 {
     if (ziel.isEmpty())
         return SpeicherErgebnis::Abgebrochen;
+    // Eine Pipe, ein Gerät, ein Ordner oder ein Socket bleibt: nichts zu fragen.
+    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
+        p.ui.Meldung(KeineDateiMeldung(ziel, art), MeldungsSymbol::Ausrufezeichen);
+        return SpeicherErgebnis::Fehler;
+    }
     // Der Dialog fragt nicht; eine fremde Datei wird nie stillschweigend ersetzt.
     if (QFileInfo::exists(ziel)
         && p.ui.Meldung(QStringLiteral("Die Datei '") + ziel + QStringLiteral("' existiert bereits.\nMöchten Sie diese ersetzen?"),

@@ -178,6 +178,19 @@ QString LaufwerkUndBlick(Programm& p, const QString& pfad, Blick& blick)
     return w.laufwerke->Einordnen(pfad).laufwerk;
 }
 
+// Ist das Laufwerk der Platz eines Mediums, das nicht eingehängt ist? Eine
+// Datei darunter liegt dann auf der Systemplatte (ein anderes Programm ließ
+// sie unter dem leeren Ordner), nicht auf dem Medium, das der Eintrag meint;
+// ein Medium ohne Bezeichnung gliche ihm sonst. Das sagt die Einhängetabelle.
+bool MediumFehlt(Programm& p, const QString& laufwerk)
+{
+    const QString w = Wurzel(laufwerk);
+    if (w.isEmpty() || IstWechselmedium(p, laufwerk) != 1 || !AudioCDGerät(w).isEmpty())
+        return false;
+    const LaufwerkInfo info = Einordnen(p.wechselmedien, w);
+    return info.wechselmedium && !info.eingehängt;
+}
+
 } // namespace
 
 LaufwerkDienst& EchteLaufwerke()
@@ -380,7 +393,8 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
     WechselmediumVergleichenStarten(p, laufwerk);
     QString gefunden;
     const bool richtigesMedium = WechselmediumVergleichen(p, laufwerk, kennung, gefunden) == -1;
-    if ((vorhanden && richtigesMedium) || p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht == 1)
+    if ((vorhanden && richtigesMedium && !MediumFehlt(p, laufwerk))
+        || p.einstellungen.intEinstellungenNichtVerfügbarExistierenNicht == 1)
         return Weiter;
     const NichtVerfügbarAntwort ohneFrage = überspringenWennNichtWechsel ? Überspringen : Weiter;
     // Ein Pfad, den kein Laufwerk hält, hat nichts, das man einlegen könnte.
@@ -432,7 +446,8 @@ bool NichtVerfügbarDateiSuchen(Programm& p)
     WechselmediumVergleichenStarten(p, laufwerk);
     QString gefunden;
     if (DateiOderTrackExistiert(p, w.NichtVerfügbarPfad)
-        && WechselmediumVergleichen(p, laufwerk, w.NichtVerfügbarKennung, gefunden) == -1) {
+        && WechselmediumVergleichen(p, laufwerk, w.NichtVerfügbarKennung, gefunden) == -1
+        && !MediumFehlt(p, laufwerk)) {
         w.NichtVerfügbarWahl = 0;
         return true;
     }

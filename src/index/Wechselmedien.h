@@ -139,7 +139,9 @@ qint16 WechselmediumVergleichen(Programm& p, const QString& laufwerk, const QStr
 // Ob ein Vorgang einen Eintrag bearbeitet, dessen Datei vielleicht nicht da ist.
 enum class NichtVerfügbarAntwort : qint16 { Weiter = 0, Überspringen = 1, Abbrechen = 2 };
 // vorhanden (wenn gesetzt) erfährt, ob die Datei da war, wenn ohne Frage
-// entschieden wurde; nach einer Frage bleibt es leer.
+// entschieden wurde; nach einer Frage bleibt es leer. Eine Datei auf dem
+// Platz eines Mediums, das nicht eingehängt ist, ist nicht da, was immer
+// sein leerer Ordner hält.
 NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, bool überspringenWennNichtWechsel,
                                                 std::optional<bool>* vorhanden = nullptr);
 

@@ -54,7 +54,7 @@ QByteArray KennungBehalten(quint64 gerät, const std::function<QByteArray()>& le
 // sich nicht, solange es eingehängt bleibt.
 QString GerätenameBehalten(const QString& gerät, const std::function<QString()>& lesen);
 bool WechselbarBehalten(const QString& gerät, const std::function<bool()>& lesen);
-// Ob ein Name einen Benutzer des Systems nennt: behalten, solange die Tabelle
-// gilt. Einen Ordner für einen neuen Benutzer legt der Desktop unter /media
+// Ob ein Name einen Benutzer nennt, der unter /media einen Ordner hat:
+// behalten, solange die Tabelle gilt. Einen Ordner für einen neuen Benutzer legt der Desktop unter /media
 // an, wenn er ihm ein Medium einhängt, und das ändert die Tabelle.
 bool BenutzerBehalten(const QString& name, const std::function<bool()>& lesen);

@@ -99,13 +99,14 @@ QString& Wechselmedienwurzel()
     return wurzel;
 }
 
-std::optional<QStringList>& Testbenutzer()
+std::optional<Benutzerbestand>& Testbenutzer()
 {
-    static std::optional<QStringList> benutzer;
+    static std::optional<Benutzerbestand> benutzer;
     return benutzer;
 }
 
-bool BenutzerDesSystems(const QString& name)
+// Die uid zu einem Namen aus der Benutzerdatenbank des Systems.
+std::optional<quint32> UidDesSystems(const QString& name)
 {
     const QByteArray n = QFile::encodeName(name);
     const long vorschlag = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -116,14 +117,73 @@ bool BenutzerDesSystems(const QString& name)
     while ((r = ::getpwnam_r(n.constData(), &eintrag, puffer.data(), puffer.size(), &treffer)) == ERANGE
            && puffer.size() < (size_t(1) << 20))
         puffer.resize(puffer.size() * 2);
-    return r == 0 && treffer;
+    if (r != 0 || !treffer)
+        return std::nullopt;
+    return quint32(treffer->pw_uid);
+}
+
+// Die uids, die das System an Menschen vergibt, die sich anmelden: UID_MIN
+// bis UID_MAX aus login.defs, ohne Datei oder Zeile 1000 bis 60000 wie bei
+// useradd. Zeilen "NAME WERT"; "#" beginnt einen Kommentar; ein Wert, der
+// keine Zahl ist, gilt nicht.
+struct Anmeldebereich {
+    quint32 von = 1000;
+    quint32 bis = 60000;
+};
+
+Anmeldebereich AnmeldebereichLesen(const QString& pfad)
+{
+    Anmeldebereich bereich;
+    QFile datei(pfad);
+    // Nur eine gewöhnliche Datei: auf eine Leitung ohne Schreiber wartete das Öffnen.
+    if (pfad.isEmpty() || !QFileInfo(pfad).isFile() || !datei.open(QIODevice::ReadOnly))
+        return bereich;
+    // Die Datei des Systems hat wenige KiB; mehr als das liest niemand.
+    const QByteArray text = datei.read(qint64(1) << 20);
+    for (const QByteArray& roh : text.split('\n')) {
+        const QByteArray zeile = roh.simplified();
+        if (zeile.isEmpty() || zeile.startsWith('#'))
+            continue;
+        const QList<QByteArray> teile = zeile.split(' ');
+        bool zahl = false;
+        const quint32 wert = teile.size() >= 2 ? QString::fromLatin1(teile[1]).toUInt(&zahl, 0) : 0;
+        if (!zahl)
+            continue;
+        if (teile[0] == "UID_MIN")
+            bereich.von = wert;
+        else if (teile[0] == "UID_MAX")
+            bereich.bis = wert;
+    }
+    return bereich;
+}
+
+// Hat der Benutzer mit dieser uid einen Ordner unter /media, der die Plätze
+// seiner Medien hält? Den legt der Desktop nur für den an, der angemeldet
+// ist: den laufenden Benutzer oder einen, der sich anmelden kann. Konten
+// des Systems ("backup", "games", "mail", "nobody" …) heißen wie die
+// Bezeichnung eines Sticks, haben aber keinen.
+bool HatOrdnerUnterMedia(
+    std::optional<quint32> uid, std::optional<quint32> laufend, const QString& anmeldeVorgaben)
+{
+    if (!uid)
+        return false;
+    if (uid == laufend)
+        return true;
+    const Anmeldebereich bereich = AnmeldebereichLesen(anmeldeVorgaben);
+    return *uid >= bereich.von && *uid <= bereich.bis;
 }
 
 bool IstBenutzer(const QString& name)
 {
-    if (const std::optional<QStringList>& test = Testbenutzer())
-        return test->contains(name);
-    return BenutzerBehalten(name, [&] { return BenutzerDesSystems(name); });
+    if (const std::optional<Benutzerbestand>& test = Testbenutzer()) {
+        const auto uid = test->uids.constFind(name);
+        if (uid == test->uids.cend())
+            return false;
+        return HatOrdnerUnterMedia(*uid, test->laufend, test->anmeldeVorgaben);
+    }
+    return BenutzerBehalten(name, [&] {
+        return HatOrdnerUnterMedia(UidDesSystems(name), quint32(::getuid()), QStringLiteral("/etc/login.defs"));
+    });
 }
 
 // Hat der Ordner ein anderes Gerät als sein Elternordner? So sieht stat
@@ -151,8 +211,8 @@ bool PunktEingehängt(const Einhängestand& stand, const QString& ort)
 }
 
 // Ist der Ordner direkt unter /media (name sein Name) der eines Benutzers?
-// Nur, wenn name einen Benutzer nennt und nichts auf dem Ordner eingehängt
-// ist (eingehängt(ordner)).
+// Nur, wenn name einen Benutzer nennt, der dort einen Ordner hat (IstBenutzer),
+// und nichts auf dem Ordner eingehängt ist (eingehängt(ordner)).
 template <typename Eingehängt>
 bool Benutzerordner(const QString& name, const QString& ordner, Eingehängt&& eingehängt)
 {
@@ -195,7 +255,7 @@ void WechselmedienWurzelSetzen(const QString& wurzel)
     Wechselmedienwurzel() = wurzel.isEmpty() || wurzel == u"/" ? QString() : bereinigt(wurzel);
 }
 
-void WechselmedienBenutzerSetzen(const std::optional<QStringList>& benutzer)
+void WechselmedienBenutzerSetzen(const std::optional<Benutzerbestand>& benutzer)
 {
     Testbenutzer() = benutzer;
 }

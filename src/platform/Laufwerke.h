@@ -59,9 +59,12 @@ std::optional<Einhängung> EinhängungFinden(const QList<Einhängung>& tabelle, 
 // Direkt unter /media hängen manche Programme zum Einhängen ein Medium ein
 // ("/media/STICK"), der Desktop legt dort je Benutzer einen Ordner an, der
 // die Plätze seiner Medien hält. Der erste Ordner unter /media ist darum nur
-// dann der eines Benutzers, wenn er einen Benutzer des Systems nennt und
-// nichts auf ihm eingehängt ist; sonst ist er selbst der Platz. Ob etwas
-// eingehängt ist, sagt die Einhängetabelle des Systems.
+// dann der eines Benutzers, wenn er den laufenden Benutzer oder einen, der
+// sich anmelden kann (uid von UID_MIN bis UID_MAX nach /etc/login.defs,
+// ohne Angabe 1000 bis 60000), nennt und nichts auf ihm eingehängt ist;
+// sonst ist er selbst der Platz, auch wenn er wie ein Konto des Systems
+// heißt ("backup", "games"). Ob etwas eingehängt ist, sagt die
+// Einhängetabelle des Systems.
 QString WechselmediumPlatz(const QString& pfad);
 
 // Wo die Plätze der Wechselmedien liegen. Leer, wie im Programm: unter "/".
@@ -70,10 +73,18 @@ QString WechselmediumPlatz(const QString& pfad);
 // "<wurzel>/run/media/<benutzer>/<name>" und "<wurzel>/mnt/<name>". Nur zu
 // setzen, während kein anderer Thread fragt.
 void WechselmedienWurzelSetzen(const QString& wurzel);
-// Statt der Benutzerdatenbank des Systems gelten nur diese Namen als
-// Benutzer (für Tests); nullopt: die des Systems. Ebenso nur zu setzen,
-// während kein anderer Thread fragt.
-void WechselmedienBenutzerSetzen(const std::optional<QStringList>& benutzer);
+// Statt der Benutzerdatenbank des Systems, des laufenden Benutzers und
+// /etc/login.defs (für Tests): die Benutzer mit ihren uids, die uid des
+// laufenden Benutzers (nullopt: keiner von ihnen) und eine Datei im Aufbau
+// von login.defs (leer: keine).
+struct Benutzerbestand {
+    QHash<QString, quint32> uids;
+    std::optional<quint32> laufend;
+    QString anmeldeVorgaben;
+};
+// nullopt: die des Systems. Ebenso nur zu setzen, während kein anderer
+// Thread fragt.
+void WechselmedienBenutzerSetzen(const std::optional<Benutzerbestand>& benutzer);
 
 // Was stat über einen Ordner sagt, soweit die Frage nach einem fehlenden
 // Medium es braucht.

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QVarLengthArray>
 
 #include <cerrno>
 
@@ -109,6 +111,53 @@ Registry::Hive* Registry::hive(quint32 wurzel)
     return &it->second;
 }
 
+size_t Registry::Werte::NamensHash::operator()(const QString& name) const
+{
+    // Der Vergleich faltet jede UTF-16-Einheit für sich, ein Low Surrogate
+    // hinter seinem High Surrogate als das ganze Zeichen; was er gleich nennt,
+    // hat so denselben Hash. Der Hash ist zufällig gesät: eine Datei, deren
+    // Namen alle auf einen Hash fallen, lässt sich nicht bauen.
+    QVarLengthArray<char32_t, 64> gefaltet;
+    char16_t vorher = 0;
+    for (const QChar zeichen : name) {
+        char32_t c = zeichen.unicode();
+        if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(vorher))
+            c = QChar::surrogateToUcs4(vorher, zeichen.unicode());
+        vorher = zeichen.unicode();
+        gefaltet.append(QChar::toCaseFolded(c));
+    }
+    return qHashBits(gefaltet.constData(), size_t(gefaltet.size()) * sizeof(char32_t), QHashSeed::globalSeed());
+}
+
+const Registry::Eintrag* Registry::Werte::finden(const QString& name) const
+{
+    const auto it = verzeichnis_.find(name);
+    return it == verzeichnis_.end() ? nullptr : &*it->second;
+}
+
+bool Registry::Werte::setzen(QString name, RegistryWert wert)
+{
+    if (const auto it = verzeichnis_.find(name); it != verzeichnis_.end()) {
+        if (it->second->wert == wert)
+            return false;
+        it->second->wert = std::move(wert);
+        return true;
+    }
+    const auto neu = liste_.insert(liste_.end(), Eintrag { std::move(name), std::move(wert) });
+    verzeichnis_.emplace(neu->name, neu);
+    return true;
+}
+
+bool Registry::Werte::löschen(const QString& name)
+{
+    const auto it = verzeichnis_.find(name);
+    if (it == verzeichnis_.end())
+        return false;
+    liste_.erase(it->second);
+    verzeichnis_.erase(it);
+    return true;
+}
+
 Registry::Schlüssel& Registry::anlegen(std::map<QString, Schlüssel>& ziel, const QString& pfad)
 {
     // Mit dem Schlüssel entstehen alle seine Eltern, wie beim Anlegen unter Windows.
@@ -196,16 +245,7 @@ QList<Registry::Übergangen> Registry::zerlegen(
             continue;
         }
         auto& [name, wert] = *gelesen;
-        bool ersetzt = false;
-        for (Eintrag& e : aktuell->werte) {
-            if (e.name.compare(name, Qt::CaseInsensitive) == 0) {
-                e.wert = wert;
-                ersetzt = true;
-                break;
-            }
-        }
-        if (!ersetzt)
-            aktuell->werte.append({ std::move(name), std::move(wert) });
+        aktuell->werte.setzen(std::move(name), std::move(wert));
     }
     // Auch eine leere Datei ist keine, die das Programm geschrieben hat.
     if (!kopf)
@@ -216,44 +256,43 @@ QList<Registry::Übergangen> Registry::zerlegen(
 std::optional<QByteArray> Registry::dateiLesen(Hive& h)
 {
     const QByteArray name = QFile::encodeName(h.datei);
-    const auto nichtGelesen = [&](int fehler) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden; es gelten die "
-                                     "Standardwerte. %2.")
-                          .arg(h.datei, FehlerText(fehler));
+    // Gelesen wird nichts, und es gelten die Standardwerte; als beschädigt
+    // bewahrt ein Speichern die Datei zuerst auf. was: was mit ihr ist;
+    // fehler: der Fehlertext mit Nummer, wenn es einen gibt.
+    const auto nichtGelesen = [&](const QString& was, const QString& fehler = {}) {
+        QString meldung
+            = QStringLiteral("Die Registrierungsdatei '%1' %2; es gelten die Standardwerte.").arg(h.datei, was);
+        if (!fehler.isEmpty())
+            meldung += QLatin1Char(' ') + fehler + QLatin1Char('.');
+        meldungen_ << meldung;
         h.beschädigt = true;
         return std::nullopt;
+    };
+    const auto lesefehler = [&](int errnoWert) {
+        return nichtGelesen(QStringLiteral("konnte nicht gelesen werden"), FehlerText(errnoWert));
     };
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der Datei
     // (auch über einen Verweis) ist kein Hive: ein Öffnen wartete auf einen
     // Schreiber, ein Lesen endete nie. Es bleibt, wie es ist.
     const auto keineDatei = [&](mode_t modus) {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist keine gewöhnliche Datei (%2) und wird nicht "
-                                     "gelesen; es gelten die Standardwerte.")
-                          .arg(h.datei, Dateiart(modus));
-        h.beschädigt = true;
-        return std::nullopt;
+        return nichtGelesen(
+            QStringLiteral("ist keine gewöhnliche Datei (%1) und wird nicht gelesen").arg(Dateiart(modus)));
     };
+    const auto zuGroß = [&] { return nichtGelesen(QStringLiteral("ist größer als 16 MB und wird nicht gelesen")); };
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : nichtGelesen(errno);
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : lesefehler(errno);
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
     // Ohne Warten geöffnet und nach dem Öffnen noch einmal geprüft: zwischen
     // den beiden Abfragen kann etwas anderes an ihre Stelle getreten sein.
     const Fd datei(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (datei.fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : nichtGelesen(errno);
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : lesefehler(errno);
     if (::fstat(datei.fd, &st) != 0)
-        return nichtGelesen(errno);
+        return lesefehler(errno);
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
-    const auto zuGroß = [&] {
-        meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist größer als 16 MB und wird nicht gelesen; es "
-                                     "gelten die Standardwerte.")
-                          .arg(h.datei);
-        h.beschädigt = true;
-        return std::nullopt;
-    };
     if (st.st_size > maxDateiGröße)
         return zuGroß();
     // Höchstens ein Byte über der Grenze: eine Datei, die seit fstat wächst,
@@ -270,7 +309,7 @@ std::optional<QByteArray> Registry::dateiLesen(Hive& h)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return nichtGelesen(errno);
+            return lesefehler(errno);
         if (n == 0)
             break;
         gelesen += n;
@@ -552,10 +591,8 @@ std::optional<RegistryWert> Registry::wertLesen(quint32 wurzel, const QString& p
     const auto it = h->schlüssel.find(Falten(RegistryPfadNormal(pfad)));
     if (it == h->schlüssel.end())
         return std::nullopt;
-    for (const Eintrag& e : it->second.werte) {
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-            return e.wert;
-    }
+    if (const Eintrag* e = it->second.werte.finden(name))
+        return e->wert;
     return std::nullopt;
 }
 
@@ -571,15 +608,8 @@ bool Registry::wertSchreiben(quint32 wurzel, const QString& pfad, const QString&
             return false;
         it = h->schlüssel.try_emplace(QString()).first;
     }
-    for (Eintrag& e : it->second.werte) {
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0) {
-            if (e.wert == wert)
-                return true;
-            e.wert = wert;
-            return geändert(*h);
-        }
-    }
-    it->second.werte.append({ name, wert });
+    if (!it->second.werte.setzen(name, wert))
+        return true;
     return geändert(*h);
 }
 
@@ -591,14 +621,7 @@ bool Registry::wertLöschen(quint32 wurzel, const QString& pfad, const QString& 
     const auto it = h->schlüssel.find(Falten(RegistryPfadNormal(pfad)));
     if (it == h->schlüssel.end())
         return false;
-    QList<Eintrag>& werte = it->second.werte;
-    for (qsizetype i = 0; i < werte.size(); ++i) {
-        if (werte[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-            werte.removeAt(i);
-            return geändert(*h);
-        }
-    }
-    return false;
+    return it->second.werte.löschen(name) && geändert(*h);
 }
 
 RegistryPfade RegistryStandardPfade(const QString& titel)

@@ -39,9 +39,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <list>
 #include <map>
-#include <utility>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 // Die vordefinierten Wurzeln, als 32-Bit-Werte wie unter Windows.
 inline constexpr quint32 HKEY_CLASSES_ROOT = 0x80000000u;
@@ -113,9 +115,45 @@ private:
         QString name;
         RegistryWert wert;
     };
+    // Die Werte eines Schlüssels in der Folge, in der sie entstanden (so
+    // stehen sie in der Datei), und ein Verzeichnis nach ihren Namen: einen
+    // Wert zu finden kostet gleich viel, wie viele der Schlüssel auch hält.
+    class Werte {
+    public:
+        Werte() = default;
+        // Das Verzeichnis zeigt in die Liste; eine Kopie zeigte in die alte.
+        Werte(const Werte&) = delete;
+        Werte& operator=(const Werte&) = delete;
+        Werte(Werte&&) = default;
+        Werte& operator=(Werte&&) = default;
+
+        const Eintrag* finden(const QString& name) const;
+        // Ein bekannter Name bekommt den Wert an seiner Stelle und behält seine
+        // Schreibweise; ein neuer kommt ans Ende. false: er hatte ihn schon.
+        bool setzen(QString name, RegistryWert wert);
+        bool löschen(const QString& name);
+        bool isEmpty() const { return liste_.empty(); }
+        std::list<Eintrag>::const_iterator begin() const { return liste_.begin(); }
+        std::list<Eintrag>::const_iterator end() const { return liste_.end(); }
+
+    private:
+        // Gleich sind Namen, die QString::compare ohne Rücksicht auf Groß- und
+        // Kleinschreibung gleich nennt; der Hash faltet wie dieser Vergleich.
+        struct NamensHash {
+            size_t operator()(const QString& name) const;
+        };
+        struct NamensGleichheit {
+            bool operator()(const QString& a, const QString& b) const
+            {
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            }
+        };
+        std::list<Eintrag> liste_;
+        std::unordered_map<QString, std::list<Eintrag>::iterator, NamensHash, NamensGleichheit> verzeichnis_;
+    };
     struct Schlüssel {
         QString pfad;
-        QList<Eintrag> werte;
+        Werte werte;
     };
     struct Hive {
         QString datei; // leer: nur im Speicher

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <csignal>
 #include <thread>
 #include <unistd.h>
@@ -261,6 +262,76 @@ QString Dateiart(unsigned int modus, const QString& sonst)
     if (S_ISCHR(modus) || S_ISBLK(modus))
         return QStringLiteral("ein Gerät");
     return sonst;
+}
+
+namespace {
+
+QString NichtErsetzbarAus(int ergebnis, const struct stat& st)
+{
+    // Was sich nicht abfragen lässt (nichts da, ein Verweis ins Leere, kein
+    // Zugriff), entscheidet das Schreiben selbst.
+    if (ergebnis != 0 || S_ISREG(st.st_mode))
+        return {};
+    return Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
+}
+
+} // namespace
+
+QString NichtErsetzbar(const QString& pfad)
+{
+    struct stat st {};
+    const int r = pfad.isEmpty() ? -1 : ::stat(QFile::encodeName(pfad).constData(), &st);
+    return NichtErsetzbarAus(r, st);
+}
+
+QString NichtErsetzbar(int ordner, const char* name)
+{
+    struct stat st {};
+    return NichtErsetzbarAus(::fstatat(ordner, name, &st, 0), st);
+}
+
+QString KeineDateiMeldung(const QString& pfad, const QString& art)
+{
+    return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' ist keine gewöhnliche Datei (") + art
+        + QStringLiteral(") und wird nicht überschrieben.");
+}
+
+void ErweiterteAttributeÜbertragen(int von, int nach)
+{
+    // Erst die Länge, dann die Liste; wächst sie dazwischen, noch einmal.
+    QByteArray namen;
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        const ssize_t länge = ::flistxattr(von, nullptr, 0);
+        if (länge <= 0)
+            return;
+        namen.resize(länge);
+        const ssize_t n = ::flistxattr(von, namen.data(), size_t(namen.size()));
+        if (n >= 0) {
+            namen.resize(n);
+            break;
+        }
+        if (errno != ERANGE)
+            return;
+        namen.clear();
+    }
+    QByteArray wert;
+    for (qsizetype anfang = 0; anfang < namen.size();) {
+        const qsizetype ende = namen.indexOf('\0', anfang);
+        const QByteArray name = namen.mid(anfang, (ende < 0 ? namen.size() : ende) - anfang);
+        anfang = ende < 0 ? namen.size() : ende + 1;
+        if (name.isEmpty())
+            continue;
+        const ssize_t länge = ::fgetxattr(von, name.constData(), nullptr, 0);
+        if (länge < 0)
+            continue;
+        wert.resize(länge);
+        const ssize_t n = ::fgetxattr(von, name.constData(), wert.data(), size_t(wert.size()));
+        if (n < 0)
+            continue;
+        // Was Dateisystem oder Rechte nicht erlauben, fehlt der neuen Datei;
+        // sie taugt trotzdem.
+        (void)::fsetxattr(nach, name.constData(), wert.constData(), size_t(n), 0);
+    }
 }
 
 bool OhneSperren(int errnoWert)

@@ -96,6 +96,27 @@ bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position);
 // davon ist (auch für eine gewöhnliche Datei).
 QString Dateiart(unsigned int modus, const QString& sonst);
 
+// Was unter pfad steht, wenn ein Schreiber es nicht durch eine eigene neue
+// Datei ersetzen darf: ein Ordner, eine Pipe, ein Socket oder ein Gerät, auch
+// hinter einem Verweis (Dateiart). Leer, wenn dort nichts steht, eine
+// gewöhnliche Datei oder ein Verweis ins Leere. Jeder Schreiber, der seine
+// Datei über ein Ziel umbenennt, fragt hier, bevor er etwas anlegt, und noch
+// einmal unmittelbar vor dem Umbenennen: ein Umbenennen ersetzte sonst
+// /dev/null oder die Pipe eines Benutzers durch eine gewöhnliche Datei.
+QString NichtErsetzbar(const QString& pfad);
+// Dasselbe für den Namen im offenen Ordner ordner.
+QString NichtErsetzbar(int ordner, const char* name);
+// "Die Datei '…' ist keine gewöhnliche Datei (eine Pipe) und wird nicht
+// überschrieben."; art wie von NichtErsetzbar.
+QString KeineDateiMeldung(const QString& pfad, const QString& art);
+
+// Überträgt die erweiterten Attribute der offenen Datei von auf die offene
+// Datei nach, die Zugriffsliste (ACL, system.posix_acl_access) eingeschlossen:
+// so viele, wie Dateisystem und Rechte erlauben (ein Dateisystem ohne sie,
+// ein Attribut, das nur root setzen darf, ist kein Fehler). Eine ACL setzt
+// die Rechte der Gruppe auf ihre Maske; die Rechte danach noch einmal setzen.
+void ErweiterteAttributeÜbertragen(int von, int nach);
+
 // Ob flock mit diesem errno scheiterte, weil das Dateisystem keine Sperren
 // kennt (NFS ohne Sperrdienst, manche FUSE-Dateisysteme): dann geht es
 // ungesperrt weiter.

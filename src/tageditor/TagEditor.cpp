@@ -327,6 +327,8 @@ struct Speichervorgang {
     QList<TeilPlan> plan {};
     TagSchreibenMit mit {};
     bool gescheitert = false;
+    // Je Teil, ob er geschrieben werden sollte und ob er es wurde.
+    std::array<bool, 3> geplant { false, false, false };
     std::array<bool, 3> geschrieben { false, false, false };
     // Der Eintrag, den der letzte Schreiber aus der Datei las, wie er sie ließ.
     std::optional<IndexEintrag> nachher {};
@@ -337,19 +339,6 @@ struct Speichervorgang {
 bool TeilGewählt(TagTeil gewählt, TagTeil teil)
 {
     return gewählt == TagTeil::Alle || gewählt == teil;
-}
-
-// Die Seiten, die nach dem Speichern zeigen, was die Datei jetzt hat (vier
-// Zeichen wie eine Lesemaske: ID3v1, ID3v2, MPEG-Kopf, Lyrics3).
-QString RückleseMaske(TagTeil teil)
-{
-    switch (teil) {
-    case TagTeil::Alle: return QStringLiteral("1111");
-    case TagTeil::ID3v1: return QStringLiteral("1010");
-    case TagTeil::ID3v2: return QStringLiteral("0110");
-    case TagTeil::Lyrics3: return QStringLiteral("0011");
-    }
-    return QStringLiteral("1111");
 }
 
 // Zurückgelesen werden alle Teile: der Eintrag gleicht danach einem frischen
@@ -438,8 +427,10 @@ void TeilePlanen(Speichervorgang& s)
     for (const TeilPlan t : { TeilPlan { TagTeil::ID3v1, 0, s.leer[0] }, TeilPlan { TagTeil::ID3v2, 1, s.leer[1] },
              TeilPlan { TagTeil::Lyrics3, 2, s.leer[2] } }) {
         // Automatisch wird ein leerer Teil nur in eine Datei geschrieben, die ihn schon hat.
-        if (TeilGewählt(s.teil, t.teil) && !(s.automatisch && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1))
+        if (TeilGewählt(s.teil, t.teil) && !(s.automatisch && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1)) {
             s.plan << t;
+            s.geplant[size_t(t.zustand)] = true;
+        }
     }
 }
 
@@ -568,13 +559,30 @@ void Zurücklesen(Speichervorgang& s)
     arbeit.Tag_ID3v1_Kommentar = TextBereinigen(arbeit.Tag_ID3v1_Kommentar, false);
 }
 
+// Die Seiten, die nach dem Speichern zeigen, was die Datei jetzt hat (vier
+// Zeichen wie eine Lesemaske: ID3v1, ID3v2, MPEG-Kopf, Lyrics3): die der
+// gewählten Teile, außer denen, deren Schreiben abgelehnt wurde. Deren Seite
+// behält, was der Benutzer eintrug, damit ein neuer Versuch es schreibt.
+QString AufzufrischendeSeiten(const Speichervorgang& s)
+{
+    QString maske = QStringLiteral("0010");
+    constexpr int stelle[3] = { 0, 1, 3 }; // je Teil, in der Folge von TAG_Gelesen
+    for (size_t k = 0; k < 3; ++k) {
+        const bool abgelehnt = s.geplant[k] && !s.geschrieben[k];
+        if (TeilGewählt(s.teil, TagTeil(k + 1)) && !abgelehnt)
+            maske[stelle[k]] = u'1';
+    }
+    return maske;
+}
+
 // Die Seiten der gespeicherten Teile zeigen die Datei; die übrigen
 // behalten, was in ihren Feldern steht, und als geladen gilt für sie, was
-// der Benutzer vor sich hatte, als er sie zu ändern begann.
+// der Benutzer vor sich hatte, als er sie zu ändern begann: was er in einen
+// abgelehnten Teil eintrug, bleibt so eine Änderung.
 void SeitenNachziehen(Speichervorgang& s)
 {
     TagEditorZustand& editor = s.p.tagEditor;
-    const QString maske = RückleseMaske(s.teil);
+    const QString maske = AufzufrischendeSeiten(s);
     IndexEintrag anzeige = editor.TagEditorEintrag;
     FelderAußerhalbÜbernehmen(anzeige, s.fenster, maske);
     GeschriebenesZeigen(s.p, s.f, anzeige, s.pfad, maske, s.vorhanden);
@@ -584,7 +592,7 @@ void SeitenNachziehen(Speichervorgang& s)
 }
 
 // Hat der Schreiber abgelehnt und nichts anderes gelang, bleibt der
-// Eintrag im Index, wie er war; die Felder zeigen, was die Datei hat.
+// Eintrag im Index, wie er war; sonst zeigt er, was die Datei hat.
 void IndexEintragNachziehen(Speichervorgang& s)
 {
     if ((s.gescheitert && !s.f.TagSpeichernErfolg) || !s.vorhanden)

@@ -368,6 +368,42 @@ private slots:
         QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), QStringList{QStringLiteral("Ziel")});
     }
 
+    // Kommt an die Stelle des Ziels etwas, das keine gewöhnliche Datei ist,
+    // während die neue Datei geschrieben wird, ersetzt das Übernehmen es
+    // nicht: es scheitert und nennt, was dort steht; die eigene Datei geht.
+    void zielWirdKeineDatei_data()
+    {
+        QTest::addColumn<QString>("sonder");
+        QTest::addColumn<QString>("art");
+        for (const Sonderdatei& s : sonderdateien)
+            QTest::newRow(s.name) << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+    }
+    void zielWirdKeineDatei()
+    {
+        QFETCH(QString, sonder);
+        QFETCH(QString, art);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        TestUmgebung u;
+        const QString ziel = u.datei(QStringLiteral("b/Ziel"), "alt");
+        {
+            NeueDatei neu(ziel);
+            QCOMPARE(neu.Anlegen(), 0);
+            QVERIFY(AllesSchreiben(neu.fd(), "neu"));
+            QVERIFY(QFile::remove(ziel));
+            QVERIFY(SonderdateiAnlegen(sonder, ziel));
+            const QString vorher = Eintragsstand(ziel);
+            QCOMPARE(neu.Übernehmen(true), EEXIST);
+            QCOMPARE(neu.KeineDatei(), art);
+            QVERIFY(neu.AmZielGescheitert());
+            QCOMPARE(Eintragsstand(ziel), vorher);
+        }
+        QStringList erwartet { QStringLiteral("Ziel") };
+        if (sonder.startsWith(u"Verweis"))
+            erwartet << QStringLiteral("Ziel.pipe");
+        QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), erwartet);
+    }
+
     // Die eigene vorläufige Datei ist gesperrt, solange sie geschrieben wird:
     // ein Aufräumen nebenher lässt sie stehen. Ohne Übernehmen verschwindet sie.
     void eigeneVorlaeufigeBleibtGesperrt()

@@ -330,7 +330,7 @@ private slots:
         }
         QVERIFY(!ergebnis);
         QCOMPARE(u.ui.meldungsTexte(),
-                 QStringList{"Ein Fehler (Fehler 61, Beschreibung:Datenträger voll) ist beim Exportieren aufgetreten."});
+                 QStringList{"Ein Fehler (Fehler 61, Beschreibung: Datenträger voll) ist beim Exportieren aufgetreten."});
         QCOMPARE(Lesen(ziel), alt);
         QCOMPARE(QFileInfo(ziel).fileTime(QFileDevice::FileModificationTime),
                  vorher.fileTime(QFileDevice::FileModificationTime));
@@ -406,7 +406,7 @@ private slots:
         QVERIFY(!ListeExportieren(u.p, einträge, ziel, ExportModus::Text, "\"", ";", Musterspalten()));
         QCOMPARE(u.ui.meldungen.size(), 1);
         QVERIFY2(u.ui.meldungen[0].text.startsWith("Ein Fehler (Fehler ")
-                     && u.ui.meldungen[0].text.contains(", Beschreibung:")
+                     && u.ui.meldungen[0].text.contains(", Beschreibung: ")
                      && u.ui.meldungen[0].text.endsWith(") ist beim Exportieren aufgetreten."),
                  qPrintable(u.ui.meldungen[0].text));
         QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);

@@ -5,8 +5,12 @@
 // Änderungsflag bleiben, wie sie waren. Ein gewöhnlicher Ordner mit Dateien
 // unter /mnt und ein eingehängtes Medium (auch ein leerer Ordner per bind)
 // werden beschrieben wie immer. Das gilt für den Platz unter dem Ordner eines
-// Benutzers (/media/<benutzer>/<name>) wie für einen direkt unter /media.
-// Die Plätze der Wechselmedien liegen dafür unter dem Ordner des Tests.
+// Benutzers (/media/<benutzer>/<name>) wie für einen direkt unter /media,
+// auch wenn er wie ein Konto des Systems heißt.
+// Die Plätze der Wechselmedien liegen dafür unter dem Ordner des Tests. Die
+// Schreiber und Entferner der Tags rühren eine Datei nicht an, die ein
+// anderes Programm unter dem leeren Ordner hinterließ, und der Tag-Editor
+// fragt dort nach dem Medium.
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
@@ -16,10 +20,16 @@
 #include "fileops/Kopieren.h"
 #include "fileops/TextAnzeige.h"
 #include "fileops/Umbenennen.h"
+#include "formats/Entfernen.h"
+#include "formats/Id3v1Schreiben.h"
+#include "formats/Id3v2Schreiben.h"
+#include "formats/Lyrics3Schreiben.h"
+#include "formats/SchreibPruefung.h"
 #include "index/Hinzufuegen.h"
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexVerwaltung.h"
+#include "index/Wechselmedien.h"
 #include "platform/Laufwerke.h"
 #include "platform/Registry.h"
 #include "playback/Abfrage.h"
@@ -28,6 +38,8 @@
 #include "support/HinzufuegenUmgebung.h"
 #include "support/Medienplaetze.h"
 #include "support/TestUmgebung.h"
+#include "tageditor/TagEditor.h"
+#include "tageditor/TagEditorFenster.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,12 +109,12 @@ Lauf Erwartet(const QString& ziel, const QString& quelle, const QStringList& ver
 
 struct Umgebung {
     // direkt: der Platz des Sticks liegt direkt unter /media, wo manche
-    // Programme zum Einhängen ihn anlegen.
-    explicit Umgebung(Medium m, bool direkt = false)
+    // Programme zum Einhängen ihn anlegen. name: wie der Stick heißt.
+    explicit Umgebung(Medium m, bool direkt = false, const QString& name = QStringLiteral("MEINSTICK"))
         : plätze(u.pfad(QStringLiteral("wurzel")))
         , platz(u.pfad(m == Medium::OrdnerMitDateien ? QStringLiteral("wurzel/mnt/archiv")
-                           : direkt                  ? QStringLiteral("wurzel/media/MEINSTICK")
-                                                     : QStringLiteral("wurzel/media/anna/MEINSTICK")))
+                           : direkt                  ? QStringLiteral("wurzel/media/") + name
+                                                     : QStringLiteral("wurzel/media/anna/") + name))
     {
         HinzufügenEinrichten(u, QStringLiteral("000"));
         einst.strEinstellungenDateiname = u.pfad(QStringLiteral("index.kdx"));
@@ -275,7 +287,7 @@ Lauf Umgebung::Ausführen(Schreiber s)
                          QStringLiteral("\""), QStringLiteral(";"),
                          ExportSpalten{ExportSpalte{QStringLiteral("Titel"), QString()}});
         l = Erwartet(platz + QStringLiteral("/Liste.txt"), {},
-             {QStringLiteral("Ein Fehler (Fehler 68, Beschreibung:Gerät nicht verfügbar) ist beim Exportieren "
+             {QStringLiteral("Ein Fehler (Fehler 68, Beschreibung: Gerät nicht verfügbar) ist beim Exportieren "
                              "aufgetreten.")},
              {frage});
         break;
@@ -346,10 +358,103 @@ const char* Name(Schreiber s)
     return "";
 }
 
+// Die Schreiber und Entferner der Tags, an Ort und Stelle und ganz neu.
+enum class TagVorgang {
+    Id3v1AnOrt,
+    Id3v2AnOrt,
+    Id3v2GanzNeu,
+    LyricsAnOrt,
+    LyricsGanzNeu,
+    Id3v1Entfernen,
+    Id3v2Entfernen,
+    LyricsEntfernen,
+};
+
+const std::pair<TagVorgang, const char*> tagVorgänge[] = {
+    {TagVorgang::Id3v1AnOrt, "ID3v1 speichern"},
+    {TagVorgang::Id3v2AnOrt, "ID3v2 an Ort und Stelle speichern"},
+    {TagVorgang::Id3v2GanzNeu, "ID3v2 ganz neu speichern"},
+    {TagVorgang::LyricsAnOrt, "Lyrics3 an Ort und Stelle speichern"},
+    {TagVorgang::LyricsGanzNeu, "Lyrics3 ganz neu speichern"},
+    {TagVorgang::Id3v1Entfernen, "ID3v1 entfernen"},
+    {TagVorgang::Id3v2Entfernen, "ID3v2 entfernen"},
+    {TagVorgang::LyricsEntfernen, "Lyrics3 entfernen"},
+};
+
+// Eine Datei mit allen drei Tags; ein ID3v2-Titel bis 100 Zeichen passt in
+// seinen Platz.
+QByteArray DateiMitTags()
+{
+    return bau::Id3v2(3, bau::Text23("TIT2", "Alt"), 100) + schreiben::Audio(4170, 2)
+        + bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Ein alter Liedtext"))
+        + bau::Id3v1("Alt", "Jemand", "Album", "1999", "", 17);
+}
+
+// Führt den Vorgang an der Datei von Position 1 aus; seine Meldungen, ob er
+// sie zurückgibt (die Schreiber) oder zeigt (die Entferner).
+QStringList TagVorgangAusführen(TestUmgebung& u, TagEditorZustand& editor, TagVorgang v, const QString& pfad)
+{
+    IndexEintrag e = u.p.konstanten.LeererEintrag;
+    QString meldung;
+    QByteArray inhalt;
+    switch (v) {
+    case TagVorgang::Id3v1AnOrt:
+        Mp3TAGSpeichernV1(u.p, editor, 1, bau::Id3v1("Neu", "Jemand", "Album", "1999", "", 17), meldung);
+        break;
+    case TagVorgang::Id3v2AnOrt:
+    case TagVorgang::Id3v2GanzNeu:
+        e.Tag_ID3v2_TIT2 = v == TagVorgang::Id3v2AnOrt ? QStringLiteral("Neu") : QString(300, QLatin1Char('n'));
+        Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
+        break;
+    case TagVorgang::LyricsAnOrt:
+    case TagVorgang::LyricsGanzNeu:
+        e.Tag_Lyrics_Text = v == TagVorgang::LyricsAnOrt ? QString(200, QLatin1Char('l')) : QStringLiteral("kurz");
+        Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
+        break;
+    case TagVorgang::Id3v1Entfernen: TAGEntfernen(u.p, editor, pfad, false); break;
+    case TagVorgang::Id3v2Entfernen: Mp3TAGEntfernenV2(u.p, editor, pfad, 1, false, inhalt, false); break;
+    case TagVorgang::LyricsEntfernen: Mp3TAGEntfernenLyrics(u.p, editor, pfad, 1, false, inhalt, false); break;
+    }
+    QStringList meldungen = u.ui.meldungsTexte();
+    if (!meldung.isEmpty())
+        meldungen << meldung;
+    return meldungen;
+}
+
+// Was der Vorgang sagt, wenn das Medium der Datei fehlt.
+QString TagVerweigert(const Programm& p, TagVorgang v, const QString& pfad)
+{
+    const QString& hinweis = p.konstanten.DateiFehlerHinweis;
+    const auto speichern = [&](const char* tag) {
+        return QStringLiteral("Die ") + QLatin1String(tag) + QStringLiteral("-TAG der Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden "
+                             "(Fehler 68).\n\n")
+            + hinweis;
+    };
+    const auto entfernen = [&](const char* tag, const char* lücke) {
+        return QStringLiteral("Die Entfernung des ") + QLatin1String(tag) + QStringLiteral("s der Datei '") + pfad
+            + QStringLiteral("' konnte nicht abgeschlossen werden.\nGerät nicht verfügbar") + QLatin1String(lücke)
+            + QStringLiteral("(Fehler 68).\n\n") + hinweis;
+    };
+    switch (v) {
+    case TagVorgang::Id3v1AnOrt: return speichern("ID3v1");
+    case TagVorgang::Id3v2AnOrt:
+    case TagVorgang::Id3v2GanzNeu: return speichern("ID3v2");
+    case TagVorgang::LyricsAnOrt:
+    case TagVorgang::LyricsGanzNeu: return speichern("Lyrics");
+    case TagVorgang::Id3v1Entfernen: return entfernen("ID3v1-TAG", "");
+    case TagVorgang::Id3v2Entfernen: return entfernen("ID3v2-TAG", "");
+    case TagVorgang::LyricsEntfernen: return entfernen("Lyrics-TAG", " ");
+    }
+    return {};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Schreiber)
 Q_DECLARE_METATYPE(Medium)
+Q_DECLARE_METATYPE(TagVorgang)
+Q_DECLARE_METATYPE(TeilSpeichernErgebnis)
 
 class tst_MediumFehlt : public QObject {
     Q_OBJECT
@@ -360,6 +465,7 @@ private slots:
         QTest::addColumn<Schreiber>("schreiber");
         QTest::addColumn<Medium>("medium");
         QTest::addColumn<bool>("direkt");
+        QTest::addColumn<QString>("name");
         const QList<std::pair<Medium, const char*>> medien{
             {Medium::Fehlt, "Stick fehlt, sein Ordner blieb"},
             {Medium::OrdnerMitDateien, "gewöhnlicher Ordner mit Dateien"},
@@ -374,8 +480,17 @@ private slots:
                     continue;
                 for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::Einstellungsdatei); ++s)
                     QTest::addRow("%s: %s%s", Name(Schreiber(s)), wie, direkt ? " (direkt unter /media)" : "")
-                        << Schreiber(s) << medium << direkt;
+                        << Schreiber(s) << medium << direkt << QStringLiteral("MEINSTICK");
             }
+        }
+        // Ein Stick, der wie ein Konto des Systems heißt: sein Platz direkt
+        // unter /media ist kein Ordner eines Benutzers.
+        for (const auto& [medium, wie] : medien) {
+            if (medium != Medium::Fehlt && medium != Medium::Verwaist && medium != Medium::Eingehängt)
+                continue;
+            for (int s = int(Schreiber::Kopieren); s <= int(Schreiber::Einstellungsdatei); ++s)
+                QTest::addRow("%s: %s (direkt unter /media, heißt wie das Konto backup)", Name(Schreiber(s)), wie)
+                    << Schreiber(s) << medium << true << QStringLiteral("backup");
         }
     }
     void schreiber()
@@ -383,7 +498,8 @@ private slots:
         QFETCH(Schreiber, schreiber);
         QFETCH(Medium, medium);
         QFETCH(bool, direkt);
-        Umgebung x(medium, direkt);
+        QFETCH(QString, name);
+        Umgebung x(medium, direkt, name);
         const QString& platz = x.platz;
         QVERIFY(QDir().mkpath(platz));
         TestEinhängung tmpfs;
@@ -436,6 +552,112 @@ private slots:
             QCOMPARE(QFileInfo(l.ziel).size(), 0);
         if (schreiber == Schreiber::Speichern || schreiber == Schreiber::ZeitgesteuertSpeichern)
             QVERIFY(!x.u.p.index.IndexGeändert);
+    }
+
+    // Ein Tag-Schreiber oder -Entferner an einer Datei auf dem Stick: steckt
+    // er, wird geschrieben; fehlt er, und ein anderes Programm hat unter
+    // seinem leeren Ordner eine Kopie der Datei hinterlassen, bleibt sie Byte
+    // für Byte, wie sie ist, nichts entsteht neben ihr, und die Meldung nennt
+    // das fehlende Gerät (Fehler 68).
+    void tagSchreiber_data()
+    {
+        QTest::addColumn<TagVorgang>("vorgang");
+        QTest::addColumn<Medium>("medium");
+        QTest::addColumn<bool>("direkt");
+        for (const bool direkt : {false, true})
+            for (const auto& [medium, wie] : {std::pair{Medium::Verwaist, "Kopie unter dem leeren Ordner"},
+                                              std::pair{Medium::Eingehängt, "eingehängt"}})
+                for (const auto& [vorgang, name] : tagVorgänge)
+                    QTest::addRow("%s: %s%s", name, wie, direkt ? " (direkt unter /media)" : "")
+                        << vorgang << medium << direkt;
+    }
+    void tagSchreiber()
+    {
+        QFETCH(TagVorgang, vorgang);
+        QFETCH(Medium, medium);
+        QFETCH(bool, direkt);
+        Umgebung x(medium, direkt);
+        TagVorgabenSetzen(x.einst);
+        QVERIFY(QDir().mkpath(x.platz));
+        TestEinhängung tmpfs;
+        if (const int e = tmpfs.Einhängen(x.platz))
+            QSKIP(qPrintable(TestEinhängung::Grund(e)));
+        const QString pfad = x.platz + QStringLiteral("/Musik/Lied.mp3");
+        const QString rel = QDir(x.u.ordner.path()).relativeFilePath(pfad);
+        x.u.datei(rel, DateiMitTags());
+        if (medium == Medium::Verwaist) {
+            QVERIFY(tmpfs.Aushängen());
+            x.u.datei(rel, DateiMitTags());
+        }
+        TagEditorZustand editor;
+        schreiben::EditorAufDatei(x.u.p, editor, pfad);
+        const QStringList vorher = OrdnerBaum(x.platz);
+
+        const QStringList meldungen = TagVorgangAusführen(x.u, editor, vorgang, pfad);
+
+        QCOMPARE(x.u.ui.unerwarteteFragen, 0);
+        if (medium == Medium::Verwaist) {
+            QCOMPARE(meldungen, QStringList{TagVerweigert(x.u.p, vorgang, pfad)});
+            QCOMPARE(Lesen(pfad), DateiMitTags());
+            QCOMPARE(OrdnerBaum(x.platz), vorher);
+        } else {
+            QCOMPARE(meldungen, QStringList());
+            QVERIFY(Lesen(pfad) != DateiMitTags());
+        }
+    }
+
+    // Im Tag-Editor, der die Datei zeigte, als der Stick noch steckte: ist er
+    // beim Speichern fort und liegt unter seinem leeren Ordner eine Kopie der
+    // Datei (ein Stick ohne Bezeichnung, wie der Eintrag ihn kennt), fragt
+    // der Editor nach dem Medium. Übersprungen oder abgebrochen bleibt die
+    // Kopie, wie sie ist.
+    void tagEditorFragtNachDemMedium_data()
+    {
+        QTest::addColumn<bool>("direkt");
+        QTest::addColumn<qint16>("wahl");  // im Dialog: 1 überspringen, 2 abbrechen
+        QTest::addColumn<TeilSpeichernErgebnis>("ergebnis");
+        QTest::newRow("übersprungen") << false << qint16(1) << TeilSpeichernErgebnis::Übergangen;
+        QTest::newRow("abgebrochen") << false << qint16(2) << TeilSpeichernErgebnis::Abgebrochen;
+        QTest::newRow("direkt unter /media, übersprungen") << true << qint16(1) << TeilSpeichernErgebnis::Übergangen;
+    }
+    void tagEditorFragtNachDemMedium()
+    {
+        QFETCH(bool, direkt);
+        QFETCH(qint16, wahl);
+        QFETCH(TeilSpeichernErgebnis, ergebnis);
+        Umgebung x(Medium::Verwaist, direkt);
+        TagVorgabenSetzen(x.einst);
+        x.einst.intEinstellungenSucheNichtBeiTAGEditor = 1;
+        x.einst.intEinstellungenNichtVerfügbarFragen = 1;
+        QVERIFY(QDir().mkpath(x.platz));
+        TestEinhängung tmpfs;
+        if (const int e = tmpfs.Einhängen(x.platz))
+            QSKIP(qPrintable(TestEinhängung::Grund(e)));
+        const QString pfad = x.platz + QStringLiteral("/Lied.mp3");
+        const QString rel = QDir(x.u.ordner.path()).relativeFilePath(pfad);
+        x.u.datei(rel, DateiMitTags());
+        ImIndex(x.u.p, pfad);
+        QStringList fragen;
+        x.u.p.wechselmedien.WarteDialog = [&](const QString& text) {
+            fragen << text;
+            x.u.p.wechselmedien.NichtVerfügbarWahl = wahl;
+        };
+        TagEditorFenster f;
+        TagEditorStarten(x.u.p, f, Feld<qint32>{x.u.p.index.IndexAnzahl});
+        QVERIFY(f.DateiGezeigt);
+        QCOMPARE(f.txtTitel, QStringLiteral("Alt"));
+        QCOMPARE(QString(x.u.p.index.IndexEintrag[x.u.p.index.IndexAnzahl].Datei_Wechselmedium), QString());
+
+        QVERIFY(tmpfs.Aushängen());
+        x.u.datei(rel, DateiMitTags());
+        const QStringList vorher = OrdnerBaum(x.platz);
+        f.txtTitel = QStringLiteral("Neu");
+        QCOMPARE(TAGAnzeigeInfosSpeichern(x.u.p, f, TagTeil::ID3v1, false), ergebnis);
+        QCOMPARE(fragen, QStringList{NichtVerfügbarText(pfad, x.platz, QString())});
+        QVERIFY(!f.TagSpeichernErfolg);
+        QCOMPARE(x.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(Lesen(pfad), DateiMitTags());
+        QCOMPARE(OrdnerBaum(x.platz), vorher);
     }
 
     // Die Indexdatei auf dem Stick: der Ordner des ausgehängten Sticks hält

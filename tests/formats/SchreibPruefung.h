@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,41 @@ inline int MitGrößenGrenze(rlim_t grenze, const std::function<int()>& schritt)
     if (kind < 0 || ::waitpid(kind, &status, 0) != kind || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Gibt einem Programm des Systems (setfacl, setfattr …) die Argumente; ""
+// wenn es gelang, sonst seine Fehlerausgabe.
+inline QString Aufrufen(const QString& programm, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(programm, argumente);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return programm + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError()) + p.errorString();
+    return {};
+}
+
+// Zugriffsliste, erweiterte Attribute und Rechte der Datei, wie die Werkzeuge
+// des Systems sie lesen: getfacl (Einträge und Maske), getfattr (jedes
+// Attribut hexadezimal, die ACL als system.posix_acl_access eingeschlossen)
+// und die Rechte samt Set-ID-Bits.
+inline QString AclUndAttribute(const QString& pfad)
+{
+    const auto ausgabe = [&](const QString& programm, const QStringList& argumente) {
+        QProcess p;
+        p.start(programm, argumente + QStringList { pfad });
+        p.waitForFinished(20000);
+        QStringList zeilen;
+        for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+            if (!z.startsWith('#'))
+                zeilen << z;
+        return zeilen.join('\n');
+    };
+    struct stat st {};
+    const QString modus = ::stat(QFile::encodeName(pfad).constData(), &st) == 0
+        ? QString::number(st.st_mode & 07777, 8)
+        : QStringLiteral("fehlt");
+    return ausgabe("getfacl", { "-cn" }) + "\n--\n" + ausgabe("getfattr", { "-d", "-m", "-", "-e", "hex" })
+        + "\n--\nModus " + modus;
 }
 
 // Ein Python mit mutagen (der Python im Pfad ist nicht immer der des Systems).

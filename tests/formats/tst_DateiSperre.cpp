@@ -256,7 +256,11 @@ class tst_DateiSperre : public QObject {
 private slots:
     // Eine Sperre, die nie frei wird: versucht wird erneut, bis die Zeit um
     // ist, dann kommt die Meldung, und nichts ist geschrieben. Eine Zeile
-    // wartet die Zeit des Programms ab, die übrigen eine kurze.
+    // wartet die Zeit des Programms ab, die übrigen eine kurze. Die Versuche
+    // zeigen, ob das Warten eine Grenze hat: alle sperreAbstand einer, über
+    // die Frist hinaus keiner. Darüber hinaus gibt der Haken die Sperre frei;
+    // ein Warten ohne Grenze speicherte dann, und der Test scheitert sofort,
+    // statt zu hängen.
     void sperreWirdNieFrei_data()
     {
         QTest::addColumn<Vorgang>("vorgang");
@@ -271,18 +275,23 @@ private slots:
         QFETCH(Vorgang, vorgang);
         QFETCH(bool, zeitDesProgramms);
         const HakenZurück zurück;
+        const std::chrono::milliseconds frist = zeitDesProgramms ? journal::mediendateiSperreWarten : 100ms;
+        const int grenze = int(frist / sperreAbstand) + 2;
         int versuche = 0;
         journal::DateiSperreSetzen([&](int) {
-            ++versuche;
+            if (++versuche > grenze)
+                return 0;
             errno = EAGAIN;
             return -1;
         });
         if (!zeitDesProgramms)
-            journal::DateiSperreWartenSetzen(100ms);
+            journal::DateiSperreWartenSetzen(frist);
         Aufbau a(alles);
         QString meldung;
-        QVERIFY(!a.ausführen(vorgang, meldung));
-        QVERIFY2(versuche > 1, qPrintable(QString::number(versuche)));
+        const bool gespeichert = a.ausführen(vorgang, meldung);
+        QVERIFY2(versuche > 1 && versuche <= grenze,
+            qPrintable(QStringLiteral("%1 Versuche, höchstens %2").arg(versuche).arg(grenze)));
+        QVERIFY(!gespeichert);
         GesperrtGemeldet(a, ArtVon(vorgang), meldung);
         NichtsGeschrieben(a);
         QCOMPARE(a.editor.TagEditorPosition, 1);

@@ -75,6 +75,10 @@ private slots:
         QTest::newRow("ID3v2 am Anfang") << Art::V2 << id3v2 + audio << audio;
         QTest::newRow("ID3v2 vor Lyrics3 und ID3v1") << Art::V2 << id3v2 + audio + lyrics + id3v1
                                                      << audio + lyrics + id3v1;
+        const QByteArray bild
+            = bau::Frame23("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(3'000'000, 'b'));
+        QTest::newRow("ID3v2 ab 2 MiB mit Bild")
+            << Art::V2 << bau::Id3v2(3, bau::Text23("TIT2", "T") + bild, 500) + audio << audio;
         QTest::newRow("Lyrics3 vor ID3v1") << Art::Lyrics << id3v2 + audio + lyrics + id3v1 << id3v2 + audio + id3v1;
         QTest::newRow("Lyrics3 am Ende") << Art::Lyrics << audio + lyrics << audio;
     }

@@ -17,6 +17,8 @@
 #include "formats/JournalEintrag.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SicherSchreiben.h"
+#include "support/Dateihilfen.h"
+#include "support/OhneRoot.h"
 #include "support/Programmlauf.h"
 #include "support/TestUmgebung.h"
 
@@ -469,6 +471,96 @@ private slots:
         QVERIFY2(datei == fall.nachher, Beschreibung(datei, fall.nachher).constData());
         QCOMPARE(Zwischendateien(verweis), QStringList());
         QCOMPARE(Zwischendateien(echt), QStringList());
+    }
+
+    // Setzt ein anderes Programm eine Pipe oder ein Gerät an die Stelle der
+    // Datei, nachdem sie verglichen ist und bevor sie ersetzt wird, bleibt
+    // dieses, wie es ist; die Meldung nennt es, die Zwischendatei geht.
+    void keineDateiVorDemUmbenennen_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::addColumn<QString>("sonder");
+        QTest::addColumn<QString>("art");
+        for (const auto& [vorgang, name] : vorgänge)
+            for (const Sonderdatei& s : sonderdateien)
+                QTest::addRow("%s, %s", name, s.name) << vorgang << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+    }
+    void keineDateiVorDemUmbenennen()
+    {
+        QFETCH(Vorgang, vorgang);
+        QFETCH(QString, sonder);
+        QFETCH(QString, art);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        const Fall fall = FallZu(vorgang);
+        Aufbau a(fall.vorher);
+        QString vorher;
+        ErsetzenHalt halt;
+        halt.vorUmbenennen = [&] {
+            if (QFile::remove(a.pfad) && SonderdateiAnlegen(sonder, a.pfad))
+                vorher = Eintragsstand(a.pfad);
+        };
+        QString meldung;
+        QVERIFY(!a.ausführen(vorgang, meldung, halt));
+        QVERIFY(!vorher.isEmpty());
+        QCOMPARE(Eintragsstand(a.pfad), vorher);
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
+        const QString keineDatei =
+            "Die Datei '" + a.pfad + "' ist keine gewöhnliche Datei (" + art + ") und wird nicht überschrieben. ";
+        if (fall.tag.isEmpty()) {
+            QCOMPARE(meldung, keineDatei + "Der TAG wurde nicht gespeichert.");
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        } else {
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList { keineDatei + "Der " + fall.tag + " wurde nicht entfernt." });
+        }
+    }
+
+    // Zugriffsliste (ACL) und erweiterte Attribute überleben jedes ganz neue
+    // Speichern und Entfernen, wie getfacl und getfattr sie lesen: wer die
+    // Datei über eine ACL lesen und schreiben durfte, darf es danach noch.
+    void behaeltAclUndAttribute_data()
+    {
+        JederVorgang();
+    }
+    void behaeltAclUndAttribute()
+    {
+        QFETCH(Vorgang, vorgang);
+        const Fall fall = FallZu(vorgang);
+        Aufbau a(fall.vorher);
+        const QString acl = Aufrufen("setfacl", { "-m", "u:" + QString::number(Niemand) + ":rw", a.pfad });
+        const QString attribut = Aufrufen("setfattr", { "-n", "user.herkunft", "-v", "anderes Programm", a.pfad });
+        if (!acl.isEmpty() || !attribut.isEmpty())
+            QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL oder Attribute an: " + acl + attribut));
+        const QString vorher = AclUndAttribute(a.pfad);
+        QVERIFY2(vorher.contains("user:" + QString::number(Niemand) + ":rw-"), qPrintable(vorher));
+
+        QString meldung;
+        QVERIFY2(a.ausführen(vorgang, meldung, {}), qPrintable(meldung + a.u.ui.meldungsTexte().join('\n')));
+        const QByteArray datei = Inhalt(a.pfad);
+        QVERIFY2(datei == fall.nachher, Beschreibung(datei, fall.nachher).constData());
+        QCOMPARE(AclUndAttribute(a.pfad), vorher);
+    }
+
+    // Eine schreibgeschützte Datei lässt sich nicht zum Schreiben öffnen und
+    // so nicht sperren: das Speichern unterbleibt, und die Meldung sagt, was
+    // scheiterte (das Ersetzen, mit seinem Grund), nicht ein Löschen.
+    void schreibgeschuetzteDateiMeldung()
+    {
+        // root öffnet jede Datei: dann als "nobody" in seinem eigenen Ordner.
+        QVERIFY2(OhneRoot([] {
+            const Fall fall = FallZu(Vorgang::Id3v2Neu);
+            Aufbau a(fall.vorher);
+            QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0444) == 0);
+            QString meldung;
+            QVERIFY(!a.ausführen(Vorgang::Id3v2Neu, meldung, {}));
+            QCOMPARE(meldung,
+                "Der ID3v2-TAG konnte nicht gespeichert werden.\nDie Datei '" + a.pfad
+                    + "' konnte nicht ersetzt werden: Zugriff verweigert (Fehler 70).\n\n"
+                    + a.u.p.konstanten.DateiFehlerHinweis);
+            QCOMPARE(Inhalt(a.pfad), fall.vorher);
+            QCOMPARE(Zwischendateien(a.pfad), QStringList());
+        }),
+            "ohne die Rechte von root");
     }
 
 private:

@@ -110,8 +110,11 @@ private slots:
         QTest::newRow("0 durchsucht die ganze Datei")
             << QByteArray(200000, '\0') + tag << 0 << true << 1 << "2.3.0" << 200001 << int(tag.size());
         QTest::newRow("Hauptversion 5") << "ID3\x05" + tag.mid(4) << 102400 << false << 2 << "" << -1 << -1;
-        QTest::newRow("Tag ab 2 MiB") << tag.left(6) + QByteArray("\x01\x00\x00\x00", 4) + tag.mid(10) << 102400
-                                      << false << 2 << "" << -1 << -1;
+        // Das Größenfeld fasst knapp 256 MiB; ein Tag darf über das Suchfenster hinausreichen.
+        const QByteArray groß = Id3v2(3, Text23("TIT2", "T"), 2 * 1024 * 1024);
+        QTest::newRow("Tag ab 2 MiB") << groß << 102400 << true << 1 << "2.3.0" << 1 << int(groß.size());
+        QTest::newRow("Größe über das Format hinaus (nicht syncsafe)")
+            << tag.left(6) + QByteArray("\x10\x00\x00\x80", 4) + tag.mid(10) << 102400 << false << 2 << "" << -1 << -1;
         QTest::newRow("70000 Bytes") << Id3v2(3, Text23("TIT2", "T"), 70000 - 12) << 102400 << true << 1 << "2.3.0" << 1
                                      << 70010;
         QTest::newRow("Fuß zählt mit") << Id3v2(4, Text23("TIT2", "T"), 0, 0x10) + "3DI\x04" + QByteArray(6, '\0')
@@ -263,7 +266,7 @@ private slots:
         const Ergebnis r = Lesen(Id3v2(version, frames, 20) + Mpeg(0xFFFB9044, 500));
         QVERIFY(r.gelesen);
         QCOMPARE(r.eintrag.TAG_Gelesen[1], quint8(1));
-        QCOMPARE(r.eintrag.*Glied(glied), text);
+        QCOMPARE(QString(r.eintrag.*Glied(glied)), text);
     }
 
     void restUndPadding()
@@ -293,18 +296,22 @@ private slots:
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<quint8>("flags");
-        QTest::newRow("2.3") << 3 << quint8(0);
-        QTest::newRow("2.4") << 4 << quint8(0);
-        QTest::newRow("2.4 mit Unsynchronisation im Tag-Kopf") << 4 << quint8(0x80);
+        QTest::addColumn<int>("bildBytes");
+        QTest::newRow("2.3") << 3 << quint8(0) << 300000;
+        QTest::newRow("2.4") << 4 << quint8(0) << 300000;
+        QTest::newRow("2.4 mit Unsynchronisation im Tag-Kopf") << 4 << quint8(0x80) << 300000;
+        QTest::newRow("2.3 mit 5 MiB Bild") << 3 << quint8(0) << 5 * 1024 * 1024;
+        QTest::newRow("2.4 mit 5 MiB Bild") << 4 << quint8(0) << 5 * 1024 * 1024;
     }
     void bildOhneRoheFramesUngelesen()
     {
         QFETCH(int, version);
         QFETCH(quint8, flags);
+        QFETCH(int, bildBytes);
         const auto frame = [&](const char* id, const QByteArray& inhalt) {
             return version == 3 ? Frame23(id, inhalt) : Frame24(id, inhalt);
         };
-        const QByteArray bild = frame("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(300000, 'j'));
+        const QByteArray bild = frame("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(bildBytes, 'j'));
         const QByteArray datei = Id3v2(version,
                                      frame("TIT2", QByteArray("\0Titel", 6)) + bild + frame("TPE1", QByteArray("\0Ich", 4)),
                                      100, flags)
@@ -434,7 +441,7 @@ private slots:
         QFETCH(QString, text);
         const Ergebnis r = Lesen(tag);
         QVERIFY(r.gelesen);
-        QCOMPARE(r.eintrag.*Glied(glied), text);
+        QCOMPARE(QString(r.eintrag.*Glied(glied)), text);
     }
 
     void bewertung_data()

@@ -1,7 +1,8 @@
 // Die Felder, die der ID3v2-Schreiber aus einem Eintrag baut: Kommentar und
 // Adresse bestehen nur aus den Frames ihres Felds (ohne fremde Beschreibung);
 // ein geleertes Feld verliert jeden davon, ein geändertes behält Beschreibung
-// und Sprache; eine gelöschte Bewertung lässt die POPM anderer Programme
+// und Sprache; zu einem Feld gehören auch Frames, die der Leser nicht lesen
+// kann, und zum Jahr eines v2.3-Tags ein TDRC; eine gelöschte Bewertung lässt die POPM anderer Programme
 // stehen; geändert ist nur, was vom Geladenen abweicht; ein Hinweis auf das
 // Programm kommt nur in ein Feld ohne Frame. Geprüft an den Bytes, mit
 // mutagen, und ein zweites Speichern ändert kein Byte.
@@ -23,6 +24,19 @@ namespace {
 QByteArray Audio(qint64 länge)
 {
     return schreiben::Audio(länge, 7);
+}
+
+// Die Frames dieser Kennungen, wie mutagen sie ohne Umwandlung liest, eine
+// Zeile "Kennung=Text" je Frame, sortiert.
+QString MutagenTexte(const QString& python, const QString& pfad, const QStringList& kennungen)
+{
+    return PythonAusgabe(python,
+        QStringLiteral("import sys\n"
+                       "from mutagen.id3 import ID3\n"
+                       "t = ID3(sys.argv[1], translate=False)\n"
+                       "frames = [f for k in sys.argv[2:] for f in t.getall(k)]\n"
+                       "print('\\n'.join(sorted('%s=%s' % (f.FrameID, f) for f in frames)))\n"),
+        QStringList { pfad } + kennungen);
 }
 
 struct Aufbau : Id3v2Datei {
@@ -187,6 +201,78 @@ private slots:
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenFrameListe(python, a.pfad, "POPM"), mutagen);
+    }
+
+    // Ein Feld kann aus mehreren Frames bestehen: auch ein Frame, den der
+    // Leser nicht lesen kann (verschlüsselt, nicht zu entpacken), gehört zum
+    // Feld seiner Kennung, und in einem v2.3-Tag gehört ein TDRC, wie ihn
+    // andere Programme auch dort schreiben, zum Jahr. Ein geändertes Feld
+    // hält danach einen Frame, ein geleertes keinen, ein unberührtes bleibt
+    // Byte für Byte; gelesen zeigt es, was gespeichert wurde, und ein zweites
+    // Speichern schreibt nichts.
+    void feldAusMehrerenFrames_data()
+    {
+        QTest::addColumn<QByteArrayList>("vorher");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<QByteArrayList>("nachher");
+        QTest::addColumn<QString>("jahr");
+        QTest::addColumn<QString>("mutagen"); // die Frames von Jahr und Album
+        const QByteArray titel = bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel");
+        const QByteArray album = bau::Text23("TALB", "Album");
+        // So schreibt mutagen das Jahr in einen v2.3-Tag (v2_version=3).
+        const QByteArray tdrc = bau::Frame23("TDRC", bau::Bytes("\0" "2001\0"));
+        const QByteArray tyer = bau::Text23("TYER", "2001");
+        const QByteArray datum = bau::Frame23("TDRC", bau::Bytes("\0" "2001-05-03"));
+        QTest::newRow("TDRC in v2.3, nur das Album geändert: kein TYER dazu")
+            << QByteArrayList { titel, tdrc, album } << "TALB" << "Neu"
+            << QByteArrayList { titel, tdrc, bau::Text23("TALB", "Neu") } << "2001" << "TALB=Neu\nTDRC=2001";
+        QTest::newRow("TDRC in v2.3, Jahr geleert: das Jahr ist fort")
+            << QByteArrayList { titel, tdrc, album } << "TYER" << "" << QByteArrayList { titel, album } << ""
+            << "TALB=Album";
+        QTest::newRow("TDRC in v2.3, Jahr geändert: TYER an seiner Stelle")
+            << QByteArrayList { titel, tdrc, album } << "TYER" << "2005"
+            << QByteArrayList { titel, bau::Text23("TYER", "2005"), album } << "2005" << "TALB=Album\nTYER=2005";
+        QTest::newRow("TYER und TDRC mit Datum, Jahr geleert: beide fort")
+            << QByteArrayList { titel, tyer, datum, album } << "TYER" << "" << QByteArrayList { titel, album } << ""
+            << "TALB=Album";
+        QTest::newRow("TYER und TDRC mit Datum, Jahr geändert: ein Jahr bleibt")
+            << QByteArrayList { titel, tyer, datum, album } << "TYER" << "2005"
+            << QByteArrayList { titel, bau::Text23("TYER", "2005"), album } << "2005" << "TALB=Album\nTYER=2005";
+        QTest::newRow("verschlüsseltes Album neben einem lesbaren: ein TALB bleibt")
+            << QByteArrayList { titel, bau::Frame23("TALB", bau::Bytes("\x80" "geheim"), 0x40), album } << "TALB"
+            << "Neu" << QByteArrayList { titel, bau::Text23("TALB", "Neu") } << "" << "TALB=Neu";
+        QTest::newRow("Album, das sich nicht entpacken lässt, neben einem lesbaren: ein TALB bleibt")
+            << QByteArrayList { titel, album, bau::Frame23("TALB", bau::Bytes("\0\0\0\x06xyz"), 0x80) } << "TALB"
+            << "Neu" << QByteArrayList { titel, bau::Text23("TALB", "Neu") } << "" << "TALB=Neu";
+    }
+    void feldAusMehrerenFrames()
+    {
+        QFETCH(QByteArrayList, vorher);
+        QFETCH(QString, feld);
+        QFETCH(QString, wert);
+        QFETCH(QByteArrayList, nachher);
+        QFETCH(QString, jahr);
+        QFETCH(QString, mutagen);
+        Aufbau a(bau::Id3v2(3, vorher.join(), 200) + Audio(2000));
+        IndexText IndexEintrag::*const glied = Id3v2Glied(feld.toLatin1());
+        const IndexEintrag geladen = a.lesen();
+        IndexEintrag e = geladen;
+        e.*glied = wert;
+        QString meldung;
+        QVERIFY2(a.schreiben(e, { &geladen, {} }, meldung), qPrintable(meldung));
+        const QByteArray erwartet = nachher.join() + QByteArray(1, '\0');
+        QCOMPARE(Inhalt(a.pfad).mid(10, erwartet.size()).toHex(' '), erwartet.toHex(' '));
+        QCOMPARE(Inhalt(a.pfad).right(2000), Audio(2000));
+        const IndexEintrag r = a.lesen();
+        QCOMPARE(QString(r.*glied), wert);
+        QCOMPARE(QString(r.Tag_ID3v2_TYER), jahr);
+        QVERIFY(a.nochmalGleich());
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QCOMPARE(MutagenTexte(python, a.pfad, { "TALB", "TYER", "TDRC" }), mutagen);
     }
 
     // Geändert ist, was der Benutzer gegenüber dem Geladenen änderte: ein

@@ -13,9 +13,13 @@
 #include "formats/SicherSchreiben.h"
 #include "support/TestUmgebung.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace schreiben;
 
@@ -342,21 +346,18 @@ private slots:
     }
 
     // Einen Tag, den der Leser nicht ganz gelesen hat, lässt der Schreiber
-    // stehen: er weist ab und ändert nichts, statt ihn nach seinem Kopf
-    // abzuschneiden oder einen zweiten davorzusetzen.
+    // stehen: er weist ab, sagt warum, und ändert nichts, statt ihn nach
+    // seinem Kopf abzuschneiden oder einen zweiten davorzusetzen.
     void ungelesenerTagBleibt_data()
     {
         QTest::addColumn<QByteArray>("vorher");
         const QByteArray audio = Audio(3000);
-        // 2,1 MiB Bild: der Leser liest Tags ab 2 MiB nicht.
-        const QByteArray bild = bau::Frame23("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(2200000, 'b'));
-        QTest::newRow("Tag ab 2 MiB mit Bild, an Ort und Stelle")
-            << bau::Id3v2(3, bau::Text23("TIT2", "alt") + bild, 4000) + audio;
-        QTest::newRow("Tag ab 2 MiB mit Bild, neu geschrieben")
-            << bau::Id3v2(3, bau::Text23("TIT2", "alt") + bild) + audio;
         QTest::newRow("Version 5") << QByteArray("ID3\x05\0\0", 6) + bau::Syncsafe(50) + QByteArray(50, 'x') + audio;
         QTest::newRow("erweiterter Kopf beschädigt") << QByteArray("ID3\x03\0\x40", 6) + bau::Syncsafe(60)
                 + QByteArray("\x7F\x7F\x7F\x7F", 4) + QByteArray(56, 'x') + audio;
+        QTest::newRow("Größe über das Format hinaus")
+            << QByteArray("ID3\x03\0\0\x10\0\0\x80", 10) + bau::Text23("TIT2", "alt") + audio;
+        QTest::newRow("reicht über das Dateiende") << bau::Id3v2(3, bau::Text23("TIT2", "alt"), 5000).left(2000);
     }
     void ungelesenerTagBleibt()
     {
@@ -365,9 +366,134 @@ private slots:
         QString meldung;
         QVERIFY(!a.schreiben(EintragMitFrameLänge(100), meldung));
         QCOMPARE(meldung,
-            "Der ID3v2-TAG konnte nicht gespeichert werden.\nDer ID3v2-TAG der Datei '" + a.pfad
-                + "' konnte nicht entfernt werden.\n\n" + a.u.p.konstanten.DateiFehlerHinweis);
+            "Der ID3v2-TAG der Datei '" + a.pfad
+                + "' konnte nicht gespeichert werden.\nDer ID3v2-TAG am Anfang der Datei lässt sich nicht lesen "
+                  "(unbekannte Version, beschädigt oder unvollständig); die Datei bleibt unverändert.");
         QVERIFY(Inhalt(a.pfad) == vorher);
+        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+    }
+
+    // Ein Tag mit einem Bild von 5 MiB (wie ein Cover aus 3000 × 3000
+    // Punkten): der neue Titel kommt hinein, an Ort und Stelle oder neu
+    // geschrieben, das Bild bleibt Byte für Byte, auch für mutagen. Rückte
+    // der längere Titel mehr Bytes, als das Journal für ein Schreiben an Ort
+    // und Stelle hält, wird die Datei ganz neu geschrieben.
+    void tagMitGrossemBild_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<int>("bildBytes");
+        QTest::addColumn<bool>("anOrt");
+        const int fünf = 5 * 1024 * 1024;
+        QTest::newRow("2.3, an Ort und Stelle") << 3 << 4000 << fünf << true;
+        QTest::newRow("2.3, neu geschrieben") << 3 << 0 << fünf << false;
+        QTest::newRow("2.4, in v2.3-Form") << 4 << 0 << fünf << false;
+        QTest::newRow("2.3, 17 MiB hinter dem Titel rücken: neu geschrieben")
+            << 3 << 4000 << 17 * 1024 * 1024 << false;
+    }
+    void tagMitGrossemBild()
+    {
+        QFETCH(int, version);
+        QFETCH(int, padding);
+        QFETCH(int, bildBytes);
+        QFETCH(bool, anOrt);
+        const auto frame = [&](const char* id, const QByteArray& inhalt) {
+            return version == 3 ? bau::Frame23(id, inhalt) : bau::Frame24(id, inhalt);
+        };
+        QByteArray bildDaten(bildBytes, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bildDaten.size(); ++i)
+            bildDaten[i] = char(i * 7 + i / 4096);
+        const QByteArray apic = QByteArray("\0image/jpeg\0\x03\0", 14) + bildDaten;
+        const QByteArray titel = frame("TIT2", QByteArray("\0Alter Titel", 12));
+        const QByteArray andere
+            = frame("TPE1", QByteArray("\0Interpret", 10)) + frame("TALB", QByteArray("\0Album", 6));
+        const QByteArray audio = Audio(3000);
+        Id3v2Datei a(bau::Id3v2(version, titel + andere + frame("APIC", apic), padding) + audio);
+        const IndexEintrag geladen = a.lesen();
+        QCOMPARE(QString(geladen.Tag_ID3v2_TIT2), QStringLiteral("Alter Titel"));
+        IndexEintrag e = geladen;
+        e.Tag_ID3v2_TIT2 = QStringLiteral("Ein neuer, langer Titel");
+        QString meldung;
+        QVERIFY2(a.schreiben(e, { &geladen, {} }, meldung), qPrintable(meldung));
+
+        const QByteArray frames = bau::Text23("TIT2", "Ein neuer, langer Titel") + bau::Text23("TPE1", "Interpret")
+            + bau::Text23("TALB", "Album") + bau::Frame23("APIC", apic);
+        const QByteArray datei = Inhalt(a.pfad);
+        QCOMPARE(datei.mid(10, frames.size()) == frames, true);
+        QCOMPARE(datei.right(audio.size()) == audio, true);
+        // An Ort und Stelle bleibt der Tag so lang, wie er war; neu geschrieben
+        // bekommt er das Padding nach TAGsProzentHinzufügen (25 %).
+        const qint64 tagGröße = anOrt ? titel.size() + andere.size() + 10 + apic.size() + padding
+                                      : frames.size() + qint64(std::nearbyint((frames.size() + 10) * 0.25));
+        QCOMPARE(datei.left(10), Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(tagGröße)));
+        QCOMPARE(datei.size(), 10 + tagGröße + audio.size());
+        const IndexEintrag r = a.lesen();
+        QCOMPARE(QString(r.Tag_ID3v2_TIT2), QStringLiteral("Ein neuer, langer Titel"));
+        QCOMPARE(QString(r.Tag_ID3v2_TPE1), QStringLiteral("Interpret"));
+        QCOMPARE(QString(r.Tag_ID3v2_TALB), QStringLiteral("Album"));
+
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QCOMPARE(MutagenAusgabe(python, a.pfad,
+                     "import hashlib\n"
+                     "p = t.getall('APIC')[0]\n"
+                     "print(t.version[1], str(t['TIT2']), p.mime, int(p.type), len(p.data),\n"
+                     "      hashlib.md5(p.data).hexdigest())\n"),
+            QStringLiteral("3 Ein neuer, langer Titel image/jpeg 3 %1 %2")
+                .arg(bildDaten.size())
+                .arg(QString::fromLatin1(QCryptographicHash::hash(bildDaten, QCryptographicHash::Md5).toHex())));
+    }
+
+    // Mehr als sein Größenfeld sagen kann (knapp 256 MiB), schreibt der
+    // Schreiber in keinen Tag: die Frames allein zu groß, weist er ab, und die
+    // Datei bleibt Byte für Byte; Padding gibt es nur bis zur Grenze. Die
+    // Grenze ist hier auf 1000 Bytes gesenkt.
+    void tagGroesseHatEineGrenze_data()
+    {
+        QTest::addColumn<QByteArray>("vorher");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<int>("padding"); // -1: abgewiesen
+        QTest::addColumn<QByteArray>("folgt");
+        const QByteArray audio = Audio(3000);
+        QTest::newRow("ohne Tag: die Frames allein zu groß") << audio << 1001 << -1 << audio;
+        QTest::newRow("alter Tag zu klein: die Frames allein zu groß")
+            << bau::Id3v2(3, bau::Text23("TIT2", "alt"), 100) + audio << 1001 << -1 << audio;
+        QTest::newRow("die Frames füllen die Grenze: ohne Padding") << audio << 1000 << 0 << audio;
+        QTest::newRow("Padding nur bis zur Grenze") << audio << 900 << 100 << audio;
+        // Ein v2.4-Tag mit Fuß ist zehn Bytes länger, als sein Kopf sagt: an
+        // seinem Platz müsste ein v2.3-Kopf 1010 sagen.
+        QTest::newRow("v2.4-Tag mit Fuß an der Grenze: neu geschrieben")
+            << bau::Id3v2(4, bau::Frame24("TIT2", QByteArray("\0alt", 4)), 1000 - 14, 0x10)
+                + QByteArray("3DI\x04\0\x10", 6) + bau::Syncsafe(1000) + audio
+            << 500 << 128 << audio;
+    }
+    void tagGroesseHatEineGrenze()
+    {
+        QFETCH(QByteArray, vorher);
+        QFETCH(int, c);
+        QFETCH(int, padding);
+        QFETCH(QByteArray, folgt);
+        Id3v2GrößterInhaltSetzen(1000);
+        const auto zurück = qScopeGuard([] { Id3v2GrößterInhaltSetzen(0); });
+        Id3v2Datei a(vorher);
+        const IndexEintrag e = EintragMitFrameLänge(c);
+        const QByteArray frames = Mp3TAGSpeichernV2Frames(e).join();
+        QCOMPARE(frames.size(), c);
+        QString meldung;
+        if (padding < 0) {
+            QVERIFY(!a.schreiben(e, meldung));
+            QCOMPARE(meldung,
+                "Der ID3v2-TAG der Datei '" + a.pfad
+                    + "' konnte nicht gespeichert werden.\nDer neue ID3v2-TAG wäre größer, als ein ID3v2-TAG sein kann "
+                      "(höchstens 256 MiB); die Datei bleibt unverändert.");
+            QVERIFY(Inhalt(a.pfad) == vorher);
+        } else {
+            QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+            QCOMPARE(Inhalt(a.pfad).toHex(' '),
+                (Mp3TAGSpeichernV2TAGHeaderZurückgeben(c + padding) + frames + QByteArray(padding, '\0') + folgt)
+                    .toHex(' '));
+        }
         QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
     }
 

@@ -94,6 +94,14 @@ private slots:
                                                     << int(langV1.size()) << QString(5000, QLatin1Char('l')) << "";
         QTest::newRow("Version 1 mit 5000 Zeichen am Dateiende")
             << audio + langV1 << true << 1 << 1 << 1001 << int(langV1.size()) << QString(5000, QLatin1Char('l')) << "";
+        // Vor einem ID3v1-Block endet ein Block unmittelbar vor ihm; eine
+        // Marke in seinem Text (hier im Kommentar) beendet keinen.
+        QTest::newRow("Endmarke der Version 1 im ID3v1-Kommentar")
+            << audio + "LYRICSBEGIN" "la" + Id3v1("T", "I", "A", "2003", "LYRICSEND", 1) << true << 2 << 0 << 0 << 0
+            << "" << "";
+        QTest::newRow("Größe und Endmarke der Version 2 im ID3v1-Kommentar")
+            << audio + "LYRICSBEGIN" "IND0000211" "LYR00099" + Id3v1("T", "I", "A", "2003", "ab000128LYRICS200", 1)
+            << true << 2 << 0 << 0 << 0 << "" << "";
         QTest::newRow("Version 1 ohne Anfang") << audio + "LYRICSEND" + id3v1 << false << 2 << 1 << 0 << 0 << ""
                                                << "";
     }

@@ -105,6 +105,22 @@ private slots:
                                       + bau::LyricsFeld("CRC", "12345678"))
                 + id3v1
             << "neu" << audio + Block("neu", bau::LyricsFeld("INF", "Info")) + id3v1;
+        // Eine Endmarke im Kommentar des ID3v1-Blocks ist Text, kein Ende:
+        // davor steht kein Block, der neue kommt vor den ID3v1-Block, und die
+        // Anfangsmarke davor bleibt mit allem, was ihr folgt. Las der Leser
+        // die Marke als Ende, nahm der Schreiber den Anfang des ID3v1-Blocks
+        // mit dem vermeintlichen Block fort.
+        const QByteArray kommentarV1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "ab LYRICSEND cd", 17);
+        QTest::newRow("Endmarke der Version 1 im ID3v1-Kommentar")
+            << audio + "LYRICSBEGIN" "alt" + kommentarV1 << "neu"
+            << audio + "LYRICSBEGIN" "alt" + Block("neu") + kommentarV1;
+        // Größe und Marke im Kommentar, so gewählt, dass sie auf die
+        // Anfangsmarke zeigen und die Felder bis zu ihnen reichen: das Feld LYR
+        // hält die 99 Bytes des ID3v1-Blocks vor der Größe.
+        const QByteArray kommentarV2 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "ab000128LYRICS200", 17);
+        QTest::newRow("Größe und Endmarke der Version 2 im ID3v1-Kommentar")
+            << audio + "LYRICSBEGIN" "IND0000211" "LYR00099" + kommentarV2 << "neu"
+            << audio + "LYRICSBEGIN" "IND0000211" "LYR00099" + Block("neu") + kommentarV2;
     }
     void platz()
     {

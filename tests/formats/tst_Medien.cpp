@@ -190,6 +190,46 @@ private slots:
             QCOMPARE(e.Header_Frames, 100);
     }
 
+    // Ein Cover aus 3000 × 3000 Punkten macht den Tag größer als 2 MiB: die
+    // Liste, die Suche und der Editor zeigen trotzdem Titel, Interpret und
+    // Album, und der Rest der Datei wird hinter dem Tag gefunden.
+    void tagMitGrossemBild_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("2.3") << 3;
+        QTest::newRow("2.4") << 4;
+    }
+    void tagMitGrossemBild()
+    {
+        QFETCH(int, version);
+        const auto frame = [&](const char* id, const QByteArray& inhalt) {
+            return version == 3 ? Frame23(id, inhalt) : Frame24(id, inhalt);
+        };
+        const QByteArray tag = Id3v2(version,
+            frame("TIT2", QByteArray("\0Titel", 6)) + frame("TPE1", QByteArray("\0Interpret", 10))
+                + frame("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + QByteArray(5 * 1024 * 1024, 'j'))
+                + frame("TALB", QByteArray("\0Album", 6)),
+            1000);
+        TestUmgebung u;
+        const QString pfad
+            = u.datei("a.mp3", tag + Mpeg(0xFFE318C0, 7200) + lyricsBlock + Id3v1("T1", "I1", "", "", "", 3));
+        for (const bool editor : { false, true }) {
+            MedienLeseUmgebung m = Umgebung(u);
+            m.RohFramesLesen = editor;
+            const IndexEintrag e = Lesen(u, pfad, {}, "1111", true, &m);
+            QCOMPARE(e.TAG_Gelesen, (std::array<quint8, 3> { 1, 1, 1 }));
+            QCOMPARE(QString(e.Tag_ID3v2_TIT2), QStringLiteral("Titel"));
+            QCOMPARE(QString(e.Tag_ID3v2_TPE1), QStringLiteral("Interpret"));
+            QCOMPARE(QString(e.Tag_ID3v2_TALB), QStringLiteral("Album"));
+            QCOMPARE(e.Tag_ID3v2_TAGGröße, qint32(tag.size()));
+            QCOMPARE(QString(e.Tag_ID3v2_Rest), editor ? QStringLiteral(" ") : QString());
+            QCOMPARE(e.Header_Position, qint32(tag.size()));
+            QCOMPARE(e.Header_Dauer, 7);
+            QCOMPARE(QString(e.Tag_Lyrics_Text), QStringLiteral("la la"));
+            QCOMPARE(QString(e.Tag_ID3v1_Titel), QStringLiteral("T1"));
+        }
+    }
+
     void ohneId3v1WirdDerTeilGeleert()
     {
         TestUmgebung u;

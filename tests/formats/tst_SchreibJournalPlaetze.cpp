@@ -431,7 +431,7 @@ private:
         if (schreibgeschützt) {
             QVERIFY(!gespeichert);
             QCOMPARE(meldung,
-                "Das Schreibjournal '" + journal + "' ist nicht lesbar: Seine Sperre 'sperre' ist " + genannt
+                "Das Schreibjournal '" + journal + "' kann nicht benutzt werden: Seine Sperre 'sperre' ist " + genannt
                     + " und lässt sich nicht beiseitelegen (Fehler 75). Der TAG der Datei '" + d.pfad
                     + "' wurde nicht gespeichert.");
             QCOMPARE(Inhalt(d.pfad), alt);
@@ -467,7 +467,7 @@ private:
         QString meldung;
         QVERIFY(!Mp3TAGSpeichernV1(d.u.p, d.editor, 1, Id3v1Block("Neu"), meldung));
         QCOMPARE(meldung,
-            "Das Schreibjournal '" + journal + "' ist nicht lesbar: Zugriff verweigert (Fehler 70). Der TAG der Datei '"
+            "Das Schreibjournal '" + journal + "' kann nicht benutzt werden: Zugriff verweigert (Fehler 70). Der TAG der Datei '"
                 + d.pfad + "' wurde nicht gespeichert.");
     }
 

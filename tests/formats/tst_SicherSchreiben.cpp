@@ -4,6 +4,8 @@
 // neue Datei bekommt Besitzer, Gruppe und Rechte der alten.
 #include "formats/SicherSchreiben.h"
 #include "SchreibPruefung.h"
+#include "common/DateiVerschieben.h"
+#include "support/Dateihilfen.h"
 #include "support/OhneRoot.h"
 
 #include <QDir>
@@ -72,6 +74,36 @@ gid_t GemeinsameGruppe()
     const group* g = ::getgrnam("audio");
     return g ? g->gr_gid : 29;
 }
+
+// Alles im Ordner, auch Verborgenes.
+QStringList Alles(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Ein anderes Programm, das jede neue Datei sperrt, sobald sie erscheint:
+// jedes Sperren der eigenen Zwischendatei scheitert, solange es lebt. Ein
+// Speichern ohne Grenze hörte nie auf; damit der Test trotzdem endet (und
+// scheitert), gibt der Haken nach so vielen Versuchen nach.
+struct JedeNeueDateiGesperrt {
+    static constexpr int nachgeben = 2000;
+    static inline int versuche = 0;
+    int (*vorher)(int, int) = KopieSperren;
+
+    JedeNeueDateiGesperrt()
+    {
+        versuche = 0;
+        KopieSperren = [](int fd, int art) {
+            if (++versuche > nachgeben)
+                return ::flock(fd, art);
+            errno = EWOULDBLOCK;
+            return -1;
+        };
+    }
+    ~JedeNeueDateiGesperrt() { KopieSperren = vorher; }
+    JedeNeueDateiGesperrt(const JedeNeueDateiGesperrt&) = delete;
+    JedeNeueDateiGesperrt& operator=(const JedeNeueDateiGesperrt&) = delete;
+};
 
 } // namespace
 
@@ -186,6 +218,112 @@ private slots:
             QCOMPARE(Inhalt(pfad), original);
         }),
             "ohne die Rechte von root");
+    }
+
+    // Zugriffsliste (ACL) und erweiterte Attribute des Originals überleben
+    // das Speichern, wie getfacl und getfattr sie lesen: eine Freigabe für
+    // andere Benutzer geht nicht verloren, die Maske der ACL und die Rechte
+    // samt Set-Group-ID bleiben, wie sie waren.
+    void behaeltAclUndAttribute_data()
+    {
+        QTest::addColumn<uint>("rechte");
+        QTest::addColumn<QString>("acl"); // für setfacl -m; leer: keine
+        QTest::addColumn<QStringList>("attribute"); // Name=Wert
+        const QString nobody = QString::number(Niemand);
+        QTest::newRow("ACL-Eintrag eines anderen Benutzers") << 0644u << "u:" + nobody + ":rw" << QStringList();
+        QTest::newRow("ACL mit enger Maske") << 0640u << "u:" + nobody + ":rw,g::rw,m::r" << QStringList();
+        QTest::newRow("ACL einer Gruppe und Set-Group-ID") << 02660u << "g:" + nobody + ":rw" << QStringList();
+        QTest::newRow("Attribute eines anderen Programms")
+            << 0644u << QString() << QStringList { "user.bewertung=5", "user.herkunft=von Hand" };
+        QTest::newRow("ACL und Attribute") << 0664u << "u:" + nobody + ":r" << QStringList { "user.x=1" };
+    }
+    void behaeltAclUndAttribute()
+    {
+        QFETCH(uint, rechte);
+        QFETCH(QString, acl);
+        QFETCH(QStringList, attribute);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        QVERIFY(Anlegen(pfad, QByteArray(2000, 'a')));
+        QVERIFY(::chmod(QFile::encodeName(pfad).constData(), mode_t(rechte)) == 0);
+        if (!acl.isEmpty()) {
+            const QString fehler = Aufrufen("setfacl", { "-m", acl, pfad });
+            if (!fehler.isEmpty())
+                QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL an: " + fehler));
+        }
+        for (const QString& a : attribute) {
+            const QString fehler =
+                Aufrufen("setfattr", { "-n", a.section('=', 0, 0), "-v", a.section('=', 1), pfad });
+            if (!fehler.isEmpty())
+                QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine Attribute an: " + fehler));
+        }
+        const QString vorher = AclUndAttribute(pfad);
+        if (!acl.isEmpty())
+            QVERIFY2(vorher.contains("system.posix_acl_access"), qPrintable(vorher));
+
+        const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
+        QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
+        QCOMPARE(Inhalt(pfad), QByteArray("neu"));
+        QCOMPARE(AclUndAttribute(pfad), vorher);
+        QCOMPARE(Zwischendateien(pfad), QStringList());
+    }
+
+    // Ein anderes Programm sperrt jede neue Datei, sobald sie erscheint: das
+    // Speichern gibt nach der Frist der Kopie mit Fehler 55 auf, statt mit
+    // immer neuen Namen ohne Ende weiterzumachen; jede eigene Zwischendatei
+    // ist wieder weg, die Datei unberührt.
+    void zwischendateiNieZuSperren()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        const QByteArray original(1000, 'a');
+        QVERIFY(Anlegen(pfad, original));
+        SicherSchreibenErgebnis e;
+        {
+            JedeNeueDateiGesperrt gesperrt;
+            e = Ersetzen(pfad, "neu");
+        }
+        // Alle sperreAbstand ein Versuch, höchstens kopieSperreWarten lang.
+        const int grenze = int(kopieSperreWarten / sperreAbstand) + 2;
+        QVERIFY2(JedeNeueDateiGesperrt::versuche <= grenze, qPrintable(QString::number(JedeNeueDateiGesperrt::versuche)));
+        QVERIFY(JedeNeueDateiGesperrt::versuche > 1);
+        QCOMPARE(e.schritt, SicherSchreibenSchritt::Schreiben);
+        QCOMPARE(e.fehler.nummer, 55);
+        QCOMPARE(Inhalt(pfad), original);
+        QCOMPARE(Alles(ordner.path()), QStringList { "a.mp3" });
+    }
+
+    // Steht nach dem Lesen keine gewöhnliche Datei mehr unter dem Namen,
+    // bleibt sie, wie sie ist, und keine Zwischendatei entsteht daneben.
+    void keineGewoehnlicheDateiMehr_data()
+    {
+        QTest::addColumn<QString>("sonder");
+        QTest::addColumn<QString>("art");
+        for (const Sonderdatei& s : sonderdateien)
+            QTest::newRow(s.name) << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+    }
+    void keineGewoehnlicheDateiMehr()
+    {
+        QFETCH(QString, sonder);
+        QFETCH(QString, art);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("a.mp3");
+        QVERIFY(Anlegen(pfad, "alt"));
+        Fehler fehler;
+        const std::optional<GanzeDatei> gelesen = DateiGanzLesen(pfad, fehler);
+        QVERIFY(gelesen);
+        QVERIFY(QFile::remove(pfad));
+        QVERIFY(SonderdateiAnlegen(sonder, pfad));
+        const QString vorher = Eintragsstand(pfad);
+        const QStringList da = Alles(ordner.path());
+
+        const SicherSchreibenErgebnis e = DateiSicherErsetzen(pfad, "neu", gelesen->kennung);
+        QCOMPARE(e.schritt, SicherSchreibenSchritt::KeineDatei);
+        QCOMPARE(e.art, art);
+        QCOMPARE(Eintragsstand(pfad), vorher);
+        QCOMPARE(Alles(ordner.path()), da);
     }
 
     // Eine Datei mit mehreren Namen (harte Verweise): der Name, über den

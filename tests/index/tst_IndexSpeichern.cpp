@@ -9,6 +9,7 @@
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -583,30 +584,37 @@ private slots:
 
     void sicherungScheitert()
     {
-        // Die neue Kopie lässt sich nicht anlegen (an ihrer Stelle liegt ein
-        // Ordner): Meldung, keine alte Kopie wird gelöscht, die Indexdatei wird trotzdem geschrieben.
-        Aufbau a;
-        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
-        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
-        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
-        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "alt");
-        ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
-        const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
-        QVERIFY(QDir().mkpath(kopie + "/inhalt"));
-        a.einträge(1);
-        a.u.ui.antworten = { Antwort::Ok };
+        // Die Indexdatei lässt sich nicht lesen (ihr Besitzer darf sie nur
+        // schreiben), also nicht kopieren: Meldung, keine alte Kopie wird
+        // gelöscht, die Indexdatei wird trotzdem geschrieben. root liest jede
+        // Datei: dann als "nobody".
+        QVERIFY2(OhneRoot([] {
+            Aufbau a;
+            a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+            a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
+            a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+            a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+            const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "alt");
+            ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
+            const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
+            QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0200) == 0);
+            a.einträge(1);
+            a.u.ui.antworten = { Antwort::Ok };
 
-        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
-        QCOMPARE(a.u.ui.meldungsTexte(),
-                 QStringList { "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
-                               + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler "
-                                 "beim Ändern des Dateinamens '"
-                               + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler 75).\n\n"
-                               + a.u.p.konstanten.DateiFehlerHinweis });
-        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
-        QVERIFY(DateiExistiert(veraltet));
-        QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+            QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+            QCOMPARE(a.u.ui.meldungsTexte(),
+                QStringList { "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
+                    + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler "
+                      "beim Ändern des Dateinamens '"
+                    + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler 70).\n\n"
+                    + a.u.p.konstanten.DateiFehlerHinweis });
+            QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+            QVERIFY(DateiExistiert(veraltet));
+            QVERIFY(!QFileInfo::exists(kopie));
+            QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0600) == 0);
+            QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+        }),
+            "ohne die Rechte von root");
     }
 
     void sicherungNichtLoeschbar()

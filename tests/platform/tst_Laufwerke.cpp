@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 // Ein nachgebautes sysfs: Platten unter devices/, Verweise unter class/block/
 // wie im echten System.
 class FalschesSysfs {
@@ -160,7 +163,11 @@ class tst_Laufwerke : public QObject {
 private slots:
     // Unter /media gelten "anna" und "bert" als Benutzer, wo ein Test nicht
     // ausdrücklich die Benutzer des Systems fragt.
-    void init() { WechselmedienBenutzerSetzen(QStringList { QStringLiteral("anna"), QStringLiteral("bert") }); }
+    void init()
+    {
+        WechselmedienBenutzerSetzen(
+            Benutzerbestand { { { QStringLiteral("anna"), 1000 }, { QStringLiteral("bert"), 1001 } }, {}, {} });
+    }
     void cleanup() { WechselmedienBenutzerSetzen(std::nullopt); }
 
     void einordnen_data()
@@ -248,6 +255,70 @@ private slots:
         QCOMPARE(info.wechselmedium, wechselmedium);
         QCOMPARE(info.optisch, optisch);
         QCOMPARE(info.netzwerk, netzwerk);
+    }
+
+    // Ein Ordner direkt unter /media ist nur für den laufenden Benutzer und
+    // einen, der sich anmelden kann (uid von UID_MIN bis UID_MAX nach
+    // login.defs, ohne Datei oder Zeile 1000 bis 60000), der Ordner, der die
+    // Plätze seiner Medien hält; mit jedem anderen Namen, auch dem eines
+    // Kontos des Systems, ist er selbst der Platz eines Mediums, das hier fehlt.
+    void benutzerordnerUnterMedia_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("uid");           // -1: kein Benutzer dieses Namens
+        QTest::addColumn<int>("laufend");       // uid des laufenden Benutzers
+        QTest::addColumn<QByteArray>("vorgaben");  // login.defs; null: keine Datei
+        QTest::addColumn<bool>("benutzerordner");
+        const QByteArray keine;
+        QTest::newRow("Konto des Systems") << "backup" << 34 << 1000 << keine << false;
+        QTest::newRow("nobody, über UID_MAX") << "nobody" << 65534 << 1000 << keine << false;
+        QTest::newRow("kein Benutzer") << "STICK" << -1 << 1000 << keine << false;
+        QTest::newRow("der laufende Benutzer") << "anna" << 1000 << 1000 << keine << true;
+        QTest::newRow("der laufende Benutzer ist root") << "root" << 0 << 0 << keine << true;
+        QTest::newRow("root, wenn ein anderer läuft") << "root" << 0 << 1000 << keine << false;
+        QTest::newRow("ein anderer, der sich anmelden kann") << "carl" << 1001 << 0 << keine << true;
+        QTest::newRow("uid 999, unter dem Bereich") << "gast" << 999 << 0 << keine << false;
+        QTest::newRow("uid 60000, obere Grenze") << "gast" << 60000 << 0 << keine << true;
+        QTest::newRow("uid 60001, über dem Bereich") << "gast" << 60001 << 0 << keine << false;
+        const QByteArray vorgaben = "# UID_MIN 100\nMAIL_DIR\t/var/mail\nUID_MIN\t\t\t 2000\n  UID_MAX   3000  \n";
+        QTest::newRow("login.defs: unter UID_MIN") << "gast" << 1500 << 0 << vorgaben << false;
+        QTest::newRow("login.defs: UID_MIN") << "gast" << 2000 << 0 << vorgaben << true;
+        QTest::newRow("login.defs: UID_MAX") << "gast" << 3000 << 0 << vorgaben << true;
+        QTest::newRow("login.defs: über UID_MAX") << "gast" << 3001 << 0 << vorgaben << false;
+        QTest::newRow("login.defs: der laufende Benutzer außerhalb") << "gast" << 999 << 999 << vorgaben << true;
+        QTest::newRow("login.defs ohne die Zeilen: 1000 bis 60000")
+            << "gast" << 1000 << 0 << QByteArray("UMASK 022\n") << true;
+        QTest::newRow("login.defs: ein Wert, der keine Zahl ist, gilt nicht")
+            << "gast" << 1000 << 0 << QByteArray("UID_MIN viele\n") << true;
+    }
+    void benutzerordnerUnterMedia()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, uid);
+        QFETCH(int, laufend);
+        QFETCH(QByteArray, vorgaben);
+        QFETCH(bool, benutzerordner);
+        QTemporaryDir ordner;
+        Benutzerbestand bestand;
+        if (uid >= 0)
+            bestand.uids.insert(name, quint32(uid));
+        bestand.laufend = quint32(laufend);
+        if (!vorgaben.isNull()) {
+            bestand.anmeldeVorgaben = ordner.filePath(QStringLiteral("login.defs"));
+            QFile datei(bestand.anmeldeVorgaben);
+            QVERIFY(datei.open(QIODevice::WriteOnly));
+            QCOMPARE(datei.write(vorgaben), vorgaben.size());
+        }
+        WechselmedienBenutzerSetzen(bestand);
+        FalschesSysfs sys;
+        const QString ordnerUnterMedia = QStringLiteral("/media/") + name;
+        const LaufwerkInfo info = LaufwerkLesen(ordnerUnterMedia + QStringLiteral("/Musik/a.mp3"), Tabelle(), sys.pfad());
+        QCOMPARE(info.laufwerk, benutzerordner ? ordnerUnterMedia + QStringLiteral("/Musik") : ordnerUnterMedia);
+        QVERIFY(info.wechselmedium);
+        QVERIFY(!info.eingehängt);
+        // Der Ordner selbst: nur der eines Benutzers liegt auf der Platte darunter.
+        const LaufwerkInfo selbst = LaufwerkLesen(ordnerUnterMedia, Tabelle(), sys.pfad());
+        QCOMPARE(selbst.laufwerk, benutzerordner ? QStringLiteral("/") : ordnerUnterMedia);
     }
 
     // Die optischen Laufwerke als Geräte, nach ihrer Nummer; andere
@@ -456,17 +527,22 @@ private slots:
 
     // Das laufende System mit seinen Benutzern: der temporäre Ordner liegt auf
     // einem eingehängten Dateisystem; ein Platz unter /media ohne Medium ist
-    // ein fehlendes Wechselmedium, unter dem Ordner eines Benutzers ("root"
-    // gibt es überall) wie direkt unter /media.
+    // ein fehlendes Wechselmedium, unter dem Ordner des laufenden Benutzers
+    // wie direkt unter /media.
     void laufendesSystem()
     {
         WechselmedienBenutzerSetzen(std::nullopt);
+        const passwd* ich = ::getpwuid(::getuid());
+        if (!ich)
+            QSKIP("Der laufende Benutzer hat keinen Namen.");
+        const QString benutzer = QFile::decodeName(ich->pw_name);
         const LaufwerkInfo temp = LaufwerkLesen(QDir::tempPath() + QStringLiteral("/gibt-es-nicht/datei.mp3"));
         QVERIFY(temp.eingehängt);
         QVERIFY(!temp.laufwerk.isEmpty());
         QVERIFY(!temp.dateisystem.isEmpty());
 
-        const QString unterBenutzer = QStringLiteral("/media/root/KEIN-MEDIUM-%1").arg(QRandomGenerator::global()->generate());
+        const QString unterBenutzer
+            = QStringLiteral("/media/%1/KEIN-MEDIUM-%2").arg(benutzer).arg(QRandomGenerator::global()->generate());
         const QString direkt = QStringLiteral("/media/tabulon-kein-benutzer-%1").arg(QRandomGenerator::global()->generate());
         for (const QString& platz : { unterBenutzer, direkt }) {
             const LaufwerkInfo fehlt = LaufwerkLesen(platz + QStringLiteral("/Musik/a.mp3"));
@@ -475,8 +551,8 @@ private slots:
             QVERIFY(IstWechselmediumPfad(platz));
             QCOMPARE(WechselmediumPlatz(platz + QStringLiteral("/Musik")), platz);
         }
-        QVERIFY(!IstWechselmediumPfad(QStringLiteral("/media/root")));
-        QCOMPARE(WechselmediumPlatz(QStringLiteral("/media/root")), QString());
+        QVERIFY(!IstWechselmediumPfad(QStringLiteral("/media/") + benutzer));
+        QCOMPARE(WechselmediumPlatz(QStringLiteral("/media/") + benutzer), QString());
     }
 };
 

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -251,6 +252,41 @@ private slots:
             QCOMPARE(info.eingehängt, !fehlt);
             QVERIFY(info.wechselmedium);
         }
+    }
+
+    // Mit den Benutzern dieses Rechners: ein Ordner direkt unter /media, der
+    // wie ein Konto des Systems heißt (ein Stick "backup", "games" …), ist der
+    // Platz eines Mediums, das fehlt, auch mit einer Datei darin; der Ordner
+    // des laufenden Benutzers hält die Plätze seiner Medien.
+    void kontoDesSystemsUnterMedia()
+    {
+        QString konto;
+        ::setpwent();
+        while (const passwd* pw = ::getpwent()) {
+            if (pw->pw_uid > 0 && pw->pw_uid < 100 && pw->pw_uid != ::getuid()) {
+                konto = QFile::decodeName(pw->pw_name);
+                break;
+            }
+        }
+        ::endpwent();
+        const passwd* ich = ::getpwuid(::getuid());
+        if (konto.isEmpty() || !ich)
+            QSKIP("Dieser Rechner hat kein Konto des Systems oder der laufende Benutzer keinen Namen.");
+        const QString benutzer = QFile::decodeName(ich->pw_name);
+        QTemporaryDir w;
+        const QString stick = w.filePath(QStringLiteral("media/") + konto);
+        DateiSchreiben(stick + QStringLiteral("/index.kdx"), "von einem anderen Programm");
+        QVERIFY(QDir().mkpath(w.filePath(QStringLiteral("media/") + benutzer)));
+        WechselmedienWurzelSetzen(w.path());
+        const bool stickFehlt = WechselmediumFehlt(stick);
+        const QString platz = WechselmediumPlatz(stick + QStringLiteral("/index.kdx"));
+        const bool benutzerordnerFehlt = WechselmediumFehlt(w.filePath(QStringLiteral("media/") + benutzer));
+        const bool unterBenutzerFehlt = WechselmediumFehlt(w.filePath(QStringLiteral("media/%1/STICK").arg(benutzer)));
+        WechselmedienWurzelSetzen({});
+        QVERIFY2(stickFehlt, qPrintable(konto));
+        QCOMPARE(platz, stick);
+        QVERIFY(!benutzerordnerFehlt);
+        QVERIFY(unterBenutzerFehlt);
     }
 
     // Die Tabelle wird einmal gelesen und behalten; Bezeichnung und Kennung

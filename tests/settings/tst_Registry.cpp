@@ -14,6 +14,9 @@
 
 Q_DECLARE_METATYPE(std::optional<RegistryWert>)
 Q_DECLARE_METATYPE(std::optional<QString>)
+// Wertname und was wertLesen unter "Software\tabulon" dafür findet.
+using Nachfragen = QList<std::pair<QString, std::optional<RegistryWert>>>;
+Q_DECLARE_METATYPE(Nachfragen)
 
 static const QString schlüssel = QStringLiteral("Software\\tabulon");
 
@@ -315,6 +318,142 @@ private slots:
         QCOMPARE(Status(pfad + QStringLiteral(".defekt")).st_mode & 0777, mode_t(0600));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
         QVERIFY(Inhalt(pfad).startsWith("REGEDIT4\n"));
+    }
+
+    // Ein Name, der wiederkommt: derselbe Schlüssel sammelt die Werte aller
+    // seiner Abschnitte, ein wiederholter Wert gilt mit dem letzten Inhalt an
+    // der Stelle und in der Schreibweise des ersten. Gleich sind Namen, die
+    // sich Zeichen für Zeichen nur in der Groß- und Kleinschreibung
+    // unterscheiden ("ẞ" wie "ß", nicht "SS" wie "ß"). Beschädigte Zeilen
+    // dazwischen ändern keinen Wert. Was die Datei so ergibt, schreibt das
+    // Speichern in dieser Reihenfolge.
+    void wiederholteSchluesselUndWerte_data()
+    {
+        QTest::addColumn<QByteArray>("rumpf");
+        QTest::addColumn<QString>("geschrieben");
+        QTest::addColumn<Nachfragen>("nachfragen");
+        const QByteArray k = "[HKEY_CURRENT_USER\\Software\\tabulon]\n";
+        const QString kopf = QStringLiteral("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n"
+                                            "[HKEY_CURRENT_USER\\Software\\tabulon]\n");
+        const auto text = [](const char* t) { return std::optional(RegistryWert::Text(QString::fromUtf8(t))); };
+
+        QTest::newRow("ein Wert zweimal: der letzte an der Stelle des ersten")
+            << k + "\"Start\"=dword:00000001\n\"Liste\"=\"a\"\n\"START\"=dword:2\n\"liste\"=\"b\"\n"
+            << kopf + "\"Start\"=dword:00000002\n\"Liste\"=\"b\"\n"
+            << Nachfragen { { "start", RegistryWert::Zahl(2) }, { "LISTE", text("b") } };
+        QTest::newRow("ein Schlüssel zweimal in anderer Schreibweise, ein anderer dazwischen")
+            << k + "\"a\"=\"1\"\n[HKEY_CURRENT_USER\\Software\\Anderer]\n\"a\"=\"x\"\n"
+                   "[hkey_current_user\\SOFTWARE\\\\TABULON\\]\n\"b\"=\"2\"\n\"A\"=\"3\"\n"
+            << QStringLiteral("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Anderer]\n"
+                              "\"a\"=\"x\"\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"a\"=\"3\"\n\"b\"=\"2\"\n")
+            << Nachfragen { { "A", text("3") }, { "B", text("2") } };
+        QTest::newRow("Schreibweisen jenseits von ASCII")
+            << k + "\"Größe\"=\"1\"\n\"GRÖẞE\"=\"2\"\n\"GRÖSSE\"=\"3\"\n\"ΟΔΟΣ\"=\"4\"\n\"οδος\"=\"5\"\n"
+                   "\"𐐀\"=\"6\"\n\"𐐨\"=\"7\"\n\"\u212A\"=\"8\"\n\"k\"=\"9\"\n\"İ\"=\"10\"\n\"i\"=\"11\"\n"
+            << kopf + QString::fromUtf8("\"Größe\"=\"2\"\n\"GRÖSSE\"=\"3\"\n\"ΟΔΟΣ\"=\"5\"\n\"𐐀\"=\"7\"\n"
+                                        "\"\u212A\"=\"9\"\n\"İ\"=\"10\"\n\"i\"=\"11\"\n")
+            << Nachfragen { { QString::fromUtf8("grösse"), text("3") }, { QString::fromUtf8("größe"), text("2") },
+                   { QString::fromUtf8("οδοσ"), text("5") }, { QString::fromUtf8("𐐨"), text("7") },
+                   { "K", text("9") }, { "I", text("11") }, { QString::fromUtf8("ı"), std::nullopt } };
+        QTest::newRow("beschädigte Zeilen dazwischen ändern keinen Wert")
+            << k + "\"a\"=\"1\"\n\"A\"=\"kaputt\n\xff\xfe\n\"a\"=dword:0000000g\n[HKEY_NIRGENDS\\x]\n\"A\"=\"2\"\n" + k
+                + "\"b\"=\"3\"\n\"B\"=\"4\"\n\"b\"=\"abgeschnit"
+            << kopf + "\"a\"=\"1\"\n\"b\"=\"4\"\n"
+            << Nachfragen { { "A", text("1") }, { "b", text("4") } };
+        QTest::newRow("Standardwert als @ und als leerer Name, ein Wert namens @")
+            << k + "@=\"x\"\n\"@\"=\"y\"\n\"\"=\"z\"\n"
+            << kopf + "@=\"z\"\n\"@\"=\"y\"\n"
+            << Nachfragen { { QString(), text("z") }, { "@", text("y") } };
+    }
+    void wiederholteSchluesselUndWerte()
+    {
+        QFETCH(QByteArray, rumpf);
+        QFETCH(QString, geschrieben);
+        QFETCH(Nachfragen, nachfragen);
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+        Schreiben(pfad, "REGEDIT4\n\n" + rumpf);
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, pfad, false);
+        QCOMPARE(QString::fromUtf8(r.dateiText(HKEY_CURRENT_USER)), geschrieben);
+        for (const auto& [name, wert] : nachfragen)
+            QVERIFY2(r.wertLesen(HKEY_CURRENT_USER, schlüssel, name) == wert, qPrintable(name));
+
+        // Gespeichert und wieder gelesen: dieselben Schlüssel und Werte in derselben Folge.
+        const QList<Registry::SchlüsselInhalt> inhalt = r.inhalt(HKEY_CURRENT_USER);
+        QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, QStringLiteral("Software"), QStringLiteral("x"),
+            RegistryWert::Zahl(1)));
+        QVERIFY(r.wertLöschen(HKEY_CURRENT_USER, QStringLiteral("Software"), QStringLiteral("X")));
+        Registry neu;
+        neu.anDatei(HKEY_CURRENT_USER, pfad, false);
+        QCOMPARE(neu.inhalt(HKEY_CURRENT_USER), inhalt);
+        QCOMPARE(QString::fromUtf8(Inhalt(pfad)), geschrieben);
+    }
+
+    // Ändern, Löschen und neu Anlegen zur Laufzeit: ein geänderter Wert
+    // bleibt an seiner Stelle, ein neuer (auch ein gelöschter, der
+    // wiederkommt) steht am Ende; jeder übrige bleibt zu finden, und die Datei
+    // gibt beim nächsten Lesen dieselbe Folge.
+    void werteZurLaufzeit()
+    {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, pfad, false);
+        QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        const auto schreiben = [&](const char* name, quint32 zahl) {
+            return r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QString::fromUtf8(name), RegistryWert::Zahl(zahl));
+        };
+        for (const char* name : { "a", "b", "c", "d", "e" })
+            QVERIFY(schreiben(name, 1));
+        QVERIFY(schreiben("B", 2));
+        QVERIFY(r.wertLöschen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("C")));
+        QVERIFY(!r.wertLöschen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("c")));
+        QVERIFY(r.wertLöschen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("a")));
+        QVERIFY(!r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("c")));
+        QCOMPARE(r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("E")), RegistryWert::Zahl(1));
+        QVERIFY(schreiben("C", 3));
+        QVERIFY(schreiben("d", 4));
+
+        const Registry::SchlüsselInhalt erwartet { schlüssel,
+            { { "b", RegistryWert::Zahl(2) }, { "d", RegistryWert::Zahl(4) }, { "e", RegistryWert::Zahl(1) },
+                { "C", RegistryWert::Zahl(3) } } };
+        QCOMPARE(r.inhalt(HKEY_CURRENT_USER).value(1), erwartet);
+        Registry neu;
+        neu.anDatei(HKEY_CURRENT_USER, pfad, false);
+        QCOMPARE(neu.inhalt(HKEY_CURRENT_USER), r.inhalt(HKEY_CURRENT_USER));
+        QCOMPARE(neu.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("c")), RegistryWert::Zahl(3));
+    }
+
+    // Eine Datei, die nicht gelesen wird: es gelten die Standardwerte, und
+    // die Meldung sagt, warum. Ohne Leserecht braucht es einen gewöhnlichen
+    // Benutzer.
+    void nichtGelesen_data()
+    {
+        QTest::addColumn<bool>("groß");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("größer als 16 MB") << true
+                                          << QStringLiteral("Die Registrierungsdatei '%1' ist größer als 16 MB und wird "
+                                                            "nicht gelesen; es gelten die Standardwerte.");
+        QTest::newRow("ohne Leserecht") << false
+                                        << QStringLiteral("Die Registrierungsdatei '%1' konnte nicht gelesen werden; es "
+                                                          "gelten die Standardwerte. Zugriff verweigert (Fehler 70).");
+    }
+    void nichtGelesen()
+    {
+        QFETCH(bool, groß);
+        QFETCH(QString, meldung);
+        QVERIFY(OhneRoot([&] {
+            QTemporaryDir dir;
+            const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+            Schreiben(pfad, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n");
+            QFile datei(pfad);
+            QVERIFY(groß ? datei.resize(17 * 1024 * 1024) : datei.setPermissions(QFileDevice::WriteOwner));
+            Registry r;
+            r.anDatei(HKEY_CURRENT_USER, pfad, false);
+            QVERIFY(!r.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start")));
+            QCOMPARE(r.meldungenAbholen(), QStringList { meldung.arg(pfad) });
+        }));
     }
 
     void andererTypBleibtErhalten()

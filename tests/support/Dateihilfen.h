@@ -6,14 +6,19 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
 
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <utility>
@@ -94,3 +99,64 @@ struct UnveränderlichSperre {
     UnveränderlichSperre(const UnveränderlichSperre&) = delete;
     UnveränderlichSperre& operator=(const UnveränderlichSperre&) = delete;
 };
+
+// Was an der Stelle einer Datei stehen kann, ohne eine gewöhnliche Datei zu
+// sein, und wie das Programm es nennt. Das Gerät ist ein Zeichengerät mit den
+// Nummern von /dev/null, aber im Ordner des Tests (nie unter /dev); es
+// anzulegen braucht root.
+struct Sonderdatei {
+    const char* name;
+    const char* art;
+};
+inline constexpr Sonderdatei sonderdateien[] = {
+    { "Geraet", "ein Gerät" },
+    { "Pipe", "eine Pipe" },
+    { "Socket", "ein Socket" },
+    { "Ordner", "ein Ordner" },
+    { "Verweis auf eine Pipe", "eine Pipe" },
+};
+
+// Legt unter pfad an, was die Sonderdatei nennt (der Verweis zeigt auf eine
+// Pipe pfad + ".pipe"). false, wenn es nicht geht.
+inline bool SonderdateiAnlegen(const QString& name, const QString& pfad)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    const QByteArray n = QFile::encodeName(pfad);
+    if (name == QLatin1String("Geraet"))
+        return ::mknod(n.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (name == QLatin1String("Pipe"))
+        return ::mkfifo(n.constData(), 0600) == 0;
+    if (name == QLatin1String("Ordner"))
+        return ::mkdir(n.constData(), 0700) == 0;
+    if (name == QLatin1String("Verweis auf eine Pipe"))
+        return ::mkfifo(QFile::encodeName(pfad + QStringLiteral(".pipe")).constData(), 0600) == 0
+            && ::symlink(QFile::encodeName(QFileInfo(pfad).fileName() + QStringLiteral(".pipe")).constData(),
+                   n.constData())
+            == 0;
+    // Ein Socket bleibt im Dateisystem, wenn sein Deskriptor schließt.
+    sockaddr_un adresse {};
+    adresse.sun_family = AF_UNIX;
+    if (size_t(n.size()) >= sizeof adresse.sun_path)
+        return false;
+    std::memcpy(adresse.sun_path, n.constData(), size_t(n.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// Was unter pfad steht, ohne einem Verweis zu folgen: Art, Knoten und
+// Gerätenummer; "fehlt", wenn dort nichts ist. Gleich vorher und nachher
+// heißt: derselbe Eintrag, nicht ersetzt.
+inline QString Eintragsstand(const QString& pfad)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return QStringLiteral("fehlt");
+    return QStringLiteral("Art %1, Knoten %2, Gerät %3:%4")
+        .arg(st.st_mode & S_IFMT, 0, 8)
+        .arg(st.st_ino)
+        .arg(major(st.st_rdev))
+        .arg(minor(st.st_rdev));
+}

@@ -1,8 +1,10 @@
 #pragma once
 // Die Plätze der Wechselmedien unter einem Ordner des Tests (leer: unter
-// "/"), und welche Namen dort als Benutzer gelten, solange es lebt: der
-// erste Ordner unter /media ist nur für einen Benutzer ein Ordner, der die
-// Plätze seiner Medien hält. Daneben Einhängetabelle und fstab aus Dateien.
+// "/"), und welche Benutzer es gibt, solange es lebt: der erste Ordner unter
+// /media ist nur für einen Benutzer, der sich anmelden kann, ein Ordner, der
+// die Plätze seiner Medien hält. Die Namen von benutzer können es (uid ab
+// 1000), die Konten des Systems "backup" und "nobody" nicht; keiner läuft.
+// Daneben Einhängetabelle und fstab aus Dateien.
 #include "platform/Einhaengetabelle.h"
 #include "platform/Laufwerke.h"
 
@@ -14,8 +16,12 @@ public:
     explicit Medienplätze(const QString& wurzel = {},
                           const QStringList& benutzer = {QStringLiteral("anna"), QStringLiteral("bert")})
     {
+        Benutzerbestand bestand;
+        bestand.uids = {{QStringLiteral("backup"), 34}, {QStringLiteral("nobody"), 65534}};
+        for (qsizetype i = 0; i < benutzer.size(); ++i)
+            bestand.uids.insert(benutzer[i], quint32(1000 + i));
         WechselmedienWurzelSetzen(wurzel);
-        WechselmedienBenutzerSetzen(benutzer);
+        WechselmedienBenutzerSetzen(bestand);
     }
     ~Medienplätze()
     {

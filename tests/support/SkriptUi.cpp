@@ -106,6 +106,8 @@ bool SkriptUi::FortschrittZeigen(qint64 wert, const QString& vorgang)
 {
     fortschrittWerte.append(wert);
     fortschrittTexte.append(vorgang);
+    if (beiFortschritt)
+        beiFortschritt(wert);
     if (abbrechenNach >= 0 && fortschrittWerte.size() > abbrechenNach) {
         fortschrittSichtbar_ = false;
         return false;

@@ -37,6 +37,9 @@ public:
     QStringList verschiebenBeschreibungen;
     // Nach so vielen FortschrittZeigen-Aufrufen bricht der "Benutzer" ab; -1 nie.
     int abbrechenNach = -1;
+    // Läuft bei jedem FortschrittZeigen: was nebenher geschieht, während ein
+    // Vorgang mit Fortschrittsfenster läuft.
+    std::function<void(qint64 wert)> beiFortschritt;
 
     QList<AufgezeichneteMeldung> meldungen;
     // Läuft bei jeder Meldung, solange sie aussteht: was die Fenster zeigen,

@@ -436,17 +436,30 @@ private slots:
     }
 
     // Ist die Datei beim Speichern nicht zu erreichen, wird nichts geschrieben
-    // und nichts zurückgelesen; der Index-Eintrag bleibt ganz.
+    // und nichts zurückgelesen; der Index-Eintrag bleibt ganz. Das gilt auch
+    // für eine Datei, die unter dem leeren Platz des Sticks liegt (ein anderes
+    // Programm ließ sie dort): sie ist nicht die auf dem Stick, auch wenn er
+    // keine Bezeichnung hat, die sich von keiner unterschiede.
+    void speichernOhneMedium_data()
+    {
+        QTest::addColumn<QString>("bezeichnung"); // des Sticks, wie der Eintrag sie kennt
+        QTest::newRow("Stick mit Bezeichnung") << "STICK";
+        QTest::newRow("Stick ohne Bezeichnung") << "";
+    }
     void speichernOhneMedium()
     {
+        QFETCH(QString, bezeichnung);
         Editor t;
+        t.laufwerke.finden(t.u.pfad("stick"))->bezeichnung = bezeichnung;
         t.Datei("stick/a.mp3", Audio(1));
+        t.u.p.index.IndexEintrag[1].Datei_Wechselmedium = bezeichnung;
         t.Öffnen({ 1 });
         const IndexEintrag vorher = t.u.p.index.IndexEintrag[1];
         t.laufwerke.finden(t.u.pfad("stick"))->eingelegt = false;
         t.mediumAntworten = { 1 };
         t.f.txtTitel = QStringLiteral("Neu");
         TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v1, false);
+        QVERIFY(t.mediumAntworten.empty());
         QVERIFY(!t.f.TagSpeichernErfolg);
         QCOMPARE(Inhalt(t.pfade[0]), Audio(1));
         QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
@@ -558,29 +571,44 @@ private slots:
         QTest::addColumn<QString>("liedertext");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("hinweise");
+        // Ein anderes Programm schreibt nach dem Öffnen diesen ID3v2-Tag vor die Audiodaten; leer: keins.
+        QTest::addColumn<QByteArray>("fremderV2");
         const QByteArray langeLyrics
             = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", QByteArray(300, 'l')));
         const QString neu = QStringLiteral("neu");
         const QString mp3 = QStringLiteral("a.mp3");
-        QTest::newRow("ID3v2 in seinen Platz") << v2Tag + Audio(1) + v1Tag << 2 << false << neu << mp3 << false;
-        QTest::newRow("ID3v2 ganz neu")
-            << bau::Id3v2(3, bau::Text23("TIT2", "A"), 0) + Audio(1) << 2 << false << neu << mp3 << false;
-        QTest::newRow("ID3v2 vor eine Datei ohne Tag") << Audio(1) + v1Tag << 2 << false << neu << mp3 << false;
-        QTest::newRow("ID3v1 über den alten Block") << Audio(1) + v1Tag << 1 << false << neu << mp3 << false;
-        QTest::newRow("ID3v1 angehängt") << v2Tag + Audio(1) << 1 << false << neu << mp3 << false;
+        QTest::newRow("ID3v2 in seinen Platz")
+            << v2Tag + Audio(1) + v1Tag << 2 << false << neu << mp3 << false << QByteArray();
+        QTest::newRow("ID3v2 ganz neu") << bau::Id3v2(3, bau::Text23("TIT2", "A"), 0) + Audio(1) << 2 << false << neu
+                                        << mp3 << false << QByteArray();
+        QTest::newRow("ID3v2 vor eine Datei ohne Tag")
+            << Audio(1) + v1Tag << 2 << false << neu << mp3 << false << QByteArray();
+        QTest::newRow("ID3v1 über den alten Block")
+            << Audio(1) + v1Tag << 1 << false << neu << mp3 << false << QByteArray();
+        QTest::newRow("ID3v1 angehängt") << v2Tag + Audio(1) << 1 << false << neu << mp3 << false << QByteArray();
         QTest::newRow("Lyrics3 länger, an Ort und Stelle")
-            << Audio(1) + lyricsTag + v1Tag << 3 << false << QString(150, QLatin1Char('n')) << mp3 << false;
-        QTest::newRow("Lyrics3 kürzer, ganz neu") << Audio(1) + langeLyrics + v1Tag << 3 << false << neu << mp3 << false;
+            << Audio(1) + lyricsTag + v1Tag << 3 << false << QString(150, QLatin1Char('n')) << mp3 << false
+            << QByteArray();
+        QTest::newRow("Lyrics3 kürzer, ganz neu")
+            << Audio(1) + langeLyrics + v1Tag << 3 << false << neu << mp3 << false << QByteArray();
         QTest::newRow("alle in eine Datei mit allen")
-            << v2Tag + Audio(1) + lyricsTag + v1Tag << 0 << false << neu << mp3 << false;
-        QTest::newRow("alle in eine Datei ohne Tag") << Audio(1) << 0 << false << neu << mp3 << false;
+            << v2Tag + Audio(1) + lyricsTag + v1Tag << 0 << false << neu << mp3 << false << QByteArray();
+        QTest::newRow("alle in eine Datei ohne Tag") << Audio(1) << 0 << false << neu << mp3 << false << QByteArray();
         // Der Leser liest hier keinen Tag: der Zustand kommt vom Schreiben.
-        QTest::newRow("ID3v1 in eine Datei anderer Art") << Audio(1) << 1 << false << neu << "a.xyz" << false;
-        QTest::newRow("ID3v2 nach entferntem ID3v1") << v2Tag + Audio(1) + v1Tag << 2 << true << neu << mp3 << false;
+        QTest::newRow("ID3v1 in eine Datei anderer Art")
+            << Audio(1) << 1 << false << neu << "a.xyz" << false << QByteArray();
+        QTest::newRow("ID3v2 nach entferntem ID3v1")
+            << v2Tag + Audio(1) + v1Tag << 2 << true << neu << mp3 << false << QByteArray();
         // Mit den Hinweisen, die der Editor in leere ID3v2-Felder schreibt:
         // sie sind nicht in der Datei, also auch nicht im Eintrag.
-        QTest::newRow("Lyrics3 mit Hinweisen") << v2Tag + Audio(1) + lyricsTag << 3 << false << neu << mp3 << true;
-        QTest::newRow("ID3v1 mit Hinweisen") << v2Tag + Audio(1) << 1 << false << neu << mp3 << true;
+        QTest::newRow("Lyrics3 mit Hinweisen")
+            << v2Tag + Audio(1) + lyricsTag << 3 << false << neu << mp3 << true << QByteArray();
+        QTest::newRow("ID3v1 mit Hinweisen") << v2Tag + Audio(1) << 1 << false << neu << mp3 << true << QByteArray();
+        // Gespeichert wird nur der Liedertext; der ID3v2-Tag, den der Editor
+        // nicht schrieb, kommt dennoch aus der Datei, wie sie jetzt ist.
+        QTest::newRow("Lyrics3, der ID3v2-Tag von einem anderen Programm geändert")
+            << v2Tag + Audio(1) + lyricsTag + v1Tag << 3 << false << neu << mp3 << false
+            << bau::Id3v2(3, bau::Text23("TIT2", "Fremd") + bau::Text23("TPE1", "Anderes Programm") + cover, 32);
     }
     void wieFrischGelesen()
     {
@@ -590,6 +618,7 @@ private slots:
         QFETCH(QString, liedertext);
         QFETCH(QString, name);
         QFETCH(bool, hinweise);
+        QFETCH(QByteArray, fremderV2);
         Editor t;
         t.u.p.einstellungen.lngEinstellungenTAGsSoftwareFeldSchreiben = hinweise ? 1 : 0;
         Programm& p = t.u.p;
@@ -603,6 +632,8 @@ private slots:
         t.Öffnen({ 1 });
         if (v1Entfernt)
             QVERIFY(TAGEntfernen(p, p.tagEditor, t.pfade[0], true));
+        if (!fremderV2.isEmpty())
+            QVERIFY(Anlegen(t.pfade[0], fremderV2 + Inhalt(t.pfade[0]).mid(v2Tag.size())));
         // Nur die Teile, die gespeichert werden: was in den anderen Feldern
         // steht, bleibt dort stehen, ohne in den Eintrag zu kommen.
         if (teil == 0 || teil == 1)
@@ -631,8 +662,11 @@ private slots:
         QCOMPARE(arbeit, p.tagEditor.TagEditorEintrag);
         QCOMPARE(felder.lblTrackInfos, t.f.lblTrackInfos);
         QCOMPARE(felder.lblID3v2Info, t.f.lblID3v2Info);
-        QCOMPARE(felder.txtv2Titel, t.f.txtv2Titel);
-        QCOMPARE(felder.txtv2Software, t.f.txtv2Software);
+        // Die Seite eines Teils, der nicht gespeichert wurde, behält, was sie zeigte.
+        if (fremderV2.isEmpty()) {
+            QCOMPARE(felder.txtv2Titel, t.f.txtv2Titel);
+            QCOMPARE(felder.txtv2Software, t.f.txtv2Software);
+        }
         QCOMPARE(felder.txtTitel, t.f.txtTitel);
         QCOMPARE(felder.txtLiedertext, t.f.txtLiedertext);
     }

@@ -5,10 +5,12 @@
 #include "common/Einstellungen.h"
 #include "common/IndexOptionen.h"
 #include "common/TagEditorZustand.h"
+#include "formats/JournalEintrag.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/Medien.h"
 #include "formats/SchreibJournal.h"
 #include "formats/SchreibPruefung.h"
+#include "formats/SicherSchreiben.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "playback/Statistik.h"
@@ -31,6 +33,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace schreiben;
 
@@ -63,6 +68,36 @@ void AnfangSichtbar(QLineEdit* feld, const char* wann)
     const QRect marke = feld->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QVERIFY2(feld->rect().contains(marke.center()), qPrintable(wo + QStringLiteral(": Anfang nicht zu sehen")));
 }
+
+// Ein anderes Programm sperrt die ganze Datei über seine eigene offene
+// Datei, bis es sie freigibt.
+class AndereSperre {
+public:
+    explicit AndereSperre(const QString& pfad)
+        : fd_(::open(QFile::encodeName(pfad).constData(), O_RDWR | O_CLOEXEC))
+    {
+        gesperrt_ = fd_ >= 0 && DateiSperreNehmen(fd_, false);
+    }
+    ~AndereSperre() { freigeben(); }
+    AndereSperre(const AndereSperre&) = delete;
+    AndereSperre& operator=(const AndereSperre&) = delete;
+    bool gesperrt() const { return gesperrt_; }
+    void freigeben()
+    {
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+    }
+
+private:
+    int fd_;
+    bool gesperrt_ = false;
+};
+
+// Der Schreiber wartet nur kurz auf die Sperre, bis der Test endet.
+struct KurzeSperrfrist {
+    KurzeSperrfrist() { journal::DateiSperreWartenSetzen(std::chrono::milliseconds(200)); }
+    ~KurzeSperrfrist() { journal::DateiSperreWartenSetzen(std::chrono::milliseconds(0)); }
+};
 
 } // namespace
 
@@ -246,6 +281,126 @@ private slots:
         for (const QByteArray& teil : enthalten)
             QVERIFY2(datei.contains(teil), datei.left(120).toHex(' ').constData());
         QVERIFY(datei.contains(Audio(4170, 3)));
+    }
+
+    // Ein Speichern, das die Sperre eines anderen Programms ablehnt: nach der
+    // Meldung steht im Feld, was der Benutzer tippte, und es gilt weiter als
+    // Änderung; ist die Datei frei, schreibt das nächste Speichern genau das.
+    // "Alles speichern", während das andere Programm die Datei sperrt und sie
+    // nach der Ablehnung des ersten Teils mit einem neuen Interpreten im
+    // ID3v2-Tag freigibt: die gespeicherten Seiten zeigen die Datei, die des
+    // abgelehnten Teils das Getippte.
+    void abgelehntesSpeichernBehaeltEingabe_data()
+    {
+        QTest::addColumn<QList<int>>("seiten"); // wo getippt wird: 0 ID3v1, 1 ID3v2, 2 Lyrics3
+        QTest::addColumn<bool>("alle"); // "Alles speichern" statt des Knopfs der Seite
+        QTest::newRow("ID3v1") << QList<int> { 0 } << false;
+        QTest::newRow("ID3v2") << QList<int> { 1 } << false;
+        QTest::newRow("Lyrics3") << QList<int> { 2 } << false;
+        QTest::newRow("Alles speichern, ID3v1 abgelehnt, ID3v2 und Lyrics3 gespeichert")
+            << QList<int> { 0, 1, 2 } << true;
+    }
+    void abgelehntesSpeichernBehaeltEingabe()
+    {
+        QFETCH(QList<int>, seiten);
+        QFETCH(bool, alle);
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        const QByteArray audio = Audio(4170, 5);
+        const QByteArray lyrics = bau::Lyrics3v2(bau::LyricsFeld("IND", "00") + bau::LyricsFeld("LYR", "Erste Zeile"));
+        const QByteArray id3v1 = bau::Id3v1("Titel eins", "Jemand", "Album", "1999", "", 17);
+        Umgebung t(bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei"), 200) + audio + lyrics + id3v1);
+        const QString pfad = t.pfade[0];
+        EinstellungenZustand& e = t.u.p.einstellungen;
+        e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2
+            = e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
+        const KurzeSperrfrist frist;
+        const QStringList getippt { "Titel eins neu", "Titel zwei neu", "Erste Zeile neu" };
+        const QString gesperrt = DateiGesperrtMeldung(pfad) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        ModalNotausgang(form, 60000);
+        const QList<QWidget*> felder { form->txtTitel, form->txtv2Titel, form->txtLiedertext };
+        const QList<QPushButton*> knöpfe { form->cmdTAGSpeichern, form->cmdTagSpeichernV2,
+            form->cmdTAGSpeichernLyrics };
+        const auto text = [&](int k) {
+            return k == 2 ? form->txtLiedertext->toPlainText() : static_cast<QLineEdit*>(felder[k])->text();
+        };
+        const auto speichern = [&] {
+            const int k = seiten[0];
+            if (!alle)
+                QTest::mouseClick(form->optOptionen[k], Qt::LeftButton);
+            QTest::mouseClick(alle ? form->cmdTAGSpeichernAlles : knöpfe[k], Qt::LeftButton);
+        };
+        const QByteArray neuerV2
+            = bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Anderer"), 200);
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            [&] {
+                for (const int k : seiten) {
+                    QTest::mouseClick(form->optOptionen[k], Qt::LeftButton);
+                    Tippen(felder[k], QStringLiteral(" neu"));
+                    QCOMPARE(text(k), getippt[k]);
+                }
+                const IndexEintrag indexVorher = t.u.p.index.IndexEintrag[1];
+                AndereSperre sperre(pfad);
+                QVERIFY(sperre.gesperrt());
+                if (alle) {
+                    // Nach der Ablehnung des ID3v1-Teils schreibt das andere
+                    // Programm seinen Interpreten und gibt die Datei frei.
+                    t.u.ui.beiMeldung = [&](const QString&) {
+                        QVERIFY(Anlegen(pfad, neuerV2 + audio + lyrics + id3v1));
+                        sperre.freigeben();
+                    };
+                }
+                speichern();
+                t.u.ui.beiMeldung = {};
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt });
+                FormBild(form, QStringLiteral("frmTag_abgelehnt"));
+                for (const int k : seiten)
+                    QCOMPARE(text(k), getippt[k]);
+                if (alle) {
+                    QCOMPARE(form->txtv2Interpret->text(), QStringLiteral("Anderer"));
+                    QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v1_Titel), QStringLiteral("Titel eins"));
+                    QCOMPARE(QString(t.u.p.index.IndexEintrag[1].Tag_ID3v2_TIT2), getippt[1]);
+                } else {
+                    QCOMPARE(
+                        Inhalt(pfad), bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei"), 200) + audio + lyrics + id3v1);
+                    QCOMPARE(t.u.p.index.IndexEintrag[1], indexVorher);
+                }
+
+                // Die Datei ist frei: dasselbe Speichern noch einmal.
+                sperre.freigeben();
+                speichern();
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt });
+                for (const int k : seiten)
+                    QCOMPARE(text(k), getippt[k]);
+            }();
+            form->cmdOk->click();
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
+        QVERIFY(gelaufen);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Was in der Datei steht, nach einem unabhängigen Leser.
+        const QByteArray datei = Inhalt(pfad);
+        const QString v1 = PythonAusgabe(python,
+            QStringLiteral("import sys\n"
+                           "from mutagen.id3 import ParseID3v1\n"
+                           "print(str(ParseID3v1(open(sys.argv[1], 'rb').read()[-128:])['TIT2']))\n"),
+            { pfad });
+        QCOMPARE(v1, seiten.contains(0) ? getippt[0] : QStringLiteral("Titel eins"));
+        QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TIT2")),
+            seiten.contains(1) ? getippt[1] : QStringLiteral("Titel zwei"));
+        if (alle)
+            QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TPE1")), QStringLiteral("Anderer"));
+        QVERIFY2(datei.contains(seiten.contains(2) ? "LYR00015Erste Zeile neu" : "LYR00011Erste Zeile"),
+            datei.right(200).constData());
+        QVERIFY(datei.contains(audio));
     }
 
     // Ein langer Titel, Interpret, Album oder Genre zeigt seinen Anfang, wie
