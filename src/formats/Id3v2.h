@@ -54,8 +54,8 @@ struct Id3v2Frame {
     bool unlesbar = false;
 };
 
-// Wie viele Bytes das Lesen eines Tags und die Umwandlung seiner Frames
-// zusammen entpacken dürfen. Jedes Entpacken zählt, was es ergab; ein Frame,
+// Wie viele Bytes ein Lesen eines Tags entpacken darf, und ein Speichern mit
+// allem Lesen und Umwandeln darin. Jedes Entpacken zählt, was es ergab; ein Frame,
 // der nicht mehr hineinpasst, bleibt ungelesen und gepackt. So kostet ein Tag
 // aus lauter gepackten Frames Sekunden und einige hundert MB, keine Minuten
 // und Gigabytes.
@@ -84,8 +84,9 @@ struct Id3v2Rohdaten {
     // Frame, und die Frames stehen hier noch entsynchronisiert.
     bool unsynchron = false;
     QList<Id3v2Frame> frames;
-    // Was das Lesen vom Vorrat übrig ließ: die Umwandlung derselben Frames
-    // (V23Form) entpackt daraus weiter.
+    // Woraus das Lesen entpackt und danach die Umwandlung derselben Frames
+    // (V23Form); was übrig ist, steht hier. Ein neues Lesen in dieselben
+    // Rohdaten leert alles andere, den Vorrat nicht: ein Speichern hat einen.
     Entpackvorrat vorrat;
 };
 

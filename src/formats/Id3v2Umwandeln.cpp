@@ -2,11 +2,13 @@
 
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
+#include "formats/TestHaken.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <zlib.h>
 
@@ -275,6 +277,8 @@ std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
 
 namespace {
 
+TestHaken<std::function<void(qint64)>> entpacktHaken;
+
 // Entpackt einen zlib-Strom aus dem Vorrat: mit länge genau so viele Bytes,
 // sonst bis zum Ende des Stroms. Gezählt wird, was herauskam, auch wenn es
 // scheitert; nullopt, wenn die Daten kein vollständiger Strom sind, anderes
@@ -313,6 +317,8 @@ std::optional<QByteArray> Entpacken(QByteArrayView gepackt, std::optional<quint3
     const qint64 fertig = qint64(strom.total_out);
     inflateEnd(&strom);
     vorrat.verbrauchen(fertig);
+    if (const std::function<void(qint64)> haken = entpacktHaken.lesen())
+        haken(fertig);
     if (antwort != Z_STREAM_END || fertig > grenze || (länge && fertig != grenze))
         return std::nullopt;
     ergebnis.resize(qsizetype(fertig));
@@ -334,6 +340,11 @@ std::optional<QByteArray> Packen(QByteArrayView daten)
 }
 
 } // namespace
+
+void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter)
+{
+    entpacktHaken.setzen(std::move(beobachter));
+}
 
 std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpackvorrat& vorrat)
 {
@@ -486,12 +497,11 @@ QByteArray TagUndZeit(const QString& datum)
 
 } // namespace
 
-V23Form::V23Form(const Id3v2Rohdaten& roh, bool mitJahr)
+V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
     : version_(roh.version)
     , unsynchron_(roh.unsynchron)
     , mitJahr_(mitJahr)
-    , eigenerVorrat_(roh.vorrat)
-    , vorrat_(&eigenerVorrat_)
+    , vorrat_(&roh.vorrat)
 {
     beteiligteSammeln(roh);
 }
@@ -501,7 +511,6 @@ V23Form::V23Form(const Id3v2Rohdaten& unter, V23Form& über)
     , unsynchron_(false)
     , mitJahr_(true)
     , tiefe_(über.tiefe_ + 1)
-    , eigenerVorrat_(0)
     , vorrat_(über.vorrat_)
 {
     for (const Id3v2Frame& f : unter.frames)

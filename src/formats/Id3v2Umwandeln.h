@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // Vier Bytes, höchstwertiges zuerst.
@@ -45,6 +46,9 @@ std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
 // entpacken lässt oder mehr ergäbe, als der Vorrat hält. Ohne angesagte Länge
 // zählt, was der zlib-Strom bis zu seinem Ende ergibt.
 std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpackvorrat& vorrat);
+// Für Tests: bekommt nach jedem Entpacken, wie viele Bytes es ergab; ein
+// leerer Beobachter hört damit auf.
+void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter);
 
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags, Zusätze und
@@ -57,10 +61,11 @@ std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpac
 // TDRC auch TYER. Aus v2.2 bekommen die Frames ihre vierstellige Kennung, PIC
 // wird APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg, ebenso
 // gepackte ohne angesagte Länge, die sich im Vorrat nicht entpacken lassen.
-// Entpackt wird aus dem Vorrat, den das Lesen übrig ließ (roh.vorrat).
+// Entpackt wird aus roh.vorrat, in dem steht, was das Lesen übrig ließ;
+// danach steht dort, was die Umwandlung übrig ließ.
 class V23Form {
 public:
-    V23Form(const Id3v2Rohdaten& roh, bool mitJahr);
+    V23Form(Id3v2Rohdaten& roh, bool mitJahr);
     V23Form(const V23Form&) = delete;
     V23Form& operator=(const V23Form&) = delete;
     // Der Frame in v2.3-Form, Kopf und Inhalt; leer, wenn es keine gibt.
@@ -85,8 +90,7 @@ private:
     bool mitJahr_;
     // 0 im Tag, 1 in einem Kapitel, 2 in einem Kapitel darin …
     int tiefe_ = 0;
-    Entpackvorrat eigenerVorrat_;
-    Entpackvorrat* vorrat_; // der eigene oder der des Tags
+    Entpackvorrat* vorrat_; // der der Rohdaten des Tags
     QByteArray tagUndZeit_;
     // Die Kennungen der Frames, über die diese Form geht (für TDRC in einem
     // Kapitel: ein TYER, TDAT oder TIME daneben geht vor).

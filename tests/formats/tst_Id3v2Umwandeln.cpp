@@ -8,6 +8,7 @@
 #include "common/Einstellungen.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
+#include "formats/Id3v2Umwandeln.h"
 
 #include <QtTest>
 
@@ -644,11 +645,13 @@ private slots:
         QCOMPARE(ohneTitel(nachher), ohneTitel(vorher));
     }
 
-    // Ein Vorrat für alles Entpacken eines Lesens und der Umwandlung danach
-    // (64 MiB). Gepackte Frames werden in ihrer Folge entpackt, solange ihre
-    // angesagte Länge hineinpasst; die übrigen bleiben ungelesen und Byte für
-    // Byte, wie sie waren. Was gelesen ist und in UTF-8 stand, wird UTF-16 und
-    // neu gepackt. mutagen liest danach jeden Frame wie vorher.
+    // Ein Vorrat für alles Entpacken eines Lesens und einer für ein ganzes
+    // Speichern mit seinem Lesen und der Umwandlung danach (64 MiB), auch wenn
+    // der neue Tag nicht an den Platz des alten passt und die Datei ganz neu
+    // geschrieben wird. Gepackte Frames werden in ihrer Folge entpackt,
+    // solange ihre angesagte Länge hineinpasst; die übrigen bleiben ungelesen
+    // und Byte für Byte, wie sie waren. Was gelesen ist und in UTF-8 stand,
+    // wird UTF-16 und neu gepackt. mutagen liest danach jeden Frame wie vorher.
     void vorratBegrenztDasEntpacken_data()
     {
         QTest::addColumn<int>("version");
@@ -657,19 +660,28 @@ private slots:
         QTest::addColumn<QList<int>>("kodierungen");
         QTest::addColumn<QList<int>>("ungelesen");
         QTest::addColumn<int>("feld"); // der Frame, den das Kommentarfeld zeigt
+        QTest::addColumn<int>("privKiB"); // ein ungepackter PRIV vorn, für einen Tag ab 2 MiB
 
         // Die Umwandlung entpackt in der Folge der Frames: nach 60 MiB passen
         // noch 2 MiB und 1 KiB hinein, 3 MiB nicht.
         QTest::newRow("v2.4: TXXX hinter einem PRIV von 60 MiB")
             << 4 << QList<QByteArray> { "PRIV", "TXXX", "TXXX", "TXXX" } << QList { 61440, 2048, 3072, 1 }
-            << QList { 0, 3, 3, 3 } << QList { 2 } << -1;
+            << QList { 0, 3, 3, 3 } << QList { 2 } << -1 << 0;
+        // Tags ab 2 MiB liest der Leser: sie entpacken aus demselben Vorrat.
+        QTest::newRow("v2.4, Tag über 2 MiB: PRIV von 3 MiB, dahinter Bilder über den Vorrat")
+            << 4 << QList<QByteArray> { "APIC", "APIC", "APIC" } << QList { 40960, 30720, 1 } << QList { 3, 3, 3 }
+            << QList { 1 } << -1 << 3072;
+        QTest::newRow("v2.3, Tag über 2 MiB: PRIV von 3 MiB, dahinter Kommentare über den Vorrat")
+            << 3 << QList<QByteArray> { "COMM", "COMM", "COMM" } << QList { 40960, 30720, 1 } << QList { 0, 0, 0 }
+            << QList { 1 } << 2 << 3072;
         // Der Leser entpackt die Frames der Felder; die Umwandlung entpackt
         // aus dem, was er übrig ließ, und nicht noch einmal, was er las.
         QTest::newRow("v2.4: fünf Kommentare zu 13 MiB")
-            << 4 << QList<QByteArray>(5, "COMM") << QList<int>(5, 13312) << QList { 0, 0, 0, 0, 3 } << QList { 4 } << 3;
+            << 4 << QList<QByteArray>(5, "COMM") << QList<int>(5, 13312) << QList { 0, 0, 0, 0, 3 } << QList { 4 } << 3
+            << 0;
         // So viel hat ein gepacktes Bild, das umgeschrieben wird.
         QTest::newRow("v2.4: ein Bild von 20 MiB mit UTF-8-Beschreibung")
-            << 4 << QList<QByteArray> { "APIC" } << QList { 20480 } << QList { 3 } << QList<int>() << -1;
+            << 4 << QList<QByteArray> { "APIC" } << QList { 20480 } << QList { 3 } << QList<int>() << -1 << 0;
     }
     void vorratBegrenztDasEntpacken()
     {
@@ -679,6 +691,7 @@ private slots:
         QFETCH(QList<int>, kodierungen);
         QFETCH(QList<int>, ungelesen);
         QFETCH(int, feld);
+        QFETCH(int, privKiB);
         // Frame i: eigene Beschreibung oder Sprache, Text aus lauter gleichen Zeichen.
         const auto inhalt = [&](qsizetype i) {
             const QByteArray kodierung(1, char(kodierungen[i]));
@@ -694,6 +707,10 @@ private slots:
         const QByteArray kennung = kennungen.last(); // die mutagen vergleicht
         QList<QByteArray> gepackt;
         QByteArray tag = Anfang(version);
+        if (privKiB > 0) {
+            const QByteArray priv = bau::Bytes("Vorn\0") + QByteArray(qsizetype(privKiB) << 10, '\x89');
+            tag += version == 4 ? bau::Frame24("PRIV", priv) : bau::Frame23("PRIV", priv);
+        }
         for (qsizetype i = 0; i < kib.size(); ++i) {
             const QByteArray klar = inhalt(i);
             gepackt << Zlib(klar);
@@ -710,14 +727,23 @@ private slots:
                             "    x = f.data if hasattr(f, 'data') else f.text[0].encode()\n"
                             "    print(f.HashKey[:40], len(x), hashlib.md5(x).hexdigest())\n";
         const QString vorher = python.isEmpty() ? QString() : PythonAusgabe(python, texte, { a.pfad, kennung });
+        const qint64 größeVorher = Inhalt(a.pfad).size();
 
+        qint64 entpackt = 0;
+        Id3v2EntpackenBeobachten([&](qint64 n) { entpackt += n; });
+        const auto aufhören = qScopeGuard([] { Id3v2EntpackenBeobachten({}); });
         const IndexEintrag e = a.lesen();
+        QCOMPARE(QString(e.Tag_ID3v2_TIT2), QStringLiteral("Titel"));
+        QVERIFY2(entpackt <= Entpackvorrat::vorgabe, qPrintable(QString::number(entpackt)));
         if (feld >= 0)
             QCOMPARE(QString(e.Tag_ID3v2_COMM).left(3), QString(3, QChar('a' + feld)));
+        entpackt = 0;
         QString meldung;
         QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        QVERIFY2(entpackt <= Entpackvorrat::vorgabe, qPrintable(QString::number(entpackt)));
         const QByteArray datei = Inhalt(a.pfad);
-        QVERIFY(datei.size() < 2 * 1024 * 1024);
+        // Gepackt bleibt gepackt: die Datei wächst um Padding, nicht um ungepackte MiB.
+        QVERIFY2(datei.size() < 2 * größeVorher, qPrintable(QStringLiteral("%1 Bytes").arg(datei.size())));
         for (int i = 0; i < kib.size(); ++i) {
             // Gelesen und aus UTF-8 umgeschrieben: neu gepackt; sonst die gepackten Bytes wie vorher.
             const bool umgeschrieben = version == 4 && kodierungen[i] == 3 && !ungelesen.contains(i);
