@@ -677,17 +677,19 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
         const std::optional<QByteArray> v23 = inhaltAlsV23(kennung23, *klar);
         if (!v23)
             return {};
+        // v2.3 sagt die entpackte Größe an, auch wo v2.4 sie wegließ.
+        neu.länge = quint32(klar->size());
         if (!teile->gepackt) {
             neu.daten = *v23;
         } else if (*v23 != *klar) {
             // Gepackt bleibt gepackt, auch umgeschrieben: ungepackt würde ein
             // Frame, den zlib auf ein Tausendstel brachte, tausendmal so groß.
-            const std::optional<QByteArray> gepackt = Packen(*v23);
-            neu.gepackt = gepackt.has_value();
-            neu.daten = gepackt ? *gepackt : *v23;
+            // Bekommt zlib dafür keinen Speicher, bleibt er, wie er war.
+            if (const std::optional<QByteArray> gepackt = Packen(*v23)) {
+                neu.daten = *gepackt;
+                neu.länge = quint32(v23->size());
+            }
         }
-        // v2.3 sagt die entpackte Größe an, auch wo v2.4 sie wegließ.
-        neu.länge = quint32(v23->size());
     } else if (teile->gepackt && !teile->länge) {
         return {}; // die entpackte Größe, die v2.3 ansagt, ist nicht zu erfahren
     }

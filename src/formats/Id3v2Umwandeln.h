@@ -53,16 +53,21 @@ void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter);
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags, Zusätze und
 // Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben; ein
-// gepackter Frame bleibt gepackt (umgeschrieben wird er neu gepackt, ohne
-// angesagte Länge bekommt er die entpackte Größe), ein verschlüsselter
-// verschlüsselt. TDRC wird TDAT und TIME (wenn ein Jahr geschrieben wird),
-// TDOR wird TORY, TIPL und TMCL werden ein IPLS. Die Frames in Kapiteln (CHAP)
-// und Inhaltsverzeichnissen (CTOC) werden ebenso umgeschrieben, dort wird
-// TDRC auch TYER. Aus v2.2 bekommen die Frames ihre vierstellige Kennung, PIC
-// wird APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg, ebenso
-// gepackte ohne angesagte Länge, die sich im Vorrat nicht entpacken lassen.
-// Entpackt wird aus roh.vorrat, in dem steht, was das Lesen übrig ließ;
-// danach steht dort, was die Umwandlung übrig ließ.
+// verschlüsselter Frame bleibt verschlüsselt. Ein gepackter Frame bleibt
+// gepackt: umgeschrieben wird er neu gepackt, und ohne angesagte Länge bekommt
+// er die entpackte Größe. Einer, der sich nicht entpacken lässt (verschlüsselt,
+// beschädigt oder über den Vorrat hinaus), bleibt mit seinen gepackten Bytes,
+// wie er ist; sagt er keine Länge an, fällt er weg, denn v2.3 muss sie
+// ansagen. Ungepackt sind nur Frames, die aus anderen neu entstehen: TDAT und
+// TIME aus TDRC (wenn ein Jahr geschrieben wird), TORY aus TDOR und das eine
+// IPLS, in das mehrere Listen (TIPL, TMCL) kommen; eine einzelne Liste wird
+// ein IPLS in ihrer Form. Die Frames in Kapiteln (CHAP) und
+// Inhaltsverzeichnissen (CTOC) werden ebenso umgeschrieben, dort wird TDRC
+// auch TYER. Aus v2.2 bekommen die Frames ihre vierstellige Kennung, PIC wird
+// APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg, ebenso solche,
+// deren Texte nicht so aufgebaut sind, wie ihre Kennung sagt. Entpackt wird
+// aus roh.vorrat, in dem steht, was das Lesen übrig ließ; danach steht dort,
+// was die Umwandlung übrig ließ.
 class V23Form {
 public:
     V23Form(Id3v2Rohdaten& roh, bool mitJahr);
