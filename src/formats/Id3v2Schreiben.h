@@ -46,8 +46,8 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
 // keinen, den der Leser nicht lesen kann. Eine gelöschte Bewertung steht als
 // 0 ("unbekannt") im eigenen POPM, mit seinem Zähler. Gepackte Frames werden
 // aus roh.vorrat entpackt; danach steht dort, was übrig ist.
-QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag, const IndexEintrag& datei,
-    Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage = {});
+QList<QByteArray> Mp3TAGSpeichernV2Frames(
+    const IndexEintrag& eintrag, const IndexEintrag& datei, Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage = {});
 
 // Schreibt den Tag in die Datei der Editor-Position: die Felder des Eintrags,
 // die sich gegenüber vorlage.geladen geändert haben, und alles andere aus dem

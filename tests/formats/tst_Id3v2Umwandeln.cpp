@@ -676,9 +676,8 @@ private slots:
             << QList { 1 } << 2 << 3072;
         // Der Leser entpackt die Frames der Felder; die Umwandlung entpackt
         // aus dem, was er übrig ließ, und nicht noch einmal, was er las.
-        QTest::newRow("v2.4: fünf Kommentare zu 13 MiB")
-            << 4 << QList<QByteArray>(5, "COMM") << QList<int>(5, 13312) << QList { 0, 0, 0, 0, 3 } << QList { 4 } << 3
-            << 0;
+        QTest::newRow("v2.4: fünf Kommentare zu 13 MiB") << 4 << QList<QByteArray>(5, "COMM") << QList<int>(5, 13312)
+                                                         << QList { 0, 0, 0, 0, 3 } << QList { 4 } << 3 << 0;
         // So viel hat ein gepacktes Bild, das umgeschrieben wird.
         QTest::newRow("v2.4: ein Bild von 20 MiB mit UTF-8-Beschreibung")
             << 4 << QList<QByteArray> { "APIC" } << QList { 20480 } << QList { 3 } << QList<int>() << -1 << 0;
