@@ -5,7 +5,8 @@
 // COMM, USLT, TXXX, WXXX, APIC und POPM mit verschiedenen Beschreibungen,
 // Sprachen und Besitzern, PRIV, GEOB, UFID, COMR mit und ohne Bild, Kapitel
 // (CHAP) und Inhaltsverzeichnisse (CTOC) mit Frames darin, kurzen und solchen
-// über 128 Bytes, unbekannte Frames, Frame-Flags (Gruppe, Datenlänge,
+// über 128 Bytes, TDRC auch in v2.3 (mit und ohne TYER), unbekannte Frames,
+// Frame-Flags (Gruppe, Datenlänge,
 // Entsynchronisation, Kompression auch an den Frames der Felder und in v2.4
 // auch ohne Datenlänge, Verschlüsselung),
 // entsynchronisierte Tags, erweiterte Köpfe und Padding. Jeder Frame ist
@@ -18,6 +19,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace erzeugt {
 
@@ -300,10 +303,11 @@ inline QStringList GliedWerte(Würfel& w, const QByteArray& id, int version)
     return {};
 }
 
-inline Frame DatumFrame(Würfel& w)
+// Das Aufnahmedatum; manche Programme schreiben es auch in ein v2.3-Tag.
+inline Frame DatumFrame(Würfel& w, int version)
 {
     static const QList<QString> daten { "1999", "2001-07-14", "1987-11-30T21:45", "2020-02-29T08:05:59" };
-    return TextFrame(w, 4, "TDRC", { w.eines(daten) });
+    return TextFrame(w, version, "TDRC", { w.eines(daten) });
 }
 
 inline Frame PopmFrame(Würfel& w, const QByteArray& besitzer)
@@ -422,9 +426,16 @@ inline QList<Frame> FramesErzeugen(Würfel& w, int version)
         if (id == "PCNT")
             frames << Frame { id, bau::GroßEndian(w.bis(100000)), "" };
         else if (id == "TYER" && version == 4)
-            frames << DatumFrame(w);
+            frames << DatumFrame(w, 4);
         else
             frames << TextFrame(w, version, id, GliedWerte(w, id, version));
+    }
+    // TDRC in einem v2.3-Tag, mit TYER daneben (etwa so oft) oder allein.
+    if (version == 3 && w.prozent(40)) {
+        frames << DatumFrame(w, 3);
+        const bool mitJahr = std::any_of(frames.begin(), frames.end(), [](const Frame& f) { return f.id == "TYER"; });
+        if (!mitJahr && w.prozent(25))
+            frames << TextFrame(w, version, "TYER", GliedWerte(w, "TYER", version));
     }
     // Mehrere Kommentare: ohne Beschreibung in mehreren Sprachen, mit Beschreibung.
     static const QList<QByteArray> sprachen { "eng", "deu", "fra", "XXX" };
