@@ -94,9 +94,19 @@ int main(int argc, char** argv)
         // Kommentar "LYRICSEND" steht: keine Endmarke, der ID3v1-Block bleibt.
         Id3v2(3, frames, 20) + audio + QByteArray(lyrics).replace("LYRICS200", "INDICS200")
             + Id3v1("T", "I", "A", "2003", QByteArray(16, 'k') + "LYRICSENDk", 17) };
+    // Ein Fund des ID3v2-Schreibers: ein v2.4-TIT2, als gepackt angesagt, ohne
+    // Datenlänge und ohne zlib-Strom; der neue Titel kam nicht in die Datei.
+    const QByteArray titelGepacktOhneLänge
+        = QByteArray::fromHex("494433040000000000755449543200000006000803546974656c5450453100000008000300000004"
+                              "01fffe41544452430000001100000a313939392d30352d30335431303a32305450453200000004"
+                              "00005444524303c39c0054534f500000000200000078000060400003e569")
+        + QByteArray(22, '\0') + QByteArray::fromHex("fffb9044") + QByteArray(365, '\0')
+        + QByteArray::fromHex("32303020") + QByteArray(48, '\0') + QByteArray::fromHex("fffb9044")
+        + QByteArray(353, '\0');
     for (const char* ziel : { "SchreibenId3v1", "SchreibenId3v2", "SchreibenLyrics3", "EntfernenId3v1",
              "EntfernenId3v2", "EntfernenLyrics3" })
-        Schreiben(ordner, QString::fromLatin1(ziel), mitTags);
+        Schreiben(ordner, QString::fromLatin1(ziel),
+            ziel == QByteArrayView("SchreibenId3v2") ? mitTags + QList { titelGepacktOhneLänge } : mitTags);
     Schreiben(ordner, "Dateinamen",
         { "C:\\a.mp3C:\\b.wav", "D:\\My.Music\\x.y.mp3 and more.", "<file name=\"/m/a.flac\"/>\r\n/m/b.jpeg\n",
             QStringLiteral("/m/Музыка/C – D.opus\r\n").toUtf8() + "C:\\Caf\xE9.mp3Ab" });

@@ -6,14 +6,15 @@ set -euo pipefail
 # libtag1-dev (TagLib) nur für den Vergleich in bench/bench_Medien, nie für das Programm.
 # dbus-daemon: die Player-Tests starten ihren eigenen Sitzungsbus. audacious nur
 # für den Blick von Hand auf einen echten Player; die Tests nehmen einen falschen.
-# libblkid-dev liest Datenträgerbezeichnungen; dosfstools (mkfs.vfat) baut den
-# Tests ein FAT-Abbild mit Bezeichnung. openbox und xdotool: Fenstertests unter einem
+# libblkid-dev liest Datenträgerbezeichnungen, zlib1g-dev packt und entpackt
+# Frames der ID3v2-Tags; dosfstools (mkfs.vfat) baut den Tests ein FAT-Abbild
+# mit Bezeichnung. openbox und xdotool: Fenstertests unter einem
 # echten Fenstermanager, vom Test auf seinem eigenen Xvfb gestartet und bedient.
 # acl und attr (setfacl, getfacl, setfattr, getfattr): die Tests prüfen damit von
 # außen, dass ein ganz neues Speichern ACL und erweiterte Attribute behält.
 pakete=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev ccache xvfb xauth
         fonts-dejavu-core xdg-utils lame sox python3-mutagen libdiscid-dev pkg-config
-        qt6-translations-l10n libtag1-dev dbus-daemon audacious libblkid-dev dosfstools
+        qt6-translations-l10n libtag1-dev dbus-daemon audacious libblkid-dev zlib1g-dev dosfstools
         openbox xdotool acl attr "$@")
 
 fehlend=()

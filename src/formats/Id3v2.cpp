@@ -98,12 +98,22 @@ bool Mp3TAGLesenV2GrößeLesen(QByteArrayView bytes, qint32& wert, bool einfach)
 
 namespace {
 
+// Leert die Rohdaten bis auf den Vorrat: was ein Speichern schon entpackte,
+// zählt auch, wenn es den Tag noch einmal liest.
+void RohdatenLeeren(Id3v2Rohdaten* rohdaten)
+{
+    if (!rohdaten)
+        return;
+    const Entpackvorrat vorrat = rohdaten->vorrat;
+    *rohdaten = {};
+    rohdaten->vorrat = vorrat;
+}
+
 bool Id3v2Lesen(
     Bytequelle& quelle, IndexEintrag& eintrag, qint32 suchBytes, Fehler& fehler, RohFrames roh, Id3v2Rohdaten* rohdaten)
 {
     TagDatenLeeren(eintrag, 2);
-    if (rohdaten)
-        *rohdaten = {};
+    RohdatenLeeren(rohdaten);
     fehler = {};
     const qint64 länge = quelle.größe();
     const qint64 n = suchBytes <= 0 || suchBytes >= länge ? länge : suchBytes;
@@ -199,11 +209,13 @@ bool Id3v2Lesen(
             return false;
     }
     QString rest;
+    // Entpackt wird aus dem Vorrat der Rohdaten, der auch der Umwandlung
+    // ihrer Frames dient, sonst aus einem für dieses Lesen.
+    Entpackvorrat eigenerVorrat;
     FramesLesen(inhalt.ab(erstesFrame), version, unsynchron, qint32((fuß ? 20 : 10) + erstesFrame), eintrag, rest, roh,
-        rohdaten);
+        rohdaten, rohdaten ? rohdaten->vorrat : eigenerVorrat);
     if (quelle.fehler()) {
-        if (rohdaten)
-            *rohdaten = {};
+        RohdatenLeeren(rohdaten);
         // Ein Lesefehler mitten im Tag: nichts Halbes bleibt im Eintrag.
         const IndexEintrag gefunden = eintrag;
         TagDatenLeeren(eintrag, 2);
@@ -240,8 +252,7 @@ bool Id3v2DateiLesen(
     Programm& p, const QString& pfad, IndexEintrag& eintrag, qint32 suchBytes, RohFrames roh, Id3v2Rohdaten* rohdaten)
 {
     TagDatenLeeren(eintrag, 2);
-    if (rohdaten)
-        *rohdaten = {};
+    RohdatenLeeren(rohdaten);
     if (!DateiExistiert(pfad))
         return false;
     QFile datei(pfad);

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <span>
 
 class Bytequelle;
@@ -46,10 +47,33 @@ struct Id3v2Frame {
     QByteArray daten;
     // Das Glied, das ein Frame dieser Kennung füllt, ob er zum Feld gehört
     // oder nicht; gezeigt: der Frame, dessen Wert im Eintrag steht;
-    // unlesbar: komprimiert oder verschlüsselt, ohne daten.
+    // unlesbar: verschlüsselt, nicht zu entpacken oder über den Vorrat des
+    // Lesens hinaus gepackt, ohne daten.
     IndexText IndexEintrag::*art = nullptr;
     bool gezeigt = false;
     bool unlesbar = false;
+};
+
+// Wie viele Bytes ein Lesen eines Tags entpacken darf, und ein Speichern mit
+// allem Lesen und Umwandeln darin. Jedes Entpacken zählt, was es ergab; ein Frame,
+// der nicht mehr hineinpasst, bleibt ungelesen und gepackt. So kostet ein Tag
+// aus lauter gepackten Frames Sekunden und einige hundert MB, keine Minuten
+// und Gigabytes.
+class Entpackvorrat {
+public:
+    // 64 MiB: ein großes gepacktes Bild (ein PNG von 3000 x 3000 Punkten hat
+    // 10 bis 25 MiB) und die Texte daneben haben Platz.
+    static constexpr qint64 vorgabe = qint64(64) << 20;
+    Entpackvorrat() = default;
+    explicit Entpackvorrat(qint64 bytes)
+        : übrig_(bytes)
+    {
+    }
+    qint64 übrig() const { return übrig_; }
+    void verbrauchen(qint64 bytes) { übrig_ -= std::clamp<qint64>(bytes, 0, übrig_); }
+
+private:
+    qint64 übrig_ = vorgabe;
 };
 
 // Was ein Schreiber aus dem Tag der Datei übernimmt: alle Frames in
@@ -60,6 +84,10 @@ struct Id3v2Rohdaten {
     // Frame, und die Frames stehen hier noch entsynchronisiert.
     bool unsynchron = false;
     QList<Id3v2Frame> frames;
+    // Woraus das Lesen entpackt und danach die Umwandlung derselben Frames
+    // (V23Form); was übrig ist, steht hier. Ein neues Lesen in dieselben
+    // Rohdaten leert alles andere, den Vorrat nicht: ein Speichern hat einen.
+    Entpackvorrat vorrat;
 };
 
 // Ein Frame mit eigenem Glied.

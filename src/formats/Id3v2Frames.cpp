@@ -176,14 +176,16 @@ std::optional<QString> ZählerLesen(QByteArrayView daten)
 }
 
 // Der Inhalt eines Frames ohne die Zusätze, die seine Flags ankündigen,
-// entsynchronisiert und entpackt. nullopt bei verschlüsselten Frames und
-// solchen, die sich nicht entpacken lassen: sie sind kein Text.
-std::optional<QByteArray> FrameInhalt(QByteArrayView inhalt, int version, quint8 formatFlags, bool tagEntsynchronisiert)
+// entsynchronisiert und entpackt aus dem Vorrat des Lesens. nullopt bei
+// verschlüsselten Frames, solchen, die sich nicht entpacken lassen, und
+// solchen, die mehr ergäben, als der Vorrat noch hält: sie sind kein Text.
+std::optional<QByteArray> FrameInhalt(
+    QByteArrayView inhalt, int version, quint8 formatFlags, bool tagEntsynchronisiert, Entpackvorrat& vorrat)
 {
     if (version == 2)
         return inhalt.toByteArray();
     const std::optional<Id3v2FrameTeile> teile = Id3v2FrameZerlegen(inhalt, version, formatFlags, tagEntsynchronisiert);
-    return teile ? Id3v2KlarerInhalt(*teile) : std::nullopt;
+    return teile ? Id3v2KlarerInhalt(*teile, vorrat) : std::nullopt;
 }
 
 
@@ -260,6 +262,7 @@ struct FrameGang {
     Id3v2Rohdaten* const rohdaten;
     IndexEintrag& eintrag;
     QString& rest;
+    Entpackvorrat& vorrat;
     const bool v22 = version == 2;
     const bool roh = modus == RohFrames::Lesen || rohdaten;
     const qsizetype kopfLänge = v22 ? 6 : 10;
@@ -364,7 +367,7 @@ QString DatumsJahr(const QString& datum)
 // erst die Umwandlung des Schreibers das Jahr.
 void DatumLesen(FrameGang& g, const AktuellerFrame& f)
 {
-    const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron);
+    const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron, g.vorrat);
     if (!daten)
         return;
     g.datum = FrameText(f.kennung, *daten);
@@ -419,7 +422,7 @@ void FeldwertLesen(FrameGang& g, const AktuellerFrame& f, const QByteArray& date
 // Felds (FrameDesFelds).
 void FeldLesen(FrameGang& g, AktuellerFrame& f)
 {
-    const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron);
+    const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron, g.vorrat);
     // Ein Frame, den der Leser nicht lesen kann, ist trotzdem da: bei
     // einem Textfeld gehört er zu dessen Feld. Ob ein Kommentar oder
     // eine Adresse zum Feld gehört, sagt erst die Beschreibung.
@@ -463,9 +466,9 @@ void GezeigteFramesMarkieren(FrameGang& g)
 } // namespace
 
 void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
-    QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten)
+    QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten, Entpackvorrat& vorrat)
 {
-    FrameGang g { frames, version, tagUnsynchron, modus, rohdaten, eintrag, rest };
+    FrameGang g { frames, version, tagUnsynchron, modus, rohdaten, eintrag, rest, vorrat };
     qint64 pos = 0;
     while (frames.größe() - pos > g.kopfLänge) {
         AktuellerFrame f;

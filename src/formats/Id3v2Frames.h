@@ -54,6 +54,7 @@ private:
 // Die Frames ab dem ersten bis zum Fuß oder Padding. a zählt die Bytes des Tags
 // vor dem aktuellen Frame. Mit rohdaten kommen alle Frames dorthin, jeder mit
 // dem Glied, zu dessen Feld er gehört; sonst die ohne eigenes Feld nach rest.
-// Ohne TYER kommt das Jahr aus den ersten vier Ziffern von TDRC.
+// Ohne TYER kommt das Jahr aus den ersten vier Ziffern von TDRC. Gepackte
+// Frames werden aus vorrat entpackt, solange er reicht.
 void FramesLesen(const FrameBytes& frames, int version, bool tagUnsynchron, qint32 a, IndexEintrag& eintrag,
-    QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten);
+    QString& rest, RohFrames modus, Id3v2Rohdaten* rohdaten, Entpackvorrat& vorrat);

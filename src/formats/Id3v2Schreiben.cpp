@@ -241,7 +241,9 @@ QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form)
     bool eigenerGeschrieben = false;
     for (const Id3v2Frame& f : lage.roh.frames) {
         QByteArray frame = form.frame(f);
-        if (frame.size() < 10)
+        // Ein Frame ohne v2.3-Form fällt weg; der Platz eines geänderten Felds
+        // bekommt trotzdem seinen neuen Frame.
+        if (frame.size() < 10 && !(f.glied && lage.geändert(f.glied) && &f == lage.platz(f.glied)))
             continue;
         if (lage.bewertungGeändert() && IstPopm(f) && EigenerPopm(f)) {
             if (eigenerGeschrieben)
@@ -337,6 +339,28 @@ IndexEintrag TagAusBytes(Programm& p, const QByteArray& bytes, Id3v2Rohdaten& ro
     return f;
 }
 
+// Was ein Lesen des alten Tags für den neuen ergab: was der Leser las und die
+// Frames des neuen Tags, aus den Bytes aus.
+struct NeueFrames {
+    QByteArray aus;
+    IndexEintrag f;
+    QByteArray frames;
+};
+
+// Liest den Tag aus bytes und baut die Frames des neuen. Lesen und
+// Umwandlung entpacken aus dem Vorrat des ganzen Speicherns.
+NeueFrames FramesAusBytes(Programm& p, const QByteArray& bytes, const IndexEintrag& eintrag,
+    const Id3v2Vorlage& vorlage, Entpackvorrat& vorrat)
+{
+    NeueFrames neu { bytes, {}, {} };
+    Id3v2Rohdaten roh;
+    roh.vorrat = vorrat;
+    neu.f = TagAusBytes(p, bytes, roh);
+    neu.frames = Mp3TAGSpeichernV2Frames(eintrag, neu.f, roh, vorlage).join();
+    vorrat = roh.vorrat;
+    return neu;
+}
+
 // Wie viele Bytes vom ersten bis zum letzten, die sich ändern, wenn neu an
 // die Stelle von alt (gleich lang) kommt: so viel legt das Schreiben an Ort
 // und Stelle ins Journal.
@@ -350,19 +374,17 @@ qint64 GeänderterBereich(QByteArrayView alt, QByteArrayView neu)
 }
 
 // Der neue Tag über den alten am Dateianfang, wenn er hineinpasst: die Bytes
-// dafür, aus dem Tag, den anfang hält; nullopt, wenn er nicht passt, sein
+// dafür, aus den Frames, die neu aus dem Tag von anfang baute; nullopt, wenn er nicht passt, sein
 // Kopf die Größe nicht sagen kann (ein v2.4-Tag mit Fuß hat zehn Bytes mehr)
 // oder die Änderung mehr Bytes umfasst, als ein Eintrag des Journals hält
 // (ein großes Bild hinter einem längeren Titel rückt ganz): dann wird die
 // Datei ganz neu geschrieben.
-std::optional<QByteArray> TagFürDenPlatz(
-    Programm& p, const GelesenerStand& anfang, const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage)
+std::optional<QByteArray> TagFürDenPlatz(const GelesenerStand& anfang, const NeueFrames& neu)
 {
-    Id3v2Rohdaten roh;
-    const IndexEintrag f = TagAusBytes(p, anfang.bytes, roh);
+    const IndexEintrag& f = neu.f;
     if (f.TAG_Gelesen[1] != 1 || f.Tag_ID3v2_TAGGröße != anfang.bytes.size())
         return std::nullopt;
-    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh, vorlage).join();
+    const QByteArray& frames = neu.frames;
     const qint64 a = f.Tag_ID3v2_TAGGröße;
     if (frames.size() + 10 > a || a - 10 > GrößterInhalt())
         return std::nullopt;
@@ -381,7 +403,8 @@ std::optional<QByteArray> TagFürDenPlatz(
 // kommen der alte Tag (wo er steht, die Frames, die bleiben) und alles, was
 // ihm folgt; das Umbenennen prüft, dass der Pfad noch diese Datei nennt.
 bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad, const LeseDatei& datei,
-    const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage, QString& meldung, TagSchreiber& schreiber)
+    const IndexEintrag& eintrag, const Id3v2Vorlage& vorlage, QString& meldung, TagSchreiber& schreiber,
+    Entpackvorrat& vorrat, std::optional<NeueFrames> schonGebaut)
 {
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
     std::optional<GanzeDatei> ganz = schreiber.ganzLesen(datei);
@@ -390,11 +413,13 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
     // Die Frames des Tags (Bilder vor allem, und die, aus denen die Glieder
     // kamen) kommen aus der Datei, wie sie jetzt ist, als Bytes: ein Eintrag
     // des Index hält sie nicht, und einer, der vor einer anderen Änderung der
-    // Datei gelesen wurde, hielte alte.
-    Id3v2Rohdaten roh;
-    const IndexEintrag f = TagAusBytes(p, ganz->bytes, roh);
-    const QByteArray frames = Mp3TAGSpeichernV2Frames(eintrag, f, roh, vorlage).join();
-    roh = {};
+    // Datei gelesen wurde, hielte alte. Beginnt sie noch mit dem Tag, aus dem
+    // sie schon gebaut sind, gelten diese: nichts wird zweimal entpackt.
+    if (!schonGebaut || !ganz->bytes.startsWith(schonGebaut->aus))
+        schonGebaut = FramesAusBytes(p, ganz->bytes, eintrag, vorlage, vorrat);
+    const IndexEintrag f = std::move(schonGebaut->f);
+    const QByteArray frames = std::move(schonGebaut->frames);
+    schonGebaut.reset();
     if (frames.size() > GrößterInhalt()) {
         meldung = ZuGroß(pfad);
         return false;
@@ -470,7 +495,7 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
 }
 
 QList<QByteArray> Mp3TAGSpeichernV2Frames(
-    const IndexEintrag& e, const IndexEintrag& datei, const Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage)
+    const IndexEintrag& e, const IndexEintrag& datei, Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage)
 {
     const Feldlage lage { e, datei, roh, vorlage };
     QList<QByteArray> frames = FelderOhneFrame(lage);
@@ -511,11 +536,15 @@ bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, Q
     // Einmal geöffnet: erst der Tag am Dateianfang. Passt der neue hinein,
     // wird er an Ort und Stelle geschrieben, und das Schreiben vergleicht
     // unter der Sperre die Bytes, aus denen er entstand; sonst wird die Datei
-    // über dasselbe Öffnen ganz gelesen und neu geschrieben.
+    // über dasselbe Öffnen ganz gelesen und neu geschrieben. Alles Entpacken
+    // dieses Speicherns zieht von einem Vorrat ab.
     const LeseDatei datei(pfad);
+    Entpackvorrat vorrat;
+    std::optional<NeueFrames> neu;
     if (const std::optional<GelesenerStand> anfang = TagAmAnfangLesen(datei)) {
-        if (const std::optional<QByteArray> tag = TagFürDenPlatz(p, *anfang, eintrag, vorlage))
+        neu = FramesAusBytes(p, anfang->bytes, eintrag, vorlage, vorrat);
+        if (const std::optional<QByteArray> tag = TagFürDenPlatz(*anfang, *neu))
             return schreiber.anOrtSchreiben(0, *tag, *anfang, TagSchreiber::Umfang::InDerDatei);
     }
-    return NeuSchreiben(p, editor, nummer, pfad, datei, eintrag, vorlage, meldung, schreiber);
+    return NeuSchreiben(p, editor, nummer, pfad, datei, eintrag, vorlage, meldung, schreiber, vorrat, std::move(neu));
 }

@@ -44,9 +44,10 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
 // Reihenfolge die Felder, die die Datei nicht hat, und ein neuer eigener POPM;
 // ein Hinweis kommt nur in ein Feld, zu dem die Datei keinen Frame hat, auch
 // keinen, den der Leser nicht lesen kann. Eine gelöschte Bewertung steht als
-// 0 ("unbekannt") im eigenen POPM, mit seinem Zähler.
-QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag, const IndexEintrag& datei,
-    const Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage = {});
+// 0 ("unbekannt") im eigenen POPM, mit seinem Zähler. Gepackte Frames werden
+// aus roh.vorrat entpackt; danach steht dort, was übrig ist.
+QList<QByteArray> Mp3TAGSpeichernV2Frames(
+    const IndexEintrag& eintrag, const IndexEintrag& datei, Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage = {});
 
 // Schreibt den Tag in die Datei der Editor-Position: die Felder des Eintrags,
 // die sich gegenüber vorlage.geladen geändert haben, und alles andere aus dem

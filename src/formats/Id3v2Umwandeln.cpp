@@ -2,11 +2,15 @@
 
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
+#include "formats/TestHaken.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <zlib.h>
 
 namespace {
 
@@ -20,14 +24,9 @@ constexpr quint8 v24Verschlüsselt = 0x04;
 constexpr quint8 v24Unsynchron = 0x02;
 constexpr quint8 v24Datenlänge = 0x01;
 
-// Mehr entpackt kein Frame: ein Tag, das der Leser liest, ist kleiner als
-// 2 MiB, und gepackt stehen darin Texte und allenfalls ein kleines Bild.
-constexpr quint32 größteEntpackteLänge = 16 * 1024 * 1024;
-// zlib macht aus einem Byte höchstens 1032. qUncompress vergrößert seinen
-// Puffer über die angesagte Länge hinaus, bis alles hineinpasst: mehr
-// gepackte Bytes bekommt es nicht, so bleibt es auch bei einer falschen
-// Angabe unter dem Doppelten der Grenze.
-constexpr qsizetype größteGepackteLänge = größteEntpackteLänge / 1032;
+// Kapitel in Kapiteln kennt der Standard nicht; andere Programme lesen sie
+// trotzdem. So tief werden sie umgeschrieben, tiefere fallen weg.
+constexpr int größteKapiteltiefe = 4;
 
 // Der erste Text eines Frames mit Kodierungsbyte.
 QString ErsterText(QByteArrayView daten)
@@ -154,10 +153,14 @@ QByteArray GroßEndianBytes(quint32 n)
 
 QByteArray Utf16MitBom(QStringView text)
 {
-    QByteArray b("\xFF\xFE", 2);
+    // In einen Puffer der fertigen Größe: ein umgeschriebener Text kann viele MiB haben.
+    QByteArray b(2 + 2 * text.size(), Qt::Uninitialized);
+    char* ziel = b.data();
+    *ziel++ = '\xFF';
+    *ziel++ = '\xFE';
     for (const QChar z : text) {
-        b += char(z.unicode() & 0xFF);
-        b += char(z.unicode() >> 8);
+        *ziel++ = char(z.unicode() & 0xFF);
+        *ziel++ = char(z.unicode() >> 8);
     }
     return b;
 }
@@ -274,29 +277,82 @@ std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
 
 namespace {
 
-// Entpackt zlib-Daten, die länge Bytes ergeben sollen. nullopt, wenn länge
-// über der Grenze liegt, die Daten zu viel ergeben könnten oder nicht genau
-// länge Bytes ergeben.
-std::optional<QByteArray> Entpacken(QByteArrayView gepackt, quint32 länge)
+TestHaken<std::function<void(qint64)>> entpacktHaken;
+
+// Entpackt einen zlib-Strom aus dem Vorrat: mit länge genau so viele Bytes,
+// sonst bis zum Ende des Stroms. Gezählt wird, was herauskam, auch wenn es
+// scheitert; nullopt, wenn die Daten kein vollständiger Strom sind, anderes
+// als länge ergeben oder mehr, als der Vorrat hält. zlib selbst, nicht
+// qUncompress: nur so hört das Entpacken an der Grenze auf.
+std::optional<QByteArray> Entpacken(QByteArrayView gepackt, std::optional<quint32> länge, Entpackvorrat& vorrat)
 {
-    if (länge > größteEntpackteLänge || gepackt.isEmpty() || gepackt.size() > größteGepackteLänge)
+    const qint64 grenze = länge ? qint64(*länge) : vorrat.übrig();
+    if (gepackt.isEmpty() || grenze > vorrat.übrig() || gepackt.size() > qsizetype(std::numeric_limits<uInt>::max()))
         return std::nullopt;
-    // qUncompress erwartet die Länge in vier Bytes, höchstwertiges zuerst, vor den zlib-Daten.
-    QByteArray ergebnis = qUncompress(GroßEndianBytes(länge) + gepackt.toByteArray());
-    if (ergebnis.size() != qsizetype(länge))
+    z_stream strom {};
+    if (inflateInit(&strom) != Z_OK)
         return std::nullopt;
+    strom.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gepackt.data()));
+    strom.avail_in = uInt(gepackt.size());
+    // Ein Byte über die Grenze zeigt, dass die Daten mehr ergeben. Ohne
+    // Länge wächst der Puffer mit dem, was herauskommt.
+    const qint64 platz = grenze + 1;
+    QByteArray ergebnis(
+        qsizetype(länge ? platz : std::min<qint64>(platz, std::max<qint64>(64 * 1024, 4 * gepackt.size()))),
+        Qt::Uninitialized);
+    strom.next_out = reinterpret_cast<Bytef*>(ergebnis.data());
+    strom.avail_out = uInt(ergebnis.size());
+    int antwort = Z_OK;
+    while (antwort == Z_OK) {
+        if (strom.avail_out == 0) {
+            if (ergebnis.size() == platz)
+                break;
+            const qint64 fertig = qint64(strom.total_out);
+            ergebnis.resize(qsizetype(std::min<qint64>(platz, 2 * qint64(ergebnis.size()))));
+            strom.next_out = reinterpret_cast<Bytef*>(ergebnis.data() + fertig);
+            strom.avail_out = uInt(ergebnis.size() - fertig);
+        }
+        antwort = inflate(&strom, Z_NO_FLUSH);
+    }
+    const qint64 fertig = qint64(strom.total_out);
+    inflateEnd(&strom);
+    vorrat.verbrauchen(fertig);
+    if (const std::function<void(qint64)> haken = entpacktHaken.lesen())
+        haken(fertig);
+    if (antwort != Z_STREAM_END || fertig > grenze || (länge && fertig != grenze))
+        return std::nullopt;
+    ergebnis.resize(qsizetype(fertig));
     return ergebnis;
+}
+
+// Ein zlib-Strom aus den Daten, wie ein gepackter Frame ihn führt; nullopt,
+// wenn zlib keinen Speicher bekommt.
+std::optional<QByteArray> Packen(QByteArrayView daten)
+{
+    uLongf länge = compressBound(uLong(daten.size()));
+    QByteArray gepackt(qsizetype(länge), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(gepackt.data()), &länge, reinterpret_cast<const Bytef*>(daten.data()),
+            uLong(daten.size()), Z_DEFAULT_COMPRESSION)
+        != Z_OK)
+        return std::nullopt;
+    gepackt.resize(qsizetype(länge));
+    return gepackt;
 }
 
 } // namespace
 
-std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile)
+void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter)
+{
+    entpacktHaken.setzen(std::move(beobachter));
+}
+
+std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpackvorrat& vorrat)
 {
     if (teile.verschlüsselung)
         return std::nullopt;
     if (!teile.gepackt)
         return teile.daten;
-    return teile.länge ? Entpacken(teile.daten, *teile.länge) : std::nullopt;
+    return Entpacken(teile.daten, teile.länge, vorrat);
 }
 
 namespace {
@@ -305,7 +361,8 @@ namespace {
 // Umschreiben der Texte zählt: eine Ziffer n sind n feste Bytes, L ein
 // Ein-Byte-Text mit Endzeichen, t ein Text der Kodierung, T Texte der
 // Kodierung bis zum Ende, S Paare aus einem Text der Kodierung und vier Bytes
-// Zeitmarke bis zum Ende, R Bytes bis zum Ende. nullptr für Frames ohne Kodierung.
+// Zeitmarke bis zum Ende, R Bytes bis zum Ende. nullptr für Frames ohne
+// Kodierung; CHAP und CTOC schreibt V23Form eigens um.
 const char* TextAufbau(QByteArrayView kennung)
 {
     struct Aufbau {
@@ -333,7 +390,9 @@ void TextUmschreiben(QByteArrayView& daten, quint8 kodierung, QByteArray& neu)
 
 // v2.3 kennt nur die Kodierungen 0 und 1: Texte in UTF-8 (3) oder UTF-16BE
 // ohne Byte-Order-Mark (2) werden UTF-16 mit Byte-Order-Mark, alles andere
-// bleibt Byte für Byte. nullopt, wenn der Frame kürzer ist als sein Aufbau.
+// bleibt Byte für Byte. Was hinter dem letzten Text des Aufbaus steht, bleibt,
+// wie es ist, auch wenn es fehlt: der Standard lässt dort Felder weg (COMR
+// ohne Bild). nullopt, wenn vor dem letzten Text ein festes Feld fehlt.
 std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArray& daten)
 {
     const char* const aufbau = TextAufbau(kennung);
@@ -352,6 +411,10 @@ std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArr
         return true;
     };
     for (const char* feld = aufbau; *feld; ++feld) {
+        if (!std::strpbrk(feld, "tTS")) {
+            neu += rest;
+            break;
+        }
         switch (*feld) {
         case 'L': {
             const qsizetype ende = rest.indexOf('\0');
@@ -374,9 +437,6 @@ std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArr
                     return std::nullopt;
             }
             break;
-        case 'R':
-            fest(rest.size());
-            break;
         default:
             if (!fest(*feld - '0'))
                 return std::nullopt;
@@ -387,29 +447,98 @@ std::optional<QByteArray> KodierungAlsV23(QByteArrayView kennung, const QByteArr
 
 } // namespace
 
-V23Form::V23Form(const Id3v2Rohdaten& roh, bool mitJahr)
+namespace {
+
+// Die Bytes vor den eingebetteten Frames eines CHAP (Kennung des Elements mit
+// Endzeichen, Anfang und Ende als Zeit und als Stelle in der Datei) oder CTOC
+// (Kennung mit Endzeichen, Flags, Zahl der Einträge, so viele Kennungen mit
+// Endzeichen); -1, wenn der Frame vorher endet.
+qsizetype ElementKopf(QByteArrayView kennung, QByteArrayView daten)
+{
+    qsizetype pos = daten.indexOf('\0');
+    if (pos < 0)
+        return -1;
+    ++pos;
+    if (kennung == "CHAP")
+        return daten.size() - pos >= 16 ? pos + 16 : -1;
+    if (daten.size() - pos < 2)
+        return -1;
+    const int einträge = quint8(daten[pos + 1]);
+    pos += 2;
+    for (int i = 0; i < einträge; ++i) {
+        const qsizetype ende = daten.indexOf('\0', pos);
+        if (ende < 0)
+            return -1;
+        pos = ende + 1;
+    }
+    return pos;
+}
+
+// Ob vier Bytes die Kennung eines Frames sein können.
+bool IstKennung(QByteArrayView kennung)
+{
+    return std::all_of(
+        kennung.begin(), kennung.end(), [](char z) { return (z >= 'A' && z <= 'Z') || (z >= '0' && z <= '9'); });
+}
+
+// Aus einem Datum yyyy-MM-ddTHH:mm Tag und Monat als TDAT (ddMM) und die
+// Uhrzeit als TIME (HHmm), soweit es sie hat.
+QByteArray TagUndZeit(const QString& datum)
+{
+    if (datum.size() < 10 || datum[4] != u'-' || datum[7] != u'-' || !NurZiffern(QStringView(datum).mid(5, 2))
+        || !NurZiffern(QStringView(datum).mid(8, 2)))
+        return {};
+    QByteArray frames = EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
+    if (datum.size() >= 16 && datum[10] == u'T' && datum[13] == u':' && NurZiffern(QStringView(datum).mid(11, 2))
+        && NurZiffern(QStringView(datum).mid(14, 2)))
+        frames += EinByteFrame("TIME", datum.mid(11, 2) + datum.mid(14, 2));
+    return frames;
+}
+
+} // namespace
+
+V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
     : version_(roh.version)
     , unsynchron_(roh.unsynchron)
     , mitJahr_(mitJahr)
+    , vorrat_(&roh.vorrat)
+{
+    beteiligteSammeln(roh);
+}
+
+V23Form::V23Form(const Id3v2Rohdaten& unter, V23Form& über)
+    : version_(4)
+    , unsynchron_(false)
+    , mitJahr_(true)
+    , tiefe_(über.tiefe_ + 1)
+    , vorrat_(über.vorrat_)
+{
+    for (const Id3v2Frame& f : unter.frames)
+        kennungen_.append(f.kopf.left(4));
+    beteiligteSammeln(unter);
+}
+
+void V23Form::beteiligteSammeln(const Id3v2Rohdaten& roh)
 {
     if (version_ != 4)
         return;
     // v2.3 hat für die Beteiligten einen Frame, und den nur einmal: stehen
     // mehrere Listen im Tag, kommen alle, die sich lesen lassen, in eine.
-    int listen = 0;
+    const auto liste
+        = [](const Id3v2Frame& f) { return f.kopf.size() == 10 && Beteiligtenliste(QByteArrayView(f.kopf).first(4)); };
+    if (std::count_if(roh.frames.begin(), roh.frames.end(), liste) < 2)
+        return;
     QStringList texte;
     bool einByte = true;
     for (const Id3v2Frame& f : roh.frames) {
-        if (f.kopf.size() != 10 || !Beteiligtenliste(QByteArrayView(f.kopf).first(4)))
+        if (!liste(f))
             continue;
-        ++listen;
         if (const std::optional<Id3v2FrameTeile> teile
             = Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), unsynchron_))
-            if (const std::optional<QByteArray> klar = Id3v2KlarerInhalt(*teile))
+            if (const std::optional<QByteArray> klar = klarerInhalt(f, *teile))
                 texte += Beteiligte(*klar, einByte);
     }
-    if (listen > 1)
-        beteiligte_ = texte.isEmpty() ? QByteArray() : IplsInhalt(texte, einByte);
+    beteiligte_ = texte.isEmpty() ? QByteArray() : IplsInhalt(texte, einByte);
 }
 
 QByteArray V23Form::frame(const Id3v2Frame& f)
@@ -444,6 +573,76 @@ QByteArray V23Form::ausV22(QByteArrayView kennung, const QByteArray& inhalt) con
     return neu + GroßEndianBytes(quint32(daten.size())) + QByteArray(2, '\0') + daten;
 }
 
+std::optional<QByteArray> V23Form::klarerInhalt(const Id3v2Frame& f, const Id3v2FrameTeile& teile)
+{
+    // Die Frames der Felder und den POPM hat der Leser schon entpackt, aus
+    // demselben Vorrat: was er nicht lesen konnte, wird nicht noch einmal
+    // versucht, was er las, nicht noch einmal entpackt.
+    if (f.unlesbar)
+        return std::nullopt;
+    if (!f.daten.isEmpty())
+        return f.daten;
+    return Id3v2KlarerInhalt(teile, *vorrat_);
+}
+
+QByteArray V23Form::datum(const std::optional<QByteArray>& klar)
+{
+    // Im Tag schreibt der Schreiber das Jahr als Feld; Tag und Uhrzeit kommen
+    // als TDAT und TIME vor die übrigen Frames (yyyy-MM-ddTHH:mm).
+    const QString datum = klar ? ErsterText(*klar) : QString();
+    if (tiefe_ == 0) {
+        if (mitJahr_ && tagUndZeit_.isEmpty())
+            tagUndZeit_ = TagUndZeit(datum);
+        return {};
+    }
+    // In einem Kapitel steht das Datum an seiner Stelle, wenn das Kapitel
+    // nicht schon Frames dafür hat.
+    QByteArray frames;
+    const QString jahr = datum.left(4);
+    if (jahr.size() == 4 && NurZiffern(jahr) && !kennungen_.contains("TYER"))
+        frames = EinByteFrame("TYER", jahr);
+    if (!kennungen_.contains("TDAT") && !kennungen_.contains("TIME"))
+        frames += TagUndZeit(datum);
+    return frames;
+}
+
+std::optional<QByteArray> V23Form::inhaltAlsV23(QByteArrayView kennung, const QByteArray& daten)
+{
+    if (kennung == "CHAP" || kennung == "CTOC")
+        return kapitelAlsV23(kennung, daten);
+    return KodierungAlsV23(kennung, daten);
+}
+
+std::optional<QByteArray> V23Form::kapitelAlsV23(QByteArrayView kennung, const QByteArray& daten)
+{
+    if (tiefe_ >= größteKapiteltiefe)
+        return std::nullopt;
+    const qsizetype kopf = ElementKopf(kennung, daten);
+    if (kopf < 0)
+        return daten; // keine Frames darin zu finden
+    // Die eingebetteten Frames mit Kopf und Größe wie die des Tags; die
+    // Entsynchronisation des Tags galt schon dem ganzen Frame, hier gilt nur
+    // die eines eingebetteten Frames selbst. Was hinter dem letzten lesbaren
+    // Frame steht (Padding, Beschädigtes), bleibt, wie es ist.
+    Id3v2Rohdaten unter;
+    unter.version = 4;
+    QByteArrayView rest = QByteArrayView(daten).sliced(kopf);
+    while (rest.size() >= 10 && IstKennung(rest.first(4))) {
+        qint32 größe = 0;
+        if (!Mp3TAGLesenV2GrößeLesen(rest.sliced(4, 4), größe, false) || größe > rest.size() - 10)
+            break;
+        unter.frames.append(
+            Id3v2Frame { rest.first(10).toByteArray(), rest.sliced(10, größe).toByteArray(), nullptr, {} });
+        rest = rest.sliced(10 + größe);
+    }
+    V23Form form(unter, *this);
+    QByteArray neu = daten.left(kopf);
+    for (const Id3v2Frame& f : std::as_const(unter.frames))
+        neu += form.frame(f);
+    neu += rest;
+    return neu;
+}
+
 QByteArray V23Form::ausV24(const Id3v2Frame& f)
 {
     const QByteArrayView kennung = QByteArrayView(f.kopf).first(4);
@@ -452,25 +651,8 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
     const std::optional<Id3v2FrameTeile> teile = Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), unsynchron_);
     if (!teile)
         return {};
-    const std::optional<QByteArray> klar = Id3v2KlarerInhalt(*teile);
     // Status-Flags: v2.4 %0abc0000, v2.3 %abc00000
     const quint8 status = quint8((quint8(f.kopf[8]) & 0x70) << 1);
-    if (kennung == "TDRC") {
-        // yyyy-MM-ddTHH:mm: Tag und Monat als TDAT (ddMM), Uhrzeit als TIME (HHmm).
-        const QString datum = klar ? ErsterText(*klar) : QString();
-        if (mitJahr_ && tagUndZeit_.isEmpty() && datum.size() >= 10 && datum[4] == u'-' && datum[7] == u'-'
-            && NurZiffern(QStringView(datum).mid(5, 2)) && NurZiffern(QStringView(datum).mid(8, 2))) {
-            tagUndZeit_ = EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
-            if (datum.size() >= 16 && datum[10] == u'T' && datum[13] == u':'
-                && NurZiffern(QStringView(datum).mid(11, 2)) && NurZiffern(QStringView(datum).mid(14, 2)))
-                tagUndZeit_ += EinByteFrame("TIME", datum.mid(11, 2) + datum.mid(14, 2));
-        }
-        return {};
-    }
-    if (kennung == "TDOR") {
-        const QString jahr = klar ? ErsterText(*klar).left(4) : QString();
-        return NurZiffern(jahr) && jahr.size() == 4 ? EinByteFrame("TORY", jahr) : QByteArray();
-    }
     QByteArray kennung23 = kennung.toByteArray();
     if (Beteiligtenliste(kennung)) {
         if (beteiligte_) {
@@ -483,19 +665,33 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
         }
         kennung23 = "IPLS";
     }
+    const std::optional<QByteArray> klar = klarerInhalt(f, *teile);
+    if (kennung == "TDRC")
+        return datum(klar);
+    if (kennung == "TDOR") {
+        const QString jahr = klar ? ErsterText(*klar).left(4) : QString();
+        return NurZiffern(jahr) && jahr.size() == 4 ? EinByteFrame("TORY", jahr) : QByteArray();
+    }
     Id3v2FrameTeile neu = *teile;
     if (klar) {
-        const std::optional<QByteArray> text = KodierungAlsV23(kennung23, *klar);
-        if (!text)
+        const std::optional<QByteArray> v23 = inhaltAlsV23(kennung23, *klar);
+        if (!v23)
             return {};
-        // Ein gepackter Frame, den das Umschreiben nicht ändert, bleibt
-        // gepackt; ein umgeschriebener wird ungepackt geschrieben.
-        if (!teile->gepackt || *text != *klar) {
-            neu.gepackt = false;
-            neu.daten = *text;
+        // v2.3 sagt die entpackte Größe an, auch wo v2.4 sie wegließ.
+        neu.länge = quint32(klar->size());
+        if (!teile->gepackt) {
+            neu.daten = *v23;
+        } else if (*v23 != *klar) {
+            // Gepackt bleibt gepackt, auch umgeschrieben: ungepackt würde ein
+            // Frame, den zlib auf ein Tausendstel brachte, tausendmal so groß.
+            // Bekommt zlib dafür keinen Speicher, bleibt er, wie er war.
+            if (const std::optional<QByteArray> gepackt = Packen(*v23)) {
+                neu.daten = *gepackt;
+                neu.länge = quint32(v23->size());
+            }
         }
     } else if (teile->gepackt && !teile->länge) {
-        return {}; // v2.3 braucht die entpackte Größe
+        return {}; // die entpackte Größe, die v2.3 ansagt, ist nicht zu erfahren
     }
     return V23Frame(kennung23, status, neu);
 }

@@ -2,15 +2,16 @@
 // Frames eines ID3v2-Tags zerlegen (die Zusätze ihrer Flags, Entsynchronisation,
 // Kompression), Frames eines ID3v2.2- oder ID3v2.4-Tags in der Form, die ein
 // v2.3-Tag führt, und die Textbausteine, die der v2.3-Schreiber dafür braucht.
+#include "formats/Id3v2.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
-
-struct Id3v2Frame;
-struct Id3v2Rohdaten;
 
 // Vier Bytes, höchstwertiges zuerst.
 QByteArray GroßEndianBytes(quint32 n);
@@ -41,32 +42,64 @@ struct Id3v2FrameTeile {
 std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
     QByteArrayView inhalt, int version, quint8 formatFlags, bool tagUnsynchron);
 // Der Inhalt eines Frames, wie sein Aufbau ihn beschreibt: entsynchronisiert
-// und entpackt; nullopt, wenn er verschlüsselt ist oder sich nicht entpacken lässt.
-std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile);
+// und entpackt, aus dem Vorrat; nullopt, wenn er verschlüsselt ist, sich nicht
+// entpacken lässt oder mehr ergäbe, als der Vorrat hält. Ohne angesagte Länge
+// zählt, was der zlib-Strom bis zu seinem Ende ergibt.
+std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpackvorrat& vorrat);
+// Für Tests: bekommt nach jedem Entpacken, wie viele Bytes es ergab; ein
+// leerer Beobachter hört damit auf.
+void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter);
 
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags, Zusätze und
 // Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben; ein
-// gepackter Frame bleibt gepackt, ein verschlüsselter verschlüsselt. TDRC
-// wird TDAT und TIME (wenn ein Jahr geschrieben wird), TDOR wird TORY, TIPL
-// und TMCL werden ein IPLS. Aus v2.2 bekommen die Frames ihre vierstellige
-// Kennung, PIC wird APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg.
+// verschlüsselter Frame bleibt verschlüsselt. Ein gepackter Frame bleibt
+// gepackt: umgeschrieben wird er neu gepackt, und ohne angesagte Länge bekommt
+// er die entpackte Größe. Einer, der sich nicht entpacken lässt (verschlüsselt,
+// beschädigt oder über den Vorrat hinaus), bleibt mit seinen gepackten Bytes,
+// wie er ist; sagt er keine Länge an, fällt er weg, denn v2.3 muss sie
+// ansagen. Ungepackt sind nur Frames, die aus anderen neu entstehen: TDAT und
+// TIME aus TDRC (wenn ein Jahr geschrieben wird), TORY aus TDOR und das eine
+// IPLS, in das mehrere Listen (TIPL, TMCL) kommen; eine einzelne Liste wird
+// ein IPLS in ihrer Form. Die Frames in Kapiteln (CHAP) und
+// Inhaltsverzeichnissen (CTOC) werden ebenso umgeschrieben, dort wird TDRC
+// auch TYER. Aus v2.2 bekommen die Frames ihre vierstellige Kennung, PIC wird
+// APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg, ebenso solche,
+// deren Texte nicht so aufgebaut sind, wie ihre Kennung sagt. Entpackt wird
+// aus roh.vorrat, in dem steht, was das Lesen übrig ließ; danach steht dort,
+// was die Umwandlung übrig ließ.
 class V23Form {
 public:
-    V23Form(const Id3v2Rohdaten& roh, bool mitJahr);
+    V23Form(Id3v2Rohdaten& roh, bool mitJahr);
+    V23Form(const V23Form&) = delete;
+    V23Form& operator=(const V23Form&) = delete;
     // Der Frame in v2.3-Form, Kopf und Inhalt; leer, wenn es keine gibt.
     QByteArray frame(const Id3v2Frame& frame);
     // TDAT und TIME aus dem Aufnahmedatum eines v2.4-Tags, wenn es eines gab.
     const QByteArray& tagUndZeit() const { return tagUndZeit_; }
 
 private:
+    // Für die Frames in einem Kapitel oder Inhaltsverzeichnis (unter), das
+    // die Form über umschreibt: derselbe Vorrat, eine Ebene tiefer.
+    V23Form(const Id3v2Rohdaten& unter, V23Form& über);
+    void beteiligteSammeln(const Id3v2Rohdaten& roh);
     QByteArray ausV24(const Id3v2Frame& frame);
     QByteArray ausV22(QByteArrayView kennung, const QByteArray& inhalt) const;
+    std::optional<QByteArray> klarerInhalt(const Id3v2Frame& frame, const Id3v2FrameTeile& teile);
+    QByteArray datum(const std::optional<QByteArray>& klar);
+    std::optional<QByteArray> inhaltAlsV23(QByteArrayView kennung, const QByteArray& daten);
+    std::optional<QByteArray> kapitelAlsV23(QByteArrayView kennung, const QByteArray& daten);
 
     int version_;
     bool unsynchron_;
     bool mitJahr_;
+    // 0 im Tag, 1 in einem Kapitel, 2 in einem Kapitel darin …
+    int tiefe_ = 0;
+    Entpackvorrat* vorrat_; // der der Rohdaten des Tags
     QByteArray tagUndZeit_;
+    // Die Kennungen der Frames, über die diese Form geht (für TDRC in einem
+    // Kapitel: ein TYER, TDAT oder TIME daneben geht vor).
+    QList<QByteArray> kennungen_;
     // Mehrere Listen Beteiligter (TIPL, TMCL, IPLS) stehen in v2.3 in einem
     // IPLS: sein Inhalt, geschrieben an der Stelle der ersten.
     std::optional<QByteArray> beteiligte_;

@@ -3,9 +3,12 @@
 // festen Startwert: alle Textkodierungen (UTF-16 mit Byte-Order-Mark in beiden
 // Byte-Folgen, ohne Mark, UTF-8), mehrere Werte in einem Textframe, mehrere
 // COMM, USLT, TXXX, WXXX, APIC und POPM mit verschiedenen Beschreibungen,
-// Sprachen und Besitzern, PRIV, GEOB, UFID, unbekannte Frames, Frame-Flags
-// (Gruppe, Datenlänge, Entsynchronisation, Kompression auch an den Frames der
-// Felder, Verschlüsselung),
+// Sprachen und Besitzern, PRIV, GEOB, UFID, COMR mit und ohne Bild, Kapitel
+// (CHAP) und Inhaltsverzeichnisse (CTOC) mit Frames darin, kurzen und solchen
+// über 128 Bytes, TDRC auch in v2.3 (mit und ohne TYER), unbekannte Frames,
+// Frame-Flags (Gruppe, Datenlänge,
+// Entsynchronisation, Kompression auch an den Frames der Felder und in v2.4
+// auch ohne Datenlänge, Verschlüsselung),
 // entsynchronisierte Tags, erweiterte Köpfe und Padding. Jeder Frame ist
 // gültig nach dem Standard seiner Version; Schlüssel, die ein Leser nur
 // einmal kennt (Beschreibung und Sprache, Besitzer), kommen je Tag einmal vor.
@@ -16,6 +19,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace erzeugt {
 
@@ -77,6 +82,7 @@ struct Frame {
     bool datenlänge = false; // nur v2.4
     bool unsynchron = false; // nur v2.4
     bool komprimiert = false;
+    bool ohneDatenlänge = false; // nur v2.4: gepackt, ohne die Länge anzusagen
     bool verschlüsselt = false;
     // COMM, USLT, WXXX und die übrigen mit Beschreibung: sie; POPM: der Besitzer.
     QString beschreibung = {};
@@ -119,7 +125,7 @@ inline QByteArray FrameBytes(const Frame& f, int version, bool tagUnsynchron, bo
         format |= 0x04;
         zusatz += char(verfahrenByte);
     }
-    if (f.datenlänge || f.komprimiert) {
+    if (f.datenlänge || (f.komprimiert && !f.ohneDatenlänge)) {
         format |= 0x01;
         zusatz += bau::Syncsafe(quint32(f.daten.size()));
     }
@@ -182,7 +188,7 @@ struct Tag {
             if (f.unsynchron)
                 flags << "entsynchronisiert";
             if (f.komprimiert)
-                flags << "komprimiert";
+                flags << (f.ohneDatenlänge ? "komprimiert ohne Datenlänge" : "komprimiert");
             if (f.verschlüsselt)
                 flags << "verschlüsselt";
             if (f.status != 0)
@@ -297,10 +303,11 @@ inline QStringList GliedWerte(Würfel& w, const QByteArray& id, int version)
     return {};
 }
 
-inline Frame DatumFrame(Würfel& w)
+// Das Aufnahmedatum; manche Programme schreiben es auch in ein v2.3-Tag.
+inline Frame DatumFrame(Würfel& w, int version)
 {
     static const QList<QString> daten { "1999", "2001-07-14", "1987-11-30T21:45", "2020-02-29T08:05:59" };
-    return TextFrame(w, 4, "TDRC", { w.eines(daten) });
+    return TextFrame(w, version, "TDRC", { w.eines(daten) });
 }
 
 inline Frame PopmFrame(Würfel& w, const QByteArray& besitzer)
@@ -331,6 +338,83 @@ inline bool Umgeformt(const QByteArray& id)
     return id == "TDOR" || id == "TIPL" || id == "TMCL";
 }
 
+// Die Frames in einem Kapitel: Titel und Untertitel, kurz oder über 128
+// Bytes, ein Bild, eine Adresse, in v2.4 manchmal ein Frame, den v2.3 nicht
+// kennt; manche gepackt (in v2.4 auch ohne Datenlänge) oder entsynchronisiert.
+inline QByteArray KapitelFrames(Würfel& w, int version, bool mitTitel)
+{
+    QList<Frame> frames;
+    for (const QByteArray id : { "TIT2", "TIT3" }) {
+        if (!(id == "TIT2" ? mitTitel || w.prozent(50) : w.prozent(40)))
+            continue;
+        const Kodierung k = KodierungWählen(w, version);
+        QString text = Wort(w, k);
+        const bool lang = w.prozent(50);
+        while (lang && Kodiert(text, k).size() < 130)
+            text += u' ' + Wort(w, k);
+        frames << Frame { id, Texte(w, k, { text }), "" };
+    }
+    if (w.prozent(40)) {
+        Frame f = BeschriebenerFrame(w, version, "APIC", "", Binär(w, 400), false);
+        f.daten.insert(1, bau::Bytes("image/jpeg\0\x03"));
+        frames << f;
+    }
+    if (w.prozent(40))
+        frames << BeschriebenerFrame(
+            w, version, "WXXX", "", "https://kapitel.example/" + QByteArray::number(w.bis(1000)), false);
+    if (version == 4 && w.prozent(20))
+        frames << TextFrame(w, 4, "TSOP", {});
+    QByteArray bytes;
+    for (Frame& f : frames) {
+        if (version == 4 && w.prozent(15))
+            f.datenlänge = true;
+        if (version == 4 && w.prozent(10))
+            f.unsynchron = true;
+        if (w.prozent(10)) {
+            f.komprimiert = true;
+            f.ohneDatenlänge = version == 4 && !f.datenlänge && w.prozent(40);
+        }
+        bytes += FrameBytes(f, version, false, false);
+    }
+    return bytes;
+}
+
+// Kapitel mit Anfang und Ende (als Zeit, manchmal auch als Stelle in der
+// Datei) und meist ein Inhaltsverzeichnis, das sie nennt.
+inline QList<Frame> KapitelErzeugen(Würfel& w, int version)
+{
+    QList<Frame> frames;
+    const quint32 anzahl = 1 + w.bis(3);
+    QByteArray kinder;
+    for (quint32 i = 0; i < anzahl; ++i) {
+        const QByteArray kennung = "k" + QByteArray::number(i);
+        QByteArray daten = kennung + '\0' + bau::GroßEndian(i * 60000) + bau::GroßEndian((i + 1) * 60000);
+        daten += w.prozent(50) ? QByteArray(8, '\xFF') : bau::GroßEndian(i * 4000) + bau::GroßEndian((i + 1) * 4000);
+        frames << Frame { "CHAP", daten + KapitelFrames(w, version, true), QString::fromLatin1(kennung) };
+        kinder += kennung + '\0';
+    }
+    if (w.prozent(70))
+        frames << Frame { "CTOC", bau::Bytes("inhalt\0\x03") + char(anzahl) + kinder + KapitelFrames(w, version, false),
+            "inhalt" };
+    return frames;
+}
+
+// COMR: Preis, gültig bis, Kontakt, Art des Erwerbs, Verkäufer, Beschreibung;
+// Bildtyp und Logo des Verkäufers dürfen fehlen.
+inline Frame KaufFrame(Würfel& w, int version)
+{
+    const Kodierung k = KodierungWählen(w, version);
+    QByteArray daten = KodierungsByte(k)
+        + bau::Bytes("EUR1.99\0"
+                     "20251231"
+                     "https://laden.example\0")
+        + char(w.bis(9)) + Kodiert(Wort(w, k), k) + Endzeichen(k) + Kodiert(Wort(w, k), k) + Endzeichen(k);
+    const bool bild = w.prozent(50);
+    if (bild)
+        daten += bau::Bytes("image/png\0") + Binär(w, 300);
+    return { "COMR", daten, QString::fromLatin1(KodierungsName(k)) + (bild ? ",Bild" : ",ohne Bild") };
+}
+
 // Die Frames eines Tags, in zufälliger Folge.
 inline QList<Frame> FramesErzeugen(Würfel& w, int version)
 {
@@ -342,9 +426,16 @@ inline QList<Frame> FramesErzeugen(Würfel& w, int version)
         if (id == "PCNT")
             frames << Frame { id, bau::GroßEndian(w.bis(100000)), "" };
         else if (id == "TYER" && version == 4)
-            frames << DatumFrame(w);
+            frames << DatumFrame(w, 4);
         else
             frames << TextFrame(w, version, id, GliedWerte(w, id, version));
+    }
+    // TDRC in einem v2.3-Tag, mit TYER daneben (etwa so oft) oder allein.
+    if (version == 3 && w.prozent(40)) {
+        frames << DatumFrame(w, 3);
+        const bool mitJahr = std::any_of(frames.begin(), frames.end(), [](const Frame& f) { return f.id == "TYER"; });
+        if (!mitJahr && w.prozent(25))
+            frames << TextFrame(w, version, "TYER", GliedWerte(w, "TYER", version));
     }
     // Mehrere Kommentare: ohne Beschreibung in mehreren Sprachen, mit Beschreibung.
     static const QList<QByteArray> sprachen { "eng", "deu", "fra", "XXX" };
@@ -403,6 +494,10 @@ inline QList<Frame> FramesErzeugen(Würfel& w, int version)
     for (const char* id : { "XQZW", "ZZA1" })
         if (w.prozent(20))
             frames << Frame { id, Binär(w, 100), "unbekannt" };
+    if (w.prozent(30))
+        frames << KapitelErzeugen(w, version);
+    if (w.prozent(20))
+        frames << KaufFrame(w, version);
     if (version == 4) {
         if (w.prozent(20))
             frames << TextFrame(w, 4, "TDOR", { "1998-01-01" });
@@ -427,12 +522,18 @@ inline QList<Frame> FramesErzeugen(Würfel& w, int version)
             f.status = version == 3 ? 0x40 : 0x20; // verwerfen, wenn sich das Audio ändert (hier nie)
         if (Umgeformt(f.id))
             continue;
+        // In v2.4 lassen andere Programme die Datenlänge eines gepackten
+        // Frames manchmal weg.
+        const auto ohneLänge = [&] { return version == 4 && !f.datenlänge && w.prozent(40); };
         if (FeldFrame(f.id)) {
-            f.komprimiert = w.prozent(20);
+            // Das Jahr aus einem gepackten Datum ist ein Weg für sich.
+            f.komprimiert = w.prozent(f.id == "TDRC" ? 40 : 20);
+            f.ohneDatenlänge = f.komprimiert && ohneLänge();
             continue;
         }
         if (w.prozent(8)) {
             f.komprimiert = true;
+            f.ohneDatenlänge = ohneLänge();
         } else if (w.prozent(4)) {
             f.verschlüsselt = verschlüsselt = true;
             f.daten = w.bytes(f.daten.size()); // was ein Verfahren daraus machte

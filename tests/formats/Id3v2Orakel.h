@@ -7,7 +7,8 @@
 // - roh: jeder Frame, wie er im Tag steht (ein ganz entsynchronisiertes v2.3-Tag
 //   zurückgewandelt), mit mutagens Schlüssel (HashKey) und seinen Werten;
 // - ansicht: was ein Leser von v2.3 sieht, nach mutagens Umwandlung nach v2.3
-//   (update_to_v23), je Frame Schlüssel und Werte ohne die Textkodierung.
+//   (update_to_v23, auch in Kapiteln), je Frame Schlüssel und Werte ohne die
+//   Textkodierung, bei Kapiteln samt den Frames darin.
 #include "SchreibPruefung.h"
 
 #include <QJsonDocument>
@@ -22,9 +23,12 @@ from mutagen.id3 import Frames, ID3Tags, TextFrame, COMM, USLT, WXXX, POPM, PCNT
 from mutagen.id3._util import ID3JunkFrameError
 
 
+# Die Frames in Kapiteln liest mutagen selbst, mit diesem Kopf: ohne
+# Entsynchronisation des Tags, die galt schon dem ganzen Frame.
 class Kopf:
     _V22, _V23, _V24 = (2, 2, 0), (2, 3, 0), (2, 4, 0)
     f_unsynch = False
+    known_frames = Frames
 
     def __init__(self, version):
         self.version = (2, version, 0)
@@ -105,9 +109,21 @@ def deuten(version, tag_unsynchron, kopf, inhalt):
         return None, gruppe, 'kaputt:' + fid, '%s %s daten=%s' % (fid, e, d.hex())
 
 
+NUR_V24 = ['ASPI', 'EQU2', 'RVA2', 'SEEK', 'SIGN', 'TDEN', 'TDOR', 'TDRC', 'TDRL', 'TDTG', 'TIPL', 'TMCL',
+           'TMOO', 'TPRO', 'TSOA', 'TSOP', 'TSOT', 'TSST']
+
+
 # Schlüssel lesbar: PRIV trägt seine Daten im Schlüssel.
 def lesbar(schluessel):
     return ''.join(z if z.isprintable() else '\\x%02x' % ord(z) for z in schluessel)
+
+
+# Der Schlüssel eines Frames; der eines COMR trägt seine Bytes samt Kodierung,
+# hier zählen seine Werte ohne sie.
+def frame_schluessel(f):
+    if f.FrameID == 'COMR':
+        return 'COMR:' + ansicht(f, None)
+    return lesbar(f.HashKey)
 
 
 # Die Werte eines Frames ohne die Kodierung. Die Beteiligten (IPLS) sortiert
@@ -121,6 +137,8 @@ def ansicht(f, gruppe):
             wert = getattr(f, spec.name, None)
             if spec.name == 'people' and wert is not None:
                 wert = sorted(wert)
+            if spec.name == 'sub_frames' and wert is not None:
+                wert = sorted(ansicht(u, None) for u in wert.values())
             teile.append('%s=%r' % (spec.name, wert))
     if gruppe is not None and f.FrameID != 'IPLS':
         teile.append('gruppe=%d' % gruppe)
@@ -155,15 +173,19 @@ def datei(pfad):
             eintrag['k'] = schluessel
             sonst.append({'k': schluessel, 'v': text + ('' if gruppe is None else ' gruppe=%d' % gruppe)})
         else:
-            eintrag['k'] = lesbar(f.HashKey)
+            eintrag['k'] = frame_schluessel(f)
             eintrag.update(werte(f))
             gruppen[id(f)] = gruppe
             gedeutet.append(f)
             tags._add(f, False)
         roh.append(eintrag)
-    # Was ein Leser von v2.3 sieht: mutagens Umwandlung nach v2.3.
+    # Was ein Leser von v2.3 sieht: mutagens Umwandlung nach v2.3. Frames, die
+    # nur v2.4 kennt, fallen dabei weg, auch verschlüsselte, die mutagen nicht
+    # deuten kann.
     tags.update_to_v23()
-    sicht = [{'k': lesbar(f.HashKey), 'v': ansicht(f, gruppen.get(id(f)))} for f in tags.values()]
+    if version == 4:
+        sonst = [s for s in sonst if s['k'] not in ['verschluesselt:' + k for k in NUR_V24]]
+    sicht = [{'k': frame_schluessel(f), 'v': ansicht(f, gruppen.get(id(f)))} for f in tags.values()]
     return {'version': version, 'roh': roh, 'ansicht': sicht + sonst}
 
 

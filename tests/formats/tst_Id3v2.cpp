@@ -386,9 +386,10 @@ private slots:
     }
 
     // Gepackte Frames (zlib) liest der Leser entpackt: v2.3 mit der
-    // entpackten Größe vor den Daten, v2.4 mit der Datenlänge, beide mit
-    // ihren übrigen Zusätzen. Was mehr verspricht als die Grenze, nicht genau
-    // so viel ergibt, wie es verspricht, oder verschlüsselt ist, bleibt leer.
+    // entpackten Größe vor den Daten, v2.4 mit der Datenlänge oder ohne sie
+    // bis zum Ende des zlib-Stroms, beide mit ihren übrigen Zusätzen. Was mehr
+    // ergäbe, als der Vorrat eines Lesens hält (64 MiB), nicht genau so viel
+    // ergibt, wie es verspricht, oder verschlüsselt ist, bleibt leer.
     void gepackteFrames_data()
     {
         QTest::addColumn<QByteArray>("tag");
@@ -409,23 +410,26 @@ private slots:
         QTest::newRow("gepacktes Aufnahmedatum gibt das Jahr")
             << Id3v2(4, Frame24("TDRC", Syncsafe(11) + qCompress("\x03" "1999-05-03").mid(4), 0x09)) << "TYER"
             << "1999";
-        QTest::newRow("2.4 gepackt ohne Datenlänge") << Id3v2(4, Frame24("TIT2", z, 0x08)) << "TIT2" << "";
+        QTest::newRow("2.4 gepackt ohne Datenlänge") << Id3v2(4, Frame24("TIT2", z, 0x08)) << "TIT2"
+                                                     << "Titel";
         QTest::newRow("verspricht mehr, als herauskommt")
             << Id3v2(4, Frame24("TIT2", Syncsafe(7) + z, 0x09)) << "TIT2" << "";
         QTest::newRow("verspricht weniger, als herauskommt")
             << Id3v2(3, Frame23("TIT2", GroßEndian(5) + z, 0x80)) << "TIT2" << "";
         QTest::newRow("kaputte Daten") << Id3v2(3, Frame23("TIT2", GroßEndian(6) + z.left(z.size() - 3), 0x80))
                                        << "TIT2" << "";
-        // 16 MiB ist die Grenze; eine Angabe darüber entpackt der Leser nicht.
-        const QByteArray groß = QByteArray(1, '\0') + QByteArray(16 * 1024 * 1024, 'a');
-        QTest::newRow("über 16 MiB")
-            << Id3v2(3, Frame23("TIT2", GroßEndian(groß.size()) + qCompress(groß).mid(4), 0x80)) << "TIT2" << "";
-        // Mehr gepackte Bytes als ein Tausendstel der Grenze bekommt zlib
-        // nicht: sie könnten weit über die Angabe hinaus ergeben.
+        // Über den Vorrat hinaus entpackt der Leser nichts, mit und ohne Angabe.
+        const QByteArray groß = QByteArray(1, '\0') + QByteArray(64 * 1024 * 1024, 'a');
+        const QByteArray großGepackt = qCompress(groß).mid(4);
+        QTest::newRow("über 64 MiB") << Id3v2(3, Frame23("TIT2", GroßEndian(groß.size()) + großGepackt, 0x80)) << "TIT2"
+                                     << "";
+        QTest::newRow("über 64 MiB, ohne Datenlänge") << Id3v2(4, Frame24("TIT2", großGepackt, 0x08)) << "TIT2"
+                                                      << "";
+        // Gepackte Bytes, die wenig ergeben (ein Bild packt zlib kaum), liest er.
         const QByteArray lang = QByteArray(1, '\0') + QByteArray(20000, 'a');
         const QByteArray ungepackt = qCompress(lang, 0).mid(4); // zlib ohne Kompression: 20000 Bytes und mehr
-        QTest::newRow("zu viele gepackte Bytes")
-            << Id3v2(3, Frame23("TIT2", GroßEndian(lang.size()) + ungepackt, 0x80)) << "TIT2" << "";
+        QTest::newRow("zlib ohne Kompression")
+            << Id3v2(3, Frame23("TIT2", GroßEndian(lang.size()) + ungepackt, 0x80)) << "TIT2" << QString(20000, u'a');
         QTest::newRow("2.3 verschlüsselt") << Id3v2(3, Frame23("TIT2", "\x80" + titel, 0x40)) << "TIT2" << "";
         QTest::newRow("2.4 verschlüsselt und gepackt")
             << Id3v2(4, Frame24("TIT2", "\x80" + Syncsafe(6) + z, 0x0D)) << "TIT2" << "";

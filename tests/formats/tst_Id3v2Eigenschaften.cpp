@@ -5,8 +5,9 @@
 // - vor dem Speichern zeigt der Editor jedes Feld so, wie mutagen es nach der
 //   Regel liest, auch aus einem gepackten Frame;
 // - jeder andere Frame bleibt: aus v2.3 Byte für Byte, aus v2.4 so, wie
-//   mutagen ihn nach seiner Umwandlung nach v2.3 sieht; und es kommt kein
-//   Frame dazu, den das Feld nicht erklärt;
+//   mutagen ihn nach seiner Umwandlung nach v2.3 sieht (Kapitel mit den
+//   Frames darin); und es kommt kein Frame dazu, den das Feld nicht erklärt
+//   (aus v2.3 auch Byte für Byte keiner);
 // - das Feld liest sich zurück, für unseren Leser und für mutagen;
 // - alles hinter dem Tag (Audio, Lyrics3, ID3v1) bleibt Byte für Byte;
 // - ein zweites Speichern desselben Werts lässt die Datei, wie sie ist.
@@ -15,7 +16,9 @@
 // der WXXX ohne Beschreibung oder mit "eng"; ein geleertes Feld nimmt jeden
 // seiner Frames mit, ein geändertes baut seinen Frame mit dessen Beschreibung
 // und Sprache neu. Die POPM anderer Besitzer bleiben; eine geleerte Bewertung
-// lässt den eigenen POPM ("email") mit der Bewertung 0 zurück.
+// lässt den eigenen POPM ("email") mit der Bewertung 0 zurück. Zum Jahr
+// eines v2.3-Tags gehört auch ein TDRC, der mit dem Jahr beginnt; ohne TYER
+// zeigt das Feld dessen Jahr.
 #include "EditorDatei.h"
 #include "Id3v2Erzeuger.h"
 #include "Id3v2Orakel.h"
@@ -128,19 +131,25 @@ std::unique_ptr<Fall> FallDurchlaufen(int nummer)
     MedienInfosEintragen(p, d.editor, d.pfad, QStringLiteral("1111"));
     f->geladen = d.editor.TagEditorEintrag;
     // Kommentar, Adresse und Bewertung haben die meisten Regeln: sie kommen
-    // öfter dran; ebenso ein Feld, dessen Frame gepackt steht (das Jahr eines
-    // v2.4-Tags aus TDRC), damit es auch geändert und geleert wird.
+    // öfter dran; ebenso das Jahr eines v2.3-Tags mit TDRC und ein Feld, dessen
+    // Frame gepackt steht (das Jahr eines v2.4-Tags aus TDRC), damit es auch
+    // geändert und geleert wird.
     const std::span<const Id3v2Zuordnung> glieder = Id3v2Glieder();
     quint32 wahl = w.bis(quint32(glieder.size() + 1));
     QList<QByteArray> gepackt;
     for (const erzeugt::Frame& r : f->tag.frames)
         if (r.komprimiert && erzeugt::FeldFrame(r.id))
             gepackt << (r.id == "TDRC" ? QByteArray("TYER") : r.id);
+    const bool datum23 = f->tag.version == 3
+        && std::any_of(
+            f->tag.frames.begin(), f->tag.frames.end(), [](const erzeugt::Frame& r) { return r.id == "TDRC"; });
     QByteArray bevorzugt;
-    if (w.prozent(40))
+    if (datum23 && w.prozent(50))
+        bevorzugt = "TYER";
+    else if (w.prozent(40))
         bevorzugt = QList<QByteArray> { "COMM", "WXXX", "POPM" }[w.bis(3)];
     else if (!gepackt.isEmpty() && w.prozent(40))
-        bevorzugt = w.eines(gepackt);
+        bevorzugt = gepackt.contains("TYER") && w.prozent(60) ? QByteArray("TYER") : w.eines(gepackt);
     if (!bevorzugt.isEmpty()) {
         const auto g = std::find_if(
             glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& z) { return bevorzugt == z.kennung; });
@@ -239,6 +248,15 @@ bool IstEigeneBewertung(const OrakelFrame& f)
     return f.id == u"POPM" && f.besitzer == u"email";
 }
 
+// Ein TDRC eines v2.3-Tags, dessen Text mit einem Jahr beginnt: er gehört zum
+// Feld des Jahrs.
+bool IstJahrFeld23(const OrakelFrame& f, const OrakelDatei& d)
+{
+    const QString jahr = f.t.left(4);
+    return d.version == 3 && f.id == u"TDRC" && jahr.size() == 4
+        && std::all_of(jahr.begin(), jahr.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
+}
+
 // Die Frames, aus denen ein Feld (Kennung des Glieds oder "POPM") in einem
 // Tag besteht, in Tag-Folge.
 QList<OrakelFrame> FeldFrames(const QByteArray& kennung, const OrakelDatei& d)
@@ -248,6 +266,7 @@ QList<OrakelFrame> FeldFrames(const QByteArray& kennung, const OrakelDatei& d)
         const bool passt = kennung == "COMM" ? IstKommentarFeld(r)
             : kennung == "WXXX"              ? IstAdressFeld(r)
             : kennung == "POPM"              ? IstEigeneBewertung(r)
+            : kennung == "TYER"              ? r.id == u"TYER" || IstJahrFeld23(r, d)
                                              : r.id == QLatin1String(kennung);
         if (passt)
             frames << r;
@@ -281,8 +300,9 @@ QSet<QString> FeldSchlüssel(const Fall& f, const OrakelDatei& d)
 }
 
 // Was ein Feld (Kennung eines Glieds) nach der Regel zeigt: mehrere Werte
-// mit " / " dazwischen, das Jahr eines v2.4-Tags aus TDRC. nullopt für die
-// Adresse (bei zwei Frames des Felds sagt die Regel nicht, welcher).
+// mit " / " dazwischen, das Jahr eines v2.4-Tags aus TDRC, das eines
+// v2.3-Tags aus TYER, ohne ihn aus TDRC. nullopt für die Adresse (bei zwei
+// Frames des Felds sagt die Regel nicht, welcher).
 std::optional<QString> FeldNachRegel(const QByteArray& kennung, const OrakelDatei& d)
 {
     if (kennung == "WXXX")
@@ -292,6 +312,13 @@ std::optional<QString> FeldNachRegel(const QByteArray& kennung, const OrakelDate
         for (const OrakelFrame& r : d.roh)
             if (r.id == u"TDRC")
                 return r.t.left(4);
+    if (kennung == "TYER") {
+        QList<OrakelFrame> datum = frames;
+        datum.removeIf([](const OrakelFrame& r) { return r.id != u"TDRC"; });
+        frames.removeIf([](const OrakelFrame& r) { return r.id == u"TDRC"; });
+        if ((frames.isEmpty() || frames.last().t.isEmpty()) && !datum.isEmpty())
+            return datum.last().t.left(4);
+    }
     if (frames.isEmpty())
         return QString();
     QStringList werte = frames.last().t.split(QChar(0));
@@ -299,8 +326,10 @@ std::optional<QString> FeldNachRegel(const QByteArray& kennung, const OrakelDate
     return werte.join(QStringLiteral(" / "));
 }
 
-QStringList RohErhalten(
-    const OrakelDatei& vorher, const OrakelDatei& nachher, const QSet<QString>& feld, QSet<QString>& gemeldet)
+// Aus v2.3: jeder Frame außer denen des Felds steht Byte für Byte wieder
+// da, und neu steht nur einer mit einem Schlüssel aus erlaubt.
+QStringList RohErhalten(const OrakelDatei& vorher, const OrakelDatei& nachher, const QSet<QString>& feld,
+    const QSet<QString>& erlaubt, QSet<QString>& gemeldet)
 {
     QStringList fehler;
     QList<OrakelFrame> übrig = nachher.roh;
@@ -317,6 +346,12 @@ QStringList RohErhalten(
         fehler << QStringLiteral("Frame %1 nicht Byte für Byte erhalten: vorher %2, nachher %3")
                       .arg(a.k, Kurz(a.roh), ähnlich == übrig.end() ? QStringLiteral("fehlt") : Kurz(ähnlich->roh));
         gemeldet.insert(a.k);
+    }
+    for (const OrakelFrame& n : std::as_const(übrig)) {
+        if (erlaubt.contains(n.k) || gemeldet.contains(n.k))
+            continue;
+        fehler << QStringLiteral("Frame %1 steht neu im gespeicherten Tag: %2").arg(n.k, Kurz(n.roh));
+        gemeldet.insert(n.k);
     }
     return fehler;
 }
@@ -388,7 +423,7 @@ bool AdressenGeändert(const QList<OrakelFrame>& alt, const QList<OrakelFrame>& 
 }
 
 // Ob ein Frame des Felds im erzeugten Tag gepackt steht (beim Jahr eines
-// v2.4-Tags TDRC).
+// v2.4-Tags TDRC, eines v2.3-Tags TYER oder TDRC).
 bool FeldGepackt(const Fall& f, const QByteArray& kennung)
 {
     const QByteArray id = kennung == "TYER" && f.tag.version == 4 ? QByteArray("TDRC") : kennung;
@@ -397,7 +432,7 @@ bool FeldGepackt(const Fall& f, const QByteArray& kennung)
             : id == "WXXX"                 ? r.beschreibung.isEmpty() || r.beschreibung == u"eng"
             : id == "POPM"                 ? r.beschreibung == u"email"
                                            : true;
-        return r.id == id && r.komprimiert && desFelds;
+        return (r.id == id || (id == "TYER" && r.id == "TDRC")) && r.komprimiert && desFelds;
     });
 }
 
@@ -512,17 +547,17 @@ QStringList Prüfen(const Fall& f, const QJsonObject& antwort)
         fehler << QStringLiteral("gespeichert als v2.%1").arg(nachher.version);
 
     const QSet<QString> feldVorher = FeldSchlüssel(f, vorher);
-    QSet<QString> gemeldet;
-    if (vorher.version == 3)
-        fehler << RohErhalten(vorher, nachher, feldVorher, gemeldet);
-    else
-        fehler << AnsichtEnthalten(vorher, nachher, feldVorher, gemeldet,
-            QStringLiteral("Frame %1 für mutagen nicht erhalten: vorher %2, nachher %3"));
     // Neu stehen dürfen nur die Frames des Felds und ein leerer TIT2 und TPE1.
     QSet<QString> erlaubt = feldVorher + FeldSchlüssel(f, nachher);
     for (const char* immer : { "TIT2", "TPE1" })
         if (AnsichtZu(vorher, QString::fromLatin1(immer)) == u"fehlt")
             erlaubt.insert(QString::fromLatin1(immer));
+    QSet<QString> gemeldet;
+    if (vorher.version == 3)
+        fehler << RohErhalten(vorher, nachher, feldVorher, erlaubt, gemeldet);
+    else
+        fehler << AnsichtEnthalten(vorher, nachher, feldVorher, gemeldet,
+            QStringLiteral("Frame %1 für mutagen nicht erhalten: vorher %2, nachher %3"));
     fehler << AnsichtEnthalten(nachher, vorher, erlaubt, gemeldet,
         QStringLiteral("Frame %1 steht neu oder anders im gespeicherten Tag: %2; vorher %3"));
 
@@ -570,7 +605,35 @@ private slots:
             if (FeldGepackt(*f, f->kennung))
                 wege << QStringLiteral("v2.%1 %2").arg(f->tag.version).arg(f->geleert() ? "geleert" : "geändert")
                      << QStringLiteral("v2.%1 %2").arg(f->tag.version).arg(QString::fromLatin1(f->kennung));
-        for (const char* weg : { "v2.3 geändert", "v2.3 geleert", "v2.4 geändert", "v2.4 geleert", "v2.4 TYER" })
+        // Und die Frames anderer Programme, die die Umwandlung eigens behandelt:
+        // Kapitel aus beiden Versionen, COMR ohne Bild, gepackt ohne Datenlänge;
+        // und TDRC in v2.3, den der Schreiber zum Jahr zählt.
+        for (const auto& f : fälle) {
+            const QString tag = f->tag.beschreibung();
+            if (tag.contains(u"CHAP["))
+                wege << QStringLiteral("v2.%1 Kapitel").arg(f->tag.version);
+            if (tag.contains(u",ohne Bild"))
+                wege << QStringLiteral("COMR ohne Bild");
+            if (tag.contains(u"ohne Datenlänge"))
+                wege << QStringLiteral("gepackt ohne Datenlänge");
+            // TDRC in v2.3, mit und ohne TYER: das Jahr geändert, geleert,
+            // oder ein anderes Feld, und das Jahr bleibt, wie es war.
+            const auto hat = [&](const char* id) {
+                return std::any_of(
+                    f->tag.frames.begin(), f->tag.frames.end(), [&](const erzeugt::Frame& r) { return r.id == id; });
+            };
+            if (f->tag.version == 3 && hat("TDRC"))
+                wege << QStringLiteral("v2.3 TDRC %1 TYER, %2")
+                            .arg(hat("TYER") ? "mit" : "ohne",
+                                f->kennung != "TYER" ? "anderes Feld"
+                                    : f->geleert()   ? "Jahr geleert"
+                                                     : "Jahr geändert");
+        }
+        for (const char* weg : { "v2.3 geändert", "v2.3 geleert", "v2.4 geändert", "v2.4 geleert", "v2.4 TYER",
+                 "v2.3 Kapitel", "v2.4 Kapitel", "COMR ohne Bild", "gepackt ohne Datenlänge",
+                 "v2.3 TDRC ohne TYER, Jahr geändert", "v2.3 TDRC ohne TYER, Jahr geleert",
+                 "v2.3 TDRC ohne TYER, anderes Feld", "v2.3 TDRC mit TYER, Jahr geändert",
+                 "v2.3 TDRC mit TYER, Jahr geleert", "v2.3 TDRC mit TYER, anderes Feld" })
             QVERIFY2(wege.contains(QString::fromUtf8(weg)), weg);
     }
 

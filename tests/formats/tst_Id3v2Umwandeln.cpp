@@ -8,6 +8,7 @@
 #include "common/Einstellungen.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
+#include "formats/Id3v2Umwandeln.h"
 
 #include <QtTest>
 
@@ -24,6 +25,22 @@ QByteArray V23Text(const QString& text)
 
 const QByteArray ende1(1, '\0');
 const QByteArray ende2(2, '\0');
+
+// Ein Text in Kodierung 0 bis 3 (UTF-16 mit Byte-Order-Mark little-endian,
+// UTF-16BE ohne), mit Endzeichen.
+QByteArray Kodiert(const QString& text, int kodierung)
+{
+    switch (kodierung) {
+    case 0:
+        return text.toLatin1() + ende1;
+    case 1:
+        return bau::Utf16(text, false, true) + ende2;
+    case 2:
+        return bau::Utf16(text, true, false) + ende2;
+    default:
+        return text.toUtf8() + ende1;
+    }
+}
 
 // zlib-Daten ohne die vier Bytes Länge, die qCompress davorsetzt.
 QByteArray Zlib(const QByteArray& daten)
@@ -59,8 +76,10 @@ const QString& Python()
 }
 
 // Jeder Frame des Tags, wie mutagen ihn versteht (ohne seine Kodierung), eine
-// Zeile je Frame, sortiert. Ein v2.3-Tag bringt mutagen dabei in die Form von
-// v2.4 (TYER, TDAT und TIME werden TDRC, IPLS wird TIPL).
+// Zeile je Frame, sortiert; die Frames in einem Kapitel oder
+// Inhaltsverzeichnis mit dessen Schlüssel davor ("CHAP:k1/TIT2 …"). Ein
+// v2.3-Tag bringt mutagen dabei in die Form von v2.4 (TYER, TDAT und TIME
+// werden TDRC, IPLS wird TIPL), auch in Kapiteln.
 QString MutagenFrames(const QString& python, const QString& pfad)
 {
     return PythonAusgabe(python,
@@ -69,8 +88,13 @@ QString MutagenFrames(const QString& python, const QString& pfad)
                        "t = ID3(sys.argv[1])\n"
                        "def werte(f):\n"
                        "    return [(s.name, getattr(f, s.name, None)) for s in f._framespec + f._optionalspec\n"
-                       "            if s.name != 'encoding']\n"
-                       "print('\\n'.join(sorted(f.FrameID + ' ' + repr(werte(f)) for f in t.values())))\n"),
+                       "            if s.name not in ('encoding', 'sub_frames')]\n"
+                       "def zeilen(tags, vor):\n"
+                       "    for f in tags.values():\n"
+                       "        yield vor + f.FrameID + ' ' + repr(werte(f))\n"
+                       "        if hasattr(f, 'sub_frames'):\n"
+                       "            yield from zeilen(f.sub_frames, vor + f.HashKey + '/')\n"
+                       "print('\\n'.join(sorted(zeilen(t, ''))))\n"),
         { pfad });
 }
 
@@ -217,14 +241,106 @@ private slots:
                                "http://x\0\x03")
                         + V23Text("Verkäufer") + V23Text("Platte") + bau::Bytes("image/png\0PNG"))
                                        << QStringList();
+        // COMR: Bildtyp und Logo des Verkäufers darf der Frame weglassen; dann
+        // endet er nach der Beschreibung, in jeder Kodierung.
+        const QByteArray comrKopf = bau::Bytes("EUR1\0"
+                                               "20241231"
+                                               "http://x\0\x03");
+        for (int kodierung = 0; kodierung <= 3; ++kodierung) {
+            const char* const namen[] = { "ISO-8859-1", "UTF-16", "UTF-16BE", "UTF-8" };
+            const QByteArray v24
+                = char(kodierung) + comrKopf + Kodiert("Verkäufer", kodierung) + Kodiert("Platte", kodierung);
+            const QByteArray v23 = kodierung <= 1 ? v24 : "\x01" + comrKopf + V23Text("Verkäufer") + V23Text("Platte");
+            QTest::newRow(qPrintable(QStringLiteral("COMR ohne Bild, %1").arg(namen[kodierung])))
+                << 4 << quint8(0) << bau::Frame24("COMR", v24) << anfang23 + bau::Frame23("COMR", v23) << QStringList();
+        }
         QTest::newRow("TIPL UTF-8 allein wird IPLS")
             << 4 << quint8(0) << bau::Frame24("TIPL", bau::Bytes("\x03Mix\0") + QString("Jörg").toUtf8())
             << anfang23 + bau::Frame23("IPLS", "\x01" + V23Text("Mix") + bau::Utf16("Jörg", false, true))
             << QStringList();
 
-        // Gepackt: was das Umschreiben nicht ändert, bleibt gepackt, mit der
-        // v2.3-Kompression und der entpackten Größe; was es ändert, wird
-        // ungepackt geschrieben. Ein gepacktes Datum gibt TYER, TDAT, TIME.
+        // Kapitel (CHAP: Kennung, Anfang und Ende als Zeit und als Stelle) und
+        // Inhaltsverzeichnisse (CTOC: Kennung, Flags, Einträge) tragen Frames
+        // in sich: sie werden umgeschrieben wie die des Tags. Ab 128 Bytes
+        // liest sich eine v2.4-Größe als v2.3-Größe falsch.
+        const QByteArray kapitelKopf
+            = bau::Bytes("k1\0") + bau::GroßEndian(0) + bau::GroßEndian(90000) + QByteArray(8, '\xFF');
+        const QString langerTitel = QStringLiteral("Über Flüsse und Brücken, ").repeated(8);
+        const QByteArray kapitelBild = bau::Bytes("\0image/png\0\x03\0") + QByteArray(300, 'p');
+        QTest::newRow("CHAP: Titel über 128 Bytes in UTF-8, Bild, Adresse")
+            << 4 << quint8(0)
+            << bau::Frame24("CHAP",
+                   kapitelKopf + bau::Frame24("TIT2", "\x03" + langerTitel.toUtf8()) + bau::Frame24("APIC", kapitelBild)
+                       + bau::Frame24("WXXX", bau::Bytes("\x03\0http://k.example/1")))
+            << anfang23
+                + bau::Frame23("CHAP",
+                    kapitelKopf + bau::Frame23("TIT2", "\x01" + bau::Utf16(langerTitel, false, true))
+                        + bau::Frame23("APIC", kapitelBild)
+                        + bau::Frame23("WXXX", "\x01" + V23Text("") + "http://k.example/1"))
+            << QStringList();
+        const QByteArray notiz = bau::Bytes("\0Notiz\0") + QByteArray(200, 'n');
+        QTest::newRow("CHAP: UTF-16BE und ISO-8859-1 über 128 Bytes")
+            << 4 << quint8(0)
+            << bau::Frame24("CHAP",
+                   kapitelKopf + bau::Frame24("TIT3", "\x02" + bau::Utf16("Zwischenspiel Ω", true, false))
+                       + bau::Frame24("TXXX", notiz))
+            << anfang23
+                + bau::Frame23("CHAP",
+                    kapitelKopf + bau::Frame23("TIT3", "\x01" + bau::Utf16("Zwischenspiel Ω", false, true))
+                        + bau::Frame23("TXXX", notiz))
+            << QStringList();
+        const QByteArray inhaltKopf = bau::Bytes("inhalt\0\x03\x02k1\0k2\0");
+        QTest::newRow("CTOC mit Titel in UTF-8")
+            << 4 << quint8(0) << bau::Frame24("CTOC", inhaltKopf + bau::Frame24("TIT2", "\x03Inhalt"))
+            << anfang23
+                + bau::Frame23("CTOC", inhaltKopf + bau::Frame23("TIT2", "\x01" + bau::Utf16("Inhalt", false, true)))
+            << QStringList();
+        const QByteArray kapitel24 = kapitelKopf + bau::Frame24("TIT2", "\x03" + langerTitel.toUtf8());
+        const QByteArray kapitel23 = kapitelKopf + bau::Frame23("TIT2", "\x01" + bau::Utf16(langerTitel, false, true));
+        QTest::newRow("CHAP gepackt im entsynchronisierten Tag: umgeschrieben und wieder gepackt")
+            << 4 << quint8(0x80) << Frame24S("CHAP", bau::Syncsafe(quint32(kapitel24.size())) + Zlib(kapitel24), 0x09)
+            << anfang23 + bau::Frame23("CHAP", bau::GroßEndian(quint32(kapitel23.size())) + Zlib(kapitel23), 0x80)
+            << QStringList();
+        QTest::newRow("CHAP: Datum wird TYER, TDAT und TIME, v2.4-eigene Frames fallen weg")
+            << 4 << quint8(0)
+            << bau::Frame24("CHAP",
+                   kapitelKopf + bau::Frame24("TSOP", bau::Bytes("\0Wer, Der"))
+                       + bau::Frame24("TDRC", '\x03' + QByteArray("2001-07-14T10:20:00")))
+            << anfang23
+                + bau::Frame23("CHAP",
+                    kapitelKopf + bau::Text23("TYER", "2001") + bau::Text23("TDAT", "1407")
+                        + bau::Text23("TIME", "1020"))
+            << QStringList { "CHAP:k1/TSOP" };
+        // Kapitel in Kapiteln kennt der Standard nicht: vier Ebenen werden
+        // umgeschrieben, eine fünfte fällt weg.
+        QByteArray tief24, tief23;
+        QString tiefPfad;
+        for (int ebene = 5; ebene >= 1; --ebene) {
+            const QByteArray kennung = "k" + QByteArray::number(ebene);
+            const QByteArray kopf = kennung + '\0' + bau::GroßEndian(0) + bau::GroßEndian(1000) + QByteArray(8, '\xFF');
+            const QString titel = QStringLiteral("Ebene %1").arg(ebene);
+            tief24 = bau::Frame24("CHAP", kopf + bau::Frame24("TIT2", "\x03" + titel.toUtf8()) + tief24);
+            if (ebene <= 4)
+                tief23 = bau::Frame23(
+                    "CHAP", kopf + bau::Frame23("TIT2", "\x01" + bau::Utf16(titel, false, true)) + tief23);
+        }
+        QTest::newRow("CHAP in CHAP: vier Ebenen, die fünfte fällt weg")
+            << 4 << quint8(0) << tief24 << anfang23 + tief23
+            << QStringList { "CHAP:k1/CHAP:k2/CHAP:k3/CHAP:k4/CHAP", "CHAP:k1/CHAP:k2/CHAP:k3/CHAP:k4/CHAP:k5/TIT2" };
+        // Beschädigtes: was sich nicht als Frame lesen lässt, bleibt, wie es ist.
+        const QByteArray zuLang = "TIT3" + bau::Syncsafe(500) + bau::Bytes("\0\0\0abc");
+        const QByteArray eins24 = bau::Frame24("TIT2", '\x03' + QByteArray("Eins"));
+        const QByteArray eins23 = bau::Frame23("TIT2", "\x01" + bau::Utf16("Eins", false, true));
+        QTest::newRow("CHAP: ein Frame über das Ende hinaus bleibt, wie er ist")
+            << 4 << quint8(0) << bau::Frame24("CHAP", kapitelKopf + eins24 + zuLang)
+            << anfang23 + bau::Frame23("CHAP", kapitelKopf + eins23 + zuLang) << QStringList();
+        QTest::newRow("CHAP ohne Endzeichen seiner Kennung bleibt, wie es ist")
+            << 4 << quint8(0) << bau::Frame24("CHAP", "kapitel") << anfang23 + bau::Frame23("CHAP", "kapitel")
+            << QStringList();
+
+        // Gepackt bleibt gepackt, mit der v2.3-Kompression und der entpackten
+        // Größe; was das Umschreiben ändert, wird neu gepackt. Ein gepacktes
+        // Datum gibt TYER, TDAT, TIME.
         const QByteArray privDaten = QByteArray("Besitzer\0", 9) + QByteArray(300, 'p');
         const QByteArray privZ = Zlib(privDaten);
         QTest::newRow("gepackter PRIV bleibt gepackt")
@@ -237,9 +353,43 @@ private slots:
         QTest::newRow("gepacktes Album in ISO-8859-1 bleibt gepackt")
             << 4 << quint8(0) << bau::Frame24("TALB", bau::Syncsafe(6) + albumZ, 0x09)
             << anfang23 + bau::Frame23("TALB", bau::GroßEndian(6) + albumZ, 0x80) << QStringList();
-        QTest::newRow("gepacktes Album in UTF-8 wird UTF-16, ungepackt")
+        QTest::newRow("gepacktes Album in UTF-8 wird UTF-16, gepackt")
             << 4 << quint8(0) << bau::Frame24("TALB", bau::Syncsafe(3) + Zlib("\x03\xC3\x84"), 0x09)
-            << anfang23 + bau::Frame23("TALB", ä) << QStringList();
+            << anfang23 + bau::Frame23("TALB", bau::GroßEndian(5) + Zlib(ä), 0x80) << QStringList();
+        // Ungepackt würde er aus 100 KB Text 200 KB im Tag.
+        const QByteArray quelle = bau::Bytes("\x03Quelle\0") + QByteArray(100000, 'q');
+        const QByteArray quelle23 = "\x01" + V23Text("Quelle") + bau::Utf16(QString(100000, u'q'), false, true);
+        QTest::newRow("gepackter TXXX mit 100 KB UTF-8 bleibt gepackt")
+            << 4 << quint8(0) << bau::Frame24("TXXX", bau::Syncsafe(quint32(quelle.size())) + Zlib(quelle), 0x09)
+            << anfang23 + bau::Frame23("TXXX", bau::GroßEndian(quint32(quelle23.size())) + Zlib(quelle23), 0x80)
+            << QStringList();
+        // Ohne Datenlänge (andere Programme schreiben so) endet der zlib-Strom
+        // von selbst; v2.3 bekommt die entpackte Größe.
+        const QByteArray bildDaten = bau::Bytes("\0image/png\0\x03") + bau::Bytes("Front\0") + QByteArray(500, 'b');
+        QTest::newRow("gepackt ohne Datenlänge: APIC")
+            << 4 << quint8(0) << bau::Frame24("APIC", Zlib(bildDaten), 0x08)
+            << anfang23 + bau::Frame23("APIC", bau::GroßEndian(quint32(bildDaten.size())) + Zlib(bildDaten), 0x80)
+            << QStringList();
+        const QByteArray txxx16 = "\x01" + V23Text("Quelle") + bau::Utf16("Radio", false, true);
+        QTest::newRow("gepackt ohne Datenlänge: TXXX in UTF-16")
+            << 4 << quint8(0) << bau::Frame24("TXXX", Zlib(txxx16), 0x08)
+            << anfang23 + bau::Frame23("TXXX", bau::GroßEndian(quint32(txxx16.size())) + Zlib(txxx16), 0x80)
+            << QStringList();
+        const QByteArray notizKommentar = '\x03' + bau::Bytes("deuNotiz\0") + QString("Grüße").toUtf8();
+        const QByteArray notizKommentar23
+            = '\x01' + QByteArray("deu") + V23Text("Notiz") + bau::Utf16("Grüße", false, true);
+        QTest::newRow("gepackt ohne Datenlänge: COMM in UTF-8 wird UTF-16, gepackt")
+            << 4 << quint8(0) << bau::Frame24("COMM", Zlib(notizKommentar), 0x08)
+            << anfang23
+                + bau::Frame23("COMM", bau::GroßEndian(quint32(notizKommentar23.size())) + Zlib(notizKommentar23), 0x80)
+            << QStringList();
+        QTest::newRow("gepackt ohne Datenlänge, entsynchronisiert")
+            << 4 << quint8(0) << Frame24S("PRIV", Zlib(privDaten), 0x0A)
+            << anfang23 + bau::Frame23("PRIV", bau::GroßEndian(309) + privZ, 0x80) << QStringList();
+        // Ohne Strom keine Größe: v2.3 kann den Frame nicht ansagen (mutagen
+        // liest ihn auch nicht).
+        QTest::newRow("gepackt ohne Datenlänge, kein zlib-Strom: fällt weg")
+            << 4 << quint8(0) << bau::Frame24("PRIV", bau::Bytes("Besitzer\0xyz"), 0x08) << anfang23 << QStringList();
         const QByteArray datum("\x00"
                                "1999-05-03T10:20:00",
             20);
@@ -390,6 +540,218 @@ private slots:
             QSKIP("python3-mutagen fehlt");
         QVERIFY2(vorher.count(u'[') > 2, qPrintable(vorher));
         QCOMPARE(PythonAusgabe(python, paare, { a.pfad }), vorher);
+    }
+
+    // Tags, wie mutagen sie als v2.4 schreibt: Kapitel mit Inhaltsverzeichnis
+    // (wie in Podcasts), Frames darin über 128 Bytes, COMR mit und ohne Bild.
+    // Nach dem Speichern liest mutagen dieselben Frames, auch in den Kapiteln.
+    void vonMutagenGeschrieben_data()
+    {
+        QTest::addColumn<QString>("frames"); // Python: fügt Frames zu t hinzu
+
+        QTest::newRow("COMR ohne Bild, UTF-8")
+            << "t.add(COMR(encoding=3, price='EUR1', valid_until='20241231', contact='http://x', format=3,"
+               " seller='Verkäufer', desc='Platte'))\n";
+        QTest::newRow("COMR ohne Bild, UTF-16BE")
+            << "t.add(COMR(encoding=2, price='EUR1', valid_until='20241231', contact='http://x', format=3,"
+               " seller='Verkäufer', desc='Platte'))\n";
+        QTest::newRow("COMR mit Bild, UTF-8")
+            << "t.add(COMR(encoding=3, price='EUR1', valid_until='20241231', contact='http://x', format=3,"
+               " seller='Verkäufer', desc='Platte', mime='image/png', logo=b'\\x89PNG' + bytes(300)))\n";
+        const QString kapitel
+            = "for k in range(3):\n"
+              "    t.add(CHAP(element_id='k%d' % k, start_time=k * 60000, end_time=(k + 1) * 60000, sub_frames=[\n"
+              "        TIT2(encoding=%1, text=['Kapitel %d: ' % k + 'Über Flüsse und Brücken ' * (1 + 4 * k)]),\n"
+              "        APIC(encoding=%1, mime='image/jpeg', type=3, desc='Bild ä',\n"
+              "             data=b'\\xff\\xd8' + bytes(200 * k)),\n"
+              "        WXXX(encoding=%1, desc='', url='https://kapitel.example/%d' % k)]))\n"
+              "t.add(CTOC(element_id='inhalt', flags=CTOCFlags.TOP_LEVEL | CTOCFlags.ORDERED,\n"
+              "    child_element_ids=['k0', 'k1', 'k2'], sub_frames=[TIT2(encoding=%1, text=['Inhalt ' * 30])]))\n";
+        QTest::newRow("Kapitel und Inhaltsverzeichnis, UTF-8") << kapitel.arg(3);
+        QTest::newRow("Kapitel und Inhaltsverzeichnis, UTF-16BE") << kapitel.arg(2);
+        QTest::newRow("Kapitel und Inhaltsverzeichnis, UTF-16") << kapitel.arg(1);
+    }
+    void vonMutagenGeschrieben()
+    {
+        QFETCH(QString, frames);
+        const QString& python = Python();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        Aufbau a(Audio(3000, 6));
+        const QString fehler = PythonAusgabe(python,
+            "import sys\n"
+            "from mutagen.id3 import ID3, TIT2, TPE1, COMR, CHAP, CTOC, CTOCFlags, APIC, WXXX\n"
+            "t = ID3()\n"
+            "t.add(TIT2(encoding=3, text=['Titel']))\n"
+            "t.add(TPE1(encoding=3, text=['Wer']))\n"
+                + frames + "t.save(sys.argv[1], v2_version=4)\n",
+            { a.pfad });
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        QVERIFY(Inhalt(a.pfad).startsWith("ID3\x04"));
+        const QString vorher = MutagenFrames(python, a.pfad);
+        QString meldung;
+        QVERIFY2(a.schreiben(a.lesen(), meldung), qPrintable(meldung));
+        QVERIFY(Inhalt(a.pfad).startsWith(QByteArrayView("ID3\x03\0", 5)));
+        QCOMPARE(MutagenFrames(python, a.pfad), vorher);
+        ZweitesSpeichernÄndertNichts(a);
+    }
+
+    // Ein v2.4-Frame, gepackt ohne Datenlänge (andere Programme schreiben so):
+    // der Leser entpackt ihn, ein neuer Titel kommt in die Datei, und die
+    // übrigen Frames dieser Form bleiben für mutagen, wie sie waren.
+    void titelNebenGepacktOhneLaenge_data()
+    {
+        QTest::addColumn<QByteArray>("frames");
+        QTest::addColumn<QString>("titel"); // was der Leser vor dem Ändern zeigt
+        const QByteArray wer = bau::Frame24("TPE1", bau::Bytes("\0Wer"));
+        const QByteArray alt = '\x03' + QByteArray("Alt");
+        QTest::newRow("der Titel selbst") << bau::Frame24("TIT2", Zlib(alt), 0x08) + wer << "Alt";
+        QTest::newRow("der Titel, als gepackt angesagt, ohne zlib-Strom")
+            << bau::Frame24("TIT2", alt, 0x08) + wer << "";
+        const QByteArray notiz = '\x03' + bau::Bytes("deuNotiz\0") + QString("Grüße").toUtf8();
+        const QByteArray bild = bau::Bytes("\x03image/jpeg\0\x03Hülle\0\xFF\xD8") + QByteArray(300, 'j');
+        QTest::newRow("COMM, TXXX und APIC anderer Programme") << bau::Frame24("TIT2", alt) + wer
+                + bau::Frame24("COMM", Zlib(notiz), 0x08)
+                + bau::Frame24("TXXX", Zlib(bau::Bytes("\x03Quelle\0Radio")), 0x08)
+                + bau::Frame24("APIC", Zlib(bild), 0x08) << "Alt";
+    }
+    void titelNebenGepacktOhneLaenge()
+    {
+        QFETCH(QByteArray, frames);
+        QFETCH(QString, titel);
+        Aufbau a(bau::Id3v2(4, frames, 200) + Audio(2000, 7));
+        const QString& python = Python();
+        const QString vorher = python.isEmpty() ? QString() : MutagenFrames(python, a.pfad);
+        IndexEintrag e = a.lesen();
+        QCOMPARE(QString(e.Tag_ID3v2_TIT2), titel);
+        e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        QCOMPARE(QString(a.lesen().Tag_ID3v2_TIT2), QStringLiteral("Neu"));
+        ZweitesSpeichernÄndertNichts(a);
+        if (QTest::currentTestFailed())
+            return;
+
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        const auto ohneTitel = [](const QString& zeilen) {
+            QStringList liste = zeilen.split(u'\n');
+            liste.removeIf([](const QString& z) { return z.startsWith(u"TIT2 "); });
+            return liste;
+        };
+        const QString nachher = MutagenFrames(python, a.pfad);
+        QCOMPARE(nachher.count(u"TIT2 "), 1);
+        QVERIFY2(nachher.contains(u"TIT2 [('text', ['Neu'])]"), qPrintable(nachher));
+        QCOMPARE(ohneTitel(nachher), ohneTitel(vorher));
+    }
+
+    // Ein Vorrat für alles Entpacken eines Lesens und einer für ein ganzes
+    // Speichern mit seinem Lesen und der Umwandlung danach (64 MiB), auch wenn
+    // der neue Tag nicht an den Platz des alten passt und die Datei ganz neu
+    // geschrieben wird. Gepackte Frames werden in ihrer Folge entpackt,
+    // solange ihre angesagte Länge hineinpasst; die übrigen bleiben ungelesen
+    // und Byte für Byte, wie sie waren. Was gelesen ist und in UTF-8 stand,
+    // wird UTF-16 und neu gepackt. mutagen liest danach jeden Frame wie vorher.
+    void vorratBegrenztDasEntpacken_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QList<QByteArray>>("kennungen");
+        QTest::addColumn<QList<int>>("kib"); // je Frame, entpackt
+        QTest::addColumn<QList<int>>("kodierungen");
+        QTest::addColumn<QList<int>>("ungelesen");
+        QTest::addColumn<int>("feld"); // der Frame, den das Kommentarfeld zeigt
+        QTest::addColumn<int>("privKiB"); // ein ungepackter PRIV vorn, für einen Tag ab 2 MiB
+
+        // Die Umwandlung entpackt in der Folge der Frames: nach 60 MiB passen
+        // noch 2 MiB und 1 KiB hinein, 3 MiB nicht.
+        QTest::newRow("v2.4: TXXX hinter einem PRIV von 60 MiB")
+            << 4 << QList<QByteArray> { "PRIV", "TXXX", "TXXX", "TXXX" } << QList { 61440, 2048, 3072, 1 }
+            << QList { 0, 3, 3, 3 } << QList { 2 } << -1 << 0;
+        // Tags ab 2 MiB liest der Leser: sie entpacken aus demselben Vorrat.
+        QTest::newRow("v2.4, Tag über 2 MiB: PRIV von 3 MiB, dahinter Bilder über den Vorrat")
+            << 4 << QList<QByteArray> { "APIC", "APIC", "APIC" } << QList { 40960, 30720, 1 } << QList { 3, 3, 3 }
+            << QList { 1 } << -1 << 3072;
+        QTest::newRow("v2.3, Tag über 2 MiB: PRIV von 3 MiB, dahinter Kommentare über den Vorrat")
+            << 3 << QList<QByteArray> { "COMM", "COMM", "COMM" } << QList { 40960, 30720, 1 } << QList { 0, 0, 0 }
+            << QList { 1 } << 2 << 3072;
+        // Der Leser entpackt die Frames der Felder; die Umwandlung entpackt
+        // aus dem, was er übrig ließ, und nicht noch einmal, was er las.
+        QTest::newRow("v2.4: fünf Kommentare zu 13 MiB") << 4 << QList<QByteArray>(5, "COMM") << QList<int>(5, 13312)
+                                                         << QList { 0, 0, 0, 0, 3 } << QList { 4 } << 3 << 0;
+        // So viel hat ein gepacktes Bild, das umgeschrieben wird.
+        QTest::newRow("v2.4: ein Bild von 20 MiB mit UTF-8-Beschreibung")
+            << 4 << QList<QByteArray> { "APIC" } << QList { 20480 } << QList { 3 } << QList<int>() << -1 << 0;
+    }
+    void vorratBegrenztDasEntpacken()
+    {
+        QFETCH(int, version);
+        QFETCH(QList<QByteArray>, kennungen);
+        QFETCH(QList<int>, kib);
+        QFETCH(QList<int>, kodierungen);
+        QFETCH(QList<int>, ungelesen);
+        QFETCH(int, feld);
+        QFETCH(int, privKiB);
+        // Frame i: eigene Beschreibung oder Sprache, Text aus lauter gleichen Zeichen.
+        const auto inhalt = [&](qsizetype i) {
+            const QByteArray kodierung(1, char(kodierungen[i]));
+            const QByteArray text(qsizetype(kib[i]) << 10, char('a' + i));
+            if (kennungen[i] == "COMM")
+                return kodierung + QByteArray(3, char('a' + i)) + '\0' + text;
+            if (kennungen[i] == "APIC")
+                return kodierung + bau::Bytes("image/png\0\x03") + "Bild " + char('a' + i) + '\0' + text;
+            if (kennungen[i] == "PRIV")
+                return bau::Bytes("Besitzer\0") + text;
+            return kodierung + "Teil " + char('a' + i) + '\0' + text;
+        };
+        const QByteArray kennung = kennungen.last(); // die mutagen vergleicht
+        QList<QByteArray> gepackt;
+        QByteArray tag = Anfang(version);
+        if (privKiB > 0) {
+            const QByteArray priv = bau::Bytes("Vorn\0") + QByteArray(qsizetype(privKiB) << 10, '\x89');
+            tag += version == 4 ? bau::Frame24("PRIV", priv) : bau::Frame23("PRIV", priv);
+        }
+        for (qsizetype i = 0; i < kib.size(); ++i) {
+            const QByteArray klar = inhalt(i);
+            gepackt << Zlib(klar);
+            const quint32 länge = quint32(klar.size());
+            tag += version == 4 ? bau::Frame24(kennungen[i], bau::Syncsafe(länge) + gepackt.last(), 0x09)
+                                : bau::Frame23(kennungen[i], bau::GroßEndian(länge) + gepackt.last(), 0x80);
+        }
+        Aufbau a(bau::Id3v2(version, tag, 100) + Audio(2000, 8));
+        const QString& python = Python();
+        const char* texte = "import sys, hashlib\n"
+                            "from mutagen.id3 import ID3\n"
+                            "t = ID3(sys.argv[1])\n"
+                            "for f in t.getall(sys.argv[2]):\n"
+                            "    x = f.data if hasattr(f, 'data') else f.text[0].encode()\n"
+                            "    print(f.HashKey[:40], len(x), hashlib.md5(x).hexdigest())\n";
+        const QString vorher = python.isEmpty() ? QString() : PythonAusgabe(python, texte, { a.pfad, kennung });
+        const qint64 größeVorher = Inhalt(a.pfad).size();
+
+        qint64 entpackt = 0;
+        Id3v2EntpackenBeobachten([&](qint64 n) { entpackt += n; });
+        const auto aufhören = qScopeGuard([] { Id3v2EntpackenBeobachten({}); });
+        const IndexEintrag e = a.lesen();
+        QCOMPARE(QString(e.Tag_ID3v2_TIT2), QStringLiteral("Titel"));
+        QVERIFY2(entpackt <= Entpackvorrat::vorgabe, qPrintable(QString::number(entpackt)));
+        if (feld >= 0)
+            QCOMPARE(QString(e.Tag_ID3v2_COMM).left(3), QString(3, QChar('a' + feld)));
+        entpackt = 0;
+        QString meldung;
+        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
+        QVERIFY2(entpackt <= Entpackvorrat::vorgabe, qPrintable(QString::number(entpackt)));
+        const QByteArray datei = Inhalt(a.pfad);
+        // Gepackt bleibt gepackt: die Datei wächst um Padding, nicht um ungepackte MiB.
+        QVERIFY2(datei.size() < 2 * größeVorher, qPrintable(QStringLiteral("%1 Bytes").arg(datei.size())));
+        for (int i = 0; i < kib.size(); ++i) {
+            // Gelesen und aus UTF-8 umgeschrieben: neu gepackt; sonst die gepackten Bytes wie vorher.
+            const bool umgeschrieben = version == 4 && kodierungen[i] == 3 && !ungelesen.contains(i);
+            QVERIFY2(datei.contains(gepackt[i]) != umgeschrieben, qPrintable(QStringLiteral("Frame %1").arg(i)));
+        }
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QVERIFY2(vorher.count(u'\n') == kennungen.count(kennung) - 1, qPrintable(vorher));
+        QCOMPARE(PythonAusgabe(python, texte, { a.pfad, kennung }), vorher);
     }
 };
 
