@@ -6,6 +6,7 @@
 // gezeigt wird der Median aus drei Läufen.
 //
 //   bench_GepackteFrames [Frames] [MiB je Frame, entpackt]   (Vorgabe 100 und 15)
+#include "Messen.h"
 #include "StilleUmgebung.h"
 
 #include "../tests/formats/MedienBau.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -42,13 +42,6 @@ QByteArray DateiErzeugen(int frames, int mib)
         tag += Frame24("COMM", Syncsafe(quint32(inhalt.size())) + qCompress(inhalt).mid(4), 0x09);
     }
     return Id3v2(4, tag, 1000) + Mpeg(0xFFFB9044, 417 * 40);
-}
-
-long HöchsterSpeicherKB()
-{
-    rusage r {};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
 }
 
 // Ein Vorgang im eigenen Prozess: druckt "Sekunden höchster-Speicher-in-KB Ergebnis".
@@ -84,7 +77,7 @@ int Lauf(const QString& vorgang, const QString& vorlage)
                                : QStringLiteral("abgelehnt: ") + meldung;
     }
     const double sekunden = double(uhr.nsecsElapsed()) / 1e9;
-    std::printf("%.3f %ld %s\n", sekunden, HöchsterSpeicherKB(), qPrintable(ergebnis.replace(u'\n', u' ')));
+    std::printf("%.3f %ld %s\n", sekunden, long(Spitze() / 1024), qPrintable(ergebnis.replace(u'\n', u' ')));
     return 0;
 }
 
