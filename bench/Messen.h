@@ -1,9 +1,12 @@
 #pragma once
 // Was mehrere Messprogramme gleich tun: den Median aus fünf Läufen nehmen,
 // ihre Argumente "[--nur Teil] [Anzahl ...]" lesen, den höchsten
-// Speicherbedarf und die Last der Maschine angeben.
+// Speicherbedarf und die Last der Maschine angeben, einen Lauf in einem
+// eigenen Prozess messen.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -73,4 +76,25 @@ inline QList<qint32> AnzahlenLesen(QStringList args, QString& nur)
     if (anzahlen.isEmpty())
         anzahlen = {100000, 1000000};
     return anzahlen;
+}
+
+// Startet das Messprogramm selbst läufe Mal mit "--lauf" und argumente (jeder
+// Lauf ein eigener Prozess, damit der Speicher des vorigen nicht mitzählt) und
+// gibt die Ausgabezeile des Laufs mit der mittleren Zeit zurück; die Zeile
+// beginnt mit den Sekunden. Leer, wenn kein Lauf etwas ausgab.
+inline QString MittlererLauf(const QStringList& argumente, int läufe = 3)
+{
+    QList<std::pair<double, QString>> zeilen;
+    for (int i = 0; i < läufe; ++i) {
+        QProcess kind;
+        kind.start(QCoreApplication::applicationFilePath(), QStringList { QStringLiteral("--lauf") } + argumente);
+        kind.waitForFinished(-1);
+        const QString zeile = QString::fromUtf8(kind.readAllStandardOutput().trimmed());
+        if (!zeile.isEmpty())
+            zeilen.append({ zeile.section(u' ', 0, 0).toDouble(), zeile });
+    }
+    if (zeilen.isEmpty())
+        return {};
+    std::sort(zeilen.begin(), zeilen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return zeilen[zeilen.size() / 2].second;
 }

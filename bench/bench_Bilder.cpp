@@ -10,6 +10,7 @@
 //
 // Die Dateien sind harte Verweise auf zehn Vorlagen: 10000 Pfade, aber nur
 // zehn Bilder auf der Platte.
+#include "Messen.h"
 #include "StilleUmgebung.h"
 
 #include "../tests/formats/MedienBau.h"
@@ -22,13 +23,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -109,19 +108,10 @@ struct Ergebnis {
 
 Ergebnis Messen(const QString& wurzel, const QString& maske)
 {
-    std::vector<Ergebnis> läufe;
-    for (int i = 0; i < 3; ++i) {
-        QProcess kind;
-        kind.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--lauf"), wurzel, maske });
-        kind.waitForFinished(-1);
-        const QList<QByteArray> w = kind.readAllStandardOutput().trimmed().split(' ');
-        if (w.size() == 4)
-            läufe.push_back({ w[0].toDouble(), w[1].toLongLong(), w[2].toLongLong(), w[3].toInt() });
-    }
-    if (läufe.empty())
+    const QStringList w = MittlererLauf({ wurzel, maske }).split(u' ');
+    if (w.size() != 4)
         return {};
-    std::sort(läufe.begin(), läufe.end(), [](const Ergebnis& a, const Ergebnis& b) { return a.sekunden < b.sekunden; });
-    return läufe[läufe.size() / 2];
+    return { w[0].toDouble(), w[1].toLongLong(), w[2].toLongLong(), w[3].toInt() };
 }
 
 } // namespace

@@ -19,12 +19,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -89,20 +87,11 @@ struct Ergebnis {
 
 Ergebnis Messen(const QString& vorgang, const QString& vorlage)
 {
-    std::vector<Ergebnis> läufe;
-    for (int i = 0; i < 3; ++i) {
-        QProcess kind;
-        kind.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--lauf"), vorgang, vorlage });
-        kind.waitForFinished(-1);
-        const QString zeile = QString::fromUtf8(kind.readAllStandardOutput().trimmed());
-        const QStringList w = zeile.split(u' ');
-        if (w.size() >= 3)
-            läufe.push_back({ w[0].toDouble(), w[1].toLong(), zeile.section(u' ', 2) });
-    }
-    if (läufe.empty())
+    const QString zeile = MittlererLauf({ vorgang, vorlage });
+    const QStringList w = zeile.split(u' ');
+    if (w.size() < 3)
         return {};
-    std::sort(läufe.begin(), läufe.end(), [](const Ergebnis& a, const Ergebnis& b) { return a.sekunden < b.sekunden; });
-    return läufe[läufe.size() / 2];
+    return { w[0].toDouble(), w[1].toLong(), zeile.section(u' ', 2) };
 }
 
 } // namespace
