@@ -373,10 +373,7 @@ private slots:
     // nicht: es scheitert und nennt, was dort steht; die eigene Datei geht.
     void zielWirdKeineDatei_data()
     {
-        QTest::addColumn<QString>("sonder");
-        QTest::addColumn<QString>("art");
-        for (const Sonderdatei& s : sonderdateien)
-            QTest::newRow(s.name) << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+        SonderdateiZeilen();
     }
     void zielWirdKeineDatei()
     {

@@ -190,10 +190,7 @@ private slots:
     // geschrieben wird, bleibt sie, und die "~"-Datei geht wieder.
     void indexdateiWirdWaehrendDesSpeicherns_data()
     {
-        QTest::addColumn<QString>("sonder");
-        QTest::addColumn<QString>("art");
-        for (const Sonderdatei& s : sonderdateien)
-            QTest::newRow(s.name) << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+        SonderdateiZeilen();
     }
     void indexdateiWirdWaehrendDesSpeicherns()
     {

@@ -297,10 +297,7 @@ private slots:
     // bleibt sie, wie sie ist, und keine Zwischendatei entsteht daneben.
     void keineGewoehnlicheDateiMehr_data()
     {
-        QTest::addColumn<QString>("sonder");
-        QTest::addColumn<QString>("art");
-        for (const Sonderdatei& s : sonderdateien)
-            QTest::newRow(s.name) << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+        SonderdateiZeilen();
     }
     void keineGewoehnlicheDateiMehr()
     {

@@ -116,6 +116,16 @@ inline constexpr Sonderdatei sonderdateien[] = {
     { "Verweis auf eine Pipe", "eine Pipe" },
 };
 
+// Die Spalten "sonder" (Name der Sonderdatei) und "art" (wie das Programm sie
+// nennt) einer Testtabelle, eine Zeile je Sonderdatei.
+inline void SonderdateiZeilen()
+{
+    QTest::addColumn<QString>("sonder");
+    QTest::addColumn<QString>("art");
+    for (const Sonderdatei& s : sonderdateien)
+        QTest::newRow(s.name) << QString::fromUtf8(s.name) << QString::fromUtf8(s.art);
+}
+
 // Legt unter pfad an, was die Sonderdatei nennt (der Verweis zeigt auf eine
 // Pipe pfad + ".pipe"). false, wenn es nicht geht.
 inline bool SonderdateiAnlegen(const QString& name, const QString& pfad)
