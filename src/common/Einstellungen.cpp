@@ -384,7 +384,7 @@ void EinstellungenDiensteEinrichten(EinstellungenZustand& e, const QString& tite
 
 void SperrePasswortSetzen(EinstellungenZustand& e, const QString& kennwort)
 {
-    e.strEinstellungenSperre = KennwortHashBilden(kennwort);
+    e.strEinstellungenSperre = KennwortHashBilden(kennwort, e.KennwortIterationenNeu);
 }
 
 bool SperrePasswortPrüfen(const EinstellungenZustand& e, const QString& eingabe)

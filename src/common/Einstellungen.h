@@ -46,6 +46,9 @@ struct EinstellungenZustand {
 
     // Der Schlüssel der Text-Verwürfelung. Er wird nicht gespeichert.
     QString VerschlüsselungsSchlüssel = QString::fromUtf16(VerschlüsselungsSchlüsselText);
+    // Wie oft der Hash eines neuen Kennworts läuft. Tests setzen weniger: ihre
+    // Sanitizer machen jede Runde vielfach teurer, und die Zahl steht im Hash.
+    int KennwortIterationenNeu = KennwortIterationen;
 
     // --- Die Werte, in der Reihenfolge, in der Lesen und Speichern sie behandeln.
     QString strEinstellungenDateiname;

@@ -551,6 +551,8 @@ private slots:
 
         SperrePasswortSetzen(e, QStringLiteral("Geheim"));
         QVERIFY(KennwortHashGültig(e.strEinstellungenSperre));
+        // Das Programm hasht mit der vollen Zahl; nur die Tests setzen weniger.
+        QVERIFY(e.strEinstellungenSperre.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(KennwortIterationen)));
         QVERIFY(!e.strEinstellungenSperre.contains(QStringLiteral("Geheim")));
         QVERIFY(SperrePasswortPrüfen(e, QStringLiteral("Geheim")));
         QVERIFY(!SperrePasswortPrüfen(e, QStringLiteral("geheim")));

@@ -36,6 +36,9 @@ TestUmgebung::TestUmgebung(const QDateTime& jetzt) : uhr(jetzt), p(ui, uhr, shel
     ui.programmTitel = p.anwendung.titel;
     // Wie beim Programmstart: die festen Tabellen stehen, bevor irgendetwas läuft.
     KonstantenInitialisieren(p.konstanten);
+    // Ein neues Kennwort mit wenigen Runden: die Sperre prüft sie wie die
+    // vielen eines echten Programms (die Zahl steht im Hash).
+    p.einstellungen.KennwortIterationenNeu = 1000;
 }
 
 QString TestUmgebung::datei(const QString& name, const QByteArray& inhalt) const
