@@ -135,18 +135,25 @@ inline QString AclUndAttribute(const QString& pfad)
         + "\n--\nModus " + modus;
 }
 
-// Ein Python mit mutagen (der Python im Pfad ist nicht immer der des Systems).
+// Ein Python mit mutagen, einmal je Testprogramm gesucht. Zuerst der des
+// Systems, für den scripts/setup.sh mutagen installiert; der Python im Pfad
+// ist nicht immer er (ein Versionsverwalter legt Skripte davor, die jeder
+// Aufruf erst durchläuft).
 inline QString PythonMitMutagen()
 {
-    for (const QString& kandidat : { QStandardPaths::findExecutable("python3"), QStringLiteral("/usr/bin/python3") }) {
-        if (kandidat.isEmpty())
-            continue;
-        QProcess p;
-        p.start(kandidat, { "-c", "import mutagen" });
-        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return kandidat;
-    }
-    return {};
+    static const QString gefunden = [] {
+        for (const QString& kandidat :
+            { QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3") }) {
+            if (kandidat.isEmpty())
+                continue;
+            QProcess p;
+            p.start(kandidat, { "-c", "import mutagen" });
+            if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+                return kandidat;
+        }
+        return QString();
+    }();
+    return gefunden;
 }
 
 // Führt ein Python-Skript mit den Argumenten aus; seine Ausgabe als UTF-8.
