@@ -74,7 +74,8 @@ template <typename Lesen> decltype(auto) AusSpeicherLesen(const QByteArray& byte
 using Nachlesen = std::function<void(Bytequelle& quelle, const DateiStand& stand)>;
 
 // Eine Datei, nur zum Lesen geöffnet, mit ihrer Größe: open und fstat, ohne
-// die Puffer und Abfragen eines QFile. Ein Ordner lässt sich nicht öffnen
+// die Puffer und Abfragen eines QFile. Geöffnet wird ohne zu warten (eine
+// Pipe ohne Schreiber hält nicht auf); ein Ordner lässt sich nicht öffnen
 // (wie bei QFile). Schließt sich am Ende ihres Bereichs.
 class LeseDatei {
 public:
@@ -107,7 +108,10 @@ private:
 };
 
 // Öffnet eine Datei ungepuffert zum Lesen (die Leser holen ohnehin nur kleine,
-// gezielte Ausschnitte); bei einem Fehler dessen Nummer und Beschreibung.
+// gezielte Ausschnitte), ohne zu warten wie LeseDatei; bei einem Fehler dessen
+// Nummer und Beschreibung. Was fstat nicht als gewöhnliche Datei zeigt (eine
+// Pipe, die inzwischen unter dem Namen steht, ein Gerät, ein Ordner), bleibt
+// zu: Fehler 75.
 bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler);
 
 

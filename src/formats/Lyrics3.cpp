@@ -85,27 +85,29 @@ bool Mp3TAGLesenLyrics(Bytequelle& quelle, IndexEintrag& eintrag)
         return false;
     const qint64 w = länge - endFenster; // 0-basiert
 
-    // Steht ein ID3v1-Block am Ende, endet ein Block vor ihm: eine Endmarke
-    // in dessen Text (etwa im Kommentar) ist Text, kein Ende. Als Ende
-    // gelesen, reichte der Block in den ID3v1-Block, und wer ihn ersetzt oder
-    // entfernt, schnitte dessen Anfang mit fort.
+    // Ein Block endet unmittelbar vor dem ID3v1-Block, ohne einen mit dem
+    // letzten Byte der Datei: nur dort zählt eine Endmarke. Eine an anderer
+    // Stelle ist Text, im Kommentar des ID3v1-Blocks oder im letzten Feld eines
+    // Blocks. Als Ende gelesen, verfehlte sie den Block (ein Schreiber hängte
+    // dann einen neuen dahinter) oder reichte in den ID3v1-Block (wer den Block
+    // ersetzt oder entfernt, schnitte dessen Anfang mit fort).
     const qint64 v1 = endFenster - 128;
-    const QByteArrayView marken = QByteArrayView(ende).sliced(v1).startsWith("TAG") ? QByteArrayView(ende).first(v1)
-                                                                                      : QByteArrayView(ende);
+    const qsizetype q = QByteArrayView(ende).sliced(v1).startsWith("TAG") ? v1 - 9 : endFenster - 9;
+    const QByteArrayView marke = QByteArrayView(ende).sliced(q, 9);
     qint64 anfang = 0; // 0-basiert
     qint64 größe = 0;
-    if (const qsizetype q = marken.indexOf("LYRICS200"); q >= 0) {
+    if (marke == "LYRICS200") {
         eintrag.Tag_Lyrics_Version = 2;
-        const std::optional<qint32> zahl = q >= 6 ? Ziffern(QByteArrayView(ende).sliced(q - 6, 6)) : std::nullopt;
+        const std::optional<qint32> zahl = Ziffern(QByteArrayView(ende).sliced(q - 6, 6));
         if (!zahl)
             return false;
         größe = qint64(*zahl) + 15;
         anfang = w + q + 9 - größe;
-    } else if (const qsizetype q1 = marken.indexOf("LYRICSEND"); q1 >= 0) {
+    } else if (marke == "LYRICSEND") {
         eintrag.Tag_Lyrics_Version = 1;
         const qint64 fensterAnfang = std::max<qint64>(0, w - anfangSuche);
         const QByteArray fenster = quelle.lesen(fensterAnfang, länge - fensterAnfang);
-        const qsizetype endMarke = qsizetype(w - fensterAnfang) + q1;
+        const qsizetype endMarke = qsizetype(w - fensterAnfang) + q;
         if (endMarke < anfangMarke.size())
             return false;
         const qsizetype b = fenster.lastIndexOf(anfangMarke, endMarke - anfangMarke.size());

@@ -3,11 +3,16 @@
 #include "common/Protokoll.h"
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
+#include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 
+#include <QDeadlineTimer>
 #include <QtTest>
 
+#include <csignal>
+#include <poll.h>
 #include <random>
+#include <sys/wait.h>
 
 using namespace bau;
 
@@ -40,6 +45,48 @@ private:
     QByteArray daten_;
     qint64 defektAb_;
 };
+
+// Öffnet pfad wie die Leser, in einem Kindprozess: was das Öffnen sagte,
+// "offen" mit dem Inhalt oder der Fehler. Wartet das Öffnen (auf einen
+// Schreiber der Pipe), endet das Kind nach einer Frist: "wartet".
+QString ZumLesenÖffnen(const QString& pfad)
+{
+    int rohr[2];
+    if (::pipe2(rohr, O_CLOEXEC) != 0)
+        return QStringLiteral("keine Pipe zum Kind");
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        QFile datei(pfad);
+        Fehler fehler;
+        QByteArray antwort;
+        if (DateiZumLesenÖffnen(datei, fehler)) {
+            const bool ohneWarten = ::fcntl(datei.handle(), F_GETFL) & O_NONBLOCK;
+            antwort = QByteArray(ohneWarten ? "offen ohne Warten: " : "offen: ") + datei.readAll();
+        } else {
+            antwort = FehlerText(fehler).toUtf8();
+        }
+        ::_exit(AllesSchreiben(rohr[1], antwort) ? 0 : 1);
+    }
+    ::close(rohr[1]);
+    QByteArray antwort;
+    bool fertig = false;
+    const QDeadlineTimer frist(10000);
+    while (kind > 0 && !fertig && !frist.hasExpired()) {
+        pollfd warten { rohr[0], POLLIN, 0 };
+        if (::poll(&warten, 1, int(frist.remainingTime())) <= 0)
+            continue;
+        char stück[256];
+        const ssize_t n = ::read(rohr[0], stück, sizeof stück);
+        fertig = n <= 0;
+        antwort.append(stück, std::max<ssize_t>(n, 0));
+    }
+    ::close(rohr[0]);
+    if (kind > 0 && !fertig)
+        ::kill(kind, SIGKILL);
+    if (kind > 0)
+        ::waitpid(kind, nullptr, 0);
+    return fertig ? QString::fromUtf8(antwort) : QStringLiteral("wartet");
+}
 
 QByteArray Muster(qsizetype n)
 {
@@ -170,6 +217,34 @@ private slots:
         LeseDatei datei(u.pfad(name));
         QVERIFY(!datei.offen());
         QCOMPARE(datei.fehler().nummer, nummer);
+    }
+
+    // Unter dem Namen einer Mediendatei steht, wenn ein Leser sie öffnet,
+    // inzwischen etwas anderes: das Öffnen wartet nicht (auf einen Schreiber
+    // der Pipe) und liest nur eine gewöhnliche Datei, deren Deskriptor dann
+    // wieder wartend liest wie jeder.
+    void zumLesenOeffnenWartetNicht_data()
+    {
+        QTest::addColumn<QString>("sonder"); // leer: eine gewöhnliche Datei
+        QTest::addColumn<QString>("erwartet");
+        const QString abgelehnt = QStringLiteral("Fehler beim Zugriff auf Pfad/Datei (Fehler 75)");
+        QTest::newRow("gewöhnliche Datei") << QString() << "offen: abc";
+        for (const char* sonder : { "Pipe", "Verweis auf eine Pipe", "Geraet", "Ordner" })
+            QTest::newRow(sonder) << QString::fromUtf8(sonder) << abgelehnt;
+    }
+    void zumLesenOeffnenWartetNicht()
+    {
+        QFETCH(QString, sonder);
+        QFETCH(QString, erwartet);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        TestUmgebung u;
+        const QString pfad = u.pfad(QStringLiteral("a.mp3"));
+        if (sonder.isEmpty())
+            u.datei(QStringLiteral("a.mp3"), "abc");
+        else
+            QVERIFY(SonderdateiAnlegen(sonder, pfad));
+        QCOMPARE(ZumLesenÖffnen(pfad), erwartet);
     }
 
     void stueckKommtMitEinemLesen()

@@ -49,6 +49,17 @@ private slots:
         QTest::newRow("Version 2 eines anderen Programms am Dateiende")
             << audio + fremd << true << 1 << 2 << 1001 << int(fremd.size()) << "Hallo"
             << "INF00004InfoAUT00005AutorETT00005Titel";
+        // Größe und Endmarke im letzten Feld, in den letzten Bytes der Datei:
+        // der Block endet erst mit ihrem letzten Byte.
+        const QByteArray markeImFeld = Lyrics3v2(ind + LyricsFeld("LYR", "Hallo") + LyricsFeld("INF", "Info")
+            + LyricsFeld("EAL", "Album 000040LYRICS200 Ende"));
+        QTest::newRow("Version 2 am Dateiende, Größe und Endmarke im letzten Feld")
+            << audio + markeImFeld << true << 1 << 2 << 1001 << int(markeImFeld.size()) << "Hallo"
+            << "INF00004InfoEAL00026Album 000040LYRICS200 Ende";
+        // Ohne ID3v1-Block zählt eine Endmarke nur am Dateiende: steht noch
+        // etwas dahinter, sind die Marken davor Text.
+        QTest::newRow("Version 2 mit Bytes dahinter") << audio + v2 + "Rest" << true << 2 << 0 << 0 << 0 << ""
+                                                      << "";
         const QByteArray lang = Lyrics3v2(ind + LyricsFeld("LYR", QByteArray(500, 'l')));
         QTest::newRow("Version 2 am Dateiende, länger als das Fenster am Ende")
             << audio + lang << true << 1 << 2 << 1001 << int(lang.size()) << QString(500, QLatin1Char('l')) << "";
@@ -89,6 +100,8 @@ private slots:
         QTest::newRow("Version 1 am Dateiende")
             << audio + v1 << true << 1 << 1 << 1001 << int(v1.size()) << "la la\r\nla"
             << "";
+        QTest::newRow("Version 1 mit Bytes dahinter") << audio + v1 + "Rest" << true << 2 << 0 << 0 << 0 << ""
+                                                      << "";
         const QByteArray langV1 = "LYRICSBEGIN" + QByteArray(5000, 'l') + "LYRICSEND";
         QTest::newRow("Version 1 mit 5000 Zeichen") << audio + langV1 + id3v1 << true << 1 << 1 << 1001
                                                     << int(langV1.size()) << QString(5000, QLatin1Char('l')) << "";

@@ -121,6 +121,12 @@ private slots:
         QTest::newRow("Größe und Endmarke der Version 2 im ID3v1-Kommentar")
             << audio + "LYRICSBEGIN" "IND0000211" "LYR00099" + kommentarV2 << "neu"
             << audio + "LYRICSBEGIN" "IND0000211" "LYR00099" + Block("neu") + kommentarV2;
+        // Ohne ID3v1-Block zählt eine Endmarke nur am Dateiende: steht
+        // dahinter noch etwas, kommt der neue Block ans Ende, und die Bytes
+        // davor bleiben, wie sie sind.
+        QTest::newRow("Endmarke der Version 2 vor weiteren Bytes")
+            << audio + Block("alt") + "Rest"
+            << "neu" << audio + Block("alt") + "Rest" + Block("neu");
     }
     void platz()
     {
@@ -158,6 +164,12 @@ private slots:
         QTest::newRow("Version 2 vor ID3v1") << v2 << "la la la" << fremdeFelder << id3v1;
         QTest::newRow("Version 1 am Dateiende") << v1 << "la la la" << QByteArray() << QByteArray();
         QTest::newRow("Version 1 vor ID3v1") << v1 << "la la la" << QByteArray() << id3v1;
+        // Größe und Endmarke im letzten Feld nahe dem Dateiende: Text, kein
+        // Ende; der alte Block wird ersetzt, nicht hinter ihm ein neuer angehängt.
+        const QByteArray markeImFeld = bau::LyricsFeld("INF", "Info") + bau::LyricsFeld("AUT", "Autor")
+            + bau::LyricsFeld("EAL", "Album 000040LYRICS200 Ende");
+        QTest::newRow("Version 2 am Dateiende, Größe und Endmarke im letzten Feld")
+            << Block("la la la", markeImFeld) << "la la la" << markeImFeld << QByteArray();
     }
     void mehrmalsSpeichern()
     {
@@ -185,6 +197,15 @@ private slots:
             QCOMPARE(e.Tag_Lyrics_Text, QString::fromLatin1(text));
             QCOMPARE(e.Tag_Lyrics_Rest, QString::fromLatin1(weitere));
         }
+        // Noch einmal, ohne Änderung: nichts wird geschrieben.
+        const QByteArray zuletzt = Inhalt(a.pfad);
+        bool geschrieben = false;
+        TagSchreibenMit mit;
+        mit.nachlesen = [&](Bytequelle&, const DateiStand&) { geschrieben = true; };
+        QString meldung;
+        QVERIFY2(Mp3TAGSpeichernLyrics(a.u.p, a.editor, 1, meldung, e, mit, &e), qPrintable(meldung));
+        QVERIFY(!geschrieben);
+        QCOMPARE(Inhalt(a.pfad), zuletzt);
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
     }
 
