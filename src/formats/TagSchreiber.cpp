@@ -10,6 +10,11 @@ Fehler TagMediumPrüfen(const QString& pfad)
     return FehlerAusErrno(ZielLaufwerkPrüfen(PfadZurückgeben(pfad)));
 }
 
+QString TagMediumFehltGrund(const Fehler& fehler, const QString& hinweis)
+{
+    return FehlerText(fehler) + QStringLiteral(".\n\n") + hinweis;
+}
+
 TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit)
     : p_(p)
     , tag_(std::move(tag))
@@ -22,7 +27,9 @@ TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meld
 bool TagSchreiber::anfangen()
 {
     if (const Fehler fehler = TagMediumPrüfen(pfad_)) {
-        meldung_ = TagSpeicherFehlerMeldung(tag_, pfad_, fehler, p_.konstanten.DateiFehlerHinweis);
+        meldung_ = QStringLiteral("Die ") + tag_ + QStringLiteral("-TAG der Datei '") + pfad_
+            + QStringLiteral("' konnte nicht gespeichert werden.\n")
+            + TagMediumFehltGrund(fehler, p_.konstanten.DateiFehlerHinweis);
         return false;
     }
     return mit_.nachgeholt || OffenesSchreibenNachholen(p_, pfad_, meldung_);

@@ -22,6 +22,11 @@ class Programm;
 // ist, sagt die Einhängetabelle, nicht was der Ordner hält.
 Fehler TagMediumPrüfen(const QString& pfad);
 
+// Was ein Schreiber und ein Entferner nach ihrem ersten Satz sagen, wenn das
+// Medium der Datei fehlt: wie jeder andere Schreiber des Programms das
+// fehlende Gerät, dann den Hinweis zu Dateifehlern.
+QString TagMediumFehltGrund(const Fehler& fehler, const QString& hinweis);
+
 // Was ein Aufrufer einem Tag-Schreiber mitgibt.
 struct TagSchreibenMit {
     // Für Tests: vor der Prüfung und vor dem Umbenennen einer ganz neu
