@@ -15,6 +15,12 @@ QString TagMediumFehltGrund(const Fehler& fehler, const QString& hinweis)
     return FehlerText(fehler) + QStringLiteral(".\n\n") + hinweis;
 }
 
+QString Id3v2UnlesbarGrund()
+{
+    return QStringLiteral(
+        "Der ID3v2-TAG am Anfang der Datei lässt sich nicht lesen (unbekannte Version, beschädigt oder unvollständig)");
+}
+
 TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit)
     : p_(p)
     , tag_(std::move(tag))

@@ -27,6 +27,10 @@ Fehler TagMediumPrüfen(const QString& pfad);
 // fehlende Gerät, dann den Hinweis zu Dateifehlern.
 QString TagMediumFehltGrund(const Fehler& fehler, const QString& hinweis);
 
+// Warum der Schreiber des ID3v2-Tags eine Datei nicht anrührt, deren Tag am
+// Anfang sich nicht lesen lässt; der Editor nennt beim Zeigen denselben Grund.
+QString Id3v2UnlesbarGrund();
+
 // Was ein Aufrufer einem Tag-Schreiber mitgibt.
 struct TagSchreibenMit {
     // Für Tests: vor der Prüfung und vor dem Umbenennen einer ganz neu
