@@ -63,12 +63,16 @@ QString NichtEntfernbar(const TagArt& art, const QString& pfad, const QString& g
         + QStringLiteral("' kann nicht entfernt werden.\n") + grund;
 }
 
-QString NichtAbgeschlossen(Programm& p, const TagArt& art, const QString& pfad, const Fehler& f)
+QString NichtAbgeschlossenSatz(const TagArt& art, const QString& pfad)
 {
     return QStringLiteral("Die Entfernung des ") + art.tag + QStringLiteral("s der Datei '") + pfad
-        + QStringLiteral("' konnte nicht abgeschlossen werden.\n") + f.beschreibung + art.fehlerLücke
-        + QStringLiteral("(Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
-        + p.konstanten.DateiFehlerHinweis;
+        + QStringLiteral("' konnte nicht abgeschlossen werden.\n");
+}
+
+QString NichtAbgeschlossen(Programm& p, const TagArt& art, const QString& pfad, const Fehler& f)
+{
+    return NichtAbgeschlossenSatz(art, pfad) + f.beschreibung + art.fehlerLücke + QStringLiteral("(Fehler ")
+        + QString::number(f.nummer) + QStringLiteral(").\n\n") + p.konstanten.DateiFehlerHinweis;
 }
 
 QString Geändert(const TagArt& art, const QString& pfad)
@@ -185,14 +189,15 @@ struct Entferner {
 const Entferner id3v2Entferner { id3v2, Id3v2Bereich };
 const Entferner lyricsEntferner { lyrics, LyricsBereich };
 
-// Auf dem Platz eines Mediums, das fehlt, entfernt keiner etwas (TagMediumPrüfen).
+// Auf dem Platz eines Mediums, das fehlt, entfernt keiner etwas (TagMediumPrüfen);
+// der Grund lautet wie beim Speichern.
 bool MediumDa(Programm& p, PositionAussetzen& position, const TagArt& art, const QString& pfad)
 {
     const Fehler fehler = TagMediumPrüfen(pfad);
     if (!fehler)
         return true;
     position.zurück();
-    Warnung(p, NichtAbgeschlossen(p, art, pfad, fehler));
+    Warnung(p, NichtAbgeschlossenSatz(art, pfad) + TagMediumFehltGrund(fehler, p.konstanten.DateiFehlerHinweis));
     return false;
 }
 

@@ -282,9 +282,7 @@ QString NichtGespeichert(const QString& pfad, const QString& grund)
 
 QString NichtLesbar(const QString& pfad)
 {
-    return NichtGespeichert(pfad,
-        QStringLiteral("Der ID3v2-TAG am Anfang der Datei lässt sich nicht lesen (unbekannte Version, beschädigt "
-                       "oder unvollständig); die Datei bleibt unverändert."));
+    return NichtGespeichert(pfad, Id3v2UnlesbarGrund() + QStringLiteral("; die Datei bleibt unverändert."));
 }
 
 QString ZuGroß(const QString& pfad)

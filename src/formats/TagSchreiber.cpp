@@ -10,6 +10,36 @@ Fehler TagMediumPrüfen(const QString& pfad)
     return FehlerAusErrno(ZielLaufwerkPrüfen(PfadZurückgeben(pfad)));
 }
 
+QString TagMediumFehltGrund(const Fehler& fehler, const QString& hinweis)
+{
+    return FehlerText(fehler) + QStringLiteral(".\n\n") + hinweis;
+}
+
+QString Id3v2UnlesbarGrund()
+{
+    return QStringLiteral(
+        "Der ID3v2-TAG am Anfang der Datei lässt sich nicht lesen (unbekannte Version, beschädigt oder unvollständig)");
+}
+
+QString TagsGesperrtMeldung(const TagSperre& sperre, const QString& pfad, const QStringList& tags)
+{
+    QStringList genannt;
+    for (const QString& tag : tags)
+        genannt << QStringLiteral("der ") + tag + QStringLiteral("-TAG");
+    if (genannt.isEmpty())
+        genannt << QStringLiteral("der TAG");
+    QString teile = genannt.size() == 1
+        ? genannt.first()
+        : genannt.mid(0, genannt.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + genannt.last();
+    teile[0] = teile[0].toUpper();
+    const QString verb = genannt.size() == 1 ? QStringLiteral(" wurde") : QStringLiteral(" wurden");
+    if (sperre.journal.isEmpty())
+        return DateiGesperrtMeldung(pfad) + QLatin1Char(' ') + teile + verb + QStringLiteral(" nicht gespeichert.");
+    return QStringLiteral("Das Schreibjournal '") + sperre.journal
+        + QStringLiteral("' wird gerade von einem anderen Programm benutzt (gesperrt). ") + teile
+        + QStringLiteral(" der Datei '") + pfad + QLatin1Char('\'') + verb + QStringLiteral(" nicht gespeichert.");
+}
+
 TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit)
     : p_(p)
     , tag_(std::move(tag))
@@ -22,7 +52,9 @@ TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meld
 bool TagSchreiber::anfangen()
 {
     if (const Fehler fehler = TagMediumPrüfen(pfad_)) {
-        meldung_ = TagSpeicherFehlerMeldung(tag_, pfad_, fehler, p_.konstanten.DateiFehlerHinweis);
+        meldung_ = QStringLiteral("Die ") + tag_ + QStringLiteral("-TAG der Datei '") + pfad_
+            + QStringLiteral("' konnte nicht gespeichert werden.\n")
+            + TagMediumFehltGrund(fehler, p_.konstanten.DateiFehlerHinweis);
         return false;
     }
     return mit_.nachgeholt || OffenesSchreibenNachholen(p_, pfad_, meldung_);
@@ -54,6 +86,10 @@ bool TagSchreiber::anOrtSchreiben(qint64 position, QByteArrayView bytes, const G
         : DateiBereichÜberschreiben(journal, pfad_, position, bytes, gelesen, {}, mit_.nachlesen);
     if (e)
         meldung_ = OrtSchreibenMeldung(tag_, pfad_, e, p_.konstanten.DateiFehlerHinweis);
+    if (mit_.sperre && e.art == OrtSchreibenFehlschlag::Gesperrt)
+        *mit_.sperre = TagSperre {};
+    if (mit_.sperre && e.art == OrtSchreibenFehlschlag::JournalGesperrt)
+        *mit_.sperre = TagSperre { e.journal };
     return !e;
 }
 
@@ -73,6 +109,8 @@ bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen)
         return geändert();
     case SicherSchreibenSchritt::Gesperrt:
         meldung_ = OrtSchreibenMeldung(tag_, pfad_, { OrtSchreibenFehlschlag::Gesperrt, {} }, hinweis);
+        if (mit_.sperre)
+            *mit_.sperre = TagSperre {};
         return false;
     case SicherSchreibenSchritt::Ersetzen:
         meldung_ = QStringLiteral("Der ") + tag_ + QStringLiteral("-TAG konnte nicht gespeichert werden.\nDie Datei '")

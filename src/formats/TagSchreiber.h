@@ -10,6 +10,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,27 @@ class Programm;
 // ist, sagt die Einhängetabelle, nicht was der Ordner hält.
 Fehler TagMediumPrüfen(const QString& pfad);
 
+// Was ein Schreiber und ein Entferner nach ihrem ersten Satz sagen, wenn das
+// Medium der Datei fehlt: wie jeder andere Schreiber des Programms das
+// fehlende Gerät, dann den Hinweis zu Dateifehlern.
+QString TagMediumFehltGrund(const Fehler& fehler, const QString& hinweis);
+
+// Warum der Schreiber des ID3v2-Tags eine Datei nicht anrührt, deren Tag am
+// Anfang sich nicht lesen lässt; der Editor nennt beim Zeigen denselben Grund.
+QString Id3v2UnlesbarGrund();
+
+// Eine Sperre, an der ein Schreiber scheiterte: die der Datei oder die des
+// Journals. Sie hielte jeden weiteren Teil derselben Datei ebenso auf, nach
+// derselben Wartezeit; wer mehrere Teile speichert, versucht die übrigen dann
+// nicht mehr und nennt alle in einer Meldung (TagsGesperrtMeldung).
+struct TagSperre {
+    QString journal; // leer: die Datei selbst ist gesperrt
+};
+
+// Die Meldung, wenn eine Sperre die Tags (die Namen wie in TagSchreiber,
+// "ID3v1", "ID3v2", "Lyrics") einer Datei aufhielt.
+QString TagsGesperrtMeldung(const TagSperre& sperre, const QString& pfad, const QStringList& tags);
+
 // Was ein Aufrufer einem Tag-Schreiber mitgibt.
 struct TagSchreibenMit {
     // Für Tests: vor der Prüfung und vor dem Umbenennen einer ganz neu
@@ -33,6 +55,8 @@ struct TagSchreibenMit {
     // Bekommt die Datei, wie das Schreiben sie ließ; ohne Schreiben (die
     // Datei hielt die Bytes schon) wird es nicht gerufen.
     Nachlesen nachlesen;
+    // Bekommt die Sperre, an der der Schreiber scheiterte; sonst unberührt.
+    std::optional<TagSperre>* sperre = nullptr;
 };
 
 class TagSchreiber {

@@ -454,6 +454,17 @@ bool NichtVerfügbarDateiSuchen(Programm& p)
     return false;
 }
 
+QString AktuellerDatenträger(Programm& p)
+{
+    const WechselmedienZustand& w = p.wechselmedien;
+    if (!w.LetzteMediumKennung.isEmpty())
+        return w.LetzteMediumKennung;
+    // Ein Medium ohne Bezeichnung ist da, wenn die Einhängetabelle es nennt.
+    if (!w.LetztesLaufwerk.isEmpty() && LaufwerkBereit(p, w.LetztesLaufwerk) == -1)
+        return w.LetztesLaufwerk;
+    return {};
+}
+
 std::optional<QStringList> AudioCDOrdnerLesen(Programm& p, const QString& ordner)
 {
     const QString w = Wurzel(ordner);

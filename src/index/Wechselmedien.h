@@ -152,6 +152,10 @@ QString NichtVerfügbarText(const QString& pfad, const QString& laufwerk, const 
 // auf dem erwarteten Medium da ist. Die Kennung des Mediums im Laufwerk steht
 // danach in LetzteMediumKennung.
 bool NichtVerfügbarDateiSuchen(Programm& p);
+// Was der Warte-Dialog als aktuellen Datenträger nennt, nach der letzten
+// Untersuchung (LetztesLaufwerk): die Kennung des Mediums im Laufwerk, ohne
+// Bezeichnung das Laufwerk, in dem es eingehängt ist; leer, wenn keins darin ist.
+QString AktuellerDatenträger(Programm& p);
 
 // Die Namen der Track-Dateien ("Track01.cda" …), wenn ordner das Laufwerk
 // einer Audio-CD ist; sonst nullopt.

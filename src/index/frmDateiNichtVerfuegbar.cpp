@@ -115,7 +115,7 @@ void frmDateiNichtVerfügbar::Zeigen(const QString& text)
     lblText->setText(text);
     TextEinpassen();
     // Nicht die Kennung vom letzten Mal zeigen, bis der Zeitgeber nachsieht.
-    lblAktuell->setText(p.wechselmedien.LetzteMediumKennung);
+    AktuellZeigen();
     tmrDateiSuchen->start();
     // Gehörte das Fenster zuletzt einem Besitzer, den ein Vorgang gesperrt hat,
     // ist es mit ihm gesperrt geblieben.
@@ -139,6 +139,15 @@ void frmDateiNichtVerfügbar::TextEinpassen()
     setFixedHeight(entwurfHöhe_ + mehr);
     for (QPushButton* k : {cmdÜberspringen, cmdÜberspringenAlle, cmdAbbrechen})
         k->move(k->x(), KnopfOben());
+}
+
+void frmDateiNichtVerfügbar::AktuellZeigen()
+{
+    // Ohne Medium im Laufwerk gibt es keinen aktuellen Datenträger: die Zeile fehlt.
+    const QString aktuell = AktuellerDatenträger(p);
+    lblAktuell->setText(aktuell);
+    Label2->setVisible(!aktuell.isEmpty());
+    lblAktuell->setVisible(!aktuell.isEmpty());
 }
 
 void frmDateiNichtVerfügbar::Beenden(qint16 wahl)
@@ -167,7 +176,7 @@ void frmDateiNichtVerfügbar::tmrDateiSuchen_Timer()
 {
     tmrDateiSuchen->stop();
     const bool gefunden = NichtVerfügbarDateiSuchen(p);
-    lblAktuell->setText(p.wechselmedien.LetzteMediumKennung);
+    AktuellZeigen();
     if (gefunden)
         done(0);
     else

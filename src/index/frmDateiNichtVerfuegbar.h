@@ -38,6 +38,8 @@ private:
     // Höhe von lblText nach dem Text; "Aktueller Datenträger:", die Knöpfe und
     // das Fenster folgen.
     void TextEinpassen();
+    // "Aktueller Datenträger:" mit dem Medium im Laufwerk, oder keine Zeile.
+    void AktuellZeigen();
     void Beenden(qint16 wahl);
     Programm& p;
     int entwurfHöhe_ = 0;

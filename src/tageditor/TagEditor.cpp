@@ -16,6 +16,7 @@
 #include "index/Wechselmedien.h"
 #include "platform/UiPort.h"
 #include "search/Ergebnisliste.h"
+#include "tageditor/Ablehnungen.h"
 #include "tageditor/TagEditorFenster.h"
 #include "tageditor/TagFelder.h"
 
@@ -87,6 +88,44 @@ void ZeileNachziehen(Programm& p, qint32 e)
     ListeZeilenAktualisieren(p, p.ergebnisliste, e, e);
     if (p.ergebnisliste.auswahlAnzeigen)
         p.ergebnisliste.auswahlAnzeigen();
+}
+
+// TAGAnzeigeInfosSpeichern für eine Handlung, die mehrere Teile speichert
+// und ihre Ablehnungen am Ende einmal meldet. leereAuslassen: ein leerer
+// Teil, den die Datei nicht hat, wird nicht geschrieben.
+TeilSpeichernErgebnis Speichern(
+    Programm& p, TagEditorFenster& f, TagTeil teil, bool leereAuslassen, Ablehnungen& abgelehnt);
+
+// Jeder angekreuzte Teil wird versucht, auch nach einem abgelehnten; nur
+// nach einer Sperre nicht mehr (Ablehnungen::Gesperrt).
+bool AutomatischSpeichern(Programm& p, TagEditorFenster& f, Ablehnungen& abgelehnt)
+{
+    bool keinerAbgelehnt = true;
+    const auto speichern = [&](TagTeil teil) {
+        if (Speichern(p, f, teil, true, abgelehnt) == TeilSpeichernErgebnis::Gescheitert)
+            keinerAbgelehnt = false;
+    };
+    if (f.chkAutomatischSpeichern && f.cmdTAGSpeichernAktiv)
+        speichern(TagTeil::ID3v1);
+    if (f.chkAutomatischSpeichernV2 && f.cmdTagSpeichernV2Aktiv)
+        speichern(TagTeil::ID3v2);
+    if (f.chkAutomatischSpeichernLyrics && f.cmdTAGSpeichernLyricsAktiv)
+        speichern(TagTeil::Lyrics3);
+    return keinerAbgelehnt;
+}
+
+// Beim Schließen führt eine Frage aus einer Datei, deren Speichern
+// abgelehnt wird (ihr Tag ist nicht lesbar, sie ist schreibgeschützt): sonst
+// käme der Benutzer nur heraus, indem er "Automatisch speichern" abwählt.
+// Verworfen wird nur, was der Editor nicht speichern konnte.
+bool VerwerfenBestätigt(Programm& p, const Ablehnungen& abgelehnt)
+{
+    const QString frage = QStringLiteral("Möchten Sie den TAG-Editor trotzdem schließen und die nicht gespeicherten "
+                                         "Änderungen verwerfen?");
+    const QString grund = abgelehnt.Meldung(p);
+    return p.ui.Meldung(grund.isEmpty() ? frage : grund + QStringLiteral("\n\n") + frage,
+               MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
+        == Antwort::Ja;
 }
 
 } // namespace
@@ -261,43 +300,41 @@ void NächsteDateiWählen(Programm& p, TagEditorFenster& f)
 
 bool AutomatischSpeichern(Programm& p, TagEditorFenster& f)
 {
-    // Jeder angekreuzte Teil wird versucht, auch nach einem abgelehnten.
-    bool keinerAbgelehnt = true;
-    const auto speichern = [&](TagTeil teil) {
-        if (TAGAnzeigeInfosSpeichern(p, f, teil, true) == TeilSpeichernErgebnis::Gescheitert)
-            keinerAbgelehnt = false;
-    };
-    if (f.chkAutomatischSpeichern && f.cmdTAGSpeichernAktiv)
-        speichern(TagTeil::ID3v1);
-    if (f.chkAutomatischSpeichernV2 && f.cmdTagSpeichernV2Aktiv)
-        speichern(TagTeil::ID3v2);
-    if (f.chkAutomatischSpeichernLyrics && f.cmdTAGSpeichernLyricsAktiv)
-        speichern(TagTeil::Lyrics3);
+    Ablehnungen abgelehnt;
+    const bool keinerAbgelehnt = AutomatischSpeichern(p, f, abgelehnt);
+    abgelehnt.Melden(p);
     return keinerAbgelehnt;
 }
 
 void AllesSpeichern(Programm& p, TagEditorFenster& f)
 {
+    // Ein Teil, den die Datei nicht hat und dessen Felder leer sind, hat
+    // nichts zu speichern.
+    Ablehnungen abgelehnt;
     if (f.cmdTAGSpeichernAktiv && f.cmdTagSpeichernV2Aktiv && f.cmdTAGSpeichernLyricsAktiv) {
-        TAGAnzeigeInfosSpeichern(p, f, TagTeil::Alle, false);
-        return;
+        Speichern(p, f, TagTeil::Alle, true, abgelehnt);
+    } else {
+        // Jeder Aufruf liest zurück und setzt die Knöpfe neu: jeder Knopf
+        // wird erst gefragt, wenn sein Teil an der Reihe ist.
+        if (f.cmdTAGSpeichernAktiv)
+            Speichern(p, f, TagTeil::ID3v1, true, abgelehnt);
+        if (f.cmdTagSpeichernV2Aktiv)
+            Speichern(p, f, TagTeil::ID3v2, true, abgelehnt);
+        if (f.cmdTAGSpeichernLyricsAktiv)
+            Speichern(p, f, TagTeil::Lyrics3, true, abgelehnt);
     }
-    // Jeder Aufruf liest zurück und setzt die Knöpfe neu: jeder Knopf wird
-    // erst gefragt, wenn sein Teil an der Reihe ist.
-    if (f.cmdTAGSpeichernAktiv)
-        TAGAnzeigeInfosSpeichern(p, f, TagTeil::ID3v1, false);
-    if (f.cmdTagSpeichernV2Aktiv)
-        TAGAnzeigeInfosSpeichern(p, f, TagTeil::ID3v2, false);
-    if (f.cmdTAGSpeichernLyricsAktiv)
-        TAGAnzeigeInfosSpeichern(p, f, TagTeil::Lyrics3, false);
+    abgelehnt.Melden(p);
 }
 
 void EditorSchließen(Programm& p, TagEditorFenster& f)
 {
-    // Ein abgelehntes automatisches Speichern lässt den Editor offen, wie
-    // beim Weitergehen.
-    if (p.tagEditor.TagEditorPosition != 0 && !AutomatischSpeichern(p, f))
-        return;
+    // Lehnt ein Schreiber das automatische Speichern ab, bleibt der Editor
+    // offen, wie beim Weitergehen, es sei denn, der Benutzer verwirft.
+    if (p.tagEditor.TagEditorPosition != 0) {
+        Ablehnungen abgelehnt;
+        if (!AutomatischSpeichern(p, f, abgelehnt) && !VerwerfenBestätigt(p, abgelehnt))
+            return;
+    }
     EinstellungenZustand& e = p.einstellungen;
     e.intEinstellungenTAGAutomatischSpeichern = f.chkAutomatischSpeichern ? 1 : 0;
     e.intEinstellungenTAGAutomatischSpeichernV2 = f.chkAutomatischSpeichernV2 ? 1 : 0;
@@ -331,9 +368,10 @@ struct Speichervorgang {
     Programm& p;
     TagEditorFenster& f;
     const TagTeil teil;
-    const bool automatisch;
+    const bool leereAuslassen;
     const qint32 e;
     const QString pfad;
+    Ablehnungen& abgelehnt;
     // Die Werte der Felder, die die Schreiber bekommen; je Teil, ob seine Felder leer sind.
     IndexEintrag fenster {};
     std::array<bool, 3> leer { false, false, false };
@@ -441,8 +479,9 @@ void TeilePlanen(Speichervorgang& s)
     const IndexEintrag& arbeit = s.p.tagEditor.TagEditorEintrag;
     for (const TeilPlan t : { TeilPlan { TagTeil::ID3v1, 0, s.leer[0] }, TeilPlan { TagTeil::ID3v2, 1, s.leer[1] },
              TeilPlan { TagTeil::Lyrics3, 2, s.leer[2] } }) {
-        // Automatisch wird ein leerer Teil nur in eine Datei geschrieben, die ihn schon hat.
-        if (TeilGewählt(s.teil, t.teil) && !(s.automatisch && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1)) {
+        // Automatisch und mit "Alles speichern" wird ein leerer Teil nur in
+        // eine Datei geschrieben, die ihn schon hat.
+        if (TeilGewählt(s.teil, t.teil) && !(s.leereAuslassen && t.leer && arbeit.TAG_Gelesen[t.zustand] != 1)) {
             s.plan << t;
             s.geplant[size_t(t.zustand)] = true;
         }
@@ -459,7 +498,7 @@ void AbgebrochenesSpeichernNachholen(Speichervorgang& s)
     s.mit.nachgeholt = OffenesSchreibenNachholen(s.p, s.pfad, meldung);
     if (s.mit.nachgeholt)
         return;
-    s.p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+    s.abgelehnt.DateiAbgelehnt(meldung);
     s.gescheitert = true;
     s.plan.clear();
 }
@@ -488,17 +527,17 @@ IndexEintrag Lesebasis(const Speichervorgang& s, const std::array<bool, 3>& teil
 }
 
 // Schreibt einen Teil aus eintrag (den Werten der Felder) mit seinem
-// Schreiber; die Meldung eines Fehlers zeigt er. Jeder Schreiber bekommt, was
-// der Editor geladen hatte: geschrieben wird nur, was der Benutzer daran änderte.
-bool TeilSchreiben(
-    Programm& p, TagEditorFenster& f, TagTeil teil, const IndexEintrag& eintrag, const TagSchreibenMit& mit)
+// Schreiber; meldung bekommt den Grund, wenn er ablehnt. Jeder Schreiber
+// bekommt, was der Editor geladen hatte: geschrieben wird nur, was der
+// Benutzer daran änderte.
+bool TeilSchreiben(Programm& p, TagEditorFenster& f, TagTeil teil, const IndexEintrag& eintrag,
+    const TagSchreibenMit& mit, QString& meldung)
 {
     TagEditorZustand& editor = p.tagEditor;
     const qint32 position = editor.TagEditorPosition;
     // Eine Kopie: die Schreiber arbeiten am Zustand des Editors, der das
     // Geladene hält.
     const IndexEintrag geladen = editor.TagEditorGeladen;
-    QString meldung;
     bool geschrieben = false;
     switch (teil) {
     case TagTeil::ID3v1: {
@@ -521,8 +560,6 @@ bool TeilSchreiben(
         break;
     case TagTeil::Alle: break;
     }
-    if (!geschrieben && !meldung.isEmpty())
-        p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
     return geschrieben;
 }
 
@@ -537,6 +574,7 @@ void VomSchreiberLesen(Speichervorgang& s, const TeilPlan& t, Bytequelle& quelle
 
 // Der letzte Schreiber reicht die Datei, wie er sie ließ: aus ihr kommt
 // der Eintrag, ohne sie noch einmal zu öffnen. Scheitert er, wird gelesen.
+// Nach einer Sperre wartet kein weiterer Teil noch einmal auf sie.
 void TeileSchreiben(Speichervorgang& s)
 {
     for (qsizetype i = 0; i < s.plan.size(); ++i) {
@@ -545,15 +583,25 @@ void TeileSchreiben(Speichervorgang& s)
         if (i == s.plan.size() - 1)
             s.mit.nachlesen
                 = [&s, t](Bytequelle& quelle, const DateiStand& stand) { VomSchreiberLesen(s, t, quelle, stand); };
-        if (TeilSchreiben(s.p, s.f, t.teil, s.fenster, s.mit)) {
-            s.geschrieben[size_t(t.zustand)] = true;
-            s.p.index.IndexGeändert = true;
-            s.f.TagSpeichernErfolg = true;
+        if (s.abgelehnt.Gesperrt()) {
+            s.abgelehnt.Übersprungen(t.teil);
         } else {
-            // Auch wenn er nach dem Nachlesen scheiterte (beim Schließen): dann wird gelesen.
-            s.gescheitert = true;
-            s.nachher.reset();
+            std::optional<TagSperre> sperre;
+            s.mit.sperre = &sperre;
+            QString meldung;
+            const bool geschrieben = TeilSchreiben(s.p, s.f, t.teil, s.fenster, s.mit, meldung);
+            s.mit.sperre = nullptr;
+            if (geschrieben) {
+                s.geschrieben[size_t(t.zustand)] = true;
+                s.p.index.IndexGeändert = true;
+                s.f.TagSpeichernErfolg = true;
+                continue;
+            }
+            s.abgelehnt.Abgelehnt(s.pfad, t.teil, meldung, sperre);
         }
+        // Auch wenn er nach dem Nachlesen scheiterte (beim Schließen): dann wird gelesen.
+        s.gescheitert = true;
+        s.nachher.reset();
     }
 }
 
@@ -618,16 +666,15 @@ void IndexEintragNachziehen(Speichervorgang& s)
     ZeileNachziehen(s.p, s.e);
 }
 
-} // namespace
-
-TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch)
+TeilSpeichernErgebnis Speichern(
+    Programm& p, TagEditorFenster& f, TagTeil teil, bool leereAuslassen, Ablehnungen& abgelehnt)
 {
     const LaufwerkeEinmalLesen laufwerke(p);
     f.TagSpeichernErfolg = false;
     const qint32 e = TagEditorEintragsnummer(p.tagEditor, p.tagEditor.TagEditorPosition);
     if (!p.index.EintragGültig(e))
         return TeilSpeichernErgebnis::Übergangen;
-    Speichervorgang s { p, f, teil, automatisch, e, p.index.IndexPfade[e] };
+    Speichervorgang s { p, f, teil, leereAuslassen, e, p.index.IndexPfade[e], abgelehnt };
     FelderInKopieNehmen(s);
     if (!DateitypBestätigt(s))
         return TeilSpeichernErgebnis::Übergangen;
@@ -640,5 +687,15 @@ TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f,
     Zurücklesen(s);
     SeitenNachziehen(s);
     IndexEintragNachziehen(s);
+    return ergebnis;
+}
+
+} // namespace
+
+TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch)
+{
+    Ablehnungen abgelehnt;
+    const TeilSpeichernErgebnis ergebnis = Speichern(p, f, teil, automatisch, abgelehnt);
+    abgelehnt.Melden(p);
     return ergebnis;
 }

@@ -42,14 +42,20 @@ void NächsteDateiWählen(Programm& p, TagEditorFenster& f);
 
 // Speichert jeden Teil, dessen Kästchen "Automatisch speichern" angekreuzt
 // und dessen Speichern-Knopf benutzbar ist. false, wenn ein Schreiber einen
-// davon ablehnte (TeilSpeichernErgebnis::Gescheitert).
+// davon ablehnte (TeilSpeichernErgebnis::Gescheitert); was abgelehnt wurde,
+// sagt eine Meldung.
 [[nodiscard]] bool AutomatischSpeichern(Programm& p, TagEditorFenster& f);
 // "Alles speichern": ein Aufruf für alle drei Teile, wenn alle drei Knöpfe
-// benutzbar sind, sonst einer je benutzbarem Knopf.
+// benutzbar sind, sonst einer je benutzbarem Knopf. Ein leerer Teil, den die
+// Datei nicht hat, wird nicht geschrieben. Was abgelehnt wurde, sagt eine
+// Meldung am Ende; hält eine Sperre einen Teil auf, werden die übrigen nicht
+// mehr versucht.
 void AllesSpeichern(Programm& p, TagEditorFenster& f);
 // "Schließen": automatische Speicherungen, Kästchen in die Einstellungen,
 // Fenster zu, dann die Zeilen der Ergebnisliste oder die Suche neu. Lehnt ein
-// Schreiber eine der Speicherungen ab, bleibt der Editor offen.
+// Schreiber eine der Speicherungen ab, fragt eine Meldung mit dem Grund, ob
+// die nicht gespeicherten Änderungen verworfen werden sollen; nur "Ja"
+// schließt, sonst bleibt der Editor offen.
 void EditorSchließen(Programm& p, TagEditorFenster& f);
 
 // Schreibt einen Tag-Teil (oder alle) der gezeigten Datei aus den Feldern,
@@ -60,6 +66,7 @@ void EditorSchließen(Programm& p, TagEditorFenster& f);
 // Das Ergebnis sagt, warum nicht: Übergangen heißt mit Absicht (nichts zu
 // schreiben, "nicht speichern" bei fremder Dateiart, Medium übersprungen),
 // Gescheitert ein Schreiber, der scheiterte, Abgebrochen die Frage nach dem
-// Medium, die den Vorgang abbrach.
+// Medium, die den Vorgang abbrach. Was die Schreiber ablehnten, sagt am Ende
+// eine Meldung.
 enum class TeilSpeichernErgebnis : qint16 { Geschrieben, Übergangen, Gescheitert, Abgebrochen };
 TeilSpeichernErgebnis TAGAnzeigeInfosSpeichern(Programm& p, TagEditorFenster& f, TagTeil teil, bool automatisch);

@@ -9,6 +9,7 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Medien.h"
+#include "formats/TagSchreiber.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
 #include "index/Wechselmedien.h"
@@ -431,12 +432,25 @@ QString ID3v2InfoText(const IndexEintrag& e)
     return text + QLatin1Char(' ') + QString::number(ungenutzt) + QStringLiteral(" Bytes sind ungenutzt.");
 }
 
-void ID3v2SeiteFüllen(const Programm& p, TagEditorFenster& f, const IndexEintrag& e)
+// Beginnt die Datei mit einem ID3v2-Tag, den der Leser nicht las? Dann lässt
+// ihn der Schreiber, wie er ist, und die Seite nennt schon seinen Grund.
+bool Id3v2AmAnfangUnlesbar(const QString& pfad, const IndexEintrag& e)
+{
+    if (e.TAG_Gelesen[1] == 1)
+        return false;
+    const LeseDatei datei(pfad);
+    QByteArray kopf(3, Qt::Uninitialized);
+    return datei.istDatei() && datei.größe() >= kopf.size() && AllesLesenAn(datei.fd(), kopf.data(), kopf.size(), 0)
+        && kopf == "ID3";
+}
+
+void ID3v2SeiteFüllen(const Programm& p, TagEditorFenster& f, const IndexEintrag& e, bool unlesbar)
 {
     const quint8 s = e.TAG_Gelesen[1];
     const bool geladen = e.Tag_ID3v2_Geladen;
     const bool mpeg = e.Datei_Typ == 1;
-    const QString keinTag = QStringLiteral("Es wurde kein gültiger ID3v2-TAG gefunden.");
+    const QString keinTag = unlesbar ? Id3v2UnlesbarGrund() + QLatin1Char('.')
+                                     : QStringLiteral("Es wurde kein gültiger ID3v2-TAG gefunden.");
     f.optOptionenFarbe[1] = Gehalten(s) ? SeiteMitTagFarbe : SeiteOhneTagFarbe;
     f.lblID3v2Info = Gehalten(s) && mpeg && s == 1 ? ID3v2InfoText(e) : keinTag;
     f.cmdTAGv2WeitereAktiv = mpeg;
@@ -555,7 +569,7 @@ void GelesenesZeigen(Programm& p, TagEditorFenster& f, const IndexEintrag& e, co
     }
     f.lblTrackInfos = DateiInfoText(e, pfad);
     ID3v1SeiteFüllen(p, f, e);
-    ID3v2SeiteFüllen(p, f, e);
+    ID3v2SeiteFüllen(p, f, e, Id3v2AmAnfangUnlesbar(pfad, e));
     LyricsSeiteFüllen(f, e);
 }
 

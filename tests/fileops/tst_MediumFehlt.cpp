@@ -421,20 +421,18 @@ QStringList TagVorgangAusführen(TestUmgebung& u, TagEditorZustand& editor, TagV
     return meldungen;
 }
 
-// Was der Vorgang sagt, wenn das Medium der Datei fehlt.
+// Was der Vorgang sagt, wenn das Medium der Datei fehlt: nach seinem ersten
+// Satz derselbe Grund wie bei jedem anderen Schreiber.
 QString TagVerweigert(const Programm& p, TagVorgang v, const QString& pfad)
 {
-    const QString& hinweis = p.konstanten.DateiFehlerHinweis;
+    const QString grund = QStringLiteral("\nGerät nicht verfügbar (Fehler 68).\n\n") + p.konstanten.DateiFehlerHinweis;
     const auto speichern = [&](const char* tag) {
         return QStringLiteral("Die ") + QLatin1String(tag) + QStringLiteral("-TAG der Datei '") + pfad
-            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden "
-                             "(Fehler 68).\n\n")
-            + hinweis;
+            + QStringLiteral("' konnte nicht gespeichert werden.") + grund;
     };
-    const auto entfernen = [&](const char* tag, const char* lücke) {
+    const auto entfernen = [&](const char* tag) {
         return QStringLiteral("Die Entfernung des ") + QLatin1String(tag) + QStringLiteral("s der Datei '") + pfad
-            + QStringLiteral("' konnte nicht abgeschlossen werden.\nGerät nicht verfügbar") + QLatin1String(lücke)
-            + QStringLiteral("(Fehler 68).\n\n") + hinweis;
+            + QStringLiteral("' konnte nicht abgeschlossen werden.") + grund;
     };
     switch (v) {
     case TagVorgang::Id3v1AnOrt: return speichern("ID3v1");
@@ -442,9 +440,9 @@ QString TagVerweigert(const Programm& p, TagVorgang v, const QString& pfad)
     case TagVorgang::Id3v2GanzNeu: return speichern("ID3v2");
     case TagVorgang::LyricsAnOrt:
     case TagVorgang::LyricsGanzNeu: return speichern("Lyrics");
-    case TagVorgang::Id3v1Entfernen: return entfernen("ID3v1-TAG", "");
-    case TagVorgang::Id3v2Entfernen: return entfernen("ID3v2-TAG", "");
-    case TagVorgang::LyricsEntfernen: return entfernen("Lyrics-TAG", " ");
+    case TagVorgang::Id3v1Entfernen: return entfernen("ID3v1-TAG");
+    case TagVorgang::Id3v2Entfernen: return entfernen("ID3v2-TAG");
+    case TagVorgang::LyricsEntfernen: return entfernen("Lyrics-TAG");
     }
     return {};
 }
@@ -558,7 +556,8 @@ private slots:
     // er, wird geschrieben; fehlt er, und ein anderes Programm hat unter
     // seinem leeren Ordner eine Kopie der Datei hinterlassen, bleibt sie Byte
     // für Byte, wie sie ist, nichts entsteht neben ihr, und die Meldung nennt
-    // das fehlende Gerät (Fehler 68).
+    // das fehlende Gerät (Fehler 68), beim Speichern wie beim Entfernen mit
+    // demselben Text.
     void tagSchreiber_data()
     {
         QTest::addColumn<TagVorgang>("vorgang");

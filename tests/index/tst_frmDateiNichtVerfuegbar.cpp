@@ -147,6 +147,54 @@ private slots:
         QCOMPARE(d->lblAktuell->text(), QStringLiteral("URLAUB"));
     }
 
+    // "Aktueller Datenträger:" nennt, was im Laufwerk liegt: die Bezeichnung
+    // des Mediums, ohne Bezeichnung das Laufwerk; ohne Medium fehlt die Zeile.
+    // So beim Öffnen und nach jedem Blick des Zeitgebers. "-" steht für kein
+    // Medium.
+    void aktuellerDatentraeger_data()
+    {
+        QTest::addColumn<QString>("vorher");
+        QTest::addColumn<QString>("nachher");
+        QTest::newRow("kein Medium, dann eines ohne Bezeichnung") << "-" << "";
+        QTest::newRow("ohne Bezeichnung, dann keins") << "" << "-";
+        QTest::newRow("mit Bezeichnung, dann ohne") << "FOTOS" << "";
+    }
+    void aktuellerDatentraeger()
+    {
+        QFETCH(QString, vorher);
+        QFETCH(QString, nachher);
+        Umgebung m;
+        const auto einlegen = [&m](const QString& medium) {
+            if (medium == u"-")
+                m.lw.finden(m.platz())->eingelegt = false;
+            else
+                m.einlegen(medium);
+        };
+        const auto zeile = [&m](const QString& medium) {
+            return medium == u"-" ? QString()
+                                  : QStringLiteral("Aktueller Datenträger: ") + (medium.isEmpty() ? m.platz() : medium);
+        };
+        // Was die Zeile zeigt; leer, wenn sie fehlt.
+        const auto gezeigt = [](frmDateiNichtVerfügbar* d) {
+            const bool sichtbar = d->Label2->isVisibleTo(d);
+            if (sichtbar != d->lblAktuell->isVisibleTo(d))
+                return QStringLiteral("nur halb sichtbar");
+            return sichtbar ? d->Label2->text() + QLatin1Char(' ') + d->lblAktuell->text() : QString();
+        };
+        einlegen(vorher);
+        QString beimÖffnen, nachDemBlick;
+        WennOffen([&](frmDateiNichtVerfügbar* d) {
+            beimÖffnen = gezeigt(d);
+            einlegen(nachher);
+            d->tmrDateiSuchen_Timer();
+            nachDemBlick = gezeigt(d);
+            d->cmdÜberspringen->click();
+        });
+        QCOMPARE(DateiNichtVerfügbarPrüfen(m.u.p, 1, true), NichtVerfügbarAntwort::Überspringen);
+        QCOMPARE(beimÖffnen, zeile(vorher));
+        QCOMPARE(nachDemBlick, zeile(nachher));
+    }
+
     void knoepfeUndEsc_data()
     {
         QTest::addColumn<QString>("knopf");

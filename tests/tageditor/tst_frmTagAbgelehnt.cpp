@@ -2,12 +2,15 @@
 // ein anderes Programm die Datei sperrt, bedient wie vom Benutzer: was er
 // eintrug, steht nach der Meldung noch da, ob er von Hand speicherte oder
 // automatisch beim Weitergehen und Schließen; ist die Datei frei, schreibt
-// der nächste Versuch genau das (nach mutagen als unabhängigem Leser).
+// der nächste Versuch genau das (nach mutagen als unabhängigem Leser). Eine
+// Datei, die sich nie speichern lässt, verlässt der Benutzer beim Schließen,
+// indem er die Änderungen verwirft.
 #include "common/Einstellungen.h"
 #include "common/TagEditorZustand.h"
 #include "formats/JournalEintrag.h"
 #include "formats/SchreibPruefung.h"
 #include "formats/SicherSchreiben.h"
+#include "formats/TagSchreiber.h"
 #include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
@@ -53,18 +56,44 @@ const QByteArray id3v2 = bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei"), 200);
 const QByteArray andererId3v2
     = bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei") + bau::Text23("TPE1", "Anderer"), 200);
 const QStringList getippt { "Titel eins neu", "Titel zwei neu", "Erste Zeile neu" };
+// Ein ID3v2-Tag am Anfang, den der Leser nicht lesen kann (Version 5): kein
+// Speichern des ID3v2-Teils gelingt je.
+const QByteArray unlesbarerId3v2 = QByteArray("ID3\x05\0\0", 6) + bau::Syncsafe(50) + QByteArray(50, 'x');
+
+// Die Meldung, wenn die Sperre des anderen Programms die Teile aufhielt.
+QString Gesperrt(const QString& pfad, const QString& teile)
+{
+    return DateiGesperrtMeldung(pfad) + QLatin1Char(' ') + teile + QStringLiteral(" nicht gespeichert.");
+}
+const QString alleDreiNicht = QStringLiteral("Der ID3v1-TAG, der ID3v2-TAG und der Lyrics-TAG wurden");
+const QString verwerfenFrage
+    = QStringLiteral("Möchten Sie den TAG-Editor trotzdem schließen und die nicht gespeicherten Änderungen verwerfen?");
 
 // Womit der Benutzer den Editor die gezeigte Datei verlassen lässt.
 enum Handlung { Nächste, Vorherige, Dateiliste, Schließen };
+// Wie er den Editor schließt.
+enum Weg { Knopf, Esc, Kreuz };
 
-// Der Titel des ID3v1-Blocks am Ende der Datei, nach mutagen.
-QString Id3v1Titel(const QString& python, const QString& pfad)
+// Python mit mutagen, einmal je Testprogramm gesucht: die Suche startet ein
+// Python, und das kostet mehr als der Rest einer Zeile.
+const QString& Python()
+{
+    static const QString python = PythonMitMutagen();
+    return python;
+}
+
+// Nach mutagen, in einem Lauf: der Titel des ID3v1-Blocks am Ende der Datei,
+// dann Titel und Interpret des ID3v2-Tags allein (leer ohne den Frame).
+QStringList NachMutagen(const QString& python, const QString& pfad)
 {
     return PythonAusgabe(python,
         QStringLiteral("import sys\n"
-                       "from mutagen.id3 import ParseID3v1\n"
-                       "print(str(ParseID3v1(open(sys.argv[1], 'rb').read()[-128:])['TIT2']))\n"),
-        { pfad });
+                       "from mutagen.id3 import ID3, ParseID3v1\n"
+                       "t = ID3(sys.argv[1], load_v1=False)\n"
+                       "v1 = str(ParseID3v1(open(sys.argv[1], 'rb').read()[-128:])['TIT2'])\n"
+                       "print('|'.join([v1] + ['/'.join(str(f) for f in t.getall(k)) for k in ('TIT2', 'TPE1')]))\n"),
+        { pfad })
+        .split(u'|');
 }
 
 // Was auf Seite k (0 ID3v1, 1 ID3v2, 2 Lyrics3) im Feld steht, in das der Test tippt.
@@ -78,8 +107,8 @@ QString TippText(frmTag* form, int k)
     return k == 2 ? form->txtLiedertext->toPlainText() : static_cast<QLineEdit*>(TippFeld(form, k))->text();
 }
 
-// Das andere Programm schreibt nach der ersten Ablehnung seinen Interpreten in
-// den ID3v2-Tag und gibt die Datei frei.
+// Das andere Programm schreibt, während die Meldung der Ablehnung steht,
+// seinen Interpreten in den ID3v2-Tag und gibt die Datei frei.
 void AnderesProgrammSchreibtUndGibtFrei(SkriptUi& ui, FremdeSperre& sperre, const QString& pfad)
 {
     ui.beiMeldung = [&sperre, pfad](const QString&) {
@@ -88,21 +117,12 @@ void AnderesProgrammSchreibtUndGibtFrei(SkriptUi& ui, FremdeSperre& sperre, cons
     };
 }
 
-// Nach der Ablehnung: nur der ID3v1-Teil abgelehnt (die anderen Teile sind
-// gespeichert und zeigen die Datei samt dem Interpreten des anderen
-// Programms), oder alles abgelehnt (Datei und Index unverändert).
-void NachAblehnungPrüfen(frmTag* form, const TagFensterUmgebung& t, int eintrag, bool nurId3v1,
-                         const IndexEintrag& indexVorher)
+// Nach der Ablehnung ist nichts gespeichert: der Index bleibt, die Datei
+// auch, oder sie hält, was das andere Programm schrieb.
+void NachAblehnungPrüfen(const TagFensterUmgebung& t, int eintrag, bool anderesSchrieb, const IndexEintrag& indexVorher)
 {
-    const QString pfad = t.pfade[eintrag - 1];
-    if (nurId3v1) {
-        QCOMPARE(form->txtv2Interpret->text(), QStringLiteral("Anderer"));
-        QCOMPARE(QString(t.u.p.index.IndexEintrag[eintrag].Tag_ID3v1_Titel), QStringLiteral("Titel eins"));
-        QCOMPARE(QString(t.u.p.index.IndexEintrag[eintrag].Tag_ID3v2_TIT2), getippt[1]);
-    } else {
-        QCOMPARE(Inhalt(pfad), id3v2 + audio + lyrics + id3v1);
-        QCOMPARE(t.u.p.index.IndexEintrag[eintrag], indexVorher);
-    }
+    QCOMPARE(Inhalt(t.pfade[eintrag - 1]), (anderesSchrieb ? andererId3v2 : id3v2) + audio + lyrics + id3v1);
+    QCOMPARE(t.u.p.index.IndexEintrag[eintrag], indexVorher);
 }
 
 } // namespace
@@ -114,25 +134,27 @@ private slots:
     // Ein Speichern, das die Sperre eines anderen Programms ablehnt: nach der
     // Meldung steht im Feld, was der Benutzer tippte, und es gilt weiter als
     // Änderung; ist die Datei frei, schreibt das nächste Speichern genau das.
-    // "Alles speichern", während das andere Programm die Datei sperrt und sie
-    // nach der Ablehnung des ersten Teils mit einem neuen Interpreten im
-    // ID3v2-Tag freigibt: die gespeicherten Seiten zeigen die Datei, die des
-    // abgelehnten Teils das Getippte.
+    // Die Meldung nennt den Teil. "Alles speichern" wartet einmal auf die
+    // Sperre und nennt alle drei Teile in einer Meldung; schreibt das andere
+    // Programm, während sie steht, einen neuen Interpreten in den ID3v2-Tag
+    // und gibt die Datei frei, bleibt dieser beim nächsten Speichern.
     void abgelehntesSpeichernBehaeltEingabe_data()
     {
         QTest::addColumn<QList<int>>("seiten"); // wo getippt wird: 0 ID3v1, 1 ID3v2, 2 Lyrics3
         QTest::addColumn<bool>("alle"); // "Alles speichern" statt des Knopfs der Seite
-        QTest::newRow("ID3v1") << QList<int> { 0 } << false;
-        QTest::newRow("ID3v2") << QList<int> { 1 } << false;
-        QTest::newRow("Lyrics3") << QList<int> { 2 } << false;
-        QTest::newRow("Alles speichern, ID3v1 abgelehnt, ID3v2 und Lyrics3 gespeichert")
-            << QList<int> { 0, 1, 2 } << true;
+        QTest::addColumn<QString>("nichtGespeichert");
+        QTest::newRow("ID3v1") << QList<int> { 0 } << false << "Der ID3v1-TAG wurde";
+        QTest::newRow("ID3v2") << QList<int> { 1 } << false << "Der ID3v2-TAG wurde";
+        QTest::newRow("Lyrics3") << QList<int> { 2 } << false << "Der Lyrics-TAG wurde";
+        QTest::newRow("Alles speichern, das andere Programm schreibt und gibt frei")
+            << QList<int> { 0, 1, 2 } << true << alleDreiNicht;
     }
     void abgelehntesSpeichernBehaeltEingabe()
     {
         QFETCH(QList<int>, seiten);
         QFETCH(bool, alle);
-        const QString python = PythonMitMutagen();
+        QFETCH(QString, nichtGespeichert);
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         Umgebung t(id3v2 + audio + lyrics + id3v1);
@@ -141,7 +163,7 @@ private slots:
         e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2
             = e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
         const KurzeSperrfrist frist;
-        const QString gesperrt = DateiGesperrtMeldung(pfad) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
+        const QString gesperrt = Gesperrt(pfad, nichtGespeichert);
 
         frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
         std::unique_ptr<frmTag> halter(form);
@@ -175,7 +197,7 @@ private slots:
                 FormBild(form, QStringLiteral("frmTag_abgelehnt"));
                 for (const int k : seiten)
                     QCOMPARE(text(k), getippt[k]);
-                NachAblehnungPrüfen(form, t, 1, alle, indexVorher);
+                NachAblehnungPrüfen(t, 1, alle, indexVorher);
                 if (QTest::currentTestFailed())
                     return;
 
@@ -195,42 +217,42 @@ private slots:
 
         // Was in der Datei steht, nach einem unabhängigen Leser.
         const QByteArray datei = Inhalt(pfad);
-        QCOMPARE(Id3v1Titel(python, pfad), seiten.contains(0) ? getippt[0] : QStringLiteral("Titel eins"));
-        QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TIT2")),
-            seiten.contains(1) ? getippt[1] : QStringLiteral("Titel zwei"));
-        if (alle)
-            QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TPE1")), QStringLiteral("Anderer"));
+        QCOMPARE(NachMutagen(python, pfad),
+            (QStringList { seiten.contains(0) ? getippt[0] : QStringLiteral("Titel eins"),
+                seiten.contains(1) ? getippt[1] : QStringLiteral("Titel zwei"),
+                alle ? QStringLiteral("Anderer") : QString() }));
         QVERIFY2(datei.contains(seiten.contains(2) ? "LYR00015Erste Zeile neu" : "LYR00011Erste Zeile"),
             datei.right(200).constData());
         QVERIFY(datei.contains(audio));
     }
 
     // Das automatische Speichern beim Weitergehen und Schließen, während das
-    // andere Programm die mittlere von drei Dateien sperrt: nach der Meldung
-    // zeigt der Editor dieselbe Datei mit dem Getippten (die Dateiliste ihre
-    // Zeile, beide Knöpfe wie zuvor) und bleibt offen. Ist die Datei frei,
-    // speichert dieselbe Handlung und geht weiter oder schließt. Gibt das
-    // andere Programm die Datei nach der Ablehnung des ID3v1-Teils frei (mit
-    // einem neuen Interpreten), sind ID3v2 und Lyrics3 gespeichert und zeigen
-    // die Datei; der Editor bleibt trotzdem.
+    // andere Programm die mittlere von drei Dateien sperrt: nach einer
+    // Meldung, die alle drei Teile nennt, zeigt der Editor dieselbe Datei mit
+    // dem Getippten (die Dateiliste ihre Zeile, beide Knöpfe wie zuvor) und
+    // bleibt offen; beim Schließen fragt die Meldung, ob verworfen werden
+    // soll, und "Nein" lässt ihn offen. Ist die Datei frei, speichert dieselbe
+    // Handlung und geht weiter oder schließt. Schreibt das andere Programm,
+    // während die Meldung steht, einen neuen Interpreten und gibt die Datei
+    // frei, ist nichts gespeichert; das nächste Speichern behält ihn.
     void automatischAbgelehntBleibt_data()
     {
         QTest::addColumn<int>("handlung");
         QTest::addColumn<int>("danach"); // Zeile der Dateiliste nach dem zweiten Versuch; -1: geschlossen
-        QTest::addColumn<bool>("nurId3v1"); // nur der ID3v1-Teil wird abgelehnt
+        QTest::addColumn<bool>("anderesSchreibt"); // das andere Programm schreibt und gibt frei
         QTest::newRow("Nächste >") << int(Nächste) << 2 << false;
         QTest::newRow("< Vorherige") << int(Vorherige) << 0 << false;
         QTest::newRow("Wahl in der Dateiliste") << int(Dateiliste) << 2 << false;
         QTest::newRow("Schließen") << int(Schließen) << -1 << false;
-        QTest::newRow("Nächste >, ID3v1 abgelehnt, ID3v2 und Lyrics3 gespeichert") << int(Nächste) << 2 << true;
-        QTest::newRow("Schließen, ID3v1 abgelehnt, ID3v2 und Lyrics3 gespeichert") << int(Schließen) << -1 << true;
+        QTest::newRow("Nächste >, das andere Programm schreibt und gibt frei") << int(Nächste) << 2 << true;
+        QTest::newRow("Schließen, das andere Programm schreibt und gibt frei") << int(Schließen) << -1 << true;
     }
     void automatischAbgelehntBleibt()
     {
         QFETCH(int, handlung);
         QFETCH(int, danach);
-        QFETCH(bool, nurId3v1);
-        const QString python = PythonMitMutagen();
+        QFETCH(bool, anderesSchreibt);
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         TagFensterUmgebung t;
@@ -242,7 +264,8 @@ private slots:
         e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2
             = e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
         const KurzeSperrfrist frist;
-        const QString gesperrt = DateiGesperrtMeldung(pfad) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
+        const QString gesperrt = Gesperrt(pfad, alleDreiNicht)
+            + (handlung == Schließen ? QStringLiteral("\n\n") + verwerfenFrage : QString());
 
         frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
         std::unique_ptr<frmTag> halter(form);
@@ -277,11 +300,14 @@ private slots:
                 const IndexEintrag indexVorher = t.u.p.index.IndexEintrag[2];
                 FremdeSperre sperre(pfad);
                 QVERIFY(sperre.gesperrt());
-                if (nurId3v1)
+                if (anderesSchreibt)
                     AnderesProgrammSchreibtUndGibtFrei(t.u.ui, sperre, pfad);
+                if (handlung == Schließen)
+                    t.u.ui.antworten = { Antwort::Nein };
                 handeln();
                 t.u.ui.beiMeldung = {};
-                QCOMPARE(t.u.ui.meldungsTexte(), QStringList(nurId3v1 ? 1 : 3, gesperrt));
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList { gesperrt });
+                QCOMPARE(t.u.ui.unerwarteteFragen, 0);
                 QVERIFY(form->isVisible());
                 QCOMPARE(form->txtDateiname->currentIndex(), 1);
                 QCOMPARE(form->txtDateiname->toolTip(), pfad);
@@ -291,7 +317,7 @@ private slots:
                     QCOMPARE(text(k), getippt[k]);
                     QVERIFY(kästchen[k]->isChecked());
                 }
-                NachAblehnungPrüfen(form, t, 2, nurId3v1, indexVorher);
+                NachAblehnungPrüfen(t, 2, anderesSchreibt, indexVorher);
                 if (QTest::currentTestFailed())
                     return;
 
@@ -316,13 +342,92 @@ private slots:
             return;
 
         // Was in der Datei steht, nach einem unabhängigen Leser.
-        QCOMPARE(Id3v1Titel(python, pfad), getippt[0]);
-        QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TIT2")), getippt[1]);
-        if (nurId3v1)
-            QCOMPARE(MutagenFrameListe(python, pfad, QStringLiteral("TPE1")), QStringLiteral("Anderer"));
+        QCOMPARE(NachMutagen(python, pfad),
+            (QStringList { getippt[0], getippt[1], anderesSchreibt ? QStringLiteral("Anderer") : QString() }));
         const QByteArray datei = Inhalt(pfad);
         QVERIFY2(datei.contains("LYR00015Erste Zeile neu"), datei.right(200).constData());
         QVERIFY(datei.contains(audio));
+    }
+
+    // Eine Datei, deren ID3v2-Tag sich nie speichern lässt (er ist nicht
+    // lesbar), mit "Automatisch speichern" für ID3v2: "Schließen", Esc und das
+    // Schließen des Fensters fragen mit dem Grund, ob die nicht gespeicherten
+    // Änderungen verworfen werden sollen. "Ja" (nicht der Standard) schließt,
+    // ohne etwas zu schreiben; "Nein" lässt den Editor mit dem Getippten
+    // offen, und hinaus führt dann auch das abgewählte Kästchen.
+    void schliessenNachAblehnungFragt_data()
+    {
+        QTest::addColumn<int>("weg");
+        QTest::addColumn<bool>("verwerfen");
+        for (const auto& [weg, name] :
+            { std::pair { Knopf, "Schließen" }, std::pair { Esc, "Esc" }, std::pair { Kreuz, "Fenster schließen" } }) {
+            QTest::addRow("%s, Ja", name) << int(weg) << true;
+            QTest::addRow("%s, Nein", name) << int(weg) << false;
+        }
+    }
+    void schliessenNachAblehnungFragt()
+    {
+        QFETCH(int, weg);
+        QFETCH(bool, verwerfen);
+        const QByteArray inhalt = unlesbarerId3v2 + audio + id3v1;
+        Umgebung t(inhalt);
+        const QString pfad = t.pfade[0];
+        EinstellungenZustand& e = t.u.p.einstellungen;
+        e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
+        e.intEinstellungenTAGAutomatischSpeichernV2 = 1;
+        const QString frage = QStringLiteral("Der ID3v2-TAG der Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden.\n") + Id3v2UnlesbarGrund()
+            + QStringLiteral("; die Datei bleibt unverändert.\n\n") + verwerfenFrage;
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        ModalNotausgang(form, 60000);
+        const auto schließen = [&] {
+            switch (weg) {
+            case Knopf: QTest::mouseClick(form->cmdOk, Qt::LeftButton); break;
+            case Esc:
+                QVERIFY(FokusSetzen(form->txtv2Titel));
+                TasteDrücken(Qt::Key_Escape);
+                break;
+            case Kreuz: form->close(); break;
+            }
+        };
+        bool gelaufen = false;
+        IndexEintrag indexVorher;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            [&] {
+                indexVorher = t.u.p.index.IndexEintrag[1];
+                QVERIFY(form->chkAutomatischSpeichernV2->isChecked());
+                QTest::mouseClick(form->optOptionen[1], Qt::LeftButton);
+                Tippen(form->txtv2Titel, QStringLiteral("Neu"));
+                t.u.ui.antworten = { verwerfen ? Antwort::Ja : Antwort::Nein };
+                schließen();
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList { frage });
+                const AufgezeichneteMeldung& m = t.u.ui.meldungen[0];
+                QCOMPARE(m.knöpfe, MeldungsKnöpfe::JaNein);
+                QCOMPARE(m.standardKnopf, 2);
+                QCOMPARE(m.symbol, MeldungsSymbol::Ausrufezeichen);
+                QCOMPARE(form->isVisible(), !verwerfen);
+                if (verwerfen)
+                    return;
+                QCOMPARE(form->txtv2Titel->text(), QStringLiteral("Neu"));
+                QTest::mouseClick(form->chkAutomatischSpeichernV2, Qt::LeftButton);
+                schließen();
+                QCOMPARE(t.u.ui.meldungen.size(), 1);
+                QVERIFY(!form->isVisible());
+            }();
+            if (form->isVisible())
+                form->done(0);
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
+        QVERIFY(gelaufen);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(t.u.ui.unerwarteteFragen, 0);
+        QCOMPARE(Inhalt(pfad), inhalt);
+        QCOMPARE(t.u.p.index.IndexEintrag[1], indexVorher);
+        QCOMPARE(e.intEinstellungenTAGAutomatischSpeichernV2, qint16(verwerfen ? 1 : 0));
     }
 
     // Kein Schreiber lehnt ab, wenn der Benutzer die Frage nach dem Medium
