@@ -31,9 +31,9 @@ const QString schlüssel = QStringLiteral("Software\\tabulon\\Liste");
 
 // Eine gültige Datei von fast mb MB; je Werte unter jedem Schlüssel (0: alle
 // unter einem). Texte und Zahlen im Wechsel, Namen wie die Listen des
-// Programms sie vergeben. Sie bleibt 4 KB unter mb MB: bei 16 MB liest das
-// Programm die Datei noch, auch nachdem ein Speichern die Eltern des
-// Schlüssels und einen Wert hinzugefügt hat.
+// Programms sie vergeben. Sie bleibt 4 KB unter mb MB: bei 16 MB schreibt und
+// liest das Programm die Datei noch, auch nachdem ein Speichern einen Wert
+// hinzugefügt hat.
 bool Erzeugen(const QString& pfad, int mb, int je)
 {
     QFile f(pfad);

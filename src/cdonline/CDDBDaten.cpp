@@ -11,7 +11,7 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -119,6 +119,17 @@ bool JahrAlsZahl(const QString& jahr)
 bool Beginnt(const QString& zeile, const QString& schlüssel)
 {
     return zeile.startsWith(schlüssel, Qt::CaseInsensitive);
+}
+
+// Frühere Fassungen schrieben über den festen Namen "<kennung>.dat~"; ein
+// Rest davon geht, doch nur eine gewöhnliche Datei: ein Verweis, eine Pipe
+// und was sonst dort steht, gehört nicht zu ihnen und bleibt.
+void AlteZwischendateiEntfernen(const QString& pfad)
+{
+    const QByteArray name = QFile::encodeName(pfad + QLatin1Char('~'));
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(name.constData());
 }
 
 bool KennungAlsDateiname(const QString& discId)
@@ -295,7 +306,6 @@ bool CDDBCDSpeichern(Programm& p, const QString& discId, const CDDatensatz& cd)
         return false;
     }
     const QString pfad = CDDatenDatei(p, discId);
-    const QString temporär = pfad + QLatin1Char('~');
     const auto fehlerProtokollieren = [&](int errnoWert) {
         const Fehler f = FehlerAusErrno(errnoWert);
         Protokoll(p, QStringLiteral("CDDBCDSpeichern: ") + f.beschreibung + QStringLiteral(" (Fehler ")
@@ -307,8 +317,8 @@ bool CDDBCDSpeichern(Programm& p, const QString& discId, const CDDatensatz& cd)
     if (const int e = ZielLaufwerkPrüfen(CDDatenOrdner(p)))
         return fehlerProtokollieren(e);
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket unter dem Namen der
-    // CD-Datei bleibt, und nichts entsteht daneben; geprüft noch einmal
-    // unmittelbar vor dem Umbenennen.
+    // CD-Datei bleibt, und nichts entsteht daneben; NeueDatei prüft noch
+    // einmal unmittelbar vor dem Umbenennen.
     const auto keineDatei = [&](const QString& art) {
         Protokoll(p, QStringLiteral("CDDBCDSpeichern: ") + KeineDateiMeldung(pfad, art));
         return false;
@@ -316,41 +326,30 @@ bool CDDBCDSpeichern(Programm& p, const QString& discId, const CDDatensatz& cd)
     if (const QString art = NichtErsetzbar(pfad); !art.isEmpty())
         return keineDatei(art);
     p.schreibOrdner();
-    if (QFile::exists(temporär) && !QFile::remove(temporär)) {
-        Protokoll(p, QStringLiteral("CDDBCDSpeichern: '") + pfad
-                + QStringLiteral("' konnte nicht gespeichert werden, da die temporäre Datei '") + temporär
-                + QStringLiteral("' nicht gelöscht werden konnte"));
-        return false;
-    }
     QDir().mkpath(CDDatenOrdner(p));
 
-    auto scheitern = [&](int errnoWert) {
-        QFile::remove(temporär);
-        return fehlerProtokollieren(errnoWert);
-    };
-    QFile datei(temporär);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return scheitern(errno ? errno : EACCES);
-    const QByteArray inhalt = (Kopfzeile + CRLF + XmcdErstellen(p.anwendung, cd) + CRLF).toUtf8();
-    if (datei.write(inhalt) != inhalt.size() || !datei.flush() || ::fsync(datei.handle()) != 0) {
-        const int e = errno ? errno : EIO;
-        datei.close();
-        return scheitern(e);
-    }
-    datei.close();
-    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
-        QFile::remove(temporär);
-        return keineDatei(art);
-    }
-    // rename ersetzt eine bestehende Datei in einem Schritt: es gibt immer
-    // entweder die alte oder die neue, nie keine.
-    if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
+    // Eine eigene neue Datei daneben, die die alte erst ersetzt, wenn sie ganz
+    // auf der Platte steht: es gibt immer entweder die alte oder die neue.
+    NeueDatei neu(pfad);
+    const auto gescheitert = [&](int e) {
+        if (!neu.KeineDatei().isEmpty())
+            return keineDatei(neu.KeineDatei());
+        if (!neu.AmZielGescheitert())
+            return fehlerProtokollieren(e);
         Protokoll(p, QStringLiteral("CDDBCDSpeichern: '") + pfad
                 + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben "
                                  "werden konnte."));
-        QFile::remove(temporär);
         return false;
-    }
+    };
+    if (const int e = neu.Anlegen())
+        return gescheitert(e);
+    const QByteArray inhalt = (Kopfzeile + CRLF + XmcdErstellen(p.anwendung, cd) + CRLF).toUtf8();
+    errno = 0;
+    if (!AllesSchreiben(neu.fd(), inhalt))
+        return fehlerProtokollieren(errno ? errno : EIO);
+    if (const int e = neu.Übernehmen(true))
+        return gescheitert(e);
+    AlteZwischendateiEntfernen(pfad);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QVarLengthArray>
 
@@ -18,11 +18,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
 // Größer wird eine Datei mit ein paar hundert Einstellungen nie; alles darüber
 // ist kein Hive des Programms.
-constexpr qint64 maxDateiGröße = 16 * 1024 * 1024;
+qint64 registryHöchstgröße = 16 * 1024 * 1024;
+
+int (*RegistryDateiSichern)(int fd) = ::fsync;
+
+namespace {
+
+// "größer als 16 MB"
+QString ZuGroßText()
+{
+    return QStringLiteral("größer als %1 MB").arg(registryHöchstgröße / (1024 * 1024));
+}
 
 QString Falten(const QString& text)
 {
@@ -43,14 +51,78 @@ QString Dateiart(mode_t modus)
     return S_ISREG(modus) ? QString() : ::Dateiart(modus, QStringLiteral("keine Datei"));
 }
 
-// Die Art dessen, was unter dem Pfad steht (ein Verweis zählt als sein Ziel);
-// leer, wenn es eine gewöhnliche Datei ist oder nichts dort steht.
-QString DateiartAmPfad(const QString& pfad)
+// Die Datei hinter einem Verweis (auch einem ins Leere): ersetzt wird sie,
+// und der Verweis bleibt, wie er ist.
+QString ZielHinterVerweisen(const QString& pfad)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return {};
-    return Dateiart(st.st_mode);
+    QString ziel = pfad;
+    // So tief, wie das System Verweisen folgt (ELOOP).
+    for (int tiefe = 0; tiefe < 40 && QFileInfo(ziel).isSymLink(); ++tiefe)
+        ziel = QFileInfo(ziel).symLinkTarget();
+    return ziel;
+}
+
+// Die ersten ebenen Namen des Pfads.
+QString PfadAnfang(const QString& pfad, qsizetype ebenen)
+{
+    qsizetype ende = -1;
+    while (ebenen-- > 0) {
+        ende = pfad.indexOf(QLatin1Char('\\'), ende + 1);
+        if (ende < 0)
+            return pfad;
+    }
+    return pfad.left(ende);
+}
+
+// Ein Name neben ziel: "hkcu.reg.~neu-XXXXXX".
+QByteArray NeuerName(const QString& ziel)
+{
+    static constexpr char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = QFile::encodeName(ziel) + QByteArrayLiteral(".~neu-");
+    for (int i = 0; i < 6; ++i)
+        name += zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))];
+    return name;
+}
+
+// Wie das Ersetzen ausging: fehler ein errno (0: ersetzt); keineDatei, was
+// unmittelbar vor dem Umbenennen keine gewöhnliche Datei mehr war.
+struct Ersetzt {
+    int fehler = 0;
+    QString keineDatei {};
+};
+
+// Ersetzt ziel durch eine eigene neue Datei mit inhalt: unter neuem Namen
+// daneben angelegt, nie durch einen Verweis hindurch und nie über etwas, das
+// schon dort liegt, nur für den Benutzer lesbar und auf der Platte, bevor sie
+// umbenannt wird. Scheitert etwas, bleibt von ihr nichts.
+Ersetzt DateiErsetzen(const QString& ziel, const QByteArray& inhalt)
+{
+    QByteArray neu;
+    Fd datei;
+    for (int versuch = 0; versuch < 100 && datei.fd < 0; ++versuch) {
+        neu = NeuerName(ziel);
+        datei.fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (datei.fd < 0 && errno != EEXIST)
+            return { errno };
+    }
+    if (datei.fd < 0)
+        return { EEXIST };
+    const auto scheitern = [&](Ersetzt e) {
+        ::unlink(neu.constData());
+        return e;
+    };
+    errno = 0;
+    // Angelegt ist sie mit 0600, doch die umask kann davon noch etwas nehmen.
+    if (::fchmod(datei.fd, 0600) != 0 || !AllesSchreiben(datei.fd, inhalt) || RegistryDateiSichern(datei.fd) != 0)
+        return scheitern({ errno ? errno : EIO });
+    // Unmittelbar vor dem Umbenennen: inzwischen kann ein anderes Programm
+    // eine Pipe oder einen Verweis auf ein Gerät an ihre Stelle gesetzt haben.
+    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty())
+        return scheitern({ 0, art });
+    if (::rename(neu.constData(), QFile::encodeName(ziel).constData()) != 0)
+        return scheitern({ errno });
+    OrdnerSynchronisieren(QFileInfo(ziel).absolutePath());
+    return {};
 }
 
 } // namespace
@@ -160,19 +232,39 @@ bool Registry::Werte::löschen(const QString& name)
 
 Registry::Schlüssel& Registry::anlegen(std::map<QString, Schlüssel>& ziel, const QString& pfad)
 {
-    // Mit dem Schlüssel entstehen alle seine Eltern, wie beim Anlegen unter Windows.
-    const QStringList teile = pfad.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    QString teilpfad;
-    Schlüssel* schlüssel = nullptr;
-    for (qsizetype i = 0; i <= teile.size(); ++i) {
-        if (i > 0)
-            teilpfad += (i > 1 ? QStringLiteral("\\") : QString()) + teile[i - 1];
-        auto [it, neu] = ziel.try_emplace(Falten(teilpfad));
-        if (neu)
-            it->second.pfad = teilpfad;
-        schlüssel = &it->second;
-    }
-    return *schlüssel;
+    // Die Eltern stehen nicht für sich da: jeder hielte seinen ganzen Pfad, und
+    // ein Schlüssel in n Ebenen kostete n Pfade, jeder bis zu n lang.
+    auto [it, neu] = ziel.try_emplace(Falten(pfad));
+    if (neu)
+        it->second.pfad = pfad;
+    return it->second;
+}
+
+const Registry::Schlüssel* Registry::ersterUnter(
+    const std::map<QString, Schlüssel>& schlüssel, const QString& gefaltet)
+{
+    // Alle Pfade, die so beginnen, stehen in der Ordnung beieinander, der kleinste zuerst.
+    const QString anfang = gefaltet + QLatin1Char('\\');
+    const auto it = schlüssel.lower_bound(anfang);
+    return it != schlüssel.end() && it->first.startsWith(anfang) ? &it->second : nullptr;
+}
+
+bool Registry::existiert(const Hive& h, const QString& normal)
+{
+    if (normal.isEmpty())
+        return true;
+    const QString gefaltet = Falten(normal);
+    return h.schlüssel.count(gefaltet) > 0 || ersterUnter(h.schlüssel, gefaltet);
+}
+
+bool Registry::stehtInDerDatei(
+    const std::map<QString, Schlüssel>& schlüssel, const QString& gefaltet, const Schlüssel& s)
+{
+    // Die Wurzel existiert immer; ein Elternschlüssel entsteht mit der Zeile
+    // seines Unterschlüssels wieder.
+    if (!s.werte.isEmpty())
+        return true;
+    return !gefaltet.isEmpty() && !ersterUnter(schlüssel, gefaltet);
 }
 
 QList<Registry::Übergangen> Registry::zerlegen(
@@ -278,7 +370,7 @@ std::optional<QByteArray> Registry::dateiLesen(Hive& h)
         return nichtGelesen(
             QStringLiteral("ist keine gewöhnliche Datei (%1) und wird nicht gelesen").arg(Dateiart(modus)));
     };
-    const auto zuGroß = [&] { return nichtGelesen(QStringLiteral("ist größer als 16 MB und wird nicht gelesen")); };
+    const auto zuGroß = [&] { return nichtGelesen(QStringLiteral("ist ") + ZuGroßText() + QStringLiteral(" und wird nicht gelesen")); };
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? std::nullopt : lesefehler(errno);
@@ -293,7 +385,7 @@ std::optional<QByteArray> Registry::dateiLesen(Hive& h)
         return lesefehler(errno);
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
-    if (st.st_size > maxDateiGröße)
+    if (st.st_size > registryHöchstgröße)
         return zuGroß();
     // Höchstens ein Byte über der Grenze: eine Datei, die seit fstat wächst,
     // wird nicht ohne Ende gelesen.
@@ -301,9 +393,9 @@ std::optional<QByteArray> Registry::dateiLesen(Hive& h)
     qsizetype gelesen = 0;
     for (;;) {
         if (gelesen == daten.size()) {
-            if (daten.size() > maxDateiGröße)
+            if (daten.size() > registryHöchstgröße)
                 return zuGroß();
-            daten.resize(qMin(daten.size() * 2 + 4096, maxDateiGröße + 1));
+            daten.resize(qMin(daten.size() * 2 + 4096, registryHöchstgröße + 1));
         }
         const ssize_t n = ::read(datei.fd, daten.data() + gelesen, size_t(daten.size() - gelesen));
         if (n < 0 && errno == EINTR)
@@ -360,9 +452,7 @@ QByteArray Registry::dateiText(quint32 wurzel)
         return text.toUtf8();
     const QString wurzelName = RegistryWurzelName(wurzel);
     for (const auto& [gefaltet, schlüssel] : h->schlüssel) {
-        // Die Wurzel selbst steht nur da, wenn sie Werte hat; Eltern ohne Werte
-        // stehen da, damit ein angelegter Schlüssel erhalten bleibt.
-        if (schlüssel.pfad.isEmpty() && schlüssel.werte.isEmpty())
+        if (!stehtInDerDatei(h->schlüssel, gefaltet, schlüssel))
             continue;
         QString kopf = QStringLiteral("\n[") + wurzelName;
         if (!schlüssel.pfad.isEmpty())
@@ -398,7 +488,7 @@ QList<Registry::SchlüsselInhalt> Registry::inhalt(quint32 wurzel)
     if (!h)
         return liste;
     for (const auto& [gefaltet, schlüssel] : h->schlüssel) {
-        if (schlüssel.pfad.isEmpty() && schlüssel.werte.isEmpty())
+        if (!stehtInDerDatei(h->schlüssel, gefaltet, schlüssel))
             continue;
         SchlüsselInhalt k { schlüssel.pfad, {} };
         for (const Eintrag& e : schlüssel.werte)
@@ -421,19 +511,25 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
                           .arg(h.datei, grund);
         return false;
     };
-
-    const QString ordner = QFileInfo(h.datei).absolutePath();
-    // Auf einem Medium, das fehlt, entstünde sie unter seinem Platz auf der Systemplatte.
-    if (WechselmediumFehlt(ordner))
-        return nichtGeschrieben(FehlerText(ENODEV));
-    // Was keine gewöhnliche Datei ist, bleibt: das Ersetzen ginge bei einem
-    // Verweis durch ihn hindurch an sein Ziel (etwa ein Gerät).
-    if (const QString art = DateiartAmPfad(h.datei); !art.isEmpty()) {
+    // Eine Pipe, ein Gerät, ein Ordner oder ein Socket bleibt: das Ersetzen
+    // ginge bei einem Verweis durch ihn hindurch an sein Ziel (etwa ein Gerät).
+    const auto keineDatei = [&](const QString& art) {
         meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist keine gewöhnliche Datei (%2) und wird nicht "
                                      "überschrieben.")
                           .arg(h.datei, art);
         return false;
-    }
+    };
+
+    // Was der nächste Start nicht läse, ersetzt die Datei nicht, die er liest.
+    if (inhalt.size() > registryHöchstgröße)
+        return nichtGeschrieben(
+            QStringLiteral("Sie wäre ") + ZuGroßText() + QStringLiteral(" und ließe sich beim nächsten Start nicht lesen"));
+    const QString ordner = QFileInfo(h.datei).absolutePath();
+    // Auf einem Medium, das fehlt, entstünde sie unter seinem Platz auf der Systemplatte.
+    if (WechselmediumFehlt(ordner))
+        return nichtGeschrieben(FehlerText(ENODEV));
+    if (const QString art = NichtErsetzbar(h.datei); !art.isEmpty())
+        return keineDatei(art);
     if (!QFileInfo::exists(ordner)) {
         errno = 0;
         if (!QDir().mkpath(ordner)) {
@@ -448,21 +544,14 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
     if (h.beschädigt && !beschädigteAufbewahren(h))
         return false;
 
-    QSaveFile datei(h.datei);
-    errno = 0;
-    bool ok = datei.open(QIODevice::WriteOnly);
-    // Die temporäre Datei ist von Anfang an nur für den Benutzer lesbar, also
-    // auch die Datei, die aus ihr wird.
-    ok = ok && datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ok = ok && datei.write(inhalt) == inhalt.size();
-    const int schreibFehler = errno;
-    if (!ok) {
-        datei.cancelWriting();
-    } else {
-        ok = datei.commit();
-    }
-    if (!ok)
-        return nichtGeschrieben(FehlerText(errno ? errno : schreibFehler));
+    const QString ziel = ZielHinterVerweisen(h.datei);
+    if (const QString zielOrdner = QFileInfo(ziel).absolutePath(); zielOrdner != ordner && WechselmediumFehlt(zielOrdner))
+        return nichtGeschrieben(FehlerText(ENODEV));
+    const Ersetzt e = DateiErsetzen(ziel, inhalt);
+    if (!e.keineDatei.isEmpty())
+        return keineDatei(e.keineDatei);
+    if (e.fehler)
+        return nichtGeschrieben(FehlerText(e.fehler));
     h.geändert = false;
     return true;
 }
@@ -565,10 +654,7 @@ QStringList Registry::meldungenAbholen()
 bool Registry::schlüsselExistiert(quint32 wurzel, const QString& pfad)
 {
     const Hive* h = hive(wurzel);
-    if (!h)
-        return false;
-    const QString normal = RegistryPfadNormal(pfad);
-    return normal.isEmpty() || h->schlüssel.count(Falten(normal)) > 0;
+    return h && existiert(*h, RegistryPfadNormal(pfad));
 }
 
 bool Registry::schlüsselAnlegen(quint32 wurzel, const QString& pfad)
@@ -577,8 +663,12 @@ bool Registry::schlüsselAnlegen(quint32 wurzel, const QString& pfad)
     if (!h || h->nurLesen)
         return false;
     const QString normal = RegistryPfadNormal(pfad);
-    if (normal.isEmpty() || h->schlüssel.count(Falten(normal)) > 0)
+    if (existiert(*h, normal))
         return true;
+    // Die Zeile des Schlüssels endete am Zeilenumbruch: er käme beim Lesen
+    // nicht zurück, und die Datei wäre beschädigt.
+    if (normal.contains(QLatin1Char('\n')))
+        return false;
     anlegen(h->schlüssel, normal);
     return geändert(*h);
 }
@@ -602,11 +692,20 @@ bool Registry::wertSchreiben(quint32 wurzel, const QString& pfad, const QString&
     if (!h || h->nurLesen)
         return false;
     const QString normal = RegistryPfadNormal(pfad);
-    auto it = h->schlüssel.find(Falten(normal));
+    const QString gefaltet = Falten(normal);
+    auto it = h->schlüssel.find(gefaltet);
     if (it == h->schlüssel.end()) {
-        if (!normal.isEmpty())
-            return false;
-        it = h->schlüssel.try_emplace(QString()).first;
+        // Die Wurzel und ein Schlüssel, der nur als Eltern existiert, bekommen
+        // hier ihren Eintrag, in der Schreibweise, in der er entstand.
+        QString schreibweise;
+        if (!normal.isEmpty()) {
+            const Schlüssel* unter = ersterUnter(h->schlüssel, gefaltet);
+            if (!unter)
+                return false;
+            schreibweise = PfadAnfang(unter->pfad, normal.count(QLatin1Char('\\')) + 1);
+        }
+        it = h->schlüssel.try_emplace(gefaltet).first;
+        it->second.pfad = schreibweise;
     }
     if (!it->second.werte.setzen(name, wert))
         return true;

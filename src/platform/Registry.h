@@ -16,15 +16,22 @@
 // \xHH) sind maskiert, damit jeder Wert auf seiner Zeile bleibt. "@" ist der
 // Standardwert eines Schlüssels. Andere Typen ("hex:…", "hex(2):…") werden
 // gelesen, aufbewahrt und unverändert zurückgeschrieben, aber nie erzeugt.
+// Die Zeile eines Schlüssels legt auch alle seine Eltern an; geschrieben wird
+// ein Schlüssel ohne Werte darum nur, wenn er keine Unterschlüssel hat. So
+// bleibt die Datei so lang wie ihre Schlüssel, wie tief sie auch liegen.
 //
 // Die Datei wird beim ersten Zugriff gelesen und danach im Speicher gehalten;
 // eine Bytereihenfolgemarke am Anfang wird übergangen und nicht
 // zurückgeschrieben. Gelesen und ersetzt wird nur eine gewöhnliche Datei
 // (auch hinter einem Verweis); eine Pipe, ein Gerät, ein Ordner oder ein
 // Socket an ihrer Stelle bleibt mit einer Meldung, wie es ist, und es gelten
-// die Standardwerte. Geschrieben wird sie ganz, über eine temporäre Datei und
-// ein atomares Umbenennen, nur für den Benutzer lesbar (0600). Eine
-// beschädigte Datei wird Zeile für Zeile gelesen: eine Zeile, die nicht zu
+// die Standardwerte. Geschrieben wird sie ganz, über eine eigene neue Datei
+// daneben (bei einem Verweis neben seinem Ziel) und ein atomares Umbenennen,
+// nur für den Benutzer lesbar (0600); was unmittelbar davor keine gewöhnliche
+// Datei mehr ist, bleibt. Größer als registryHöchstgröße wird sie weder
+// gelesen noch geschrieben: ein Speichern darüber unterbleibt mit einer
+// Meldung, und die alte Datei bleibt. Eine beschädigte Datei wird Zeile für
+// Zeile gelesen: eine Zeile, die nicht zu
 // lesen ist (ungültiges UTF-8, ein unlesbarer Wert, eine abgeschnittene letzte
 // Zeile), wird mit einer Meldung übergangen, nach einem unlesbaren Schlüssel auch seine Werte bis zum
 // nächsten lesbaren Schlüssel; jeder andere Wert gilt. Vor dem ersten
@@ -78,7 +85,8 @@ public:
     // Ein Schlüsselpfad ist eine Folge von Namen, getrennt durch "\"; der leere
     // Pfad ist die Wurzel selbst. Eine unbekannte Wurzel hat keine Schlüssel.
     bool schlüsselExistiert(quint32 wurzel, const QString& pfad);
-    // Legt den Schlüssel und alle fehlenden Eltern an.
+    // Legt den Schlüssel und alle fehlenden Eltern an; einen Namen mit
+    // Zeilenumbruch nicht (seine Zeile in der Datei endete dort).
     bool schlüsselAnlegen(quint32 wurzel, const QString& pfad);
     // nullopt, wenn der Schlüssel oder der Wert fehlt.
     std::optional<RegistryWert> wertLesen(quint32 wurzel, const QString& pfad, const QString& name);
@@ -179,7 +187,16 @@ private:
     // von = 0: die Kopfzeile fehlt.
     static QList<Übergangen> zerlegen(
         const QByteArray& daten, const QString& wurzelName, std::map<QString, Schlüssel>& ziel);
+    // Nur der Schlüssel selbst entsteht; seine Eltern gibt es, solange es ihn gibt.
     static Schlüssel& anlegen(std::map<QString, Schlüssel>& ziel, const QString& pfad);
+    // Der erste gespeicherte Schlüssel unter dem (gefalteten, nicht leeren)
+    // Pfad; nullptr, wenn keiner darunter liegt.
+    static const Schlüssel* ersterUnter(const std::map<QString, Schlüssel>& schlüssel, const QString& gefaltet);
+    // Ob der Schlüssel existiert: gespeichert, als Eltern eines gespeicherten, oder die Wurzel.
+    static bool existiert(const Hive& h, const QString& normal);
+    // Ob der Schlüssel in der Datei steht: mit Werten, oder als Blatt.
+    static bool stehtInDerDatei(
+        const std::map<QString, Schlüssel>& schlüssel, const QString& gefaltet, const Schlüssel& s);
 
     Hive* hive(quint32 wurzel);
     // Die Bytes der Datei; nullopt, wenn es sie nicht gibt oder sie nicht
@@ -194,6 +211,15 @@ private:
     int sammeln_ = 0;
     QStringList meldungen_;
 };
+
+// Wie groß eine Registrierungsdatei höchstens ist, in ganzen MB: größer liest
+// das Programm keine (dann ist es keine seiner Dateien), also schreibt es auch
+// keine. Ein Test setzt eine kleinere Grenze.
+extern qint64 registryHöchstgröße;
+
+// Wie die neue Datei auf die Platte kommt (fsync), bevor sie umbenannt wird.
+// Ein Test greift hier ein, um ihr Ziel inzwischen zu ersetzen.
+extern int (*RegistryDateiSichern)(int fd);
 
 // Der Name einer Wurzel ("HKEY_CURRENT_USER"); leer für eine unbekannte.
 QString RegistryWurzelName(quint32 wurzel);

@@ -97,10 +97,26 @@ bool IstHexDaten(QStringView daten)
 
 } // namespace
 
-// "a\\b\" und "\a\b" sind derselbe Schlüssel wie "a\b".
+// "a\\b\" und "\a\b" sind derselbe Schlüssel wie "a\b". In einem Zug über
+// die Zeichen: ein Pfad mit Millionen Ebenen wird nicht in ebenso viele
+// Teiltexte zerlegt.
 QString RegistryPfadNormal(const QString& pfad)
 {
-    return pfad.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
+    // Meist ist nichts zu tun; dann bleibt es bei dem einen Text.
+    if (!pfad.startsWith(u'\\') && !pfad.endsWith(u'\\') && !pfad.contains(u"\\\\"))
+        return pfad;
+    QString normal(pfad.size(), Qt::Uninitialized);
+    QChar* aus = normal.data();
+    qsizetype länge = 0;
+    for (const QChar zeichen : pfad) {
+        if (zeichen == u'\\' && (länge == 0 || aus[länge - 1] == u'\\'))
+            continue;
+        aus[länge++] = zeichen;
+    }
+    if (länge > 0 && aus[länge - 1] == u'\\')
+        --länge;
+    normal.truncate(länge);
+    return normal;
 }
 
 QString RegistryMaskieren(const QString& text)

@@ -1,13 +1,18 @@
 // Die CD-Funktionen ohne Server: eine CD lesen, der xmcd-Text hin und zurück,
 // die lokalen CD-Dateien, und die Titel der Track-Dateien beim Hinzufügen.
 #include "support/CdUmgebung.h"
+#include "common/DateiVerschieben.h"
 #include "common/IndexEintrag.h"
+#include "common/Protokoll.h"
 #include "index/Hinzufuegen.h"
+#include "support/Dateihilfen.h"
 #include "support/HinzufuegenUmgebung.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -47,6 +52,30 @@ CDDatensatz Beispiel(const QString& titel, const QString& erweitert)
     cd.Erweitert = erweitert;
     return cd;
 }
+
+// Setzt die Sonderdatei an die Stelle des Ziels, sobald die neue Datei
+// angelegt ist und gesperrt wird, also nach der ersten Prüfung des Ziels: so
+// trifft sie erst die Prüfung unmittelbar vor dem Umbenennen.
+struct ZielTauschen {
+    static inline QString ziel;
+    static inline QString sonder;
+    // Was danach am Ziel steht; leer, solange nicht getauscht wurde.
+    static inline QString stand;
+    int (*vorher)(int, int) = KopieSperren;
+
+    ZielTauschen(const QString& z, const QString& s)
+    {
+        ziel = z;
+        sonder = s;
+        stand.clear();
+        KopieSperren = [](int fd, int art) {
+            if (stand.isEmpty() && QFile::remove(ziel) && SonderdateiAnlegen(sonder, ziel))
+                stand = Eintragsstand(ziel);
+            return ::flock(fd, art);
+        };
+    }
+    ~ZielTauschen() { KopieSperren = vorher; }
+};
 
 } // namespace
 
@@ -439,6 +468,83 @@ private slots:
         CDDatensatz leer;
         QVERIFY(CDDBCDLesen(u.p, cd.DiscID, leer, true));
         QCOMPARE(leer.TitelAnzahl, qint16(0));
+    }
+
+    // Unter "<kennung>.dat~" schrieben frühere Fassungen ihre neue Datei; der
+    // Name wird nicht mehr gebraucht. Was dort steht (ein Verweis, auch ins
+    // Leere, eine Pipe, ein Ordner), bleibt, wie es ist, samt dem Ziel des
+    // Verweises; die CD-Datei wird eine gewöhnliche Datei mit dem neuen Inhalt.
+    void alterZwischennameBleibtUnberuehrt_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("Verweis ins Leere") << QStringLiteral("ins Leere");
+        QTest::newRow("Verweis auf eine fremde Datei") << QStringLiteral("fremd");
+        QTest::newRow("Pipe") << QStringLiteral("Pipe");
+        QTest::newRow("Verweis auf eine Pipe") << QStringLiteral("Verweis auf eine Pipe");
+        QTest::newRow("Ordner") << QStringLiteral("Ordner");
+    }
+    void alterZwischennameBleibtUnberuehrt()
+    {
+        QFETCH(QString, art);
+        TestUmgebung u;
+        const CDDatensatz cd = Beispiel(QStringLiteral("Neu"), QString());
+        const QString pfad = CDDatenDatei(u.p, cd.DiscID);
+        const QString rest = pfad + QLatin1Char('~');
+        Schreiben(pfad, "alte Fassung");
+        const QString fremd = u.pfad(QStringLiteral("anderswo/fremd.txt"));
+        Schreiben(fremd, "fremd");
+        const QString leer = u.pfad(QStringLiteral("anderswo/neu.txt"));
+        if (art == u"fremd" || art == u"ins Leere")
+            QVERIFY(QFile::link(art == u"fremd" ? fremd : leer, rest));
+        else
+            QVERIFY(SonderdateiAnlegen(art, rest));
+        const QString vorher = Eintragsstand(rest);
+        const QStringList nachbarn = OrdnerBaum(CDDatenOrdner(u.p));
+
+        QVERIFY(CDDBCDSpeichern(u.p, cd.DiscID, cd));
+        QCOMPARE(Eintragsstand(rest), vorher);
+        QCOMPARE(DateiInhalt(fremd), QByteArray("fremd"));
+        QVERIFY(!QFileInfo::exists(leer));
+        QCOMPARE(OrdnerBaum(CDDatenOrdner(u.p)), nachbarn);
+        QVERIFY(!QFileInfo(pfad).isSymLink());
+        CDDatensatz gelesen;
+        QVERIFY(CDDBCDLesen(u.p, cd.DiscID, gelesen, false));
+        QCOMPARE(gelesen.Titel[10], QStringLiteral("Neu"));
+    }
+
+    // Geprüft wird auch unmittelbar vor dem Umbenennen: setzt ein anderes
+    // Programm eine Sonderdatei an die Stelle der CD-Datei, während die neue
+    // geschrieben wird, bleibt sie, die neue geht wieder, und das Protokoll
+    // nennt sie.
+    void zielWirdWaehrendDesSpeicherns_data()
+    {
+        SonderdateiZeilen();
+    }
+    void zielWirdWaehrendDesSpeicherns()
+    {
+        QFETCH(QString, sonder);
+        QFETCH(QString, art);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        TestUmgebung u;
+        u.p.protokoll.ProtokollStatus = 1;
+        const CDDatensatz cd = Beispiel(QStringLiteral("x"), QString());
+        const QString pfad = CDDatenDatei(u.p, cd.DiscID);
+        Schreiben(pfad, "alte Fassung");
+        {
+            ZielTauschen tauschen(pfad, sonder);
+            QVERIFY(!CDDBCDSpeichern(u.p, cd.DiscID, cd));
+        }
+        QVERIFY2(!ZielTauschen::stand.isEmpty(), "das Ziel wurde nicht getauscht");
+        QCOMPARE(Eintragsstand(pfad), ZielTauschen::stand);
+        QStringList da { QFileInfo(pfad).fileName() };
+        if (sonder.startsWith(u"Verweis"))
+            da << QFileInfo(pfad).fileName() + QStringLiteral(".pipe");
+        QCOMPARE(OrdnerBaum(CDDatenOrdner(u.p)), da);
+        const QString protokoll = QString::fromUtf8(DateiInhalt(u.p.schreibOrdner() + QStringLiteral("/log.txt")));
+        QCOMPARE(protokoll,
+            QStringLiteral("CDDBCDSpeichern: Die Datei '") + pfad + QStringLiteral("' ist keine gewöhnliche Datei (")
+                + art + QStringLiteral(") und wird nicht überschrieben.\r\n"));
     }
 
     void dateiNichtLesbar_data()

@@ -100,7 +100,6 @@ private slots:
         }
         QCOMPARE(QString::fromUtf8(Inhalt(pfad)),
             QStringLiteral("REGEDIT4\n"
-                           "\n[HKEY_CURRENT_USER\\Software]\n"
                            "\n[HKEY_CURRENT_USER\\Software\\tabulon]\n"
                            "\"Dateiname\"=\"/home/anna/\\\"Lieder\\\"\\\\x.kdx\"\n"
                            "\"Steuerzeichen\"=\"a\\nb\\r\\tc\\0\\x01ä€\"\n"
@@ -333,8 +332,7 @@ private slots:
         QTest::addColumn<QString>("geschrieben");
         QTest::addColumn<Nachfragen>("nachfragen");
         const QByteArray k = "[HKEY_CURRENT_USER\\Software\\tabulon]\n";
-        const QString kopf = QStringLiteral("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n"
-                                            "[HKEY_CURRENT_USER\\Software\\tabulon]\n");
+        const QString kopf = QStringLiteral("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n");
         const auto text = [](const char* t) { return std::optional(RegistryWert::Text(QString::fromUtf8(t))); };
 
         QTest::newRow("ein Wert zweimal: der letzte an der Stelle des ersten")
@@ -344,7 +342,7 @@ private slots:
         QTest::newRow("ein Schlüssel zweimal in anderer Schreibweise, ein anderer dazwischen")
             << k + "\"a\"=\"1\"\n[HKEY_CURRENT_USER\\Software\\Anderer]\n\"a\"=\"x\"\n"
                    "[hkey_current_user\\SOFTWARE\\\\TABULON\\]\n\"b\"=\"2\"\n\"A\"=\"3\"\n"
-            << QStringLiteral("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Anderer]\n"
+            << QStringLiteral("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Anderer]\n"
                               "\"a\"=\"x\"\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"a\"=\"3\"\n\"b\"=\"2\"\n")
             << Nachfragen { { "A", text("3") }, { "B", text("2") } };
         QTest::newRow("Schreibweisen jenseits von ASCII")
@@ -418,7 +416,7 @@ private slots:
         const Registry::SchlüsselInhalt erwartet { schlüssel,
             { { "b", RegistryWert::Zahl(2) }, { "d", RegistryWert::Zahl(4) }, { "e", RegistryWert::Zahl(1) },
                 { "C", RegistryWert::Zahl(3) } } };
-        QCOMPARE(r.inhalt(HKEY_CURRENT_USER).value(1), erwartet);
+        QCOMPARE(r.inhalt(HKEY_CURRENT_USER), QList<Registry::SchlüsselInhalt> { erwartet });
         Registry neu;
         neu.anDatei(HKEY_CURRENT_USER, pfad, false);
         QCOMPARE(neu.inhalt(HKEY_CURRENT_USER), r.inhalt(HKEY_CURRENT_USER));

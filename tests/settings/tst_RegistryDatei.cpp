@@ -1,10 +1,12 @@
 // Was an der Stelle einer Registrierungsdatei stehen kann, ohne eine zu sein
-// (Pipe, Gerät, Ordner, Socket, ein Verweis darauf), und eine Datei mit
+// (Pipe, Gerät, Ordner, Socket, ein Verweis darauf), auch erst während des
+// Speicherns, ein Verweis auf die Datei und eine Datei mit
 // Bytereihenfolgemarke: der Weg des Programms vom Lesen beim Start bis zum
 // Speichern beim Beenden, mit dem Protokoll.
 #include "common/Einstellungen.h"
 #include "common/Protokoll.h"
 #include "platform/Registry.h"
+#include "support/Dateihilfen.h"
 #include "support/EinstellungenSpeicher.h"
 #include "support/TestUmgebung.h"
 
@@ -140,6 +142,30 @@ struct Lauf {
     QString protokoll() const { return QString::fromUtf8(Inhalt(u.pfad(QStringLiteral("log.txt")))); }
 };
 
+// Setzt die Sonderdatei an die Stelle des Ziels, wenn die neue Datei fertig
+// geschrieben ist und auf die Platte geht: nach der ersten Prüfung, vor der
+// unmittelbar vor dem Umbenennen.
+struct ZielTauschen {
+    static inline QString ziel;
+    static inline QString sonder;
+    // Was danach am Ziel steht; leer, solange nicht getauscht wurde.
+    static inline QString stand;
+    int (*vorher)(int) = RegistryDateiSichern;
+
+    ZielTauschen(const QString& z, const QString& s)
+    {
+        ziel = z;
+        sonder = s;
+        stand.clear();
+        RegistryDateiSichern = [](int fd) {
+            if (stand.isEmpty() && QFile::remove(ziel) && SonderdateiAnlegen(sonder, ziel))
+                stand = Eintragsstand(ziel);
+            return ::fsync(fd);
+        };
+    }
+    ~ZielTauschen() { RegistryDateiSichern = vorher; }
+};
+
 class tst_RegistryDatei : public QObject {
     Q_OBJECT
 
@@ -210,6 +236,76 @@ private slots:
                 QVERIFY(Inhalt(l.hkcu).contains("\"Start\"=dword:000000c8\n"));
             }
         }
+    }
+
+    // Geprüft wird auch unmittelbar vor dem Umbenennen: tritt, während die
+    // neue Datei geschrieben wird, eine Sonderdatei an ihre Stelle (als root
+    // etwa ein Verweis auf ein Gerät), bleibt sie, wie sie ist, die neue
+    // Datei geht wieder, und das Protokoll sagt es wie bei der ersten Prüfung.
+    void wirdWaehrendDesSpeicherns_data()
+    {
+        SonderdateiZeilen();
+    }
+    void wirdWaehrendDesSpeicherns()
+    {
+        QFETCH(QString, sonder);
+        QFETCH(QString, art);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        Lauf l;
+        EinstellungenLesen(l.u.p);
+        EinstellungenSpeichern(l.u.p);
+        QVERIFY(QFileInfo(l.hkcu).isFile());
+        l.u.p.einstellungen.intEinstellungenStart = 200;
+        {
+            ZielTauschen tauschen(l.hkcu, sonder);
+            EinstellungenSpeichern(l.u.p);
+        }
+        QVERIFY2(!ZielTauschen::stand.isEmpty(), "das Ziel wurde nicht getauscht");
+        QCOMPARE(Eintragsstand(l.hkcu), ZielTauschen::stand);
+        QStringList da { QStringLiteral("hkcu.reg") };
+        if (sonder.startsWith(u"Verweis"))
+            da << QStringLiteral("hkcu.reg.pipe");
+        QCOMPARE(Nachbarn(l.hkcu), da);
+        QCOMPARE(l.protokoll(),
+            QStringLiteral("EinstellungenSpeichern: Fehler - Die Registrierungsdatei '%1' ist keine gewöhnliche "
+                           "Datei (%2) und wird nicht überschrieben. 24.12.2003 10:00:00\r\n")
+                .arg(l.hkcu, art));
+    }
+
+    // Ist die Datei ein Verweis, ersetzt das Speichern die Datei, auf die er
+    // zeigt (auch eine, die es noch nicht gibt), mit einer eigenen neuen
+    // daneben; der Verweis bleibt, wie er ist.
+    void verweisAufDieDatei_data()
+    {
+        QTest::addColumn<bool>("zielDa");
+        QTest::newRow("Verweis auf eine gewöhnliche Datei") << true;
+        QTest::newRow("Verweis ins Leere") << false;
+    }
+    void verweisAufDieDatei()
+    {
+        QFETCH(bool, zielDa);
+        Lauf l;
+        const QString ziel = l.u.pfad(QStringLiteral("punktdateien/hkcu.reg"));
+        QDir().mkpath(QFileInfo(ziel).absolutePath());
+        if (zielDa)
+            l.u.datei(QStringLiteral("punktdateien/hkcu.reg"),
+                "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n");
+        QDir().mkpath(QFileInfo(l.hkcu).absolutePath());
+        QVERIFY(QFile::link(QStringLiteral("../../punktdateien/hkcu.reg"), l.hkcu));
+        const QString verweis = Eintragsstand(l.hkcu);
+
+        EinstellungenLesen(l.u.p);
+        QCOMPARE(l.u.p.einstellungen.intEinstellungenStart, qint16(zielDa ? 200 : 0));
+        l.u.p.einstellungen.intEinstellungenStart = 201;
+        EinstellungenSpeichern(l.u.p);
+        QCOMPARE(l.protokoll(), QString());
+        QCOMPARE(Eintragsstand(l.hkcu), verweis);
+        QVERIFY(Inhalt(ziel).contains("\"Start\"=dword:000000c9\n"));
+        struct stat st { };
+        QVERIFY(::stat(QFile::encodeName(ziel).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        QCOMPARE(Nachbarn(ziel), QStringList { QStringLiteral("hkcu.reg") });
     }
 
     // Eine Bytereihenfolgemarke vor der Kopfzeile, wie manche Editoren sie
