@@ -39,6 +39,13 @@ QString MutagenTexte(const QString& python, const QString& pfad, const QStringLi
         QStringList { pfad } + kennungen);
 }
 
+// Der Python mit mutagen, einmal gesucht: das Suchen startet bis zu zwei Prozesse.
+const QString& Python()
+{
+    static const QString python = PythonMitMutagen();
+    return python;
+}
+
 struct Aufbau : Id3v2Datei {
     using Id3v2Datei::Id3v2Datei;
     // Was der Editor tut: lesen, nichts ändern, schreiben. Danach hält die
@@ -104,7 +111,7 @@ private slots:
         QCOMPARE(QString(a.lesen().*glied), QString());
         QVERIFY(a.nochmalGleich());
 
-        const QString python = PythonMitMutagen();
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenFrameListe(python, a.pfad, feld), mutagen);
@@ -153,7 +160,7 @@ private slots:
         QCOMPARE(QString(a.lesen().Tag_ID3v2_WXXX), QStringLiteral("http://neu.example/"));
         QVERIFY(a.nochmalGleich());
 
-        const QString python = PythonMitMutagen();
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenFrameListe(python, a.pfad, "WXXX"), mutagen);
@@ -197,7 +204,7 @@ private slots:
         QCOMPARE(a.lesen().Tag_ID3v2_Qualität, quint8(128));
         QVERIFY(a.nochmalGleich());
 
-        const QString python = PythonMitMutagen();
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenFrameListe(python, a.pfad, "POPM"), mutagen);
@@ -269,7 +276,7 @@ private slots:
         QCOMPARE(QString(r.Tag_ID3v2_TYER), jahr);
         QVERIFY(a.nochmalGleich());
 
-        const QString python = PythonMitMutagen();
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenTexte(python, a.pfad, { "TALB", "TYER", "TDRC" }), mutagen);
