@@ -474,6 +474,19 @@ qsizetype ElementKopf(QByteArrayView kennung, QByteArrayView daten)
     return pos;
 }
 
+// Ob Bytes so aussehen, wie eine Entsynchronisation sie hinterlässt: kein FF
+// vor einem Byte ab E0 und keines am Ende. Nur dann machen Leser sie bei einem
+// eingebetteten Frame rückgängig, wenn allein der Tag-Kopf sie ansagt; andere
+// Bytes sind die eines Frames, den sein Schreiber nicht für sich
+// entsynchronisierte.
+bool WieEntsynchronisiert(QByteArrayView daten)
+{
+    for (qsizetype i = daten.indexOf('\xFF'); i >= 0; i = daten.indexOf('\xFF', i + 1))
+        if (i + 1 == daten.size() || quint8(daten[i + 1]) >= 0xE0)
+            return false;
+    return true;
+}
+
 // Ob vier Bytes die Kennung eines Frames sein können.
 bool IstKennung(QByteArrayView kennung)
 {
@@ -508,7 +521,7 @@ V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
 
 V23Form::V23Form(const Id3v2Rohdaten& unter, V23Form& über)
     : version_(4)
-    , unsynchron_(false)
+    , unsynchron_(über.unsynchron_)
     , mitJahr_(true)
     , tiefe_(über.tiefe_ + 1)
     , vorrat_(über.vorrat_)
@@ -533,12 +546,22 @@ void V23Form::beteiligteSammeln(const Id3v2Rohdaten& roh)
     for (const Id3v2Frame& f : roh.frames) {
         if (!liste(f))
             continue;
-        if (const std::optional<Id3v2FrameTeile> teile
-            = Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), unsynchron_))
+        if (const std::optional<Id3v2FrameTeile> teile = zerlegen(f))
             if (const std::optional<QByteArray> klar = klarerInhalt(f, *teile))
                 texte += Beteiligte(*klar, einByte);
     }
     beteiligte_ = texte.isEmpty() ? QByteArray() : IplsInhalt(texte, einByte);
+}
+
+std::optional<Id3v2FrameTeile> V23Form::zerlegen(const Id3v2Frame& f) const
+{
+    // Die Entsynchronisation des Tag-Kopfs gilt jedem Frame, auch einem
+    // eingebetteten: die Leser machen sie für ihn noch einmal rückgängig, nach
+    // der des Kapitels, das ihn trägt. Schrieb ein Programm das Kapitel nur im
+    // Ganzen entsynchronisiert, zeigen die Bytes das meist (ein FF vor einem
+    // Byte ab E0): dann bleiben sie, wie sie sind.
+    const bool tagUnsynchron = unsynchron_ && (tiefe_ == 0 || WieEntsynchronisiert(f.inhalt));
+    return Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), tagUnsynchron);
 }
 
 QByteArray V23Form::frame(const Id3v2Frame& f)
@@ -620,10 +643,10 @@ std::optional<QByteArray> V23Form::kapitelAlsV23(QByteArrayView kennung, const Q
     const qsizetype kopf = ElementKopf(kennung, daten);
     if (kopf < 0)
         return daten; // keine Frames darin zu finden
-    // Die eingebetteten Frames mit Kopf und Größe wie die des Tags; die
-    // Entsynchronisation des Tags galt schon dem ganzen Frame, hier gilt nur
-    // die eines eingebetteten Frames selbst. Was hinter dem letzten lesbaren
-    // Frame steht (Padding, Beschädigtes), bleibt, wie es ist.
+    // Die eingebetteten Frames mit Kopf und Größe wie die des Tags, aus dem
+    // schon entsynchronisierten Kapitel; wie weit die Entsynchronisation für
+    // jeden von ihnen noch einmal gilt, sagt zerlegen. Was hinter dem letzten
+    // lesbaren Frame steht (Padding, Beschädigtes), bleibt, wie es ist.
     Id3v2Rohdaten unter;
     unter.version = 4;
     QByteArrayView rest = QByteArrayView(daten).sliced(kopf);
@@ -648,7 +671,7 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
     const QByteArrayView kennung = QByteArrayView(f.kopf).first(4);
     if (NurV24(kennung))
         return {};
-    const std::optional<Id3v2FrameTeile> teile = Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), unsynchron_);
+    const std::optional<Id3v2FrameTeile> teile = zerlegen(f);
     if (!teile)
         return {};
     // Status-Flags: v2.4 %0abc0000, v2.3 %abc00000

@@ -52,22 +52,23 @@ void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter);
 
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags, Zusätze und
-// Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben; ein
-// verschlüsselter Frame bleibt verschlüsselt. Ein gepackter Frame bleibt
-// gepackt: umgeschrieben wird er neu gepackt, und ohne angesagte Länge bekommt
-// er die entpackte Größe. Einer, der sich nicht entpacken lässt (verschlüsselt,
-// beschädigt oder über den Vorrat hinaus), bleibt mit seinen gepackten Bytes,
-// wie er ist; sagt er keine Länge an, fällt er weg, denn v2.3 muss sie
-// ansagen. Ungepackt sind nur Frames, die aus anderen neu entstehen: TDAT und
-// TIME aus TDRC (wenn ein Jahr geschrieben wird), TORY aus TDOR und das eine
-// IPLS, in das mehrere Listen (TIPL, TMCL) kommen; eine einzelne Liste wird
-// ein IPLS in ihrer Form. Die Frames in Kapiteln (CHAP) und
-// Inhaltsverzeichnissen (CTOC) werden ebenso umgeschrieben, dort wird TDRC
-// auch TYER. Aus v2.2 bekommen die Frames ihre vierstellige Kennung, PIC wird
-// APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg, ebenso solche,
-// deren Texte nicht so aufgebaut sind, wie ihre Kennung sagt. Entpackt wird
-// aus roh.vorrat, in dem steht, was das Lesen übrig ließ; danach steht dort,
-// was die Umwandlung übrig ließ.
+// Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben (die des
+// Tag-Kopfs auch noch einmal für jeden Frame in einem Kapitel, dessen Bytes
+// danach aussehen); ein verschlüsselter Frame bleibt verschlüsselt. Ein
+// gepackter Frame bleibt gepackt: umgeschrieben wird er neu gepackt, und ohne
+// angesagte Länge bekommt er die entpackte Größe. Einer, der sich nicht
+// entpacken lässt (verschlüsselt, beschädigt oder über den Vorrat hinaus),
+// bleibt mit seinen gepackten Bytes, wie er ist; sagt er keine Länge an, fällt
+// er weg, denn v2.3 muss sie ansagen. Ungepackt sind nur Frames, die aus
+// anderen neu entstehen: TDAT und TIME aus TDRC (wenn ein Jahr geschrieben
+// wird), TORY aus TDOR und das eine IPLS, in das mehrere Listen (TIPL, TMCL)
+// kommen; eine einzelne Liste wird ein IPLS in ihrer Form. Die Frames in
+// Kapiteln (CHAP) und Inhaltsverzeichnissen (CTOC) werden ebenso
+// umgeschrieben, dort wird TDRC auch TYER. Aus v2.2 bekommen die Frames ihre
+// vierstellige Kennung, PIC wird APIC mit MIME-Typ. Frames ohne
+// v2.3-Gegenstück fallen weg, ebenso solche, deren Texte nicht so aufgebaut
+// sind, wie ihre Kennung sagt. Entpackt wird aus roh.vorrat, in dem steht, was
+// das Lesen übrig ließ; danach steht dort, was die Umwandlung übrig ließ.
 class V23Form {
 public:
     V23Form(Id3v2Rohdaten& roh, bool mitJahr);
@@ -83,6 +84,7 @@ private:
     // die Form über umschreibt: derselbe Vorrat, eine Ebene tiefer.
     V23Form(const Id3v2Rohdaten& unter, V23Form& über);
     void beteiligteSammeln(const Id3v2Rohdaten& roh);
+    std::optional<Id3v2FrameTeile> zerlegen(const Id3v2Frame& frame) const;
     QByteArray ausV24(const Id3v2Frame& frame);
     QByteArray ausV22(QByteArrayView kennung, const QByteArray& inhalt) const;
     std::optional<QByteArray> klarerInhalt(const Id3v2Frame& frame, const Id3v2FrameTeile& teile);

@@ -610,8 +610,13 @@ private slots:
         // und TDRC in v2.3, den der Schreiber zum Jahr zählt.
         for (const auto& f : fälle) {
             const QString tag = f->tag.beschreibung();
-            if (tag.contains(u"CHAP["))
+            if (tag.contains(u"CHAP[")) {
                 wege << QStringLiteral("v2.%1 Kapitel").arg(f->tag.version);
+                if (f->tag.version == 4 && f->tag.unsynchron)
+                    wege << (f->tag.mitKapitelFürSich()
+                            ? QStringLiteral("v2.4 Kapitel, Frames darin für sich entsynchronisiert")
+                            : QStringLiteral("v2.4 Kapitel, nur im Ganzen entsynchronisiert"));
+            }
             if (tag.contains(u",ohne Bild"))
                 wege << QStringLiteral("COMR ohne Bild");
             if (tag.contains(u"ohne Datenlänge"))
@@ -630,7 +635,8 @@ private slots:
                                                      : "Jahr geändert");
         }
         for (const char* weg : { "v2.3 geändert", "v2.3 geleert", "v2.4 geändert", "v2.4 geleert", "v2.4 TYER",
-                 "v2.3 Kapitel", "v2.4 Kapitel", "COMR ohne Bild", "gepackt ohne Datenlänge",
+                 "v2.3 Kapitel", "v2.4 Kapitel", "v2.4 Kapitel, Frames darin für sich entsynchronisiert",
+                 "v2.4 Kapitel, nur im Ganzen entsynchronisiert", "COMR ohne Bild", "gepackt ohne Datenlänge",
                  "v2.3 TDRC ohne TYER, Jahr geändert", "v2.3 TDRC ohne TYER, Jahr geleert",
                  "v2.3 TDRC ohne TYER, anderes Feld", "v2.3 TDRC mit TYER, Jahr geändert",
                  "v2.3 TDRC mit TYER, Jahr geleert", "v2.3 TDRC mit TYER, anderes Feld" })

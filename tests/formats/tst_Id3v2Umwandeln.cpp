@@ -233,6 +233,32 @@ private slots:
             << 4 << quint8(0x80) << Frame24S("CHAP", bau::Syncsafe(quint32(kapitel24.size())) + Zlib(kapitel24), 0x09)
             << anfang23 + bau::Frame23("CHAP", bau::GroßEndian(quint32(kapitel23.size())) + Zlib(kapitel23), 0x80)
             << QStringList();
+        // Sagt der Tag-Kopf Entsynchronisation an, machen die Leser sie für
+        // jeden Frame in einem Kapitel noch einmal rückgängig, nach der des
+        // Kapitels: manche Programme entsynchronisieren ihn dafür für sich
+        // (ein Byte-Order-Mark FF FE steht dann als FF 00 00 FE im Tag).
+        // Andere entsynchronisieren nur das Kapitel im Ganzen; ein FF vor
+        // einem Byte ab E0 zeigt, dass ein Frame darin es nicht selbst ist.
+        const QByteArray titelEins = "\x01" + bau::Utf16("Kapitel eins", false, true);
+        const QByteArray jpeg = bau::Bytes("\0image/jpeg\0\x03\0\xFF\xD8\xFF\xE0\0\x10JFIF\0\xFF\0\x01\xFF");
+        const QByteArray adresse24 = bau::Frame24("WXXX", bau::Bytes("\x03\0http://k.example/1"));
+        const QByteArray adresse23 = bau::Frame23("WXXX", "\x01" + V23Text("") + "http://k.example/1");
+        const QByteArray titelInhalt = "\x01" + bau::Utf16("Inhalt", false, true);
+        const QByteArray inhalt23 = bau::Frame23("CTOC", inhaltKopf + bau::Frame23("TIT2", titelInhalt));
+        const QByteArray kapitelFürSich23 = bau::Frame23(
+            "CHAP", kapitelKopf + bau::Frame23("TIT2", titelEins) + bau::Frame23("APIC", jpeg) + adresse23);
+        QTest::newRow("Kopf entsynchronisiert: die Frames in Kapitel und Inhaltsverzeichnis auch für sich")
+            << 4 << quint8(0x80)
+            << Frame24S("CHAP", kapitelKopf + Frame24S("TIT2", titelEins) + Frame24S("APIC", jpeg) + adresse24)
+                + Frame24S("CTOC", inhaltKopf + Frame24S("TIT2", titelInhalt))
+            << anfang23 + kapitelFürSich23 + inhalt23 << QStringList();
+        QTest::newRow("Kopf entsynchronisiert: nur das Kapitel im Ganzen")
+            << 4 << quint8(0x80)
+            << Frame24S("CHAP", kapitelKopf + bau::Frame24("TIT2", titelEins) + bau::Frame24("APIC", jpeg) + adresse24)
+            << anfang23 + kapitelFürSich23 << QStringList();
+        QTest::newRow("Kopf entsynchronisiert: ein Frame im Kapitel sagt es auch selbst")
+            << 4 << quint8(0x80) << Frame24S("CHAP", kapitelKopf + Frame24S("TIT2", titelEins, 0x02))
+            << anfang23 + bau::Frame23("CHAP", kapitelKopf + bau::Frame23("TIT2", titelEins)) << QStringList();
         QTest::newRow("CHAP: Datum wird TYER, TDAT und TIME, v2.4-eigene Frames fallen weg")
             << 4 << quint8(0)
             << bau::Frame24("CHAP",
