@@ -41,8 +41,8 @@ struct Id3v2Frame {
     // Kennung, auch einer, den der Leser nicht lesen kann; beim Kommentar und
     // der Adresse nur die ohne fremde Beschreibung (der Leser entscheidet das);
     // beim Jahr in einem v2.3-Tag auch ein TDRC, dessen Jahr er zeigen kann.
-    // daten: der Inhalt ohne die Zusätze der Flags (bei Frames mit Glied
-    // und POPM).
+    // daten: der Inhalt ohne die Zusätze der Flags (bei Frames mit Glied,
+    // POPM und TDRC).
     IndexText IndexEintrag::*glied = nullptr;
     QByteArray daten;
     // Das Glied, das ein Frame dieser Kennung füllt, ob er zum Feld gehört

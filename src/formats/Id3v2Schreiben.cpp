@@ -229,10 +229,41 @@ std::optional<QByteArray> NeueBewertung(const Feldlage& lage)
     return std::nullopt;
 }
 
+bool IstDatum(const Id3v2Frame& f)
+{
+    return f.kopf.startsWith("TDRC");
+}
+
+// Tag und Uhrzeit, die beim geänderten Jahr eines v2.3-Tags standen: aus dem
+// letzten lesbaren TDRC des Jahrs, wenn der Tag sie nicht schon in TDAT oder
+// TIME führt (die bleiben dann). So hält das Jahr sie wie bei einem
+// v2.4-Tag.
+QByteArray TagUndZeitZumJahr(const Feldlage& lage)
+{
+    QByteArray datum;
+    for (const Id3v2Frame& f : lage.roh.frames) {
+        if (f.kopf.startsWith("TDAT") || f.kopf.startsWith("TIME"))
+            return {};
+        if (IstDatum(f) && f.glied == &IndexEintrag::Tag_ID3v2_TYER && !f.daten.isEmpty())
+            datum = f.daten;
+    }
+    return lage.roh.version == 3 ? Id3v2TagUndZeit(datum) : QByteArray();
+}
+
+// Ob ein Jahr, das geleert wird, diesen Frame in v2.3-Form mitnimmt: Tag und
+// Uhrzeit seines Datums.
+bool TagOderZeitOhneJahr(const Feldlage& lage, QByteArrayView frame)
+{
+    constexpr auto jahr = &IndexEintrag::Tag_ID3v2_TYER;
+    return lage.geändert(jahr) && QString(lage.e.*jahr).isEmpty()
+        && (frame.startsWith("TDAT") || frame.startsWith("TIME"));
+}
+
 // Die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur die Frames
 // eines geänderten Felds ändern sich: der an seinem Platz wird neu gebaut,
 // weitere derselben Kennung fallen weg (Kommentare und Adressen in anderen
-// Sprachen bleiben), ein geleertes Feld verliert alle. Eine geänderte
+// Sprachen bleiben), ein geleertes Feld verliert alle. Ein geändertes Jahr
+// behält Tag und Uhrzeit daneben, ein geleertes nimmt sie mit. Eine geänderte
 // Bewertung ersetzt die im eigenen POPM; die anderer Besitzer bleiben, mit
 // ihren Zählern.
 QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form)
@@ -241,6 +272,8 @@ QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form)
     bool eigenerGeschrieben = false;
     for (const Id3v2Frame& f : lage.roh.frames) {
         QByteArray frame = form.frame(f);
+        if (TagOderZeitOhneJahr(lage, frame))
+            continue;
         // Ein Frame ohne v2.3-Form fällt weg; der Platz eines geänderten Felds
         // bekommt trotzdem seinen neuen Frame.
         if (frame.size() < 10 && !(f.glied && lage.geändert(f.glied) && &f == lage.platz(f.glied)))
@@ -259,6 +292,8 @@ QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form)
                 const auto g = std::find_if(
                     glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == f.glied; });
                 frame = GliedFrame(*g, text, &f);
+                if (f.glied == &IndexEintrag::Tag_ID3v2_TYER)
+                    frame += TagUndZeitZumJahr(lage);
             } else if (f.glied != &IndexEintrag::Tag_ID3v2_COMM && f.glied != &IndexEintrag::Tag_ID3v2_WXXX) {
                 continue;
             }

@@ -44,8 +44,11 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
 // Reihenfolge die Felder, die die Datei nicht hat, und ein neuer eigener POPM;
 // ein Hinweis kommt nur in ein Feld, zu dem die Datei keinen Frame hat, auch
 // keinen, den der Leser nicht lesen kann. Eine gelöschte Bewertung steht als
-// 0 ("unbekannt") im eigenen POPM, mit seinem Zähler. Gepackte Frames werden
-// aus roh.vorrat entpackt; danach steht dort, was übrig ist.
+// 0 ("unbekannt") im eigenen POPM, mit seinem Zähler. Ein geändertes Jahr
+// behält Tag und Uhrzeit, die daneben standen (TDAT und TIME, aus einem TDRC
+// eines v2.3-Tags wie aus dem eines v2.4-Tags); ein geleertes nimmt sie mit.
+// Gepackte Frames werden aus roh.vorrat entpackt; danach steht dort, was
+// übrig ist.
 QList<QByteArray> Mp3TAGSpeichernV2Frames(
     const IndexEintrag& eintrag, const IndexEintrag& datei, Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage = {});
 

@@ -510,6 +510,11 @@ QByteArray TagUndZeit(const QString& datum)
 
 } // namespace
 
+QByteArray Id3v2TagUndZeit(QByteArrayView datum)
+{
+    return TagUndZeit(ErsterText(datum));
+}
+
 V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
     : version_(roh.version)
     , unsynchron_(roh.unsynchron)

@@ -49,6 +49,10 @@ std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpac
 // Für Tests: bekommt nach jedem Entpacken, wie viele Bytes es ergab; ein
 // leerer Beobachter hört damit auf.
 void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter);
+// TDAT und TIME als v2.3-Frames aus dem Inhalt eines TDRC (ohne die Zusätze
+// seiner Flags; ein Datum yyyy-MM-ddTHH:mm), soweit das Datum Tag und Uhrzeit
+// hat; sonst leer.
+QByteArray Id3v2TagUndZeit(QByteArrayView datum);
 
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags, Zusätze und
