@@ -66,6 +66,13 @@ QByteArray V23Frame(QByteArrayView kennung, quint8 status, const Id3v2FrameTeile
         + char(format) + zusätze + teile.daten;
 }
 
+// Ein gepackter Frame ohne angesagte Länge: v2.3 sagt sie an, er muss also
+// entpackt werden.
+bool GepacktOhneLänge(const Id3v2FrameTeile& teile)
+{
+    return teile.gepackt && !teile.länge;
+}
+
 // Frames, die erst v2.4 kennt und die v2.3 nicht ausdrücken kann. TDRC, TDOR,
 // TIPL und TMCL schreibt V23Form eigens um.
 bool NurV24(QByteArrayView kennung)
@@ -551,9 +558,12 @@ void V23Form::beteiligteSammeln(const Id3v2Rohdaten& roh)
     for (const Id3v2Frame& f : roh.frames) {
         if (!liste(f))
             continue;
-        if (const std::optional<Id3v2FrameTeile> teile = zerlegen(f))
+        if (const std::optional<Id3v2FrameTeile> teile = zerlegen(f)) {
             if (const std::optional<QByteArray> klar = klarerInhalt(f, *teile))
                 texte += Beteiligte(*klar, einByte);
+            else if (GepacktOhneLänge(*teile))
+                unhaltbareListen_.append(&f);
+        }
     }
     beteiligte_ = texte.isEmpty() ? QByteArray() : IplsInhalt(texte, einByte);
 }
@@ -571,6 +581,7 @@ std::optional<Id3v2FrameTeile> V23Form::zerlegen(const Id3v2Frame& f) const
 
 QByteArray V23Form::frame(const Id3v2Frame& f)
 {
+    unhaltbar_ = {};
     if (version_ == 3)
         return f.kopf + f.inhalt;
     if (version_ == 2)
@@ -665,8 +676,13 @@ std::optional<QByteArray> V23Form::kapitelAlsV23(QByteArrayView kennung, const Q
     }
     V23Form form(unter, *this);
     QByteArray neu = daten.left(kopf);
-    for (const Id3v2Frame& f : std::as_const(unter.frames))
+    for (const Id3v2Frame& f : std::as_const(unter.frames)) {
         neu += form.frame(f);
+        if (unhaltbar_.kennungen.isEmpty() && !form.unhaltbar_.kennungen.isEmpty()) {
+            unhaltbar_ = form.unhaltbar_;
+            unhaltbar_.kennungen.prepend(kennung.toByteArray());
+        }
+    }
     neu += rest;
     return neu;
 }
@@ -684,6 +700,8 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
     QByteArray kennung23 = kennung.toByteArray();
     if (Beteiligtenliste(kennung)) {
         if (beteiligte_) {
+            if (unhaltbareListen_.contains(&f))
+                unhaltbar_ = { { kennung.toByteArray() }, teile->verschlüsselung.has_value() };
             if (beteiligteGeschrieben_ || beteiligte_->isEmpty())
                 return {};
             beteiligteGeschrieben_ = true;
@@ -694,6 +712,12 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
         kennung23 = "IPLS";
     }
     const std::optional<QByteArray> klar = klarerInhalt(f, *teile);
+    // v2.3 muss die entpackte Größe eines gepackten Frames ansagen: ohne
+    // Angabe und ohne Entpacken ist sie nicht zu erfahren, und der Frame
+    // ginge verloren. Ob das Speichern ihn entbehren kann (das Datum, wenn
+    // sich das Jahr ändert), weiß der Schreiber.
+    if (!klar && GepacktOhneLänge(*teile))
+        unhaltbar_ = { { kennung.toByteArray() }, teile->verschlüsselung.has_value() };
     if (kennung == "TDRC")
         return datum(klar);
     if (kennung == "TDOR") {
@@ -718,8 +742,8 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
                 neu.länge = quint32(v23->size());
             }
         }
-    } else if (teile->gepackt && !teile->länge) {
-        return {}; // die entpackte Größe, die v2.3 ansagt, ist nicht zu erfahren
+    } else if (GepacktOhneLänge(*teile)) {
+        return {};
     }
     return V23Frame(kennung23, status, neu);
 }

@@ -1,7 +1,7 @@
 // Gepackte Frames beim Speichern eines Tags anderer Programme: gepackt ohne
-// angesagte Länge (v2.4), und der eine Vorrat, aus dem Lesen und Umwandeln
-// eines Speicherns entpacken. Der Vorrat ist hier auf 1 MiB gesenkt; die
-// echte Grenze prüft tst_Id3v2.
+// angesagte Länge (v2.4), der eine Vorrat, aus dem Lesen und Umwandeln eines
+// Speicherns entpacken, und was geschieht, wenn ein Frame nicht in ihn passt.
+// Der Vorrat ist hier auf 1 MiB gesenkt; die echte Grenze prüft tst_Id3v2.
 #include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
@@ -185,6 +185,105 @@ private slots:
             QSKIP("python3-mutagen fehlt");
         QVERIFY2(vorher.count(u'\n') == kennungen.count(kennung) - 1, qPrintable(vorher));
         QCOMPARE(PythonAusgabe(python, texte, { a.pfad, kennung }), vorher);
+    }
+
+    // Ein gepackter Frame ohne angesagte Länge, der sich nicht entpacken
+    // lässt (kein oder ein abgeschnittener zlib-Strom, verschlüsselt, oder
+    // entpackt über den Vorrat hinaus, hier 1 MiB): v2.3 muss die entpackte
+    // Größe ansagen, also kann ein v2.3-Tag ihn nicht halten. Das Speichern
+    // weist ab, nennt den Frame und den Grund, und die Datei bleibt Byte für
+    // Byte, an Ort und Stelle wie ganz neu geschrieben. Gespeichert wird nur,
+    // wo das geänderte Feld den Frame ersetzt: ein Jahr das Datum, aus dem es
+    // käme.
+    void gepacktOhneLaengeBleibt_data()
+    {
+        QTest::addColumn<QByteArray>("davor"); // vor dem Tag: ohne Tag am Anfang wird ganz neu geschrieben
+        QTest::addColumn<QByteArray>("frames"); // hinter Titel und Interpret
+        QTest::addColumn<QString>("frame"); // wie die Meldung ihn nennt; leer: gespeichert
+        QTest::addColumn<bool>("verschlüsselt");
+        QTest::addColumn<QString>("jahr"); // das neue Jahr; leer: ein neuer Titel
+        QTest::addColumn<QByteArray>("erwartet"); // die Frames danach
+
+        const QByteArray priv = bau::Frame24("PRIV", bau::Bytes("Besitzer\0xyz"), 0x08);
+        QTest::newRow("kein zlib-Strom") << QByteArray() << priv << "'PRIV'" << false << "" << QByteArray();
+        QTest::newRow("kein zlib-Strom, Tag nicht am Anfang: ganz neu geschrieben")
+            << QByteArray(300, 'j') << priv << "'PRIV'" << false << "" << QByteArray();
+        const QByteArray notiz = Zlib('\x03' + bau::Bytes("deuNotiz\0") + QByteArray(4000, 'x'));
+        QTest::newRow("zlib-Strom abgeschnitten")
+            << QByteArray() << bau::Frame24("COMM", notiz.first(notiz.size() / 2), 0x08) << "'COMM'" << false << ""
+            << QByteArray();
+        QTest::newRow("verschlüsselt") << QByteArray() << bau::Frame24("PRIV", "\x82geheim", 0x0C) << "'PRIV'" << true
+                                       << "" << QByteArray();
+        // Fünf Kommentare zu 300 KiB: drei passen in den Vorrat.
+        QByteArray kommentare;
+        for (char teil = 'a'; teil <= 'e'; ++teil) {
+            const QByteArray kommentar = '\x03' + QByteArray("deuTeil ") + teil + '\0' + QByteArray(300 << 10, teil);
+            kommentare += bau::Frame24("COMM", Zlib(kommentar), 0x08);
+        }
+        QTest::newRow("fünf Kommentare über den Vorrat")
+            << QByteArray() << kommentare << "'COMM'" << false << "" << QByteArray();
+        const QByteArray bild = bau::Bytes("\0image/png\0\x03\0") + QByteArray((1 << 20) + 100, 'p');
+        QTest::newRow("ein Bild über den Vorrat")
+            << QByteArray() << bau::Frame24("APIC", Zlib(bild), 0x08) << "'APIC'" << false << "" << QByteArray();
+        // Zehn Kapitel mit Titeln zu 150 KiB: sechs passen in den Vorrat.
+        QByteArray kapitel;
+        for (int k = 0; k < 10; ++k) {
+            const QByteArray titel = bau::Frame24("TIT2", Zlib('\0' + QByteArray(150 << 10, 'k')), 0x08);
+            kapitel += bau::Frame24("CHAP",
+                "k" + QByteArray::number(k) + '\0' + bau::GroßEndian(k * 1000) + bau::GroßEndian(k * 1000 + 1000)
+                    + QByteArray(8, '\xFF') + titel);
+        }
+        QTest::newRow("Titel in Kapiteln über den Vorrat")
+            << QByteArray() << kapitel << "'TIT2' (in 'CHAP')" << false << "" << QByteArray();
+        const QByteArray listen
+            = bau::Frame24("TIPL", bau::Bytes("\0Mix\0Bo")) + bau::Frame24("TMCL", bau::Bytes("\0Bass\0Cy"), 0x08);
+        QTest::newRow("eine von zwei Listen Beteiligter")
+            << QByteArray() << listen << "'TMCL'" << false << "" << QByteArray();
+        const QByteArray datum = Zlib('\0' + QByteArray("2001-05-06T07:08:09"));
+        const QByteArray datumAbgeschnitten = bau::Frame24("TDRC", datum.chopped(5), 0x08);
+        QTest::newRow("Datum abgeschnitten, Titel geändert")
+            << QByteArray() << datumAbgeschnitten << "'TDRC'" << false << "" << QByteArray();
+        QTest::newRow("Datum abgeschnitten, das Jahr ersetzt es")
+            << QByteArray() << datumAbgeschnitten << "" << false << "2024" << bau::Text23("TYER", "2024") + anfang23;
+    }
+    void gepacktOhneLaengeBleibt()
+    {
+        QFETCH(QByteArray, davor);
+        QFETCH(QByteArray, frames);
+        QFETCH(QString, frame);
+        QFETCH(bool, verschlüsselt);
+        QFETCH(QString, jahr);
+        QFETCH(QByteArray, erwartet);
+        Id3v2EntpackvorratSetzen(vorrat);
+        const auto zurück = qScopeGuard([] { Id3v2EntpackvorratSetzen(0); });
+        const QByteArray vorher = davor + bau::Id3v2(4, Anfang(4) + frames, 100) + Audio(2000, 9);
+        Aufbau a(vorher);
+        const IndexEintrag geladen = a.lesen();
+        IndexEintrag e = geladen;
+        if (jahr.isEmpty())
+            e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
+        else
+            e.Tag_ID3v2_TYER = jahr;
+        QString meldung;
+        const bool gespeichert = a.schreiben(e, { &geladen, {} }, meldung);
+        if (!frame.isEmpty()) {
+            QVERIFY(!gespeichert);
+            QCOMPARE(meldung,
+                "Der ID3v2-TAG der Datei '" + a.pfad + "' konnte nicht gespeichert werden.\nDer Frame " + frame
+                    + " ist gepackt, ohne seine entpackte Größe anzugeben, und "
+                    + (verschlüsselt ? "ist verschlüsselt"
+                                     : "lässt sich nicht entpacken (beschädigt, oder entpackt mehr als 1 MiB)")
+                    + ". Ein ID3v2.3-TAG muss diese Größe angeben; damit der Frame nicht verloren geht, bleibt die "
+                      "Datei unverändert.");
+            QVERIFY(Inhalt(a.pfad) == vorher);
+            QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+            return;
+        }
+        QVERIFY2(gespeichert, qPrintable(meldung));
+        const QByteArray datei = Inhalt(a.pfad);
+        QCOMPARE(datei.left(6), QByteArray("ID3\x03\0\0", 6));
+        QCOMPARE(datei.mid(10, erwartet.size() + 1).toHex(' '), (erwartet + '\0').toHex(' '));
+        QCOMPARE(QString(a.lesen().Tag_ID3v2_TYER), jahr);
     }
 };
 

@@ -344,10 +344,6 @@ private slots:
         QTest::newRow("gepackt ohne Datenlänge, entsynchronisiert")
             << 4 << quint8(0) << Frame24S("PRIV", Zlib(privDaten), 0x0A)
             << anfang23 + bau::Frame23("PRIV", bau::GroßEndian(309) + privZ, 0x80) << QStringList();
-        // Ohne Strom keine Größe: v2.3 kann den Frame nicht ansagen (mutagen
-        // liest ihn auch nicht).
-        QTest::newRow("gepackt ohne Datenlänge, kein zlib-Strom: fällt weg")
-            << 4 << quint8(0) << bau::Frame24("PRIV", bau::Bytes("Besitzer\0xyz"), 0x08) << anfang23 << QStringList();
         const QByteArray datum("\x00"
                                "1999-05-03T10:20:00",
             20);
