@@ -47,13 +47,13 @@ inline const QString& Python()
 // Zeile je Frame, sortiert; die Frames in einem Kapitel oder
 // Inhaltsverzeichnis mit dessen Schlüssel davor ("CHAP:k1/TIT2 …"). Ein
 // v2.3-Tag bringt mutagen dabei in die Form von v2.4 (TYER, TDAT und TIME
-// werden TDRC, IPLS wird TIPL), auch in Kapiteln.
-inline QString MutagenFrames(const QString& python, const QString& pfad)
+// werden TDRC, IPLS wird TIPL), auch in Kapiteln. Mehrere Dateien liest ein
+// Python-Lauf: je Datei ein Text.
+inline QStringList MutagenFrames(const QString& python, const QStringList& pfade)
 {
     return schreiben::PythonAusgabe(python,
         QStringLiteral("import sys\n"
                        "from mutagen.id3 import ID3\n"
-                       "t = ID3(sys.argv[1])\n"
                        "def werte(f):\n"
                        "    return [(s.name, getattr(f, s.name, None)) for s in f._framespec + f._optionalspec\n"
                        "            if s.name not in ('encoding', 'sub_frames')]\n"
@@ -62,8 +62,13 @@ inline QString MutagenFrames(const QString& python, const QString& pfad)
                        "        yield vor + f.FrameID + ' ' + repr(werte(f))\n"
                        "        if hasattr(f, 'sub_frames'):\n"
                        "            yield from zeilen(f.sub_frames, vor + f.HashKey + '/')\n"
-                       "print('\\n'.join(sorted(zeilen(t, ''))))\n"),
-        { pfad });
+                       "print('\\f'.join('\\n'.join(sorted(zeilen(ID3(p), ''))) for p in sys.argv[1:]))\n"),
+        pfade)
+        .split(u'\f');
+}
+inline QString MutagenFrames(const QString& python, const QString& pfad)
+{
+    return MutagenFrames(python, QStringList { pfad }).first();
 }
 
 // Speichert ein zweites Mal, was der Leser jetzt liest: an Ort und Stelle

@@ -399,8 +399,7 @@ private slots:
         QFETCH(QStringList, wegfallend);
         const QByteArray audio = Audio(2000, 3);
         Aufbau a(bau::Id3v2(version, Anfang(version) + frames, 300, tagFlags) + audio);
-        const QString& python = Python();
-        QString vorher = python.isEmpty() ? QString() : MutagenFrames(python, a.pfad);
+        const QString kopie = a.u.datei(QStringLiteral("vorher.mp3"), Inhalt(a.pfad)); // für mutagen
         const IndexEintrag e = a.lesen();
         QString meldung;
         QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
@@ -422,15 +421,18 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
-        QStringList zeilen = vorher.split(u'\n');
+        const QStringList gelesen = MutagenFrames(python, { kopie, a.pfad });
+        QVERIFY2(gelesen.size() == 2, qPrintable(gelesen.join(u'\n')));
+        QStringList zeilen = gelesen[0].split(u'\n');
         for (const QString& kennung : wegfallend) {
             const qsizetype anzahl = zeilen.size();
             zeilen.removeIf([&](const QString& z) { return z.startsWith(kennung + u' '); });
-            QVERIFY2(zeilen.size() < anzahl, qPrintable(kennung + " fehlt schon vorher:\n" + vorher));
+            QVERIFY2(zeilen.size() < anzahl, qPrintable(kennung + " fehlt schon vorher:\n" + gelesen[0]));
         }
-        QCOMPARE(MutagenFrames(python, a.pfad), zeilen.join(u'\n'));
+        QCOMPARE(gelesen[1], zeilen.join(u'\n'));
     }
 
     // TIPL und TMCL werden ein IPLS an der Stelle des ersten: v2.3 hat nur
