@@ -103,10 +103,21 @@ int main(int argc, char** argv)
         + QByteArray(22, '\0') + QByteArray::fromHex("fffb9044") + QByteArray(365, '\0')
         + QByteArray::fromHex("32303020") + QByteArray(48, '\0') + QByteArray::fromHex("fffb9044")
         + QByteArray(353, '\0');
+    // Ein v2.4-Tag mit Entsynchronisation im Kopf: ein Kapitel, dessen Titel
+    // auch für sich entsynchronisiert ist, und ein Bild, gepackt ohne Datenlänge.
+    const QByteArray kapitel = Bytes("k1\0") + GroßEndian(0) + GroßEndian(1000) + QByteArray(8, '\xFF')
+        + Frame24("TIT2", Synchronisieren(Bytes("\x01\xFF\xFEK\0")));
+    const QByteArray kapitelUndGepackt
+        = Id3v2(4,
+              Frame24("CHAP", Synchronisieren(kapitel))
+                  + Frame24("APIC", Synchronisieren(qCompress(Bytes("\0image/png\0\x03\0\xFF\xD8")).mid(4)), 0x08),
+              20, 0x80)
+        + audio;
     for (const char* ziel : { "SchreibenId3v1", "SchreibenId3v2", "SchreibenLyrics3", "EntfernenId3v1",
              "EntfernenId3v2", "EntfernenLyrics3" })
         Schreiben(ordner, QString::fromLatin1(ziel),
-            ziel == QByteArrayView("SchreibenId3v2") ? mitTags + QList { titelGepacktOhneLänge } : mitTags);
+            ziel == QByteArrayView("SchreibenId3v2") ? mitTags + QList { titelGepacktOhneLänge, kapitelUndGepackt }
+                                                     : mitTags);
     Schreiben(ordner, "Dateinamen",
         { "C:\\a.mp3C:\\b.wav", "D:\\My.Music\\x.y.mp3 and more.", "<file name=\"/m/a.flac\"/>\r\n/m/b.jpeg\n",
             QStringLiteral("/m/Музыка/C – D.opus\r\n").toUtf8() + "C:\\Caf\xE9.mp3Ab" });

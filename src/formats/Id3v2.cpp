@@ -6,6 +6,7 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v2Frames.h"
 #include "formats/Id3v2Umwandeln.h"
+#include "formats/TestHaken.h"
 
 #include <QFile>
 
@@ -67,6 +68,23 @@ qint64 Id3v2TagLänge(QByteArrayView kopf)
         größe = größe << 7 | Byte(kopf, i);
     }
     return 10 + größe + (Id3v2MitFuß(kopf) ? 10 : 0);
+}
+
+namespace {
+
+TestHaken<qint64> vorratFürTests;
+
+} // namespace
+
+qint64 Entpackvorrat::anfang()
+{
+    const qint64 gesetzt = vorratFürTests.lesen();
+    return gesetzt > 0 ? gesetzt : vorgabe;
+}
+
+void Id3v2EntpackvorratSetzen(qint64 bytes)
+{
+    vorratFürTests.setzen(bytes);
 }
 
 bool Id3v2MitFuß(QByteArrayView kopf)

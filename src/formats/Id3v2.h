@@ -41,8 +41,8 @@ struct Id3v2Frame {
     // Kennung, auch einer, den der Leser nicht lesen kann; beim Kommentar und
     // der Adresse nur die ohne fremde Beschreibung (der Leser entscheidet das);
     // beim Jahr in einem v2.3-Tag auch ein TDRC, dessen Jahr er zeigen kann.
-    // daten: der Inhalt ohne die Zusätze der Flags (bei Frames mit Glied
-    // und POPM).
+    // daten: der Inhalt ohne die Zusätze der Flags (bei Frames mit Glied,
+    // POPM und TDRC).
     IndexText IndexEintrag::*glied = nullptr;
     QByteArray daten;
     // Das Glied, das ein Frame dieser Kennung füllt, ob er zum Feld gehört
@@ -64,7 +64,12 @@ public:
     // 64 MiB: ein großes gepacktes Bild (ein PNG von 3000 x 3000 Punkten hat
     // 10 bis 25 MiB) und die Texte daneben haben Platz.
     static constexpr qint64 vorgabe = qint64(64) << 20;
-    Entpackvorrat() = default;
+    // Was ein neuer Vorrat hält: vorgabe, außer ein Test setzte weniger.
+    static qint64 anfang();
+    Entpackvorrat()
+        : übrig_(anfang())
+    {
+    }
     explicit Entpackvorrat(qint64 bytes)
         : übrig_(bytes)
     {
@@ -73,8 +78,12 @@ public:
     void verbrauchen(qint64 bytes) { übrig_ -= std::clamp<qint64>(bytes, 0, übrig_); }
 
 private:
-    qint64 übrig_ = vorgabe;
+    qint64 übrig_;
 };
+// Für Tests: was ein neuer Vorrat hält, statt Entpackvorrat::vorgabe; so
+// überschreitet ein Test die Grenze mit wenigen Bytes. 0 stellt die Vorgabe
+// wieder her.
+void Id3v2EntpackvorratSetzen(qint64 bytes);
 
 // Was ein Schreiber aus dem Tag der Datei übernimmt: alle Frames in
 // Tag-Reihenfolge, mit der Version des Tags (0 ohne Tag).

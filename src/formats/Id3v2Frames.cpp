@@ -368,6 +368,12 @@ QString DatumsJahr(const QString& datum)
 void DatumLesen(FrameGang& g, const AktuellerFrame& f)
 {
     const std::optional<QByteArray> daten = FrameInhalt(f.inhalt, g.version, f.formatFlags, g.tagUnsynchron, g.vorrat);
+    // Der Schreiber nimmt Tag und Uhrzeit aus dem Gelesenen; was sich nicht
+    // lesen ließ, versucht er nicht noch einmal.
+    if (f.rohFrame) {
+        f.rohFrame->unlesbar = !daten;
+        f.rohFrame->daten = daten.value_or(QByteArray());
+    }
     if (!daten)
         return;
     g.datum = FrameText(f.kennung, *daten);

@@ -229,18 +229,62 @@ std::optional<QByteArray> NeueBewertung(const Feldlage& lage)
     return std::nullopt;
 }
 
+bool IstDatum(const Id3v2Frame& f)
+{
+    return f.kopf.startsWith("TDRC");
+}
+
+// Ob ein Frame der Datei zum Jahr gehört, wenn es sich ändert: in v2.4 das
+// Datum, aus dem es kam (der Leser zählt es dort zu keinem Feld).
+bool DesGeändertenJahrs(const Feldlage& lage, const Id3v2Frame& f)
+{
+    return lage.roh.version == 4 && IstDatum(f) && lage.geändert(&IndexEintrag::Tag_ID3v2_TYER);
+}
+
+// Tag und Uhrzeit, die beim geänderten Jahr eines v2.3-Tags standen: aus dem
+// letzten lesbaren TDRC des Jahrs, wenn der Tag sie nicht schon in TDAT oder
+// TIME führt (die bleiben dann). So hält das Jahr sie wie bei einem
+// v2.4-Tag.
+QByteArray TagUndZeitZumJahr(const Feldlage& lage)
+{
+    QByteArray datum;
+    for (const Id3v2Frame& f : lage.roh.frames) {
+        if (f.kopf.startsWith("TDAT") || f.kopf.startsWith("TIME"))
+            return {};
+        if (IstDatum(f) && f.glied == &IndexEintrag::Tag_ID3v2_TYER && !f.daten.isEmpty())
+            datum = f.daten;
+    }
+    return lage.roh.version == 3 ? Id3v2TagUndZeit(datum) : QByteArray();
+}
+
+// Ob ein Jahr, das geleert wird, diesen Frame in v2.3-Form mitnimmt: Tag und
+// Uhrzeit seines Datums.
+bool TagOderZeitOhneJahr(const Feldlage& lage, QByteArrayView frame)
+{
+    constexpr auto jahr = &IndexEintrag::Tag_ID3v2_TYER;
+    return lage.geändert(jahr) && QString(lage.e.*jahr).isEmpty()
+        && (frame.startsWith("TDAT") || frame.startsWith("TIME"));
+}
+
 // Die Frames der Datei in ihrer Reihenfolge, in v2.3-Form. Nur die Frames
 // eines geänderten Felds ändern sich: der an seinem Platz wird neu gebaut,
 // weitere derselben Kennung fallen weg (Kommentare und Adressen in anderen
-// Sprachen bleiben), ein geleertes Feld verliert alle. Eine geänderte
+// Sprachen bleiben), ein geleertes Feld verliert alle. Ein geändertes Jahr
+// behält Tag und Uhrzeit daneben, ein geleertes nimmt sie mit. Eine geänderte
 // Bewertung ersetzt die im eigenen POPM; die anderer Besitzer bleiben, mit
-// ihren Zählern.
-QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form)
+// ihren Zählern. Einen Frame, den v2.3 nicht halten kann und den das
+// Speichern nicht ohnehin ersetzt, nennt unhaltbar.
+QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form, std::optional<Id3v2Unhaltbar>& unhaltbar)
 {
     QList<QByteArray> übernommen;
     bool eigenerGeschrieben = false;
     for (const Id3v2Frame& f : lage.roh.frames) {
         QByteArray frame = form.frame(f);
+        const bool ersetzt = (f.glied && lage.geändert(f.glied)) || DesGeändertenJahrs(lage, f);
+        if (!form.unhaltbar().kennungen.isEmpty() && !ersetzt && !unhaltbar)
+            unhaltbar = form.unhaltbar();
+        if (TagOderZeitOhneJahr(lage, frame))
+            continue;
         // Ein Frame ohne v2.3-Form fällt weg; der Platz eines geänderten Felds
         // bekommt trotzdem seinen neuen Frame.
         if (frame.size() < 10 && !(f.glied && lage.geändert(f.glied) && &f == lage.platz(f.glied)))
@@ -259,6 +303,8 @@ QList<QByteArray> FramesDerDatei(const Feldlage& lage, V23Form& form)
                 const auto g = std::find_if(
                     glieder.begin(), glieder.end(), [&](const Id3v2Zuordnung& t) { return t.glied == f.glied; });
                 frame = GliedFrame(*g, text, &f);
+                if (f.glied == &IndexEintrag::Tag_ID3v2_TYER)
+                    frame += TagUndZeitZumJahr(lage);
             } else if (f.glied != &IndexEintrag::Tag_ID3v2_COMM && f.glied != &IndexEintrag::Tag_ID3v2_WXXX) {
                 continue;
             }
@@ -290,6 +336,24 @@ QString ZuGroß(const QString& pfad)
     return NichtGespeichert(pfad,
         QStringLiteral("Der neue ID3v2-TAG wäre größer, als ein ID3v2-TAG sein kann (höchstens 256 MiB); die Datei "
                        "bleibt unverändert."));
+}
+
+// Ein Frame, den der neue Tag nicht halten könnte: die Meldung nennt ihn und
+// warum; gespeichert wird nichts.
+QString Unhaltbar(const QString& pfad, const Id3v2Unhaltbar& u)
+{
+    QString frame = QStringLiteral("Der Frame '%1'").arg(QString::fromLatin1(u.kennungen.last()));
+    if (u.kennungen.size() > 1)
+        frame += QStringLiteral(" (in '%1')")
+                     .arg(QString::fromLatin1(u.kennungen.first(u.kennungen.size() - 1).join('/')));
+    const QString warum = u.verschlüsselt
+        ? QStringLiteral("ist verschlüsselt")
+        : QStringLiteral("lässt sich nicht entpacken (beschädigt, oder entpackt mehr als %1 MiB)")
+              .arg(Entpackvorrat::anfang() >> 20);
+    return NichtGespeichert(pfad,
+        frame + QStringLiteral(" ist gepackt, ohne seine entpackte Größe anzugeben, und ") + warum
+            + QStringLiteral(". Ein ID3v2.3-TAG muss diese Größe angeben; damit der Frame nicht verloren geht, "
+                             "bleibt die Datei unverändert."));
 }
 
 TestHaken<qint32> größterInhaltFürTests;
@@ -343,6 +407,7 @@ struct NeueFrames {
     QByteArray aus;
     IndexEintrag f;
     QByteArray frames;
+    std::optional<Id3v2Unhaltbar> unhaltbar;
 };
 
 // Liest den Tag aus bytes und baut die Frames des neuen. Lesen und
@@ -350,11 +415,13 @@ struct NeueFrames {
 NeueFrames FramesAusBytes(Programm& p, const QByteArray& bytes, const IndexEintrag& eintrag,
     const Id3v2Vorlage& vorlage, Entpackvorrat& vorrat)
 {
-    NeueFrames neu { bytes, {}, {} };
+    NeueFrames neu { bytes, {}, {}, {} };
     Id3v2Rohdaten roh;
     roh.vorrat = vorrat;
     neu.f = TagAusBytes(p, bytes, roh);
-    neu.frames = Mp3TAGSpeichernV2Frames(eintrag, neu.f, roh, vorlage).join();
+    Id3v2NeueFrames umgewandelt = Mp3TAGSpeichernV2Frames(eintrag, neu.f, roh, vorlage);
+    neu.frames = umgewandelt.frames.join();
+    neu.unhaltbar = std::move(umgewandelt.unhaltbar);
     vorrat = roh.vorrat;
     return neu;
 }
@@ -415,6 +482,10 @@ bool NeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QS
     // sie schon gebaut sind, gelten diese: nichts wird zweimal entpackt.
     if (!schonGebaut || !ganz->bytes.startsWith(schonGebaut->aus))
         schonGebaut = FramesAusBytes(p, ganz->bytes, eintrag, vorlage, vorrat);
+    if (schonGebaut->unhaltbar) {
+        meldung = Unhaltbar(pfad, *schonGebaut->unhaltbar);
+        return false;
+    }
     const IndexEintrag f = std::move(schonGebaut->f);
     const QByteArray frames = std::move(schonGebaut->frames);
     schonGebaut.reset();
@@ -489,22 +560,22 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& e)
         roh.frames.append(Id3v2Frame { rest.mid(pos, 10), rest.mid(pos + 10, größe), nullptr, {} });
         pos += 10 + größe;
     }
-    return Mp3TAGSpeichernV2Frames(e, e, roh);
+    return Mp3TAGSpeichernV2Frames(e, e, roh).frames;
 }
 
-QList<QByteArray> Mp3TAGSpeichernV2Frames(
+Id3v2NeueFrames Mp3TAGSpeichernV2Frames(
     const IndexEintrag& e, const IndexEintrag& datei, Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage)
 {
     const Feldlage lage { e, datei, roh, vorlage };
-    QList<QByteArray> frames = FelderOhneFrame(lage);
+    Id3v2NeueFrames neu { FelderOhneFrame(lage), std::nullopt };
     if (std::optional<QByteArray> bewertung = NeueBewertung(lage))
-        frames.append(std::move(*bewertung));
+        neu.frames.append(std::move(*bewertung));
     V23Form form(roh, !lage.wert(&IndexEintrag::Tag_ID3v2_TYER).isEmpty());
-    const QList<QByteArray> übernommen = FramesDerDatei(lage, form);
+    const QList<QByteArray> übernommen = FramesDerDatei(lage, form, neu.unhaltbar);
     if (!form.tagUndZeit().isEmpty())
-        frames.append(form.tagUndZeit());
-    frames.append(übernommen);
-    return frames;
+        neu.frames.append(form.tagUndZeit());
+    neu.frames.append(übernommen);
+    return neu;
 }
 
 bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
@@ -541,6 +612,10 @@ bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, Q
     std::optional<NeueFrames> neu;
     if (const std::optional<GelesenerStand> anfang = TagAmAnfangLesen(datei)) {
         neu = FramesAusBytes(p, anfang->bytes, eintrag, vorlage, vorrat);
+        if (neu->unhaltbar) {
+            meldung = Unhaltbar(pfad, *neu->unhaltbar);
+            return false;
+        }
         if (const std::optional<QByteArray> tag = TagFürDenPlatz(*anfang, *neu))
             return schreiber.anOrtSchreiben(0, *tag, *anfang, TagSchreiber::Umfang::InDerDatei);
     }

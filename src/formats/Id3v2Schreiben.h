@@ -1,12 +1,15 @@
 #pragma once
 // Schreibt den ID3v2-Teil eines Eintrags als ID3v2.3-Tag an den Dateianfang.
 #include "common/IndexEintrag.h"
+#include "formats/Id3v2Umwandeln.h"
 #include "formats/TagSchreiber.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class Programm;
 struct Id3v2Rohdaten;
@@ -44,9 +47,18 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(const IndexEintrag& eintrag);
 // Reihenfolge die Felder, die die Datei nicht hat, und ein neuer eigener POPM;
 // ein Hinweis kommt nur in ein Feld, zu dem die Datei keinen Frame hat, auch
 // keinen, den der Leser nicht lesen kann. Eine gelöschte Bewertung steht als
-// 0 ("unbekannt") im eigenen POPM, mit seinem Zähler. Gepackte Frames werden
-// aus roh.vorrat entpackt; danach steht dort, was übrig ist.
-QList<QByteArray> Mp3TAGSpeichernV2Frames(
+// 0 ("unbekannt") im eigenen POPM, mit seinem Zähler. Ein geändertes Jahr
+// behält Tag und Uhrzeit, die daneben standen (TDAT und TIME, aus einem TDRC
+// eines v2.3-Tags wie aus dem eines v2.4-Tags); ein geleertes nimmt sie mit.
+// Gepackte Frames werden aus roh.vorrat entpackt; danach steht dort, was
+// übrig ist. Ein Frame der Datei, den ein v2.3-Tag nicht halten kann und den
+// kein geändertes Feld ersetzt, steht in unhaltbar: ein solcher Tag wird
+// nicht gespeichert.
+struct Id3v2NeueFrames {
+    QList<QByteArray> frames;
+    std::optional<Id3v2Unhaltbar> unhaltbar;
+};
+Id3v2NeueFrames Mp3TAGSpeichernV2Frames(
     const IndexEintrag& eintrag, const IndexEintrag& datei, Id3v2Rohdaten& roh, const Id3v2Vorlage& vorlage = {});
 
 // Schreibt den Tag in die Datei der Editor-Position: die Felder des Eintrags,
@@ -55,8 +67,9 @@ QList<QByteArray> Mp3TAGSpeichernV2Frames(
 // Dateianfang steht und groß genug ist, sonst wird die Datei aus einem Lesen
 // ohne ihn neu geschrieben, mit Padding nach TAGsProzentHinzufügen, und nur
 // ersetzt, wenn kein anderes Programm sie inzwischen gespeichert hat. Einen
-// Tag am Dateianfang, den der Leser nicht lesen kann, und einen neuen, den
-// das Größenfeld nicht fassen könnte, weist er ab, ohne die Datei zu ändern.
+// Tag am Dateianfang, den der Leser nicht lesen kann, einen neuen, den das
+// Größenfeld nicht fassen könnte, und einen, der einen Frame der Datei nicht
+// halten könnte (Id3v2Unhaltbar), weist er ab, ohne die Datei zu ändern.
 // true = geschrieben, sonst steht in meldung der Grund.
 bool Mp3TAGSpeichernV2(Programm& p, TagEditorZustand& editor, qint32 position, QString& meldung,
     const IndexEintrag& eintrag, const TagSchreibenMit& mit = {}, const Id3v2Vorlage& vorlage = {});

@@ -66,6 +66,13 @@ QByteArray V23Frame(QByteArrayView kennung, quint8 status, const Id3v2FrameTeile
         + char(format) + zusätze + teile.daten;
 }
 
+// Ein gepackter Frame ohne angesagte Länge: v2.3 sagt sie an, er muss also
+// entpackt werden.
+bool GepacktOhneLänge(const Id3v2FrameTeile& teile)
+{
+    return teile.gepackt && !teile.länge;
+}
+
 // Frames, die erst v2.4 kennt und die v2.3 nicht ausdrücken kann. TDRC, TDOR,
 // TIPL und TMCL schreibt V23Form eigens um.
 bool NurV24(QByteArrayView kennung)
@@ -474,6 +481,19 @@ qsizetype ElementKopf(QByteArrayView kennung, QByteArrayView daten)
     return pos;
 }
 
+// Ob Bytes so aussehen, wie eine Entsynchronisation sie hinterlässt: kein FF
+// vor einem Byte ab E0 und keines am Ende. Nur dann machen Leser sie bei einem
+// eingebetteten Frame rückgängig, wenn allein der Tag-Kopf sie ansagt; andere
+// Bytes sind die eines Frames, den sein Schreiber nicht für sich
+// entsynchronisierte.
+bool WieEntsynchronisiert(QByteArrayView daten)
+{
+    for (qsizetype i = daten.indexOf('\xFF'); i >= 0; i = daten.indexOf('\xFF', i + 1))
+        if (i + 1 == daten.size() || quint8(daten[i + 1]) >= 0xE0)
+            return false;
+    return true;
+}
+
 // Ob vier Bytes die Kennung eines Frames sein können.
 bool IstKennung(QByteArrayView kennung)
 {
@@ -497,6 +517,11 @@ QByteArray TagUndZeit(const QString& datum)
 
 } // namespace
 
+QByteArray Id3v2TagUndZeit(QByteArrayView datum)
+{
+    return TagUndZeit(ErsterText(datum));
+}
+
 V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
     : version_(roh.version)
     , unsynchron_(roh.unsynchron)
@@ -508,7 +533,7 @@ V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
 
 V23Form::V23Form(const Id3v2Rohdaten& unter, V23Form& über)
     : version_(4)
-    , unsynchron_(false)
+    , unsynchron_(über.unsynchron_)
     , mitJahr_(true)
     , tiefe_(über.tiefe_ + 1)
     , vorrat_(über.vorrat_)
@@ -533,16 +558,30 @@ void V23Form::beteiligteSammeln(const Id3v2Rohdaten& roh)
     for (const Id3v2Frame& f : roh.frames) {
         if (!liste(f))
             continue;
-        if (const std::optional<Id3v2FrameTeile> teile
-            = Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), unsynchron_))
+        if (const std::optional<Id3v2FrameTeile> teile = zerlegen(f)) {
             if (const std::optional<QByteArray> klar = klarerInhalt(f, *teile))
                 texte += Beteiligte(*klar, einByte);
+            else if (GepacktOhneLänge(*teile))
+                unhaltbareListen_.append(&f);
+        }
     }
     beteiligte_ = texte.isEmpty() ? QByteArray() : IplsInhalt(texte, einByte);
 }
 
+std::optional<Id3v2FrameTeile> V23Form::zerlegen(const Id3v2Frame& f) const
+{
+    // Die Entsynchronisation des Tag-Kopfs gilt jedem Frame, auch einem
+    // eingebetteten: die Leser machen sie für ihn noch einmal rückgängig, nach
+    // der des Kapitels, das ihn trägt. Schrieb ein Programm das Kapitel nur im
+    // Ganzen entsynchronisiert, zeigen die Bytes das meist (ein FF vor einem
+    // Byte ab E0): dann bleiben sie, wie sie sind.
+    const bool tagUnsynchron = unsynchron_ && (tiefe_ == 0 || WieEntsynchronisiert(f.inhalt));
+    return Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), tagUnsynchron);
+}
+
 QByteArray V23Form::frame(const Id3v2Frame& f)
 {
+    unhaltbar_ = {};
     if (version_ == 3)
         return f.kopf + f.inhalt;
     if (version_ == 2)
@@ -620,10 +659,10 @@ std::optional<QByteArray> V23Form::kapitelAlsV23(QByteArrayView kennung, const Q
     const qsizetype kopf = ElementKopf(kennung, daten);
     if (kopf < 0)
         return daten; // keine Frames darin zu finden
-    // Die eingebetteten Frames mit Kopf und Größe wie die des Tags; die
-    // Entsynchronisation des Tags galt schon dem ganzen Frame, hier gilt nur
-    // die eines eingebetteten Frames selbst. Was hinter dem letzten lesbaren
-    // Frame steht (Padding, Beschädigtes), bleibt, wie es ist.
+    // Die eingebetteten Frames mit Kopf und Größe wie die des Tags, aus dem
+    // schon entsynchronisierten Kapitel; wie weit die Entsynchronisation für
+    // jeden von ihnen noch einmal gilt, sagt zerlegen. Was hinter dem letzten
+    // lesbaren Frame steht (Padding, Beschädigtes), bleibt, wie es ist.
     Id3v2Rohdaten unter;
     unter.version = 4;
     QByteArrayView rest = QByteArrayView(daten).sliced(kopf);
@@ -637,8 +676,13 @@ std::optional<QByteArray> V23Form::kapitelAlsV23(QByteArrayView kennung, const Q
     }
     V23Form form(unter, *this);
     QByteArray neu = daten.left(kopf);
-    for (const Id3v2Frame& f : std::as_const(unter.frames))
+    for (const Id3v2Frame& f : std::as_const(unter.frames)) {
         neu += form.frame(f);
+        if (unhaltbar_.kennungen.isEmpty() && !form.unhaltbar_.kennungen.isEmpty()) {
+            unhaltbar_ = form.unhaltbar_;
+            unhaltbar_.kennungen.prepend(kennung.toByteArray());
+        }
+    }
     neu += rest;
     return neu;
 }
@@ -648,7 +692,7 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
     const QByteArrayView kennung = QByteArrayView(f.kopf).first(4);
     if (NurV24(kennung))
         return {};
-    const std::optional<Id3v2FrameTeile> teile = Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), unsynchron_);
+    const std::optional<Id3v2FrameTeile> teile = zerlegen(f);
     if (!teile)
         return {};
     // Status-Flags: v2.4 %0abc0000, v2.3 %abc00000
@@ -656,6 +700,8 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
     QByteArray kennung23 = kennung.toByteArray();
     if (Beteiligtenliste(kennung)) {
         if (beteiligte_) {
+            if (unhaltbareListen_.contains(&f))
+                unhaltbar_ = { { kennung.toByteArray() }, teile->verschlüsselung.has_value() };
             if (beteiligteGeschrieben_ || beteiligte_->isEmpty())
                 return {};
             beteiligteGeschrieben_ = true;
@@ -666,6 +712,12 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
         kennung23 = "IPLS";
     }
     const std::optional<QByteArray> klar = klarerInhalt(f, *teile);
+    // v2.3 muss die entpackte Größe eines gepackten Frames ansagen: ohne
+    // Angabe und ohne Entpacken ist sie nicht zu erfahren, und der Frame
+    // ginge verloren. Ob das Speichern ihn entbehren kann (das Datum, wenn
+    // sich das Jahr ändert), weiß der Schreiber.
+    if (!klar && GepacktOhneLänge(*teile))
+        unhaltbar_ = { { kennung.toByteArray() }, teile->verschlüsselung.has_value() };
     if (kennung == "TDRC")
         return datum(klar);
     if (kennung == "TDOR") {
@@ -690,8 +742,8 @@ QByteArray V23Form::ausV24(const Id3v2Frame& f)
                 neu.länge = quint32(v23->size());
             }
         }
-    } else if (teile->gepackt && !teile->länge) {
-        return {}; // die entpackte Größe, die v2.3 ansagt, ist nicht zu erfahren
+    } else if (GepacktOhneLänge(*teile)) {
+        return {};
     }
     return V23Frame(kennung23, status, neu);
 }

@@ -49,32 +49,51 @@ std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpac
 // Für Tests: bekommt nach jedem Entpacken, wie viele Bytes es ergab; ein
 // leerer Beobachter hört damit auf.
 void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter);
+// TDAT und TIME als v2.3-Frames aus dem Inhalt eines TDRC (ohne die Zusätze
+// seiner Flags; ein Datum yyyy-MM-ddTHH:mm), soweit das Datum Tag und Uhrzeit
+// hat; sonst leer.
+QByteArray Id3v2TagUndZeit(QByteArrayView datum);
+
+// Ein Frame, den die Umwandlung nicht in v2.3-Form bringen kann, ohne ihn zu
+// verlieren: gepackt ohne angesagte Länge, und entpacken lässt er sich nicht
+// (verschlüsselt, beschädigt oder über den Vorrat hinaus). kennungen: seine
+// und, steht er in einem Kapitel, davor die der Kapitel um ihn.
+struct Id3v2Unhaltbar {
+    QList<QByteArray> kennungen;
+    bool verschlüsselt = false;
+};
 
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags, Zusätze und
-// Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben; ein
-// verschlüsselter Frame bleibt verschlüsselt. Ein gepackter Frame bleibt
-// gepackt: umgeschrieben wird er neu gepackt, und ohne angesagte Länge bekommt
-// er die entpackte Größe. Einer, der sich nicht entpacken lässt (verschlüsselt,
-// beschädigt oder über den Vorrat hinaus), bleibt mit seinen gepackten Bytes,
-// wie er ist; sagt er keine Länge an, fällt er weg, denn v2.3 muss sie
-// ansagen. Ungepackt sind nur Frames, die aus anderen neu entstehen: TDAT und
-// TIME aus TDRC (wenn ein Jahr geschrieben wird), TORY aus TDOR und das eine
-// IPLS, in das mehrere Listen (TIPL, TMCL) kommen; eine einzelne Liste wird
-// ein IPLS in ihrer Form. Die Frames in Kapiteln (CHAP) und
-// Inhaltsverzeichnissen (CTOC) werden ebenso umgeschrieben, dort wird TDRC
-// auch TYER. Aus v2.2 bekommen die Frames ihre vierstellige Kennung, PIC wird
-// APIC mit MIME-Typ. Frames ohne v2.3-Gegenstück fallen weg, ebenso solche,
-// deren Texte nicht so aufgebaut sind, wie ihre Kennung sagt. Entpackt wird
-// aus roh.vorrat, in dem steht, was das Lesen übrig ließ; danach steht dort,
-// was die Umwandlung übrig ließ.
+// Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben (die des
+// Tag-Kopfs auch noch einmal für jeden Frame in einem Kapitel, dessen Bytes
+// danach aussehen); ein verschlüsselter Frame bleibt verschlüsselt. Ein
+// gepackter Frame bleibt gepackt: umgeschrieben wird er neu gepackt, und ohne
+// angesagte Länge bekommt er die entpackte Größe. Einer, der sich nicht
+// entpacken lässt (verschlüsselt, beschädigt oder über den Vorrat hinaus),
+// bleibt mit seinen gepackten Bytes, wie er ist; sagt er keine Länge an, kann
+// v2.3 ihn nicht halten: frame() gibt dann nichts, und unhaltbar() nennt ihn.
+// Ungepackt sind nur Frames, die aus anderen neu entstehen: TDAT und TIME aus
+// TDRC (wenn ein Jahr geschrieben wird), TORY aus TDOR und das eine IPLS, in
+// das mehrere Listen (TIPL, TMCL) kommen; eine einzelne Liste wird ein IPLS in
+// ihrer Form. Die Frames in Kapiteln (CHAP) und Inhaltsverzeichnissen (CTOC)
+// werden ebenso umgeschrieben, dort wird TDRC auch TYER. Aus v2.2 bekommen
+// die Frames ihre vierstellige Kennung, PIC wird APIC mit MIME-Typ. Frames
+// ohne v2.3-Gegenstück fallen weg, ebenso solche, deren Texte nicht so
+// aufgebaut sind, wie ihre Kennung sagt. Entpackt wird aus roh.vorrat, in dem
+// steht, was das Lesen übrig ließ; danach steht dort, was die Umwandlung übrig
+// ließ.
 class V23Form {
 public:
     V23Form(Id3v2Rohdaten& roh, bool mitJahr);
     V23Form(const V23Form&) = delete;
     V23Form& operator=(const V23Form&) = delete;
     // Der Frame in v2.3-Form, Kopf und Inhalt; leer, wenn es keine gibt.
+    // frame bleibt ein Frame der Rohdaten, mit denen die Form entstand.
     QByteArray frame(const Id3v2Frame& frame);
+    // Was der letzte Aufruf von frame() nicht halten konnte (auch in einem
+    // Kapitel darin); leere Kennungen, wenn nichts.
+    const Id3v2Unhaltbar& unhaltbar() const { return unhaltbar_; }
     // TDAT und TIME aus dem Aufnahmedatum eines v2.4-Tags, wenn es eines gab.
     const QByteArray& tagUndZeit() const { return tagUndZeit_; }
 
@@ -83,6 +102,7 @@ private:
     // die Form über umschreibt: derselbe Vorrat, eine Ebene tiefer.
     V23Form(const Id3v2Rohdaten& unter, V23Form& über);
     void beteiligteSammeln(const Id3v2Rohdaten& roh);
+    std::optional<Id3v2FrameTeile> zerlegen(const Id3v2Frame& frame) const;
     QByteArray ausV24(const Id3v2Frame& frame);
     QByteArray ausV22(QByteArrayView kennung, const QByteArray& inhalt) const;
     std::optional<QByteArray> klarerInhalt(const Id3v2Frame& frame, const Id3v2FrameTeile& teile);
@@ -104,4 +124,7 @@ private:
     // IPLS: sein Inhalt, geschrieben an der Stelle der ersten.
     std::optional<QByteArray> beteiligte_;
     bool beteiligteGeschrieben_ = false;
+    // Die Listen, die nicht hineinkamen, weil v2.3 sie nicht halten kann.
+    QList<const Id3v2Frame*> unhaltbareListen_;
+    Id3v2Unhaltbar unhaltbar_;
 };

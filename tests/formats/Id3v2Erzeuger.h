@@ -5,7 +5,9 @@
 // COMM, USLT, TXXX, WXXX, APIC und POPM mit verschiedenen Beschreibungen,
 // Sprachen und Besitzern, PRIV, GEOB, UFID, COMR mit und ohne Bild, Kapitel
 // (CHAP) und Inhaltsverzeichnisse (CTOC) mit Frames darin, kurzen und solchen
-// über 128 Bytes, TDRC auch in v2.3 (mit und ohne TYER), unbekannte Frames,
+// über 128 Bytes (in einem entsynchronisierten v2.4-Tag auch jeder Frame darin
+// für sich entsynchronisiert, wie die Leser es erwarten, oder nur das Kapitel
+// im Ganzen), TDRC auch in v2.3 (mit und ohne TYER), unbekannte Frames,
 // Frame-Flags (Gruppe, Datenlänge,
 // Entsynchronisation, Kompression auch an den Frames der Felder und in v2.4
 // auch ohne Datenlänge, Verschlüsselung),
@@ -86,6 +88,9 @@ struct Frame {
     bool verschlüsselt = false;
     // COMM, USLT, WXXX und die übrigen mit Beschreibung: sie; POPM: der Besitzer.
     QString beschreibung = {};
+    // CHAP und CTOC in v2.4: der Inhalt mit jedem Frame darin für sich
+    // entsynchronisiert, für ein Tag, dessen Kopf es ansagt.
+    QByteArray datenFürSich = {};
 };
 
 constexpr quint8 gruppenByte = 0x81;
@@ -93,16 +98,19 @@ constexpr quint8 verfahrenByte = 0x82;
 
 // Der Frame nach dem Standard seiner Version. v2.3: Zusätze in der Folge
 // entpackte Größe, Verfahren, Gruppe; v2.4: Gruppe, Verfahren, Datenlänge,
-// dann die Entsynchronisation über alles hinter dem Kopf.
-inline QByteArray FrameBytes(const Frame& f, int version, bool tagUnsynchron, bool frameFlagBeiTag)
+// dann die Entsynchronisation über alles hinter dem Kopf (kapitelFürSich: bei
+// einem Kapitel zuvor auch über jeden Frame darin).
+inline QByteArray FrameBytes(
+    const Frame& f, int version, bool tagUnsynchron, bool frameFlagBeiTag, bool kapitelFürSich = false)
 {
-    const QByteArray nutzlast = f.komprimiert ? qCompress(f.daten).mid(4) : f.daten;
+    const QByteArray& daten = tagUnsynchron && kapitelFürSich && !f.datenFürSich.isEmpty() ? f.datenFürSich : f.daten;
+    const QByteArray nutzlast = f.komprimiert ? qCompress(daten).mid(4) : daten;
     QByteArray zusatz;
     quint8 format = 0;
     if (version == 3) {
         if (f.komprimiert) {
             format |= 0x80;
-            zusatz += bau::GroßEndian(quint32(f.daten.size()));
+            zusatz += bau::GroßEndian(quint32(daten.size()));
         }
         if (f.verschlüsselt) {
             format |= 0x40;
@@ -127,7 +135,7 @@ inline QByteArray FrameBytes(const Frame& f, int version, bool tagUnsynchron, bo
     }
     if (f.datenlänge || (f.komprimiert && !f.ohneDatenlänge)) {
         format |= 0x01;
-        zusatz += bau::Syncsafe(quint32(f.daten.size()));
+        zusatz += bau::Syncsafe(quint32(daten.size()));
     }
     QByteArray inhalt = zusatz + nutzlast;
     if (f.unsynchron || tagUnsynchron) {
@@ -143,14 +151,21 @@ struct Tag {
     QList<Frame> frames;
     bool unsynchron = false;
     bool frameFlagBeiTag = true; // v2.4: das Tag-Flag, und jeder Frame sagt es auch
+    bool kapitelFürSich = false; // v2.4: das Tag-Flag, und jeder Frame in einem Kapitel ist es auch
     int erweitert = 0; // 0: ohne erweiterten Kopf, sonst seine Form
     int padding = 0;
+
+    bool mitKapitelFürSich() const
+    {
+        return version == 4 && unsynchron && kapitelFürSich
+            && std::any_of(frames.begin(), frames.end(), [](const Frame& f) { return !f.datenFürSich.isEmpty(); });
+    }
 
     QByteArray bytes() const
     {
         QByteArray frameBytes;
         for (const Frame& f : frames)
-            frameBytes += FrameBytes(f, version, version == 4 && unsynchron, frameFlagBeiTag);
+            frameBytes += FrameBytes(f, version, version == 4 && unsynchron, frameFlagBeiTag, kapitelFürSich);
         QByteArray kopf;
         if (erweitert != 0 && version == 3) {
             kopf = bau::GroßEndian(6) + QByteArray(2, '\0') + bau::GroßEndian(quint32(padding));
@@ -175,6 +190,8 @@ struct Tag {
         if (unsynchron)
             teile << (version == 3 || frameFlagBeiTag ? QStringLiteral("entsynchronisiert")
                                                       : QStringLiteral("entsynchronisiert ohne Frame-Flags"));
+        if (mitKapitelFürSich())
+            teile << QStringLiteral("Frames in Kapiteln für sich entsynchronisiert");
         if (erweitert != 0)
             teile << QStringLiteral("erweiterter Kopf (Form %1)").arg(erweitert);
         teile << QStringLiteral("Padding %1").arg(padding);
@@ -338,10 +355,16 @@ inline bool Umgeformt(const QByteArray& id)
     return id == "TDOR" || id == "TIPL" || id == "TMCL";
 }
 
+// Die Frames in einem Kapitel, wie sie darin stehen (roh) und, in v2.4, jeder
+// für sich entsynchronisiert (fürSich).
+struct EingebetteteFrames {
+    QByteArray roh, fürSich;
+};
+
 // Die Frames in einem Kapitel: Titel und Untertitel, kurz oder über 128
 // Bytes, ein Bild, eine Adresse, in v2.4 manchmal ein Frame, den v2.3 nicht
 // kennt; manche gepackt (in v2.4 auch ohne Datenlänge) oder entsynchronisiert.
-inline QByteArray KapitelFrames(Würfel& w, int version, bool mitTitel)
+inline EingebetteteFrames KapitelFrames(Würfel& w, int version, bool mitTitel)
 {
     QList<Frame> frames;
     for (const QByteArray id : { "TIT2", "TIT3" }) {
@@ -364,7 +387,7 @@ inline QByteArray KapitelFrames(Würfel& w, int version, bool mitTitel)
             w, version, "WXXX", "", "https://kapitel.example/" + QByteArray::number(w.bis(1000)), false);
     if (version == 4 && w.prozent(20))
         frames << TextFrame(w, 4, "TSOP", {});
-    QByteArray bytes;
+    EingebetteteFrames bytes;
     for (Frame& f : frames) {
         if (version == 4 && w.prozent(15))
             f.datenlänge = true;
@@ -374,9 +397,21 @@ inline QByteArray KapitelFrames(Würfel& w, int version, bool mitTitel)
             f.komprimiert = true;
             f.ohneDatenlänge = version == 4 && !f.datenlänge && w.prozent(40);
         }
-        bytes += FrameBytes(f, version, false, false);
+        bytes.roh += FrameBytes(f, version, false, false);
+        if (version == 4)
+            bytes.fürSich += FrameBytes(f, version, true, false);
     }
     return bytes;
+}
+
+// Ein Kapitel oder Inhaltsverzeichnis aus seinem Kopf und den Frames darin.
+inline Frame Element(
+    const QByteArray& id, const QByteArray& kopf, const EingebetteteFrames& darin, const QString& merkmal)
+{
+    Frame f { id, kopf + darin.roh, merkmal };
+    if (!darin.fürSich.isEmpty())
+        f.datenFürSich = kopf + darin.fürSich;
+    return f;
 }
 
 // Kapitel mit Anfang und Ende (als Zeit, manchmal auch als Stelle in der
@@ -390,12 +425,12 @@ inline QList<Frame> KapitelErzeugen(Würfel& w, int version)
         const QByteArray kennung = "k" + QByteArray::number(i);
         QByteArray daten = kennung + '\0' + bau::GroßEndian(i * 60000) + bau::GroßEndian((i + 1) * 60000);
         daten += w.prozent(50) ? QByteArray(8, '\xFF') : bau::GroßEndian(i * 4000) + bau::GroßEndian((i + 1) * 4000);
-        frames << Frame { "CHAP", daten + KapitelFrames(w, version, true), QString::fromLatin1(kennung) };
+        frames << Element("CHAP", daten, KapitelFrames(w, version, true), QString::fromLatin1(kennung));
         kinder += kennung + '\0';
     }
     if (w.prozent(70))
-        frames << Frame { "CTOC", bau::Bytes("inhalt\0\x03") + char(anzahl) + kinder + KapitelFrames(w, version, false),
-            "inhalt" };
+        frames << Element(
+            "CTOC", bau::Bytes("inhalt\0\x03") + char(anzahl) + kinder, KapitelFrames(w, version, false), "inhalt");
     return frames;
 }
 
@@ -537,6 +572,7 @@ inline QList<Frame> FramesErzeugen(Würfel& w, int version)
         } else if (w.prozent(4)) {
             f.verschlüsselt = verschlüsselt = true;
             f.daten = w.bytes(f.daten.size()); // was ein Verfahren daraus machte
+            f.datenFürSich.clear();
         }
     }
     if (verschlüsselt)
@@ -559,6 +595,7 @@ inline Tag TagErzeugen(Würfel& w)
     t.erweitert = w.prozent(20) ? int(1 + w.bis(t.version == 3 ? 1 : 3)) : 0;
     const quint32 p = w.bis(4);
     t.padding = p == 0 ? 0 : p == 1 ? int(1 + w.bis(64)) : int(200 + w.bis(3000));
+    t.kapitelFürSich = w.prozent(50);
     return t;
 }
 

@@ -23,15 +23,18 @@ from mutagen.id3 import Frames, ID3Tags, TextFrame, COMM, USLT, WXXX, POPM, PCNT
 from mutagen.id3._util import ID3JunkFrameError
 
 
-# Die Frames in Kapiteln liest mutagen selbst, mit diesem Kopf: ohne
-# Entsynchronisation des Tags, die galt schon dem ganzen Frame.
+# Die Frames in Kapiteln liest mutagen selbst, mit diesem Kopf. Sagt der Kopf
+# eines v2.4-Tags Entsynchronisation an, macht mutagen sie für jeden
+# eingebetteten Frame noch einmal rückgängig (wie TagLib), wenn seine Bytes
+# danach aussehen. Ein ganzes v2.3-Tag hat frames_lesen schon
+# zurückgewandelt.
 class Kopf:
     _V22, _V23, _V24 = (2, 2, 0), (2, 3, 0), (2, 4, 0)
-    f_unsynch = False
     known_frames = Frames
 
-    def __init__(self, version):
+    def __init__(self, version, tag_unsynchron):
         self.version = (2, version, 0)
+        self.f_unsynch = tag_unsynchron and version == 4
 
 
 def sicher(b):
@@ -104,7 +107,11 @@ def deuten(version, tag_unsynchron, kopf, inhalt):
         # Ein Textframe aus dem Kodierungsbyte allein: leer, nicht kaputt.
         return klasse(encoding=d[0] if d else 0, text=[]), gruppe, None, None
     try:
-        return klasse._fromData(Kopf(version), 0, d), gruppe, None, None
+        # Den Frame selbst hat deuten schon zerlegt: mutagen liest nur noch
+        # seinen Inhalt (und die Frames darin).
+        f = klasse()
+        f._readData(Kopf(version, tag_unsynchron), d)
+        return f, gruppe, None, None
     except ID3JunkFrameError as e:
         return None, gruppe, 'kaputt:' + fid, '%s %s daten=%s' % (fid, e, d.hex())
 

@@ -2,6 +2,7 @@
 #include "MedienBau.h"
 #include "common/Protokoll.h"
 #include "formats/Id3v2.h"
+#include "formats/Id3v2Umwandeln.h"
 #include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
@@ -12,6 +13,9 @@
 using namespace bau;
 
 namespace {
+
+// Der Vorrat eines Lesens für die Fälle, die ihn überschreiten.
+constexpr int gesenkterVorrat = 1 << 20;
 
 struct Ergebnis {
     bool gelesen;
@@ -388,8 +392,9 @@ private slots:
     // Gepackte Frames (zlib) liest der Leser entpackt: v2.3 mit der
     // entpackten Größe vor den Daten, v2.4 mit der Datenlänge oder ohne sie
     // bis zum Ende des zlib-Stroms, beide mit ihren übrigen Zusätzen. Was mehr
-    // ergäbe, als der Vorrat eines Lesens hält (64 MiB), nicht genau so viel
-    // ergibt, wie es verspricht, oder verschlüsselt ist, bleibt leer.
+    // ergäbe, als der Vorrat eines Lesens hält (hier auf 1 MiB gesenkt), nicht
+    // genau so viel ergibt, wie es verspricht, oder verschlüsselt ist, bleibt
+    // leer.
     void gepackteFrames_data()
     {
         QTest::addColumn<QByteArray>("tag");
@@ -419,12 +424,16 @@ private slots:
         QTest::newRow("kaputte Daten") << Id3v2(3, Frame23("TIT2", GroßEndian(6) + z.left(z.size() - 3), 0x80))
                                        << "TIT2" << "";
         // Über den Vorrat hinaus entpackt der Leser nichts, mit und ohne Angabe.
-        const QByteArray groß = QByteArray(1, '\0') + QByteArray(64 * 1024 * 1024, 'a');
+        const QByteArray groß = QByteArray(1, '\0') + QByteArray(gesenkterVorrat, 'a');
         const QByteArray großGepackt = qCompress(groß).mid(4);
-        QTest::newRow("über 64 MiB") << Id3v2(3, Frame23("TIT2", GroßEndian(groß.size()) + großGepackt, 0x80)) << "TIT2"
-                                     << "";
-        QTest::newRow("über 64 MiB, ohne Datenlänge") << Id3v2(4, Frame24("TIT2", großGepackt, 0x08)) << "TIT2"
-                                                      << "";
+        QTest::newRow("über den Vorrat") << Id3v2(3, Frame23("TIT2", GroßEndian(groß.size()) + großGepackt, 0x80))
+                                         << "TIT2"
+                                         << "";
+        QTest::newRow("über den Vorrat, ohne Datenlänge") << Id3v2(4, Frame24("TIT2", großGepackt, 0x08)) << "TIT2"
+                                                          << "";
+        const QByteArray genau = qCompress(groß.chopped(1)).mid(4);
+        QTest::newRow("genau der Vorrat, ohne Datenlänge")
+            << Id3v2(4, Frame24("TIT2", genau, 0x08)) << "TIT2" << QString(gesenkterVorrat - 1, u'a');
         // Gepackte Bytes, die wenig ergeben (ein Bild packt zlib kaum), liest er.
         const QByteArray lang = QByteArray(1, '\0') + QByteArray(20000, 'a');
         const QByteArray ungepackt = qCompress(lang, 0).mid(4); // zlib ohne Kompression: 20000 Bytes und mehr
@@ -439,9 +448,36 @@ private slots:
         QFETCH(QByteArray, tag);
         QFETCH(QString, glied);
         QFETCH(QString, text);
+        Id3v2EntpackvorratSetzen(gesenkterVorrat);
+        const auto zurück = qScopeGuard([] { Id3v2EntpackvorratSetzen(0); });
         const Ergebnis r = Lesen(tag);
         QVERIFY(r.gelesen);
         QCOMPARE(QString(r.eintrag.*Glied(glied)), text);
+    }
+
+    // Der Vorrat eines Lesens hält 64 MiB: ein Frame, der genau so viel
+    // ansagt, wird entpackt (hier ergibt er weniger und bleibt leer), einer mit
+    // einem Byte mehr gar nicht erst.
+    void vorratHaelt64MiB_data()
+    {
+        QTest::addColumn<qint64>("länge");
+        QTest::addColumn<int>("entpackt"); // wie oft
+        QTest::newRow("64 MiB") << qint64(64) * 1024 * 1024 << 1;
+        QTest::newRow("ein Byte mehr") << qint64(64) * 1024 * 1024 + 1 << 0;
+    }
+    void vorratHaelt64MiB()
+    {
+        QFETCH(qint64, länge);
+        QFETCH(int, entpackt);
+        int versuche = 0;
+        Id3v2EntpackenBeobachten([&](qint64) { ++versuche; });
+        const auto aufhören = qScopeGuard([] { Id3v2EntpackenBeobachten({}); });
+        const QByteArray z = qCompress(QByteArray("\0Titel", 6)).mid(4);
+        const Ergebnis r = LesenWie(
+            Id3v2(3, Frame23("TIT2", GroßEndian(quint32(länge)) + z, 0x80)), 102400, RohFrames::Überspringen);
+        QVERIFY(r.gelesen);
+        QCOMPARE(QString(r.eintrag.Tag_ID3v2_TIT2), QString());
+        QCOMPARE(versuche, entpackt);
     }
 
     void bewertung_data()

@@ -4,8 +4,8 @@
 // Wert oder wird geleert, der Schreiber speichert. Dann gilt:
 // - vor dem Speichern zeigt der Editor jedes Feld so, wie mutagen es nach der
 //   Regel liest, auch aus einem gepackten Frame;
-// - jeder andere Frame bleibt: aus v2.3 Byte für Byte, aus v2.4 so, wie
-//   mutagen ihn nach seiner Umwandlung nach v2.3 sieht (Kapitel mit den
+// - jeder andere Frame bleibt: aus v2.3 Byte für Byte, und (wie aus v2.4) so,
+//   wie mutagen ihn nach seiner Umwandlung nach v2.3 sieht (Kapitel mit den
 //   Frames darin); und es kommt kein Frame dazu, den das Feld nicht erklärt
 //   (aus v2.3 auch Byte für Byte keiner);
 // - das Feld liest sich zurück, für unseren Leser und für mutagen;
@@ -18,7 +18,8 @@
 // und Sprache neu. Die POPM anderer Besitzer bleiben; eine geleerte Bewertung
 // lässt den eigenen POPM ("email") mit der Bewertung 0 zurück. Zum Jahr
 // eines v2.3-Tags gehört auch ein TDRC, der mit dem Jahr beginnt; ohne TYER
-// zeigt das Feld dessen Jahr.
+// zeigt das Feld dessen Jahr. Ein geändertes Jahr behält Tag und Uhrzeit, die
+// daneben standen (TDAT und TIME), ein geleertes nimmt sie mit.
 #include "EditorDatei.h"
 #include "Id3v2Erzeuger.h"
 #include "Id3v2Orakel.h"
@@ -293,8 +294,8 @@ QSet<QString> FeldSchlüssel(const Fall& f, const OrakelDatei& d)
         s.insert(QStringLiteral("POPM:email"));
     else if (f.kennung != "COMM" && f.kennung != "WXXX")
         s.insert(QString::fromLatin1(f.kennung));
-    // Das Jahr eines v2.4-Tags steht in TDRC, mit Tag und Uhrzeit: geleert geht alles.
-    if (f.kennung == "TYER" && d.version == 4 && f.neu.isEmpty())
+    // Ein geleertes Jahr nimmt Tag und Uhrzeit mit (in v2.4 stehen sie mit ihm in TDRC).
+    if (f.kennung == "TYER" && f.neu.isEmpty())
         s += { QStringLiteral("TDAT"), QStringLiteral("TIME") };
     return s;
 }
@@ -552,12 +553,14 @@ QStringList Prüfen(const Fall& f, const QJsonObject& antwort)
     for (const char* immer : { "TIT2", "TPE1" })
         if (AnsichtZu(vorher, QString::fromLatin1(immer)) == u"fehlt")
             erlaubt.insert(QString::fromLatin1(immer));
+    // Tag und Uhrzeit aus dem TDRC beim geänderten Jahr stehen neu als Frames da.
+    if (f.kennung == "TYER")
+        erlaubt += { QStringLiteral("TDAT"), QStringLiteral("TIME") };
     QSet<QString> gemeldet;
     if (vorher.version == 3)
         fehler << RohErhalten(vorher, nachher, feldVorher, erlaubt, gemeldet);
-    else
-        fehler << AnsichtEnthalten(vorher, nachher, feldVorher, gemeldet,
-            QStringLiteral("Frame %1 für mutagen nicht erhalten: vorher %2, nachher %3"));
+    fehler << AnsichtEnthalten(vorher, nachher, feldVorher, gemeldet,
+        QStringLiteral("Frame %1 für mutagen nicht erhalten: vorher %2, nachher %3"));
     fehler << AnsichtEnthalten(nachher, vorher, erlaubt, gemeldet,
         QStringLiteral("Frame %1 steht neu oder anders im gespeicherten Tag: %2; vorher %3"));
 
@@ -610,8 +613,13 @@ private slots:
         // und TDRC in v2.3, den der Schreiber zum Jahr zählt.
         for (const auto& f : fälle) {
             const QString tag = f->tag.beschreibung();
-            if (tag.contains(u"CHAP["))
+            if (tag.contains(u"CHAP[")) {
                 wege << QStringLiteral("v2.%1 Kapitel").arg(f->tag.version);
+                if (f->tag.version == 4 && f->tag.unsynchron)
+                    wege << (f->tag.mitKapitelFürSich()
+                            ? QStringLiteral("v2.4 Kapitel, Frames darin für sich entsynchronisiert")
+                            : QStringLiteral("v2.4 Kapitel, nur im Ganzen entsynchronisiert"));
+            }
             if (tag.contains(u",ohne Bild"))
                 wege << QStringLiteral("COMR ohne Bild");
             if (tag.contains(u"ohne Datenlänge"))
@@ -630,7 +638,8 @@ private slots:
                                                      : "Jahr geändert");
         }
         for (const char* weg : { "v2.3 geändert", "v2.3 geleert", "v2.4 geändert", "v2.4 geleert", "v2.4 TYER",
-                 "v2.3 Kapitel", "v2.4 Kapitel", "COMR ohne Bild", "gepackt ohne Datenlänge",
+                 "v2.3 Kapitel", "v2.4 Kapitel", "v2.4 Kapitel, Frames darin für sich entsynchronisiert",
+                 "v2.4 Kapitel, nur im Ganzen entsynchronisiert", "COMR ohne Bild", "gepackt ohne Datenlänge",
                  "v2.3 TDRC ohne TYER, Jahr geändert", "v2.3 TDRC ohne TYER, Jahr geleert",
                  "v2.3 TDRC ohne TYER, anderes Feld", "v2.3 TDRC mit TYER, Jahr geändert",
                  "v2.3 TDRC mit TYER, Jahr geleert", "v2.3 TDRC mit TYER, anderes Feld" })

@@ -39,6 +39,13 @@ QString MutagenTexte(const QString& python, const QString& pfad, const QStringLi
         QStringList { pfad } + kennungen);
 }
 
+// Der Python mit mutagen, einmal gesucht: das Suchen startet bis zu zwei Prozesse.
+const QString& Python()
+{
+    static const QString python = PythonMitMutagen();
+    return python;
+}
+
 struct Aufbau : Id3v2Datei {
     using Id3v2Datei::Id3v2Datei;
     // Was der Editor tut: lesen, nichts ändern, schreiben. Danach hält die
@@ -104,7 +111,7 @@ private slots:
         QCOMPARE(QString(a.lesen().*glied), QString());
         QVERIFY(a.nochmalGleich());
 
-        const QString python = PythonMitMutagen();
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenFrameListe(python, a.pfad, feld), mutagen);
@@ -153,7 +160,7 @@ private slots:
         QCOMPARE(QString(a.lesen().Tag_ID3v2_WXXX), QStringLiteral("http://neu.example/"));
         QVERIFY(a.nochmalGleich());
 
-        const QString python = PythonMitMutagen();
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenFrameListe(python, a.pfad, "WXXX"), mutagen);
@@ -197,7 +204,7 @@ private slots:
         QCOMPARE(a.lesen().Tag_ID3v2_Qualität, quint8(128));
         QVERIFY(a.nochmalGleich());
 
-        const QString python = PythonMitMutagen();
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenFrameListe(python, a.pfad, "POPM"), mutagen);
@@ -209,7 +216,9 @@ private slots:
     // andere Programme auch dort schreiben, zum Jahr. Ein geändertes Feld
     // hält danach einen Frame, ein geleertes keinen, ein unberührtes bleibt
     // Byte für Byte; gelesen zeigt es, was gespeichert wurde, und ein zweites
-    // Speichern schreibt nichts.
+    // Speichern schreibt nichts. Ein geändertes Jahr behält Tag und Uhrzeit,
+    // die daneben standen (aus TDRC als TDAT und TIME), ein geleertes nimmt
+    // sie mit.
     void feldAusMehrerenFrames_data()
     {
         QTest::addColumn<QByteArrayList>("vorher");
@@ -217,7 +226,7 @@ private slots:
         QTest::addColumn<QString>("wert");
         QTest::addColumn<QByteArrayList>("nachher");
         QTest::addColumn<QString>("jahr");
-        QTest::addColumn<QString>("mutagen"); // die Frames von Jahr und Album
+        QTest::addColumn<QString>("mutagen"); // die Frames von Datum und Album
         const QByteArray titel = bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel");
         const QByteArray album = bau::Text23("TALB", "Album");
         // So schreibt mutagen das Jahr in einen v2.3-Tag (v2_version=3).
@@ -237,8 +246,41 @@ private slots:
             << QByteArrayList { titel, tyer, datum, album } << "TYER" << "" << QByteArrayList { titel, album } << ""
             << "TALB=Album";
         QTest::newRow("TYER und TDRC mit Datum, Jahr geändert: ein Jahr bleibt")
-            << QByteArrayList { titel, tyer, datum, album } << "TYER" << "2005"
-            << QByteArrayList { titel, bau::Text23("TYER", "2005"), album } << "2005" << "TALB=Album\nTYER=2005";
+            << QByteArrayList { titel, tyer, datum, album } << "TYER"
+            << "2005" << QByteArrayList { titel, bau::Text23("TYER", "2005"), bau::Text23("TDAT", "0305"), album }
+            << "2005"
+            << "TALB=Album\nTDAT=0305\nTYER=2005";
+        // So schreibt mutagen ein ganzes Datum in einen v2.3-Tag.
+        const QByteArray zeit = bau::Frame23("TDRC", '\0' + QByteArray("2001-05-06T07:08:09"));
+        const QByteArrayList tagUndZeit { bau::Text23("TDAT", "0605"), bau::Text23("TIME", "0708") };
+        QTest::newRow("TDRC mit Uhrzeit in v2.3, Jahr geändert: Tag und Uhrzeit bleiben")
+            << QByteArrayList { titel, zeit, album } << "TYER"
+            << "2024" << QByteArrayList { titel, bau::Text23("TYER", "2024") } + tagUndZeit + QByteArrayList { album }
+            << "2024"
+            << "TALB=Album\nTDAT=0605\nTIME=0708\nTYER=2024";
+        QTest::newRow("TYER und TDRC mit Uhrzeit, Jahr geändert: Tag und Uhrzeit bleiben")
+            << QByteArrayList { titel, tyer, zeit, album } << "TYER"
+            << "2024" << QByteArrayList { titel, bau::Text23("TYER", "2024") } + tagUndZeit + QByteArrayList { album }
+            << "2024"
+            << "TALB=Album\nTDAT=0605\nTIME=0708\nTYER=2024";
+        QTest::newRow("TDRC mit Uhrzeit, nur das Album geändert: nichts dazu")
+            << QByteArrayList { titel, zeit, album } << "TALB"
+            << "Neu" << QByteArrayList { titel, zeit, bau::Text23("TALB", "Neu") } << "2001"
+            << "TALB=Neu\nTDRC=2001-05-06 07:08:09";
+        QTest::newRow("TDRC mit Uhrzeit neben TDAT, Jahr geändert: das TDAT bleibt, kein zweites")
+            << QByteArrayList { titel, zeit, bau::Text23("TDAT", "0101"), album } << "TYER"
+            << "2024" << QByteArrayList { titel, bau::Text23("TYER", "2024"), bau::Text23("TDAT", "0101"), album }
+            << "2024"
+            << "TALB=Album\nTDAT=0101\nTYER=2024";
+        QTest::newRow("TYER, TDAT und TIME, Jahr geändert: Tag und Uhrzeit bleiben, wie sie sind")
+            << QByteArrayList { titel, tyer } + tagUndZeit + QByteArrayList { album } << "TYER"
+            << "2024" << QByteArrayList { titel, bau::Text23("TYER", "2024") } + tagUndZeit + QByteArrayList { album }
+            << "2024"
+            << "TALB=Album\nTDAT=0605\nTIME=0708\nTYER=2024";
+        QTest::newRow("TYER, TDAT und TIME, Jahr geleert: alle fort")
+            << QByteArrayList { titel, tyer } + tagUndZeit + QByteArrayList { album } << "TYER"
+            << "" << QByteArrayList { titel, album } << ""
+            << "TALB=Album";
         QTest::newRow("verschlüsseltes Album neben einem lesbaren: ein TALB bleibt")
             << QByteArrayList { titel, bau::Frame23("TALB", bau::Bytes("\x80" "geheim"), 0x40), album } << "TALB"
             << "Neu" << QByteArrayList { titel, bau::Text23("TALB", "Neu") } << "" << "TALB=Neu";
@@ -269,10 +311,10 @@ private slots:
         QCOMPARE(QString(r.Tag_ID3v2_TYER), jahr);
         QVERIFY(a.nochmalGleich());
 
-        const QString python = PythonMitMutagen();
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
-        QCOMPARE(MutagenTexte(python, a.pfad, { "TALB", "TYER", "TDRC" }), mutagen);
+        QCOMPARE(MutagenTexte(python, a.pfad, { "TALB", "TYER", "TDRC", "TDAT", "TIME" }), mutagen);
     }
 
     // Geändert ist, was der Benutzer gegenüber dem Geladenen änderte: ein

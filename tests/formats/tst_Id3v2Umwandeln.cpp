@@ -5,6 +5,7 @@
 #include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
+#include "UmwandelnPruefung.h"
 #include "common/Einstellungen.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace schreiben;
+using namespace umwandeln;
 
 namespace {
 
@@ -40,76 +42,6 @@ QByteArray Kodiert(const QString& text, int kodierung)
     default:
         return text.toUtf8() + ende1;
     }
-}
-
-// zlib-Daten ohne die vier Bytes Länge, die qCompress davorsetzt.
-QByteArray Zlib(const QByteArray& daten)
-{
-    return qCompress(daten).mid(4);
-}
-
-// Ein v2.4-Frame, dessen Inhalt entsynchronisiert ist (für ein Tag, dessen
-// Kopf das ansagt, oder einen Frame mit eigenem Flag).
-QByteArray Frame24S(const char* id, const QByteArray& inhalt, quint8 flags = 0)
-{
-    return bau::Frame24(id, bau::Synchronisieren(inhalt), flags);
-}
-
-// Titel und Interpret vorn in jedem Tag: so baut der Schreiber keinen der
-// beiden neu, die ein Tag immer hat.
-QByteArray Anfang(int version)
-{
-    if (version == 2)
-        return bau::Frame22("TT2", QByteArray("\0Titel", 6)) + bau::Frame22("TP1", QByteArray("\0Wer", 4));
-    const auto frame = version == 4 ? bau::Frame24 : bau::Frame23;
-    return frame("TIT2", QByteArray("\0Titel", 6), 0) + frame("TPE1", QByteArray("\0Wer", 4), 0);
-}
-const QByteArray anfang23 = bau::Text23("TIT2", "Titel") + bau::Text23("TPE1", "Wer");
-
-using Aufbau = Id3v2Datei;
-
-// Der Python mit mutagen, einmal gesucht.
-const QString& Python()
-{
-    static const QString python = PythonMitMutagen();
-    return python;
-}
-
-// Jeder Frame des Tags, wie mutagen ihn versteht (ohne seine Kodierung), eine
-// Zeile je Frame, sortiert; die Frames in einem Kapitel oder
-// Inhaltsverzeichnis mit dessen Schlüssel davor ("CHAP:k1/TIT2 …"). Ein
-// v2.3-Tag bringt mutagen dabei in die Form von v2.4 (TYER, TDAT und TIME
-// werden TDRC, IPLS wird TIPL), auch in Kapiteln.
-QString MutagenFrames(const QString& python, const QString& pfad)
-{
-    return PythonAusgabe(python,
-        QStringLiteral("import sys\n"
-                       "from mutagen.id3 import ID3\n"
-                       "t = ID3(sys.argv[1])\n"
-                       "def werte(f):\n"
-                       "    return [(s.name, getattr(f, s.name, None)) for s in f._framespec + f._optionalspec\n"
-                       "            if s.name not in ('encoding', 'sub_frames')]\n"
-                       "def zeilen(tags, vor):\n"
-                       "    for f in tags.values():\n"
-                       "        yield vor + f.FrameID + ' ' + repr(werte(f))\n"
-                       "        if hasattr(f, 'sub_frames'):\n"
-                       "            yield from zeilen(f.sub_frames, vor + f.HashKey + '/')\n"
-                       "print('\\n'.join(sorted(zeilen(t, ''))))\n"),
-        { pfad });
-}
-
-// Speichert ein zweites Mal, was der Leser jetzt liest: an Ort und Stelle
-// bleibt jedes Byte, und geschrieben wird nichts.
-void ZweitesSpeichernÄndertNichts(Aufbau& a)
-{
-    const QByteArray vorher = Inhalt(a.pfad);
-    int geschrieben = 0;
-    TagSchreibenMit mit;
-    mit.nachlesen = [&](Bytequelle&, const DateiStand&) { ++geschrieben; };
-    QString meldung;
-    QVERIFY2(a.schreiben(a.lesen(), meldung, mit), qPrintable(meldung));
-    QCOMPARE(geschrieben, 0);
-    QVERIFY(Inhalt(a.pfad) == vorher);
 }
 
 } // namespace
@@ -301,6 +233,32 @@ private slots:
             << 4 << quint8(0x80) << Frame24S("CHAP", bau::Syncsafe(quint32(kapitel24.size())) + Zlib(kapitel24), 0x09)
             << anfang23 + bau::Frame23("CHAP", bau::GroßEndian(quint32(kapitel23.size())) + Zlib(kapitel23), 0x80)
             << QStringList();
+        // Sagt der Tag-Kopf Entsynchronisation an, machen die Leser sie für
+        // jeden Frame in einem Kapitel noch einmal rückgängig, nach der des
+        // Kapitels: manche Programme entsynchronisieren ihn dafür für sich
+        // (ein Byte-Order-Mark FF FE steht dann als FF 00 00 FE im Tag).
+        // Andere entsynchronisieren nur das Kapitel im Ganzen; ein FF vor
+        // einem Byte ab E0 zeigt, dass ein Frame darin es nicht selbst ist.
+        const QByteArray titelEins = "\x01" + bau::Utf16("Kapitel eins", false, true);
+        const QByteArray jpeg = bau::Bytes("\0image/jpeg\0\x03\0\xFF\xD8\xFF\xE0\0\x10JFIF\0\xFF\0\x01\xFF");
+        const QByteArray adresse24 = bau::Frame24("WXXX", bau::Bytes("\x03\0http://k.example/1"));
+        const QByteArray adresse23 = bau::Frame23("WXXX", "\x01" + V23Text("") + "http://k.example/1");
+        const QByteArray titelInhalt = "\x01" + bau::Utf16("Inhalt", false, true);
+        const QByteArray inhalt23 = bau::Frame23("CTOC", inhaltKopf + bau::Frame23("TIT2", titelInhalt));
+        const QByteArray kapitelFürSich23 = bau::Frame23(
+            "CHAP", kapitelKopf + bau::Frame23("TIT2", titelEins) + bau::Frame23("APIC", jpeg) + adresse23);
+        QTest::newRow("Kopf entsynchronisiert: die Frames in Kapitel und Inhaltsverzeichnis auch für sich")
+            << 4 << quint8(0x80)
+            << Frame24S("CHAP", kapitelKopf + Frame24S("TIT2", titelEins) + Frame24S("APIC", jpeg) + adresse24)
+                + Frame24S("CTOC", inhaltKopf + Frame24S("TIT2", titelInhalt))
+            << anfang23 + kapitelFürSich23 + inhalt23 << QStringList();
+        QTest::newRow("Kopf entsynchronisiert: nur das Kapitel im Ganzen")
+            << 4 << quint8(0x80)
+            << Frame24S("CHAP", kapitelKopf + bau::Frame24("TIT2", titelEins) + bau::Frame24("APIC", jpeg) + adresse24)
+            << anfang23 + kapitelFürSich23 << QStringList();
+        QTest::newRow("Kopf entsynchronisiert: ein Frame im Kapitel sagt es auch selbst")
+            << 4 << quint8(0x80) << Frame24S("CHAP", kapitelKopf + Frame24S("TIT2", titelEins, 0x02))
+            << anfang23 + bau::Frame23("CHAP", kapitelKopf + bau::Frame23("TIT2", titelEins)) << QStringList();
         QTest::newRow("CHAP: Datum wird TYER, TDAT und TIME, v2.4-eigene Frames fallen weg")
             << 4 << quint8(0)
             << bau::Frame24("CHAP",
@@ -386,10 +344,6 @@ private slots:
         QTest::newRow("gepackt ohne Datenlänge, entsynchronisiert")
             << 4 << quint8(0) << Frame24S("PRIV", Zlib(privDaten), 0x0A)
             << anfang23 + bau::Frame23("PRIV", bau::GroßEndian(309) + privZ, 0x80) << QStringList();
-        // Ohne Strom keine Größe: v2.3 kann den Frame nicht ansagen (mutagen
-        // liest ihn auch nicht).
-        QTest::newRow("gepackt ohne Datenlänge, kein zlib-Strom: fällt weg")
-            << 4 << quint8(0) << bau::Frame24("PRIV", bau::Bytes("Besitzer\0xyz"), 0x08) << anfang23 << QStringList();
         const QByteArray datum("\x00"
                                "1999-05-03T10:20:00",
             20);
@@ -445,8 +399,7 @@ private slots:
         QFETCH(QStringList, wegfallend);
         const QByteArray audio = Audio(2000, 3);
         Aufbau a(bau::Id3v2(version, Anfang(version) + frames, 300, tagFlags) + audio);
-        const QString& python = Python();
-        QString vorher = python.isEmpty() ? QString() : MutagenFrames(python, a.pfad);
+        const QString kopie = a.u.datei(QStringLiteral("vorher.mp3"), Inhalt(a.pfad)); // für mutagen
         const IndexEintrag e = a.lesen();
         QString meldung;
         QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
@@ -468,15 +421,18 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
+        const QString& python = Python();
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
-        QStringList zeilen = vorher.split(u'\n');
+        const QStringList gelesen = MutagenFrames(python, { kopie, a.pfad });
+        QVERIFY2(gelesen.size() == 2, qPrintable(gelesen.join(u'\n')));
+        QStringList zeilen = gelesen[0].split(u'\n');
         for (const QString& kennung : wegfallend) {
             const qsizetype anzahl = zeilen.size();
             zeilen.removeIf([&](const QString& z) { return z.startsWith(kennung + u' '); });
-            QVERIFY2(zeilen.size() < anzahl, qPrintable(kennung + " fehlt schon vorher:\n" + vorher));
+            QVERIFY2(zeilen.size() < anzahl, qPrintable(kennung + " fehlt schon vorher:\n" + gelesen[0]));
         }
-        QCOMPARE(MutagenFrames(python, a.pfad), zeilen.join(u'\n'));
+        QCOMPARE(gelesen[1], zeilen.join(u'\n'));
     }
 
     // TIPL und TMCL werden ein IPLS an der Stelle des ersten: v2.3 hat nur
@@ -594,164 +550,6 @@ private slots:
         QVERIFY(Inhalt(a.pfad).startsWith(QByteArrayView("ID3\x03\0", 5)));
         QCOMPARE(MutagenFrames(python, a.pfad), vorher);
         ZweitesSpeichernÄndertNichts(a);
-    }
-
-    // Ein v2.4-Frame, gepackt ohne Datenlänge (andere Programme schreiben so):
-    // der Leser entpackt ihn, ein neuer Titel kommt in die Datei, und die
-    // übrigen Frames dieser Form bleiben für mutagen, wie sie waren.
-    void titelNebenGepacktOhneLaenge_data()
-    {
-        QTest::addColumn<QByteArray>("frames");
-        QTest::addColumn<QString>("titel"); // was der Leser vor dem Ändern zeigt
-        const QByteArray wer = bau::Frame24("TPE1", bau::Bytes("\0Wer"));
-        const QByteArray alt = '\x03' + QByteArray("Alt");
-        QTest::newRow("der Titel selbst") << bau::Frame24("TIT2", Zlib(alt), 0x08) + wer << "Alt";
-        QTest::newRow("der Titel, als gepackt angesagt, ohne zlib-Strom")
-            << bau::Frame24("TIT2", alt, 0x08) + wer << "";
-        const QByteArray notiz = '\x03' + bau::Bytes("deuNotiz\0") + QString("Grüße").toUtf8();
-        const QByteArray bild = bau::Bytes("\x03image/jpeg\0\x03Hülle\0\xFF\xD8") + QByteArray(300, 'j');
-        QTest::newRow("COMM, TXXX und APIC anderer Programme") << bau::Frame24("TIT2", alt) + wer
-                + bau::Frame24("COMM", Zlib(notiz), 0x08)
-                + bau::Frame24("TXXX", Zlib(bau::Bytes("\x03Quelle\0Radio")), 0x08)
-                + bau::Frame24("APIC", Zlib(bild), 0x08) << "Alt";
-    }
-    void titelNebenGepacktOhneLaenge()
-    {
-        QFETCH(QByteArray, frames);
-        QFETCH(QString, titel);
-        Aufbau a(bau::Id3v2(4, frames, 200) + Audio(2000, 7));
-        const QString& python = Python();
-        const QString vorher = python.isEmpty() ? QString() : MutagenFrames(python, a.pfad);
-        IndexEintrag e = a.lesen();
-        QCOMPARE(QString(e.Tag_ID3v2_TIT2), titel);
-        e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
-        QString meldung;
-        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
-        QCOMPARE(QString(a.lesen().Tag_ID3v2_TIT2), QStringLiteral("Neu"));
-        ZweitesSpeichernÄndertNichts(a);
-        if (QTest::currentTestFailed())
-            return;
-
-        if (python.isEmpty())
-            QSKIP("python3-mutagen fehlt");
-        const auto ohneTitel = [](const QString& zeilen) {
-            QStringList liste = zeilen.split(u'\n');
-            liste.removeIf([](const QString& z) { return z.startsWith(u"TIT2 "); });
-            return liste;
-        };
-        const QString nachher = MutagenFrames(python, a.pfad);
-        QCOMPARE(nachher.count(u"TIT2 "), 1);
-        QVERIFY2(nachher.contains(u"TIT2 [('text', ['Neu'])]"), qPrintable(nachher));
-        QCOMPARE(ohneTitel(nachher), ohneTitel(vorher));
-    }
-
-    // Ein Vorrat für alles Entpacken eines Lesens und einer für ein ganzes
-    // Speichern mit seinem Lesen und der Umwandlung danach (64 MiB), auch wenn
-    // der neue Tag nicht an den Platz des alten passt und die Datei ganz neu
-    // geschrieben wird. Gepackte Frames werden in ihrer Folge entpackt,
-    // solange ihre angesagte Länge hineinpasst; die übrigen bleiben ungelesen
-    // und Byte für Byte, wie sie waren. Was gelesen ist und in UTF-8 stand,
-    // wird UTF-16 und neu gepackt. mutagen liest danach jeden Frame wie vorher.
-    void vorratBegrenztDasEntpacken_data()
-    {
-        QTest::addColumn<int>("version");
-        QTest::addColumn<QList<QByteArray>>("kennungen");
-        QTest::addColumn<QList<int>>("kib"); // je Frame, entpackt
-        QTest::addColumn<QList<int>>("kodierungen");
-        QTest::addColumn<QList<int>>("ungelesen");
-        QTest::addColumn<int>("feld"); // der Frame, den das Kommentarfeld zeigt
-        QTest::addColumn<int>("privKiB"); // ein ungepackter PRIV vorn, für einen Tag ab 2 MiB
-
-        // Die Umwandlung entpackt in der Folge der Frames: nach 60 MiB passen
-        // noch 2 MiB und 1 KiB hinein, 3 MiB nicht.
-        QTest::newRow("v2.4: TXXX hinter einem PRIV von 60 MiB")
-            << 4 << QList<QByteArray> { "PRIV", "TXXX", "TXXX", "TXXX" } << QList { 61440, 2048, 3072, 1 }
-            << QList { 0, 3, 3, 3 } << QList { 2 } << -1 << 0;
-        // Tags ab 2 MiB liest der Leser: sie entpacken aus demselben Vorrat.
-        QTest::newRow("v2.4, Tag über 2 MiB: PRIV von 3 MiB, dahinter Bilder über den Vorrat")
-            << 4 << QList<QByteArray> { "APIC", "APIC", "APIC" } << QList { 40960, 30720, 1 } << QList { 3, 3, 3 }
-            << QList { 1 } << -1 << 3072;
-        QTest::newRow("v2.3, Tag über 2 MiB: PRIV von 3 MiB, dahinter Kommentare über den Vorrat")
-            << 3 << QList<QByteArray> { "COMM", "COMM", "COMM" } << QList { 40960, 30720, 1 } << QList { 0, 0, 0 }
-            << QList { 1 } << 2 << 3072;
-        // Der Leser entpackt die Frames der Felder; die Umwandlung entpackt
-        // aus dem, was er übrig ließ, und nicht noch einmal, was er las.
-        QTest::newRow("v2.4: fünf Kommentare zu 13 MiB") << 4 << QList<QByteArray>(5, "COMM") << QList<int>(5, 13312)
-                                                         << QList { 0, 0, 0, 0, 3 } << QList { 4 } << 3 << 0;
-        // So viel hat ein gepacktes Bild, das umgeschrieben wird.
-        QTest::newRow("v2.4: ein Bild von 20 MiB mit UTF-8-Beschreibung")
-            << 4 << QList<QByteArray> { "APIC" } << QList { 20480 } << QList { 3 } << QList<int>() << -1 << 0;
-    }
-    void vorratBegrenztDasEntpacken()
-    {
-        QFETCH(int, version);
-        QFETCH(QList<QByteArray>, kennungen);
-        QFETCH(QList<int>, kib);
-        QFETCH(QList<int>, kodierungen);
-        QFETCH(QList<int>, ungelesen);
-        QFETCH(int, feld);
-        QFETCH(int, privKiB);
-        // Frame i: eigene Beschreibung oder Sprache, Text aus lauter gleichen Zeichen.
-        const auto inhalt = [&](qsizetype i) {
-            const QByteArray kodierung(1, char(kodierungen[i]));
-            const QByteArray text(qsizetype(kib[i]) << 10, char('a' + i));
-            if (kennungen[i] == "COMM")
-                return kodierung + QByteArray(3, char('a' + i)) + '\0' + text;
-            if (kennungen[i] == "APIC")
-                return kodierung + bau::Bytes("image/png\0\x03") + "Bild " + char('a' + i) + '\0' + text;
-            if (kennungen[i] == "PRIV")
-                return bau::Bytes("Besitzer\0") + text;
-            return kodierung + "Teil " + char('a' + i) + '\0' + text;
-        };
-        const QByteArray kennung = kennungen.last(); // die mutagen vergleicht
-        QList<QByteArray> gepackt;
-        QByteArray tag = Anfang(version);
-        if (privKiB > 0) {
-            const QByteArray priv = bau::Bytes("Vorn\0") + QByteArray(qsizetype(privKiB) << 10, '\x89');
-            tag += version == 4 ? bau::Frame24("PRIV", priv) : bau::Frame23("PRIV", priv);
-        }
-        for (qsizetype i = 0; i < kib.size(); ++i) {
-            const QByteArray klar = inhalt(i);
-            gepackt << Zlib(klar);
-            const quint32 länge = quint32(klar.size());
-            tag += version == 4 ? bau::Frame24(kennungen[i], bau::Syncsafe(länge) + gepackt.last(), 0x09)
-                                : bau::Frame23(kennungen[i], bau::GroßEndian(länge) + gepackt.last(), 0x80);
-        }
-        Aufbau a(bau::Id3v2(version, tag, 100) + Audio(2000, 8));
-        const QString& python = Python();
-        const char* texte = "import sys, hashlib\n"
-                            "from mutagen.id3 import ID3\n"
-                            "t = ID3(sys.argv[1])\n"
-                            "for f in t.getall(sys.argv[2]):\n"
-                            "    x = f.data if hasattr(f, 'data') else f.text[0].encode()\n"
-                            "    print(f.HashKey[:40], len(x), hashlib.md5(x).hexdigest())\n";
-        const QString vorher = python.isEmpty() ? QString() : PythonAusgabe(python, texte, { a.pfad, kennung });
-        const qint64 größeVorher = Inhalt(a.pfad).size();
-
-        qint64 entpackt = 0;
-        Id3v2EntpackenBeobachten([&](qint64 n) { entpackt += n; });
-        const auto aufhören = qScopeGuard([] { Id3v2EntpackenBeobachten({}); });
-        const IndexEintrag e = a.lesen();
-        QCOMPARE(QString(e.Tag_ID3v2_TIT2), QStringLiteral("Titel"));
-        QVERIFY2(entpackt <= Entpackvorrat::vorgabe, qPrintable(QString::number(entpackt)));
-        if (feld >= 0)
-            QCOMPARE(QString(e.Tag_ID3v2_COMM).left(3), QString(3, QChar('a' + feld)));
-        entpackt = 0;
-        QString meldung;
-        QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
-        QVERIFY2(entpackt <= Entpackvorrat::vorgabe, qPrintable(QString::number(entpackt)));
-        const QByteArray datei = Inhalt(a.pfad);
-        // Gepackt bleibt gepackt: die Datei wächst um Padding, nicht um ungepackte MiB.
-        QVERIFY2(datei.size() < 2 * größeVorher, qPrintable(QStringLiteral("%1 Bytes").arg(datei.size())));
-        for (int i = 0; i < kib.size(); ++i) {
-            // Gelesen und aus UTF-8 umgeschrieben: neu gepackt; sonst die gepackten Bytes wie vorher.
-            const bool umgeschrieben = version == 4 && kodierungen[i] == 3 && !ungelesen.contains(i);
-            QVERIFY2(datei.contains(gepackt[i]) != umgeschrieben, qPrintable(QStringLiteral("Frame %1").arg(i)));
-        }
-        if (python.isEmpty())
-            QSKIP("python3-mutagen fehlt");
-        QVERIFY2(vorher.count(u'\n') == kennungen.count(kennung) - 1, qPrintable(vorher));
-        QCOMPARE(PythonAusgabe(python, texte, { a.pfad, kennung }), vorher);
     }
 };
 
