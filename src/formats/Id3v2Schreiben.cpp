@@ -357,6 +357,7 @@ QString Unhaltbar(const QString& pfad, const Id3v2Unhaltbar& u)
 }
 
 TestHaken<qint32> größterInhaltFürTests;
+TestHaken<qint64> größterBereichFürTests;
 
 // Was ein neuer Tag nach seinem Kopf höchstens halten darf: was sein
 // Größenfeld fassen kann; ein Test setzt weniger.
@@ -457,7 +458,8 @@ std::optional<QByteArray> TagFürDenPlatz(const GelesenerStand& anfang, const Ne
     const qint64 padding = a - (frames.size() + 10);
     QByteArray tag
         = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(frames.size() + padding)) + frames + QByteArray(padding, '\0');
-    if (GeänderterBereich(anfang.bytes, tag) > journal::größterBereich)
+    const qint64 gesetzt = größterBereichFürTests.lesen();
+    if (GeänderterBereich(anfang.bytes, tag) > (gesetzt > 0 ? gesetzt : journal::größterBereich))
         return std::nullopt;
     return tag;
 }
@@ -535,6 +537,11 @@ QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayVi
 void Id3v2GrößterInhaltSetzen(qint32 größe)
 {
     größterInhaltFürTests.setzen(größe);
+}
+
+void Id3v2GrößterBereichAnOrtSetzen(qint64 größe)
+{
+    größterBereichFürTests.setzen(größe);
 }
 
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe)

@@ -384,12 +384,17 @@ private slots:
         QTest::addColumn<int>("padding");
         QTest::addColumn<int>("bildBytes");
         QTest::addColumn<bool>("anOrt");
+        // Der größte Bereich, den ein Speichern an Ort und Stelle ändert; 0:
+        // der des Programms (der des Schreibjournals, gut 16 MiB).
+        QTest::addColumn<qint64>("bereich");
         const int fünf = 5 * 1024 * 1024;
-        QTest::newRow("2.3, an Ort und Stelle") << 3 << 4000 << fünf << true;
-        QTest::newRow("2.3, neu geschrieben") << 3 << 0 << fünf << false;
-        QTest::newRow("2.4, in v2.3-Form") << 4 << 0 << fünf << false;
-        QTest::newRow("2.3, 17 MiB hinter dem Titel rücken: neu geschrieben")
-            << 3 << 4000 << 17 * 1024 * 1024 << false;
+        QTest::newRow("2.3, an Ort und Stelle") << 3 << 4000 << fünf << true << qint64(0);
+        QTest::newRow("2.3, neu geschrieben") << 3 << 0 << fünf << false << qint64(0);
+        QTest::newRow("2.4, in v2.3-Form") << 4 << 0 << fünf << false << qint64(0);
+        // Ein längerer Titel rückt das Bild um ein paar Bytes: geändert ist
+        // alles dahinter, mehr als der Bereich fasst.
+        QTest::newRow("2.3, mehr als der größte Bereich hinter dem Titel rücken: neu geschrieben")
+            << 3 << 4000 << fünf << false << qint64(4 * 1024 * 1024);
     }
     void tagMitGrossemBild()
     {
@@ -400,6 +405,9 @@ private slots:
         const auto frame = [&](const char* id, const QByteArray& inhalt) {
             return version == 3 ? bau::Frame23(id, inhalt) : bau::Frame24(id, inhalt);
         };
+        QFETCH(qint64, bereich);
+        Id3v2GrößterBereichAnOrtSetzen(bereich);
+        const auto zurück = qScopeGuard([] { Id3v2GrößterBereichAnOrtSetzen(0); });
         QByteArray bildDaten(bildBytes, Qt::Uninitialized);
         for (qsizetype i = 0; i < bildDaten.size(); ++i)
             bildDaten[i] = char(i * 7 + i / 4096);
