@@ -131,7 +131,7 @@ private slots:
         QVERIFY(Anlegen(pfad, QByteArray(1000, 'a')));
         QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0640) == 0);
         if (alteZwischendatei)
-            QVERIFY(Anlegen(NeuPfad(pfad), "alt und lang, länger als der neue Inhalt"));
+            QVERIFY(Anlegen(ZwischenPfadBilden(pfad), "alt und lang, länger als der neue Inhalt"));
 
         const SicherSchreibenErgebnis e = Ersetzen(pfad, neu);
         QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
@@ -347,17 +347,27 @@ private slots:
     // hält; die eines laufenden Speicherns (gesperrt), ein Verweis, ein
     // Ordner und was nur ähnlich heißt, bleiben, wie sie sind. Das Speichern
     // schreibt daneben und landet.
+    // Nur was einen Zwischennamen trägt, gehört dem Programm: "a.mp3-neu"
+    // eines Benutzers und die Dateien eines anderen Programms nach demselben
+    // Muster, ohne passenden Prüfteil, bleiben, auch wenn niemand sie hält.
     void liegengebliebeneZwischendateien_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("art");
         QTest::addColumn<bool>("geht");
-        QTest::newRow("alter Name, niemand haelt ihn: geht") << "a.mp3-neu" << "datei" << true;
-        QTest::newRow("nummerierter Name, niemand haelt ihn: geht") << "a.mp3-neu-3" << "datei" << true;
-        QTest::newRow("laufendes Speichern haelt ihn gesperrt: bleibt") << "a.mp3-neu" << "gesperrt" << false;
-        QTest::newRow("Verweis auf eine fremde Datei: bleibt, das Ziel auch") << "a.mp3-neu" << "verweis" << false;
-        QTest::newRow("Ordner: bleibt") << "a.mp3-neu" << "ordner" << false;
-        QTest::newRow("nur aehnlicher Name: bleibt") << "a.mp3-neu-03" << "datei" << false;
+        const QString eigener = ZwischenPfadBilden("a.mp3");
+        QString nachgemacht = eigener;
+        nachgemacht.back() = nachgemacht.back() == u'x' ? u'y' : u'x';
+        QTest::newRow("eigener Rest, niemand haelt ihn: geht") << eigener << "datei" << true;
+        QTest::newRow("eigener Name, laufendes Speichern haelt ihn gesperrt: bleibt") << eigener << "gesperrt" << false;
+        QTest::newRow("eigener Name, Verweis auf eine fremde Datei: bleibt, das Ziel auch")
+            << eigener << "verweis" << false;
+        QTest::newRow("eigener Name, Ordner: bleibt") << eigener << "ordner" << false;
+        QTest::newRow("Datei des Benutzers unter dem alten Namen: bleibt") << "a.mp3-neu"
+                                                                           << "datei" << false;
+        QTest::newRow("nummerierter Name eines anderen Programms: bleibt") << "a.mp3-neu-3"
+                                                                           << "datei" << false;
+        QTest::newRow("nach dem Muster, ohne passenden Pruefteil: bleibt") << nachgemacht << "datei" << false;
         QTest::newRow("Name einer anderen Datei: bleibt") << "a.mp3-neues.mp3" << "datei" << false;
     }
     void liegengebliebeneZwischendateien()
