@@ -111,7 +111,8 @@ struct ErsetzenHalt {
 // kopieSperreWarten sperren, scheitert das Schreiben mit Fehler 55.
 // Die Zwischendatei bekommt Besitzer (soweit erlaubt), Gruppe,
 // Zugriffsrechte, ACL und erweiterte Attribute des Originals, soweit das
-// Dateisystem sie kennt. Steht unter dem Namen, vor dem Anlegen oder
+// Dateisystem sie kennt; hatte es keine ACL, hat sie auch keine, selbst wo
+// der Ordner eine für neue Dateien vorgibt. Steht unter dem Namen, vor dem Anlegen oder
 // unmittelbar vor dem Umbenennen, keine gewöhnliche Datei, bleibt sie
 // (KeineDatei). Vom Vergleich bis nach dem Umbenennen hält das Speichern
 // die Sperre der gelesenen Datei (MediendateiSperren, dieselbe wie das

@@ -223,25 +223,35 @@ private slots:
     // Zugriffsliste (ACL) und erweiterte Attribute des Originals überleben
     // das Speichern, wie getfacl und getfattr sie lesen: eine Freigabe für
     // andere Benutzer geht nicht verloren, die Maske der ACL und die Rechte
-    // samt Set-Group-ID bleiben, wie sie waren.
+    // samt Set-Group-ID bleiben, wie sie waren. Gibt der Ordner neuen Dateien
+    // eine ACL vor, hat die neue Datei trotzdem genau die des Originals,
+    // keine, wo es keine hatte.
     void behaeltAclUndAttribute_data()
     {
         QTest::addColumn<uint>("rechte");
         QTest::addColumn<QString>("acl"); // für setfacl -m; leer: keine
         QTest::addColumn<QStringList>("attribute"); // Name=Wert
+        QTest::addColumn<QString>("ordnerAcl"); // für setfacl -d -m auf den Ordner; leer: keine
         const QString nobody = QString::number(Niemand);
-        QTest::newRow("ACL-Eintrag eines anderen Benutzers") << 0644u << "u:" + nobody + ":rw" << QStringList();
-        QTest::newRow("ACL mit enger Maske") << 0640u << "u:" + nobody + ":rw,g::rw,m::r" << QStringList();
-        QTest::newRow("ACL einer Gruppe und Set-Group-ID") << 02660u << "g:" + nobody + ":rw" << QStringList();
+        const QString vorgabe = "u:" + nobody + ":rwx,g:" + nobody + ":rwx";
+        QTest::newRow("ACL-Eintrag eines anderen Benutzers")
+            << 0644u << "u:" + nobody + ":rw" << QStringList() << QString();
+        QTest::newRow("ACL mit enger Maske") << 0640u << "u:" + nobody + ":rw,g::rw,m::r" << QStringList() << QString();
+        QTest::newRow("ACL einer Gruppe und Set-Group-ID")
+            << 02660u << "g:" + nobody + ":rw" << QStringList() << QString();
         QTest::newRow("Attribute eines anderen Programms")
-            << 0644u << QString() << QStringList { "user.bewertung=5", "user.herkunft=von Hand" };
-        QTest::newRow("ACL und Attribute") << 0664u << "u:" + nobody + ":r" << QStringList { "user.x=1" };
+            << 0644u << QString() << QStringList { "user.bewertung=5", "user.herkunft=von Hand" } << QString();
+        QTest::newRow("ACL und Attribute") << 0664u << "u:" + nobody + ":r" << QStringList { "user.x=1" } << QString();
+        QTest::newRow("Datei ohne ACL im Ordner mit Vorgabe-ACL") << 0640u << QString() << QStringList() << vorgabe;
+        QTest::newRow("Datei mit eigener ACL im Ordner mit Vorgabe-ACL")
+            << 0644u << "u:" + nobody + ":r" << QStringList() << vorgabe;
     }
     void behaeltAclUndAttribute()
     {
         QFETCH(uint, rechte);
         QFETCH(QString, acl);
         QFETCH(QStringList, attribute);
+        QFETCH(QString, ordnerAcl);
         QTemporaryDir ordner;
         const QString pfad = ordner.filePath("a.mp3");
         QVERIFY(Anlegen(pfad, QByteArray(2000, 'a')));
@@ -257,9 +267,14 @@ private slots:
             if (!fehler.isEmpty())
                 QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine Attribute an: " + fehler));
         }
+        // Erst nach der Datei: sie selbst erbt die Vorgabe nicht.
+        if (!ordnerAcl.isEmpty()) {
+            const QString fehler = Aufrufen("setfacl", { "-d", "-m", ordnerAcl, ordner.path() });
+            if (!fehler.isEmpty())
+                QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL an: " + fehler));
+        }
         const QString vorher = AclUndAttribute(pfad);
-        if (!acl.isEmpty())
-            QVERIFY2(vorher.contains("system.posix_acl_access"), qPrintable(vorher));
+        QCOMPARE(vorher.contains("system.posix_acl_access"), !acl.isEmpty());
 
         const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
         QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
