@@ -6,12 +6,16 @@
 #include "common/Hilfen.h"
 #include "index/IndexVerwaltung.h"
 #include "index/Indexdatei.h"
+#include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/Groessengrenze.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -80,8 +84,8 @@ private slots:
     void indexdateienSuchen();
 };
 
-// Stör: "" nichts; "kaputt" das Speichern scheitert (die "~"-Datei ist ein
-// Ordner); "neuer" die Datei auf der Platte ist neuer als beim Laden und der
+// Stör: "" nichts; "kaputt" das Speichern scheitert (der Datenträger ist
+// voll); "neuer" die Datei auf der Platte ist neuer als beim Laden und der
 // Benutzer bricht das Speichern ab.
 void tst_IndexVerwaltung::wechseln_data()
 {
@@ -127,14 +131,20 @@ void tst_IndexVerwaltung::wechseln()
     b.geladenUndGeändert();
     b.u.p.index.IndexGeändert = geändert;
     b.einst.intEinstellungenDateiAutomatischSpeichern = qint16(automatisch);
-    if (stör == u"kaputt")
-        QVERIFY(QDir().mkpath(b.alt + QLatin1Char('~')));
     if (stör == u"neuer")
         ZeitSetzen(b.alt, b.u.p.index.IndexDateiZeit.addSecs(60));
     const QByteArray altVorher = Lesen(b.alt);
     b.u.ui.antworten.assign(antworten.begin(), antworten.end());
 
-    QCOMPARE(IndexdateiWechseln(b.u.p, b.a, b.neu), ergebnis);
+    {
+        std::optional<GrößenGrenze> voll;
+        if (stör == u"kaputt") {
+            DateigrößenSignalIgnorieren();
+            voll.emplace(64);
+            QVERIFY(voll->aktiv);
+        }
+        QCOMPARE(IndexdateiWechseln(b.u.p, b.a, b.neu), ergebnis);
+    }
 
     const QStringList texte = b.u.ui.meldungsTexte();
     QCOMPARE(texte.size(), fragen.size());
