@@ -322,6 +322,8 @@ void tst_IndexVerwaltung::wiederherstellen_data()
     QTest::newRow("Ersetzen scheitert: die Kopie kehrt zurück")
         << "ersetzen scheitert" << WiederherstellenErgebnis::Fehler << true;
     QTest::newRow("Kopie verschwunden") << "kopie fehlt" << WiederherstellenErgebnis::KopieFehlt << false;
+    QTest::newRow("eine Datei 'alt.kdx-neu' daneben bleibt")
+        << "fremde neu" << WiederherstellenErgebnis::Geladen << false;
     QTest::newRow("Nein: nichts geschieht") << "nein" << WiederherstellenErgebnis::Abgelehnt << true;
 }
 
@@ -344,6 +346,9 @@ void tst_IndexVerwaltung::wiederherstellen()
         QVERIFY(QFile::remove(b.alt));
         QVERIFY(QDir().mkpath(b.alt + QStringLiteral("/inhalt")));
     }
+    const QString fremd = b.alt + QStringLiteral("-neu");
+    if (fall == u"fremde neu")
+        b.u.datei(QFileInfo(fremd).fileName(), "vom Benutzer");
     const QByteArray altVorher = Lesen(b.alt);
     b.u.ui.antworten = {fall == u"nein" ? Antwort::Nein : Antwort::Ja};
     KopieVerschieben verschieben;
@@ -364,7 +369,13 @@ void tst_IndexVerwaltung::wiederherstellen()
         QCOMPARE(Lesen(kopie), kopieInhalt);
     // Die Einstellung kommt auf jedem Weg zurück.
     QCOMPARE(b.einst.intEinstellungenBackupsSpeichern, qint16(1));
-    QVERIFY(!QFile::exists(b.alt + QStringLiteral("-neu")));
+    // Kein vorläufiger Name bleibt; was der Benutzer so nannte, bleibt, wie es war.
+    QCOMPARE(QDir(b.u.ordner.path())
+                 .entryList({ QFileInfo(fremd).fileName() + QLatin1Char('*') },
+                     QDir::AllEntries | QDir::Hidden | QDir::System),
+        fall == u"fremde neu" ? QStringList { QFileInfo(fremd).fileName() } : QStringList());
+    if (fall == u"fremde neu")
+        QCOMPARE(Lesen(fremd), QByteArray("vom Benutzer"));
 
     if (ergebnis == WiederherstellenErgebnis::Geladen) {
         QCOMPARE(Lesen(b.alt), kopieInhalt);
