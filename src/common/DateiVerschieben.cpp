@@ -212,7 +212,7 @@ int NeueDatei::Anlegen()
         return e;
     if (!zielErsetzbar())
         return EEXIST;
-    const Fd dfd(::open(QFile::encodeName(wo).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd dfd(ZwischenordnerÖffnen(QFile::encodeName(wo)));
     if (dfd.fd < 0) {
         const int e = errno;
         amZiel_ = !Mangel(e);

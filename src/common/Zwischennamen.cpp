@@ -79,6 +79,14 @@ void EigeneEntfernen(int ordner, const char* name, int fd)
 
 } // namespace
 
+int ZwischenordnerÖffnen(const QByteArray& ordner)
+{
+    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return ::open(ordner.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 QByteArray ZwischennameBilden(QByteArrayView stamm)
 {
     const QByteArrayView anfang = GekürzterStamm(stamm);

@@ -15,6 +15,12 @@
 
 #include <sys/types.h>
 
+// Öffnet den Ordner, in dem Zwischendateien entstehen sollen: zum Lesen, wenn
+// er es erlaubt, sonst nur als Ort (O_PATH). In einen Ordner, den man nicht
+// lesen, aber beschreiben darf, lässt sich so trotzdem schreiben; nur seine
+// Reste sieht man nicht. Der Deskriptor oder -1 mit errno.
+int ZwischenordnerÖffnen(const QByteArray& ordner);
+
 // Ein neuer Zwischenname zu stamm (einem Namen ohne Ordner). Überschritte er
 // die Länge, die ein Name haben darf (255 Bytes), steht nur der Anfang des
 // Stamms darin, an einer Zeichengrenze gekürzt.

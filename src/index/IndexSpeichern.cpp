@@ -435,8 +435,7 @@ struct Temporär {
 int TempDateiAnlegen(const QString& pfad, Temporär& t)
 {
     const QString ordner = PfadZurückgeben(pfad);
-    t.ordner.fd = ::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    t.ordner.fd = ZwischenordnerÖffnen(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner));
     if (t.ordner.fd < 0)
         return errno;
     const Fd alt(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

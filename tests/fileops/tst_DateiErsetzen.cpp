@@ -11,6 +11,7 @@
 #include "support/Dateihilfen.h"
 #include "support/Groessengrenze.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -337,6 +338,33 @@ private slots:
             QCOMPARE(m.symbol, MeldungsSymbol::Frage);
         QCOMPARE(u.ui.meldungen.size(), art == u"exportieren" ? 1 : 0);
         QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    // In einen Ordner, den man beschreiben, aber nicht lesen darf (einen
+    // Briefkasten, 0300), lässt sich kopieren, exportieren und als Text
+    // speichern; nur die Reste darin sieht das Aufräumen nicht.
+    void ordnerNurZumSchreiben_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("kopieren") << "kopieren";
+        QTest::newRow("exportieren") << "exportieren";
+        QTest::newRow("als Text speichern") << "Text";
+    }
+    void ordnerNurZumSchreiben()
+    {
+        QFETCH(QString, art);
+        QVERIFY2(OhneRoot([&] {
+            TestUmgebung u;
+            const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "Musik");
+            const QByteArray ordner = QFile::encodeName(u.pfad(QStringLiteral("b")));
+            QVERIFY(::mkdir(ordner.constData(), 0300) == 0);
+            QString meldung;
+            const bool gelungen = NeuNebenDemZiel(u, art, quelle, u.pfad(QStringLiteral("b/Ziel")), meldung);
+            QVERIFY(::chmod(ordner.constData(), 0700) == 0);
+            QVERIFY2(gelungen, qPrintable(meldung + u.ui.meldungsTexte().join('\n')));
+            QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), QStringList{QStringLiteral("Ziel")});
+        }),
+                 "ohne die Rechte von root");
     }
 
     // Hält ein anderes Programm die Sperre der eben angelegten Datei fest,

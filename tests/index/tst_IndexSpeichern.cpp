@@ -763,6 +763,29 @@ private slots:
         QVERIFY(a.u.ui.meldungen.isEmpty());
     }
 
+    // In einem Ordner, den man beschreiben, aber nicht lesen darf (0300),
+    // lässt sich die Indexdatei speichern; nur die Reste darin sieht das
+    // Speichern nicht.
+    void ordnerNurZumSchreiben()
+    {
+        QVERIFY2(OhneRoot([] {
+            Aufbau a;
+            const QByteArray ordner = QFile::encodeName(a.u.pfad("b"));
+            QVERIFY(::mkdir(ordner.constData(), 0300) == 0);
+            a.pfad = a.u.pfad("b/musik.kdx");
+            a.einstellungen.strEinstellungenDateiname = a.pfad;
+            a.einträge(1);
+            const SpeicherErgebnis ergebnis = a.speichern();
+            QVERIFY(::chmod(ordner.constData(), 0700) == 0);
+            QCOMPARE(ergebnis, SpeicherErgebnis::Gespeichert);
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+            QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+            QCOMPARE(QDir(QString::fromUtf8(ordner)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList { "musik.kdx" });
+        }),
+            "ohne die Rechte von root");
+    }
+
     // Zwei Programme speichern dieselbe Indexdatei zugleich: das zweite läuft
     // ganz durch, während das erste schreibt. Keines rührt die Zwischendatei
     // des anderen an; beide sagen, dass sie gespeichert haben, und die Datei
