@@ -74,6 +74,17 @@ struct Aufbau {
     }
 };
 
+// Die Meldung, wenn die fällige Sicherungskopie nicht entstand, weil das
+// Kopieren mit einem Zugriffsfehler dieser Nummer scheiterte.
+QString KopieScheitertMeldung(const Aufbau& a, const QString& kopie, int nummer)
+{
+    return "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
+        + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler beim Ändern "
+          "des Dateinamens '"
+        + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler " + QString::number(nummer)
+        + ").\n\n" + a.u.p.konstanten.DateiFehlerHinweis;
+}
+
 // Was neben der Indexdatei mit ihrem Namen und "~" beginnt: jede Zwischendatei
 // eines Speicherns, auch was nur so heißt.
 QStringList Zwischendateien(const QString& pfad)
@@ -639,12 +650,7 @@ private slots:
             a.u.ui.antworten = { Antwort::Ok };
 
             QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
-            QCOMPARE(a.u.ui.meldungsTexte(),
-                QStringList { "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
-                    + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler "
-                      "beim Ändern des Dateinamens '"
-                    + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler 70).\n\n"
-                    + a.u.p.konstanten.DateiFehlerHinweis });
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList { KopieScheitertMeldung(a, kopie, 70) });
             QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
             QVERIFY(DateiExistiert(veraltet));
             QVERIFY(!QFileInfo::exists(kopie));
@@ -712,12 +718,7 @@ private slots:
             const NeueDateienGesperrt gesperrt(".~kopie-");
             QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         }
-        QCOMPARE(a.u.ui.meldungsTexte(),
-            QStringList { "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
-                + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler beim "
-                  "Ändern des Dateinamens '"
-                + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler 55).\n\n"
-                + a.u.p.konstanten.DateiFehlerHinweis });
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { KopieScheitertMeldung(a, kopie, 55) });
         QCOMPARE(Lesen(kopie), QByteArray("vorige Kopie"));
         QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
         QCOMPARE(QDir(a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
