@@ -275,7 +275,7 @@ private slots:
             QStringLiteral("x.~kopie-abcdef"), QStringLiteral(".~Kopie-abcdef"), QStringLiteral(".kopie-abcdef"),
             nachgemacht };
         for (int i = 0; i < 50; ++i)
-            andere << QStringLiteral(".~kopie-a%1B%2c").arg(i / 10).arg(i % 10);
+            andere << QStringLiteral(".~kopie-a%1B%2cd").arg(i / 10).arg(i % 10);
         for (const QString& n : std::as_const(andere))
             u.datei(QStringLiteral("b/") + n, "anderer Name");
         SperrenderProzess sperre(gesperrt);
