@@ -9,8 +9,8 @@ head -c $((64 << 20)) /dev/urandom > "$d/neu.mp3"
 head -c $((1 << 20)) /dev/urandom > "$d/alt.mp3"
 cp "$d/neu.mp3" "$d/quelle/Lied.mp3"
 
-# Reste abgebrochener Kopien (".~kopie-XXXXXX") im Zielordner.
-dateien_reste() { find "$1" -maxdepth 1 -name '.~kopie-??????' | wc -l; }
+# Reste abgebrochener Kopien (".~kopie-" mit Zufall und Prüfteil) im Zielordner.
+dateien_reste() { find "$1" -maxdepth 1 -name '.~kopie-????????????' | wc -l; }
 
 dateien_kopie_vorbereiten() {
   dateien_reste "$d/ziel" >> "$d/reste"

@@ -5,6 +5,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "common/Zwischennamen.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/Laufwerke.h"
 #include "platform/System.h"
@@ -14,14 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <QRandomGenerator>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <limits>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -32,6 +28,9 @@
 namespace {
 
 constexpr qsizetype pufferGröße = 1 << 20;
+
+// Der Stamm der Namen, unter denen eine Kopie entsteht (Zwischennamen).
+constexpr char kopieStamm[] = ".~kopie-";
 
 // Nummer 52 "Dateiname oder -nummer falsch": ein Ziel ohne brauchbaren Namen.
 constexpr int fehlerNameFalsch = 52;
@@ -91,53 +90,6 @@ QByteArray OrdnerZumÖffnen(const QString& pfad)
 bool Mangel(int e)
 {
     return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO || e == ENOMEM || e == EMFILE || e == ENFILE;
-}
-
-// Die eben angelegte Datei sperrt sonst höchstens ein Aufräumer, der sie für
-// einen Rest hält und gleich entfernt. Gewartet wird darauf ohne zu blockieren
-// und nur kopieSperreWarten lang: hielte ein anderes Programm sie fest, hinge
-// sonst die Kopie. Dann EBUSY ("Datei bereits geöffnet").
-int Sperren(int fd)
-{
-    const int e = SperreVersuchen(kopieSperreWarten, [fd] { return KopieSperren(fd, LOCK_EX | LOCK_NB); });
-    return e == EWOULDBLOCK ? EBUSY : e;
-}
-
-bool GleicherEintrag(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Entfernt den Rest name im Ordner dfd, wenn er eine gewöhnliche Datei ist,
-// die niemand sperrt. Geöffnet wird nur, was schon vorher gewöhnlich war: ein
-// Gerät oder eine Pipe öffnen hätte Folgen.
-bool RestEntfernen(int dfd, const char* name)
-{
-    struct stat vorher {};
-    if (::fstatat(dfd, name, &vorher, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(vorher.st_mode))
-        return false;
-    int fd = ::openat(dfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        fd = ::openat(dfd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool entfernt = false;
-    struct stat offen {}, jetzt {};
-    // Gesperrt heißt: ein laufender Kopierer schreibt noch hinein.
-    if (::fstat(fd, &offen) == 0 && GleicherEintrag(offen, vorher) && KopieSperren(fd, LOCK_EX | LOCK_NB) == 0
-        && ::fstatat(dfd, name, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && GleicherEintrag(jetzt, offen))
-        entfernt = ::unlinkat(dfd, name, 0) == 0;
-    ::close(fd);
-    return entfernt;
-}
-
-QByteArray ZufallsName()
-{
-    static constexpr char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = QByteArrayLiteral(".~kopie-");
-    for (int i = 0; i < 6; ++i)
-        name += zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))];
-    return name;
 }
 
 // Kopiert quelle nach ziel über eine NeueDatei, mit Rechten und Änderungszeit
@@ -254,53 +206,36 @@ bool NeueDatei::zielErsetzbar()
 int NeueDatei::Anlegen()
 {
     const QString ordner = OrdnerMitTrenner(QFile::decodeName(ziel_));
-    if (const int e = ZielLaufwerkPrüfen(ordner.isEmpty() ? QStringLiteral(".") : ordner)) {
-        amZiel_ = false;
+    const QString wo = ordner.isEmpty() ? QStringLiteral(".") : ordner;
+    amZiel_ = false;
+    if (const int e = ZielLaufwerkPrüfen(wo))
         return e;
-    }
     if (!zielErsetzbar())
         return EEXIST;
-    const QByteArray vorne = QFile::encodeName(ordner);
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        vorläufig_ = vorne + ZufallsName();
-        const int fd = ::open(vorläufig_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            const int e = errno;
-            amZiel_ = !Mangel(e);
-            return e;
-        }
-        const int gesperrt = Sperren(fd);
-        if (gesperrt != 0 && !OhneSperren(gesperrt)) {
-            ::unlink(vorläufig_.constData());
-            ::close(fd);
-            amZiel_ = false;
-            return gesperrt;
-        }
-        // Zwischen Anlegen und Sperren kann ein anderer Aufräumer sie für einen
-        // Rest gehalten und entfernt haben: dann ein neuer Name.
-        struct stat offen {}, name {};
-        if (::fstat(fd, &offen) == 0 && offen.st_nlink > 0 && ::lstat(vorläufig_.constData(), &name) == 0
-            && GleicherEintrag(offen, name)) {
-            fd_ = fd;
-            amZiel_ = false;
-            // Erst aufräumen, wenn die eigene Datei gesperrt steht: sie ist dann
-            // kein Rest. Ohne Sperren bleiben die Reste; sie ließen sich nicht
-            // von einer Kopie unterscheiden, die gerade läuft.
-            if (gesperrt == 0) {
-                const QString wo = ordner.isEmpty() ? QStringLiteral(".") : ordner;
-                if (vorgang_)
-                    vorgang_->ResteEntfernen(wo);
-                else
-                    KopierResteEntfernen(wo);
-            }
-            return 0;
-        }
-        ::close(fd);
+    const Fd dfd(ZwischenordnerÖffnen(QFile::encodeName(wo)));
+    if (dfd.fd < 0) {
+        const int e = errno;
+        amZiel_ = !Mangel(e);
+        return e;
     }
-    amZiel_ = false;
-    return EEXIST;
+    Zwischendatei z;
+    if (const int e = ZwischendateiAnlegen(dfd.fd, kopieStamm, 0666, z)) {
+        // Eine Sperre, die ein anderer hält, liegt nicht am Ziel.
+        amZiel_ = e != EBUSY && !Mangel(e);
+        return e;
+    }
+    fd_ = z.fd;
+    vorläufig_ = QFile::encodeName(ordner) + z.name;
+    // Erst aufräumen, wenn die eigene Datei gesperrt steht: sie ist dann kein
+    // Rest. Ohne Sperren bleiben die Reste; sie ließen sich nicht von einer
+    // Kopie unterscheiden, die gerade läuft.
+    if (z.gesperrt) {
+        if (vorgang_)
+            vorgang_->ResteEntfernen(wo);
+        else
+            KopierResteEntfernen(wo);
+    }
+    return 0;
 }
 
 int NeueDatei::Übernehmen(bool ersetzen)
@@ -332,29 +267,8 @@ int NeueDatei::Übernehmen(bool ersetzen)
 
 int KopierResteEntfernen(const QString& ordner)
 {
-    const int dfd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return 0;
-    // fdopendir übernimmt seinen Deskriptor; dfd bleibt für openat und unlinkat.
-    const int lesen = ::dup(dfd);
-    DIR* d = lesen >= 0 ? ::fdopendir(lesen) : nullptr;
-    if (!d) {
-        if (lesen >= 0)
-            ::close(lesen);
-        ::close(dfd);
-        return 0;
-    }
-    int entfernt = 0;
-    while (const struct dirent* e = ::readdir(d)) {
-        // Fast jeder Name scheitert schon am Anfang; fnmatch kostet je Name mehr
-        // als das Lesen, und ein Ordner kann Zehntausende halten.
-        if (std::strncmp(e->d_name, ".~kopie-", 8) == 0 && ::fnmatch(".~kopie-??????", e->d_name, 0) == 0
-            && RestEntfernen(dfd, e->d_name))
-            ++entfernt;
-    }
-    ::closedir(d);
-    ::close(dfd);
-    return entfernt;
+    const Fd dfd(::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dfd.fd < 0 ? 0 : ZwischenresteEntfernen(dfd.fd, kopieStamm);
 }
 
 bool ErsetzenVerwehrt(const QString& pfad)

@@ -56,9 +56,9 @@ bool DieselbeDatei(const QString& a, const QString& b);
 int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach);
 
 // Eine Datei, die ihr Ziel erst ersetzt, wenn sie ganz auf der Platte steht.
-// Sie entsteht als ".~kopie-XXXXXX" im Ordner des Ziels und bleibt mit flock
-// gesperrt, solange sie geschrieben wird; so erkennt jeder, dass sie noch
-// gebraucht wird. Kennt das Dateisystem keine Sperren, entsteht sie
+// Sie entsteht unter einem Zwischennamen ".~kopie-…" (Zwischennamen.h) im
+// Ordner des Ziels und bleibt mit flock gesperrt, solange sie geschrieben
+// wird; so erkennt jeder, dass sie noch gebraucht wird. Kennt das Dateisystem keine Sperren, entsteht sie
 // ungesperrt. Ohne Übernehmen verschwindet sie wieder; das alte Ziel bleibt
 // bis zum Umbenennen, wie es war.
 class NeueDatei {
@@ -103,10 +103,11 @@ private:
     QString keineDatei_;
 };
 
-// Entfernt im Ordner jede gewöhnliche Datei ".~kopie-??????", die niemand
-// sperrt: den Rest einer abgebrochenen Kopie. Verweise, Ordner, gesperrte
-// Dateien und alles, was sich nicht sperren lässt, bleiben. Wie viele
-// entfernt wurden.
+// Entfernt im Ordner jede gewöhnliche Datei mit einem Zwischennamen
+// ".~kopie-…", die niemand sperrt: den Rest einer abgebrochenen Kopie dieses
+// Programms. Was nur so ähnlich heißt (auch nach demselben Muster, aber ohne
+// passenden Prüfteil), Verweise, Ordner, gesperrte Dateien und alles, was
+// sich nicht sperren lässt, bleiben. Wie viele entfernt wurden.
 int KopierResteEntfernen(const QString& ordner);
 
 // Ob in den Ordner geschrieben werden darf, soweit es an seinem Laufwerk
@@ -117,9 +118,10 @@ int KopierResteEntfernen(const QString& ordner);
 // Schreiben öffnet; DateiVerschieben und NeueDatei tun es selbst.
 int ZielLaufwerkPrüfen(const QString& ordner);
 
-// Wie eine Kopie (".~kopie-…" von NeueDatei, "…-neu" eines ganz neuen
-// Speicherns) gesperrt wird: flock(2). Ein Test setzt hier ein Dateisystem
-// ohne Sperren oder ein anderes Programm ein, das jede neue Datei sperrt.
+// Wie eine Zwischendatei (".~kopie-…" von NeueDatei, "…-neu-…" eines ganz
+// neuen Speicherns, "…~…" der Indexdatei) gesperrt wird: flock(2). Ein Test
+// setzt hier ein Dateisystem ohne Sperren oder ein anderes Programm ein, das
+// jede neue Datei sperrt.
 extern int (*KopieSperren)(int fd, int art);
 
 // Wie lange ein Schreiber höchstens darauf wartet, die eigene, eben angelegte

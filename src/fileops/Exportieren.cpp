@@ -406,7 +406,7 @@ bool ExportZielFrei(Programm& p, const QString& pfad)
         return true;
     const QString ziel = Ort(pfad);
     const QString eigen = Ort(index);
-    const bool gehörtDazu = GleicheDateiAufPlatte(pfad, index) || ziel == eigen || ziel == eigen + QLatin1Char('~')
+    const bool gehörtDazu = GleicheDateiAufPlatte(pfad, index) || ziel == eigen || IndexZwischendatei(eigen, ziel)
         || EigeneSicherungskopie(eigen, ziel);
     if (!gehörtDazu)
         return true;

@@ -44,7 +44,8 @@ bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString&
                       const QString& anführung, const QString& trenner, const ExportSpalten& spalten);
 
 // Ob ein Export nach pfad schreiben darf: nicht über die geladene Indexdatei,
-// ihre "~"-Datei oder eine ihrer Sicherungskopien, auch nicht über einen
+// eine Zwischendatei ihres Speicherns (IndexZwischendatei) oder eine ihrer
+// Sicherungskopien, auch nicht über einen
 // anderen Weg dorthin (Verweise, "..", ein relativer Pfad der Indexdatei).
 // Sonst die Meldung und false.
 bool ExportZielFrei(Programm& p, const QString& pfad);

@@ -1,21 +1,17 @@
 #include "formats/SicherSchreiben.h"
 
 #include "common/DateiVerschieben.h"
+#include "common/Zwischennamen.h"
 #include "formats/Bytes.h"
 #include "formats/JournalEintrag.h"
 
 #include <QFile>
-#include <QList>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,130 +134,10 @@ int OrtÖffnen(const QString& pfad, Ort& ort)
     return ort.ordner.fd >= 0 ? 0 : errno;
 }
 
-// Die Zwischendateien zu einem Namen: name + "-neu", dann name + "-neu-2" usw.
-QByteArray Zwischenname(const QByteArray& name, int nummer)
+// Der Stamm der Zwischennamen zu einem Namen: name + "-neu-".
+QByteArray Stamm(const QByteArray& name)
 {
-    QByteArray n = name + zwischenEndung;
-    if (nummer > 1)
-        n += '-' + QByteArray::number(nummer);
-    return n;
-}
-
-bool IstZwischenname(const char* eintrag, const QByteArray& name)
-{
-    const QByteArray stamm = Zwischenname(name, 1);
-    if (std::strncmp(eintrag, stamm.constData(), size_t(stamm.size())) != 0)
-        return false;
-    const char* rest = eintrag + stamm.size();
-    if (*rest == '\0')
-        return true;
-    if (*rest++ != '-' || *rest < '1' || *rest > '9')
-        return false;
-    while (*rest >= '0' && *rest <= '9')
-        ++rest;
-    return *rest == '\0';
-}
-
-// Entfernt die Zwischendatei eines abgebrochenen Speicherns, aber nur, wenn
-// sich ihre Sperre nehmen lässt: die eines laufenden Speicherns hält dieses
-// gesperrt, bis es sie umbenannt oder entfernt hat. Was keine gewöhnliche
-// Datei ist oder sich nicht sperren lässt, bleibt.
-void LiegengebliebeneEntfernen(int ordner, const char* eintrag)
-{
-    const int art = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    // Zum Schreiben geöffnet, wo es geht: über NFS sperrt flock nur so.
-    int fd = ::openat(ordner, eintrag, O_RDWR | art);
-    if (fd < 0 && errno == EACCES)
-        fd = ::openat(ordner, eintrag, O_RDONLY | art);
-    const Fd datei(fd);
-    struct stat st {};
-    if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || ::flock(datei.fd, LOCK_EX | LOCK_NB) != 0)
-        return;
-    // Unter der Sperre ändert kein Speichern diesen Namen: nennt er noch die
-    // gesperrte Datei, geht genau sie.
-    struct stat jetzt {};
-    if (::fstatat(ordner, eintrag, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && jetzt.st_dev == st.st_dev
-        && jetzt.st_ino == st.st_ino)
-        ::unlinkat(ordner, eintrag, 0);
-}
-
-void AlleLiegengebliebenenEntfernen(int ordner, const QByteArray& name)
-{
-    const int kopie = ::dup(ordner);
-    DIR* liste = kopie >= 0 ? ::fdopendir(kopie) : nullptr;
-    if (!liste) {
-        if (kopie >= 0)
-            ::close(kopie);
-        return;
-    }
-    QList<QByteArray> gefunden;
-    while (const dirent* e = ::readdir(liste))
-        if (IstZwischenname(e->d_name, name))
-            gefunden << QByteArray(e->d_name);
-    ::closedir(liste);
-    for (const QByteArray& eintrag : gefunden)
-        LiegengebliebeneEntfernen(ordner, eintrag.constData());
-}
-
-// Die eigene Zwischendatei: neu angelegt (O_EXCL) unter dem ersten freien
-// Namen und gesperrt. Kennt das Dateisystem keine Sperren, bleibt sie
-// ungesperrt; dort entfernt auch niemand eine liegengebliebene.
-struct Zwischendatei {
-    int fd = -1;
-    QByteArray name;
-};
-
-// Entfernt die eigene Zwischendatei, die nicht zu sperren war, aber nur,
-// solange der Name noch sie nennt: ein Aufräumer kann sie schon entfernt und
-// ein anderes Speichern den Namen neu vergeben haben.
-void EigeneEntfernen(int ordner, const QByteArray& name, int fd)
-{
-    struct stat offen {}, jetzt {};
-    if (::fstat(fd, &offen) == 0 && ::fstatat(ordner, name.constData(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0
-        && offen.st_dev == jetzt.st_dev && offen.st_ino == jetzt.st_ino)
-        ::unlinkat(ordner, name.constData(), 0);
-}
-
-// 0 oder errno. Gesperrt wird wie eine Kopie (KopieSperren), ohne zu
-// blockieren und über alle Namen zusammen höchstens kopieSperreWarten lang:
-// ein anderes Programm, das jede neue Datei sperrt, sobald sie erscheint (ein
-// Indexer, ein Beobachter des Ordners), hielte das Speichern sonst ohne Ende
-// auf. Dann EBUSY ("Datei bereits geöffnet"), und keine eigene Datei bleibt.
-int ZwischendateiAnlegen(int ordner, const QByteArray& name, Zwischendatei& z)
-{
-    const auto ende = std::chrono::steady_clock::now() + kopieSperreWarten;
-    const auto rest = [&] {
-        return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now()),
-            std::chrono::milliseconds::zero());
-    };
-    for (int nummer = 1; nummer < INT_MAX; ++nummer) {
-        if (std::chrono::steady_clock::now() >= ende)
-            return EBUSY;
-        const QByteArray kandidat = Zwischenname(name, nummer);
-        const int fd = ::openat(ordner, kandidat.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return errno;
-        }
-        const int gesperrt = SperreVersuchen(rest(), [fd] { return KopieSperren(fd, LOCK_EX | LOCK_NB); });
-        if (gesperrt != 0 && !OhneSperren(gesperrt)) {
-            EigeneEntfernen(ordner, kandidat, fd);
-            ::close(fd);
-            return gesperrt == EWOULDBLOCK ? EBUSY : gesperrt;
-        }
-        // Ein Aufräumer hat sie zwischen Anlegen und Sperren gesperrt und
-        // entfernt: sie gehört nicht mehr uns, ein neuer Name.
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-            ::close(fd);
-            continue;
-        }
-        z = { fd, kandidat };
-        return 0;
-    }
-    return EEXIST;
+    return name + zwischenEndung + '-';
 }
 
 // Besitzer und Gruppe des Originals, soweit erlaubt: root darf beides, ein
@@ -367,6 +243,13 @@ QString NeuPfad(const QString& pfad)
     return pfad + QLatin1String(zwischenEndung);
 }
 
+QString ZwischenPfadBilden(const QString& pfad)
+{
+    const QByteArray ganz = QFile::encodeName(pfad);
+    const qsizetype schnitt = ganz.lastIndexOf('/');
+    return QFile::decodeName(ganz.left(schnitt + 1) + ZwischennameBilden(Stamm(ganz.mid(schnitt + 1))));
+}
+
 SicherSchreibenErgebnis DateiSicherErsetzen(
     const QString& pfad, QByteArrayView inhalt, const DateiKennung& gelesen, const ErsetzenHalt& halt)
 {
@@ -383,9 +266,11 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     const bool mitOriginal = ::fstatat(ordner, ort.name.constData(), &original, 0) == 0;
     const mode_t rechte = mitOriginal ? original.st_mode & 07777 : 0666 & ~0022;
 
-    AlleLiegengebliebenenEntfernen(ordner, ort.name);
+    // Die Reste eines abgebrochenen Speicherns derselben Datei, die niemand
+    // mehr hält; die eines laufenden und alles, was nicht uns gehört, bleiben.
+    ZwischenresteEntfernen(ordner, Stamm(ort.name));
     Zwischendatei z;
-    if (const int e = ZwischendateiAnlegen(ordner, ort.name, z))
+    if (const int e = ZwischendateiAnlegen(ordner, Stamm(ort.name), 0600, z))
         return Gescheitert(e, SicherSchreibenSchritt::Schreiben);
     // Die Sperre gilt, bis der Deskriptor zu ist: erst nach dem Umbenennen
     // oder Entfernen, sonst nähme ein Aufräumer die fertige Datei weg.

@@ -16,10 +16,15 @@
 
 class LeseDatei;
 
-// Der Name der ersten Zwischendatei zu pfad (neben der Datei selbst; ist
-// pfad ein Verweis, neben seinem Ziel). Ist er vergeben (ein zweites Speichern
-// derselben Datei läuft), heißt sie pfad + "-neu-2", "-neu-3" usw.
+// pfad + "-neu": so hieß die Zwischendatei früherer Fassungen. Jedes
+// Speichern nimmt heute einen eigenen Zwischennamen (Zwischennamen.h), der mit
+// pfad + "-neu-" beginnt, neben der Datei (ist pfad ein Verweis, neben
+// seinem Ziel); was unter pfad + "-neu" steht, gehört nicht dem Programm
+// (etwa "Lied.mp3-neu" des Benutzers) und bleibt.
 QString NeuPfad(const QString& pfad);
+// Ein neuer Zwischenname zu pfad, wie ihn ein Speichern nähme: für Tests, die
+// den Rest eines abgebrochenen Speicherns nachstellen.
+QString ZwischenPfadBilden(const QString& pfad);
 
 // Die Meldungen der Tag-Schreiber, wenn ein Tag nicht gespeichert werden
 // konnte; tag ist "ID3v1", "ID3v2" oder "Lyrics". Zugriffsfehler (55, 67 bis
@@ -101,11 +106,13 @@ struct ErsetzenHalt {
 // die alte Fassung. Jedes Speichern schreibt eine eigene Zwischendatei und
 // hält sie gesperrt, bis sie umbenannt oder entfernt ist; die eines
 // abgebrochenen Speicherns derselben Datei, die niemand mehr hält, wird
-// vorher entfernt, die eines laufenden nie; lässt sich die eigene nicht
-// binnen kopieSperreWarten sperren, scheitert das Schreiben mit Fehler 55.
+// vorher entfernt, die eines laufenden nie, und was nur so heißt, ohne ein
+// Zwischenname zu sein, auch nicht; lässt sich die eigene nicht binnen
+// kopieSperreWarten sperren, scheitert das Schreiben mit Fehler 55.
 // Die Zwischendatei bekommt Besitzer (soweit erlaubt), Gruppe,
 // Zugriffsrechte, ACL und erweiterte Attribute des Originals, soweit das
-// Dateisystem sie kennt. Steht unter dem Namen, vor dem Anlegen oder
+// Dateisystem sie kennt; hatte es keine ACL, hat sie auch keine, selbst wo
+// der Ordner eine für neue Dateien vorgibt. Steht unter dem Namen, vor dem Anlegen oder
 // unmittelbar vor dem Umbenennen, keine gewöhnliche Datei, bleibt sie
 // (KeineDatei). Vom Vergleich bis nach dem Umbenennen hält das Speichern
 // die Sperre der gelesenen Datei (MediendateiSperren, dieselbe wie das

@@ -8,9 +8,11 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
+#include "common/Zwischennamen.h"
 #include "index/CDAnschluss.h"
-#include "index/Indexdatei.h"
+#include "index/IndexSpeichern.h"
 #include "index/IndexZeilenLesen.h"
+#include "index/Indexdatei.h"
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
@@ -21,12 +23,15 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace indexzeilen;
 
@@ -61,9 +66,9 @@ bool SicherungskopieVorhanden(const QString& ordner)
                        [](const QString& n) { return n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive); });
 }
 
-// Ob eine "~"-Datei ein ganzes Speichern hält: sie beginnt mit der Kopfzeile
-// und endet mit CR LF. Das Speichern schreibt das letzte CR LF erst ganz zum
-// Schluss, eine abgebrochene "~"-Datei endet also nie so.
+// Ob eine Zwischendatei ein ganzes Speichern hält: sie beginnt mit der
+// Kopfzeile und endet mit CR LF. Das Speichern schreibt das letzte CR LF erst
+// ganz zum Schluss, eine abgebrochene Zwischendatei endet also nie so.
 bool TemporäreDateiVollständig(const QString& pfad)
 {
     QFile datei(pfad);
@@ -120,12 +125,48 @@ void LadenVorbereiten(Programm& p, const QString& pfad)
     Protokoll(p, QStringLiteral("DateiLaden: Lade Datei - '") + pfad + QStringLiteral("' "));
 }
 
-// Ein Speichern, das gerade schreibt, entfernt seine "~"-Datei gleich wieder.
+// Was ein Speichern neben der Indexdatei schreibt oder liegen ließ: seine
+// eigenen Zwischendateien und die "~"-Datei früherer Fassungen. Diese kennt
+// keine Sperre; sie gilt, wie früher, als laufend, bis sie verschwindet.
+struct Rest {
+    QString pfad;
+    QByteArray name;
+    bool alt = false;
+    Zwischenstand stand = Zwischenstand::Unbekannt;
+};
+
+QList<Rest> ResteSuchen(int ordner, const QString& pfad)
+{
+    QList<Rest> reste;
+    const QString vorne = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray stamm = IndexZwischenstamm(pfad);
+    if (DateiExistiert(pfad + QLatin1Char('~')))
+        reste << Rest { pfad + QLatin1Char('~'), stamm, true };
+    if (ordner < 0)
+        return reste;
+    for (const QByteArray& name : ZwischennamenIm(ordner, stamm)) {
+        int fd = -1;
+        const Zwischenstand stand = ZwischendateiNehmen(ordner, name.constData(), fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (stand != Zwischenstand::Fehlt)
+            reste << Rest { vorne + QFile::decodeName(name), name, false, stand };
+    }
+    return reste;
+}
+
+// Ob ein Speichern gerade schreibt (oder es sich nicht sagen lässt).
+bool SpeichernLäuft(const QList<Rest>& reste)
+{
+    return std::any_of(reste.begin(), reste.end(), [](const Rest& r) { return r.stand != Zwischenstand::Frei; });
+}
+
+// Ein Speichern, das gerade schreibt, benennt seine Zwischendatei gleich um.
 // Gewartet wird nach der Monotonuhr: eine verstellte Systemuhr darf das
 // Warten weder verlängern noch verkürzen.
-void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString& pfad, const QString& temporär)
+void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString& pfad, int ordner)
 {
-    if (!DateiExistiert(temporär))
+    if (!SpeichernLäuft(ResteSuchen(ordner, pfad)))
         return;
     const bool fortschritt = FortschrittBeimLaden(p.einstellungen);
     if (fortschritt)
@@ -134,7 +175,7 @@ void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString&
                                      + QLatin1Char('\''));
     QElapsedTimer warten;
     warten.start();
-    while (DateiExistiert(temporär)) {
+    while (SpeichernLäuft(ResteSuchen(ordner, pfad))) {
         if (fortschritt && !FortschrittZeigen(p, 0, QString()))
             break;
         if (warten.elapsed() >= a.temporärWartezeitMs)
@@ -144,21 +185,61 @@ void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString&
     }
 }
 
-// Die "~"-Datei wird nie ungefragt gelöscht: nach einem gescheiterten
-// letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten Stands.
-// Antwort false: nicht laden.
-bool TempDateiKlären(Programm& p, const QString& pfad, const QString& temporär, bool fortschrittBehalten)
+// Was ein Laden anbietet: von dem, was niemand mehr schreibt, der jüngste
+// vollständige Stand, der nicht älter ist als die Indexdatei; fehlt sie, der
+// jüngste Rest, ein vollständiger vor einem abgebrochenen.
+std::optional<Rest> Angebot(const QList<Rest>& reste, const QString& pfad)
 {
-    if (!DateiExistiert(temporär))
-        return true;
-    const auto wiederherstellen = [&] {
-        // Auf einem Medium, das fehlt, läge die "~"-Datei unter seinem Platz
-        // auf der Systemplatte: sie bleibt, wie sie ist.
+    const bool dateiDa = DateiExistiert(pfad);
+    std::optional<Rest> bester;
+    bool besterGanz = false;
+    for (const Rest& r : reste) {
+        if (r.stand == Zwischenstand::InGebrauch)
+            continue;
+        const bool ganz = TemporäreDateiVollständig(r.pfad);
+        if (dateiDa && (!ganz || ÄlterAls(r.pfad, pfad)))
+            continue;
+        if (!bester || (ganz && !besterGanz) || (ganz == besterGanz && ÄlterAls(bester->pfad, r.pfad))) {
+            bester = r;
+            besterGanz = ganz;
+        }
+    }
+    return bester;
+}
+
+// Tut mit dem Rest, was tun mit seinem Namen (im Ordner wo) tut, eine eigene
+// Zwischendatei aber nur, solange niemand sie schreibt: unter ihrer Sperre.
+// errno, sonst 0.
+int MitRest(int ordner, const Rest& r, const std::function<bool(int wo, const char* name)>& tun)
+{
+    if (r.alt)
+        return tun(AT_FDCWD, QFile::encodeName(r.pfad).constData()) ? 0 : (errno ? errno : EIO);
+    int fd = -1;
+    const Zwischenstand stand = ZwischendateiNehmen(ordner, r.name.constData(), fd);
+    int fehler = stand == Zwischenstand::Fehlt ? ENOENT : stand == Zwischenstand::InGebrauch ? EBUSY : 0;
+    if (fehler == 0 && !tun(ordner, r.name.constData()))
+        fehler = errno ? errno : EIO;
+    if (fd >= 0)
+        ::close(fd);
+    return fehler;
+}
+
+// Eine Zwischendatei wird nie ungefragt gelöscht: nach einem gescheiterten
+// letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten
+// Stands. Eine, die ein Speichern noch schreibt, wird weder angeboten noch
+// gelöscht. Antwort false: nicht laden.
+bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten)
+{
+    const std::optional<Rest> angebot = Angebot(ResteSuchen(ordner, pfad), pfad);
+    const auto wiederherstellen = [&](const Rest& r) {
+        // Auf einem Medium, das fehlt, läge die Zwischendatei unter seinem
+        // Platz auf der Systemplatte: sie bleibt, wie sie ist.
         int fehler = ZielLaufwerkPrüfen(PfadZurückgeben(pfad));
-        errno = 0;
-        if (fehler == 0
-            && std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0)
-            fehler = errno;
+        if (fehler == 0)
+            fehler = MitRest(ordner, r, [&](int wo, const char* name) {
+                errno = 0;
+                return ::renameat(wo, name, AT_FDCWD, QFile::encodeName(pfad).constData()) == 0;
+            });
         if (fehler != 0) {
             ZugriffsFehler(p, fehler, 75);
             FortschrittEnde(p, fortschrittBehalten);
@@ -169,38 +250,39 @@ bool TempDateiKlären(Programm& p, const QString& pfad, const QString& temporär
     };
     const QString wiederherstellenFrage =
         QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
-    if (!DateiExistiert(pfad)) {
+    std::optional<Rest> behalten;
+    if (angebot && !DateiExistiert(pfad)) {
         // Die Indexdatei fehlt, ihr letzter Stand liegt vielleicht nur noch in
-        // der "~"-Datei: nie still löschen, sondern anbieten, sie zurückzuholen.
-        const Antwort antwort = p.ui.Meldung(
-            QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '")
-                + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
-                + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
-                                 "nicht mittendrin unterbrochen wurde.\n\n")
+        // der Zwischendatei: nie still löschen, sondern anbieten, sie zurückzuholen.
+        const Antwort antwort = p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
+                + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '") + angebot->pfad
+                + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
+                + QStringLiteral(
+                    "Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
+                    "nicht mittendrin unterbrochen wurde.\n\n")
                 + wiederherstellenFrage,
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
         if (antwort != Antwort::Ja) {
             FortschrittEnde(p, fortschrittBehalten);
             return false;
         }
-        return wiederherstellen();
-    }
-    bool behalten = false;
-    if (TemporäreDateiVollständig(temporär) && !ÄlterAls(temporär, pfad)) {
-        const Antwort antwort = p.ui.Meldung(
-            QStringLiteral("Neben der Indexdatei '") + pfad + QStringLiteral("' liegt die vollständige temporäre Datei '")
-                + temporär + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die "
-                                            "Indexdatei und enthält wohl den zuletzt gespeicherten Stand.\n\n")
+        if (!wiederherstellen(*angebot))
+            return false;
+    } else if (angebot) {
+        const Antwort antwort = p.ui.Meldung(QStringLiteral("Neben der Indexdatei '") + pfad
+                + QStringLiteral("' liegt die vollständige temporäre Datei '") + angebot->pfad
+                + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die "
+                                 "Indexdatei und enthält wohl den zuletzt gespeicherten Stand.\n\n")
                 + wiederherstellenFrage,
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
         if (antwort == Antwort::Ja) {
-            if (!wiederherstellen())
+            if (!wiederherstellen(*angebot))
                 return false;
         } else {
-            behalten = true;
+            behalten = angebot;
         }
     }
-    if (DateiExistiert(temporär)) {
+    if (const QList<Rest> reste = ResteSuchen(ordner, pfad); !reste.isEmpty()) {
         const Antwort antwort = p.ui.Meldung(
             p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
                 + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
@@ -211,10 +293,14 @@ bool TempDateiKlären(Programm& p, const QString& pfad, const QString& temporär
             FortschrittEnde(p, fortschrittBehalten);
             return false;
         }
-        // Nur eine unvollständige oder ältere "~"-Datei geht: eine
-        // abgelehnte vollständige bleibt liegen.
-        if (!behalten && DateiExistiert(temporär))
-            DateiLöschen(temporär);
+        // Nur unvollständige oder ältere Reste gehen: ein abgelehnter
+        // vollständiger bleibt liegen, ebenso einer, den ein Speichern noch schreibt.
+        for (const Rest& r : reste) {
+            if ((behalten && r.pfad == behalten->pfad) || r.stand == Zwischenstand::InGebrauch)
+                continue;
+            (void)MitRest(ordner, r,
+                [&](int wo, const char* name) { return r.alt ? DateiLöschen(r.pfad) : ::unlinkat(wo, name, 0) == 0; });
+        }
     }
     return true;
 }
@@ -348,11 +434,13 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
                 bool sofortErstellen)
 {
     IndexZustand& index = p.index;
-    const QString temporär = pfad + QLatin1Char('~');
 
     LadenVorbereiten(p, pfad);
-    TempDateiAbwarten(p, a, pfad, temporär);
-    if (!TempDateiKlären(p, pfad, temporär, fortschrittBehalten)
+    const QString ordner = PfadZurückgeben(pfad);
+    const Fd ordnerFd(::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TempDateiAbwarten(p, a, pfad, ordnerFd.fd);
+    if (!TempDateiKlären(p, pfad, ordnerFd.fd, fortschrittBehalten)
         || !FehlendeDateiAnlegen(p, pfad, sofortErstellen, fortschrittBehalten))
         return false;
 

@@ -77,7 +77,9 @@ struct IndexDateiAnbindung {
     // Nach jedem Ladeversuch: der laufende Titel darf im neuen Index wieder zählen.
     std::function<void()> PlayerTitelGezähltLöschen;
 
-    // So lange wartet das Laden, bis ein unfertiges Speichern seine "~"-Datei entfernt.
+    // So lange wartet das Laden, bis ein unfertiges Speichern seine Zwischendatei
+    // umbenennt oder entfernt: eine, die es gesperrt hält, oder die "~"-Datei
+    // früherer Fassungen, die keine Sperre kennt.
     int temporärWartezeitMs = 5000;
 
     // Laden und Speichern verteilen die Arbeit in Blöcken auf mehrere Threads:

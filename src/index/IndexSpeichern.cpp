@@ -1,14 +1,15 @@
 #include "IndexSpeichern.h"
 
 #include "common/Arbeitsteilung.h"
-#include "common/Ergebnis.h"
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
+#include "common/Ergebnis.h"
 #include "common/Fortschritt.h"
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "common/Zwischennamen.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +95,20 @@ QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
     QString zeit = DatumFormatieren(jetzt, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
     zeit.replace(QLatin1Char(':'), QLatin1Char('-'));
     return pfad + QStringLiteral(" - Backup vom ") + zeit + QStringLiteral(".bak");
+}
+
+QByteArray IndexZwischenstamm(const QString& indexdatei)
+{
+    return QFile::encodeName(DateinameVonPfad(indexdatei)) + '~';
+}
+
+bool IndexZwischendatei(const QString& indexdatei, const QString& pfad)
+{
+    if (indexdatei.isEmpty() || PfadZurückgeben(pfad) != PfadZurückgeben(indexdatei))
+        return false;
+    const QByteArray name = QFile::encodeName(DateinameVonPfad(pfad));
+    const QByteArray stamm = IndexZwischenstamm(indexdatei);
+    return name == stamm || IstZwischenname(name, stamm);
 }
 
 bool EigeneSicherungskopie(const QString& indexdatei, const QString& kopie)
@@ -183,7 +199,9 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
         // Was keine gewöhnliche Datei ist, bleibt; ohne neue Kopie auch die alten.
         if (const QString art = NichtErsetzbar(kopie); !art.isEmpty())
             return keineDatei(art);
-        if (DateiExistiert(kopie) && !DateiLöschen(kopie)) {
+        // Eine Kopie gleichen Namens geht erst, wenn die neue ganz an ihre
+        // Stelle tritt; vorher wird nur gefragt, ob das System es erlaubt.
+        if (DateiExistiert(kopie) && ErsetzenVerwehrt(kopie)) {
             p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
                              + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
                          MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
@@ -207,17 +225,6 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
                              + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
                          MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
     }
-}
-
-bool AlteTempDateiLöschen(Programm& p, const QString& pfad, const QString& temporär)
-{
-    if (!DateiExistiert(temporär) || DateiLöschen(temporär))
-        return true;
-    p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
-                     + QStringLiteral("' konnte nicht gespeichert werden, da die temporäre Datei '") + pfad
-                     + QStringLiteral("~' nicht überschrieben werden konnte."),
-                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-    return false;
 }
 
 void SpeicherFortschrittStarten(Programm& p, const IndexDateiAnbindung& a, bool fortschritt)
@@ -391,7 +398,7 @@ private:
 
 // Schreibt bytes ab von, bis auf die letzten zwei: die bleiben in zurück.
 // Bis zum Schluss bleibt so das CR LF der letzten Zeile ungeschrieben: eine
-// "~"-Datei, deren Schreiben abbrach, endet nie auf CR LF, und das Laden
+// Zwischendatei, deren Schreiben abbrach, endet nie auf CR LF, und das Laden
 // erkennt eine vollständige daran, dass sie es tut. false bei einem Fehler (errno gesetzt).
 bool OhneLetzteZweiSchreiben(QFile& datei, const QByteArray& bytes, qsizetype von, QByteArray& zurück)
 {
@@ -403,26 +410,67 @@ bool OhneLetzteZweiSchreiben(QFile& datei, const QByteArray& bytes, qsizetype vo
     return datei.write(bytes.constData() + von, n) == n;
 }
 
-// Schreibt den ganzen Index in die "~"-Datei und bringt ihn auf die Platte.
-// Scheitert das, verschwindet die halb geschriebene Datei wieder.
+// Die eigene Zwischendatei eines Speicherns neben der Indexdatei, gesperrt,
+// bis sie umbenannt oder entfernt ist: so lässt jedes andere Speichern und
+// jedes Laden sie stehen. Ohne Einsetzen geht sie wieder.
+struct Temporär {
+    Fd ordner;
+    Zwischendatei z;
+    // Umbenannt, oder nach einem gescheiterten Umbenennen der vollständige Stand.
+    bool behalten = false;
+
+    ~Temporär()
+    {
+        // Noch gesperrt entfernt: kein anderer hält sie inzwischen für einen Rest.
+        if (z.fd >= 0 && !behalten)
+            ::unlinkat(ordner.fd, z.name.constData(), 0);
+        if (z.fd >= 0)
+            ::close(z.fd);
+    }
+};
+
+// Legt die Zwischendatei neben pfad an, mit Rechten, ACL und erweiterten
+// Attributen der alten Datei von Anfang an, nicht erst nach dem Schreiben;
+// ohne alte Datei mit den Rechten einer neuen. errno, sonst 0.
+int TempDateiAnlegen(const QString& pfad, Temporär& t)
+{
+    const QString ordner = PfadZurückgeben(pfad);
+    t.ordner.fd = ZwischenordnerÖffnen(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner));
+    if (t.ordner.fd < 0)
+        return errno;
+    const Fd alt(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st { };
+    const bool mitAlter = alt.fd >= 0 && ::fstat(alt.fd, &st) == 0 && S_ISREG(st.st_mode);
+    // Was von früheren Speichern liegen blieb und niemand mehr hält; fremde
+    // Dateien und die "~"-Datei früherer Fassungen bleiben.
+    ZwischenresteEntfernen(t.ordner.fd, IndexZwischenstamm(pfad));
+    if (const int e = ZwischendateiAnlegen(t.ordner.fd, IndexZwischenstamm(pfad), mitAlter ? 0600 : 0666, t.z))
+        return e;
+    if (mitAlter) {
+        ErweiterteAttributeÜbertragen(alt.fd, t.z.fd);
+        // Dateisysteme ohne Unix-Rechte lehnen ab; die Datei taugt trotzdem.
+        (void)::fchmod(t.z.fd, st.st_mode & 0777);
+    }
+    return 0;
+}
+
+// Schreibt den ganzen Index in die eigene Zwischendatei und bringt ihn auf
+// die Platte. Scheitert das, verschwindet die halb geschriebene Datei wieder.
 SpeicherErgebnis TempDateiSchreiben(
-    Programm& p, IndexDateiAnbindung& a, const QString& pfad, const QString& temporär, bool fortschritt)
+    Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär, bool fortschritt)
 {
     const IndexZustand& index = p.index;
-    // Nur neu anlegen: eine "~"-Datei, die eben wieder auftaucht, gehört
-    // einem anderen Speichervorgang.
-    QFile datei(temporär);
     errno = 0;
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return SpeicherFehlerMelden(p, FehlerAusErrno(errno, 75));
+    if (const int e = TempDateiAnlegen(pfad, temporär))
+        return SpeicherFehlerMelden(p, FehlerAusErrno(e, 75));
+    // Der Deskriptor bleibt bei temporär: mit ihm geht die Sperre erst nach dem Umbenennen.
+    QFile datei;
+    if (!datei.open(temporär.z.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return SpeicherFehlerMelden(p, FehlerMitNummer(75));
     const auto abbruch = [&](const Fehler& f) {
         datei.close();
-        DateiLöschen(temporär);
         return SpeicherFehlerMelden(p, f);
     };
-    // Die Rechte der alten Datei gelten von Anfang an, nicht erst nach dem Schreiben.
-    if (DateiExistiert(pfad))
-        datei.setPermissions(QFileInfo(pfad).permissions());
 
     try {
         if (a.fenster)
@@ -457,7 +505,6 @@ SpeicherErgebnis TempDateiSchreiben(
                 if (!FortschrittZeigen(p, i, QString())) {
                     p.ui.FortschrittBeenden();
                     datei.close();
-                    DateiLöschen(temporär);
                     return SpeicherErgebnis::Abgebrochen;
                 }
             }
@@ -486,28 +533,30 @@ SpeicherErgebnis TempDateiSchreiben(
 }
 
 // Umbenennen ersetzt die alte Datei in einem Schritt; sie wird nie vorher
-// gelöscht. Scheitert es, bleibt die alte Datei und die neue liegt in "~".
-bool TempDateiEinsetzen(Programm& p, const QString& temporär, const QString& pfad)
+// gelöscht. Scheitert es, bleibt die alte Datei, und die neue liegt
+// vollständig in der Zwischendatei, die das nächste Laden anbietet.
+bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad)
 {
     // Unmittelbar vor dem Umbenennen noch einmal: es ersetzte auch eine Pipe
-    // oder ein Gerät, das eben an die Stelle der Datei kam. Die "~"-Datei
+    // oder ein Gerät, das eben an die Stelle der Datei kam. Die Zwischendatei
     // geht dann wieder; sie ersetzt nichts.
     if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
-        DateiLöschen(temporär);
         KeineDateiMelden(p, pfad, art);
         return false;
     }
     errno = 0;
-    if (std::rename(QFile::encodeName(temporär).constData(), QFile::encodeName(pfad).constData()) != 0) {
+    if (::renameat(temporär.ordner.fd, temporär.z.name.constData(), AT_FDCWD, QFile::encodeName(pfad).constData())
+        != 0) {
+        temporär.behalten = true;
         p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
                          + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben "
                                           "werden konnte."),
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         return false;
     }
+    temporär.behalten = true;
     // Der Ordner nimmt die Umbenennung erst mit seinem eigenen fsync sicher auf.
-    const QString ordner = PfadZurückgeben(pfad);
-    OrdnerSynchronisieren(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    ::fsync(temporär.ordner.fd);
     return true;
 }
 
@@ -524,28 +573,26 @@ void GespeichertVermerken(Programm& p, const QString& pfad)
 
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
 {
-    const QString temporär = pfad + QLatin1Char('~');
     const bool aktuelleDatei = GleicheDatei(pfad, p.einstellungen.strEinstellungenDateiname);
 
     if (LeererIndexSchütztDatei(p, pfad, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
         return SpeicherErgebnis::Abgebrochen;
     // Liegt die Datei auf einem Medium, das fehlt, entstünden die
-    // Sicherungskopie und die "~"-Datei unter dessen Platz: das Speichern
+    // Sicherungskopie und die Zwischendatei unter dessen Platz: das Speichern
     // scheitert wie an einem fehlenden Laufwerk, bevor es etwas anlegt.
-    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(temporär)))
+    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(pfad)))
         return SpeicherFehlerMelden(p, FehlerAusErrno(e));
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der
     // Datei bleibt, und nichts entsteht daneben (keine Sicherungskopie, keine
-    // "~"-Datei).
+    // Zwischendatei).
     if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
         KeineDateiMelden(p, pfad, art);
         return SpeicherErgebnis::Fehler;
     }
     if (DateiExistiert(pfad) && p.einstellungen.intEinstellungenBackupsSpeichern == 1)
         SicherungskopienPflegen(p, pfad);
-    if (!AlteTempDateiLöschen(p, pfad, temporär))
-        return SpeicherErgebnis::Fehler;
     SpeicherFortschrittStarten(p, a, fortschritt);
+    Temporär temporär;
     if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt);
         e != SpeicherErgebnis::Gespeichert)
         return e;

@@ -2,6 +2,7 @@
 // Speichern der Indexdatei und ihre zeitgesteuerten Sicherungskopien.
 #include "index/IndexLaden.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -9,12 +10,22 @@ class Programm;
 
 enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler = -1 };
 
-// Schreibt Index, Optionen und Ereignisse nach pfad: erst in pfad + "~", dann
-// gesichert auf die Platte und per Umbenennen an die Stelle der alten Datei;
-// die alte Datei bleibt bis dahin unberührt. Vorher: die Frage, wenn die Datei
-// auf der Platte neuer ist als beim Laden, und die Sicherungskopien.
+// Schreibt Index, Optionen und Ereignisse nach pfad: erst in eine eigene
+// Zwischendatei "<Name>~…" daneben (Zwischennamen.h), die gesperrt bleibt, bis
+// sie umbenannt ist, dann gesichert auf die Platte und per Umbenennen an die
+// Stelle der alten Datei; die alte Datei bleibt bis dahin unberührt. Ein
+// zweites Speichern derselben Datei, zugleich in einem anderen Programm,
+// rührt diese Zwischendatei nicht an; weggeräumt werden nur Reste früherer
+// Speichern, die niemand mehr hält. Vorher: die Frage, wenn die Datei auf der
+// Platte neuer ist als beim Laden, und die Sicherungskopien.
 // fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
+
+// Der Stamm der Zwischennamen eines Speicherns von indexdatei: ihr Name + "~".
+QByteArray IndexZwischenstamm(const QString& indexdatei);
+// Ob pfad eine Zwischendatei eines Speicherns von indexdatei ist, im selben
+// Ordner: eine eigene oder die "~"-Datei früherer Fassungen (Name + "~").
+bool IndexZwischendatei(const QString& indexdatei, const QString& pfad);
 
 // Der Name einer Sicherungskopie von pfad zur Zeit jetzt:
 // pfad + " - Backup vom dd.mm.yyyy hh-nn-ss.bak".

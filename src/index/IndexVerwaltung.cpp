@@ -6,6 +6,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "common/Zwischennamen.h"
 #include "platform/System.h"
 
 #include <QDir>
@@ -290,11 +291,11 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
         return WiederherstellenErgebnis::Fehler;
     };
 
-    // Erst unter einem vorläufigen Namen neben die Indexdatei, dann in einem
-    // Schritt an ihre Stelle: die aktuelle Datei wird nie vorher gelöscht.
-    QString vorläufig = ziel + QStringLiteral("-neu");
-    if (QFileInfo::exists(vorläufig) && !DateiLöschen(vorläufig))
-        return fehler(QStringLiteral("Die Datei '") + vorläufig + QStringLiteral("' konnte nicht gelöscht werden."));
+    // Erst unter einem eigenen Zwischennamen neben die Indexdatei, dann in
+    // einem Schritt an ihre Stelle: die aktuelle Datei wird nie vorher
+    // gelöscht, und kein Name, den ein anderer trägt, wird belegt oder geräumt.
+    QString vorläufig = ziel.left(ziel.lastIndexOf(QLatin1Char('/')) + 1)
+        + QFile::decodeName(ZwischennameBilden(QFile::encodeName(DateinameVonPfad(ziel)) + "-neu-"));
     QString meldung;
     const bool verschoben = verschieben ? verschieben(kopie, vorläufig, meldung)
                                         : DateiVerschieben(p, kopie, vorläufig, 1, meldung, 2) == -1;

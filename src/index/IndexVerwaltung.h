@@ -100,8 +100,9 @@ using KopieVerschieben = std::function<bool(const QString& quelle, QString& ziel
 enum class WiederherstellenErgebnis { KeineDatei, Abgelehnt, KopieFehlt, Fehler, Geladen, NichtGeladen };
 
 // Ersetzt die Indexdatei durch die Kopie und lädt sie neu. Die Kopie kommt erst
-// unter einen vorläufigen Namen im Ordner der Indexdatei und ersetzt sie dann in
-// einem Schritt: scheitert etwas, bleibt die aktuelle Datei, wie sie war.
+// unter einen eigenen Zwischennamen (Zwischennamen.h) im Ordner der Indexdatei
+// und ersetzt sie dann in einem Schritt: scheitert etwas, bleibt die aktuelle
+// Datei, wie sie war.
 // Ohne verschieben: DateiVerschieben (verschieben, ein vorhandenes Ziel ersetzen).
 WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDateiAnbindung& a, const QString& kopie,
                                                          const KopieVerschieben& verschieben = {});

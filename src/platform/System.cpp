@@ -296,8 +296,19 @@ QString KeineDateiMeldung(const QString& pfad, const QString& art)
         + QStringLiteral(") und wird nicht überschrieben.");
 }
 
+namespace {
+
+constexpr char aclName[] = "system.posix_acl_access";
+
+} // namespace
+
 void ErweiterteAttributeÜbertragen(int von, int nach)
 {
+    // Eine neue Datei erbt die Vorgabe-ACL ihres Ordners. Hatte die alte keine
+    // ACL, soll die neue auch keine haben: ein späteres chmod g+r öffnete sie
+    // sonst den Einträgen des Ordners. Hatte sie eine, ersetzt ihre die geerbte.
+    if (::fgetxattr(von, aclName, nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP))
+        (void)::fremovexattr(nach, aclName);
     // Erst die Länge, dann die Liste; wächst sie dazwischen, noch einmal.
     QByteArray namen;
     for (int versuch = 0; versuch < 3; ++versuch) {

@@ -113,8 +113,10 @@ QString KeineDateiMeldung(const QString& pfad, const QString& art);
 // Überträgt die erweiterten Attribute der offenen Datei von auf die offene
 // Datei nach, die Zugriffsliste (ACL, system.posix_acl_access) eingeschlossen:
 // so viele, wie Dateisystem und Rechte erlauben (ein Dateisystem ohne sie,
-// ein Attribut, das nur root setzen darf, ist kein Fehler). Eine ACL setzt
-// die Rechte der Gruppe auf ihre Maske; die Rechte danach noch einmal setzen.
+// ein Attribut, das nur root setzen darf, ist kein Fehler). Hat von keine
+// ACL, verliert nach die, die es von seinem Ordner geerbt hat: es hat genau
+// die ACL von von. Eine ACL setzt die Rechte der Gruppe auf ihre Maske; die
+// Rechte danach noch einmal setzen.
 void ErweiterteAttributeÜbertragen(int von, int nach);
 
 // Ob flock mit diesem errno scheiterte, weil das Dateisystem keine Sperren

@@ -4,12 +4,14 @@
 // mehr sperrt, räumt die nächste Kopie in den Ordner weg, sonst nichts; wo das
 // Dateisystem keine Sperren kennt, bleibt alles.
 #include "common/DateiVerschieben.h"
+#include "common/Zwischennamen.h"
 #include "fileops/Exportieren.h"
 #include "fileops/TextAnzeige.h"
 #include "platform/System.h"
 #include "support/Dateihilfen.h"
 #include "support/Groessengrenze.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -251,22 +253,30 @@ private slots:
         QCOMPARE(amZiel, art != u"ordner");
     }
 
-    // Reste im Zielordner: die freie Datei ".~kopie-" geht; die gesperrte
-    // eines anderen Prozesses bleibt, ebenso ein Verweis (und seine Datei),
-    // ein Ordner und jeder andere Name.
+    // Reste im Zielordner: die freie Datei mit einem eigenen Zwischennamen
+    // geht; unter einem solchen Namen bleibt die gesperrte eines anderen
+    // Prozesses, ein Verweis (und seine Datei) und ein Ordner. Jeder andere
+    // Name bleibt, auch die freien Dateien eines anderen Programms nach dem
+    // Muster ".~kopie-XXXXXX" und ein Name mit falschem Prüfteil.
     void resteAufraeumen()
     {
         TestUmgebung u;
+        const auto eigener = [] { return QString::fromLatin1(ZwischennameBilden(".~kopie-")); };
         const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "Musik");
-        u.datei(QStringLiteral("b/.~kopie-a1B2c3"), "Rest eines Abbruchs");
-        const QString gesperrt = u.datei(QStringLiteral("b/.~kopie-XyZ789"), "wird noch geschrieben");
+        u.datei("b/" + eigener(), "Rest eines Abbruchs");
+        const QString gesperrtName = eigener(), verweis = eigener(), ordner = eigener();
+        const QString gesperrt = u.datei("b/" + gesperrtName, "wird noch geschrieben");
         const QString fremd = u.datei(QStringLiteral("fremd.mp3"), "fremd");
-        QVERIFY(QFile::link(fremd, u.pfad(QStringLiteral("b/.~kopie-link01"))));
-        QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("b/.~kopie-ordner"))));
-        const QStringList andere{QStringLiteral(".~kopie-12345"), QStringLiteral(".~kopie-1234567"),
-                                 QStringLiteral("x.~kopie-abcdef"), QStringLiteral(".~Kopie-abcdef"),
-                                 QStringLiteral(".kopie-abcdef")};
-        for (const QString& n : andere)
+        QVERIFY(QFile::link(fremd, u.pfad("b/" + verweis)));
+        QVERIFY(QDir().mkpath(u.pfad("b/" + ordner)));
+        QString nachgemacht = eigener();
+        nachgemacht.back() = nachgemacht.back() == u'x' ? u'y' : u'x';
+        QStringList andere { QStringLiteral(".~kopie-12345"), QStringLiteral(".~kopie-1234567"),
+            QStringLiteral("x.~kopie-abcdef"), QStringLiteral(".~Kopie-abcdef"), QStringLiteral(".kopie-abcdef"),
+            nachgemacht };
+        for (int i = 0; i < 50; ++i)
+            andere << QStringLiteral(".~kopie-a%1B%2cd").arg(i / 10).arg(i % 10);
+        for (const QString& n : std::as_const(andere))
             u.datei(QStringLiteral("b/") + n, "anderer Name");
         SperrenderProzess sperre(gesperrt);
         QVERIFY(sperre.sperrt);
@@ -275,8 +285,7 @@ private slots:
         QString meldung;
         QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 0, meldung, 0), qint16(-1));
 
-        QStringList erwartet = andere + QStringList{QStringLiteral(".~kopie-XyZ789"), QStringLiteral(".~kopie-link01"),
-                                                   QStringLiteral(".~kopie-ordner"), QStringLiteral("Lied.mp3")};
+        QStringList erwartet = andere + QStringList { gesperrtName, verweis, ordner, QStringLiteral("Lied.mp3") };
         erwartet.sort();
         QStringList da = Eintraege(u.pfad(QStringLiteral("b")));
         da.sort();
@@ -303,7 +312,8 @@ private slots:
         QFETCH(QString, art);
         QFETCH(int, fehler);
         TestUmgebung u;
-        const QString rest = u.datei(QStringLiteral("b/.~kopie-a1B2c3"), "Rest oder laufende Kopie");
+        const QString restName = QString::fromLatin1(ZwischennameBilden(".~kopie-"));
+        const QString rest = u.datei("b/" + restName, "Rest oder laufende Kopie");
         const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "Musik");
         const QString ziel = u.pfad(art == u"kopieren" ? QStringLiteral("b/Lied.mp3")
                 : art == u"exportieren"                ? QStringLiteral("b/liste.m3u")
@@ -322,13 +332,39 @@ private slots:
         QVERIFY(gelungen);
         QCOMPARE(Lesen(ziel), erwartet);
         QCOMPARE(Lesen(rest), QByteArray("Rest oder laufende Kopie"));
-        QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))),
-                 (QStringList{QStringLiteral(".~kopie-a1B2c3"), QFileInfo(ziel).fileName()}));
+        QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), (QStringList { restName, QFileInfo(ziel).fileName() }));
         // Keine Warnung; nur der Export fragt wie immer, ob er die Datei zeigen soll.
         for (const AufgezeichneteMeldung& m : std::as_const(u.ui.meldungen))
             QCOMPARE(m.symbol, MeldungsSymbol::Frage);
         QCOMPARE(u.ui.meldungen.size(), art == u"exportieren" ? 1 : 0);
         QCOMPARE(u.ui.unerwarteteFragen, 0);
+    }
+
+    // In einen Ordner, den man beschreiben, aber nicht lesen darf (einen
+    // Briefkasten, 0300), lässt sich kopieren, exportieren und als Text
+    // speichern; nur die Reste darin sieht das Aufräumen nicht.
+    void ordnerNurZumSchreiben_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("kopieren") << "kopieren";
+        QTest::newRow("exportieren") << "exportieren";
+        QTest::newRow("als Text speichern") << "Text";
+    }
+    void ordnerNurZumSchreiben()
+    {
+        QFETCH(QString, art);
+        QVERIFY2(OhneRoot([&] {
+            TestUmgebung u;
+            const QString quelle = u.datei(QStringLiteral("a/Lied.mp3"), "Musik");
+            const QByteArray ordner = QFile::encodeName(u.pfad(QStringLiteral("b")));
+            QVERIFY(::mkdir(ordner.constData(), 0300) == 0);
+            QString meldung;
+            const bool gelungen = NeuNebenDemZiel(u, art, quelle, u.pfad(QStringLiteral("b/Ziel")), meldung);
+            QVERIFY(::chmod(ordner.constData(), 0700) == 0);
+            QVERIFY2(gelungen, qPrintable(meldung + u.ui.meldungsTexte().join('\n')));
+            QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), QStringList{QStringLiteral("Ziel")});
+        }),
+                 "ohne die Rechte von root");
     }
 
     // Hält ein anderes Programm die Sperre der eben angelegten Datei fest,

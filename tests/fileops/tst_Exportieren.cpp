@@ -8,6 +8,7 @@
 #include "common/Einstellungen.h"
 #include "common/IndexEintrag.h"
 #include "common/IndexOptionen.h"
+#include "common/Zwischennamen.h"
 #include "fileops/Exportieren.h"
 #include "fileops/Zwischenablage.h"
 #include "index/Importe.h"
@@ -338,7 +339,8 @@ private slots:
                  QStringList{"liste.m3u"});
     }
 
-    // Die geladene Indexdatei, ihre "~"-Datei und ihre Sicherungskopien sind
+    // Die geladene Indexdatei, die Zwischendateien ihres Speicherns (auch die
+    // "~"-Datei früherer Fassungen) und ihre Sicherungskopien sind
     // kein Ziel, auch nicht über einen Verweis, ".." oder einen relativen
     // Pfad der Indexdatei. index: wie die Indexdatei gespeichert ist (relativ
     // zum Arbeitsordner = dem temporären Ordner); ziel: der Exportpfad im
@@ -351,6 +353,15 @@ private slots:
         const QString kopie = " - Backup vom 24.12.2003 10-00-00.bak";
         QTest::newRow("die Indexdatei") << "idx/a.kdx" << "idx/a.kdx" << true;
         QTest::newRow("ihre ~-Datei") << "idx/a.kdx" << "idx/a.kdx~" << true;
+        const QString zwischen = QString::fromLatin1(ZwischennameBilden("a.kdx~"));
+        QString nachgemacht = zwischen;
+        nachgemacht.back() = nachgemacht.back() == u'x' ? u'y' : u'x';
+        QTest::newRow("eine Zwischendatei ihres Speicherns") << "idx/a.kdx"
+                                                             << "idx/" + zwischen << true;
+        QTest::newRow("Zwischendatei über den Verweis") << "idx/a.kdx"
+                                                        << "verweis/" + zwischen << true;
+        QTest::newRow("nach dem Muster, ohne passenden Prüfteil") << "idx/a.kdx"
+                                                                  << "idx/" + nachgemacht << false;
         QTest::newRow("eine Sicherungskopie") << "idx/a.kdx" << "idx/a.kdx" + kopie << true;
         QTest::newRow("Indexdatei über den Verweis") << "idx/a.kdx" << "verweis/a.kdx" << true;
         QTest::newRow("~-Datei über ..") << "idx/a.kdx" << "verweis/../idx/a.kdx~" << true;

@@ -1,6 +1,7 @@
 // Die Zielordner, die der Kopierdialog für die erste gewählte Datei
 // vorschlägt, und Pfade mit "..", die aus dem gewählten Ordner führten.
 #include "common/IndexEintrag.h"
+#include "common/Zwischennamen.h"
 #include "fileops/Kopieren.h"
 #include "support/Dateihilfen.h"
 #include "support/FalscheLaufwerke.h"
@@ -136,8 +137,10 @@ private slots:
     {
         TestUmgebung u;
         HinzufügenEinrichten(u, QStringLiteral("000"));
-        const QString rest = u.datei(QStringLiteral("Ziel/.~kopie-Alt123"), "Rest eines Abbruchs");
-        ImIndex(u.p, u.datei(QStringLiteral("a/.~kopie-Neu456"), "wie ein Rest"));
+        const QString rest
+            = u.datei("Ziel/" + QString::fromLatin1(ZwischennameBilden(".~kopie-")), "Rest eines Abbruchs");
+        const QString wieRest = QString::fromLatin1(ZwischennameBilden(".~kopie-"));
+        ImIndex(u.p, u.datei("a/" + wieRest, "wie ein Rest"));
         ImIndex(u.p, u.datei(QStringLiteral("a/Lied.mp3"), "Lied"));
         ImIndex(u.p, u.datei(QStringLiteral("b/Zwei.mp3"), "Zwei"));
         KopierenEingaben e;
@@ -145,7 +148,7 @@ private slots:
 
         QCOMPARE(DateienKopierenVerschieben(u.p, Feld<qint32>{1, 2}, e).erledigt, 2);
         QVERIFY(!QFile::exists(rest));
-        QCOMPARE(Lesen(e.ordner + QStringLiteral(".~kopie-Neu456")), QByteArray("wie ein Rest"));
+        QCOMPARE(Lesen(e.ordner + wieRest), QByteArray("wie ein Rest"));
         QCOMPARE(Lesen(e.ordner + QStringLiteral("Lied.mp3")), QByteArray("Lied"));
 
         QCOMPARE(DateienKopierenVerschieben(u.p, Feld<qint32>{3}, e).erledigt, 1);

@@ -222,6 +222,34 @@ private slots:
             erwartet << QStringLiteral("musik.kdx.pipe");
         QCOMPARE(OrdnerBaum(QFileInfo(ziel).absolutePath()), erwartet);
     }
+
+    // Ebenso beim Verschieben: kommt das Sonderding an die Stelle des Ziels,
+    // während der Benutzer "Ersetzen" wählt, ersetzt das Umbenennen es nicht;
+    // die Datei bleibt, wo sie war, und die Meldung nennt, was dort steht.
+    void verschiebenZielWirdKeineDatei_data() { SonderdateiZeilen(); }
+    void verschiebenZielWirdKeineDatei()
+    {
+        QFETCH(QString, sonder);
+        QFETCH(QString, art);
+        if (sonder == u"Geraet" && ::geteuid() != 0)
+            QSKIP("Ein Gerät anlegen braucht root.");
+        Aufbau a;
+        const QString ziel = a.u.datei(QStringLiteral("ziel/Lied.mp3"), "alt");
+        QString vorher;
+        a.u.ui.verschiebenAntworten = { DateiExistiertWahl::Ersetzen };
+        a.u.ui.beiVerschiebenFrage = [&] {
+            QVERIFY(QFile::remove(ziel));
+            QVERIFY(SonderdateiAnlegen(sonder, ziel));
+            vorher = Eintragsstand(ziel);
+        };
+        QVERIFY(!a.Ausführen(Schreiber::Verschieben, ziel));
+        QVERIFY(!vorher.isEmpty());
+        QCOMPARE(Eintragsstand(ziel), vorher);
+        QCOMPARE(a.Meldungen(),
+            QStringList {
+                "Die Datei '" + ziel + "' ist keine gewöhnliche Datei (" + art + ") und wird nicht überschrieben." });
+        QCOMPARE(Lesen(a.quelle), QByteArray("Musik"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ZielKeineDatei)

@@ -283,16 +283,19 @@ private slots:
         QCOMPARE(a.editor.TagEditorPosition, 1);
     }
 
-    // Eine liegengebliebene Zwischendatei, die sich löschen lässt, stört nicht.
+    // Der Rest eines abgebrochenen Entfernens geht; eine Datei des Benutzers
+    // unter dem alten Namen "a.mp3-neu" bleibt, wie sie ist.
     void alteZwischendateiWirdErsetzt()
     {
         const QByteArray audio = Audio(3000);
         Aufbau a(id3v2 + audio);
-        QVERIFY(Anlegen(NeuPfad(a.pfad), QByteArray(9000, 'x')));
+        QVERIFY(Anlegen(ZwischenPfadBilden(a.pfad), QByteArray(9000, 'x')));
+        QVERIFY(Anlegen(NeuPfad(a.pfad), "vom Benutzer"));
         QByteArray inhalt;
         QVERIFY(a.entfernen(Art::V2, false, false, inhalt));
         QCOMPARE(Inhalt(a.pfad), audio);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList { "a.mp3-neu" });
+        QCOMPARE(Inhalt(NeuPfad(a.pfad)), QByteArray("vom Benutzer"));
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
     }
 

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(Anlegen(pfad, QByteArray(1000, 'a')));
         QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0640) == 0);
         if (alteZwischendatei)
-            QVERIFY(Anlegen(NeuPfad(pfad), "alt und lang, länger als der neue Inhalt"));
+            QVERIFY(Anlegen(ZwischenPfadBilden(pfad), "alt und lang, länger als der neue Inhalt"));
 
         const SicherSchreibenErgebnis e = Ersetzen(pfad, neu);
         QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
@@ -223,25 +223,35 @@ private slots:
     // Zugriffsliste (ACL) und erweiterte Attribute des Originals überleben
     // das Speichern, wie getfacl und getfattr sie lesen: eine Freigabe für
     // andere Benutzer geht nicht verloren, die Maske der ACL und die Rechte
-    // samt Set-Group-ID bleiben, wie sie waren.
+    // samt Set-Group-ID bleiben, wie sie waren. Gibt der Ordner neuen Dateien
+    // eine ACL vor, hat die neue Datei trotzdem genau die des Originals,
+    // keine, wo es keine hatte.
     void behaeltAclUndAttribute_data()
     {
         QTest::addColumn<uint>("rechte");
         QTest::addColumn<QString>("acl"); // für setfacl -m; leer: keine
         QTest::addColumn<QStringList>("attribute"); // Name=Wert
+        QTest::addColumn<QString>("ordnerAcl"); // für setfacl -d -m auf den Ordner; leer: keine
         const QString nobody = QString::number(Niemand);
-        QTest::newRow("ACL-Eintrag eines anderen Benutzers") << 0644u << "u:" + nobody + ":rw" << QStringList();
-        QTest::newRow("ACL mit enger Maske") << 0640u << "u:" + nobody + ":rw,g::rw,m::r" << QStringList();
-        QTest::newRow("ACL einer Gruppe und Set-Group-ID") << 02660u << "g:" + nobody + ":rw" << QStringList();
+        const QString vorgabe = "u:" + nobody + ":rwx,g:" + nobody + ":rwx";
+        QTest::newRow("ACL-Eintrag eines anderen Benutzers")
+            << 0644u << "u:" + nobody + ":rw" << QStringList() << QString();
+        QTest::newRow("ACL mit enger Maske") << 0640u << "u:" + nobody + ":rw,g::rw,m::r" << QStringList() << QString();
+        QTest::newRow("ACL einer Gruppe und Set-Group-ID")
+            << 02660u << "g:" + nobody + ":rw" << QStringList() << QString();
         QTest::newRow("Attribute eines anderen Programms")
-            << 0644u << QString() << QStringList { "user.bewertung=5", "user.herkunft=von Hand" };
-        QTest::newRow("ACL und Attribute") << 0664u << "u:" + nobody + ":r" << QStringList { "user.x=1" };
+            << 0644u << QString() << QStringList { "user.bewertung=5", "user.herkunft=von Hand" } << QString();
+        QTest::newRow("ACL und Attribute") << 0664u << "u:" + nobody + ":r" << QStringList { "user.x=1" } << QString();
+        QTest::newRow("Datei ohne ACL im Ordner mit Vorgabe-ACL") << 0640u << QString() << QStringList() << vorgabe;
+        QTest::newRow("Datei mit eigener ACL im Ordner mit Vorgabe-ACL")
+            << 0644u << "u:" + nobody + ":r" << QStringList() << vorgabe;
     }
     void behaeltAclUndAttribute()
     {
         QFETCH(uint, rechte);
         QFETCH(QString, acl);
         QFETCH(QStringList, attribute);
+        QFETCH(QString, ordnerAcl);
         QTemporaryDir ordner;
         const QString pfad = ordner.filePath("a.mp3");
         QVERIFY(Anlegen(pfad, QByteArray(2000, 'a')));
@@ -257,9 +267,14 @@ private slots:
             if (!fehler.isEmpty())
                 QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine Attribute an: " + fehler));
         }
+        // Erst nach der Datei: sie selbst erbt die Vorgabe nicht.
+        if (!ordnerAcl.isEmpty()) {
+            const QString fehler = Aufrufen("setfacl", { "-d", "-m", ordnerAcl, ordner.path() });
+            if (!fehler.isEmpty())
+                QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL an: " + fehler));
+        }
         const QString vorher = AclUndAttribute(pfad);
-        if (!acl.isEmpty())
-            QVERIFY2(vorher.contains("system.posix_acl_access"), qPrintable(vorher));
+        QCOMPARE(vorher.contains("system.posix_acl_access"), !acl.isEmpty());
 
         const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
         QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));
@@ -347,17 +362,27 @@ private slots:
     // hält; die eines laufenden Speicherns (gesperrt), ein Verweis, ein
     // Ordner und was nur ähnlich heißt, bleiben, wie sie sind. Das Speichern
     // schreibt daneben und landet.
+    // Nur was einen Zwischennamen trägt, gehört dem Programm: "a.mp3-neu"
+    // eines Benutzers und die Dateien eines anderen Programms nach demselben
+    // Muster, ohne passenden Prüfteil, bleiben, auch wenn niemand sie hält.
     void liegengebliebeneZwischendateien_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("art");
         QTest::addColumn<bool>("geht");
-        QTest::newRow("alter Name, niemand haelt ihn: geht") << "a.mp3-neu" << "datei" << true;
-        QTest::newRow("nummerierter Name, niemand haelt ihn: geht") << "a.mp3-neu-3" << "datei" << true;
-        QTest::newRow("laufendes Speichern haelt ihn gesperrt: bleibt") << "a.mp3-neu" << "gesperrt" << false;
-        QTest::newRow("Verweis auf eine fremde Datei: bleibt, das Ziel auch") << "a.mp3-neu" << "verweis" << false;
-        QTest::newRow("Ordner: bleibt") << "a.mp3-neu" << "ordner" << false;
-        QTest::newRow("nur aehnlicher Name: bleibt") << "a.mp3-neu-03" << "datei" << false;
+        const QString eigener = ZwischenPfadBilden("a.mp3");
+        QString nachgemacht = eigener;
+        nachgemacht.back() = nachgemacht.back() == u'x' ? u'y' : u'x';
+        QTest::newRow("eigener Rest, niemand haelt ihn: geht") << eigener << "datei" << true;
+        QTest::newRow("eigener Name, laufendes Speichern haelt ihn gesperrt: bleibt") << eigener << "gesperrt" << false;
+        QTest::newRow("eigener Name, Verweis auf eine fremde Datei: bleibt, das Ziel auch")
+            << eigener << "verweis" << false;
+        QTest::newRow("eigener Name, Ordner: bleibt") << eigener << "ordner" << false;
+        QTest::newRow("Datei des Benutzers unter dem alten Namen: bleibt") << "a.mp3-neu"
+                                                                           << "datei" << false;
+        QTest::newRow("nummerierter Name eines anderen Programms: bleibt") << "a.mp3-neu-3"
+                                                                           << "datei" << false;
+        QTest::newRow("nach dem Muster, ohne passenden Pruefteil: bleibt") << nachgemacht << "datei" << false;
         QTest::newRow("Name einer anderen Datei: bleibt") << "a.mp3-neues.mp3" << "datei" << false;
     }
     void liegengebliebeneZwischendateien()

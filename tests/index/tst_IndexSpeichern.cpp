@@ -1,10 +1,13 @@
 // Speichern der Indexdatei: Rundweg aller Felder, Optionen und Ereignisse, die
 // Frage nach einer neueren Datei, Sicherungskopien mit fester Uhr, Abbrechen
 // und Speichern, die mittendrin scheitern, ohne die alte Datei anzurühren.
+#include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
-#include "formats/MedienBau.h"
+#include "common/Zwischennamen.h"
 #include "formats/Medien.h"
+#include "formats/MedienBau.h"
+#include "formats/SchreibPruefung.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
@@ -18,6 +21,8 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -67,6 +72,49 @@ struct Aufbau {
             u.p.index.IndexEintrag[i].TAG_Gelesen[0] = 1;
         }
     }
+};
+
+// Die Meldung, wenn die fällige Sicherungskopie nicht entstand, weil das
+// Kopieren mit einem Zugriffsfehler dieser Nummer scheiterte.
+QString KopieScheitertMeldung(const Aufbau& a, const QString& kopie, int nummer)
+{
+    return "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
+        + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler beim Ändern "
+          "des Dateinamens '"
+        + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler " + QString::number(nummer)
+        + ").\n\n" + a.u.p.konstanten.DateiFehlerHinweis;
+}
+
+// Was neben der Indexdatei mit ihrem Namen und "~" beginnt: jede Zwischendatei
+// eines Speicherns, auch was nur so heißt.
+QStringList Zwischendateien(const QString& pfad)
+{
+    const QFileInfo f(pfad);
+    return QDir(f.path()).entryList(
+        { f.fileName() + "~*" }, QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// Ein anderes Programm hält jede neue Datei gesperrt, deren Name so beginnt,
+// solange es lebt; die übrigen sperren wie immer.
+struct NeueDateienGesperrt {
+    static inline QByteArray anfang;
+    int (*vorher)(int, int) = KopieSperren;
+
+    explicit NeueDateienGesperrt(const QByteArray& a)
+    {
+        anfang = a;
+        KopieSperren = [](int fd, int art) {
+            const QByteArray name
+                = QFileInfo(QFile::symLinkTarget("/proc/self/fd/" + QString::number(fd))).fileName().toUtf8();
+            if (!name.startsWith(anfang))
+                return ::flock(fd, art);
+            errno = EWOULDBLOCK;
+            return -1;
+        };
+    }
+    ~NeueDateienGesperrt() { KopieSperren = vorher; }
+    NeueDateienGesperrt(const NeueDateienGesperrt&) = delete;
+    NeueDateienGesperrt& operator=(const NeueDateienGesperrt&) = delete;
 };
 
 // Ein Eintrag mit jedem gespeicherten Feld, Umlauten, "|" und "/" in Werten.
@@ -182,7 +230,7 @@ private slots:
         if (!fortschritt)
             return;
 
-        // Abbrechen mitten in einem späteren Block: die alte Datei bleibt, kein "~".
+        // Abbrechen mitten in einem späteren Block: die alte Datei bleibt, keine Zwischendatei.
         const QByteArray alt = Lesen(viele.pfad);
         viele.u.p.index.IndexDateiZeit = *DateiZeitLesen(viele.pfad);
         viele.u.ui.fortschrittWerte.clear();
@@ -190,7 +238,7 @@ private slots:
         QCOMPARE(viele.speichern(true), SpeicherErgebnis::Abgebrochen);
         QCOMPARE(viele.u.ui.fortschrittWerte.size(), 1501);
         QCOMPARE(Lesen(viele.pfad), alt);
-        QVERIFY(!DateiExistiert(viele.pfad + "~"));
+        QCOMPARE(Zwischendateien(viele.pfad), QStringList());
     }
 
     void initTestCase()
@@ -397,7 +445,7 @@ private slots:
                                            "#OPT:SPALTEN_LEISTE=1\r\n#OPT:SPALTEN_GITTER=0\r\n#OPT:SPALTEN_SYMBOLE=1\r\n"
                                            "#OPT:SPALTEN=0\r\n#OPT:SPALTEN_NUTZERFORMAT=%Interpret% - %Titel%\r\n"
                                            "#OPT:SPALTEN_BEIDETAGS=1\r\n"));
-        QVERIFY(!DateiExistiert(a.pfad + "~"));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 
     void gespeichertSetztZustand()
@@ -478,7 +526,7 @@ private slots:
         const bool gespeichert = ergebnis == SpeicherErgebnis::Gespeichert;
         QCOMPARE(Lesen(a.pfad) == fremd, !gespeichert);
         QCOMPARE(a.u.p.index.IndexGeändert, !gespeichert);
-        QVERIFY(!DateiExistiert(a.pfad + "~"));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 
     // --- Sicherungskopien -----------------------------------------------------------
@@ -602,12 +650,7 @@ private slots:
             a.u.ui.antworten = { Antwort::Ok };
 
             QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
-            QCOMPARE(a.u.ui.meldungsTexte(),
-                QStringList { "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
-                    + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler "
-                      "beim Ändern des Dateinamens '"
-                    + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler 70).\n\n"
-                    + a.u.p.konstanten.DateiFehlerHinweis });
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList { KopieScheitertMeldung(a, kopie, 70) });
             QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
             QVERIFY(DateiExistiert(veraltet));
             QVERIFY(!QFileInfo::exists(kopie));
@@ -656,36 +699,158 @@ private slots:
         QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
     }
 
-    // --- Die "~"-Datei, Abbrechen, Fehlschläge -------------------------------------
-
-    void alteTemporaereDatei()
+    // Hält ein anderes Programm die neue Kopie gesperrt, scheitert sie nach
+    // der Frist der Kopie; die Kopie gleichen Namens, die schon da war, bleibt
+    // dann, wie sie war: sie geht erst, wenn die neue ganz an ihrer Stelle
+    // steht. Die Indexdatei wird trotzdem gespeichert.
+    void sicherungGleichenNamensBleibtBisZurNeuen()
     {
         Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        const QString kopie = a.u.datei(SicherungskopieName("musik.kdx", JetztDatum(a.u.uhr)), "vorige Kopie");
+        ZeitSetzen(kopie, JetztDatum(a.u.uhr).addSecs(-3600));
         a.einträge(1);
-        a.u.datei("musik.kdx~", "Rest eines alten Speicherns");
-        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
-        QVERIFY(!DateiExistiert(a.pfad + "~"));
+        a.u.ui.antworten = { Antwort::Ok };
+        {
+            const NeueDateienGesperrt gesperrt(".~kopie-");
+            QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        }
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { KopieScheitertMeldung(a, kopie, 55) });
+        QCOMPARE(Lesen(kopie), QByteArray("vorige Kopie"));
         QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+        QCOMPARE(QDir(a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList { "musik.kdx", QFileInfo(kopie).fileName() }));
     }
 
-    void temporaereDateiNichtLoeschbar()
+    // --- Die Zwischendatei, Abbrechen, Fehlschläge ------------------------------------
+
+    // Was neben der Indexdatei liegt: nur der eigene Rest eines früheren
+    // Speicherns, den niemand mehr hält, geht. Die "~"-Datei früherer
+    // Fassungen (oder die Sicherung eines Editors), die Zwischendatei eines
+    // Speicherns, das gerade läuft, und ein Name nach dem Muster ohne
+    // passenden Prüfteil bleiben, wie sie sind, und halten das Speichern nicht auf.
+    void resteFruehererSpeichern_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gesperrt");
+        QTest::addColumn<bool>("geht");
+        const QString eigener = QString::fromLatin1(ZwischennameBilden("musik.kdx~"));
+        QString nachgemacht = eigener;
+        nachgemacht.back() = nachgemacht.back() == u'x' ? u'y' : u'x';
+        QTest::newRow("eigener Rest, niemand hält ihn: geht") << eigener << false << true;
+        QTest::newRow("eigener Name, ein anderes Speichern schreibt noch: bleibt") << eigener << true << false;
+        QTest::newRow("~-Datei früherer Fassungen: bleibt") << "musik.kdx~" << false << false;
+        QTest::newRow("nach dem Muster, ohne passenden Prüfteil: bleibt") << nachgemacht << false << false;
+    }
+    void resteFruehererSpeichern()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, gesperrt);
+        QFETCH(bool, geht);
         Aufbau a;
         a.einträge(1);
-        const QByteArray alt("#TAG:kx102\r\n");
-        a.u.datei("musik.kdx", alt);
+        const QString rest = a.u.datei(name, "Rest eines Speicherns");
+        const int halter = ::open(QFile::encodeName(rest).constData(), O_RDWR | O_CLOEXEC);
+        const auto loslassen = qScopeGuard([&] { ::close(halter); });
+        QVERIFY(!gesperrt || ::flock(halter, LOCK_EX | LOCK_NB) == 0);
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+        QCOMPARE(Zwischendateien(a.pfad), geht ? QStringList() : QStringList { name });
+        if (!geht)
+            QCOMPARE(Lesen(rest), QByteArray("Rest eines Speicherns"));
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+    }
+
+    // In einem Ordner, den man beschreiben, aber nicht lesen darf (0300),
+    // lässt sich die Indexdatei speichern; nur die Reste darin sieht das
+    // Speichern nicht.
+    void ordnerNurZumSchreiben()
+    {
+        QVERIFY2(OhneRoot([] {
+            Aufbau a;
+            const QByteArray ordner = QFile::encodeName(a.u.pfad("b"));
+            QVERIFY(::mkdir(ordner.constData(), 0300) == 0);
+            a.pfad = a.u.pfad("b/musik.kdx");
+            a.einstellungen.strEinstellungenDateiname = a.pfad;
+            a.einträge(1);
+            const SpeicherErgebnis ergebnis = a.speichern();
+            QVERIFY(::chmod(ordner.constData(), 0700) == 0);
+            QCOMPARE(ergebnis, SpeicherErgebnis::Gespeichert);
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+            QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+            QCOMPARE(QDir(QString::fromUtf8(ordner)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList { "musik.kdx" });
+        }),
+            "ohne die Rechte von root");
+    }
+
+    // Zwei Programme speichern dieselbe Indexdatei zugleich: das zweite läuft
+    // ganz durch, während das erste schreibt. Keines rührt die Zwischendatei
+    // des anderen an; beide sagen, dass sie gespeichert haben, und die Datei
+    // hält den Stand dessen, das zuletzt umbenannt hat, des ersten.
+    void zweiProgrammeSpeichernZugleich()
+    {
+        Aufbau a;
+        a.einstellungen.intEinstellungenStartBildschirm = 1;
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
         a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        const QString temporär = a.u.datei("musik.kdx~", "gesperrt");
-        UnveränderlichSperre sperre(temporär);
-        if (!sperre.aktiv)
-            QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Dateien.");
-        a.u.ui.antworten = { Antwort::Ok };
-        QCOMPARE(a.speichern(), SpeicherErgebnis::Fehler);
-        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { "Die Indexdatei '" + a.pfad
-                                                       + "' konnte nicht gespeichert werden, da die temporäre Datei '"
-                                                       + a.pfad + "~' nicht überschrieben werden konnte." });
-        QCOMPARE(Lesen(a.pfad), alt);
-        QCOMPARE(Lesen(temporär), QByteArray("gesperrt"));
+        a.einträge(5);
+        Aufbau b;
+        b.pfad = a.pfad;
+        b.einstellungen.strEinstellungenDateiname = a.pfad;
+        b.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        b.einträge(3);
+        std::optional<SpeicherErgebnis> zweites;
+        a.u.ui.beiFortschritt = [&](qint64 wert) {
+            if (wert == 3 && !zweites)
+                zweites = b.speichern();
+        };
+        QCOMPARE(a.speichern(true), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(zweites, std::optional(SpeicherErgebnis::Gespeichert));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(b.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
+        Aufbau c;
+        c.pfad = a.pfad;
+        QVERIFY(c.laden());
+        IndexVergleichen(c.u.p.index, a.u.p.index);
+    }
+
+    // Die neue Indexdatei hat genau die ACL und die erweiterten Attribute der
+    // alten, auch wo der Ordner neuen Dateien eine ACL vorgibt: keine, wo die
+    // alte keine hatte.
+    void behaeltAclUndAttribute_data()
+    {
+        QTest::addColumn<QString>("acl"); // für setfacl -m; leer: keine
+        const QString nobody = QString::number(Niemand);
+        QTest::newRow("ohne ACL im Ordner mit Vorgabe-ACL") << QString();
+        QTest::newRow("mit eigener ACL im Ordner mit Vorgabe-ACL") << "u:" + nobody + ":r";
+    }
+    void behaeltAclUndAttribute()
+    {
+        QFETCH(QString, acl);
+        Aufbau a;
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+        QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0640) == 0);
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        QList<QStringList> aufrufe { { "setfattr", "-n", "user.herkunft", "-v", "Hand", a.pfad } };
+        if (!acl.isEmpty())
+            aufrufe << QStringList { "setfacl", "-m", acl, a.pfad };
+        // Erst nach der Datei: sie selbst erbt die Vorgabe nicht.
+        aufrufe << QStringList { "setfacl", "-d", "-m", "u:" + QString::number(Niemand) + ":rwx", a.u.ordner.path() };
+        for (const QStringList& aufruf : aufrufe) {
+            if (const QString fehler = schreiben::Aufrufen(aufruf[0], aufruf.mid(1)); !fehler.isEmpty())
+                QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL oder Attribute an: " + fehler));
+        }
+        const QString vorher = schreiben::AclUndAttribute(a.pfad);
+        QCOMPARE(vorher.contains("system.posix_acl_access"), !acl.isEmpty());
+        a.einträge(1);
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+        QCOMPARE(schreiben::AclUndAttribute(a.pfad), vorher);
     }
 
     void abbrechen()
@@ -702,7 +867,7 @@ private slots:
         QCOMPARE(a.speichern(true), SpeicherErgebnis::Abgebrochen);
         QCOMPARE(a.u.ui.fortschrittWerte, (QList<qint64> { 1, 2, 3 }));
         QCOMPARE(Lesen(a.pfad), alt);
-        QVERIFY(!DateiExistiert(a.pfad + "~"));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
         QVERIFY(a.u.p.index.IndexGeändert);
         QVERIFY(a.u.ui.meldungen.isEmpty());
     }
@@ -753,7 +918,7 @@ private slots:
             ergebnis = a.speichern();
             ::setrlimit(RLIMIT_FSIZE, &vorher);
             erwartet = "Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\nDatenträger voll (Fehler 61).\n\n" + hinweis;
-            QVERIFY(!DateiExistiert(a.pfad + "~"));
+            QCOMPARE(Zwischendateien(a.pfad), QStringList());
         } else if (art == u"umbenennen") {
             UnveränderlichSperre sperre(a.pfad);
             if (!sperre.aktiv)
@@ -761,9 +926,12 @@ private slots:
             ergebnis = a.speichern();
             erwartet = "Die Datei '" + a.pfad
                 + "' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben werden konnte.";
-            // Der neue Stand liegt vollständig in der "~"-Datei.
+            // Der neue Stand liegt vollständig in der eigenen Zwischendatei.
+            const QStringList rest = Zwischendateien(a.pfad);
+            QCOMPARE(rest.size(), 1);
+            QVERIFY(IstZwischenname(rest[0].toUtf8(), "musik.kdx~"));
             Aufbau b;
-            QVERIFY(QFile::copy(a.pfad + "~", b.pfad));
+            QVERIFY(QFile::copy(a.u.pfad(rest[0]), b.pfad));
             QVERIFY(b.laden());
             IndexVergleichen(b.u.p.index, a.u.p.index);
         } else {

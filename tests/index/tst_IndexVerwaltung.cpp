@@ -6,12 +6,16 @@
 #include "common/Hilfen.h"
 #include "index/IndexVerwaltung.h"
 #include "index/Indexdatei.h"
+#include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/Groessengrenze.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -80,8 +84,8 @@ private slots:
     void indexdateienSuchen();
 };
 
-// Stör: "" nichts; "kaputt" das Speichern scheitert (die "~"-Datei ist ein
-// Ordner); "neuer" die Datei auf der Platte ist neuer als beim Laden und der
+// Stör: "" nichts; "kaputt" das Speichern scheitert (der Datenträger ist
+// voll); "neuer" die Datei auf der Platte ist neuer als beim Laden und der
 // Benutzer bricht das Speichern ab.
 void tst_IndexVerwaltung::wechseln_data()
 {
@@ -127,14 +131,20 @@ void tst_IndexVerwaltung::wechseln()
     b.geladenUndGeändert();
     b.u.p.index.IndexGeändert = geändert;
     b.einst.intEinstellungenDateiAutomatischSpeichern = qint16(automatisch);
-    if (stör == u"kaputt")
-        QVERIFY(QDir().mkpath(b.alt + QLatin1Char('~')));
     if (stör == u"neuer")
         ZeitSetzen(b.alt, b.u.p.index.IndexDateiZeit.addSecs(60));
     const QByteArray altVorher = Lesen(b.alt);
     b.u.ui.antworten.assign(antworten.begin(), antworten.end());
 
-    QCOMPARE(IndexdateiWechseln(b.u.p, b.a, b.neu), ergebnis);
+    {
+        std::optional<GrößenGrenze> voll;
+        if (stör == u"kaputt") {
+            DateigrößenSignalIgnorieren();
+            voll.emplace(64);
+            QVERIFY(voll->aktiv);
+        }
+        QCOMPARE(IndexdateiWechseln(b.u.p, b.a, b.neu), ergebnis);
+    }
 
     const QStringList texte = b.u.ui.meldungsTexte();
     QCOMPARE(texte.size(), fragen.size());
@@ -312,6 +322,8 @@ void tst_IndexVerwaltung::wiederherstellen_data()
     QTest::newRow("Ersetzen scheitert: die Kopie kehrt zurück")
         << "ersetzen scheitert" << WiederherstellenErgebnis::Fehler << true;
     QTest::newRow("Kopie verschwunden") << "kopie fehlt" << WiederherstellenErgebnis::KopieFehlt << false;
+    QTest::newRow("eine Datei 'alt.kdx-neu' daneben bleibt")
+        << "fremde neu" << WiederherstellenErgebnis::Geladen << false;
     QTest::newRow("Nein: nichts geschieht") << "nein" << WiederherstellenErgebnis::Abgelehnt << true;
 }
 
@@ -334,6 +346,9 @@ void tst_IndexVerwaltung::wiederherstellen()
         QVERIFY(QFile::remove(b.alt));
         QVERIFY(QDir().mkpath(b.alt + QStringLiteral("/inhalt")));
     }
+    const QString fremd = b.alt + QStringLiteral("-neu");
+    if (fall == u"fremde neu")
+        b.u.datei(QFileInfo(fremd).fileName(), "vom Benutzer");
     const QByteArray altVorher = Lesen(b.alt);
     b.u.ui.antworten = {fall == u"nein" ? Antwort::Nein : Antwort::Ja};
     KopieVerschieben verschieben;
@@ -354,7 +369,13 @@ void tst_IndexVerwaltung::wiederherstellen()
         QCOMPARE(Lesen(kopie), kopieInhalt);
     // Die Einstellung kommt auf jedem Weg zurück.
     QCOMPARE(b.einst.intEinstellungenBackupsSpeichern, qint16(1));
-    QVERIFY(!QFile::exists(b.alt + QStringLiteral("-neu")));
+    // Kein vorläufiger Name bleibt; was der Benutzer so nannte, bleibt, wie es war.
+    QCOMPARE(QDir(b.u.ordner.path())
+                 .entryList({ QFileInfo(fremd).fileName() + QLatin1Char('*') },
+                     QDir::AllEntries | QDir::Hidden | QDir::System),
+        fall == u"fremde neu" ? QStringList { QFileInfo(fremd).fileName() } : QStringList());
+    if (fall == u"fremde neu")
+        QCOMPARE(Lesen(fremd), QByteArray("vom Benutzer"));
 
     if (ergebnis == WiederherstellenErgebnis::Geladen) {
         QCOMPARE(Lesen(b.alt), kopieInhalt);

@@ -93,6 +93,8 @@ std::optional<Schrift> SkriptUi::SchriftDialog(const Schrift&)
 DateiExistiertWahl SkriptUi::VerschiebenDateiExistiert(const QString& beschreibung)
 {
     verschiebenBeschreibungen.append(beschreibung);
+    if (beiVerschiebenFrage)
+        beiVerschiebenFrage();
     return nimm<DateiExistiertWahl>(verschiebenAntworten, DateiExistiertWahl::Abbrechen, unerwarteteFragen);
 }
 

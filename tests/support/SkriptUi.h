@@ -35,6 +35,9 @@ public:
     // Antworten des Fensters "Datei existiert bereits" (1 bis 4); ohne Antwort 3.
     std::deque<DateiExistiertWahl> verschiebenAntworten;
     QStringList verschiebenBeschreibungen;
+    // Läuft, solange das Fenster "Datei existiert bereits" aussteht: was ein
+    // anderes Programm derweil mit dem Ziel tut.
+    std::function<void()> beiVerschiebenFrage;
     // Nach so vielen FortschrittZeigen-Aufrufen bricht der "Benutzer" ab; -1 nie.
     int abbrechenNach = -1;
     // Läuft bei jedem FortschrittZeigen: was nebenher geschieht, während ein
