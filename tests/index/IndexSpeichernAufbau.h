@@ -1,0 +1,110 @@
+#pragma once
+// Was die Tests des Speicherns der Indexdatei teilen: ein Programm mit
+// Indexdatei "musik.kdx" in einem eigenen Ordner, die Meldung einer
+// gescheiterten Sicherungskopie, die Zwischendateien neben der Indexdatei
+// und ein anderes Programm, das neue Dateien gesperrt hält.
+#include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
+#include "index/IndexSpeichern.h"
+#include "index/Indexdatei.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/file.h>
+
+namespace {
+
+class FensterAttrappe final : public IndexFenster {
+public:
+    int spaltenGespeichert = 0;
+    void IndexDateiAnzeigen(const QString&, bool) override {}
+    void ErgebnislisteLeeren() override {}
+    void SucheErweitertAusblenden() override {}
+    void ListeAktualisieren() override {}
+    void SpaltenAnpassen() override {}
+    void SpaltenSpeichern() override { ++spaltenGespeichert; }
+    bool FremderIndexHinweisZeigen(const QString&) override { return true; }
+};
+
+struct Aufbau {
+    explicit Aufbau(const QDateTime& jetzt = QDateTime(QDate(2003, 12, 24), QTime(10, 0, 0))) : u(jetzt)
+    {
+        einstellungen.intEinstellungenStartBildschirm = 0;
+        einstellungen.strEinstellungenMp3TagLesen = QStringLiteral("000");
+        IndexOptionenStandard(optionen, u.p.konstanten);
+        pfad = u.pfad(QStringLiteral("musik.kdx"));
+        einstellungen.strEinstellungenDateiname = pfad;
+        u.p.index.IndexGeladen = true;
+    }
+    TestUmgebung u;
+    IndexOptionen optionen;
+    EreignisZustand ereignisse;
+    EinstellungenZustand& einstellungen = u.p.einstellungen;
+    FensterAttrappe fenster;
+    IndexDateiAnbindung a { optionen, ereignisse, &fenster };
+    QString pfad;
+
+    SpeicherErgebnis speichern(bool fortschritt = false) { return DateiSpeichern(u.p, a, pfad, fortschritt); }
+    bool laden() { return DateiLaden(u.p, a, pfad, false, false); }
+    void einträge(qint32 anzahl)
+    {
+        IndexFelderDimensionieren(u.p.index, anzahl, false);
+        u.p.index.IndexAnzahl = anzahl;
+        for (qint32 i = 1; i <= anzahl; ++i) {
+            u.p.index.IndexPfade[i] = QStringLiteral("/musik/%1 - Lied.mp3").arg(i);
+            u.p.index.IndexEintrag[i] = u.p.konstanten.LeererEintrag;
+            u.p.index.IndexEintrag[i].Tag_ID3v1_Titel = QStringLiteral("Lied %1").arg(i);
+            u.p.index.IndexEintrag[i].TAG_Gelesen[0] = 1;
+        }
+    }
+};
+
+// Die Meldung, wenn die fällige Sicherungskopie nicht entstand, weil das
+// Kopieren mit einem Zugriffsfehler dieser Nummer scheiterte.
+inline QString KopieScheitertMeldung(const Aufbau& a, const QString& kopie, int nummer)
+{
+    return "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
+        + "' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\nEs ist ein Fehler beim Ändern "
+          "des Dateinamens '"
+        + a.pfad + "' aufgetreten.\nAuf die Datei kann nicht zugegriffen werden (Fehler " + QString::number(nummer)
+        + ").\n\n" + a.u.p.konstanten.DateiFehlerHinweis;
+}
+
+// Was neben der Indexdatei mit ihrem Namen und "~" beginnt: jede Zwischendatei
+// eines Speicherns, auch was nur so heißt.
+inline QStringList Zwischendateien(const QString& pfad)
+{
+    const QFileInfo f(pfad);
+    return QDir(f.path()).entryList(
+        { f.fileName() + "~*" }, QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// Ein anderes Programm hält jede neue Datei gesperrt, deren Name so beginnt,
+// solange es lebt; die übrigen sperren wie immer.
+struct NeueDateienGesperrt {
+    static inline QByteArray anfang;
+    int (*vorher)(int, int) = KopieSperren;
+
+    explicit NeueDateienGesperrt(const QByteArray& a)
+    {
+        anfang = a;
+        KopieSperren = [](int fd, int art) {
+            const QByteArray name
+                = QFileInfo(QFile::symLinkTarget("/proc/self/fd/" + QString::number(fd))).fileName().toUtf8();
+            if (!name.startsWith(anfang))
+                return ::flock(fd, art);
+            errno = EWOULDBLOCK;
+            return -1;
+        };
+    }
+    ~NeueDateienGesperrt() { KopieSperren = vorher; }
+    NeueDateienGesperrt(const NeueDateienGesperrt&) = delete;
+    NeueDateienGesperrt& operator=(const NeueDateienGesperrt&) = delete;
+};
+
+} // namespace

@@ -1,0 +1,234 @@
+// Laden der Indexdatei neben den Zwischendateien eines Speicherns: das Warten
+// auf ein laufendes Speichern, das Angebot, aus einer vollständigen
+// Zwischendatei wiederherzustellen, und was nie gelöscht wird.
+#include "common/Einstellungen.h"
+#include "common/Hilfen.h"
+#include "common/Protokoll.h"
+#include "common/Zwischennamen.h"
+#include "index/IndexLaden.h"
+#include "index/IndexLadenAufbau.h"
+#include "index/Indexdatei.h"
+#include "index/Wechselmedien.h"
+#include "support/Dateihilfen.h"
+#include "support/Indexzeilen.h"
+#include "support/TestUmgebung.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+class tst_IndexLadenZwischendatei : public QObject {
+    Q_OBJECT
+
+private slots:
+    void temporaereDateiVerschwindet()
+    {
+        Aufbau a;
+        const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/1.mp3") }));
+        const QString temporär = a.u.datei("i.kdx~", "#TAG:kx102\r\n");
+        std::thread speichern([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            QFile::remove(temporär);
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        const bool geladen = a.laden(pfad);
+        speichern.join();
+        QVERIFY(geladen);
+        QVERIFY(uhr.elapsed() < 4000);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QCOMPARE(a.pfade(), QStringList { "/1.mp3" });
+    }
+
+    // Eine abgebrochene Zwischendatei, die niemand mehr schreibt: die eines
+    // früheren Programms ("~") und eine eigene gehen nur, wenn der Benutzer
+    // das Laden fortsetzt.
+    void temporaereDateiBleibt_data()
+    {
+        QTest::addColumn<Antwort>("antwort");
+        QTest::addColumn<bool>("geladen");
+        QTest::addColumn<bool>("eigen");
+        QTest::newRow("Ja: ~ gelöscht, geladen") << Antwort::Ja << true << false;
+        QTest::newRow("Nein: nicht geladen, ~ bleibt") << Antwort::Nein << false << false;
+        QTest::newRow("eigener Rest, Ja: gelöscht, geladen") << Antwort::Ja << true << true;
+        QTest::newRow("eigener Rest, Nein: nicht geladen, bleibt") << Antwort::Nein << false << true;
+    }
+    void temporaereDateiBleibt()
+    {
+        QFETCH(Antwort, antwort);
+        QFETCH(bool, geladen);
+        QFETCH(bool, eigen);
+        Aufbau a;
+        a.a.temporärWartezeitMs = 300;
+        a.einstellungen.intEinstellungenStartBildschirm = 1;
+        const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/1.mp3") }));
+        // Abgebrochen: ohne das CR LF am Ende.
+        const QString temporär = RestAnlegen(a, eigen, "#TAG:kx102\r\n#TAG:6|/2.mp3");
+        a.u.ui.antworten = { antwort };
+        QCOMPARE(a.laden(pfad), geladen);
+        const QList<AufgezeichneteMeldung>& m = a.u.ui.meldungen;
+        QVERIFY(!m.isEmpty());
+        QCOMPARE(m[0].text,
+                 QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n"
+                                "Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
+                                "Datenverlust könnte die Folge sein.\n\nMöchten Sie den Ladevorgang fortsetzen?"));
+        QCOMPARE(m[0].knöpfe, MeldungsKnöpfe::JaNein);
+        QCOMPARE(m[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(DateiExistiert(temporär), !geladen);
+        QCOMPARE(a.u.p.index.IndexAnzahl, geladen ? 1 : 0);
+        // Auf die "~"-Datei, die keine Sperre kennt, wurde gewartet: das
+        // Warten zeigte das Fortschrittsfenster und fragte es nach Abbruch.
+        // Einen eigenen Rest hält niemand: auf ihn wartet das Laden nicht.
+        if (!eigen) {
+            QVERIFY(a.u.ui.fortschrittGestartet >= 1);
+            QVERIFY(!a.u.ui.fortschrittWerte.isEmpty());
+        }
+    }
+
+    void vollstaendigeTemporaereDatei_data()
+    {
+        // Das letzte Umbenennen eines Speicherns scheiterte: die Zwischendatei
+        // ist vollständig und neuer als die Indexdatei; die "~"-Datei eines
+        // früheren Programms oder eine eigene, die niemand mehr schreibt.
+        QTest::addColumn<bool>("neuer");
+        QTest::addColumn<QList<Antwort>>("antworten");
+        QTest::addColumn<bool>("geladen");
+        QTest::addColumn<QStringList>("pfade");
+        QTest::addColumn<bool>("temporärBleibt");
+        QTest::addColumn<bool>("eigen");
+        QTest::newRow("Ja: wiederhergestellt")
+            << true << QList<Antwort> { Antwort::Ja } << true << QStringList { "/neu.mp3" } << false << false;
+        QTest::newRow("Nein, fortsetzen: alte Datei, ~ bleibt") << true << QList<Antwort> { Antwort::Nein, Antwort::Ja }
+                                                                << true << QStringList { "/alt.mp3" } << true << false;
+        QTest::newRow("Nein, nicht fortsetzen")
+            << true << QList<Antwort> { Antwort::Nein, Antwort::Nein } << false << QStringList {} << true << false;
+        QTest::newRow("älter als die Indexdatei: nur die Frage nach dem Fortsetzen")
+            << false << QList<Antwort> { Antwort::Ja } << true << QStringList { "/alt.mp3" } << false << false;
+        QTest::newRow("eigene, Ja: wiederhergestellt")
+            << true << QList<Antwort> { Antwort::Ja } << true << QStringList { "/neu.mp3" } << false << true;
+        QTest::newRow("eigene, Nein, fortsetzen: alte Datei, sie bleibt")
+            << true << QList<Antwort> { Antwort::Nein, Antwort::Ja } << true << QStringList { "/alt.mp3" } << true
+            << true;
+        QTest::newRow("eigene, älter als die Indexdatei: nur die Frage nach dem Fortsetzen")
+            << false << QList<Antwort> { Antwort::Ja } << true << QStringList { "/alt.mp3" } << false << true;
+    }
+    void vollstaendigeTemporaereDatei()
+    {
+        QFETCH(bool, neuer);
+        QFETCH(QList<Antwort>, antworten);
+        QFETCH(bool, geladen);
+        QFETCH(QStringList, pfade);
+        QFETCH(bool, temporärBleibt);
+        QFETCH(bool, eigen);
+        Aufbau a;
+        a.a.temporärWartezeitMs = 100;
+        const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/alt.mp3") }));
+        const QByteArray neu = Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/neu.mp3") });
+        const QString temporär = RestAnlegen(a, eigen, neu);
+        const QDateTime zeit = QFileInfo(pfad).lastModified();
+        ZeitSetzen(temporär, neuer ? zeit.addSecs(60) : zeit.addSecs(-60));
+        a.u.ui.antworten.assign(antworten.begin(), antworten.end());
+        QCOMPARE(a.laden(pfad), geladen);
+        const QString fortsetzen = QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre "
+                                                  "Indexdatei.\nDurch den Ladevorgang dieser Datei würde der Speicher-Vorgang "
+                                                  "unterbrochen und Datenverlust könnte die Folge sein.\n\nMöchten Sie den "
+                                                  "Ladevorgang fortsetzen?");
+        QStringList fragen;
+        if (neuer)
+            fragen << "Neben der Indexdatei '" + pfad + "' liegt die vollständige temporäre Datei '" + temporär
+                    + "' eines nicht beendeten Speichervorgangs. Sie ist neuer als die Indexdatei und enthält wohl den "
+                      "zuletzt gespeicherten Stand.\n\nMöchten Sie die Indexdatei aus der temporären Datei wiederherstellen?";
+        if (antworten.size() > fragen.size())
+            fragen << fortsetzen;
+        if (!geladen)
+            fragen << "Ihre Indexdatei '" + pfad + "' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n"
+                    + a.u.p.konstanten.DateiFehlerHinweis;
+        QCOMPARE(a.u.ui.meldungsTexte(), fragen);
+        QCOMPARE(a.pfade(), pfade);
+        QCOMPARE(DateiExistiert(temporär), temporärBleibt);
+        if (temporärBleibt)
+            QCOMPARE(Lesen(temporär), neu);
+    }
+
+    void temporaereDateiOhneIndexdatei_data()
+    {
+        QTest::addColumn<Antwort>("antwort");
+        QTest::addColumn<bool>("eigen");
+        QTest::newRow("Ja: wiederhergestellt") << Antwort::Ja << false;
+        QTest::newRow("Nein: nichts angerührt") << Antwort::Nein << false;
+        QTest::newRow("eigene, Ja: wiederhergestellt") << Antwort::Ja << true;
+        QTest::newRow("eigene, Nein: nichts angerührt") << Antwort::Nein << true;
+    }
+    void temporaereDateiOhneIndexdatei()
+    {
+        QFETCH(Antwort, antwort);
+        QFETCH(bool, eigen);
+        Aufbau a;
+        a.a.temporärWartezeitMs = 100;
+        const QString pfad = a.u.pfad("i.kdx");
+        const QByteArray inhalt = Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/gerettet.mp3") });
+        const QString temporär = RestAnlegen(a, eigen, inhalt);
+        a.u.ui.antworten = { antwort };
+        const bool ja = antwort == Antwort::Ja;
+        QCOMPARE(a.laden(pfad), ja);
+        QCOMPARE(a.u.ui.meldungen[0].text,
+                 "Die Indexdatei '" + pfad + "' wurde nicht gefunden, wohl aber die temporäre Datei '" + temporär
+                     + "' eines nicht beendeten Speichervorgangs.\nSie enthält den zuletzt gespeicherten Stand Ihrer "
+                       "Indexdatei, wenn der Speichervorgang nicht mittendrin unterbrochen wurde.\n\nMöchten Sie die "
+                       "Indexdatei aus der temporären Datei wiederherstellen?");
+        QCOMPARE(DateiExistiert(temporär), !ja);
+        QCOMPARE(DateiExistiert(pfad), ja);
+        if (ja) {
+            QCOMPARE(a.pfade(), QStringList { "/gerettet.mp3" });
+            QFile datei(pfad);
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            QCOMPARE(datei.readAll(), inhalt);
+        } else {
+            QFile datei(temporär);
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            QCOMPARE(datei.readAll(), inhalt);
+        }
+    }
+
+    // Eine Zwischendatei, die ein anderes Speichern noch schreibt (gesperrt
+    // hält), wird weder angeboten noch gelöscht, auch wenn sie vollständig und
+    // neuer ist: das Laden wartet auf sie und fragt dann nur, ob es fortsetzen soll.
+    void laufendesSpeichernBleibtUnberuehrt_data()
+    {
+        QTest::addColumn<Antwort>("antwort");
+        QTest::newRow("Ja: geladen, sie bleibt") << Antwort::Ja;
+        QTest::newRow("Nein: nicht geladen, sie bleibt") << Antwort::Nein;
+    }
+    void laufendesSpeichernBleibtUnberuehrt()
+    {
+        QFETCH(Antwort, antwort);
+        Aufbau a;
+        a.a.temporärWartezeitMs = 100;
+        const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/alt.mp3") }));
+        const QByteArray neu = Inhalt({ "#TAG:kx102", FertigeZeile("/neu.mp3") });
+        const QString temporär = RestAnlegen(a, true, neu);
+        ZeitSetzen(temporär, QFileInfo(pfad).lastModified().addSecs(60));
+        const int schreiber = ::open(QFile::encodeName(temporär).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(schreiber >= 0 && ::flock(schreiber, LOCK_EX | LOCK_NB) == 0);
+        const auto loslassen = qScopeGuard([&] { ::close(schreiber); });
+        a.u.ui.antworten = { antwort };
+        QElapsedTimer uhr;
+        uhr.start();
+        QCOMPARE(a.laden(pfad), antwort == Antwort::Ja);
+        QVERIFY(uhr.elapsed() >= a.a.temporärWartezeitMs);
+        QCOMPARE(a.u.ui.meldungsTexte().value(0),
+            QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n"
+                           "Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
+                           "Datenverlust könnte die Folge sein.\n\nMöchten Sie den Ladevorgang fortsetzen?"));
+        QCOMPARE(a.pfade(), antwort == Antwort::Ja ? QStringList { "/alt.mp3" } : QStringList {});
+        QCOMPARE(Lesen(temporär), neu);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_IndexLadenZwischendatei)
+#include "tst_IndexLadenZwischendatei.moc"

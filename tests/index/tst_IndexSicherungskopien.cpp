@@ -1,0 +1,213 @@
+// Sicherungskopien der Indexdatei beim Speichern, mit fester Uhr: wann eine
+// entsteht, welche veralten, was geschieht, wenn eine sich nicht anlegen oder
+// löschen lässt, und dass eine Kopie gleichen Namens erst mit der neuen geht.
+#include "common/DateiVerschieben.h"
+#include "common/Hilfen.h"
+#include "index/IndexSpeichernAufbau.h"
+#include "platform/System.h"
+#include "support/Dateihilfen.h"
+#include "support/OhneRoot.h"
+
+#include <QtTest>
+
+class tst_IndexSicherungskopien : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sicherungskopien_data()
+    {
+        QTest::addColumn<QDateTime>("jetzt");
+        QTest::addColumn<int>("intervall");
+        QTest::addColumn<int>("behalten");
+        QTest::addColumn<QStringList>("vorhanden"); // "Name|dd.mm.yyyy hh:nn:ss"; "%P" = Dateiname der Indexdatei, "%K" = "%P - Backup vom"
+        QTest::addColumn<QStringList>("danach"); // die .bak-Dateien danach, sortiert
+
+        const QDateTime zehn(QDate(2003, 12, 24), QTime(10, 0, 0));
+        const QString neu = "musik.kdx - Backup vom 24.12.2003 10-00-00.bak";
+        QTest::newRow("erste Sicherung") << zehn << 12 << 5 << QStringList {} << QStringList { neu };
+        QTest::newRow("jüngere Kopie: keine neue") << zehn << 12 << 5 << QStringList { "%K a.bak|24.12.2003 08:30:00" }
+                                                   << QStringList { "musik.kdx - Backup vom a.bak" };
+        QTest::newRow("Kopie 12 Stunden alt: neue") << zehn << 12 << 5 << QStringList { "%K a.bak|23.12.2003 22:59:59" }
+                                                    << QStringList { "musik.kdx - Backup vom a.bak", neu };
+        QTest::newRow("10:05 ist um 11:00 eine Stunde alt")
+            << QDateTime(QDate(2003, 12, 24), QTime(11, 0, 0)) << 1 << 5 << QStringList { "%K a.bak|24.12.2003 10:05:00" }
+            << QStringList { "musik.kdx - Backup vom 24.12.2003 11-00-00.bak", "musik.kdx - Backup vom a.bak" };
+        QTest::newRow("10:05 ist um 10:59 null Stunden alt")
+            << QDateTime(QDate(2003, 12, 24), QTime(10, 59, 0)) << 1 << 5 << QStringList { "%K a.bak|24.12.2003 10:05:00" }
+            << QStringList { "musik.kdx - Backup vom a.bak" };
+        QTest::newRow("23:59 ist um 00:00 einen Tag alt")
+            << QDateTime(QDate(2003, 12, 25), QTime(0, 0, 0)) << 12 << 0 << QStringList { "%K a.bak|24.12.2003 23:59:00" }
+            << QStringList { "musik.kdx - Backup vom 25.12.2003 00-00-00.bak" };
+        QTest::newRow("genau so alt wie behalten: bleibt und zählt")
+            << zehn << 200 << 5 << QStringList { "%K a.bak|19.12.2003 23:00:00" } << QStringList { "musik.kdx - Backup vom a.bak" };
+        QTest::newRow("einen Tag älter: gelöscht") << zehn << 200 << 5 << QStringList { "%K a.bak|18.12.2003 23:00:00" }
+                                                   << QStringList { neu };
+        QTest::newRow("Intervall 0: jedes Speichern") << zehn << 0 << 5 << QStringList { "%K a.bak|24.12.2003 09:59:00" }
+                                                      << QStringList { "musik.kdx - Backup vom a.bak", neu };
+        QTest::newRow("Behalten 0: alles vor heute geht")
+            << zehn << 12 << 0 << QStringList { "%K a.bak|23.12.2003 23:00:00", "%K b.bak|24.12.2003 00:00:00" }
+            << QStringList { "musik.kdx - Backup vom b.bak" };
+        QTest::newRow("Kopien anderer Dateien zählen nicht")
+            << zehn << 12 << 0 << QStringList { "andere.kdx - a.bak|01.01.2003 10:00:00", "%P.txt|24.12.2003 09:00:00" }
+            << QStringList { "andere.kdx - a.bak", neu };
+        QTest::newRow("Endung in jeder Schreibung") << zehn << 12 << 5 << QStringList { "%K a.BAK|24.12.2003 09:00:00" }
+                                                    << QStringList { "musik.kdx - Backup vom a.BAK" };
+        // Nur die eigenen Kopien: eine junge fremde Kopie verhindert keine fällige,
+        // eine alte fremde wird nicht gelöscht.
+        QTest::newRow("Kopien von MUSIK.KDX und musik.kdx.alt zählen nicht")
+            << zehn << 12 << 0
+            << QStringList { "MUSIK.KDX - Backup vom 24.12.2003 09-00-00.bak|24.12.2003 09:00:00",
+                             "%P.alt - Backup vom 01.01.2003 10-00-00.bak|01.01.2003 10:00:00" }
+            << QStringList { "MUSIK.KDX - Backup vom 24.12.2003 09-00-00.bak",
+                             "musik.kdx.alt - Backup vom 01.01.2003 10-00-00.bak", neu };
+        QTest::newRow("Kopie aus der Zukunft zählt als jung")
+            << zehn << 12 << 5 << QStringList { "%K a.bak|24.12.2004 10:00:00" } << QStringList { "musik.kdx - Backup vom a.bak" };
+    }
+    void sicherungskopien()
+    {
+        QFETCH(QDateTime, jetzt);
+        QFETCH(int, intervall);
+        QFETCH(int, behalten);
+        QFETCH(QStringList, vorhanden);
+        QFETCH(QStringList, danach);
+        Aufbau a(jetzt);
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = qint16(intervall);
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = qint16(behalten);
+        const QByteArray alt("#TAG:kx102\r\n#TAG:4|/alt\r\n");
+        a.u.datei("musik.kdx", alt);
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        for (const QString& v : vorhanden) {
+            const QStringList teile = v.split('|');
+            const QString datei = a.u.datei(
+                QString(teile[0]).replace("%K", "musik.kdx - Backup vom").replace("%P", "musik.kdx"), "alt");
+            ZeitSetzen(datei, DatumLesen(teile[1]));
+        }
+        a.einträge(1);
+
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QDir ordner(a.u.ordner.path());
+        QStringList ist = ordner.entryList({ "*.bak", "*.BAK" }, QDir::Files);
+        ist.sort();
+        danach.sort();
+        QCOMPARE(ist, danach);
+        const QString kopie = a.u.pfad(SicherungskopieName("musik.kdx", jetzt));
+        if (danach.contains(DateinameVonPfad(kopie))) {
+            // Die Kopie hält den alten Stand und die Zeit ihrer Entstehung.
+            QCOMPARE(Lesen(kopie), alt);
+            QCOMPARE(*DateiZeitLesen(kopie), jetzt);
+        }
+        QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+    }
+
+    void sicherungOhneIndexdatei()
+    {
+        // Die Datei gibt es noch nicht: keine Frage, keine Kopie, sie entsteht durch Umbenennen.
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.u.p.index.IndexDateiZeit = QDateTime();
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QCOMPARE(QDir(a.u.ordner.path()).entryList({ "*.bak" }, QDir::Files), QStringList {});
+        QVERIFY(DateiExistiert(a.pfad));
+    }
+
+    void sicherungScheitert()
+    {
+        // Die Indexdatei lässt sich nicht lesen (ihr Besitzer darf sie nur
+        // schreiben), also nicht kopieren: Meldung, keine alte Kopie wird
+        // gelöscht, die Indexdatei wird trotzdem geschrieben. root liest jede
+        // Datei: dann als "nobody".
+        QVERIFY2(OhneRoot([] {
+            Aufbau a;
+            a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+            a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
+            a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+            a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+            const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "alt");
+            ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
+            const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
+            QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0200) == 0);
+            a.einträge(1);
+            a.u.ui.antworten = { Antwort::Ok };
+
+            QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+            QCOMPARE(a.u.ui.meldungsTexte(), QStringList { KopieScheitertMeldung(a, kopie, 70) });
+            QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+            QVERIFY(DateiExistiert(veraltet));
+            QVERIFY(!QFileInfo::exists(kopie));
+            QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0600) == 0);
+            QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+        }),
+            "ohne die Rechte von root");
+    }
+
+    void sicherungNichtLoeschbar()
+    {
+        // Eine Kopie gleichen Namens (M2) bzw. eine veraltete Kopie (M4), die sich
+        // nicht löschen lässt.
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        const QString kopie = a.u.datei(SicherungskopieName("musik.kdx", JetztDatum(a.u.uhr)), "gleicher Name");
+        ZeitSetzen(kopie, JetztDatum(a.u.uhr).addSecs(-3600));
+        const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "alt");
+        ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
+        UnveränderlichSperre sperre(kopie);
+        if (!sperre.aktiv)
+            QSKIP("Das Dateisystem erlaubt hier keine unveränderlichen Dateien.");
+        a.u.ui.antworten = { Antwort::Ok };
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.u.ui.meldungsTexte(),
+                 QStringList { "Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '" + kopie
+                               + "' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte." });
+        QVERIFY(DateiExistiert(veraltet));
+
+        // Am nächsten Tag: neue Kopie, die veraltete lässt sich nicht löschen (M4).
+        Unveränderlich(kopie, false);
+        sperre.aktiv = false;
+        QVERIFY(QFile::remove(kopie));
+        UnveränderlichSperre sperre2(veraltet);
+        a.u.ui.meldungen.clear();
+        a.u.ui.antworten = { Antwort::Ok };
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.u.ui.meldungsTexte(),
+                 QStringList { "Das veraltete Backup der Indexdatei unter dem Namen '" + veraltet
+                               + "' konnte nicht gelöscht werden.\n\n" + a.u.p.konstanten.DateiFehlerHinweis });
+        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+    }
+
+    // Hält ein anderes Programm die neue Kopie gesperrt, scheitert sie nach
+    // der Frist der Kopie; die Kopie gleichen Namens, die schon da war, bleibt
+    // dann, wie sie war: sie geht erst, wenn die neue ganz an ihrer Stelle
+    // steht. Die Indexdatei wird trotzdem gespeichert.
+    void sicherungGleichenNamensBleibtBisZurNeuen()
+    {
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n");
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        const QString kopie = a.u.datei(SicherungskopieName("musik.kdx", JetztDatum(a.u.uhr)), "vorige Kopie");
+        ZeitSetzen(kopie, JetztDatum(a.u.uhr).addSecs(-3600));
+        a.einträge(1);
+        a.u.ui.antworten = { Antwort::Ok };
+        {
+            const NeueDateienGesperrt gesperrt(".~kopie-");
+            QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        }
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList { KopieScheitertMeldung(a, kopie, 55) });
+        QCOMPARE(Lesen(kopie), QByteArray("vorige Kopie"));
+        QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+        QCOMPARE(QDir(a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList { "musik.kdx", QFileInfo(kopie).fileName() }));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_IndexSicherungskopien)
+#include "tst_IndexSicherungskopien.moc"
