@@ -9,6 +9,7 @@
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
 #include "support/Dateihilfen.h"
+#include "support/OhneRoot.h"
 #include "tageditor/TagEditor.h"
 #include "tageditor/TagEditorFenster.h"
 #include "tageditor/TagFensterUmgebung.h"
@@ -146,39 +147,34 @@ private slots:
     void mehrereGruendeEineMeldung()
     {
         QFETCH(bool, geschützt);
-        TagFensterUmgebung t;
-        const QByteArray inhalt = id3v2 + Audio(4170, 1) + lyrics + id3v1;
-        t.Datei(QStringLiteral("Lied.mp3"), inhalt);
-        const QString pfad = t.pfade[0];
-        TagEditorFenster f;
-        TagEditorStarten(t.u.p, f, Feld<qint32> { 1 });
-        Tippen(f, QStringLiteral("123"));
-        std::optional<UnveränderlichSperre> schutz;
-        if (geschützt) {
-            if (::geteuid() == 0) {
-                schutz.emplace(pfad);
-                if (!schutz->aktiv)
-                    QSKIP("Die Datei lässt sich hier nicht unveränderlich machen.");
-            } else {
+        // Schreibgeschützt ist eine Datei nur für einen gewöhnlichen Benutzer.
+        QVERIFY(OhneRoot([&] {
+            TagFensterUmgebung t;
+            const QByteArray inhalt = id3v2 + Audio(4170, 1) + lyrics + id3v1;
+            t.Datei(QStringLiteral("Lied.mp3"), inhalt);
+            const QString pfad = t.pfade[0];
+            TagEditorFenster f;
+            TagEditorStarten(t.u.p, f, Feld<qint32> { 1 });
+            Tippen(f, QStringLiteral("123"));
+            if (geschützt)
                 QVERIFY(Schützen(pfad, true));
-            }
-        } else {
-            QVERIFY(QFile::remove(pfad));
-        }
-        AllesSpeichern(t.u.p, f);
-        if (geschützt && ::geteuid() != 0)
-            QVERIFY(Schützen(pfad, false));
-        QCOMPARE(t.u.ui.meldungen.size(), 1);
-        const QString meldung = t.u.ui.meldungen[0].text;
-        const QString hinweis = t.u.p.konstanten.DateiFehlerHinweis;
-        for (const char* tag : { "ID3v1", "ID3v2", "Lyrics" })
-            QVERIFY2(meldung.contains(QLatin1String(tag) + QStringLiteral("-TAG")), qPrintable(meldung));
-        QCOMPARE(meldung.count(hinweis), geschützt ? 1 : 0);
-        QVERIFY(!geschützt || meldung.endsWith(QStringLiteral("\n\n") + hinweis));
-        if (!geschützt)
-            QCOMPARE(meldung.count(QStringLiteral("Die Datei existiert nicht.")), 3);
-        if (geschützt)
-            QCOMPARE(Inhalt(pfad), inhalt);
+            else
+                QVERIFY(QFile::remove(pfad));
+            AllesSpeichern(t.u.p, f);
+            if (geschützt)
+                QVERIFY(Schützen(pfad, false));
+            QCOMPARE(t.u.ui.meldungen.size(), 1);
+            const QString meldung = t.u.ui.meldungen[0].text;
+            const QString hinweis = t.u.p.konstanten.DateiFehlerHinweis;
+            for (const char* tag : { "ID3v1", "ID3v2", "Lyrics" })
+                QVERIFY2(meldung.contains(QLatin1String(tag) + QStringLiteral("-TAG")), qPrintable(meldung));
+            QCOMPARE(meldung.count(hinweis), geschützt ? 1 : 0);
+            QVERIFY(!geschützt || meldung.endsWith(QStringLiteral("\n\n") + hinweis));
+            if (!geschützt)
+                QCOMPARE(meldung.count(QStringLiteral("Die Datei existiert nicht.")), 3);
+            if (geschützt)
+                QCOMPARE(Inhalt(pfad), inhalt);
+        }));
     }
 
     // Beginnt die Datei mit einem ID3v2-Tag, den der Leser nicht lesen kann,
