@@ -235,6 +235,14 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
         // Auf einem Medium, das fehlt, läge die Zwischendatei unter seinem
         // Platz auf der Systemplatte: sie bleibt, wie sie ist.
         int fehler = ZielLaufwerkPrüfen(PfadZurückgeben(pfad));
+        // Umbenennen ersetzte auch eine Pipe oder ein Gerät, das an der
+        // Stelle der Indexdatei steht: das bleibt, wie es ist, die
+        // Zwischendatei auch.
+        if (const QString art = fehler == 0 ? NichtErsetzbar(pfad) : QString(); !art.isEmpty()) {
+            p.ui.Meldung(KeineDateiMeldung(pfad, art), MeldungsSymbol::Ausrufezeichen);
+            FortschrittEnde(p, fortschrittBehalten);
+            return false;
+        }
         if (fehler == 0)
             fehler = MitRest(ordner, r, [&](int wo, const char* name) {
                 errno = 0;

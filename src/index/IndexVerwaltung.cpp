@@ -301,6 +301,13 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
                                         : DateiVerschieben(p, kopie, vorläufig, 1, meldung, 2) == -1;
     if (!verschoben)
         return fehler(meldung);
+    // Unmittelbar vor dem Umbenennen: es ersetzte auch eine Pipe oder ein
+    // Gerät, das eben an die Stelle der Indexdatei kam.
+    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
+        Fehler zurück;
+        Umbenennen(vorläufig, kopie, zurück);
+        return fehler(KeineDateiMeldung(ziel, art));
+    }
     Fehler f;
     if (!Umbenennen(vorläufig, ziel, f)) {
         // Die Kopie zurück an ihren Platz; die Indexdatei ist unberührt.

@@ -9,6 +9,7 @@
 #include "index/IndexLadenAufbau.h"
 #include "index/Indexdatei.h"
 #include "index/Wechselmedien.h"
+#include "platform/System.h"
 #include "support/Dateihilfen.h"
 #include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -193,6 +195,27 @@ private slots:
             QVERIFY(datei.open(QIODevice::ReadOnly));
             QCOMPARE(datei.readAll(), inhalt);
         }
+    }
+
+    // Tritt, während der Benutzer die Frage liest, eine Pipe an die Stelle der
+    // fehlenden Indexdatei, ersetzt das Wiederherstellen sie nicht: die
+    // Meldung nennt sie, und die Zwischendatei bleibt, wie sie war.
+    void wiederherstellenErsetztKeinePipe()
+    {
+        Aufbau a;
+        a.a.temporärWartezeitMs = 100;
+        const QString pfad = a.u.pfad("i.kdx");
+        const QByteArray inhalt = Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/gerettet.mp3") });
+        const QString temporär = RestAnlegen(a, true, inhalt);
+        a.u.ui.beiMeldung = [&](const QString&) {
+            if (!QFileInfo::exists(pfad))
+                QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        };
+        a.u.ui.antworten = { Antwort::Ja };
+        QVERIFY(!a.laden(pfad));
+        QCOMPARE(a.u.ui.meldungsTexte().value(1), KeineDateiMeldung(pfad, NichtErsetzbar(pfad)));
+        QVERIFY(!NichtErsetzbar(pfad).isEmpty());
+        QCOMPARE(Lesen(temporär), inhalt);
     }
 
     // Eine Zwischendatei, die ein anderes Speichern noch schreibt (gesperrt

@@ -17,6 +17,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Aufbau {
@@ -308,7 +310,8 @@ void tst_IndexVerwaltung::alleLoeschen()
 }
 
 // Fall: "erfolg", "verschieben scheitert", "ersetzen scheitert" (an der Stelle
-// der Indexdatei steht ein Ordner), "ohne aktuelle Datei", "kopie fehlt", "nein".
+// der Indexdatei steht ein Ordner), "pipe", "ohne aktuelle Datei", "kopie fehlt",
+// "nein".
 void tst_IndexVerwaltung::wiederherstellen_data()
 {
     QTest::addColumn<QString>("fall");
@@ -321,6 +324,9 @@ void tst_IndexVerwaltung::wiederherstellen_data()
         << "verschieben scheitert" << WiederherstellenErgebnis::Fehler << true;
     QTest::newRow("Ersetzen scheitert: die Kopie kehrt zurück")
         << "ersetzen scheitert" << WiederherstellenErgebnis::Fehler << true;
+    // Gleich vor dem Umbenennen noch einmal geprüft: es ersetzte die Pipe.
+    QTest::newRow("eine Pipe tritt beim Verschieben an die Stelle der Indexdatei: die Kopie kehrt zurück")
+        << "pipe" << WiederherstellenErgebnis::Fehler << true;
     QTest::newRow("Kopie verschwunden") << "kopie fehlt" << WiederherstellenErgebnis::KopieFehlt << false;
     QTest::newRow("eine Datei 'alt.kdx-neu' daneben bleibt")
         << "fremde neu" << WiederherstellenErgebnis::Geladen << false;
@@ -357,6 +363,11 @@ void tst_IndexVerwaltung::wiederherstellen()
             meldung = QStringLiteral("Kein Platz.");
             return false;
         };
+    if (fall == u"pipe")
+        verschieben = [&](const QString& quelle, QString& ziel, QString&) {
+            return QFile::rename(quelle, ziel) && QFile::remove(b.alt)
+                && ::mkfifo(QFile::encodeName(b.alt).constData(), 0600) == 0;
+        };
 
     QCOMPARE(SicherungskopieWiederherstellen(b.u.p, b.a, kopie, verschieben), ergebnis);
 
@@ -390,6 +401,10 @@ void tst_IndexVerwaltung::wiederherstellen()
     // Die aktuelle Indexdatei ist unberührt, der Index im Speicher auch.
     if (fall == u"ersetzen scheitert")
         QVERIFY(QFileInfo(b.alt).isDir());
+    else if (fall == u"pipe")
+        QCOMPARE(texte.value(1), QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
+                     + QStringLiteral("' ist ein Fehler aufgetreten.\n") + KeineDateiMeldung(b.alt, NichtErsetzbar(b.alt))
+                     + QStringLiteral("\n\n") + b.u.p.konstanten.DateiFehlerHinweis);
     else
         QCOMPARE(Lesen(b.alt), altVorher);
     QVERIFY(b.u.p.index.IndexGeändert);
