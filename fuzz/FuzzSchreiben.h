@@ -11,6 +11,8 @@
 #include "support/TestUmgebung.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +29,10 @@ struct FuzzDatei {
     {
         vorher = QByteArray(reinterpret_cast<const char*>(daten), qsizetype(länge));
         schreiben::Anlegen(pfad, vorher);
-        QFile::remove(NeuPfad(pfad));
+        // Was ein früherer Lauf an Zwischendateien ließ, stört den nächsten nicht.
+        const QDir ordner = QFileInfo(pfad).dir();
+        for (const QString& rest : ordner.entryList({ QFileInfo(pfad).fileName() + QStringLiteral("-neu*") }, QDir::Files))
+            QFile::remove(ordner.filePath(rest));
         schreiben::EditorAufDatei(u.p, editor, pfad);
         u.p.einstellungen.lngEinstellungenTAGsBytesSuchen = 102400;
         u.p.einstellungen.lngEinstellungenTAGsProzentHinzufügen = 10;

@@ -238,11 +238,6 @@ Vergleich WieGelesen(int ordner, const QByteArray& name, int datei, const DateiK
 
 } // namespace
 
-QString NeuPfad(const QString& pfad)
-{
-    return pfad + QLatin1String(zwischenEndung);
-}
-
 QString ZwischenPfadBilden(const QString& pfad)
 {
     const QByteArray ganz = QFile::encodeName(pfad);

@@ -16,12 +16,12 @@
 
 class LeseDatei;
 
-// pfad + "-neu": so hieß die Zwischendatei früherer Fassungen. Jedes
-// Speichern nimmt heute einen eigenen Zwischennamen (Zwischennamen.h), der mit
-// pfad + "-neu-" beginnt, neben der Datei (ist pfad ein Verweis, neben
-// seinem Ziel); was unter pfad + "-neu" steht, gehört nicht dem Programm
-// (etwa "Lied.mp3-neu" des Benutzers) und bleibt.
-QString NeuPfad(const QString& pfad);
+// Jedes Speichern nimmt einen eigenen Zwischennamen (Zwischennamen.h), der
+// mit pfad + "-neu-" beginnt, neben der Datei (ist pfad ein Verweis, neben
+// seinem Ziel); was unter pfad + "-neu" steht, so hieß die Zwischendatei
+// früherer Fassungen, gehört nicht dem Programm (etwa "Lied.mp3-neu" des
+// Benutzers) und bleibt.
+//
 // Ein neuer Zwischenname zu pfad, wie ihn ein Speichern nähme: für Tests, die
 // den Rest eines abgebrochenen Speicherns nachstellen.
 QString ZwischenPfadBilden(const QString& pfad);

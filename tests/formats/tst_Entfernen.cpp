@@ -93,7 +93,7 @@ private slots:
         QVERIFY(a.entfernen(art, false, false, inhalt));
 
         QCOMPARE(Inhalt(a.pfad), nachher);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
         QVERIFY(inhalt.isEmpty() || art == Art::V1);
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
         QCOMPARE(a.editor.TagEditorPosition, 1);
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(a.entfernen(art, false, true, inhalt));
         QCOMPARE(inhalt, erwartet);
         QCOMPARE(Inhalt(a.pfad), vorher);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
         QCOMPARE(a.u.p.index.IndexEintrag[1].Tag_ID3v2_TAGGröße, qint32(id3v2.size()));
         QCOMPARE(a.u.p.index.IndexEintrag[1].TAG_Gelesen[2], quint8(1));
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
@@ -271,14 +271,14 @@ private slots:
         QFETCH(bool, nurZurueckgeben);
         QFETCH(QByteArray, nachher);
         Aufbau a(id3v2 + Audio(3000) + lyrics + id3v1);
-        QVERIFY(QDir().mkdir(NeuPfad(a.pfad)));
-        QVERIFY(Anlegen(NeuPfad(a.pfad) + "/drin", "x"));
+        QVERIFY(QDir().mkdir(a.pfad + "-neu"));
+        QVERIFY(Anlegen(a.pfad + "-neu/drin", "x"));
         QByteArray inhalt;
         QVERIFY(a.entfernen(art, true, nurZurueckgeben, inhalt));
         QCOMPARE(Inhalt(a.pfad), nachher);
         QCOMPARE(inhalt.isEmpty(), !nurZurueckgeben);
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
-        QCOMPARE(Inhalt(NeuPfad(a.pfad) + "/drin"), QByteArray("x"));
+        QCOMPARE(Inhalt(a.pfad + "-neu/drin"), QByteArray("x"));
         QCOMPARE(QDir(a.u.pfad(".")).entryList({ "a.mp3-neu*" }), QStringList { "a.mp3-neu" });
         QCOMPARE(a.editor.TagEditorPosition, 1);
     }
@@ -290,12 +290,12 @@ private slots:
         const QByteArray audio = Audio(3000);
         Aufbau a(id3v2 + audio);
         QVERIFY(Anlegen(ZwischenPfadBilden(a.pfad), QByteArray(9000, 'x')));
-        QVERIFY(Anlegen(NeuPfad(a.pfad), "vom Benutzer"));
+        QVERIFY(Anlegen((a.pfad + "-neu"), "vom Benutzer"));
         QByteArray inhalt;
         QVERIFY(a.entfernen(Art::V2, false, false, inhalt));
         QCOMPARE(Inhalt(a.pfad), audio);
         QCOMPARE(Zwischendateien(a.pfad), QStringList { "a.mp3-neu" });
-        QCOMPARE(Inhalt(NeuPfad(a.pfad)), QByteArray("vom Benutzer"));
+        QCOMPARE(Inhalt(a.pfad + "-neu"), QByteArray("vom Benutzer"));
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
     }
 
@@ -328,7 +328,7 @@ private slots:
         });
         QCOMPARE(r, 0);
         QCOMPARE(Inhalt(a.pfad), vorher);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 
     // Ein abgebrochenes Speichern an Ort und Stelle wird zurückgenommen, bevor

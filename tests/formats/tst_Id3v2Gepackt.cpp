@@ -276,7 +276,7 @@ private slots:
                     + ". Ein ID3v2.3-TAG muss diese Größe angeben; damit der Frame nicht verloren geht, bleibt die "
                       "Datei unverändert.");
             QVERIFY(Inhalt(a.pfad) == vorher);
-            QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+            QCOMPARE(Zwischendateien(a.pfad), QStringList());
             return;
         }
         QVERIFY2(gespeichert, qPrintable(meldung));

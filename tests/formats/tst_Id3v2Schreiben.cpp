@@ -232,7 +232,7 @@ private slots:
         QVERIFY2(a.schreiben(e, meldung), qPrintable(meldung));
         QCOMPARE(Inhalt(a.pfad),
             Mp3TAGSpeichernV2TAGHeaderZurückgeben(c + padding) + frames + QByteArray(padding, '\0') + folgt);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
         QCOMPARE(a.editor.TagEditorPosition, 1);
     }
@@ -370,7 +370,7 @@ private slots:
                 + "' konnte nicht gespeichert werden.\nDer ID3v2-TAG am Anfang der Datei lässt sich nicht lesen "
                   "(unbekannte Version, beschädigt oder unvollständig); die Datei bleibt unverändert.");
         QVERIFY(Inhalt(a.pfad) == vorher);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 
     // Ein Tag mit einem Bild von 5 MiB (wie ein Cover aus 3000 × 3000
@@ -502,7 +502,7 @@ private slots:
                 (Mp3TAGSpeichernV2TAGHeaderZurückgeben(c + padding) + frames + QByteArray(padding, '\0') + folgt)
                     .toHex(' '));
         }
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 
     // Der Kommentarframe: unverändert bleibt er Byte für Byte (Sprache,
@@ -754,7 +754,7 @@ private slots:
         });
         QCOMPARE(r, 0);
         QCOMPARE(Inhalt(a.pfad), vorher);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 };
 

@@ -138,7 +138,7 @@ private slots:
         QVERIFY2(a.schreiben(text, meldung), qPrintable(meldung));
         QCOMPARE(meldung, QString());
         QCOMPARE(Inhalt(a.pfad), nachher);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
         QCOMPARE(a.editor.TagEditorPosition, 1);
     }
@@ -190,7 +190,7 @@ private slots:
             QString meldung;
             QVERIFY2(a.schreiben(QString::fromLatin1(text), meldung), qPrintable(text + ": " + meldung));
             QCOMPARE(Inhalt(a.pfad), davor + Block(text, weitere) + dahinter);
-            QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+            QCOMPARE(Zwischendateien(a.pfad), QStringList());
             QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
             QCOMPARE(e.Tag_Lyrics_Version, qint16(2));
             QCOMPARE(e.Tag_Lyrics_Position, qint32(davor.size() + 1));
@@ -287,7 +287,7 @@ private slots:
         });
         QCOMPARE(r, 0);
         QCOMPARE(Inhalt(a.pfad), vorher);
-        QVERIFY(!QFile::exists(NeuPfad(a.pfad)));
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 
     // Mit dem, was der Editor geladen hatte: einen Liedtext, den der Benutzer
