@@ -1,14 +1,17 @@
 // Lesen und Speichern einer erzeugten Registrierungsdatei: Zeit (Median der
 // Läufe) und höchster Speicherbedarf, das Lesen neben einem Durchgang von
-// "grep -c" über dieselbe Datei im selben Lauf. Zwei Formen je Größe: alle
-// Werte unter einem Schlüssel (so wächst eine Liste des Programms) und je 20
-// Werte unter vielen Schlüsseln. Jeder Lauf ist ein eigener Prozess, damit der
+// "grep -c" über dieselbe Datei im selben Lauf. Drei Formen je Größe: alle
+// Werte unter einem Schlüssel (so wächst eine Liste des Programms), je 20
+// Werte unter vielen Schlüsseln und ein Schlüssel, der die Datei mit seinen
+// Ebenen füllt (Lesen und Speichern wachsen mit der Tiefe, nicht mit ihrem
+// Quadrat). Jeder Lauf ist ein eigener Prozess, damit der
 // Speicher des vorigen nicht mitzählt.
 //
 //   bench_Registry [--läufe N] [MB ...]         erzeugt je Größe die Dateien
 //                                               (Standard: 4 und 16 MB, 5 Läufe)
 //   bench_Registry --laden|--speichern DATEI    ein Lauf: "Sekunden Spitze-in-Bytes"
 //   bench_Registry --erzeugen DATEI MB [JE]     nur die Datei, JE Werte je Schlüssel
+//                                               (-1: ein Schlüssel in vielen Ebenen)
 #include "Messen.h"
 
 #include "platform/Registry.h"
@@ -42,6 +45,16 @@ bool Erzeugen(const QString& pfad, int mb, int je)
     const qint64 grenze = qint64(mb) * 1024 * 1024 - 4096;
     QByteArray text = "REGEDIT4\n";
     text.reserve(grenze);
+    if (je < 0) {
+        // Der erste Wert, den jeder Lauf liest, und darunter der tiefe Schlüssel.
+        text += "\n[HKEY_CURRENT_USER\\Software\\tabulon\\Liste]\n\"Eintrag0\"=dword:00000000\n";
+        const QByteArray anfang = "\n[HKEY_CURRENT_USER\\Software\\tabulon\\Liste";
+        const QByteArray ende = "]\n\"Wert\"=dword:00000001\n";
+        const QByteArray ebene = "\\Ebene";
+        const qint64 ebenen = (grenze - text.size() - anfang.size() - ende.size()) / ebene.size();
+        text += anfang + ebene.repeated(ebenen) + ende;
+        return f.write(text) == text.size();
+    }
     for (qint64 i = 0;; ++i) {
         QByteArray zeilen;
         if (je > 0 ? i % je == 0 : i == 0)
@@ -187,13 +200,16 @@ int main(int argc, char** argv)
     QTemporaryDir ordner;
     int fehler = 0;
     for (const int mb : größen) {
-        for (const int je : { 0, 20 }) {
+        for (const int je : { 0, 20, -1 }) {
             const QString pfad = ordner.filePath(QStringLiteral("hkcu_%1_%2.reg").arg(mb).arg(je));
             if (!Erzeugen(pfad, mb, je)) {
                 std::fprintf(stderr, "Kann %s nicht schreiben\n", qPrintable(pfad));
                 return 1;
             }
-            fehler += Messen(pfad, je == 0 ? QStringLiteral("ein Schlüssel") : QStringLiteral("je 20 Werte"), läufe);
+            const QString form = je == 0 ? QStringLiteral("ein Schlüssel")
+                : je > 0                 ? QStringLiteral("je 20 Werte")
+                                         : QStringLiteral("tiefer Schl.");
+            fehler += Messen(pfad, form, läufe);
             QFile::remove(pfad);
             QFile::remove(pfad + QStringLiteral(".defekt"));
         }

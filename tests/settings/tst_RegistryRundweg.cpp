@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <ctime>
 
 namespace {
 
@@ -33,14 +32,6 @@ struct Grenze {
     explicit Grenze(qint64 bytes) { registryHöchstgröße = bytes; }
     ~Grenze() { registryHöchstgröße = vorher; }
 };
-
-// Rechenzeit des Prozesses in Sekunden.
-double Rechenzeit()
-{
-    timespec t {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 // Zeichen, an denen eine Zeile der Datei scheitern könnte: Anführungszeichen,
 // Rückstrich, Klammern, Gleichheitszeichen, Steuerzeichen, Leerraum am Rand,
@@ -133,7 +124,8 @@ private slots:
     // Ein Schlüssel in vielen Ebenen: gelesen steht er mit allen Eltern da,
     // und gespeichert steht er wieder in einer Zeile, die Datei so lang wie
     // vorher. Lesen und Speichern brauchen Zeit nach der Länge, nicht nach
-    // ihrem Quadrat (100000 Ebenen wären sonst eine Viertelstunde).
+    // ihrem Quadrat: 100000 Ebenen wären sonst eine Viertelstunde, weit über
+    // der Frist des Tests. Wie lange es dauert, misst bench_Registry.
     void tieferSchluessel_data()
     {
         QTest::addColumn<int>("ebenen");
@@ -155,7 +147,6 @@ private slots:
         const QString schlüssel = QString::fromLatin1(tief);
         const QString eltern = schlüssel.left(schlüssel.lastIndexOf(u'\\') + 1);
 
-        const double anfang = Rechenzeit();
         Registry r;
         r.anDatei(HKEY_CURRENT_USER, pfad, false);
         QCOMPARE(r.wertLesen(HKEY_CURRENT_USER, schlüssel.toUpper(), QStringLiteral("Wert")), RegistryWert::Zahl(1));
@@ -168,8 +159,6 @@ private slots:
         Registry neu;
         neu.anDatei(HKEY_CURRENT_USER, pfad, false);
         QCOMPARE(neu.wertLesen(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Wert")), RegistryWert::Zahl(2));
-        const double sekunden = Rechenzeit() - anfang;
-        QVERIFY2(sekunden < 5, qPrintable(QString::number(sekunden)));
         QCOMPARE(r.meldungenAbholen(), QStringList());
         QCOMPARE(neu.meldungenAbholen(), QStringList());
     }
