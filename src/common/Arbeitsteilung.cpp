@@ -52,10 +52,15 @@ public:
 
     void ausführen(int blöcke, const std::function<void(int)>& arbeit)
     {
+        // Ein Block, der selbst verteilt, hält schon einen Auftrag (vielleicht
+        // im selben Thread, der das Schloss hält): er fragt es gar nicht erst.
+        if (tiefe_ > 0) {
+            derReiheNach(blöcke, arbeit);
+            return;
+        }
         std::unique_lock belegt(belegt_, std::try_to_lock);
         if (!belegt.owns_lock() || threads_.empty() || blöcke <= 1) {
-            for (int b = 0; b < blöcke; ++b)
-                arbeit(b);
+            derReiheNach(blöcke, arbeit);
             return;
         }
         Auftrag a{arbeit, blöcke, 0, 0, 0, {}};
@@ -79,6 +84,35 @@ public:
     }
 
 private:
+    // Ein Kern, eine besetzte Gruppe oder ein Block, der selbst verteilt: dasselbe
+    // Versprechen wie mit der Gruppe. Jeder Block läuft, auch nach einer Ausnahme
+    // eines früheren; die erste kommt erst danach beim Aufrufer an. Die Aufrufer
+    // fügen die Ergebnisse aller Blöcke zusammen und dürfen keine halbe Arbeit sehen.
+    static void derReiheNach(int blöcke, const std::function<void(int)>& arbeit)
+    {
+        std::exception_ptr fehler;
+        for (int b = 0; b < blöcke; ++b) {
+            try {
+                const ImBlock im;
+                arbeit(b);
+            } catch (...) {
+                if (!fehler)
+                    fehler = std::current_exception();
+            }
+        }
+        if (fehler)
+            std::rethrow_exception(fehler);
+    }
+
+    // Wie tief der Thread in Blöcken steckt.
+    static inline thread_local int tiefe_ = 0;
+    struct ImBlock {
+        ImBlock() { ++tiefe_; }
+        ~ImBlock() { --tiefe_; }
+        ImBlock(const ImBlock&) = delete;
+        ImBlock& operator=(const ImBlock&) = delete;
+    };
+
     struct Auftrag {
         const std::function<void(int)>& arbeit;
         int blöcke;
@@ -102,6 +136,7 @@ private:
             }
             std::exception_ptr fehler;
             try {
+                const ImBlock im;
                 a.arbeit(b);
             } catch (...) {
                 fehler = std::current_exception();

@@ -1,6 +1,8 @@
 // Die Gruppe der Arbeits-Threads: ihre Breite folgt der Affinitätsmaske des
 // Prozesses (taskset, cpuset), nicht der Zahl der Kerne der Maschine, und jeder
-// Block läuft genau einmal.
+// Block läuft genau einmal. Das Programm läuft zweimal: mit zwei Kernen und mit
+// einem (TABULON_TESTKERNE=1), denn die Gruppe entsteht beim ersten Gebrauch
+// einmal je Prozess und ohne Threads geht jeder Auftrag den Weg der Reihe nach.
 #include "common/Arbeitsteilung.h"
 
 #include <QtTest>
@@ -36,22 +38,28 @@ class tst_Arbeitsteilung : public QObject {
     Q_OBJECT
 
     cpu_set_t ursprünglich {};
-    bool zweiKerne = false;
+    int kerne = 2;        // so viele Kerne soll die Gruppe vorfinden
+    bool maskeGesetzt = false;
 
 private slots:
     void initTestCase()
     {
         QCOMPARE(sched_getaffinity(0, sizeof ursprünglich, &ursprünglich), 0);
-        // Vor dem ersten Gebrauch der Gruppe: der Prozess darf nur zwei Kerne nutzen.
-        zweiKerne = CPU_COUNT(&ursprünglich) >= 2 && MaskeAufKerne(ursprünglich, 2);
+        if (qEnvironmentVariableIsSet("TABULON_TESTKERNE"))
+            kerne = qEnvironmentVariableIntValue("TABULON_TESTKERNE");
+        QVERIFY(kerne >= 1);
+        // Vor dem ersten Gebrauch der Gruppe: der Prozess darf nur so viele Kerne nutzen.
+        maskeGesetzt = CPU_COUNT(&ursprünglich) >= kerne && MaskeAufKerne(ursprünglich, kerne);
+        // Einen Kern hat jeder Prozess: dieser Lauf prüft, was er verspricht.
+        QVERIFY(maskeGesetzt || kerne > 1);
     }
     void cleanupTestCase() { sched_setaffinity(0, sizeof ursprünglich, &ursprünglich); }
 
     void gruppeSoBreitWieDieMaske()
     {
-        if (!zweiKerne)
-            QSKIP("Der Prozess hat weniger als zwei Kerne.");
-        QCOMPARE(ArbeitsBreite(), 2);
+        if (!maskeGesetzt)
+            QSKIP("Der Prozess hat weniger Kerne.");
+        QCOMPARE(ArbeitsBreite(), kerne);
         // Die Gruppe bleibt, wie sie beim ersten Gebrauch entstand; sie arbeitet
         // mit höchstens so vielen Threads, wie sie breit ist.
         std::mutex schutz;
@@ -60,8 +68,9 @@ private slots:
             const std::lock_guard l(schutz);
             threads.insert(std::this_thread::get_id());
         });
-        QVERIFY(threads.size() <= 2);
-        QCOMPARE(ThreadsFürBlöcke(50), 2);
+        QVERIFY(threads.size() <= std::size_t(kerne));
+        // Laden und Speichern nehmen bei mehreren Blöcken mindestens zwei Threads.
+        QCOMPARE(ThreadsFürBlöcke(50), std::max(kerne, 2));
     }
 
     void kerneDerMaske_data()
@@ -96,22 +105,73 @@ private slots:
             QCOMPARE(aufrufe[std::size_t(b)].load(), 1);
     }
 
+    // Die erste Ausnahme kommt an, nachdem alle Blöcke gelaufen sind: die
+    // Aufrufer fügen die Ergebnisse aller Blöcke zusammen. Mit einem Kern und in
+    // einem Block, der selbst verteilt, laufen die Blöcke der Reihe nach.
+    void ausnahmeKommtBeimAufruferAn_data()
+    {
+        QTest::addColumn<int>("äußere");
+        QTest::newRow("ein Aufruf") << 0;
+        QTest::newRow("in einem Block, der selbst verteilt") << 4;
+        QTest::newRow("in einem einzigen Block") << 1;
+    }
     void ausnahmeKommtBeimAufruferAn()
     {
-        std::atomic<int> erledigt { 0 };
+        QFETCH(int, äußere);
+        // Alle 64 Blöcke werfen nacheinander, ab Block 17 jeder zweite: es kommt
+        // eine an, und zwar eine echte.
+        const auto blöckeMitAusnahmen = [](std::atomic<int>& erledigt, std::atomic<int>& geworfen) {
+            bool gefangen = false;
+            try {
+                BlöckeAusführen(64, [&](int b) {
+                    if (b >= 17 && b % 2 == 1) {
+                        ++geworfen;
+                        throw std::runtime_error("Block " + std::to_string(b));
+                    }
+                    ++erledigt;
+                });
+            } catch (const std::runtime_error& e) {
+                gefangen = QByteArray(e.what()).startsWith("Block ");
+            }
+            return gefangen;
+        };
+        if (äußere == 0) {
+            std::atomic<int> erledigt { 0 }, geworfen { 0 };
+            QVERIFY(blöckeMitAusnahmen(erledigt, geworfen));
+            QCOMPARE(erledigt.load() + geworfen.load(), 64);
+            QCOMPARE(geworfen.load(), 24);
+            return;
+        }
+        const auto n = static_cast<std::size_t>(äußere);
+        std::vector<std::atomic<int>> erledigt(n), geworfen(n);
+        std::atomic<int> gefangen { 0 };
+        BlöckeAusführen(äußere, [&](int a) {
+            if (blöckeMitAusnahmen(erledigt[std::size_t(a)], geworfen[std::size_t(a)]))
+                ++gefangen;
+        });
+        QCOMPARE(gefangen.load(), äußere);
+        for (int a = 0; a < äußere; ++a) {
+            QCOMPARE(erledigt[std::size_t(a)].load(), 40);
+            QCOMPARE(geworfen[std::size_t(a)].load(), 24);
+        }
+    }
+
+    // Eine Ausnahme eines äußeren Blocks wartet ebenso auf die übrigen.
+    void ausnahmeEinesAeusserenBlocks()
+    {
+        std::atomic<int> innen { 0 };
         bool gefangen = false;
         try {
-            BlöckeAusführen(64, [&](int b) {
-                if (b == 17)
-                    throw std::runtime_error("Block 17");
-                ++erledigt;
+            BlöckeAusführen(8, [&](int a) {
+                BlöckeAusführen(16, [&](int) { ++innen; });
+                if (a == 0)
+                    throw std::runtime_error("außen");
             });
-        } catch (const std::runtime_error& e) {
-            gefangen = QByteArray(e.what()) == "Block 17";
+        } catch (const std::runtime_error&) {
+            gefangen = true;
         }
         QVERIFY(gefangen);
-        // Die übrigen Blöcke liefen trotzdem zu Ende, bevor der Aufrufer zurückkam.
-        QCOMPARE(erledigt.load(), 63);
+        QCOMPARE(innen.load(), 8 * 16);
     }
 };
 
