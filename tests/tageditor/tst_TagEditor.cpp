@@ -737,7 +737,7 @@ private slots:
         t.f.txtTitel = QStringLiteral("Neu");
         TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v1, false);
         QCOMPARE(t.u.ui.meldungsTexte(),
-            QStringList { "Die ID3v1-TAG der Datei '" + t.pfade[0]
+            QStringList { "Der ID3v1-TAG der Datei '" + t.pfade[0]
                 + "' konnte nicht gespeichert werden.\nDie Datei existiert nicht." });
         QCOMPARE(t.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
         QVERIFY(!t.f.TagSpeichernErfolg);
