@@ -341,9 +341,15 @@ UmbenennenLauf UmbenennenAusführen(Programm& p, const Feld<qint32>& einträge, 
     if (lauf.bisZumEnde)
         p.ui.StatusAnzeigen(QString::number(lauf.geändert) + QStringLiteral(" Dateien wurden umbenannt/geändert."), 750);
     FortschrittZeigenBeenden(p);
-    if (anzahl > 0 && p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1)
+    if (anzahl > 0 && p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor == 1) {
         AuswahlZeilenAktualisieren(p, p.ergebnisliste, einträge, anzahl);
-    else
+        // Die Beschreibung über der Liste nennt Namen und Ordner der gewählten
+        // Datei: sie folgt dem neuen Pfad wie die Zeile. Die neue Suche
+        // (ListeAktualisieren) frischt sie selbst auf.
+        if (p.ergebnisliste.auswahlAnzeigen)
+            p.ergebnisliste.auswahlAnzeigen();
+    } else {
         ListeAktualisieren(p, 0);
+    }
     return lauf;
 }

@@ -348,7 +348,7 @@ QString Unhaltbar(const QString& pfad, const Id3v2Unhaltbar& u)
                      .arg(QString::fromLatin1(u.kennungen.first(u.kennungen.size() - 1).join('/')));
     const QString warum = u.verschlüsselt
         ? QStringLiteral("ist verschlüsselt")
-        : QStringLiteral("lässt sich nicht entpacken (beschädigt, oder entpackt mehr als %1 MiB)")
+        : QStringLiteral("lässt sich nicht entpacken (beschädigt oder entpackt mehr als %1 MiB)")
               .arg(Entpackvorrat::anfang() >> 20);
     return NichtGespeichert(pfad,
         frame + QStringLiteral(" ist gepackt, ohne seine entpackte Größe anzugeben, und ") + warum

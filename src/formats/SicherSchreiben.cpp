@@ -54,22 +54,49 @@ bool DateiKennung::selbeDatei(const DateiKennung& andere) const
         && statusSekunden == andere.statusSekunden && statusNanosekunden == andere.statusNanosekunden;
 }
 
+QString TagsGenannt(const QStringList& tags)
+{
+    QStringList genannt;
+    for (const QString& tag : tags)
+        genannt << QStringLiteral("der ") + tag + QStringLiteral("-TAG");
+    if (genannt.isEmpty())
+        genannt << QStringLiteral("der TAG");
+    QString teile = genannt.size() == 1
+        ? genannt.first()
+        : genannt.mid(0, genannt.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + genannt.last();
+    teile[0] = teile[0].toUpper();
+    return teile;
+}
+
+QString TagsNichtGespeichertMeldung(const QStringList& tags, const QString& pfad, const QString& grund)
+{
+    return TagsGenannt(tags) + QStringLiteral(" der Datei '") + pfad
+        + (tags.size() > 1 ? QStringLiteral("' konnten") : QStringLiteral("' konnte"))
+        + QStringLiteral(" nicht gespeichert werden.\n") + grund;
+}
+
+std::optional<QString> TagNichtGespeichertGrund(const QString& meldung, const QString& tag, const QString& pfad)
+{
+    const QString anfang = TagsNichtGespeichertMeldung({ tag }, pfad, {});
+    if (!meldung.startsWith(anfang))
+        return std::nullopt;
+    return meldung.mid(anfang.size());
+}
+
 QString TagSpeicherFehlerMeldung(const QString& tag, const QString& pfad, const Fehler& f, const QString& hinweis)
 {
     const int n = f.nummer;
     if ((n >= 67 && n <= 70) || n == 75 || n == 55)
-        return QStringLiteral("Die ") + tag + QStringLiteral("-TAG der Datei '") + pfad
-            + QStringLiteral("' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler ")
-            + QString::number(n) + QStringLiteral(").\n\n") + hinweis;
-    return QStringLiteral("Der ") + tag + QStringLiteral("-TAG der Datei '") + pfad
-        + QStringLiteral("' konnte nicht gespeichert werden.\n") + f.beschreibung + QStringLiteral(" (Fehler ")
-        + QString::number(n) + QStringLiteral(").");
+        return TagsNichtGespeichertMeldung({ tag }, pfad,
+            QStringLiteral("Auf die Datei kann nicht zugegriffen werden (Fehler ") + QString::number(n)
+                + QStringLiteral(").\n\n") + hinweis);
+    return TagsNichtGespeichertMeldung(
+        { tag }, pfad, f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(n) + QStringLiteral(")."));
 }
 
 QString TagDateiFehltMeldung(const QString& tag, const QString& pfad)
 {
-    return QStringLiteral("Die ") + tag + QStringLiteral("-TAG der Datei '") + pfad
-        + QStringLiteral("' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
+    return TagsNichtGespeichertMeldung({ tag }, pfad, QStringLiteral("Die Datei existiert nicht."));
 }
 
 QString DateiGesperrtMeldung(const QString& pfad)

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,19 @@ class LeseDatei;
 // Ein neuer Zwischenname zu pfad, wie ihn ein Speichern nähme: für Tests, die
 // den Rest eines abgebrochenen Speicherns nachstellen.
 QString ZwischenPfadBilden(const QString& pfad);
+
+// Die Tags, wie die Schreiber sie nennen ("ID3v1", "ID3v2", "Lyrics"), als
+// Anfang eines Satzes: "Der ID3v1-TAG", "Der ID3v1-TAG und der ID3v2-TAG",
+// "Der ID3v1-TAG, der ID3v2-TAG und der Lyrics-TAG"; ohne Tag "Der TAG".
+QString TagsGenannt(const QStringList& tags);
+// Die Meldung, wenn Tags einer Datei nicht gespeichert werden konnten: ein
+// Satz nennt die Tags und die Datei, die nächste Zeile den Grund. Lehnen
+// mehrere Teile derselben Datei mit demselben Grund ab, nennt eine Meldung
+// sie zusammen.
+QString TagsNichtGespeichertMeldung(const QStringList& tags, const QString& pfad, const QString& grund);
+// Der Grund einer solchen Meldung über einen Tag; nullopt, wenn meldung
+// keine ist.
+std::optional<QString> TagNichtGespeichertGrund(const QString& meldung, const QString& tag, const QString& pfad);
 
 // Die Meldungen der Tag-Schreiber, wenn ein Tag nicht gespeichert werden
 // konnte; tag ist "ID3v1", "ID3v2" oder "Lyrics". Zugriffsfehler (55, 67 bis

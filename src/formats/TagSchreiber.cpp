@@ -23,16 +23,8 @@ QString Id3v2UnlesbarGrund()
 
 QString TagsGesperrtMeldung(const TagSperre& sperre, const QString& pfad, const QStringList& tags)
 {
-    QStringList genannt;
-    for (const QString& tag : tags)
-        genannt << QStringLiteral("der ") + tag + QStringLiteral("-TAG");
-    if (genannt.isEmpty())
-        genannt << QStringLiteral("der TAG");
-    QString teile = genannt.size() == 1
-        ? genannt.first()
-        : genannt.mid(0, genannt.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + genannt.last();
-    teile[0] = teile[0].toUpper();
-    const QString verb = genannt.size() == 1 ? QStringLiteral(" wurde") : QStringLiteral(" wurden");
+    const QString teile = TagsGenannt(tags);
+    const QString verb = tags.size() > 1 ? QStringLiteral(" wurden") : QStringLiteral(" wurde");
     if (sperre.journal.isEmpty())
         return DateiGesperrtMeldung(pfad) + QLatin1Char(' ') + teile + verb + QStringLiteral(" nicht gespeichert.");
     return QStringLiteral("Das Schreibjournal '") + sperre.journal
@@ -52,9 +44,8 @@ TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meld
 bool TagSchreiber::anfangen()
 {
     if (const Fehler fehler = TagMediumPrüfen(pfad_)) {
-        meldung_ = QStringLiteral("Die ") + tag_ + QStringLiteral("-TAG der Datei '") + pfad_
-            + QStringLiteral("' konnte nicht gespeichert werden.\n")
-            + TagMediumFehltGrund(fehler, p_.konstanten.DateiFehlerHinweis);
+        meldung_ = TagsNichtGespeichertMeldung(
+            { tag_ }, pfad_, TagMediumFehltGrund(fehler, p_.konstanten.DateiFehlerHinweis));
         return false;
     }
     return mit_.nachgeholt || OffenesSchreibenNachholen(p_, pfad_, meldung_);
@@ -112,17 +103,16 @@ bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen)
         if (mit_.sperre)
             *mit_.sperre = TagSperre {};
         return false;
-    case SicherSchreibenSchritt::Ersetzen:
-        meldung_ = QStringLiteral("Der ") + tag_ + QStringLiteral("-TAG konnte nicht gespeichert werden.\nDie Datei '")
-            + pfad_ + QStringLiteral("' konnte nicht ersetzt werden: ") + FehlerText(e.fehler) + QStringLiteral(".\n\n")
-            + hinweis;
-        return false;
     case SicherSchreibenSchritt::KeineDatei:
         meldung_ = KeineDateiMeldung(pfad_, e.art) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
         return false;
+    case SicherSchreibenSchritt::Ersetzen:
     case SicherSchreibenSchritt::Schreiben:
         break;
     }
+    // Ein Fehler hat eine Fassung, an welchem Schritt er auch kam: auch beim
+    // Ersetzen sagt ein verweigerter Zugriff, dass auf die Datei nicht
+    // zugegriffen werden kann, wie beim Schreiben an Ort und Stelle.
     meldung_ = TagSpeicherFehlerMeldung(tag_, pfad_, e.fehler, hinweis);
     return false;
 }

@@ -204,10 +204,18 @@ AutoDJAusgang AutoDJEingabenPrüfen(const AutoDJEingaben& e)
 {
     if (e.genres.isEmpty())
         return AutoDJAusgang::KeinGenre;
-    if (!e.zeit.isEmpty() && !ZahlLesen(e.zeit))
-        return AutoDJAusgang::ZeitKeineZahl;
-    if (!ZahlLesen(e.maximum))
+    if (!e.zeit.isEmpty()) {
+        const std::optional<double> zeit = ZahlLesen(e.zeit);
+        if (!zeit)
+            return AutoDJAusgang::ZeitKeineZahl;
+        if (*zeit < 0)
+            return AutoDJAusgang::ZeitNegativ;
+    }
+    const std::optional<double> maximum = ZahlLesen(e.maximum);
+    if (!maximum)
         return AutoDJAusgang::MaximumKeineZahl;
+    if (*maximum < 1)
+        return AutoDJAusgang::MaximumUnterEins;
     return AutoDJAusgang::Erstellt;
 }
 
@@ -218,8 +226,12 @@ QString AutoDJMeldung(AutoDJAusgang ausgang, bool statistikGespeichert)
         return QStringLiteral("Bitte wählen Sie mindestens ein Genre aus der Liste.");
     case AutoDJAusgang::ZeitKeineZahl:
         return QStringLiteral("Bitte wählen Sie eine Zahl in das Feld 'Auslassen' ein oder leeren Sie dieses.");
+    case AutoDJAusgang::ZeitNegativ:
+        return QStringLiteral("Bitte geben Sie eine Zahl ab 0 in das Feld 'Auslassen' ein oder leeren Sie dieses.");
     case AutoDJAusgang::MaximumKeineZahl:
         return QStringLiteral("Bitte geben Sie eine Zahl in das Feld 'Finde so viele Dateien' ein.");
+    case AutoDJAusgang::MaximumUnterEins:
+        return QStringLiteral("Bitte geben Sie eine Zahl ab 1 in das Feld 'Finde so viele Dateien' ein.");
     case AutoDJAusgang::KeineNutzungsdaten:
         return QStringLiteral("Die Funktion 'AutoDJ' kann nicht ausgeführt werden.\n\n"
                               "Es liegen z.Zt. keine Nutzungsdaten für Dateien der gewählten Genre vor.\n")

@@ -71,11 +71,14 @@ enum class AutoDJAusgang {
     Erstellt,
     KeinGenre,          // der Fokus gehört auf lstFelder
     ZeitKeineZahl,      // auf txtZeit
+    ZeitNegativ,        // auf txtZeit: eine Zeit vor 0 lässt nichts aus
     MaximumKeineZahl,   // auf txtMaximum
+    MaximumUnterEins,   // auf txtMaximum: gefunden wird mindestens eine Datei
     KeineNutzungsdaten, // keine gezählte Datei in den Genres
 };
 
-// Die Prüfungen in ihrer Reihenfolge, ohne Meldung.
+// Die Prüfungen in ihrer Reihenfolge, ohne Meldung: je Feld erst, ob es eine
+// Zahl hält, dann, ob sie zu ihm passt.
 AutoDJAusgang AutoDJEingabenPrüfen(const AutoDJEingaben& e);
 // Die Meldung zu einem Ausgang, der den Lauf anhält; leer für Erstellt.
 QString AutoDJMeldung(AutoDJAusgang ausgang, bool statistikGespeichert);

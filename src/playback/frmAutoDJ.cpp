@@ -328,8 +328,10 @@ void frmAutoDJ::cmdErstellen_Click()
     switch (r.ausgang) {
     case AutoDJAusgang::Erstellt: VorschlägeZeigen(r.einträge, r.texte); break;
     case AutoDJAusgang::KeinGenre: lstFelder->setFocus(); break;
-    case AutoDJAusgang::ZeitKeineZahl: txtZeit->setFocus(); break;
-    case AutoDJAusgang::MaximumKeineZahl: txtMaximum->setFocus(); break;
+    case AutoDJAusgang::ZeitKeineZahl:
+    case AutoDJAusgang::ZeitNegativ: txtZeit->setFocus(); break;
+    case AutoDJAusgang::MaximumKeineZahl:
+    case AutoDJAusgang::MaximumUnterEins: txtMaximum->setFocus(); break;
     case AutoDJAusgang::KeineNutzungsdaten: break;
     }
 }

@@ -25,10 +25,16 @@ size_t Stelle(TagTeil teil)
 
 } // namespace
 
-void Ablehnungen::Hinzufügen(const QString& text)
+void Ablehnungen::Hinzufügen(const QString& text, std::optional<TagTeil> teil)
 {
-    if (!texte_.contains(text))
-        texte_ << text;
+    for (Grund& g : gründe_) {
+        if (g.text != text || g.teile.isEmpty() != !teil)
+            continue;
+        if (teil && !g.teile.contains(*teil))
+            g.teile << *teil;
+        return;
+    }
+    gründe_ << Grund { text, teil ? QList<TagTeil> { *teil } : QList<TagTeil> {} };
 }
 
 void Ablehnungen::Abgelehnt(
@@ -37,21 +43,29 @@ void Ablehnungen::Abgelehnt(
     pfad_ = pfad;
     if (sperre && !sperre_) {
         sperre_ = sperre;
-        sperrStelle_ = texte_.size();
-        texte_ << QString();
+        sperrStelle_ = gründe_.size();
+        gründe_ << Grund {};
     }
     if (sperre) {
         Übersprungen(teil);
         return;
     }
-    Hinzufügen(meldung.isEmpty() ? QStringLiteral("Der ") + TagName(teil) + QStringLiteral("-TAG der Datei '") + pfad
-                + QStringLiteral("' wurde nicht gespeichert.")
-                                 : meldung);
+    if (meldung.isEmpty()) {
+        Hinzufügen(TagsGenannt({ TagName(teil) }) + QStringLiteral(" der Datei '") + pfad
+                + QStringLiteral("' wurde nicht gespeichert."),
+            std::nullopt);
+        return;
+    }
+    // Derselbe Grund für mehrere Teile: einmal, mit den Teilen zusammen.
+    if (const std::optional<QString> grund = TagNichtGespeichertGrund(meldung, TagName(teil), pfad))
+        Hinzufügen(*grund, teil);
+    else
+        Hinzufügen(meldung, std::nullopt);
 }
 
 void Ablehnungen::DateiAbgelehnt(const QString& meldung)
 {
-    Hinzufügen(meldung);
+    Hinzufügen(meldung, std::nullopt);
 }
 
 void Ablehnungen::Übersprungen(TagTeil teil)
@@ -63,26 +77,31 @@ void Ablehnungen::Übersprungen(TagTeil teil)
 QString Ablehnungen::Meldung(const Programm& p) const
 {
     const QString hinweis = QStringLiteral("\n\n") + p.konstanten.DateiFehlerHinweis;
-    QStringList gründe;
+    const auto namen = [](const auto& gewählt) {
+        QStringList tags;
+        for (const TagTeil teil : { TagTeil::ID3v1, TagTeil::ID3v2, TagTeil::Lyrics3 })
+            if (gewählt(teil))
+                tags << TagName(teil);
+        return tags;
+    };
+    QStringList texte;
     bool mitHinweis = false;
-    for (qsizetype i = 0; i < texte_.size(); ++i) {
-        QString text = texte_[i];
-        if (i == sperrStelle_) {
-            QStringList tags;
-            for (const TagTeil teil : { TagTeil::ID3v1, TagTeil::ID3v2, TagTeil::Lyrics3 })
-                if (gesperrt_[Stelle(teil)])
-                    tags << TagName(teil);
-            text = TagsGesperrtMeldung(*sperre_, pfad_, tags);
-        }
+    for (qsizetype i = 0; i < gründe_.size(); ++i) {
+        const Grund& g = gründe_[i];
+        QString text = i == sperrStelle_
+            ? TagsGesperrtMeldung(*sperre_, pfad_, namen([this](TagTeil t) { return gesperrt_[Stelle(t)]; }))
+            : g.teile.isEmpty()
+            ? g.text
+            : TagsNichtGespeichertMeldung(namen([&g](TagTeil t) { return g.teile.contains(t); }), pfad_, g.text);
         // Der Hinweis gilt jedem Grund, der ihn trägt: er steht einmal, am Ende.
         if (text.endsWith(hinweis)) {
             text.chop(hinweis.size());
             mitHinweis = true;
         }
-        if (!gründe.contains(text))
-            gründe << text;
+        if (!texte.contains(text))
+            texte << text;
     }
-    return gründe.join(QStringLiteral("\n\n")) + (mitHinweis ? hinweis : QString());
+    return texte.join(QStringLiteral("\n\n")) + (mitHinweis ? hinweis : QString());
 }
 
 void Ablehnungen::Melden(Programm& p) const

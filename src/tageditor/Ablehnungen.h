@@ -7,6 +7,7 @@
 #include "formats/TagSchreiber.h"
 #include "tageditor/TagEditor.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,18 +28,25 @@ public:
     bool Gesperrt() const { return sperre_.has_value(); }
     void Übersprungen(TagTeil teil);
 
-    bool leer() const { return texte_.isEmpty(); }
-    // Die eine Meldung: jeder Grund einmal, der Hinweis zu Dateifehlern am
-    // Ende; leer, wenn nichts abgelehnt wurde.
+    bool leer() const { return gründe_.isEmpty(); }
+    // Die eine Meldung: jeder Grund einmal, mit den Teilen, die er traf,
+    // zusammen genannt (wie in der Meldung der Sperre), der Hinweis zu
+    // Dateifehlern am Ende; leer, wenn nichts abgelehnt wurde.
     QString Meldung(const Programm& p) const;
     // Zeigt sie, wenn es eine gibt.
     void Melden(Programm& p) const;
 
 private:
-    void Hinzufügen(const QString& text);
+    // Ein Grund und die Teile, die er traf; ohne Teile ist text die ganze
+    // Meldung (sie nennt keinen Teil, oder anders als die Schreiber sonst).
+    struct Grund {
+        QString text;
+        QList<TagTeil> teile;
+    };
+    void Hinzufügen(const QString& text, std::optional<TagTeil> teil);
 
     QString pfad_;
-    QStringList texte_; // in ihrer Folge, jeder einmal; an sperrStelle_ die der Sperre
+    QList<Grund> gründe_; // in ihrer Folge, jeder einmal; an sperrStelle_ der der Sperre
     qsizetype sperrStelle_ = -1;
     std::optional<TagSperre> sperre_;
     std::array<bool, 3> gesperrt_ {}; // je Teil (ID3v1, ID3v2, Lyrics3): von der Sperre aufgehalten

@@ -96,35 +96,52 @@ void ZeileNachziehen(Programm& p, qint32 e)
 TeilSpeichernErgebnis Speichern(
     Programm& p, TagEditorFenster& f, TagTeil teil, bool leereAuslassen, Ablehnungen& abgelehnt);
 
+// Wie das automatische Speichern der gezeigten Datei ausging. Abgebrochen:
+// der Benutzer brach die Frage nach dem Medium ab; nichts davon ist
+// gespeichert, was danach an der Reihe war.
+enum class Automatisch { Gespeichert, Abgelehnt, Abgebrochen };
+
 // Jeder angekreuzte Teil wird versucht, auch nach einem abgelehnten; nur
-// nach einer Sperre nicht mehr (Ablehnungen::Gesperrt).
-bool AutomatischSpeichern(Programm& p, TagEditorFenster& f, Ablehnungen& abgelehnt)
+// nach einer Sperre nicht mehr (Ablehnungen::Gesperrt), und nach einer
+// abgebrochenen Frage nach dem Medium keiner mehr: sie gilt dem ganzen
+// Vorgang, nicht einem Teil.
+Automatisch AutomatischSpeichern(Programm& p, TagEditorFenster& f, Ablehnungen& abgelehnt)
 {
-    bool keinerAbgelehnt = true;
-    const auto speichern = [&](TagTeil teil) {
-        if (Speichern(p, f, teil, true, abgelehnt) == TeilSpeichernErgebnis::Gescheitert)
-            keinerAbgelehnt = false;
+    Automatisch ausgang = Automatisch::Gespeichert;
+    // Jeder Knopf wird erst gefragt, wenn sein Teil an der Reihe ist: ein
+    // Speichern liest zurück und setzt die Knöpfe neu.
+    const auto speichern = [&](bool angekreuzt, bool knopf, TagTeil teil) {
+        if (!angekreuzt || !knopf || ausgang == Automatisch::Abgebrochen)
+            return;
+        switch (Speichern(p, f, teil, true, abgelehnt)) {
+        case TeilSpeichernErgebnis::Gescheitert: ausgang = Automatisch::Abgelehnt; break;
+        case TeilSpeichernErgebnis::Abgebrochen: ausgang = Automatisch::Abgebrochen; break;
+        case TeilSpeichernErgebnis::Geschrieben:
+        case TeilSpeichernErgebnis::Übergangen: break;
+        }
     };
-    if (f.chkAutomatischSpeichern && f.cmdTAGSpeichernAktiv)
-        speichern(TagTeil::ID3v1);
-    if (f.chkAutomatischSpeichernV2 && f.cmdTagSpeichernV2Aktiv)
-        speichern(TagTeil::ID3v2);
-    if (f.chkAutomatischSpeichernLyrics && f.cmdTAGSpeichernLyricsAktiv)
-        speichern(TagTeil::Lyrics3);
-    return keinerAbgelehnt;
+    speichern(f.chkAutomatischSpeichern, f.cmdTAGSpeichernAktiv, TagTeil::ID3v1);
+    speichern(f.chkAutomatischSpeichernV2, f.cmdTagSpeichernV2Aktiv, TagTeil::ID3v2);
+    speichern(f.chkAutomatischSpeichernLyrics, f.cmdTAGSpeichernLyricsAktiv, TagTeil::Lyrics3);
+    return ausgang;
 }
 
 // Beim Schließen führt eine Frage aus einer Datei, deren Speichern
-// abgelehnt wird (ihr Tag ist nicht lesbar, sie ist schreibgeschützt): sonst
-// käme der Benutzer nur heraus, indem er "Automatisch speichern" abwählt.
-// Verworfen wird nur, was der Editor nicht speichern konnte.
-bool VerwerfenBestätigt(Programm& p, const Ablehnungen& abgelehnt)
+// abgelehnt wird (ihr Tag ist nicht lesbar, sie ist schreibgeschützt) oder
+// deren Medium der Benutzer nicht einlegt: sonst käme er nur heraus, indem
+// er "Automatisch speichern" abwählt. Verworfen wird nur, was der Editor
+// nicht speichern konnte.
+bool VerwerfenBestätigt(Programm& p, const Ablehnungen& abgelehnt, Automatisch ausgang)
 {
-    const QString frage = QStringLiteral("Möchten Sie den TAG-Editor trotzdem schließen und die nicht gespeicherten "
-                                         "Änderungen verwerfen?");
-    const QString grund = abgelehnt.Meldung(p);
-    return p.ui.Meldung(grund.isEmpty() ? frage : grund + QStringLiteral("\n\n") + frage,
-               MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
+    QStringList teile;
+    if (const QString grund = abgelehnt.Meldung(p); !grund.isEmpty())
+        teile << grund;
+    if (ausgang == Automatisch::Abgebrochen)
+        teile << QStringLiteral("Sie haben den Speicher-Vorgang abgebrochen.");
+    teile << QStringLiteral("Möchten Sie den TAG-Editor trotzdem schließen und die nicht gespeicherten "
+                            "Änderungen verwerfen?");
+    return p.ui.Meldung(teile.join(QStringLiteral("\n\n")),
+               abgelehnt.leer() ? MeldungsSymbol::Frage : MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
         == Antwort::Ja;
 }
 
@@ -253,9 +270,10 @@ void DateiWählen(Programm& p, TagEditorFenster& f)
     const LaufwerkeEinmalLesen laufwerke(p);
     if (f.TagEditorLädt)
         return;
-    // Lehnt ein Schreiber das automatische Speichern ab, bleibt die Datei
-    // gezeigt, mit dem, was der Benutzer eintrug: er kann es noch einmal
-    // versuchen, von Hand speichern oder ohne Speichern weitergehen.
+    // Lehnt ein Schreiber das automatische Speichern ab oder bricht der
+    // Benutzer die Frage nach dem Medium ab, bleibt die Datei gezeigt, mit
+    // dem, was der Benutzer eintrug: er kann es noch einmal versuchen, von
+    // Hand speichern oder ohne Speichern weitergehen.
     const qint32 position = p.tagEditor.TagEditorPosition;
     if (position != 0 && !AutomatischSpeichern(p, f)) {
         f.txtDateinameGewählt = position - 1;
@@ -301,9 +319,9 @@ void NächsteDateiWählen(Programm& p, TagEditorFenster& f)
 bool AutomatischSpeichern(Programm& p, TagEditorFenster& f)
 {
     Ablehnungen abgelehnt;
-    const bool keinerAbgelehnt = AutomatischSpeichern(p, f, abgelehnt);
+    const Automatisch ausgang = AutomatischSpeichern(p, f, abgelehnt);
     abgelehnt.Melden(p);
-    return keinerAbgelehnt;
+    return ausgang == Automatisch::Gespeichert;
 }
 
 void AllesSpeichern(Programm& p, TagEditorFenster& f)
@@ -315,24 +333,29 @@ void AllesSpeichern(Programm& p, TagEditorFenster& f)
         Speichern(p, f, TagTeil::Alle, true, abgelehnt);
     } else {
         // Jeder Aufruf liest zurück und setzt die Knöpfe neu: jeder Knopf
-        // wird erst gefragt, wenn sein Teil an der Reihe ist.
-        if (f.cmdTAGSpeichernAktiv)
-            Speichern(p, f, TagTeil::ID3v1, true, abgelehnt);
-        if (f.cmdTagSpeichernV2Aktiv)
-            Speichern(p, f, TagTeil::ID3v2, true, abgelehnt);
-        if (f.cmdTAGSpeichernLyricsAktiv)
-            Speichern(p, f, TagTeil::Lyrics3, true, abgelehnt);
+        // wird erst gefragt, wenn sein Teil an der Reihe ist. Eine
+        // abgebrochene Frage nach dem Medium beendet das Ganze.
+        bool abgebrochen = false;
+        const auto speichern = [&](bool knopf, TagTeil teil) {
+            if (knopf && !abgebrochen)
+                abgebrochen = Speichern(p, f, teil, true, abgelehnt) == TeilSpeichernErgebnis::Abgebrochen;
+        };
+        speichern(f.cmdTAGSpeichernAktiv, TagTeil::ID3v1);
+        speichern(f.cmdTagSpeichernV2Aktiv, TagTeil::ID3v2);
+        speichern(f.cmdTAGSpeichernLyricsAktiv, TagTeil::Lyrics3);
     }
     abgelehnt.Melden(p);
 }
 
 void EditorSchließen(Programm& p, TagEditorFenster& f)
 {
-    // Lehnt ein Schreiber das automatische Speichern ab, bleibt der Editor
-    // offen, wie beim Weitergehen, es sei denn, der Benutzer verwirft.
+    // Lehnt ein Schreiber das automatische Speichern ab oder bricht der
+    // Benutzer die Frage nach dem Medium ab, bleibt der Editor offen, wie
+    // beim Weitergehen, es sei denn, der Benutzer verwirft.
     if (p.tagEditor.TagEditorPosition != 0) {
         Ablehnungen abgelehnt;
-        if (!AutomatischSpeichern(p, f, abgelehnt) && !VerwerfenBestätigt(p, abgelehnt))
+        const Automatisch ausgang = AutomatischSpeichern(p, f, abgelehnt);
+        if (ausgang != Automatisch::Gespeichert && !VerwerfenBestätigt(p, abgelehnt, ausgang))
             return;
     }
     EinstellungenZustand& e = p.einstellungen;

@@ -33,8 +33,9 @@ ZeigenErgebnis TagEditorEintragZeigen(
 // Die Wahl einer Zeile in txtDateiname: erst die automatischen Speicherungen
 // der bisher gezeigten Datei, dann die gewählte Datei zeigen, oder die nächste,
 // die sich zeigen lässt. Überspringt der Benutzer die letzte oder bricht ab,
-// schließt sich der Editor. Lehnt ein Schreiber eine der Speicherungen ab,
-// bleibt die bisherige Datei gezeigt und gewählt.
+// schließt sich der Editor. Lehnt ein Schreiber eine der Speicherungen ab
+// oder bricht der Benutzer dabei die Frage nach dem Medium ab, bleibt die
+// bisherige Datei gezeigt und gewählt.
 void DateiWählen(Programm& p, TagEditorFenster& f);
 // "< Vorherige" und "Nächste >".
 void VorherigeDateiWählen(Programm& p, TagEditorFenster& f);
@@ -42,20 +43,22 @@ void NächsteDateiWählen(Programm& p, TagEditorFenster& f);
 
 // Speichert jeden Teil, dessen Kästchen "Automatisch speichern" angekreuzt
 // und dessen Speichern-Knopf benutzbar ist. false, wenn ein Schreiber einen
-// davon ablehnte (TeilSpeichernErgebnis::Gescheitert); was abgelehnt wurde,
-// sagt eine Meldung.
+// davon ablehnte (TeilSpeichernErgebnis::Gescheitert) oder der Benutzer die
+// Frage nach dem Medium abbrach (dann wird kein weiterer Teil versucht); was
+// abgelehnt wurde, sagt eine Meldung.
 [[nodiscard]] bool AutomatischSpeichern(Programm& p, TagEditorFenster& f);
 // "Alles speichern": ein Aufruf für alle drei Teile, wenn alle drei Knöpfe
 // benutzbar sind, sonst einer je benutzbarem Knopf. Ein leerer Teil, den die
 // Datei nicht hat, wird nicht geschrieben. Was abgelehnt wurde, sagt eine
 // Meldung am Ende; hält eine Sperre einen Teil auf, werden die übrigen nicht
-// mehr versucht.
+// mehr versucht, nach einer abgebrochenen Frage nach dem Medium keiner mehr.
 void AllesSpeichern(Programm& p, TagEditorFenster& f);
 // "Schließen": automatische Speicherungen, Kästchen in die Einstellungen,
 // Fenster zu, dann die Zeilen der Ergebnisliste oder die Suche neu. Lehnt ein
-// Schreiber eine der Speicherungen ab, fragt eine Meldung mit dem Grund, ob
-// die nicht gespeicherten Änderungen verworfen werden sollen; nur "Ja"
-// schließt, sonst bleibt der Editor offen.
+// Schreiber eine der Speicherungen ab oder bricht der Benutzer die Frage nach
+// dem Medium ab, fragt eine Meldung mit dem Grund, ob die nicht gespeicherten
+// Änderungen verworfen werden sollen; nur "Ja" schließt, sonst bleibt der
+// Editor offen.
 void EditorSchließen(Programm& p, TagEditorFenster& f);
 
 // Schreibt einen Tag-Teil (oder alle) der gezeigten Datei aus den Feldern,

@@ -427,7 +427,7 @@ QString TagVerweigert(const Programm& p, TagVorgang v, const QString& pfad)
 {
     const QString grund = QStringLiteral("\nGerät nicht verfügbar (Fehler 68).\n\n") + p.konstanten.DateiFehlerHinweis;
     const auto speichern = [&](const char* tag) {
-        return QStringLiteral("Die ") + QLatin1String(tag) + QStringLiteral("-TAG der Datei '") + pfad
+        return QStringLiteral("Der ") + QLatin1String(tag) + QStringLiteral("-TAG der Datei '") + pfad
             + QStringLiteral("' konnte nicht gespeichert werden.") + grund;
     };
     const auto entfernen = [&](const char* tag) {

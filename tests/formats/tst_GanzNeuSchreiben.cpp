@@ -543,7 +543,8 @@ private slots:
 
     // Eine schreibgeschützte Datei lässt sich nicht zum Schreiben öffnen und
     // so nicht sperren: das Speichern unterbleibt, und die Meldung sagt, was
-    // scheiterte (das Ersetzen, mit seinem Grund), nicht ein Löschen.
+    // scheiterte (der Zugriff auf die Datei, in derselben Fassung wie beim
+    // Schreiben an Ort und Stelle), nicht ein Löschen.
     void schreibgeschuetzteDateiMeldung()
     {
         // root öffnet jede Datei: dann als "nobody" in seinem eigenen Ordner.
@@ -554,8 +555,8 @@ private slots:
             QString meldung;
             QVERIFY(!a.ausführen(Vorgang::Id3v2Neu, meldung, {}));
             QCOMPARE(meldung,
-                "Der ID3v2-TAG konnte nicht gespeichert werden.\nDie Datei '" + a.pfad
-                    + "' konnte nicht ersetzt werden: Zugriff verweigert (Fehler 70).\n\n"
+                "Der ID3v2-TAG der Datei '" + a.pfad
+                    + "' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler 70).\n\n"
                     + a.u.p.konstanten.DateiFehlerHinweis);
             QCOMPARE(Inhalt(a.pfad), fall.vorher);
             QCOMPARE(Zwischendateien(a.pfad), QStringList());

@@ -159,9 +159,9 @@ private slots:
         QTest::addColumn<QString>("fall");
         QTest::addColumn<QString>("meldungAnfang");
         QTest::addColumn<QString>("meldungRest");
-        QTest::newRow("Datei fehlt") << "fehlt" << "Die ID3v1-TAG der Datei '"
+        QTest::newRow("Datei fehlt") << "fehlt" << "Der ID3v1-TAG der Datei '"
                                     << "' konnte nicht gespeichert werden.\nDie Datei existiert nicht.";
-        QTest::newRow("Position ohne Datei") << "position" << "Die ID3v1-TAG der Datei '"
+        QTest::newRow("Position ohne Datei") << "position" << "Der ID3v1-TAG der Datei '"
                                             << "' konnte nicht gespeichert werden.\nDie Datei existiert nicht.";
         QTest::newRow("Platte voll: Datei bleibt, wie sie war")
             << "grenze" << "Der ID3v1-TAG der Datei '"

@@ -272,7 +272,7 @@ private slots:
                 "Der ID3v2-TAG der Datei '" + a.pfad + "' konnte nicht gespeichert werden.\nDer Frame " + frame
                     + " ist gepackt, ohne seine entpackte Größe anzugeben, und "
                     + (verschlüsselt ? "ist verschlüsselt"
-                                     : "lässt sich nicht entpacken (beschädigt, oder entpackt mehr als 1 MiB)")
+                                     : "lässt sich nicht entpacken (beschädigt oder entpackt mehr als 1 MiB)")
                     + ". Ein ID3v2.3-TAG muss diese Größe angeben; damit der Frame nicht verloren geht, bleibt die "
                       "Datei unverändert.");
             QVERIFY(Inhalt(a.pfad) == vorher);

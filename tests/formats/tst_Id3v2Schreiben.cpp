@@ -728,7 +728,7 @@ private slots:
         QVERIFY(QFile::remove(a.pfad));
         QString meldung;
         QVERIFY(!a.schreiben(Eintrag("a", "b"), meldung));
-        QCOMPARE(meldung, "Die ID3v2-TAG der Datei '" + a.pfad
+        QCOMPARE(meldung, "Der ID3v2-TAG der Datei '" + a.pfad
                      + "' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
     }
 

@@ -256,7 +256,7 @@ private slots:
         QVERIFY(QFile::remove(a.pfad));
         QString meldung;
         QVERIFY(!a.schreiben("x", meldung));
-        QCOMPARE(meldung, "Die Lyrics-TAG der Datei '" + a.pfad
+        QCOMPARE(meldung, "Der Lyrics-TAG der Datei '" + a.pfad
                      + "' konnte nicht gespeichert werden.\nDie Datei existiert nicht.");
     }
 

@@ -83,7 +83,7 @@ private slots:
         QString meldung;
         QVERIFY(!Mp3TAGSpeichernV1(d.u.p, d.editor, 1, Id3v1Block("Neu"), meldung));
         QCOMPARE(meldung,
-            "Die ID3v1-TAG der Datei '" + d.pfad
+            "Der ID3v1-TAG der Datei '" + d.pfad
                 + "' konnte nicht gespeichert werden.\nAuf die Datei kann nicht zugegriffen werden (Fehler 68).\n\n"
                 + d.u.p.konstanten.DateiFehlerHinweis);
         QCOMPARE(Inhalt(d.pfad), alt);

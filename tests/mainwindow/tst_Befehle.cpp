@@ -7,11 +7,13 @@
 #include "index/Wechselmedien.h"
 #include "fileops/frmExportieren.h"
 #include "fileops/frmLoeschen.h"
+#include "fileops/frmUmbenennen.h"
 #include "index/frmIndexEntfernen.h"
 #include "mainwindow/Befehle.h"
 #include "mainwindow/Hauptfenster.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
+#include "support/Bedienung.h"
 #include "support/EigenerPapierkorb.h"
 #include "support/TestUmgebung.h"
 #include "common/Einstellungen.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTableView>
 #include <QMimeData>
@@ -655,6 +658,59 @@ private slots:
         w.f->lblIndexDateiUntertitel2->beiKlick();
         QCOMPARE(w.t.shell.geöffnet.size(), 1);
         QCOMPARE(w.t.ui.meldungsTexte(), QStringList{"Der Ordner '/anderswo' konnte nicht geöffnet werden."});
+    }
+
+    // "Umbenennen" über den Verweis, im Dialog bedient wie vom Benutzer: die
+    // Beschreibung über der Liste nennt danach den neuen Namen, wie die Zeile,
+    // auch wenn nur die Zeilen neu gezeichnet werden (keine neue Suche).
+    void umbenennenFrischtBeschreibungAuf_data()
+    {
+        QTest::addColumn<int>("funktion"); // Zeile in lstFunktionen
+        QTest::addColumn<QStringList>("eingaben"); // in die Felder der Funktion, der Reihe nach
+        QTest::addColumn<QString>("neu");
+        QTest::newRow("Nach Index-Feldern") << 0 << QStringList{"%Titel%"} << "Neuer Name.mp3";
+        QTest::newRow("Zeichen ersetzen") << 1 << QStringList{"alt", "neu"} << "neu.mp3";
+        QTest::newRow("Datei-Endung") << 4 << QStringList{"mp2"} << "alt.mp2";
+    }
+    void umbenennenFrischtBeschreibungAuf()
+    {
+        QFETCH(int, funktion);
+        QFETCH(QStringList, eingaben);
+        QFETCH(QString, neu);
+        TestUmgebung vorlage;
+        const QString alt = vorlage.datei("alt.mp3", "x");
+        Fenster w({[](IndexEintrag& e) { Lied(e, "Neuer Name", "", ""); }}, {alt});
+        w.t.p.einstellungen.intEinstellungenSucheNichtBeiTAGEditor = 1;
+        w.wählen({0});
+        w.f->AuswahlAnzeigen();
+        QCOMPARE(w.f->lblIndexdateiUntertitel1->text(), QStringLiteral("alt.mp3"));
+        int gezeigt = 0;
+        QTimer::singleShot(0, w.f.get(), [&] {
+            auto* d = dynamic_cast<frmUmbenennen*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            ++gezeigt;
+            const QMap<int, QList<QLineEdit*>> felder{{0, {d->txtFormat}},
+                                                      {1, {d->txtErsetzen, d->txtErsetzenDurch}},
+                                                      {4, {d->txtDateiendung}}};
+            QListWidget* liste = d->lstFunktionen;
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                              liste->visualItemRect(liste->item(funktion)).center());
+            for (int i = 0; i < eingaben.size(); ++i) {
+                QVERIFY(FokusSetzen(felder[funktion][i]));
+                TasteDrücken(Qt::Key_A, Qt::ControlModifier);
+                TextTippen(eingaben[i]);
+            }
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+            if (d->isVisible())
+                d->done(QDialog::Rejected);
+        });
+        w.verweisKlicken("cmdUmbenennen");
+        QCOMPARE(gezeigt, 1);
+        QCOMPARE(w.t.ui.meldungsTexte(), QStringList());
+        QCOMPARE(w.gelistet(), QStringList{vorlage.pfad(neu)});
+        QVERIFY(QFile::exists(vorlage.pfad(neu)));
+        QCOMPARE(w.f->lblIndexdateiUntertitel1->text(), neu);
     }
 
     // Jeder Befehl der Tabelle hat seinen Handler: keiner ist mehr als

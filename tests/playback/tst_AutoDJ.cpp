@@ -207,6 +207,20 @@ private slots:
         QTest::newRow("Anzahl keine Zahl") << QStringList{"Rock"} << "2" << "zehn" << 1
                                            << AutoDJAusgang::MaximumKeineZahl
                                            << "Bitte geben Sie eine Zahl in das Feld 'Finde so viele Dateien' ein.";
+        const QString zeitAbNull
+            = QStringLiteral("Bitte geben Sie eine Zahl ab 0 in das Feld 'Auslassen' ein oder leeren Sie dieses.");
+        const QString anzahlAbEins
+            = QStringLiteral("Bitte geben Sie eine Zahl ab 1 in das Feld 'Finde so viele Dateien' ein.");
+        QTest::newRow("Zeit negativ vor der Anzahl") << QStringList{"Rock"} << "-5" << "-5" << 1
+                                                     << AutoDJAusgang::ZeitNegativ << zeitAbNull;
+        QTest::newRow("Zeit knapp unter 0") << QStringList{"Rock"} << "-0,4" << "5" << 1
+                                            << AutoDJAusgang::ZeitNegativ << zeitAbNull;
+        QTest::newRow("Anzahl negativ") << QStringList{"Rock"} << "0" << "-5" << 1
+                                        << AutoDJAusgang::MaximumUnterEins << anzahlAbEins;
+        QTest::newRow("Anzahl 0") << QStringList{"Rock"} << "" << "0" << 1 << AutoDJAusgang::MaximumUnterEins
+                                  << anzahlAbEins;
+        QTest::newRow("Anzahl unter 1") << QStringList{"Rock"} << "" << "0,5" << 1
+                                        << AutoDJAusgang::MaximumUnterEins << anzahlAbEins;
         QTest::newRow("keine Daten, Statistik an") << QStringList{"Jazz"} << "" << "5" << 1
                                                    << AutoDJAusgang::KeineNutzungsdaten
                                                    << kein + "Lassen Sie dieses Programm einfach einige Tage neben "
@@ -235,14 +249,13 @@ private slots:
     }
 
     // Der Schnitt: Einträge werden angefügt, bis die gewünschte Anzahl nicht
-    // mehr größer ist als die Liste; einer kommt immer.
+    // mehr größer ist als die Liste.
     void anzahl_data()
     {
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<int>("anzahl");
         QTest::newRow("5 von 20") << "5" << 5;
-        QTest::newRow("0 gibt einen") << "0" << 1;
-        QTest::newRow("negativ gibt einen") << "-3" << 1;
+        QTest::newRow("1 gibt einen") << "1" << 1;
         QTest::newRow("2,5 gibt drei") << "2,5" << 3;
         QTest::newRow("mehr als da sind") << "100" << 20;
     }

@@ -4,6 +4,7 @@
 #include "common/Einstellungen.h"
 #include "playback/frmAutoDJ.h"
 #include "platform/Zufallsquelle.h"
+#include "support/Bedienung.h"
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>
@@ -180,6 +181,46 @@ private slots:
         QCOMPARE(u.t.ui.meldungsTexte(), QStringList{"Bitte wählen Sie mindestens ein Genre aus der Liste."});
         QVERIFY(u.f.fraErgebnisse->isHidden());
         QVERIFY(u.f.cmdErstellen->isEnabled());
+    }
+
+    // Was der Benutzer in ein Zahlenfeld tippt und nicht passt, hält den
+    // Assistenten mit der Meldung auf der ersten Seite, den Fokus in dem Feld,
+    // wie eine Eingabe, die keine Zahl ist.
+    void falscheZahlBleibtImFeld_data()
+    {
+        QTest::addColumn<bool>("maximum"); // sonst txtZeit
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meldung");
+        const QString anzahl = QStringLiteral("Bitte geben Sie eine Zahl ab 1 in das Feld 'Finde so viele Dateien' ein.");
+        QTest::newRow("Anzahl -5") << true << "-5" << anzahl;
+        QTest::newRow("Anzahl 0") << true << "0" << anzahl;
+        QTest::newRow("Anzahl abc") << true << "abc"
+                                    << "Bitte geben Sie eine Zahl in das Feld 'Finde so viele Dateien' ein.";
+        QTest::newRow("Auslassen -5")
+            << false << "-5" << "Bitte geben Sie eine Zahl ab 0 in das Feld 'Auslassen' ein oder leeren Sie dieses.";
+    }
+    void falscheZahlBleibtImFeld()
+    {
+        QFETCH(bool, maximum);
+        QFETCH(QString, text);
+        QFETCH(QString, meldung);
+        Umgebung u;
+        u.f.Vorbelegen();
+        u.f.show();
+        u.anhaken({"Rock"});
+        QLineEdit* feld = maximum ? u.f.txtMaximum : u.f.txtZeit;
+        QVERIFY(FokusSetzen(feld));
+        TasteDrücken(Qt::Key_A, Qt::ControlModifier);
+        TextTippen(text);
+        QCOMPARE(feld->text(), text);
+        QVERIFY(FokusSetzen(u.f.lstFelder));
+        QTest::mouseClick(u.f.cmdErstellen, Qt::LeftButton);
+        QCOMPARE(u.t.ui.meldungsTexte(), QStringList{meldung});
+        QCOMPARE(u.t.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+        QCOMPARE(QApplication::focusWidget(), feld);
+        QVERIFY(!u.f.fraSuche->isHidden());
+        QVERIFY(u.f.fraErgebnisse->isHidden());
+        QCOMPARE(u.f.lstGefunden->count(), 0);
     }
 
     // "&Weiter >" zeigt die Vorschläge; die Aktionen warten auf eine Auswahl.

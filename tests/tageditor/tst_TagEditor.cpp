@@ -466,6 +466,39 @@ private slots:
         QCOMPARE(t.f.txtTitel, QStringLiteral("Neu"));
     }
 
+    // "Alles speichern" Teil für Teil (ein Knopf ist gesperrt), während das
+    // Medium fehlt: jeder Teil prüft die Datei für sich, "Überspringen" gilt
+    // so einem Teil; "Vorgang abbrechen" beendet das Ganze, kein Teil fragt
+    // danach noch einmal. Geschrieben wird nichts, die Felder bleiben.
+    void allesSpeichernOhneMedium_data()
+    {
+        QTest::addColumn<QList<qint16>>("antworten"); // 1 überspringen, 2 abbrechen
+        QTest::newRow("Vorgang abbrechen") << QList<qint16> { 2 };
+        QTest::newRow("Überspringen") << QList<qint16> { 1, 1 };
+    }
+    void allesSpeichernOhneMedium()
+    {
+        QFETCH(QList<qint16>, antworten);
+        Editor t;
+        const QByteArray inhalt = v2Tag + Audio(1) + lyricsTag + v1Tag;
+        t.Datei("stick/a.mp3", inhalt);
+        t.Öffnen({ 1 });
+        const IndexEintrag vorher = t.u.p.index.IndexEintrag[1];
+        t.laufwerke.finden(t.u.pfad("stick"))->eingelegt = false;
+        t.f.txtTitel = QStringLiteral("Neu");
+        t.f.txtv2Titel = QStringLiteral("Neu v2");
+        t.f.txtLiedertext = QStringLiteral("Neu la");
+        t.f.cmdTAGSpeichernAktiv = false;
+        t.mediumAntworten.assign(antworten.begin(), antworten.end());
+        AllesSpeichern(t.u.p, t.f);
+        QVERIFY(t.mediumAntworten.empty());
+        QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(Inhalt(t.pfade[0]), inhalt);
+        QCOMPARE(t.u.p.index.IndexEintrag[1], vorher);
+        QCOMPARE(t.f.txtv2Titel, QStringLiteral("Neu v2"));
+        QCOMPARE(t.f.txtLiedertext, QStringLiteral("Neu la"));
+    }
+
     // Ohne gültigen Eintrag an der Position (während ein Entferner die Datei
     // umschreibt, steht sie auf 0) wird nichts gefragt, geschrieben oder gelesen.
     void speichernOhneEintrag_data()
@@ -704,7 +737,7 @@ private slots:
         t.f.txtTitel = QStringLiteral("Neu");
         TAGAnzeigeInfosSpeichern(t.u.p, t.f, TagTeil::ID3v1, false);
         QCOMPARE(t.u.ui.meldungsTexte(),
-            QStringList { "Die ID3v1-TAG der Datei '" + t.pfade[0]
+            QStringList { "Der ID3v1-TAG der Datei '" + t.pfade[0]
                 + "' konnte nicht gespeichert werden.\nDie Datei existiert nicht." });
         QCOMPARE(t.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
         QVERIFY(!t.f.TagSpeichernErfolg);

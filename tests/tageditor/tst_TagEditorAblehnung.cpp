@@ -136,25 +136,48 @@ private slots:
     }
 
     // Lehnen mehrere Schreiber ab, ohne dass eine Sperre sie aufhält, kommt
-    // trotzdem eine Meldung: jeder Grund einmal, der Hinweis zu Dateifehlern
-    // einmal am Ende.
+    // trotzdem eine Meldung: jeder Grund einmal, in einer Fassung, ob der Teil
+    // an Ort und Stelle oder ganz neu geschrieben werden sollte, mit den
+    // Teilen, die er traf, zusammen genannt; jeder Tag ist "der …-TAG"; der
+    // Hinweis zu Dateifehlern einmal am Ende. %1 steht für den Pfad, %2 für
+    // den Hinweis.
     void mehrereGruendeEineMeldung_data()
     {
+        QTest::addColumn<QByteArray>("inhalt");
         QTest::addColumn<bool>("geschützt"); // sonst ist die Datei verschwunden
-        QTest::newRow("Datei verschwunden") << false;
-        QTest::newRow("Datei schreibgeschützt") << true;
+        QTest::addColumn<QString>("meldung");
+        const QString alle = QStringLiteral("Der ID3v1-TAG, der ID3v2-TAG und der Lyrics-TAG der Datei '%1' konnten "
+                                            "nicht gespeichert werden.\n");
+        const QString zugriff = QStringLiteral("Auf die Datei kann nicht zugegriffen werden (Fehler 70).");
+        const QByteArray audio = Audio(4170, 1);
+        QTest::newRow("Datei verschwunden")
+            << id3v2 + audio + lyrics + id3v1 << false << alle + QStringLiteral("Die Datei existiert nicht.");
+        QTest::newRow("Datei schreibgeschützt, jeder Teil an Ort und Stelle")
+            << id3v2 + audio + lyrics + id3v1 << true << alle + zugriff + QStringLiteral("\n\n%2");
+        QTest::newRow("Datei schreibgeschützt, ID3v2 ganz neu")
+            << bau::Id3v2(3, bau::Text23("TIT2", "Titel zwei"), 0) + audio + lyrics + id3v1 << true
+            << alle + zugriff + QStringLiteral("\n\n%2");
+        QTest::newRow("Datei schreibgeschützt, ID3v2 nicht lesbar")
+            << QByteArray("ID3\x05\0\0", 6) + bau::Syncsafe(50) + QByteArray(50, 'x') + audio + lyrics + id3v1
+            << true
+            << QStringLiteral("Der ID3v1-TAG und der Lyrics-TAG der Datei '%1' konnten nicht gespeichert werden.\n")
+                + zugriff
+                + QStringLiteral("\n\nDer ID3v2-TAG der Datei '%1' konnte nicht gespeichert werden.\n")
+                + Id3v2UnlesbarGrund() + QStringLiteral("; die Datei bleibt unverändert.\n\n%2");
     }
     void mehrereGruendeEineMeldung()
     {
+        QFETCH(QByteArray, inhalt);
         QFETCH(bool, geschützt);
+        QFETCH(QString, meldung);
         // Schreibgeschützt ist eine Datei nur für einen gewöhnlichen Benutzer.
         QVERIFY(OhneRoot([&] {
             TagFensterUmgebung t;
-            const QByteArray inhalt = id3v2 + Audio(4170, 1) + lyrics + id3v1;
             t.Datei(QStringLiteral("Lied.mp3"), inhalt);
             const QString pfad = t.pfade[0];
             TagEditorFenster f;
             TagEditorStarten(t.u.p, f, Feld<qint32> { 1 });
+            QVERIFY(f.cmdTAGSpeichernAktiv && f.cmdTagSpeichernV2Aktiv && f.cmdTAGSpeichernLyricsAktiv);
             Tippen(f, QStringLiteral("123"));
             if (geschützt)
                 QVERIFY(Schützen(pfad, true));
@@ -163,15 +186,9 @@ private slots:
             AllesSpeichern(t.u.p, f);
             if (geschützt)
                 QVERIFY(Schützen(pfad, false));
-            QCOMPARE(t.u.ui.meldungen.size(), 1);
-            const QString meldung = t.u.ui.meldungen[0].text;
-            const QString hinweis = t.u.p.konstanten.DateiFehlerHinweis;
-            for (const char* tag : { "ID3v1", "ID3v2", "Lyrics" })
-                QVERIFY2(meldung.contains(QLatin1String(tag) + QStringLiteral("-TAG")), qPrintable(meldung));
-            QCOMPARE(meldung.count(hinweis), geschützt ? 1 : 0);
-            QVERIFY(!geschützt || meldung.endsWith(QStringLiteral("\n\n") + hinweis));
-            if (!geschützt)
-                QCOMPARE(meldung.count(QStringLiteral("Die Datei existiert nicht.")), 3);
+            QCOMPARE(t.u.ui.meldungsTexte(),
+                QStringList { QString(meldung).replace(QStringLiteral("%1"), pfad)
+                        .replace(QStringLiteral("%2"), t.u.p.konstanten.DateiFehlerHinweis) });
             if (geschützt)
                 QCOMPARE(Inhalt(pfad), inhalt);
         }));

@@ -301,7 +301,7 @@ private slots:
         QTest::addColumn<int>("ende");            // gezeigte Position am Ende
         const QString gescheitert = "Es ist ein Fehler beim Speichern des ID3v1-TAGs aufgetreten.\nMöchten Sie mit der "
                                     "nächsten Datei fortfahren?";
-        const QString schreiber = "Die ID3v1-TAG der Datei '%1' konnte nicht gespeichert werden.\nDie Datei existiert "
+        const QString schreiber = "Der ID3v1-TAG der Datei '%1' konnte nicht gespeichert werden.\nDie Datei existiert "
                                   "nicht.";
         QTest::newRow("Datei ohne den Teil: keine Frage")
             << 2 << 0 << QList<Antwort> { Antwort::Ja } << QStringList {}

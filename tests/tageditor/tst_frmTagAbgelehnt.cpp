@@ -11,6 +11,7 @@
 #include "formats/SchreibPruefung.h"
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
+#include "index/frmDateiNichtVerfuegbar.h"
 #include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
@@ -73,6 +74,8 @@ const QString verwerfenFrage
 enum Handlung { Nächste, Vorherige, Dateiliste, Schließen };
 // Wie er den Editor schließt.
 enum Weg { Knopf, Esc, Kreuz };
+// Womit er eine Datei verlässt, deren Medium fehlt.
+enum OhneMedium { MitNächste, MitSchließen, MitEsc };
 
 // Python mit mutagen, einmal je Testprogramm gesucht: die Suche startet ein
 // Python, und das kostet mehr als der Rest einer Zeile.
@@ -430,19 +433,32 @@ private slots:
         QCOMPARE(e.intEinstellungenTAGAutomatischSpeichernV2, qint16(verwerfen ? 1 : 0));
     }
 
-    // Kein Schreiber lehnt ab, wenn der Benutzer die Frage nach dem Medium
-    // beim automatischen Speichern mit Überspringen oder Abbrechen
-    // beantwortet: der Editor geht weiter, wie er es immer tat, ohne Meldung,
-    // und schreibt nichts.
-    void automatischOhneMediumGehtWeiter_data()
+    // Das automatische Speichern einer Datei, deren Medium fehlt, mit zwei
+    // angekreuzten Teilen. Die Frage nach dem Medium bedient der Benutzer im
+    // Fenster. "Vorgang abbrechen" bricht das ganze Speichern ab (kein Teil
+    // fragt danach noch einmal): "Nächste >" bleibt dann ohne Meldung auf der
+    // Datei, "Schließen" und Esc fragen, ob die Änderungen verworfen werden
+    // sollen ("Nein" der Standard); auf "Nein" steht das Getippte noch da, und
+    // ist das Medium wieder eingelegt, speichert dieselbe Handlung genau das.
+    // "Überspringen" gilt der Datei: der Editor geht ohne Meldung weiter und
+    // schreibt nichts.
+    void automatischOhneMedium_data()
     {
-        QTest::addColumn<qint16>("wahl"); // 1 überspringen, 2 abbrechen
-        QTest::newRow("Medium übersprungen") << qint16(1);
-        QTest::newRow("Frage abgebrochen") << qint16(2);
+        QTest::addColumn<int>("handlung");
+        QTest::addColumn<bool>("abbrechen"); // sonst "Überspringen"
+        QTest::addColumn<bool>("verwerfen"); // die Antwort auf die Frage beim Schließen
+        QTest::newRow("Nächste >, Vorgang abbrechen") << int(MitNächste) << true << false;
+        QTest::newRow("Schließen, Vorgang abbrechen, Nein") << int(MitSchließen) << true << false;
+        QTest::newRow("Esc, Vorgang abbrechen, Nein") << int(MitEsc) << true << false;
+        QTest::newRow("Schließen, Vorgang abbrechen, Ja") << int(MitSchließen) << true << true;
+        QTest::newRow("Nächste >, Überspringen") << int(MitNächste) << false << false;
     }
-    void automatischOhneMediumGehtWeiter()
+    void automatischOhneMedium()
     {
-        QFETCH(qint16, wahl);
+        QFETCH(int, handlung);
+        QFETCH(bool, abbrechen);
+        QFETCH(bool, verwerfen);
+        const bool schließen = handlung != MitNächste;
         TagFensterUmgebung t;
         FalscheLaufwerke laufwerke;
         laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
@@ -450,39 +466,102 @@ private slots:
             = laufwerke.hinzufügen(t.u.pfad("stick"), FalscheLaufwerke::Art::Wechsel, QStringLiteral("STICK"));
         t.u.p.wechselmedien.laufwerke = &laufwerke;
         t.u.p.einstellungen.intEinstellungenNichtVerfügbarFragen = 1;
-        int fragen = 0;
-        t.u.p.wechselmedien.WarteDialog = [&](const QString&) {
-            ++fragen;
-            t.u.p.wechselmedien.NichtVerfügbarWahl = wahl;
-        };
-        const QByteArray vorher = Audio(4170, 1) + bau::Id3v1("eins", "", "", "", "", 17);
+        DateiNichtVerfügbarEinrichten(t.u.p, nullptr);
+        const QByteArray vorher = id3v2 + audio + id3v1;
         t.Datei(QStringLiteral("stick/1.mp3"), vorher);
         t.u.p.index.IndexEintrag[1].Datei_Wechselmedium = QStringLiteral("STICK");
         t.Datei(QStringLiteral("2.mp3"), Audio(4170, 2) + bau::Id3v1("zwei", "", "", "", "", 17));
-        t.u.p.einstellungen.intEinstellungenTAGAutomatischSpeichern = 1;
+        EinstellungenZustand& e = t.u.p.einstellungen;
+        e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2 = 1;
+        e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
+        const QString frage = QStringLiteral("Sie haben den Speicher-Vorgang abgebrochen.\n\n") + verwerfenFrage;
 
         frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
         std::unique_ptr<frmTag> halter(form);
         ModalNotausgang(form, 60000);
+        // Der Benutzer antwortet auf jede Frage nach dem Medium, sobald sie offen ist.
+        int gefragt = 0;
+        QTimer antworten;
+        antworten.setInterval(20);
+        QObject::connect(&antworten, &QTimer::timeout, form, [&] {
+            auto* d = dynamic_cast<frmDateiNichtVerfügbar*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            ++gefragt;
+            QTest::mouseClick(abbrechen ? d->cmdAbbrechen : d->cmdÜberspringen, Qt::LeftButton);
+        });
+        antworten.start();
+        const auto handeln = [&] {
+            switch (handlung) {
+            case MitNächste: QTest::mouseClick(form->cmdNächster, Qt::LeftButton); break;
+            case MitSchließen: QTest::mouseClick(form->cmdOk, Qt::LeftButton); break;
+            case MitEsc:
+                QVERIFY(FokusSetzen(form->txtv2Titel));
+                TasteDrücken(Qt::Key_Escape);
+                break;
+            }
+        };
         bool gelaufen = false;
         QTimer::singleShot(0, form, [&] {
             gelaufen = true;
             [&] {
                 QCOMPARE(form->txtDateiname->currentIndex(), 0);
                 Tippen(form->txtTitel, QStringLiteral(" neu"));
+                QTest::mouseClick(form->optOptionen[1], Qt::LeftButton);
+                Tippen(form->txtv2Titel, QStringLiteral(" neu"));
                 stick.eingelegt = false;
-                QTest::mouseClick(form->cmdNächster, Qt::LeftButton);
-                QCOMPARE(fragen, 1);
-                QCOMPARE(form->txtDateiname->currentIndex(), 1);
-                QCOMPARE(form->txtTitel->text(), QStringLiteral("zwei"));
+                t.u.ui.antworten = { verwerfen ? Antwort::Ja : Antwort::Nein };
+                handeln();
+                QCOMPARE(gefragt, abbrechen ? 1 : 2);
+                QCOMPARE(Inhalt(t.pfade[0]), vorher);
+                if (!abbrechen) {
+                    QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
+                    QCOMPARE(form->txtDateiname->currentIndex(), 1);
+                    QCOMPARE(form->txtTitel->text(), QStringLiteral("zwei"));
+                    return;
+                }
+                QCOMPARE(t.u.ui.meldungsTexte(), schließen ? QStringList { frage } : QStringList());
+                if (schließen) {
+                    const AufgezeichneteMeldung& m = t.u.ui.meldungen[0];
+                    QCOMPARE(m.knöpfe, MeldungsKnöpfe::JaNein);
+                    QCOMPARE(m.standardKnopf, 2);
+                    QCOMPARE(m.symbol, MeldungsSymbol::Frage);
+                }
+                QCOMPARE(form->isVisible(), !verwerfen);
+                if (verwerfen)
+                    return;
+                QCOMPARE(form->txtDateiname->currentIndex(), 0);
+                QCOMPARE(form->txtTitel->text(), getippt[0]);
+                QCOMPARE(form->txtv2Titel->text(), getippt[1]);
+
+                // Das Medium ist wieder da: dieselbe Handlung speichert und geht weiter oder schließt.
+                stick.eingelegt = true;
+                t.u.ui.meldungen.clear();
+                handeln();
+                QCOMPARE(gefragt, 1);
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
+                QCOMPARE(form->isVisible(), !schließen);
+                if (!schließen)
+                    QCOMPARE(form->txtDateiname->currentIndex(), 1);
             }();
             if (form->isVisible())
-                form->cmdOk->click();
+                form->done(0);
         });
         t.u.p.tagEditor.Starten(Feld<qint32> { 1, 2 }, nullptr);
+        antworten.stop();
         QVERIFY(gelaufen);
-        QCOMPARE(t.u.ui.meldungsTexte(), QStringList());
-        QCOMPARE(Inhalt(t.pfade[0]), vorher);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(t.u.ui.unerwarteteFragen, 0);
+        // Gespeichert ist, was der Benutzer tippte, oder, wenn er verwarf oder übersprang, nichts.
+        const QByteArray datei = Inhalt(t.pfade[0]);
+        if (verwerfen || !abbrechen) {
+            QCOMPARE(datei, vorher);
+            return;
+        }
+        QCOMPARE(datei.right(128).mid(3, 30).trimmed(), getippt[0].toLatin1());
+        QVERIFY(datei.contains(getippt[1].toLatin1()));
+        QVERIFY(datei.contains(audio));
     }
 };
 
