@@ -227,12 +227,51 @@ QByteArray Entsynchronisieren(QByteArrayView daten)
     return ergebnis;
 }
 
+namespace {
+
+// Ob jedes FF in daten so steht, wie eine Entsynchronisation es hinterlässt:
+// vor einem Byte unter E0, nicht am Ende; streng auch jedes FF 00 nur dort,
+// wo sie das 00 einfügt (vor 00, vor einem Byte ab E0 oder am Ende).
+bool Entsynchronisiert(QByteArrayView daten, bool streng)
+{
+    if (daten.isEmpty())
+        return true;
+    const char* zeiger = daten.data();
+    const char* const ende = zeiger + daten.size();
+    while (zeiger < ende) {
+        const auto* ff = static_cast<const char*>(std::memchr(zeiger, 0xFF, size_t(ende - zeiger)));
+        if (!ff)
+            return true;
+        zeiger = ff + 1;
+        if (zeiger == ende || quint8(*zeiger) >= 0xE0)
+            return false;
+        if (streng && *zeiger == '\0' && zeiger + 1 < ende && zeiger[1] != '\0' && quint8(zeiger[1]) < 0xE0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool KannEntsynchronisiertSein(QByteArrayView daten)
+{
+    return Entsynchronisiert(daten, false);
+}
+
+bool SiehtEntsynchronisiertAus(QByteArrayView daten)
+{
+    return Entsynchronisiert(daten, true);
+}
+
 std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
     QByteArrayView inhalt, int version, quint8 formatFlags, bool tagUnsynchron)
 {
     Id3v2FrameTeile teile;
     QByteArray entsynchronisiert;
-    if (version == 4 && ((formatFlags & v24Unsynchron) || tagUnsynchron)) {
+    // Manche Schreiber setzen das Flag (im Frame oder im Tag-Kopf), ohne zu
+    // entsynchronisieren: ein Bild mit FF D8 FF E0 verlöre sonst jedes 00
+    // hinter einem FF.
+    if (version == 4 && ((formatFlags & v24Unsynchron) || tagUnsynchron) && KannEntsynchronisiertSein(inhalt)) {
         // v2.4 entsynchronisiert alles hinter dem Frame-Kopf, die Zusätze eingeschlossen.
         entsynchronisiert = Entsynchronisieren(inhalt);
         inhalt = entsynchronisiert;
@@ -481,19 +520,6 @@ qsizetype ElementKopf(QByteArrayView kennung, QByteArrayView daten)
     return pos;
 }
 
-// Ob Bytes so aussehen, wie eine Entsynchronisation sie hinterlässt: kein FF
-// vor einem Byte ab E0 und keines am Ende. Nur dann machen Leser sie bei einem
-// eingebetteten Frame rückgängig, wenn allein der Tag-Kopf sie ansagt; andere
-// Bytes sind die eines Frames, den sein Schreiber nicht für sich
-// entsynchronisierte.
-bool WieEntsynchronisiert(QByteArrayView daten)
-{
-    for (qsizetype i = daten.indexOf('\xFF'); i >= 0; i = daten.indexOf('\xFF', i + 1))
-        if (i + 1 == daten.size() || quint8(daten[i + 1]) >= 0xE0)
-            return false;
-    return true;
-}
-
 // Ob vier Bytes die Kennung eines Frames sein können.
 bool IstKennung(QByteArrayView kennung)
 {
@@ -573,9 +599,11 @@ std::optional<Id3v2FrameTeile> V23Form::zerlegen(const Id3v2Frame& f) const
     // Die Entsynchronisation des Tag-Kopfs gilt jedem Frame, auch einem
     // eingebetteten: die Leser machen sie für ihn noch einmal rückgängig, nach
     // der des Kapitels, das ihn trägt. Schrieb ein Programm das Kapitel nur im
-    // Ganzen entsynchronisiert, zeigen die Bytes das meist (ein FF vor einem
-    // Byte ab E0): dann bleiben sie, wie sie sind.
-    const bool tagUnsynchron = unsynchron_ && (tiefe_ == 0 || WieEntsynchronisiert(f.inhalt));
+    // Ganzen entsynchronisiert, stehen die Bytes darin schon, wie sie sind; ein
+    // zweites Rückgängigmachen nähme ihnen jedes 00 hinter einem FF (ein
+    // UTF-16BE-Text mit "ÿ", ein Byte-Order-Mark FE FF). Noch einmal also nur,
+    // wo jedes FF und FF 00 steht, wie eine Entsynchronisation sie hinterlässt.
+    const bool tagUnsynchron = unsynchron_ && (tiefe_ == 0 || SiehtEntsynchronisiertAus(f.inhalt));
     return Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), tagUnsynchron);
 }
 
