@@ -242,19 +242,20 @@ bool DesGeändertenJahrs(const Feldlage& lage, const Id3v2Frame& f)
 }
 
 // Tag und Uhrzeit, die beim geänderten Jahr eines v2.3-Tags standen: aus dem
-// letzten lesbaren TDRC des Jahrs, wenn der Tag sie nicht schon in TDAT oder
-// TIME führt (die bleiben dann). So hält das Jahr sie wie bei einem
-// v2.4-Tag.
+// letzten lesbaren TDRC des Jahrs, jedes nur, wenn der Tag es nicht schon in
+// TDAT oder TIME führt (das bleibt dann, und das andere kommt aus dem Datum).
+// So hält das Jahr sie wie bei einem v2.4-Tag.
 QByteArray TagUndZeitZumJahr(const Feldlage& lage)
 {
     QByteArray datum;
+    bool tagDa = false, zeitDa = false;
     for (const Id3v2Frame& f : lage.roh.frames) {
-        if (f.kopf.startsWith("TDAT") || f.kopf.startsWith("TIME"))
-            return {};
+        tagDa = tagDa || f.kopf.startsWith("TDAT");
+        zeitDa = zeitDa || f.kopf.startsWith("TIME");
         if (IstDatum(f) && f.glied == &IndexEintrag::Tag_ID3v2_TYER && !f.daten.isEmpty())
             datum = f.daten;
     }
-    return lage.roh.version == 3 ? Id3v2TagUndZeit(datum) : QByteArray();
+    return lage.roh.version == 3 ? Id3v2TagUndZeit(datum, tagDa, zeitDa) : QByteArray();
 }
 
 // Ob ein Jahr, das geleert wird, diesen Frame in v2.3-Form mitnimmt: Tag und

@@ -528,24 +528,27 @@ bool IstKennung(QByteArrayView kennung)
 }
 
 // Aus einem Datum yyyy-MM-ddTHH:mm Tag und Monat als TDAT (ddMM) und die
-// Uhrzeit als TIME (HHmm), soweit es sie hat.
-QByteArray TagUndZeit(const QString& datum)
+// Uhrzeit als TIME (HHmm), soweit es sie hat; keinen, den der Tag schon hat
+// (tagDa, zeitDa): der bleibt, und der andere kommt dazu.
+QByteArray TagUndZeit(const QString& datum, bool tagDa, bool zeitDa)
 {
     if (datum.size() < 10 || datum[4] != u'-' || datum[7] != u'-' || !NurZiffern(QStringView(datum).mid(5, 2))
         || !NurZiffern(QStringView(datum).mid(8, 2)))
         return {};
-    QByteArray frames = EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
-    if (datum.size() >= 16 && datum[10] == u'T' && datum[13] == u':' && NurZiffern(QStringView(datum).mid(11, 2))
-        && NurZiffern(QStringView(datum).mid(14, 2)))
+    QByteArray frames;
+    if (!tagDa)
+        frames += EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
+    if (!zeitDa && datum.size() >= 16 && datum[10] == u'T' && datum[13] == u':'
+        && NurZiffern(QStringView(datum).mid(11, 2)) && NurZiffern(QStringView(datum).mid(14, 2)))
         frames += EinByteFrame("TIME", datum.mid(11, 2) + datum.mid(14, 2));
     return frames;
 }
 
 } // namespace
 
-QByteArray Id3v2TagUndZeit(QByteArrayView datum)
+QByteArray Id3v2TagUndZeit(QByteArrayView datum, bool tagDa, bool zeitDa)
 {
-    return TagUndZeit(ErsterText(datum));
+    return TagUndZeit(ErsterText(datum), tagDa, zeitDa);
 }
 
 V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
@@ -554,6 +557,8 @@ V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
     , mitJahr_(mitJahr)
     , vorrat_(&roh.vorrat)
 {
+    for (const Id3v2Frame& f : roh.frames)
+        kennungen_.append(f.kopf.left(4));
     beteiligteSammeln(roh);
 }
 
@@ -656,10 +661,13 @@ QByteArray V23Form::datum(const std::optional<QByteArray>& klar)
 {
     // Im Tag schreibt der Schreiber das Jahr als Feld; Tag und Uhrzeit kommen
     // als TDAT und TIME vor die übrigen Frames (yyyy-MM-ddTHH:mm).
+    // Ein TDAT oder TIME, das schon neben dem Datum steht, geht vor; was
+    // fehlt, kommt aus dem Datum.
     const QString datum = klar ? ErsterText(*klar) : QString();
+    const bool tagDa = kennungen_.contains("TDAT"), zeitDa = kennungen_.contains("TIME");
     if (tiefe_ == 0) {
         if (mitJahr_ && tagUndZeit_.isEmpty())
-            tagUndZeit_ = TagUndZeit(datum);
+            tagUndZeit_ = TagUndZeit(datum, tagDa, zeitDa);
         return {};
     }
     // In einem Kapitel steht das Datum an seiner Stelle, wenn das Kapitel
@@ -668,8 +676,7 @@ QByteArray V23Form::datum(const std::optional<QByteArray>& klar)
     const QString jahr = datum.left(4);
     if (jahr.size() == 4 && NurZiffern(jahr) && !kennungen_.contains("TYER"))
         frames = EinByteFrame("TYER", jahr);
-    if (!kennungen_.contains("TDAT") && !kennungen_.contains("TIME"))
-        frames += TagUndZeit(datum);
+    frames += TagUndZeit(datum, tagDa, zeitDa);
     return frames;
 }
 

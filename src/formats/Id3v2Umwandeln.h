@@ -63,8 +63,9 @@ std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpac
 void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter);
 // TDAT und TIME als v2.3-Frames aus dem Inhalt eines TDRC (ohne die Zusätze
 // seiner Flags; ein Datum yyyy-MM-ddTHH:mm), soweit das Datum Tag und Uhrzeit
-// hat; sonst leer.
-QByteArray Id3v2TagUndZeit(QByteArrayView datum);
+// hat und der Tag sie nicht schon führt (tagDa: ein TDAT, zeitDa: ein TIME);
+// sonst leer.
+QByteArray Id3v2TagUndZeit(QByteArrayView datum, bool tagDa, bool zeitDa);
 
 // Ein Frame, den die Umwandlung nicht in v2.3-Form bringen kann, ohne ihn zu
 // verlieren: gepackt ohne angesagte Länge, und entpacken lässt er sich nicht
@@ -130,8 +131,8 @@ private:
     int tiefe_ = 0;
     Entpackvorrat* vorrat_; // der der Rohdaten des Tags
     QByteArray tagUndZeit_;
-    // Die Kennungen der Frames, über die diese Form geht (für TDRC in einem
-    // Kapitel: ein TYER, TDAT oder TIME daneben geht vor).
+    // Die Kennungen der Frames, über die diese Form geht (für TDRC: ein TDAT
+    // oder TIME daneben geht vor, in einem Kapitel auch ein TYER).
     QList<QByteArray> kennungen_;
     // Mehrere Listen Beteiligter (TIPL, TMCL, IPLS) stehen in v2.3 in einem
     // IPLS: sein Inhalt, geschrieben an der Stelle der ersten.
