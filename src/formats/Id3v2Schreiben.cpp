@@ -11,7 +11,6 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Umwandeln.h"
-#include "formats/JournalEintrag.h"
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
 #include "formats/TestHaken.h"
@@ -358,7 +357,6 @@ QString Unhaltbar(const QString& pfad, const Id3v2Unhaltbar& u)
 }
 
 TestHaken<qint32> größterInhaltFürTests;
-TestHaken<qint64> größterBereichFürTests;
 
 // Was ein neuer Tag nach seinem Kopf höchstens halten darf: was sein
 // Größenfeld fassen kann; ein Test setzt weniger.
@@ -459,8 +457,7 @@ std::optional<QByteArray> TagFürDenPlatz(const GelesenerStand& anfang, const Ne
     const qint64 padding = a - (frames.size() + 10);
     QByteArray tag
         = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(frames.size() + padding)) + frames + QByteArray(padding, '\0');
-    const qint64 gesetzt = größterBereichFürTests.lesen();
-    if (GeänderterBereich(anfang.bytes, tag) > (gesetzt > 0 ? gesetzt : journal::größterBereich))
+    if (GeänderterBereich(anfang.bytes, tag) > TagGrößterBereichAnOrt())
         return std::nullopt;
     return tag;
 }
@@ -538,11 +535,6 @@ QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayVi
 void Id3v2GrößterInhaltSetzen(qint32 größe)
 {
     größterInhaltFürTests.setzen(größe);
-}
-
-void Id3v2GrößterBereichAnOrtSetzen(qint64 größe)
-{
-    größterBereichFürTests.setzen(größe);
 }
 
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe)
