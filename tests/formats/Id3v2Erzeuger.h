@@ -162,10 +162,12 @@ inline QByteArray FrameBytes(
         zusatz += bau::Syncsafe(quint32(daten.size()));
     }
     QByteArray inhalt = zusatz + nutzlast;
+    // Ein Frame mit nurFlag sagt es selbst, im entsynchronisierten Tag nur,
+    // wenn jeder Frame es sagt (sonst allein der Tag-Kopf).
     if (f.unsynchron || f.nurFlag || tagUnsynchron) {
         if (!f.nurFlag || Mehrdeutig(inhalt))
             inhalt = bau::Synchronisieren(inhalt);
-        if (f.unsynchron || f.nurFlag || frameFlagBeiTag)
+        if (f.unsynchron || (f.nurFlag && !tagUnsynchron) || (tagUnsynchron && frameFlagBeiTag))
             format |= 0x02;
     }
     return f.id + bau::Syncsafe(quint32(inhalt.size())) + char(f.status) + char(format) + inhalt;

@@ -644,10 +644,13 @@ private slots:
             // Das Flag ohne Entsynchronisation an Bytes, denen ein Rückgängigmachen
             // ein 00 nähme: an einem v2.4-Frame, im Kopf eines v2.3-Tags.
             const auto ffNull = [](const QByteArray& b) { return b.contains(QByteArrayView("\xFF\0", 2)); };
-            if (std::any_of(f->tag.frames.begin(), f->tag.frames.end(), [&](const erzeugt::Frame& r) {
-                    return r.nurFlag && !r.komprimiert && ffNull(r.daten) && !erzeugt::KannEntsynchronisiertSein(r.daten);
-                }))
-                wege << QStringLiteral("v2.4 Flag ohne Entsynchronisation");
+            const auto nurFlag = [&](const erzeugt::Frame& r) {
+                return r.nurFlag && !r.komprimiert && ffNull(r.daten) && !erzeugt::KannEntsynchronisiertSein(r.daten);
+            };
+            if (std::any_of(f->tag.frames.begin(), f->tag.frames.end(), nurFlag))
+                wege << (f->tag.unsynchron && !f->tag.frameFlagBeiTag
+                        ? QStringLiteral("v2.4 Flag nur im Tag-Kopf, ein Frame nicht entsynchronisiert")
+                        : QStringLiteral("v2.4 Flag am Frame ohne Entsynchronisation"));
             if (f->tag.nurFlagImKopf() && ffNull(f->tag.körper()))
                 wege << QStringLiteral("v2.3 Flag im Kopf ohne Entsynchronisation");
             // TDRC in v2.3, mit und ohne TYER: das Jahr geändert, geleert,
@@ -667,7 +670,9 @@ private slots:
                  "v2.3 Kapitel", "v2.4 Kapitel", "v2.4 Kapitel, Frames darin für sich entsynchronisiert",
                  "v2.4 Kapitel, nur im Ganzen entsynchronisiert", "COMR ohne Bild", "gepackt ohne Datenlänge",
                  "v2.4 Kapitel, nur im Ganzen entsynchronisiert, FF 00 in einem Text darin",
-                 "v2.4 Flag ohne Entsynchronisation", "v2.3 Flag im Kopf ohne Entsynchronisation",
+                 "v2.4 Flag am Frame ohne Entsynchronisation",
+                 "v2.4 Flag nur im Tag-Kopf, ein Frame nicht entsynchronisiert",
+                 "v2.3 Flag im Kopf ohne Entsynchronisation",
                  "v2.3 TDRC ohne TYER, Jahr geändert", "v2.3 TDRC ohne TYER, Jahr geleert",
                  "v2.3 TDRC ohne TYER, anderes Feld", "v2.3 TDRC mit TYER, Jahr geändert",
                  "v2.3 TDRC mit TYER, Jahr geleert", "v2.3 TDRC mit TYER, anderes Feld" })
