@@ -1,7 +1,10 @@
 // Lyrics3 schreiben: der neue Block ersetzt einen alten oder steht am Ende,
-// vor einem ID3v1-Block; alles davor und dahinter bleibt.
+// vor einem ID3v1-Block, oder vor einem APE-Tag, das dort endet; alles davor
+// und dahinter bleibt.
 #include "FuzzSchreiben.h"
 #include "formats/Lyrics3Schreiben.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -14,13 +17,26 @@ bool Ersetzt(const QByteArray& alt, const QByteArray& nachher, qsizetype a, qsiz
         && IstLyricsBlock(nachher, a, a + neu) && nachher.sliced(a, neu).endsWith("LYRICS200");
 }
 
-// Eingefügt am Ende oder vor einem ID3v1-Block.
+// Eingefügt am Ende oder vor einem ID3v1-Block, oder vor einem APE-Tag, das
+// dort endet: sein Fuß (32 Bytes, "APETAGEX") sagt ab Byte 12 die Größe der
+// Einträge und des Fußes (little-endian); ein Kopf davor hat 32 Bytes mehr.
 bool Angehängt(const QByteArray& alt, const QByteArray& nachher)
 {
-    if (Ersetzt(alt, nachher, alt.size(), alt.size()))
-        return true;
+    QList<qint64> stellen { alt.size() };
     const qsizetype v1 = alt.size() - 128;
-    return v1 >= 0 && alt.sliced(v1).startsWith("TAG") && Ersetzt(alt, nachher, v1, v1);
+    if (v1 >= 0 && alt.sliced(v1).startsWith("TAG"))
+        stellen << v1;
+    for (const qint64 ende : QList<qint64>(stellen)) {
+        if (ende < 32 || !alt.sliced(ende - 32).startsWith("APETAGEX"))
+            continue;
+        const qint64 größe = qint64(quint8(alt[ende - 20])) | qint64(quint8(alt[ende - 19])) << 8
+            | qint64(quint8(alt[ende - 18])) << 16 | qint64(quint8(alt[ende - 17])) << 24;
+        for (const qint64 anfang : { ende - größe, ende - größe - 32 })
+            if (anfang >= 0)
+                stellen << anfang;
+    }
+    return std::any_of(
+        stellen.begin(), stellen.end(), [&](qint64 stelle) { return Ersetzt(alt, nachher, stelle, stelle); });
 }
 
 bool BlockRichtig(const QByteArray& alt, const QByteArray& nachher)

@@ -29,6 +29,9 @@ int main(int argc, char** argv)
     const QByteArray mpeg = MitXing(Mpeg(0xFFFB9444, 2000), 36, "Xing", 0x0F, 100);
     const QByteArray lyrics = Lyrics3v2(LyricsFeld("IND", "11") + LyricsFeld("LYR", "la") + LyricsFeld("INF", "x"));
     const QByteArray id3v1 = Id3v1("T", "I", "A", "2003", QByteArray(28, 'k') + QByteArray("\0\x05", 2), 17);
+    const QByteArray ape = Ape({ { "REPLAYGAIN_TRACK_GAIN", "-6.50 dB" } }, true);
+    // Das Flag der Entsynchronisation ohne sie: ein Bild mit FF D8 FF E0 und FF 00.
+    const QByteArray jpegRoh = Bytes("\0image/jpeg\0\x03\0\xFF\xD8\xFF\xE0\0\x10JFIF\0\xFF\0\x01");
 
     Schreiben(ordner, "Mpeg",
         { mpeg, Id3v2(3, frames, 20) + Mpeg(0xFFF384C4, 600), MitXing(Mpeg(0xFFE314C4, 500), 13, "Info", 1, 9),
@@ -37,9 +40,13 @@ int main(int argc, char** argv)
     Schreiben(ordner, "Id3v2",
         { Id3v2(3, frames, 30), Id3v2(4, v24, 10, 0x80), Id3v2(2, Frame22("TT2", QByteArray("\0T", 2)), 5),
             Id3v2(3, GroßEndian(6) + QByteArray(6, '\0') + Synchronisieren(frames), 10, 0xC0),
-            Id3v2(4, v24, 0, 0x10) + "3DI\x04" + QByteArray(6, '\0') });
+            Id3v2(4, v24, 0, 0x10) + "3DI\x04" + QByteArray(6, '\0'),
+            Id3v2(4, Frame24("APIC", jpegRoh, 0x02) + Frame24("TIT2", Bytes("\x01\xFF\xFE\xFF\0")), 10, 0x80),
+            Id3v2(3, Frame23("APIC", jpegRoh), 10, 0x80) });
     Schreiben(ordner, "Lyrics3",
-        { QByteArray(50, 'a') + lyrics + id3v1, QByteArray(50, 'a') + lyrics, "LYRICSBEGINtext\r\nLYRICSEND" + id3v1 });
+        { QByteArray(50, 'a') + lyrics + id3v1, QByteArray(50, 'a') + lyrics, "LYRICSBEGINtext\r\nLYRICSEND" + id3v1,
+            QByteArray(50, 'a') + lyrics + ape + id3v1, QByteArray(50, 'a') + ape + lyrics,
+            "LYRICSBEGINeins LYRICSEND zwei LYRICSBEGIN dreiLYRICSEND" + ape });
     Schreiben(
         ordner, "Asf", { Asf({ AsfBeschreibung("Titel", "Autor", "Text"), AsfEigenschaften(123'000'000, 3000) }) });
     Schreiben(
@@ -93,7 +100,11 @@ int main(int argc, char** argv)
         // Ein Block mit verdorbener Endmarke vor einem ID3v1-Block, in dessen
         // Kommentar "LYRICSEND" steht: keine Endmarke, der ID3v1-Block bleibt.
         Id3v2(3, frames, 20) + audio + QByteArray(lyrics).replace("LYRICS200", "INDICS200")
-            + Id3v1("T", "I", "A", "2003", QByteArray(16, 'k') + "LYRICSENDk", 17) };
+            + Id3v1("T", "I", "A", "2003", QByteArray(16, 'k') + "LYRICSENDk", 17),
+        // Ein APE-Tag neben dem Block, davor oder dahinter; ein Block der
+        // Version 1 mit beiden Marken im Text.
+        audio + lyrics + ape + id3v1, audio + ape + lyrics, audio + ape + id3v1,
+        audio + "LYRICSBEGINeins LYRICSEND zwei LYRICSBEGIN drei\r\nLYRICSEND" + id3v1 };
     // Ein Fund des ID3v2-Schreibers: ein v2.4-TIT2, als gepackt angesagt, ohne
     // Datenlänge und ohne zlib-Strom; der neue Titel kam nicht in die Datei.
     const QByteArray titelGepacktOhneLänge
@@ -104,7 +115,12 @@ int main(int argc, char** argv)
         + QByteArray::fromHex("32303020") + QByteArray(48, '\0') + QByteArray::fromHex("fffb9044")
         + QByteArray(353, '\0');
     // Ein v2.4-Tag mit Entsynchronisation im Kopf: ein Kapitel, dessen Titel
-    // auch für sich entsynchronisiert ist, und ein Bild, gepackt ohne Datenlänge.
+    // auch für sich entsynchronisiert ist, und ein Bild, gepackt ohne Datenlänge;
+    // eines, das nur im Ganzen entsynchronisiert ist, mit "ÿ" in UTF-16BE.
+    const QByteArray imGanzen = Id3v2(4,
+        Frame24("CHAP", Synchronisieren(Bytes("k1\0") + GroßEndian(0) + GroßEndian(1000) + QByteArray(8, '\xFF')
+                            + Frame24("TIT2", Bytes("\x02\0K\0\xFF\0 \0K")))) + Frame24("APIC", jpegRoh),
+        20, 0x80) + audio;
     const QByteArray kapitel = Bytes("k1\0") + GroßEndian(0) + GroßEndian(1000) + QByteArray(8, '\xFF')
         + Frame24("TIT2", Synchronisieren(Bytes("\x01\xFF\xFEK\0")));
     const QByteArray kapitelUndGepackt
@@ -116,7 +132,7 @@ int main(int argc, char** argv)
     for (const char* ziel : { "SchreibenId3v1", "SchreibenId3v2", "SchreibenLyrics3", "EntfernenId3v1",
              "EntfernenId3v2", "EntfernenLyrics3" })
         Schreiben(ordner, QString::fromLatin1(ziel),
-            ziel == QByteArrayView("SchreibenId3v2") ? mitTags + QList { titelGepacktOhneLänge, kapitelUndGepackt }
+            ziel == QByteArrayView("SchreibenId3v2") ? mitTags + QList { titelGepacktOhneLänge, kapitelUndGepackt, imGanzen }
                                                      : mitTags);
     Schreiben(ordner, "Dateinamen",
         { "C:\\a.mp3C:\\b.wav", "D:\\My.Music\\x.y.mp3 and more.", "<file name=\"/m/a.flac\"/>\r\n/m/b.jpeg\n",

@@ -3,7 +3,8 @@
 # Weitere Pakete als Argumente (scripts/fuzz.sh braucht clang).
 set -euo pipefail
 
-# libtag1-dev (TagLib) nur für den Vergleich in bench/bench_Medien, nie für das Programm.
+# libtag1-dev (TagLib) nur für den Vergleich in bench/bench_Medien und als Leser
+# in tst_Lyrics3Schreiben, nie für das Programm.
 # dbus-daemon: die Player-Tests starten ihren eigenen Sitzungsbus. audacious nur
 # für den Blick von Hand auf einen echten Player; die Tests nehmen einen falschen.
 # libblkid-dev liest Datenträgerbezeichnungen, zlib1g-dev packt und entpackt

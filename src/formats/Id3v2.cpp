@@ -197,7 +197,7 @@ bool Id3v2Lesen(
     }
     // Bis 2.3 gilt die Unsynchronisation für das ganze Tag, ab 2.4 je Frame.
     const bool unsynchron = flags & flagUnsynchronisation;
-    const bool ganzEntsynchronisieren = unsynchron && version < 4;
+    bool ganzEntsynchronisieren = unsynchron && version < 4;
     if (rohdaten)
         rohdaten->unsynchron = unsynchron && version == 4;
     // Ein ganz entsynchronisiertes Tag und die rohen Frames brauchen alle
@@ -205,6 +205,9 @@ bool Id3v2Lesen(
     FrameBytes inhalt(quelle, p + 10, s);
     if (ganzEntsynchronisieren || roh == RohFrames::Lesen || rohdaten) {
         QByteArray alles = quelle.lesen(p + 10, s);
+        // Ein Tag, dessen Bytes nicht entsynchronisiert sein können, bekam das
+        // Flag ohne die Entsynchronisation: es gilt, wie es steht.
+        ganzEntsynchronisieren = ganzEntsynchronisieren && KannEntsynchronisiertSein(alles);
         inhalt = FrameBytes(ganzEntsynchronisieren ? Entsynchronisieren(alles) : std::move(alles));
     }
     if (quelle.fehler()) {

@@ -11,7 +11,6 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Umwandeln.h"
-#include "formats/JournalEintrag.h"
 #include "formats/SicherSchreiben.h"
 #include "formats/TagSchreiber.h"
 #include "formats/TestHaken.h"
@@ -242,19 +241,20 @@ bool DesGeändertenJahrs(const Feldlage& lage, const Id3v2Frame& f)
 }
 
 // Tag und Uhrzeit, die beim geänderten Jahr eines v2.3-Tags standen: aus dem
-// letzten lesbaren TDRC des Jahrs, wenn der Tag sie nicht schon in TDAT oder
-// TIME führt (die bleiben dann). So hält das Jahr sie wie bei einem
-// v2.4-Tag.
+// letzten lesbaren TDRC des Jahrs, jedes nur, wenn der Tag es nicht schon in
+// TDAT oder TIME führt (das bleibt dann, und das andere kommt aus dem Datum).
+// So hält das Jahr sie wie bei einem v2.4-Tag.
 QByteArray TagUndZeitZumJahr(const Feldlage& lage)
 {
     QByteArray datum;
+    bool tagDa = false, zeitDa = false;
     for (const Id3v2Frame& f : lage.roh.frames) {
-        if (f.kopf.startsWith("TDAT") || f.kopf.startsWith("TIME"))
-            return {};
+        tagDa = tagDa || f.kopf.startsWith("TDAT");
+        zeitDa = zeitDa || f.kopf.startsWith("TIME");
         if (IstDatum(f) && f.glied == &IndexEintrag::Tag_ID3v2_TYER && !f.daten.isEmpty())
             datum = f.daten;
     }
-    return lage.roh.version == 3 ? Id3v2TagUndZeit(datum) : QByteArray();
+    return lage.roh.version == 3 ? Id3v2TagUndZeit(datum, tagDa, zeitDa) : QByteArray();
 }
 
 // Ob ein Jahr, das geleert wird, diesen Frame in v2.3-Form mitnimmt: Tag und
@@ -357,7 +357,6 @@ QString Unhaltbar(const QString& pfad, const Id3v2Unhaltbar& u)
 }
 
 TestHaken<qint32> größterInhaltFürTests;
-TestHaken<qint64> größterBereichFürTests;
 
 // Was ein neuer Tag nach seinem Kopf höchstens halten darf: was sein
 // Größenfeld fassen kann; ein Test setzt weniger.
@@ -458,8 +457,7 @@ std::optional<QByteArray> TagFürDenPlatz(const GelesenerStand& anfang, const Ne
     const qint64 padding = a - (frames.size() + 10);
     QByteArray tag
         = Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32(frames.size() + padding)) + frames + QByteArray(padding, '\0');
-    const qint64 gesetzt = größterBereichFürTests.lesen();
-    if (GeänderterBereich(anfang.bytes, tag) > (gesetzt > 0 ? gesetzt : journal::größterBereich))
+    if (GeänderterBereich(anfang.bytes, tag) > TagGrößterBereichAnOrt())
         return std::nullopt;
     return tag;
 }
@@ -537,11 +535,6 @@ QByteArray Mp3TAGSpeichernV2FrameHeaderZurückgeben(qint32 größe, QByteArrayVi
 void Id3v2GrößterInhaltSetzen(qint32 größe)
 {
     größterInhaltFürTests.setzen(größe);
-}
-
-void Id3v2GrößterBereichAnOrtSetzen(qint64 größe)
-{
-    größterBereichFürTests.setzen(größe);
 }
 
 QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe)

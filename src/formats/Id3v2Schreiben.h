@@ -23,10 +23,6 @@ QByteArray Mp3TAGSpeichernV2TAGHeaderZurückgeben(qint32 größe);
 // Für Tests: was ein neuer Tag nach seinem Kopf höchstens halten darf, statt
 // id3v2GrößterInhalt; 0 stellt das wieder her.
 void Id3v2GrößterInhaltSetzen(qint32 größe);
-// Für Tests: wie viele Bytes des alten Tags ein Speichern an Ort und Stelle
-// höchstens ändert, statt des größten Bereichs des Schreibjournals; darüber
-// wird die Datei ganz neu geschrieben. 0 stellt das wieder her.
-void Id3v2GrößterBereichAnOrtSetzen(qint64 größe);
 
 // Was der Tag-Editor beim Speichern weiß: was er aus der Datei geladen hatte
 // (der Eintrag, den er zeigte, bevor der Benutzer etwas änderte), und die

@@ -227,12 +227,51 @@ QByteArray Entsynchronisieren(QByteArrayView daten)
     return ergebnis;
 }
 
+namespace {
+
+// Ob jedes FF in daten so steht, wie eine Entsynchronisation es hinterlässt:
+// vor einem Byte unter E0, nicht am Ende; streng auch jedes FF 00 nur dort,
+// wo sie das 00 einfügt (vor 00, vor einem Byte ab E0 oder am Ende).
+bool Entsynchronisiert(QByteArrayView daten, bool streng)
+{
+    if (daten.isEmpty())
+        return true;
+    const char* zeiger = daten.data();
+    const char* const ende = zeiger + daten.size();
+    while (zeiger < ende) {
+        const auto* ff = static_cast<const char*>(std::memchr(zeiger, 0xFF, size_t(ende - zeiger)));
+        if (!ff)
+            return true;
+        zeiger = ff + 1;
+        if (zeiger == ende || quint8(*zeiger) >= 0xE0)
+            return false;
+        if (streng && *zeiger == '\0' && zeiger + 1 < ende && zeiger[1] != '\0' && quint8(zeiger[1]) < 0xE0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool KannEntsynchronisiertSein(QByteArrayView daten)
+{
+    return Entsynchronisiert(daten, false);
+}
+
+bool SiehtEntsynchronisiertAus(QByteArrayView daten)
+{
+    return Entsynchronisiert(daten, true);
+}
+
 std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
     QByteArrayView inhalt, int version, quint8 formatFlags, bool tagUnsynchron)
 {
     Id3v2FrameTeile teile;
     QByteArray entsynchronisiert;
-    if (version == 4 && ((formatFlags & v24Unsynchron) || tagUnsynchron)) {
+    // Manche Schreiber setzen das Flag (im Frame oder im Tag-Kopf), ohne zu
+    // entsynchronisieren: ein Bild mit FF D8 FF E0 verlöre sonst jedes 00
+    // hinter einem FF.
+    if (version == 4 && ((formatFlags & v24Unsynchron) || tagUnsynchron) && KannEntsynchronisiertSein(inhalt)) {
         // v2.4 entsynchronisiert alles hinter dem Frame-Kopf, die Zusätze eingeschlossen.
         entsynchronisiert = Entsynchronisieren(inhalt);
         inhalt = entsynchronisiert;
@@ -481,19 +520,6 @@ qsizetype ElementKopf(QByteArrayView kennung, QByteArrayView daten)
     return pos;
 }
 
-// Ob Bytes so aussehen, wie eine Entsynchronisation sie hinterlässt: kein FF
-// vor einem Byte ab E0 und keines am Ende. Nur dann machen Leser sie bei einem
-// eingebetteten Frame rückgängig, wenn allein der Tag-Kopf sie ansagt; andere
-// Bytes sind die eines Frames, den sein Schreiber nicht für sich
-// entsynchronisierte.
-bool WieEntsynchronisiert(QByteArrayView daten)
-{
-    for (qsizetype i = daten.indexOf('\xFF'); i >= 0; i = daten.indexOf('\xFF', i + 1))
-        if (i + 1 == daten.size() || quint8(daten[i + 1]) >= 0xE0)
-            return false;
-    return true;
-}
-
 // Ob vier Bytes die Kennung eines Frames sein können.
 bool IstKennung(QByteArrayView kennung)
 {
@@ -502,24 +528,27 @@ bool IstKennung(QByteArrayView kennung)
 }
 
 // Aus einem Datum yyyy-MM-ddTHH:mm Tag und Monat als TDAT (ddMM) und die
-// Uhrzeit als TIME (HHmm), soweit es sie hat.
-QByteArray TagUndZeit(const QString& datum)
+// Uhrzeit als TIME (HHmm), soweit es sie hat; keinen, den der Tag schon hat
+// (tagDa, zeitDa): der bleibt, und der andere kommt dazu.
+QByteArray TagUndZeit(const QString& datum, bool tagDa, bool zeitDa)
 {
     if (datum.size() < 10 || datum[4] != u'-' || datum[7] != u'-' || !NurZiffern(QStringView(datum).mid(5, 2))
         || !NurZiffern(QStringView(datum).mid(8, 2)))
         return {};
-    QByteArray frames = EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
-    if (datum.size() >= 16 && datum[10] == u'T' && datum[13] == u':' && NurZiffern(QStringView(datum).mid(11, 2))
-        && NurZiffern(QStringView(datum).mid(14, 2)))
+    QByteArray frames;
+    if (!tagDa)
+        frames += EinByteFrame("TDAT", datum.mid(8, 2) + datum.mid(5, 2));
+    if (!zeitDa && datum.size() >= 16 && datum[10] == u'T' && datum[13] == u':'
+        && NurZiffern(QStringView(datum).mid(11, 2)) && NurZiffern(QStringView(datum).mid(14, 2)))
         frames += EinByteFrame("TIME", datum.mid(11, 2) + datum.mid(14, 2));
     return frames;
 }
 
 } // namespace
 
-QByteArray Id3v2TagUndZeit(QByteArrayView datum)
+QByteArray Id3v2TagUndZeit(QByteArrayView datum, bool tagDa, bool zeitDa)
 {
-    return TagUndZeit(ErsterText(datum));
+    return TagUndZeit(ErsterText(datum), tagDa, zeitDa);
 }
 
 V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
@@ -528,6 +557,8 @@ V23Form::V23Form(Id3v2Rohdaten& roh, bool mitJahr)
     , mitJahr_(mitJahr)
     , vorrat_(&roh.vorrat)
 {
+    for (const Id3v2Frame& f : roh.frames)
+        kennungen_.append(f.kopf.left(4));
     beteiligteSammeln(roh);
 }
 
@@ -573,9 +604,11 @@ std::optional<Id3v2FrameTeile> V23Form::zerlegen(const Id3v2Frame& f) const
     // Die Entsynchronisation des Tag-Kopfs gilt jedem Frame, auch einem
     // eingebetteten: die Leser machen sie für ihn noch einmal rückgängig, nach
     // der des Kapitels, das ihn trägt. Schrieb ein Programm das Kapitel nur im
-    // Ganzen entsynchronisiert, zeigen die Bytes das meist (ein FF vor einem
-    // Byte ab E0): dann bleiben sie, wie sie sind.
-    const bool tagUnsynchron = unsynchron_ && (tiefe_ == 0 || WieEntsynchronisiert(f.inhalt));
+    // Ganzen entsynchronisiert, stehen die Bytes darin schon, wie sie sind; ein
+    // zweites Rückgängigmachen nähme ihnen jedes 00 hinter einem FF (ein
+    // UTF-16BE-Text mit "ÿ", ein Byte-Order-Mark FE FF). Noch einmal also nur,
+    // wo jedes FF und FF 00 steht, wie eine Entsynchronisation sie hinterlässt.
+    const bool tagUnsynchron = unsynchron_ && (tiefe_ == 0 || SiehtEntsynchronisiertAus(f.inhalt));
     return Id3v2FrameZerlegen(f.inhalt, 4, quint8(f.kopf[9]), tagUnsynchron);
 }
 
@@ -628,10 +661,13 @@ QByteArray V23Form::datum(const std::optional<QByteArray>& klar)
 {
     // Im Tag schreibt der Schreiber das Jahr als Feld; Tag und Uhrzeit kommen
     // als TDAT und TIME vor die übrigen Frames (yyyy-MM-ddTHH:mm).
+    // Ein TDAT oder TIME, das schon neben dem Datum steht, geht vor; was
+    // fehlt, kommt aus dem Datum.
     const QString datum = klar ? ErsterText(*klar) : QString();
+    const bool tagDa = kennungen_.contains("TDAT"), zeitDa = kennungen_.contains("TIME");
     if (tiefe_ == 0) {
         if (mitJahr_ && tagUndZeit_.isEmpty())
-            tagUndZeit_ = TagUndZeit(datum);
+            tagUndZeit_ = TagUndZeit(datum, tagDa, zeitDa);
         return {};
     }
     // In einem Kapitel steht das Datum an seiner Stelle, wenn das Kapitel
@@ -640,8 +676,7 @@ QByteArray V23Form::datum(const std::optional<QByteArray>& klar)
     const QString jahr = datum.left(4);
     if (jahr.size() == 4 && NurZiffern(jahr) && !kennungen_.contains("TYER"))
         frames = EinByteFrame("TYER", jahr);
-    if (!kennungen_.contains("TDAT") && !kennungen_.contains("TIME"))
-        frames += TagUndZeit(datum);
+    frames += TagUndZeit(datum, tagDa, zeitDa);
     return frames;
 }
 

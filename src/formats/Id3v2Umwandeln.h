@@ -23,6 +23,16 @@ QString Id3v2TextLesen(QByteArrayView& daten, quint8 kodierung, bool& mitEnde);
 
 // Macht die Unsynchronisation rückgängig: jedes FF 00 wird FF.
 QByteArray Entsynchronisieren(QByteArrayView daten);
+// Ob Bytes entsynchronisiert sein können: kein FF vor einem Byte ab E0 (also
+// auch vor keinem zweiten FF) und keines am Ende. Nur dann wird eine
+// Entsynchronisation, die ein Flag ansagt, rückgängig gemacht: andere Bytes
+// bekamen das Flag von einem Schreiber, der sie nicht entsynchronisierte, und
+// gelten, wie sie stehen (so lesen auch die sorgfältigen Leser).
+bool KannEntsynchronisiertSein(QByteArrayView daten);
+// Strenger: zudem steht jedes FF 00 dort, wo eine Entsynchronisation das 00
+// einfügt (vor 00, vor einem Byte ab E0 oder am Ende). Ein FF 00 vor einem
+// anderen Byte hat keine Entsynchronisation gemacht, sondern stand so da.
+bool SiehtEntsynchronisiertAus(QByteArrayView daten);
 
 // Ein Frame eines v2.3- oder v2.4-Tags ohne die Zusätze, die seine Flags
 // ankündigen, und diese Zusätze.
@@ -37,8 +47,10 @@ struct Id3v2FrameTeile {
 };
 // Zerlegt den Inhalt eines Frames nach seinen Format-Flags. tagUnsynchron:
 // der Kopf eines v2.4-Tags sagt Entsynchronisation für jeden Frame an (ein
-// ganzes v2.3-Tag entsynchronisiert der Leser vorher). nullopt, wenn der
-// Inhalt kürzer ist als die Zusätze, die die Flags ankündigen.
+// ganzes v2.3-Tag entsynchronisiert der Leser vorher). Rückgängig gemacht
+// wird sie nur, wo die Bytes entsynchronisiert sein können
+// (KannEntsynchronisiertSein). nullopt, wenn der Inhalt kürzer ist als die
+// Zusätze, die die Flags ankündigen.
 std::optional<Id3v2FrameTeile> Id3v2FrameZerlegen(
     QByteArrayView inhalt, int version, quint8 formatFlags, bool tagUnsynchron);
 // Der Inhalt eines Frames, wie sein Aufbau ihn beschreibt: entsynchronisiert
@@ -51,8 +63,9 @@ std::optional<QByteArray> Id3v2KlarerInhalt(const Id3v2FrameTeile& teile, Entpac
 void Id3v2EntpackenBeobachten(std::function<void(qint64)> beobachter);
 // TDAT und TIME als v2.3-Frames aus dem Inhalt eines TDRC (ohne die Zusätze
 // seiner Flags; ein Datum yyyy-MM-ddTHH:mm), soweit das Datum Tag und Uhrzeit
-// hat; sonst leer.
-QByteArray Id3v2TagUndZeit(QByteArrayView datum);
+// hat und der Tag sie nicht schon führt (tagDa: ein TDAT, zeitDa: ein TIME);
+// sonst leer.
+QByteArray Id3v2TagUndZeit(QByteArrayView datum, bool tagDa, bool zeitDa);
 
 // Ein Frame, den die Umwandlung nicht in v2.3-Form bringen kann, ohne ihn zu
 // verlieren: gepackt ohne angesagte Länge, und entpacken lässt er sich nicht
@@ -65,9 +78,10 @@ struct Id3v2Unhaltbar {
 
 // Schreibt die Frames eines Tags Frame für Frame in v2.3-Form um. Frames eines
 // v2.3-Tags bleiben Byte für Byte. Aus v2.4 werden Größen, Flags, Zusätze und
-// Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben (die des
-// Tag-Kopfs auch noch einmal für jeden Frame in einem Kapitel, dessen Bytes
-// danach aussehen); ein verschlüsselter Frame bleibt verschlüsselt. Ein
+// Kodierungen die von v2.3, die Entsynchronisation wird aufgehoben, wo die
+// Bytes entsynchronisiert sind (die des Tag-Kopfs auch noch einmal für jeden
+// Frame in einem Kapitel, dessen Bytes genau so aussehen,
+// SiehtEntsynchronisiertAus); ein verschlüsselter Frame bleibt verschlüsselt. Ein
 // gepackter Frame bleibt gepackt: umgeschrieben wird er neu gepackt, und ohne
 // angesagte Länge bekommt er die entpackte Größe. Einer, der sich nicht
 // entpacken lässt (verschlüsselt, beschädigt oder über den Vorrat hinaus),
@@ -117,8 +131,8 @@ private:
     int tiefe_ = 0;
     Entpackvorrat* vorrat_; // der der Rohdaten des Tags
     QByteArray tagUndZeit_;
-    // Die Kennungen der Frames, über die diese Form geht (für TDRC in einem
-    // Kapitel: ein TYER, TDAT oder TIME daneben geht vor).
+    // Die Kennungen der Frames, über die diese Form geht (für TDRC: ein TDAT
+    // oder TIME daneben geht vor, in einem Kapitel auch ein TYER).
     QList<QByteArray> kennungen_;
     // Mehrere Listen Beteiligter (TIPL, TMCL, IPLS) stehen in v2.3 in einem
     // IPLS: sein Inhalt, geschrieben an der Stelle der ersten.

@@ -18,10 +18,11 @@
 namespace journal {
 
 // Der größte Bereich, den ein Schreiber an Ort und Stelle überschreibt: gut
-// 16 MiB. Ändert ein neuer ID3v2-Tag mehr Bytes des alten, schreibt der
-// ID3v2-Schreiber die Datei ganz neu. Ein Lyrics3-Block bleibt darunter
-// (sechs Ziffern: höchstens 999999 + 15 Bytes, mit dem ID3v1-Tag und den
-// übrigen Bytes des Endfensters dahinter), ein ID3v1-Tag hat 128 Bytes.
+// 16 MiB (TagGrößterBereichAnOrt). Ändert ein neuer ID3v2-Tag mehr Bytes des
+// alten, schreibt der ID3v2-Schreiber die Datei ganz neu. Ein Lyrics3-Block
+// bleibt darunter (sechs Ziffern: höchstens 999999 + 15 Bytes, mit dem
+// ID3v1-Tag dahinter); nur ein großes APE-Tag, das mit ihm rückt, lässt den
+// Lyrics3-Schreiber die Datei ganz neu schreiben. Ein ID3v1-Tag hat 128 Bytes.
 inline constexpr qint64 größterBereich = (qint64(1) << 24) - 1 + 20;
 // Die längste Kennung eines Dateisystems, die ein Eintrag trägt (eine UUID hat
 // 36 Zeichen).

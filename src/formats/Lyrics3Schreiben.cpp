@@ -4,6 +4,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/TagEditorZustand.h"
+#include "formats/Ape.h"
 #include "formats/Bytes.h"
 #include "formats/Entfernen.h"
 #include "formats/Id3v1.h"
@@ -25,31 +26,101 @@ QString NichtGespeichert(const QString& grund, const QString& hinweis)
     return QStringLiteral("Der Lyrics-TAG konnte nicht gespeichert werden.\n") + grund + QStringLiteral("\n\n") + hinweis;
 }
 
-// Der neue Block und was ihm folgt, aus den Bytes ab dem alten Block. Sie
-// müssen noch das zeigen, was das erste Lesen fand (Länge, Block, ID3v1);
+// Der Schluss der Datei, den der Schreiber neu ordnet: ab dem alten Block
+// oder dem APE-Tag, was zuerst steht (ohne beide ab dem ID3v1-Block oder dem
+// Ende), bis zum Ende. Der neue Block kommt vor ein APE-Tag: so steht es
+// weiter vor dem ID3v1-Block oder am Ende, wo die Leser es suchen, und der
+// eigene Leser findet den Block vor ihm. Ein alter Block fällt weg, wo er
+// stand, vor oder hinter dem APE-Tag; das APE-Tag und der ID3v1-Block bleiben
+// Byte für Byte. Alle Stellen 0-basiert.
+struct Schluss {
+    qint64 ab = 0;
+    std::optional<ApeTag> ape;
+    qint64 folgtAb = 0; // hinter Block und APE-Tag: der ID3v1-Block oder das Ende
+
+    Schluss verschoben(qint64 um) const
+    {
+        Schluss s = *this;
+        s.ab += um;
+        s.folgtAb += um;
+        if (s.ape)
+            s.ape->anfang += um;
+        return s;
+    }
+    bool operator==(const Schluss& b) const
+    {
+        return ab == b.ab && folgtAb == b.folgtAb && ape.has_value() == b.ape.has_value()
+            && (!ape || (ape->anfang == b.ape->anfang && ape->länge == b.ape->länge));
+    }
+};
+
+// Der Schluss, wie ihn der Block zeigt, den der Leser in denselben Bytes fand (f).
+Schluss SchlussFinden(Bytequelle& quelle, const IndexEintrag& f)
+{
+    const Lyrics3Platz platz = Lyrics3PlatzFinden(quelle);
+    Schluss s { platz.blockEnde, platz.ape, platz.blockEnde };
+    if (f.TAG_Gelesen[2] == 1) {
+        const qint64 anfang = qint64(f.Tag_Lyrics_Position) - 1;
+        s.ab = anfang;
+        // Endet der Block vor dem ID3v1-Block oder am Ende, kann ein APE-Tag
+        // vor ihm stehen (ein anderes Programm schrieb ihn dahinter).
+        if (anfang + f.Tag_Lyrics_Größe == platz.blockEnde)
+            s.ape = ApeTagVor(quelle, anfang);
+    }
+    if (s.ape)
+        s.ab = std::min(s.ab, s.ape->anfang);
+    return s;
+}
+
+// Der neue Schluss aus dem neuen Block und den Bytes ab s.ab.
+QByteArray NeuerSchluss(const QByteArray& block, const Schluss& s, const QByteArray& bytes)
+{
+    QByteArray neu = block;
+    if (s.ape)
+        neu += bytes.mid(s.ape->anfang - s.ab, s.ape->länge);
+    neu += bytes.mid(s.folgtAb - s.ab);
+    return neu;
+}
+
+// Ob der neue Block nicht an Ort und Stelle geschrieben werden kann: er ist
+// kürzer als der alte (die Datei schrumpfte), oder was sich mit ihm ändert
+// (ein großes APE-Tag rückt mit), ist mehr, als das Journal hält.
+bool GanzNeu(const IndexEintrag& f, qint64 blockGröße, const Schluss& s, qint64 länge)
+{
+    const bool kürzer = f.TAG_Gelesen[2] == 1 && blockGröße < f.Tag_Lyrics_Größe;
+    const qint64 neu = blockGröße + (s.ape ? s.ape->länge : 0) + (länge - s.folgtAb);
+    return kürzer || neu > TagGrößterBereichAnOrt();
+}
+
+// Der neue Schluss aus den Bytes ab dem Anfang des alten (stand). Sie müssen
+// noch das zeigen, was das erste Lesen fand (Länge, Block, APE-Tag, ID3v1);
 // sonst hat sich die Datei dazwischen geändert: nullopt. Die Leser sehen die
 // Bytes an ihrem Platz vor dem Dateiende, davor Nullbytes statt der Audiodaten,
 // so weit sie zurückschauen: ein Block ohne ID3v1 dahinter, kürzer als ihr
 // Fenster am Ende, wäre in den Bytes allein nicht zu finden.
-std::optional<QByteArray> BlockAusStand(const IndexEintrag& eintrag, const IndexEintrag& gefunden,
-    const GelesenerStand& stand, qint64 länge, qint64 ab, qint64 folgtAb)
+std::optional<QByteArray> SchlussAusStand(const QString& text, const IndexEintrag& gefunden, const Schluss& geplant,
+    const GelesenerStand& stand, qint64 länge)
 {
+    const qint64 ab = geplant.ab;
     if (stand.länge != länge || stand.bytes.size() != länge - ab)
         return std::nullopt;
     const qint64 davor = std::min(ab, Lyrics3Rückblick);
     IndexEintrag jetzt;
     const bool mitBlock = gefunden.TAG_Gelesen[2] == 1;
-    const bool wieGefunden = AusSpeicherLesen(QByteArray(davor, '\0') + stand.bytes, [&](Bytequelle& quelle) {
-        return Mp3TAGLesenLyrics(quelle, jetzt) && (jetzt.TAG_Gelesen[2] == 1) == mitBlock
-            && Mp3tagLesenStr(quelle).isEmpty() == (gefunden.TAG_Gelesen[0] != 1);
+    std::optional<Schluss> s;
+    AusSpeicherLesen(QByteArray(davor, '\0') + stand.bytes, [&](Bytequelle& quelle) {
+        if (Mp3TAGLesenLyrics(quelle, jetzt) && (jetzt.TAG_Gelesen[2] == 1) == mitBlock
+            && Mp3tagLesenStr(quelle).isEmpty() == (gefunden.TAG_Gelesen[0] != 1))
+            s = SchlussFinden(quelle, jetzt).verschoben(ab - davor);
     });
-    if (!wieGefunden)
+    if (!s || !(*s == geplant))
         return std::nullopt;
     if (mitBlock
-        && (jetzt.Tag_Lyrics_Position != davor + 1 || jetzt.Tag_Lyrics_Größe != gefunden.Tag_Lyrics_Größe
+        && (jetzt.Tag_Lyrics_Position + ab - davor != gefunden.Tag_Lyrics_Position
+            || jetzt.Tag_Lyrics_Größe != gefunden.Tag_Lyrics_Größe
             || jetzt.Tag_Lyrics_Version != gefunden.Tag_Lyrics_Version))
         return std::nullopt;
-    return Lyrics3Block(eintrag.Tag_Lyrics_Text, jetzt.Tag_Lyrics_Rest.toLatin1()) + stand.bytes.mid(folgtAb - ab);
+    return NeuerSchluss(Lyrics3Block(text, jetzt.Tag_Lyrics_Rest.toLatin1()), geplant, stand.bytes);
 }
 
 // Der Stand der Datei, aus dem der Schreiber entscheidet und baut: alle
@@ -66,12 +137,13 @@ IndexEintrag StandDerDatei(Programm& p, const QString& pfad, const LeseDatei& da
     return MedienInfosLesen(p, pfad, datei, f, maske, false, true, true, umgebung);
 }
 
-// Der neue Block ist kürzer als der alte: die Datei wird ohne ihn neu
-// geschrieben. Alles dafür stammt aus einem Lesen der ganzen Datei über das
-// Öffnen, aus dem der Schreiber entschied: wo der alte Block steht, seine
-// übrigen Felder, der ID3v1-Block und was bleibt. Zeigen diese Bytes keinen
-// längeren Block mehr, hat ein anderes Programm die Datei dazwischen geändert.
-bool KürzerNeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad,
+// Der neue Block passt nicht an Ort und Stelle (GanzNeu): die Datei wird ohne
+// den alten neu geschrieben, der neue an seinem Platz. Alles dafür stammt aus
+// einem Lesen der ganzen Datei über das Öffnen, aus dem der Schreiber
+// entschied: wo der alte Block steht, seine übrigen Felder, das APE-Tag, der
+// ID3v1-Block und was bleibt. Verlangen diese Bytes kein neues Schreiben mehr,
+// hat ein anderes Programm die Datei dazwischen geändert.
+bool GanzNeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, const QString& pfad,
     const LeseDatei& datei, const IndexEintrag& eintrag, QString& meldung, TagSchreiber& schreiber)
 {
     const QString& hinweis = p.konstanten.DateiFehlerHinweis;
@@ -80,23 +152,30 @@ bool KürzerNeuSchreiben(Programm& p, TagEditorZustand& editor, qint32 nummer, c
         return false;
     const IndexEintrag f = StandDerDatei(p, pfad, datei, &*ganz);
     const QByteArray block = Lyrics3Block(eintrag.Tag_Lyrics_Text, f.Tag_Lyrics_Rest.toLatin1());
-    if (f.TAG_Gelesen[2] != 1 || block.size() >= f.Tag_Lyrics_Größe)
+    const Schluss s = AusSpeicherLesen(ganz->bytes, [&](Bytequelle& quelle) { return SchlussFinden(quelle, f); });
+    if (!GanzNeu(f, block.size(), s, ganz->bytes.size()))
         return schreiber.geändert();
 
     GanzeDatei ohne;
-    const bool entfernt = Mp3TAGEntfernenLyrics(p, editor, pfad, nummer, *ganz, ohne, false);
-    ganz.reset();
-    if (!entfernt) {
-        meldung = NichtGespeichert(
-            QStringLiteral("Der Lyrics-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht entfernt werden."),
-            hinweis);
-        return false;
+    if (f.TAG_Gelesen[2] == 1) {
+        const bool entfernt = Mp3TAGEntfernenLyrics(p, editor, pfad, nummer, *ganz, ohne, false);
+        ganz.reset();
+        if (!entfernt) {
+            meldung = NichtGespeichert(
+                QStringLiteral("Der Lyrics-TAG der Datei '") + pfad + QStringLiteral("' konnte nicht entfernt werden."),
+                hinweis);
+            return false;
+        }
+    } else {
+        ohne = std::move(*ganz);
+        ganz.reset();
     }
     QByteArray& inhalt = ohne.bytes;
-    if (f.TAG_Gelesen[0] == 1 && inhalt.size() >= 128)
-        inhalt.insert(inhalt.size() - 128, block);
-    else
-        inhalt += block;
+    const qint64 stelle = AusSpeicherLesen(inhalt, [](Bytequelle& quelle) {
+        const Lyrics3Platz platz = Lyrics3PlatzFinden(quelle);
+        return platz.ape ? platz.ape->anfang : platz.blockEnde;
+    });
+    inhalt.insert(stelle, block);
     return schreiber.ersetzen(inhalt, ohne.kennung);
 }
 
@@ -138,33 +217,30 @@ bool Mp3TAGSpeichernLyrics(Programm& p, TagEditorZustand& editor, qint32 positio
     if (geladen && eintrag.Tag_Lyrics_Text == geladen->Tag_Lyrics_Text)
         eintrag.Tag_Lyrics_Text = f.Tag_Lyrics_Text;
     const QByteArray block = Lyrics3Block(eintrag.Tag_Lyrics_Text, f.Tag_Lyrics_Rest.toLatin1());
-    const bool mitId3v1 = f.TAG_Gelesen[0] == 1;
-    const bool mitBlock = f.TAG_Gelesen[2] == 1;
-    if (mitBlock && block.size() < f.Tag_Lyrics_Größe)
-        return KürzerNeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber);
-
-    // An Ort und Stelle: der Block und was ihm folgen muss.
-    const qint64 länge = DateiGröße(pfad);
-    qint64 ab = länge;
-    qint64 folgtAb = länge;
-    if (mitBlock) {
-        ab = qint64(f.Tag_Lyrics_Position) - 1;
-        folgtAb = ab + f.Tag_Lyrics_Größe;
-    } else if (mitId3v1) {
-        ab = folgtAb = länge - 128;
-    }
-    if (ab < 0 || folgtAb > länge) {
+    // Was die Datei am Ende hält, aus demselben Öffnen; lässt sie sich nicht
+    // lesen, sagt das Lesen der ganzen Datei warum.
+    if (!datei.offen() || !datei.istDatei())
+        return GanzNeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber);
+    const qint64 länge = datei.größe();
+    const Schluss s = [&] {
+        Bytequelle quelle(datei.fd(), länge);
+        return SchlussFinden(quelle, f);
+    }();
+    if (s.ab < 0 || s.folgtAb > länge || s.ab > s.folgtAb) {
         meldung = TagSpeicherFehlerMeldung(QStringLiteral("Lyrics"), pfad, FehlerMitNummer(5), hinweis);
         return false;
     }
-    // Ab dem alten Block bis zum Ende, mit einem Lesen: der neue Block
-    // entsteht aus diesen Bytes, und das Schreiben prüft unter der
-    // Sperre, dass die Datei sie noch hält.
-    const std::optional<GelesenerStand> stand = schreiber.lesen(ab, länge - ab);
+    if (GanzNeu(f, block.size(), s, länge))
+        return GanzNeuSchreiben(p, editor, nummer, pfad, datei, eintrag, meldung, schreiber);
+
+    // An Ort und Stelle, ab dem alten Block oder dem APE-Tag bis zum Ende, mit
+    // einem Lesen: der neue Schluss entsteht aus diesen Bytes, und das
+    // Schreiben prüft unter der Sperre, dass die Datei sie noch hält.
+    const std::optional<GelesenerStand> stand = schreiber.lesen(s.ab, länge - s.ab);
     if (!stand)
         return false;
-    const std::optional<QByteArray> neu = BlockAusStand(eintrag, f, *stand, länge, ab, folgtAb);
+    const std::optional<QByteArray> neu = SchlussAusStand(eintrag.Tag_Lyrics_Text, f, s, *stand, länge);
     if (!neu)
         return schreiber.geändert();
-    return schreiber.anOrtSchreiben(ab, *neu, *stand, TagSchreiber::Umfang::DarfWachsen);
+    return schreiber.anOrtSchreiben(s.ab, *neu, *stand, TagSchreiber::Umfang::DarfWachsen);
 }

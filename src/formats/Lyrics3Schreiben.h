@@ -16,8 +16,11 @@ struct TagEditorZustand;
 QByteArray Lyrics3Block(const QString& text, const QByteArray& übrigeFelder);
 
 // Schreibt eintrag.Tag_Lyrics_Text in die Datei der Editor-Position: vor den
-// ID3v1-Block oder ans Ende; an Ort und Stelle, wenn der neue Block nicht
-// kürzer ist als der alte, sonst aus einem Lesen über die Zwischendatei, die
+// ID3v1-Block oder ans Ende, und steht dort ein APE-Tag, vor dieses (das
+// APE-Tag bleibt Byte für Byte, wo die Leser es suchen); der alte Block fällt
+// weg, wo er stand. An Ort und Stelle, wenn der neue Block nicht kürzer ist
+// als der alte und was sich ändert, ins Journal passt (TagGrößterBereichAnOrt),
+// sonst aus einem Lesen über die Zwischendatei, die
 // nur ersetzt, wenn kein anderes Programm die Datei inzwischen gespeichert
 // hat. Mit geladen (was der Editor aus der Datei geladen hatte) schreibt er
 // einen Text nur, wenn der Benutzer ihn geändert hat; sonst bleibt der, den

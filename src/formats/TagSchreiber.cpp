@@ -4,6 +4,14 @@
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
+#include "formats/JournalEintrag.h"
+#include "formats/TestHaken.h"
+
+namespace {
+
+TestHaken<qint64> größterBereichFürTests;
+
+} // namespace
 
 Fehler TagMediumPrüfen(const QString& pfad)
 {
@@ -30,6 +38,17 @@ QString TagsGesperrtMeldung(const TagSperre& sperre, const QString& pfad, const 
     return QStringLiteral("Das Schreibjournal '") + sperre.journal
         + QStringLiteral("' wird gerade von einem anderen Programm benutzt (gesperrt). ") + teile
         + QStringLiteral(" der Datei '") + pfad + QLatin1Char('\'') + verb + QStringLiteral(" nicht gespeichert.");
+}
+
+qint64 TagGrößterBereichAnOrt()
+{
+    const qint64 gesetzt = größterBereichFürTests.lesen();
+    return gesetzt > 0 ? gesetzt : journal::größterBereich;
+}
+
+void TagGrößterBereichAnOrtSetzen(qint64 größe)
+{
+    größterBereichFürTests.setzen(größe);
 }
 
 TagSchreiber::TagSchreiber(Programm& p, QString tag, QString pfad, QString& meldung, const TagSchreibenMit& mit)

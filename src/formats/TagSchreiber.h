@@ -44,6 +44,16 @@ struct TagSperre {
 // "ID3v1", "ID3v2", "Lyrics") einer Datei aufhielt.
 QString TagsGesperrtMeldung(const TagSperre& sperre, const QString& pfad, const QStringList& tags);
 
+// Wie viele Bytes ein Schreiber an Ort und Stelle höchstens ändert: der
+// größte Bereich des Schreibjournals (ein Eintrag hält die alten und die neuen
+// Bytes des Bereichs). Ändert ein Speichern mehr (ein großes Bild, das ein
+// längerer Titel rückt; ein großes APE-Tag hinter einem längeren Liedtext),
+// schreibt der Schreiber die Datei ganz neu.
+qint64 TagGrößterBereichAnOrt();
+// Für Tests: statt des größten Bereichs des Journals größe; so überschreitet
+// ein Test die Grenze mit wenigen Bytes. 0 stellt ihn wieder her.
+void TagGrößterBereichAnOrtSetzen(qint64 größe);
+
 // Was ein Aufrufer einem Tag-Schreiber mitgibt.
 struct TagSchreibenMit {
     // Für Tests: vor der Prüfung und vor dem Umbenennen einer ganz neu

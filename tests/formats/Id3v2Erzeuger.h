@@ -11,7 +11,12 @@
 // Frame-Flags (Gruppe, Datenlänge,
 // Entsynchronisation, Kompression auch an den Frames der Felder und in v2.4
 // auch ohne Datenlänge, Verschlüsselung),
-// entsynchronisierte Tags, erweiterte Köpfe und Padding. Jeder Frame ist
+// entsynchronisierte Tags, erweiterte Köpfe und Padding. Manche Schreiber
+// setzen das Flag der Entsynchronisation, ohne zu entsynchronisieren: an
+// einem v2.4-Frame (auch in einem Tag, dessen Kopf es ansagt) oder im Kopf
+// eines v2.3-Tags; solche Bytes gelten, wie sie stehen. Nur wo sie ebenso gut
+// entsynchronisiert sein könnten und ein FF 00 halten (kein Leser kann dann
+// wissen, was gemeint war), wird doch entsynchronisiert. Jeder Frame ist
 // gültig nach dem Standard seiner Version; Schlüssel, die ein Leser nur
 // einmal kennt (Beschreibung und Sprache, Besitzer), kommen je Tag einmal vor.
 #include "MedienBau.h"
@@ -83,6 +88,7 @@ struct Frame {
     bool gruppe = false;
     bool datenlänge = false; // nur v2.4
     bool unsynchron = false; // nur v2.4
+    bool nurFlag = false; // nur v2.4: das Flag steht, entsynchronisiert ist nichts
     bool komprimiert = false;
     bool ohneDatenlänge = false; // nur v2.4: gepackt, ohne die Länge anzusagen
     bool verschlüsselt = false;
@@ -92,6 +98,24 @@ struct Frame {
     // entsynchronisiert, für ein Tag, dessen Kopf es ansagt.
     QByteArray datenFürSich = {};
 };
+
+// Ob Bytes entsynchronisiert sein können: kein FF vor einem Byte ab E0 und
+// keines am Ende (so entscheiden die sorgfältigen Leser, ob sie die
+// Entsynchronisation rückgängig machen).
+inline bool KannEntsynchronisiertSein(const QByteArray& b)
+{
+    for (qsizetype i = b.indexOf('\xFF'); i >= 0; i = b.indexOf('\xFF', i + 1))
+        if (i + 1 == b.size() || quint8(b[i + 1]) >= 0xE0)
+            return false;
+    return true;
+}
+
+// Bytes, die ein Leser mit gesetztem Flag nicht deuten kann: sie könnten
+// entsynchronisiert sein, und dann nähme das Rückgängigmachen ein 00 fort.
+inline bool Mehrdeutig(const QByteArray& b)
+{
+    return KannEntsynchronisiertSein(b) && b.contains(QByteArrayView("\xFF\0", 2));
+}
 
 constexpr quint8 gruppenByte = 0x81;
 constexpr quint8 verfahrenByte = 0x82;
@@ -138,9 +162,12 @@ inline QByteArray FrameBytes(
         zusatz += bau::Syncsafe(quint32(daten.size()));
     }
     QByteArray inhalt = zusatz + nutzlast;
-    if (f.unsynchron || tagUnsynchron) {
-        inhalt = bau::Synchronisieren(inhalt);
-        if (f.unsynchron || frameFlagBeiTag)
+    // Ein Frame mit nurFlag sagt es selbst, im entsynchronisierten Tag nur,
+    // wenn jeder Frame es sagt (sonst allein der Tag-Kopf).
+    if (f.unsynchron || f.nurFlag || tagUnsynchron) {
+        if (!f.nurFlag || Mehrdeutig(inhalt))
+            inhalt = bau::Synchronisieren(inhalt);
+        if (f.unsynchron || (f.nurFlag && !tagUnsynchron) || (tagUnsynchron && frameFlagBeiTag))
             format |= 0x02;
     }
     return f.id + bau::Syncsafe(quint32(inhalt.size())) + char(f.status) + char(format) + inhalt;
@@ -152,6 +179,7 @@ struct Tag {
     bool unsynchron = false;
     bool frameFlagBeiTag = true; // v2.4: das Tag-Flag, und jeder Frame sagt es auch
     bool kapitelFürSich = false; // v2.4: das Tag-Flag, und jeder Frame in einem Kapitel ist es auch
+    bool nurFlag = false; // v2.3: das Tag-Flag, ohne dass das Tag entsynchronisiert ist
     int erweitert = 0; // 0: ohne erweiterten Kopf, sonst seine Form
     int padding = 0;
 
@@ -161,7 +189,8 @@ struct Tag {
             && std::any_of(frames.begin(), frames.end(), [](const Frame& f) { return !f.datenFürSich.isEmpty(); });
     }
 
-    QByteArray bytes() const
+    // Was hinter dem Tag-Kopf steht, vor einer Entsynchronisation des ganzen Tags.
+    QByteArray körper() const
     {
         QByteArray frameBytes;
         for (const Frame& f : frames)
@@ -176,8 +205,16 @@ struct Tag {
         } else if (erweitert == 3) { // Einschränkungen
             kopf = bau::Syncsafe(8) + QByteArray("\x01\x10\x01\x23", 4);
         }
-        QByteArray körper = kopf + frameBytes + QByteArray(padding, '\0');
-        if (version == 3 && unsynchron)
+        return kopf + frameBytes + QByteArray(padding, '\0');
+    }
+
+    // Das Flag im Kopf eines v2.3-Tags, das nicht entsynchronisiert ist.
+    bool nurFlagImKopf() const { return version == 3 && unsynchron && nurFlag && !Mehrdeutig(körper()); }
+
+    QByteArray bytes() const
+    {
+        QByteArray körper = this->körper();
+        if (version == 3 && unsynchron && !nurFlagImKopf())
             körper = bau::Synchronisieren(körper);
         const quint8 flags = (unsynchron ? 0x80 : 0) | (erweitert != 0 ? 0x40 : 0);
         return QByteArray("ID3") + char(version) + char(0) + char(flags) + bau::Syncsafe(quint32(körper.size()))
@@ -187,7 +224,9 @@ struct Tag {
     QString beschreibung() const
     {
         QStringList teile { QStringLiteral("v2.%1-Tag").arg(version) };
-        if (unsynchron)
+        if (nurFlagImKopf())
+            teile << QStringLiteral("Flag im Kopf ohne Entsynchronisation");
+        else if (unsynchron)
             teile << (version == 3 || frameFlagBeiTag ? QStringLiteral("entsynchronisiert")
                                                       : QStringLiteral("entsynchronisiert ohne Frame-Flags"));
         if (mitKapitelFürSich())
@@ -204,6 +243,8 @@ struct Tag {
                 flags << "Datenlänge";
             if (f.unsynchron)
                 flags << "entsynchronisiert";
+            if (f.nurFlag)
+                flags << "Flag ohne Entsynchronisation";
             if (f.komprimiert)
                 flags << (f.ohneDatenlänge ? "komprimiert ohne Datenlänge" : "komprimiert");
             if (f.verschlüsselt)
@@ -222,8 +263,9 @@ inline QString Wort(Würfel& w, Kodierung k)
 {
     // Nur Zeichen, die Latin-1 und Windows-1252 gleich lesen, wo ein Byte je
     // Zeichen steht; sonst auch Zeichen außerhalb.
+    // "ÿ" steht in UTF-16BE als 00 FF, vor dem nächsten Zeichen also FF 00.
     static const QList<QString> latin1 { "Titel", "Grüße", "Über den Fluss", "Straße", "Ça va", "A",
-        "Der lange Weg nach Hause", "Café au lait", "Smørrebrød", "7 Tage", "½ Stunde" };
+        "Der lange Weg nach Hause", "Café au lait", "Smørrebrød", "7 Tage", "½ Stunde", "Säge ÿ Blatt" };
     static const QList<QString> weitere { "日本", "Euro €", "Łódź", "Ελλάδα", "Привет мир", "Emoji 🎵" };
     if (k == Kodierung::Latin1 || w.prozent(60))
         return w.eines(latin1);
@@ -553,6 +595,8 @@ inline QList<Frame> FramesErzeugen(Würfel& w, int version)
             f.datenlänge = true;
         if (version == 4 && w.prozent(10))
             f.unsynchron = true;
+        else if (version == 4 && f.datenFürSich.isEmpty() && w.prozent(10))
+            f.nurFlag = true;
         if (w.prozent(4))
             f.status = version == 3 ? 0x40 : 0x20; // verwerfen, wenn sich das Audio ändert (hier nie)
         if (Umgeformt(f.id))
@@ -596,6 +640,7 @@ inline Tag TagErzeugen(Würfel& w)
     const quint32 p = w.bis(4);
     t.padding = p == 0 ? 0 : p == 1 ? int(1 + w.bis(64)) : int(200 + w.bis(3000));
     t.kapitelFürSich = w.prozent(50);
+    t.nurFlag = t.version == 3 && w.prozent(40);
     return t;
 }
 

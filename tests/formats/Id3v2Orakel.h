@@ -2,8 +2,9 @@
 // mutagen als unabhängiger Leser der Tags, die der Eigenschaftstest erzeugt
 // und speichert: ein Python-Lauf für alle Dateien eines Laufs. Die Frames
 // liest das Skript nach dem Standard (Kopf, Größe, die Zusätze der Flags,
-// Entsynchronisation, Kompression), weil mutagen die Gruppenkennung nicht
-// kennt; jeden Frame deutet dann mutagen selbst. Je Datei kommen:
+// Entsynchronisation, wo die Bytes sie zulassen, wie mutagen, Kompression),
+// weil mutagen die Gruppenkennung nicht kennt; jeden Frame deutet dann
+// mutagen selbst. Je Datei kommen:
 // - roh: jeder Frame, wie er im Tag steht (ein ganz entsynchronisiertes v2.3-Tag
 //   zurückgewandelt), mit mutagens Schlüssel (HashKey) und seinen Werten;
 // - ansicht: was ein Leser von v2.3 sieht, nach mutagens Umwandlung nach v2.3
@@ -20,7 +21,7 @@ namespace orakel {
 
 inline const char* const skript = R"py(import sys, json, zlib
 from mutagen.id3 import Frames, ID3Tags, TextFrame, COMM, USLT, WXXX, POPM, PCNT
-from mutagen.id3._util import ID3JunkFrameError
+from mutagen.id3._util import ID3JunkFrameError, unsynch
 
 
 # Die Frames in Kapiteln liest mutagen selbst, mit diesem Kopf. Sagt der Kopf
@@ -45,8 +46,14 @@ def gross(b):
     return int.from_bytes(b, 'big')
 
 
+# Wie mutagen: nur Bytes, die entsynchronisiert sein können; andere bekamen das
+# Flag von einem Schreiber, der nicht entsynchronisierte, und gelten, wie sie
+# stehen.
 def entsynchronisiert(b):
-    return b.replace(b'\xff\x00', b'\xff')
+    try:
+        return unsynch.decode(b)
+    except ValueError:
+        return b
 
 
 # Die Frames nach dem Standard: Kopf und Inhalt, wie sie im Tag stehen (ein

@@ -4,10 +4,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtEndian>
 
 #include <cstddef>
+#include <utility>
 
 namespace bau {
 
@@ -107,6 +109,23 @@ inline QByteArray Lyrics3v2(const QByteArray& felder)
 inline QByteArray LyricsFeld(const QByteArray& id, const QByteArray& wert)
 {
     return id + QByteArray::number(wert.size()).rightJustified(5, '0') + wert;
+}
+
+// Ein APE-Tag der Version 2 aus Einträgen (Schlüssel, Text): je Eintrag
+// Länge und Flags (little-endian), Schlüssel mit Endzeichen, Wert; dahinter
+// der Fuß, mit mitKopf davor auch der Kopf. Beide: "APETAGEX", Version 2000,
+// Größe (Einträge und Fuß), Zahl der Einträge, Flags, acht Nullbytes.
+inline QByteArray Ape(const QList<std::pair<QByteArray, QByteArray>>& einträge, bool mitKopf)
+{
+    QByteArray daten;
+    for (const auto& [schlüssel, wert] : einträge)
+        daten += KleinEndian(quint64(wert.size()), 4) + KleinEndian(0, 4) + schlüssel + '\0' + wert;
+    const auto rand = [&](bool kopf) {
+        const quint64 flags = (mitKopf ? 1ull << 31 : 0) | (kopf ? 1ull << 29 : 0);
+        return "APETAGEX" + KleinEndian(2000, 4) + KleinEndian(quint64(daten.size() + 32), 4)
+            + KleinEndian(quint64(einträge.size()), 4) + KleinEndian(flags, 4) + QByteArray(8, '\0');
+    };
+    return (mitKopf ? rand(true) : QByteArray()) + daten + rand(false);
 }
 
 // Die Länge eines Frames mit diesem Kopf in Bytes; 0 im freien Format und

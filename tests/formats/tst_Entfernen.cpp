@@ -81,6 +81,14 @@ private slots:
             << Art::V2 << bau::Id3v2(3, bau::Text23("TIT2", "T") + bild, 500) + audio << audio;
         QTest::newRow("Lyrics3 vor ID3v1") << Art::Lyrics << id3v2 + audio + lyrics + id3v1 << id3v2 + audio + id3v1;
         QTest::newRow("Lyrics3 am Ende") << Art::Lyrics << audio + lyrics << audio;
+        // Ein APE-Tag vor dem ID3v1-Block oder am Ende bleibt dort, auch wenn
+        // der Block vor oder hinter ihm stand.
+        const QByteArray ape = bau::Ape({ { "REPLAYGAIN_TRACK_GAIN", "-6.50 dB" } }, true);
+        QTest::newRow("Lyrics3 vor APE-Tag vor ID3v1") << Art::Lyrics << audio + lyrics + ape + id3v1
+                                                       << audio + ape + id3v1;
+        QTest::newRow("Lyrics3 vor APE-Tag am Ende") << Art::Lyrics << audio + lyrics + ape << audio + ape;
+        QTest::newRow("Lyrics3 hinter APE-Tag") << Art::Lyrics << audio + ape + lyrics + id3v1 << audio + ape + id3v1;
+        QTest::newRow("ID3v1 hinter APE-Tag") << Art::V1 << audio + lyrics + ape + id3v1 << audio + lyrics + ape;
     }
     void entfernt()
     {

@@ -366,27 +366,48 @@ private slots:
         QCOMPARE(r.eintrag.Tag_ID3v2_PaddingPosition, padding);
     }
 
+    // Rückgängig gemacht wird die Entsynchronisation nur, wo die Bytes
+    // entsynchronisiert sein können: manche Schreiber setzen das Flag, ohne
+    // zu entsynchronisieren, und ein FF vor einem Byte ab E0 (ein Bild mit FF
+    // D8 FF E0, ein Byte-Order-Mark FF FE) zeigt es. Solche Bytes gelten, wie
+    // sie stehen; ein FF 00 darin bleibt.
     void unsynchronisation_data()
     {
         QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<QByteArray>("rest"); // die übrigen Frames eines v2.3-Tags
         // ÿä als Windows-1252: FF E4, also synchronisiert FF 00 E4.
         const QByteArray titel = Text23("TIT2", "\xFF\xE4");
         const QByteArray bild = Frame23("APIC", "\xFF\xFB\x90\x44\xFF");
-        QTest::newRow("2.3: das ganze Tag") << Id3v2(3, Synchronisieren(titel + bild), 30, 0x80);
+        QTest::newRow("2.3: das ganze Tag") << Id3v2(3, Synchronisieren(titel + bild), 30, 0x80) << bild;
         QTest::newRow("2.2: das ganze Tag")
-            << Id3v2(2, Synchronisieren(Frame22("TT2", QByteArray("\0\xFF\xE4", 3))), 30, 0x80);
+            << Id3v2(2, Synchronisieren(Frame22("TT2", QByteArray("\0\xFF\xE4", 3))), 30, 0x80) << QByteArray();
         // 2.4: je Frame, mit Datenlängen-Angabe; die Größe zählt die synchronisierten Bytes.
         const QByteArray synchron = Synchronisieren(QByteArray("\0\xFF\xE4", 3));
-        QTest::newRow("2.4: je Frame mit Datenlänge") << Id3v2(4, Frame24("TIT2", Syncsafe(3) + synchron, 0x03), 30);
-        QTest::newRow("2.4: nur das Flag im Tag-Kopf") << Id3v2(4, Frame24("TIT2", synchron), 30, 0x80);
+        QTest::newRow("2.4: je Frame mit Datenlänge")
+            << Id3v2(4, Frame24("TIT2", Syncsafe(3) + synchron, 0x03), 30) << QByteArray();
+        QTest::newRow("2.4: nur das Flag im Tag-Kopf") << Id3v2(4, Frame24("TIT2", synchron), 30, 0x80) << QByteArray();
+        // Das Flag ohne Entsynchronisation: ÿä in UTF-16 mit FF FE hält FF 00.
+        const QByteArray utf16("\x01\xFF\xFE\xFF\0\xE4\0", 7);
+        const QByteArray jpeg = Frame23("APIC", Bytes("\0image/jpeg\0\x03\0\xFF\xD8\xFF\xE0\0\x10JFIF\0\xFF\0\x01\xFF\xD9"));
+        QTest::newRow("2.3: Flag im Tag-Kopf, das Tag nicht entsynchronisiert")
+            << Id3v2(3, titel + jpeg, 30, 0x80) << jpeg;
+        QTest::newRow("2.2: Flag im Tag-Kopf, das Tag nicht entsynchronisiert")
+            << Id3v2(2, Frame22("TT2", utf16), 30, 0x80) << QByteArray();
+        QTest::newRow("2.4: Flag am Frame, nicht entsynchronisiert")
+            << Id3v2(4, Frame24("TIT2", utf16, 0x02), 30) << QByteArray();
+        QTest::newRow("2.4: Flag im Tag-Kopf, der Frame nicht entsynchronisiert")
+            << Id3v2(4, Frame24("TIT2", utf16), 30, 0x80) << QByteArray();
+        QTest::newRow("2.4: Flag im Tag-Kopf und am Frame, mit Datenlänge, nicht entsynchronisiert")
+            << Id3v2(4, Frame24("TIT2", Syncsafe(7) + utf16, 0x03), 30, 0x80) << QByteArray();
     }
     void unsynchronisation()
     {
         QFETCH(QByteArray, tag);
+        QFETCH(QByteArray, rest);
         const Ergebnis r = Lesen(tag);
         QCOMPARE(r.eintrag.Tag_ID3v2_TIT2, QStringLiteral("ÿä"));
-        if (r.eintrag.Tag_ID3v2_Version == u"2.3.0")
-            QCOMPARE(r.eintrag.Tag_ID3v2_Rest, RohText(Frame23("APIC", "\xFF\xFB\x90\x44\xFF")));
+        if (!rest.isEmpty())
+            QCOMPARE(r.eintrag.Tag_ID3v2_Rest, RohText(rest));
     }
 
     // Gepackte Frames (zlib) liest der Leser entpackt: v2.3 mit der

@@ -126,7 +126,15 @@ std::unique_ptr<Fall> FallDurchlaufen(int nummer)
     f->datei = std::make_unique<Id3v2Datei>(f->vorher, QStringLiteral("fall.mp3"));
     Id3v2Datei& d = *f->datei;
     Programm& p = d.u.p;
-    f->pfadVorher = d.u.datei(QStringLiteral("vorher.mp3"), f->vorher);
+    // Was vorher im Tag stand, liest mutagen aus demselben Tag, die Frames in
+    // Kapiteln für sich entsynchronisiert: ist ein Kapitel nur im Ganzen
+    // entsynchronisiert, macht mutagen die Entsynchronisation für jeden Frame
+    // darin noch einmal rückgängig, wo die Bytes es zulassen, und nähme einem
+    // Text in UTF-16BE mit "ÿ" das 00 hinter dem FF.
+    erzeugt::Tag wieErwartet = f->tag;
+    wieErwartet.kapitelFürSich = true;
+    f->pfadVorher
+        = d.u.datei(QStringLiteral("vorher.mp3"), wieErwartet.bytes() + f->vorher.mid(f->tag.bytes().size()));
 
     // Das Feld und sein neuer Wert, an dem, was der Editor zeigt.
     MedienInfosEintragen(p, d.editor, d.pfad, QStringLiteral("1111"));
@@ -619,11 +627,32 @@ private slots:
                     wege << (f->tag.mitKapitelFürSich()
                             ? QStringLiteral("v2.4 Kapitel, Frames darin für sich entsynchronisiert")
                             : QStringLiteral("v2.4 Kapitel, nur im Ganzen entsynchronisiert"));
+                // Ein Text darin in UTF-16BE mit "ÿ" oder mit dem Byte-Order-Mark
+                // FE FF: ein zweites Rückgängigmachen nähme ihm ein 00.
+                if (f->tag.version == 4 && f->tag.unsynchron && !f->tag.mitKapitelFürSich()
+                    && std::any_of(f->tag.frames.begin(), f->tag.frames.end(), [](const erzeugt::Frame& r) {
+                           return (r.id == "CHAP" || r.id == "CTOC")
+                               && (r.daten.contains(QByteArrayView("\0\xFF\0", 3))
+                                   || r.daten.contains(QByteArrayView("\xFE\xFF\0", 3)));
+                       }))
+                    wege << QStringLiteral("v2.4 Kapitel, nur im Ganzen entsynchronisiert, FF 00 in einem Text darin");
             }
             if (tag.contains(u",ohne Bild"))
                 wege << QStringLiteral("COMR ohne Bild");
             if (tag.contains(u"ohne Datenlänge"))
                 wege << QStringLiteral("gepackt ohne Datenlänge");
+            // Das Flag ohne Entsynchronisation an Bytes, denen ein Rückgängigmachen
+            // ein 00 nähme: an einem v2.4-Frame, im Kopf eines v2.3-Tags.
+            const auto ffNull = [](const QByteArray& b) { return b.contains(QByteArrayView("\xFF\0", 2)); };
+            const auto nurFlag = [&](const erzeugt::Frame& r) {
+                return r.nurFlag && !r.komprimiert && ffNull(r.daten) && !erzeugt::KannEntsynchronisiertSein(r.daten);
+            };
+            if (std::any_of(f->tag.frames.begin(), f->tag.frames.end(), nurFlag))
+                wege << (f->tag.unsynchron && !f->tag.frameFlagBeiTag
+                        ? QStringLiteral("v2.4 Flag nur im Tag-Kopf, ein Frame nicht entsynchronisiert")
+                        : QStringLiteral("v2.4 Flag am Frame ohne Entsynchronisation"));
+            if (f->tag.nurFlagImKopf() && ffNull(f->tag.körper()))
+                wege << QStringLiteral("v2.3 Flag im Kopf ohne Entsynchronisation");
             // TDRC in v2.3, mit und ohne TYER: das Jahr geändert, geleert,
             // oder ein anderes Feld, und das Jahr bleibt, wie es war.
             const auto hat = [&](const char* id) {
@@ -640,6 +669,10 @@ private slots:
         for (const char* weg : { "v2.3 geändert", "v2.3 geleert", "v2.4 geändert", "v2.4 geleert", "v2.4 TYER",
                  "v2.3 Kapitel", "v2.4 Kapitel", "v2.4 Kapitel, Frames darin für sich entsynchronisiert",
                  "v2.4 Kapitel, nur im Ganzen entsynchronisiert", "COMR ohne Bild", "gepackt ohne Datenlänge",
+                 "v2.4 Kapitel, nur im Ganzen entsynchronisiert, FF 00 in einem Text darin",
+                 "v2.4 Flag am Frame ohne Entsynchronisation",
+                 "v2.4 Flag nur im Tag-Kopf, ein Frame nicht entsynchronisiert",
+                 "v2.3 Flag im Kopf ohne Entsynchronisation",
                  "v2.3 TDRC ohne TYER, Jahr geändert", "v2.3 TDRC ohne TYER, Jahr geleert",
                  "v2.3 TDRC ohne TYER, anderes Feld", "v2.3 TDRC mit TYER, Jahr geändert",
                  "v2.3 TDRC mit TYER, Jahr geleert", "v2.3 TDRC mit TYER, anderes Feld" })

@@ -267,11 +267,13 @@ private slots:
             << QByteArrayList { titel, zeit, album } << "TALB"
             << "Neu" << QByteArrayList { titel, zeit, bau::Text23("TALB", "Neu") } << "2001"
             << "TALB=Neu\nTDRC=2001-05-06 07:08:09";
-        QTest::newRow("TDRC mit Uhrzeit neben TDAT, Jahr geändert: das TDAT bleibt, kein zweites")
+        QTest::newRow("TDRC mit Uhrzeit neben TDAT, Jahr geändert: das TDAT bleibt, kein zweites, die Uhrzeit dazu")
             << QByteArrayList { titel, zeit, bau::Text23("TDAT", "0101"), album } << "TYER"
-            << "2024" << QByteArrayList { titel, bau::Text23("TYER", "2024"), bau::Text23("TDAT", "0101"), album }
             << "2024"
-            << "TALB=Album\nTDAT=0101\nTYER=2024";
+            << QByteArrayList { titel, bau::Text23("TYER", "2024"), bau::Text23("TIME", "0708"),
+                   bau::Text23("TDAT", "0101"), album }
+            << "2024"
+            << "TALB=Album\nTDAT=0101\nTIME=0708\nTYER=2024";
         QTest::newRow("TYER, TDAT und TIME, Jahr geändert: Tag und Uhrzeit bleiben, wie sie sind")
             << QByteArrayList { titel, tyer } + tagUndZeit + QByteArrayList { album } << "TYER"
             << "2024" << QByteArrayList { titel, bau::Text23("TYER", "2024") } + tagUndZeit + QByteArrayList { album }
@@ -315,6 +317,68 @@ private slots:
         if (python.isEmpty())
             QSKIP("python3-mutagen fehlt");
         QCOMPARE(MutagenTexte(python, a.pfad, { "TALB", "TYER", "TDRC", "TDAT", "TIME" }), mutagen);
+    }
+
+    // Tag und Uhrzeit neben einem geänderten Jahr: was der Tag schon in TDAT
+    // oder TIME führt, bleibt, wie es ist; was fehlt, kommt aus dem Datum
+    // (TDRC), soweit es das hat. In einem v2.3-Tag ersetzt das neue Jahr den
+    // TDRC, in einem v2.4-Tag wird der TDRC Jahr, TDAT und TIME.
+    void tagUndZeitZumGeaendertenJahr_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArrayList>("vorher");
+        QTest::addColumn<QByteArrayList>("nachher");
+        QTest::addColumn<QString>("mutagen"); // die Frames von Jahr, Datum, Tag und Uhrzeit
+        const QByteArray titel = bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel");
+        const QByteArray album = bau::Text23("TALB", "Album");
+        const QByteArray jahr = bau::Text23("TYER", "2024");
+        const auto tdrc = [](const char* datum) { return bau::Frame23("TDRC", '\0' + QByteArray(datum)); };
+        const QByteArray tdat = bau::Text23("TDAT", "0605"), time = bau::Text23("TIME", "0708");
+        QTest::newRow("v2.3, TDRC mit Uhrzeit neben TDAT: die Uhrzeit kommt dazu")
+            << 3 << QByteArrayList { titel, tdrc("2001-05-06T07:08"), tdat, album }
+            << QByteArrayList { titel, jahr, time, tdat, album } << "TDAT=0605\nTIME=0708\nTYER=2024";
+        QTest::newRow("v2.3, TDRC mit Uhrzeit neben TIME: der Tag kommt dazu")
+            << 3 << QByteArrayList { titel, tdrc("2001-05-06T07:08"), bau::Text23("TIME", "2359"), album }
+            << QByteArrayList { titel, jahr, tdat, bau::Text23("TIME", "2359"), album }
+            << "TDAT=0605\nTIME=2359\nTYER=2024";
+        QTest::newRow("v2.3, TDRC nur mit Datum neben TIME: der Tag kommt dazu")
+            << 3 << QByteArrayList { titel, tdrc("2001-05-06"), time, album }
+            << QByteArrayList { titel, jahr, tdat, time, album } << "TDAT=0605\nTIME=0708\nTYER=2024";
+        QTest::newRow("v2.3, TDRC nur mit Datum neben TDAT: nichts dazu")
+            << 3 << QByteArrayList { titel, tdrc("2001-05-06"), tdat, album }
+            << QByteArrayList { titel, jahr, tdat, album } << "TDAT=0605\nTYER=2024";
+        const QByteArray titel24 = bau::Frame24("TPE1", bau::Bytes("\0Interpret")) + bau::Frame24("TIT2", bau::Bytes("\0Titel"));
+        const QByteArray tdrc24 = bau::Frame24("TDRC", bau::Bytes("\0" "2001-05-06T07:08"));
+        QTest::newRow("v2.4, TDRC mit Uhrzeit: Tag und Uhrzeit")
+            << 4 << QByteArrayList { titel24, tdrc24, bau::Frame24("TALB", bau::Bytes("\0Album")) }
+            << QByteArrayList { jahr, tdat, time, titel, album } << "TDAT=0605\nTIME=0708\nTYER=2024";
+        QTest::newRow("v2.4, TDRC mit Uhrzeit neben einem TDAT: die Uhrzeit, kein zweites TDAT")
+            << 4 << QByteArrayList { titel24, tdrc24, bau::Frame24("TDAT", bau::Bytes("\0" "0101")), bau::Frame24("TALB", bau::Bytes("\0Album")) }
+            << QByteArrayList { jahr, time, titel, bau::Text23("TDAT", "0101"), album }
+            << "TDAT=0101\nTIME=0708\nTYER=2024";
+    }
+    void tagUndZeitZumGeaendertenJahr()
+    {
+        QFETCH(int, version);
+        QFETCH(QByteArrayList, vorher);
+        QFETCH(QByteArrayList, nachher);
+        QFETCH(QString, mutagen);
+        Aufbau a(bau::Id3v2(version, vorher.join(), 200) + Audio(2000));
+        const IndexEintrag geladen = a.lesen();
+        QCOMPARE(QString(geladen.Tag_ID3v2_TYER), QStringLiteral("2001"));
+        IndexEintrag e = geladen;
+        e.Tag_ID3v2_TYER = QStringLiteral("2024");
+        QString meldung;
+        QVERIFY2(a.schreiben(e, { &geladen, {} }, meldung), qPrintable(meldung));
+        const QByteArray erwartet = nachher.join() + QByteArray(1, '\0');
+        QCOMPARE(Inhalt(a.pfad).mid(10, erwartet.size()).toHex(' '), erwartet.toHex(' '));
+        QCOMPARE(QString(a.lesen().Tag_ID3v2_TYER), QStringLiteral("2024"));
+        QVERIFY(a.nochmalGleich());
+
+        const QString& python = Python();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QCOMPARE(MutagenTexte(python, a.pfad, { "TYER", "TDRC", "TDAT", "TIME" }), mutagen);
     }
 
     // Geändert ist, was der Benutzer gegenüber dem Geladenen änderte: ein

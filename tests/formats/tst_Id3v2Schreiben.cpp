@@ -9,6 +9,7 @@
 #include "common/TagEditorZustand.h"
 #include "formats/Id3v2.h"
 #include "formats/Id3v2Schreiben.h"
+#include "formats/JournalEintrag.h"
 #include "formats/Medien.h"
 #include "formats/SicherSchreiben.h"
 #include "support/TestUmgebung.h"
@@ -406,8 +407,8 @@ private slots:
             return version == 3 ? bau::Frame23(id, inhalt) : bau::Frame24(id, inhalt);
         };
         QFETCH(qint64, bereich);
-        Id3v2GrößterBereichAnOrtSetzen(bereich);
-        const auto zurück = qScopeGuard([] { Id3v2GrößterBereichAnOrtSetzen(0); });
+        TagGrößterBereichAnOrtSetzen(bereich);
+        const auto zurück = qScopeGuard([] { TagGrößterBereichAnOrtSetzen(0); });
         QByteArray bildDaten(bildBytes, Qt::Uninitialized);
         for (qsizetype i = 0; i < bildDaten.size(); ++i)
             bildDaten[i] = char(i * 7 + i / 4096);
@@ -451,6 +452,25 @@ private slots:
             QStringLiteral("3 Ein neuer, langer Titel image/jpeg 3 %1 %2")
                 .arg(bildDaten.size())
                 .arg(QString::fromLatin1(QCryptographicHash::hash(bildDaten, QCryptographicHash::Md5).toHex())));
+    }
+
+    // Ohne Testwert ändert ein Speichern an Ort und Stelle höchstens den
+    // größten Bereich des Journals, gut 16 MiB: ein großes Bild (16 MiB) rückt
+    // an Ort und Stelle, und ein Eintrag über so viele alte und neue Bytes,
+    // mit dem längsten Pfad und der längsten Kennung eines Dateisystems, ist
+    // einer, den das Journal schreibt. Ein größerer Wert ließe jedes
+    // Speichern, das mehr rückt, am Journal scheitern (Fehler 5).
+    void groessterBereichAnOrtFasstDasJournal()
+    {
+        TagGrößterBereichAnOrtSetzen(0);
+        const qint64 bereich = TagGrößterBereichAnOrt();
+        QCOMPARE(bereich, (qint64(16) << 20) + 19);
+        journal::Eintrag e;
+        e.pfad = QByteArray(PATH_MAX - 1, 'p');
+        e.dateisystem = QByteArray(journal::größteDateisystemKennung, 'k');
+        e.alt = QByteArray(bereich, 'a');
+        e.neu = QByteArray(bereich, 'n');
+        QVERIFY(journal::EintragBytes(e).size() <= journal::größterEintrag);
     }
 
     // Mehr als sein Größenfeld sagen kann (knapp 256 MiB), schreibt der

@@ -80,6 +80,19 @@ private slots:
             << 4 << quint8(0x80)
             << Frame24S("PRIV", ff00, 0x02) + bau::Frame24("TALB", bau::Syncsafe(5) + bau::Synchronisieren(ä), 0x03)
             << anfang23 + bau::Frame23("PRIV", ff00) + bau::Frame23("TALB", ä) << QStringList();
+        // Manche Schreiber setzen das Flag, am Frame oder im Tag-Kopf, ohne zu
+        // entsynchronisieren: ein Bild mit FF D8 FF E0 zeigt es. Es bleibt
+        // Byte für Byte, mit dem FF 00 darin.
+        const QByteArray jpegRoh = bau::Bytes("\0image/jpeg\0\x03\0\xFF\xD8\xFF\xE0\0\x10JFIF\0\xFF\0\x01\xFF\xD9");
+        QTest::newRow("Flag am Frame, Bild nicht entsynchronisiert")
+            << 4 << quint8(0) << bau::Frame24("APIC", jpegRoh, 0x02) << anfang23 + bau::Frame23("APIC", jpegRoh)
+            << QStringList();
+        QTest::newRow("Flag im Tag-Kopf, Bild nicht entsynchronisiert, PRIV schon")
+            << 4 << quint8(0x80) << bau::Frame24("APIC", jpegRoh) + Frame24S("PRIV", priv)
+            << anfang23 + bau::Frame23("APIC", jpegRoh) + bau::Frame23("PRIV", priv) << QStringList();
+        QTest::newRow("v2.3: Flag im Tag-Kopf, das Tag nicht entsynchronisiert")
+            << 3 << quint8(0x80) << bau::Frame23("APIC", jpegRoh) + bau::Frame23("PRIV", priv)
+            << anfang23 + bau::Frame23("APIC", jpegRoh) + bau::Frame23("PRIV", priv) << QStringList();
         // v2.3 und v2.2 entsynchronisieren das ganze Tag; der Leser macht es
         // vor dem Zerlegen rückgängig, auch für die rohen Frames.
         QTest::newRow("v2.3 ganz entsynchronisiert")
@@ -433,6 +446,59 @@ private slots:
             QVERIFY2(zeilen.size() < anzahl, qPrintable(kennung + " fehlt schon vorher:\n" + gelesen[0]));
         }
         QCOMPARE(gelesen[1], zeilen.join(u'\n'));
+    }
+
+    // Sagt der Tag-Kopf Entsynchronisation an und ist ein Kapitel nur im
+    // Ganzen entsynchronisiert, stehen die Frames darin nach dessen
+    // Rückgängigmachen schon, wie sie sind. Ein FF 00, das keine
+    // Entsynchronisation einfügte (vor einem Byte unter E0), bleibt: ein Text
+    // in UTF-16BE mit "ÿ", ein Byte-Order-Mark FE FF, ein Bild ohne FF vor
+    // einem Byte ab E0. Sind die Frames darin auch für sich entsynchronisiert,
+    // wird es für jeden noch einmal rückgängig gemacht. Beide Formen geben
+    // dieselben v2.3-Frames, und mutagen liest sie so, wie es die Form liest,
+    // die es selbst richtig deutet (die Frames für sich entsynchronisiert).
+    void kapitelNurImGanzenEntsynchronisiert_data()
+    {
+        QTest::addColumn<QByteArray>("frame24");
+        QTest::addColumn<QByteArray>("frame23");
+        const QString säge = QStringLiteral("Säge ÿ Blatt");
+        QTest::newRow("TIT2 in UTF-16BE mit ÿ")
+            << bau::Frame24("TIT2", "\x02" + bau::Utf16(säge, true, false))
+            << bau::Frame23("TIT2", "\x01" + bau::Utf16(säge, false, true));
+        QTest::newRow("TIT3 in UTF-16 mit Byte-Order-Mark FE FF")
+            << bau::Frame24("TIT3", "\x01" + bau::Utf16("Teil zwei", true, true))
+            << bau::Frame23("TIT3", "\x01" + bau::Utf16("Teil zwei", true, true));
+        const QByteArray png = bau::Bytes("\0image/png\0\x03\0\x89PNG\r\n\x1A\n\xFF\0\x41\x10\xFF\0\x7F\xFF\x01");
+        QTest::newRow("Bild ohne FF vor einem Byte ab E0") << bau::Frame24("APIC", png) << bau::Frame23("APIC", png);
+        const QByteArray txxx = bau::Bytes("\0Notiz \xFF\0Wert");
+        QTest::newRow("TXXX mit ÿ vor dem Endzeichen") << bau::Frame24("TXXX", txxx) << bau::Frame23("TXXX", txxx);
+    }
+    void kapitelNurImGanzenEntsynchronisiert()
+    {
+        QFETCH(QByteArray, frame24);
+        QFETCH(QByteArray, frame23);
+        const QByteArray kopf = bau::Bytes("k1\0") + bau::GroßEndian(0) + bau::GroßEndian(90000) + QByteArray(8, '\xFF');
+        const QByteArray titel = bau::Frame24("TIT2", "\x03Kapitel");
+        // Der Frame für sich entsynchronisiert: Kopf wie zuvor, Größe der neuen Bytes.
+        const QByteArray fürSich = Frame24S(frame24.left(4).constData(), frame24.mid(10));
+        const QByteArray erwartet = anfang23
+            + bau::Frame23("CHAP", kopf + bau::Frame23("TIT2", "\x01" + bau::Utf16("Kapitel", false, true)) + frame23);
+        const QByteArray audio = Audio(2000, 5);
+        Aufbau imGanzen(bau::Id3v2(4, Anfang(4) + Frame24S("CHAP", kopf + titel + frame24), 300, 0x80) + audio);
+        Aufbau jederFürSich(bau::Id3v2(4, Anfang(4) + Frame24S("CHAP", kopf + titel + fürSich), 300, 0x80) + audio);
+        const QString vorher = jederFürSich.u.datei(QStringLiteral("vorher.mp3"), Inhalt(jederFürSich.pfad));
+        for (Aufbau* a : { &imGanzen, &jederFürSich }) {
+            QString meldung;
+            QVERIFY2(a->schreiben(a->lesen(), meldung), qPrintable(meldung));
+            QCOMPARE(Inhalt(a->pfad).mid(10, erwartet.size()).toHex(' '), erwartet.toHex(' '));
+            ZweitesSpeichernÄndertNichts(*a);
+        }
+        const QString& python = Python();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        const QStringList gelesen = MutagenFrames(python, { vorher, imGanzen.pfad });
+        QVERIFY2(gelesen.size() == 2, qPrintable(gelesen.join(u'\n')));
+        QCOMPARE(gelesen[1], gelesen[0]);
     }
 
     // TIPL und TMCL werden ein IPLS an der Stelle des ersten: v2.3 hat nur

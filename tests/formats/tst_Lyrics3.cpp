@@ -1,4 +1,5 @@
-// Lyrics3-Blöcke der Versionen 1 und 2 vor dem ID3v1-Tag.
+// Lyrics3-Blöcke der Versionen 1 und 2 vor dem ID3v1-Tag oder am Dateiende,
+// auch unmittelbar vor einem APE-Tag dort.
 #include "MedienBau.h"
 #include "formats/Lyrics3.h"
 
@@ -117,6 +118,50 @@ private slots:
             << true << 2 << 0 << 0 << 0 << "" << "";
         QTest::newRow("Version 1 ohne Anfang") << audio + "LYRICSEND" + id3v1 << false << 2 << 1 << 0 << 0 << ""
                                                << "";
+        // Ein Block der Version 1 reicht von seinem Anfang bis zur Endmarke an
+        // ihrem Platz, auch wenn sein Text die Marken hält; sein Anfang ist das
+        // erste "LYRICSBEGIN" höchstens 5100 Bytes Text vor ihr.
+        const QByteArray endeImText = "LYRICSBEGIN" "eins LYRICSEND zwei" "LYRICSEND";
+        QTest::newRow("Version 1 mit LYRICSEND im Text")
+            << audio + endeImText + id3v1 << true << 1 << 1 << 1001 << int(endeImText.size()) << "eins LYRICSEND zwei"
+            << "";
+        const QByteArray anfangImText = "LYRICSBEGIN" "eins LYRICSBEGIN zwei LYRICSEND drei" "LYRICSEND";
+        QTest::newRow("Version 1 mit beiden Marken im Text am Dateiende")
+            << audio + anfangImText << true << 1 << 1 << 1001 << int(anfangImText.size())
+            << "eins LYRICSBEGIN zwei LYRICSEND drei" << "";
+        const QByteArray voll = "LYRICSBEGIN" + QByteArray(5100, 'l') + "LYRICSEND";
+        QTest::newRow("Version 1 mit 5100 Zeichen") << audio + voll + id3v1 << true << 1 << 1 << 1001
+                                                    << int(voll.size()) << QString(5100, QLatin1Char('l')) << "";
+        QTest::newRow("Version 1 mit 5101 Zeichen: ihr Anfang steht zu weit vorn")
+            << audio + "LYRICSBEGIN" + QByteArray(5101, 'l') + "LYRICSEND" + id3v1 << false << 2 << 1 << 0 << 0 << ""
+            << "";
+        const QByteArray imFenster = "LYRICSBEGIN" + QByteArray(5089, 'l') + "LYRICSBEGIN" "LYRICSEND";
+        QTest::newRow("Version 1, LYRICSBEGIN auch am Ende des Texts") << audio + imFenster << true << 1 << 1 << 1001
+            << int(imFenster.size()) << QString(5089, QLatin1Char('l')) + "LYRICSBEGIN" << "";
+
+        // Ein APE-Tag (ReplayGain) steht vor dem ID3v1-Block oder am Ende: der
+        // Block unmittelbar davor, oder, von einem anderen Programm, dahinter.
+        const QByteArray ape = Ape({ { "REPLAYGAIN_TRACK_GAIN", "-6.50 dB" }, { "MP3GAIN_UNDO", "+004,+004,N" } }, true);
+        const QByteArray apeOhneKopf = Ape({ { "REPLAYGAIN_TRACK_GAIN", "-6.50 dB" } }, false);
+        QTest::newRow("Version 2 vor einem APE-Tag vor ID3v1")
+            << audio + v2 + ape + id3v1 << true << 1 << 2 << 1001 << int(v2.size()) << "Hallo\r\nWelt" << "";
+        QTest::newRow("Version 2 vor einem APE-Tag am Dateiende")
+            << audio + v2 + ape << true << 1 << 2 << 1001 << int(v2.size()) << "Hallo\r\nWelt" << "";
+        QTest::newRow("Version 1 vor einem APE-Tag ohne Kopf")
+            << audio + v1 + apeOhneKopf + id3v1 << true << 1 << 1 << 1001 << int(v1.size()) << "la la\r\nla" << "";
+        QTest::newRow("Version 2 hinter einem APE-Tag") << audio + ape + v2 + id3v1 << true << 1 << 2
+                                                        << 1001 + int(ape.size()) << int(v2.size()) << "Hallo\r\nWelt"
+                                                        << "";
+        QTest::newRow("APE-Tag ohne Block") << audio + ape + id3v1 << true << 2 << 0 << 0 << 0 << "" << "";
+        // Der Kopf, den der Fuß ansagt, fehlt: die Leser lesen das Tag vom Fuß
+        // aus, der Block steht vor seinen Einträgen.
+        QTest::newRow("Version 2 vor einem APE-Tag, dessen Kopf fehlt")
+            << audio + v2 + ape.mid(32) + id3v1 << true << 1 << 2 << 1001 << int(v2.size()) << "Hallo\r\nWelt" << "";
+        // Eine Größe, die vor den Dateianfang zeigt, hat kein APE-Tag.
+        QByteArray apeZuGroß = ape;
+        apeZuGroß.replace(apeZuGroß.size() - 20, 4, KleinEndian(0x7FFFFFF0, 4));
+        QTest::newRow("Fuß eines APE-Tags mit zu großer Größe") << audio + v2 + apeZuGroß + id3v1 << true << 2 << 0 << 0
+                                                                 << 0 << "" << "";
     }
     void lesen()
     {

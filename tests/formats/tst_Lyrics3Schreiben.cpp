@@ -1,10 +1,12 @@
 // Der Lyrics3-Schreiber: der Block Byte für Byte, sein Platz vor dem
-// ID3v1-Block oder am Ende, an Ort und Stelle oder über die Zwischendatei.
+// ID3v1-Block oder am Ende, vor einem APE-Tag dort, an Ort und Stelle oder
+// über die Zwischendatei.
 #include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
 #include "common/TagEditorZustand.h"
 #include "formats/Entfernen.h"
+#include "formats/Id3v1Schreiben.h"
 #include "formats/Lyrics3.h"
 #include "formats/Lyrics3Schreiben.h"
 #include "formats/SicherSchreiben.h"
@@ -12,7 +14,15 @@
 #include "tageditor/TagEditor.h"
 #include "tageditor/TagEditorFenster.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <sys/stat.h>
+
+#ifdef MIT_TAGLIB
+#include <taglib/apetag.h>
+#include <taglib/mpegfile.h>
+#endif
 
 using namespace schreiben;
 
@@ -41,6 +51,40 @@ struct Aufbau : EditorDatei {
         return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
     }
 };
+
+// Die Einträge des APE-Tags, wie mutagen sie je Datei liest ("SCHLÜSSEL=Wert"
+// mit ";" dazwischen, sortiert), oder "kein APE-Tag".
+QStringList MutagenApe(const QString& python, const QStringList& pfade)
+{
+    return PythonAusgabe(python,
+        QStringLiteral("import sys\n"
+                       "from mutagen.apev2 import APEv2, APENoHeaderError\n"
+                       "for p in sys.argv[1:]:\n"
+                       "    try:\n"
+                       "        t = APEv2(p)\n"
+                       "        print(';'.join(sorted('%s=%s' % (k.upper(), t[k]) for k in t.keys())))\n"
+                       "    except APENoHeaderError:\n"
+                       "        print('kein APE-Tag')\n"),
+        pfade)
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+#ifdef MIT_TAGLIB
+// Dasselbe, wie TagLib es liest: es sucht das APE-Tag vor dem ID3v1-Block oder
+// am Dateiende.
+QString TagLibApe(const QString& pfad)
+{
+    TagLib::MPEG::File datei(QFile::encodeName(pfad).constData(), false);
+    if (!datei.isValid() || !datei.hasAPETag())
+        return QStringLiteral("kein APE-Tag");
+    QStringList einträge;
+    for (const auto& [schlüssel, eintrag] : datei.APETag()->itemListMap())
+        einträge << QString::fromStdString(schlüssel.to8Bit(true)).toUpper() + u'='
+                + QString::fromStdString(eintrag.toString().to8Bit(true));
+    einträge.sort();
+    return einträge.join(u';');
+}
+#endif
 
 } // namespace
 
@@ -127,6 +171,39 @@ private slots:
         QTest::newRow("Endmarke der Version 2 vor weiteren Bytes")
             << audio + Block("alt") + "Rest"
             << "neu" << audio + Block("alt") + "Rest" + Block("neu");
+        // Ein Block der Version 1, dessen Text die Marken hält, wird ganz ersetzt.
+        QTest::newRow("Version 1 mit LYRICSEND im Text, länger")
+            << audio + "LYRICSBEGIN" "eins LYRICSEND zwei" "LYRICSEND" + id3v1 << QString(60, 'n')
+            << audio + Block(QByteArray(60, 'n')) + id3v1;
+        QTest::newRow("Version 1 mit LYRICSEND im Text, kürzer")
+            << audio + "LYRICSBEGIN" "eins LYRICSEND zwei" + QByteArray(100, 'z') + "LYRICSEND" << "neu"
+            << audio + Block("neu");
+        QTest::newRow("Version 1 mit LYRICSBEGIN im Text")
+            << audio + "LYRICSBEGIN" "eins LYRICSBEGIN zwei" "LYRICSEND" + id3v1 << QString(60, 'n')
+            << audio + Block(QByteArray(60, 'n')) + id3v1;
+        // Ein APE-Tag vor dem ID3v1-Block oder am Ende bleibt dort, Byte für
+        // Byte: der Block kommt vor es, ein alter fällt weg, wo er stand.
+        const QByteArray ape = bau::Ape({ { "REPLAYGAIN_TRACK_GAIN", "-6.50 dB" }, { "MP3GAIN_UNDO", "+004,+004,N" } }, true);
+        QTest::newRow("APE-Tag vor ID3v1: der Block davor") << audio + ape + id3v1 << "neu"
+                                                            << audio + Block("neu") + ape + id3v1;
+        QTest::newRow("APE-Tag am Ende: der Block davor") << audio + ape << "neu" << audio + Block("neu") + ape;
+        QTest::newRow("Block vor APE-Tag, gleich lang") << audio + Block("Alt12") + ape + id3v1 << "Neu34"
+                                                        << audio + Block("Neu34") + ape + id3v1;
+        QTest::newRow("Block vor APE-Tag, länger") << audio + Block("kurz") + ape << "viel länger"
+                                                   << audio + Block("viel l\xE4nger") + ape;
+        QTest::newRow("Block vor APE-Tag, kürzer") << audio + Block("ein langer alter Text") + ape + id3v1 << "kurz"
+                                                   << audio + Block("kurz") + ape + id3v1;
+        QTest::newRow("Block hinter APE-Tag: kommt davor, gleich lang") << audio + ape + Block("Alt12") + id3v1
+                                                                        << "Neu34" << audio + Block("Neu34") + ape + id3v1;
+        QTest::newRow("Block hinter APE-Tag: kommt davor, länger") << audio + ape + Block("kurz") << "viel länger"
+                                                                   << audio + Block("viel l\xE4nger") + ape;
+        QTest::newRow("Block hinter APE-Tag: kommt davor, kürzer")
+            << audio + ape + Block("ein langer alter Text") + id3v1 << "kurz" << audio + Block("kurz") + ape + id3v1;
+        QTest::newRow("Version 1 hinter APE-Tag ohne Kopf")
+            << audio + bau::Ape({ { "Album", "A" } }, false) + "LYRICSBEGIN" "alt" "LYRICSEND" + id3v1 << "neu"
+            << audio + Block("neu") + bau::Ape({ { "Album", "A" } }, false) + id3v1;
+        QTest::newRow("Version 1 vor APE-Tag") << audio + "LYRICSBEGIN" "alt" "LYRICSEND" + ape << "neu"
+                                               << audio + Block("neu") + ape;
     }
     void platz()
     {
@@ -141,6 +218,101 @@ private slots:
         QCOMPARE(Zwischendateien(a.pfad), QStringList());
         QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
         QCOMPARE(a.editor.TagEditorPosition, 1);
+    }
+
+    // Ein APE-Tag neben dem Liedtext, vor dem ID3v1-Block oder am Ende, auch
+    // hinter einem Block, den ein anderes Programm davor schrieb: nach jedem
+    // Speichern des Liedtexts (länger, kürzer), nach dem Entfernen des Blocks
+    // und nach dem Speichern eines ID3v1-Blocks steht es Byte für Byte
+    // unmittelbar vor dem ID3v1-Block oder am Ende, wo die Leser es suchen;
+    // mutagen und TagLib lesen seine Einträge, der eigene Leser den Liedtext.
+    void apeTagBleibtFuerDieLeser_data()
+    {
+        QTest::addColumn<QByteArray>("schluss"); // hinter den Audiodaten
+        const QByteArray ape = bau::Ape({ { "REPLAYGAIN_TRACK_GAIN", "-6.50 dB" }, { "MP3GAIN_UNDO", "+004,+004,N" } }, true);
+        QTest::newRow("APE-Tag vor ID3v1") << ape + id3v1;
+        QTest::newRow("APE-Tag am Ende") << ape;
+        QTest::newRow("Block vor dem APE-Tag") << Block("alt") + ape + id3v1;
+        QTest::newRow("Block hinter dem APE-Tag, vor ID3v1") << ape + Block("alt") + id3v1;
+        QTest::newRow("Block hinter dem APE-Tag am Ende") << ape + Block("alt");
+        QTest::newRow("Version 1 hinter dem APE-Tag") << ape + "LYRICSBEGIN" "alt" "LYRICSEND" + id3v1;
+    }
+    void apeTagBleibtFuerDieLeser()
+    {
+        QFETCH(QByteArray, schluss);
+        const QByteArray ape = bau::Ape({ { "REPLAYGAIN_TRACK_GAIN", "-6.50 dB" }, { "MP3GAIN_UNDO", "+004,+004,N" } }, true);
+        const QString einträge = QStringLiteral("MP3GAIN_UNDO=+004,+004,N;REPLAYGAIN_TRACK_GAIN=-6.50 dB");
+        const QByteArray davor = id3v2 + Audio(4000);
+        Aufbau a(davor + schluss);
+        QStringList kopien;
+        const auto nachSchritt = [&](const QString& schritt, const QString& liedtext) {
+            const QByteArray d = Inhalt(a.pfad);
+            const bool mitId3v1 = d.right(128).startsWith("TAG");
+            const qint64 ende = d.size() - (mitId3v1 ? 128 : 0);
+            QVERIFY2(d.mid(ende - ape.size(), ape.size()) == ape, qPrintable(schritt + ": das APE-Tag steht nicht am Ende"));
+            QVERIFY2(d.startsWith(davor), qPrintable(schritt));
+            IndexEintrag e;
+            QVERIFY2(Mp3TAGLesenLyrics(a.pfad, e), qPrintable(schritt));
+            QCOMPARE(QString(e.Tag_Lyrics_Text), liedtext);
+            QCOMPARE(e.TAG_Gelesen[2], quint8(liedtext.isEmpty() ? 2 : 1));
+            kopien << a.u.datei(QStringLiteral("schritt%1.mp3").arg(kopien.size()), d);
+        };
+        QString meldung;
+        QVERIFY2(a.schreiben(QStringLiteral("ein neuer, längerer Liedtext"), meldung), qPrintable(meldung));
+        nachSchritt(QStringLiteral("länger"), QStringLiteral("ein neuer, längerer Liedtext"));
+        QVERIFY2(a.schreiben(QStringLiteral("kurz"), meldung), qPrintable(meldung));
+        nachSchritt(QStringLiteral("kürzer"), QStringLiteral("kurz"));
+        QByteArray ohne;
+        QVERIFY(Mp3TAGEntfernenLyrics(a.u.p, a.editor, a.pfad, 1, false, ohne, false));
+        nachSchritt(QStringLiteral("entfernt"), QString());
+        QVERIFY2(Mp3TAGSpeichernV1(a.u.p, a.editor, 1, bau::Id3v1("Neu", "Jemand", "Album", "2024", "", 9), meldung),
+            qPrintable(meldung));
+        nachSchritt(QStringLiteral("ID3v1"), QString());
+        QVERIFY2(a.schreiben(QStringLiteral("wieder da"), meldung), qPrintable(meldung));
+        nachSchritt(QStringLiteral("wieder"), QStringLiteral("wieder da"));
+        QCOMPARE(Inhalt(a.pfad), davor + Block("wieder da") + ape + bau::Id3v1("Neu", "Jemand", "Album", "2024", "", 9));
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        if (QTest::currentTestFailed())
+            return;
+
+#ifdef MIT_TAGLIB
+        for (const QString& kopie : std::as_const(kopien))
+            QCOMPARE(TagLibApe(kopie), einträge);
+#endif
+        const QString python = PythonMitMutagen();
+        if (python.isEmpty())
+            QSKIP("python3-mutagen fehlt");
+        QCOMPARE(MutagenApe(python, kopien), QStringList(kopien.size(), einträge));
+    }
+
+    // Rückt ein längerer Liedtext mehr, als ein Speichern an Ort und Stelle
+    // ändern darf (ein großes APE-Tag dahinter; die Grenze hier gesenkt), wird
+    // die Datei ganz neu geschrieben (eine neue Datei unter dem Namen), mit
+    // denselben Bytes, wie sie an Ort und Stelle entstünden.
+    void grossesApeTagRueckt_data()
+    {
+        QTest::addColumn<qint64>("grenze"); // 0: die des Programms
+        QTest::addColumn<bool>("neueDatei");
+        QTest::newRow("unter der Grenze: an Ort und Stelle") << qint64(0) << false;
+        QTest::newRow("über der Grenze: ganz neu geschrieben") << qint64(1000) << true;
+    }
+    void grossesApeTagRueckt()
+    {
+        QFETCH(qint64, grenze);
+        QFETCH(bool, neueDatei);
+        TagGrößterBereichAnOrtSetzen(grenze);
+        const auto zurück = qScopeGuard([] { TagGrößterBereichAnOrtSetzen(0); });
+        const QByteArray audio = Audio(3000);
+        const QByteArray ape = bau::Ape({ { "COVER ART (FRONT)", QByteArray(2000, 'c') } }, true);
+        Aufbau a(audio + Block("kurz") + ape + id3v1);
+        struct stat vorher {}, nachher {};
+        QCOMPARE(::stat(QFile::encodeName(a.pfad).constData(), &vorher), 0);
+        QString meldung;
+        QVERIFY2(a.schreiben(QStringLiteral("ein längerer Text"), meldung), qPrintable(meldung));
+        QCOMPARE(Inhalt(a.pfad), audio + Block("ein l\xE4ngerer Text") + ape + id3v1);
+        QCOMPARE(::stat(QFile::encodeName(a.pfad).constData(), &nachher), 0);
+        QCOMPARE(nachher.st_ino != vorher.st_ino, neueDatei);
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
     }
 
     // Ein Block, wie ihn ein anderes Programm schrieb, am Dateiende oder vor
