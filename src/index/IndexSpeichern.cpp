@@ -9,10 +9,10 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
-#include "common/Zwischennamen.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Zwischennamen.h"
 
 #include <QDir>
 #include <QFile>

@@ -28,7 +28,11 @@
 // die Standardwerte. Geschrieben wird sie ganz, über eine eigene neue Datei
 // daneben (bei einem Verweis neben seinem Ziel) und ein atomares Umbenennen,
 // nur für den Benutzer lesbar (0600); was unmittelbar davor keine gewöhnliche
-// Datei mehr ist, bleibt. Größer als registryHöchstgröße wird sie weder
+// Datei mehr ist, bleibt. Die neue Datei trägt einen Zwischennamen
+// ("hkcu.reg.~neu-…", Zwischennamen.h); was ein abgebrochenes Speichern so
+// liegen ließ, räumt das nächste weg, fremde Dateien nicht. Zwei Programme,
+// die dieselbe Datei speichern, schreiben jedes seinen ganzen Stand: es gilt,
+// wer zuletzt umbenennt. Größer als registryHöchstgröße wird sie weder
 // gelesen noch geschrieben: ein Speichern darüber unterbleibt mit einer
 // Meldung, und die alte Datei bleibt. Eine beschädigte Datei wird Zeile für
 // Zeile gelesen: eine Zeile, die nicht zu

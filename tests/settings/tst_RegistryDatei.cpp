@@ -2,10 +2,12 @@
 // (Pipe, Gerät, Ordner, Socket, ein Verweis darauf), auch erst während des
 // Speicherns, ein Verweis auf die Datei und eine Datei mit
 // Bytereihenfolgemarke: der Weg des Programms vom Lesen beim Start bis zum
-// Speichern beim Beenden, mit dem Protokoll.
+// Speichern beim Beenden, mit dem Protokoll. Dazu, was ein abgebrochenes
+// Speichern neben ihr liegen ließ.
 #include "common/Einstellungen.h"
 #include "common/Protokoll.h"
 #include "platform/Registry.h"
+#include "platform/Zwischennamen.h"
 #include "support/Dateihilfen.h"
 #include "support/EinstellungenSpeicher.h"
 #include "support/TestUmgebung.h"
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -347,6 +350,67 @@ private slots:
             if (wurzel == HKEY_LOCAL_MACHINE)
                 QCOMPARE(Inhalt(pfad), inhalt);
         }
+    }
+
+    // Ein Speichern, das vor dem Umbenennen abbrach, ließ seine neue Datei im
+    // Ordner liegen: das nächste räumt sie weg, doch nur, was einen
+    // Zwischennamen mit passendem Prüfteil trägt und niemand sperrt. Die
+    // neue Datei eines anderen Programms, das eben speichert, ein Verweis
+    // unter dem Namen, ein Rest früherer Fassungen (sechs Zeichen ohne
+    // Prüfteil), ein Name nach dem Muster ohne passenden Prüfteil und die
+    // Sicherung eines Editors bleiben, wie sie sind.
+    void resteFruehererSpeichern_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("art"); // Datei, gesperrt (ein Speichern läuft), Verweis
+        QTest::addColumn<bool>("geht");
+        const QString eigener = QString::fromLatin1(ZwischennameBilden("hkcu.reg.~neu-"));
+        QString nachgemacht = eigener;
+        nachgemacht.back() = nachgemacht.back() == u'x' ? u'y' : u'x';
+        QTest::newRow("eigener Rest, niemand hält ihn: geht") << eigener << "Datei" << true;
+        QTest::newRow("eigener Name, ein anderes Programm speichert eben: bleibt") << eigener << "gesperrt" << false;
+        QTest::newRow("eigener Name, ein Verweis: bleibt") << eigener << "Verweis" << false;
+        QTest::newRow("Rest früherer Fassungen: bleibt") << "hkcu.reg.~neu-Ab3dE9" << "Datei" << false;
+        QTest::newRow("nach dem Muster, ohne passenden Prüfteil: bleibt") << nachgemacht << "Datei" << false;
+        QTest::newRow("Sicherung eines Editors: bleibt") << "hkcu.reg~" << "Datei" << false;
+    }
+    void resteFruehererSpeichern()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, art);
+        QFETCH(bool, geht);
+        Lauf l;
+        const QString rest = QFileInfo(l.hkcu).absolutePath() + QLatin1Char('/') + name;
+        const QString fremd = l.u.datei(QStringLiteral("fremd.txt"), "fremd");
+        QVERIFY(QDir().mkpath(QFileInfo(rest).absolutePath()));
+        if (art == u"Verweis") {
+            QVERIFY(QFile::link(fremd, rest));
+        } else {
+            QFile f(rest);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write("Rest") == 4);
+        }
+        const int halter = ::open(QFile::encodeName(rest).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const auto loslassen = qScopeGuard([&] {
+            if (halter >= 0)
+                ::close(halter);
+        });
+        QVERIFY(art != u"gesperrt" || ::flock(halter, LOCK_EX | LOCK_NB) == 0);
+
+        EinstellungenLesen(l.u.p);
+        l.u.p.einstellungen.intEinstellungenStart = 200;
+        EinstellungenSpeichern(l.u.p);
+        QCOMPARE(l.protokoll(), QString());
+        QVERIFY(Inhalt(l.hkcu).contains("\"Start\"=dword:000000c8\n"));
+        QStringList bleibt { QStringLiteral("hkcu.reg") };
+        if (!geht)
+            bleibt << name;
+        bleibt.sort();
+        QCOMPARE(Nachbarn(l.hkcu), bleibt);
+        if (art == u"Verweis")
+            QCOMPARE(QFileInfo(rest).symLinkTarget(), fremd);
+        else if (!geht)
+            QCOMPARE(Inhalt(rest), QByteArray("Rest"));
+        QCOMPARE(Inhalt(fremd), QByteArray("fremd"));
     }
 };
 
