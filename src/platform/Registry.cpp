@@ -525,9 +525,11 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
     };
 
     // Was der nächste Start nicht läse, ersetzt die Datei nicht, die er liest.
-    if (inhalt.size() > registryHöchstgröße)
+    if (inhalt.size() > registryHöchstgröße) {
+        zuGroß_ = h.datei;
         return nichtGeschrieben(
             QStringLiteral("Sie wäre ") + ZuGroßText() + QStringLiteral(" und ließe sich beim nächsten Start nicht lesen"));
+    }
     const QString ordner = QFileInfo(h.datei).absolutePath();
     // Auf einem Medium, das fehlt, entstünde sie unter seinem Platz auf der Systemplatte.
     if (WechselmediumFehlt(ordner))
@@ -652,6 +654,13 @@ QStringList Registry::meldungenAbholen()
 {
     QStringList abgeholt;
     abgeholt.swap(meldungen_);
+    return abgeholt;
+}
+
+QString Registry::zuGroßAbholen()
+{
+    QString abgeholt;
+    abgeholt.swap(zuGroß_);
     return abgeholt;
 }
 

@@ -108,6 +108,10 @@ public:
     // Was beim Lesen oder Schreiben der Dateien schiefging, als deutsche Sätze;
     // jede Meldung wird einmal abgeholt.
     QStringList meldungenAbholen();
+    // Die Datei, die seit dem letzten Abholen nicht geschrieben wurde, weil
+    // sie größer als registryHöchstgröße würde (das Protokoll nennt es unter
+    // den Meldungen); leer, wenn keine.
+    QString zuGroßAbholen();
 
     // Der Dateiinhalt einer Wurzel, wie er geschrieben würde.
     QByteArray dateiText(quint32 wurzel);
@@ -214,6 +218,7 @@ private:
     std::map<quint32, Hive> hives_;
     int sammeln_ = 0;
     QStringList meldungen_;
+    QString zuGroß_;
 };
 
 // Wie groß eine Registrierungsdatei höchstens ist, in ganzen MB: größer liest

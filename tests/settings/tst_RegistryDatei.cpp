@@ -3,7 +3,7 @@
 // Speicherns, ein Verweis auf die Datei und eine Datei mit
 // Bytereihenfolgemarke: der Weg des Programms vom Lesen beim Start bis zum
 // Speichern beim Beenden, mit dem Protokoll. Dazu, was ein abgebrochenes
-// Speichern neben ihr liegen ließ.
+// Speichern neben ihr liegen ließ, und Einstellungen, die zu groß würden.
 #include "common/Einstellungen.h"
 #include "common/Protokoll.h"
 #include "platform/Registry.h"
@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -411,6 +412,63 @@ private slots:
         else if (!geht)
             QCOMPARE(Inhalt(rest), QByteArray("Rest"));
         QCOMPARE(Inhalt(fremd), QByteArray("fremd"));
+    }
+
+    // Würden die Einstellungen größer, als das Lesen beim Start annimmt,
+    // bleibt die alte Datei, und das Fenster sagt es, einmal: nicht beim
+    // nächsten Speichern und nicht bei einer Erlaubnis, die deshalb ebenso
+    // ungespeichert bleibt, wieder erst nach einem gelungenen Speichern. Hier
+    // gilt die Grenze 1 MB.
+    void zuGrossSagtDasFensterEinmal()
+    {
+        const qint64 grenze = registryHöchstgröße;
+        registryHöchstgröße = 1024 * 1024;
+        const auto zurück = qScopeGuard([&] { registryHöchstgröße = grenze; });
+        Lauf l;
+        EinstellungenLesen(l.u.p);
+        EinstellungenZustand& e = l.u.p.einstellungen;
+        EinstellungenSpeichern(l.u.p);
+        const QByteArray alt = Inhalt(l.hkcu);
+        QVERIFY(!alt.isEmpty());
+        const QString meldung
+            = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden: Die Datei '%1' wäre größer als 1 MB "
+                             "und ließe sich beim nächsten Start nicht lesen. Sie bleibt, wie sie ist; was Sie in "
+                             "dieser Sitzung an den Einstellungen geändert haben, geht beim Beenden verloren, solange "
+                             "die Einstellungen so groß sind.\n\nDiese Meldung erscheint erst nach einem gelungenen "
+                             "Speichern wieder.")
+                  .arg(l.hkcu);
+        const QString groß(registryHöchstgröße, u'x');
+
+        struct Schritt {
+            const char* was;
+            std::function<void()> tun;
+            int meldungen; // wie viele das Fenster bis dahin zeigte
+            bool geschrieben;
+        };
+        const Schritt schritte[] = {
+            { "zu groß", [&] { e.strEinstellungenWinampPfad = groß; EinstellungenSpeichern(l.u.p); }, 1, false },
+            { "noch einmal zu groß", [&] { e.intEinstellungenStart = 201; EinstellungenSpeichern(l.u.p); }, 1, false },
+            { "eine Erlaubnis, zu groß", [&] { ErlaubnisHinzufügen(l.u.p, QStringLiteral("Liste"), QStringLiteral("a")); },
+                1, false },
+            { "wieder klein: gespeichert", [&] { e.strEinstellungenWinampPfad = QStringLiteral("/usr/bin/x"); EinstellungenSpeichern(l.u.p); },
+                1, true },
+            { "wieder zu groß", [&] { e.strEinstellungenWinampPfad = groß; EinstellungenSpeichern(l.u.p); }, 2, false },
+        };
+        QByteArray vorher = alt;
+        for (const Schritt& s : schritte) {
+            s.tun();
+            QCOMPARE(l.u.ui.meldungen.size(), s.meldungen);
+            QCOMPARE(l.u.ui.meldungen.back().text, meldung);
+            QCOMPARE(l.u.ui.meldungen.back().symbol, MeldungsSymbol::Ausrufezeichen);
+            QCOMPARE(l.u.ui.meldungen.back().knöpfe, MeldungsKnöpfe::Ok);
+            const QByteArray jetzt = Inhalt(l.hkcu);
+            QVERIFY2((jetzt != vorher) == s.geschrieben, s.was);
+            QVERIFY2(jetzt.size() <= registryHöchstgröße, s.was);
+            vorher = jetzt;
+        }
+        QVERIFY(vorher.contains("\"WinampPfad\"=\"/usr/bin/x\"\n"));
+        QVERIFY(vorher.contains("\"1\"=\"a\"\n"));
+        QCOMPARE(l.u.ui.unerwarteteFragen, 0);
     }
 };
 
