@@ -11,8 +11,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -119,17 +117,6 @@ bool JahrAlsZahl(const QString& jahr)
 bool Beginnt(const QString& zeile, const QString& schlüssel)
 {
     return zeile.startsWith(schlüssel, Qt::CaseInsensitive);
-}
-
-// Frühere Fassungen schrieben über den festen Namen "<kennung>.dat~"; ein
-// Rest davon geht, doch nur eine gewöhnliche Datei: ein Verweis, eine Pipe
-// und was sonst dort steht, gehört nicht zu ihnen und bleibt.
-void AlteZwischendateiEntfernen(const QString& pfad)
-{
-    const QByteArray name = QFile::encodeName(pfad + QLatin1Char('~'));
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        ::unlink(name.constData());
 }
 
 bool KennungAlsDateiname(const QString& discId)
@@ -349,7 +336,8 @@ bool CDDBCDSpeichern(Programm& p, const QString& discId, const CDDatensatz& cd)
         return fehlerProtokollieren(errno ? errno : EIO);
     if (const int e = neu.Übernehmen(true))
         return gescheitert(e);
-    AlteZwischendateiEntfernen(pfad);
+    // "<kennung>.dat~" schreibt das Programm nicht mehr; unter dem Namen legt
+    // ein Editor die Sicherung einer von Hand geänderten CD-Datei ab. Sie bleibt.
     return true;
 }
 

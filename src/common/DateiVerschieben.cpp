@@ -5,11 +5,11 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
-#include "common/Zwischennamen.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/Laufwerke.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Zwischennamen.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -151,8 +151,6 @@ bool ZielÄlter(const QString& quelle, const QString& ziel)
 }
 
 }  // namespace
-
-int (*KopieSperren)(int fd, int art) = ::flock;
 
 int ZielLaufwerkPrüfen(const QString& ordner)
 {

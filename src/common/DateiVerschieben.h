@@ -2,11 +2,12 @@
 // Verschieben, Kopieren und Umbenennen einer einzelnen Datei, und die kleinen
 // Datei- und Ordnerhilfen, die dazugehören. Flags sind -1 (wahr) und 0 (falsch).
 // Pfade trennen mit "/".
+#include "platform/Zwischennamen.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QSet>
 #include <QString>
-#include <chrono>
 
 class Programm;
 struct Fehler;
@@ -117,16 +118,6 @@ int KopierResteEntfernen(const QString& ordner);
 // Schreiber fragt hier, bevor er einen Ordner anlegt oder eine Datei zum
 // Schreiben öffnet; DateiVerschieben und NeueDatei tun es selbst.
 int ZielLaufwerkPrüfen(const QString& ordner);
-
-// Wie eine Zwischendatei (".~kopie-…" von NeueDatei, "…-neu-…" eines ganz
-// neuen Speicherns, "…~…" der Indexdatei) gesperrt wird: flock(2). Ein Test
-// setzt hier ein Dateisystem ohne Sperren oder ein anderes Programm ein, das
-// jede neue Datei sperrt.
-extern int (*KopieSperren)(int fd, int art);
-
-// Wie lange ein Schreiber höchstens darauf wartet, die eigene, eben angelegte
-// Datei zu sperren.
-inline constexpr std::chrono::milliseconds kopieSperreWarten { 3000 };
 
 // Ob das System verwehrt, den Eintrag pfad zu ersetzen oder zu löschen: sein
 // Ordner nimmt keine Änderung an, er ist unveränderlich oder nur zum Anhängen,

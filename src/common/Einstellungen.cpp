@@ -4,6 +4,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "platform/UiPort.h"
 
 namespace {
 
@@ -296,6 +297,33 @@ void MeldungenProtokollieren(Programm& p, const QString& prozedur)
             p, prozedur + QStringLiteral(": Fehler - ") + meldung + QLatin1Char(' ') + JetztText(p.uhr), false);
 }
 
+// Würde die Einstellungsdatei zu groß, schreibt die Registrierung sie nicht
+// und behält die alte: ohne ein Wort gingen die Änderungen der Sitzung beim
+// Beenden verloren. Das Fenster sagt es einmal, nicht bei jedem Speichern;
+// erst nach einem gelungenen Speichern wieder. gespeichert: ob dieses
+// Speichern jede Datei schrieb.
+void ZuGroßMelden(Programm& p, bool gespeichert)
+{
+    EinstellungenZustand& e = p.einstellungen;
+    const QString datei = e.registry.zuGroßAbholen();
+    if (datei.isEmpty()) {
+        if (gespeichert)
+            e.ZuGroßGemeldet = false;
+        return;
+    }
+    if (e.ZuGroßGemeldet)
+        return;
+    e.ZuGroßGemeldet = true;
+    p.ui.Meldung(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden: Die Datei '%1' wäre größer als "
+                                "%2 MB und ließe sich beim nächsten Start nicht lesen. Sie bleibt, wie sie ist; was "
+                                "Sie in dieser Sitzung an den Einstellungen geändert haben, geht beim Beenden "
+                                "verloren, solange die Einstellungen so groß sind.\n\nDiese Meldung erscheint erst "
+                                "nach einem gelungenen Speichern wieder.")
+                     .arg(datei)
+                     .arg(registryHöchstgröße / (1024 * 1024)),
+                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+}
+
 } // namespace
 
 EinstellungenZustand::EinstellungenZustand()
@@ -370,8 +398,9 @@ void EinstellungenSpeichern(Programm& p)
     ListeSpeichern(e, schlüssel, QStringLiteral("AutoTagFormate"), e.AutoTagFormate, e.AutoTagLeer);
     ListeSpeichern(e, schlüssel, QStringLiteral("GenreBevorzugte"), e.GenreBevorzugte, e.GenreBevorzugteLeer);
 
-    e.registry.sammelnBeenden();
+    const bool gespeichert = e.registry.sammelnBeenden();
     MeldungenProtokollieren(p, QStringLiteral("EinstellungenSpeichern"));
+    ZuGroßMelden(p, gespeichert);
 }
 
 void EinstellungenDiensteEinrichten(EinstellungenZustand& e, const QString& titel)
@@ -432,8 +461,13 @@ void ErlaubnisHinzufügen(Programm& p, const QString& liste, const QString& eint
     int n = 1;
     while (reg.wertLesen(HKEY_CURRENT_USER, schlüssel, QString::number(n)))
         ++n;
-    if (reg.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel))
-        reg.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QString::number(n), RegistryWert::Text(eintrag));
+    // Der Schlüssel entsteht auch, wenn sich die Datei nicht schreiben lässt:
+    // die Erlaubnis gilt dann in dieser Sitzung, und ein späteres Speichern nimmt sie mit.
+    reg.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel);
+    const bool gespeichert
+        = reg.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QString::number(n), RegistryWert::Text(eintrag));
+    MeldungenProtokollieren(p, QStringLiteral("ErlaubnisHinzufügen"));
+    ZuGroßMelden(p, gespeichert);
 }
 
 void SperreUmschalten(Programm& p, bool sperren, int tastenCode, int umschalt, const std::function<void()>& sperreZeigen)

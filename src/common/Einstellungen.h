@@ -43,6 +43,9 @@ struct EinstellungenZustand {
 
     // Während des Zurücksetzens: jeder Wert bekommt seinen Standard, ohne Zugriff.
     bool EinstellungenZurücksetzen = false;
+    // Ob das Fenster schon sagte, dass die Einstellungsdatei zu groß würde und
+    // nicht gespeichert wird; bis zum nächsten gelungenen Speichern nicht noch einmal.
+    bool ZuGroßGemeldet = false;
 
     // Der Schlüssel der Text-Verwürfelung. Er wird nicht gespeichert.
     QString VerschlüsselungsSchlüssel = QString::fromUtf16(VerschlüsselungsSchlüsselText);

@@ -1,9 +1,9 @@
 #include "formats/SicherSchreiben.h"
 
 #include "common/DateiVerschieben.h"
-#include "common/Zwischennamen.h"
 #include "formats/Bytes.h"
 #include "formats/JournalEintrag.h"
+#include "platform/Zwischennamen.h"
 
 #include <QFile>
 

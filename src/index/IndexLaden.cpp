@@ -8,7 +8,6 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
-#include "common/Zwischennamen.h"
 #include "index/CDAnschluss.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexZeilenLesen.h"
@@ -16,6 +15,7 @@
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Zwischennamen.h"
 
 #include <QDir>
 #include <QElapsedTimer>

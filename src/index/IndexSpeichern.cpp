@@ -9,10 +9,10 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
-#include "common/Zwischennamen.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Zwischennamen.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +25,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,17 +50,53 @@ bool GleicheDatei(const QString& a, const QString& b)
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
+// Woran sich eine Fassung der Indexdatei wiedererkennen lässt: dieselbe
+// Datei, ungeändert seit diesem Stand.
+struct Fassung {
+    dev_t gerät = 0;
+    ino_t knoten = 0;
+    off_t größe = 0;
+    struct timespec geändert { };
+    struct timespec status { };
+
+    static Fassung Aus(const struct stat& st)
+    {
+        return { st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
+    }
+    bool operator==(const Fassung& b) const
+    {
+        const auto gleich = [](const timespec& x, const timespec& y) {
+            return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+        };
+        return gerät == b.gerät && knoten == b.knoten && größe == b.größe && gleich(geändert, b.geändert)
+            && gleich(status, b.status);
+    }
+};
+
+std::optional<Fassung> FassungLesen(const QString& pfad)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return std::nullopt;
+    return Fassung::Aus(st);
+}
+
 // Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
 // es nie, und was keine gewöhnliche Datei ist, wird nie ersetzt: keineDatei
 // sagt dann, was dort steht). Die Kopie bekommt als Änderungszeit die Zeit
 // ihrer Entstehung nach der Uhr des Programms: nach ihr richtet sich das Alter
-// der Sicherungskopien.
-Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei)
+// der Sicherungskopien. ersetzen: eine Datei unter dem Namen ziel wird
+// ersetzt, sonst bleibt sie (Fehler 58). kopiert: der Stand der Quelle, die
+// kopiert wurde.
+Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
+                           bool ersetzen = true, std::optional<Fassung>* kopiert = nullptr)
 {
     QFile von(quelle);
     errno = 0;
     if (!von.open(QIODevice::ReadOnly))
         return FehlerAusErrno(errno, 75);
+    if (struct stat st { }; kopiert && ::fstat(von.handle(), &st) == 0)
+        *kopiert = Fassung::Aus(st);
     NeueDatei nach(ziel);
     const auto gescheitert = [&](int e, int ersatz) {
         keineDatei = nach.KeineDatei();
@@ -83,7 +120,7 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
     const qint64 ms = jetzt.toMSecsSinceEpoch();
     const struct timespec zeiten[2] = { { 0, UTIME_OMIT }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
     (void)::futimens(nach.fd(), zeiten);
-    if (const int e = nach.Übernehmen(true))
+    if (const int e = nach.Übernehmen(ersetzen))
         return gescheitert(e, 75);
     return {};
 }
@@ -145,14 +182,21 @@ bool LeererIndexSchütztDatei(Programm& p, const QString& pfad, bool aktuelleDat
     return true;
 }
 
+// Ob die Datei auf der Platte neuer ist als beim Laden oder letzten
+// Speichern dieser Instanz: dann hat ein anderes Programm sie geschrieben.
+bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
+{
+    if (!DateiExistiert(pfad))
+        return false;
+    const IndexZustand& index = p.index;
+    const std::optional<QDateTime> zeit = DateiZeitLesen(pfad);
+    return zeit && !(index.IndexDateiZeit.isValid() && index.IndexDateiZeit >= *zeit);
+}
+
 // Hat eine andere Instanz die Datei seit dem Laden geändert, entscheidet der Benutzer.
 bool FremdeÄnderungBestätigt(Programm& p, const QString& pfad)
 {
-    if (!DateiExistiert(pfad))
-        return true;
-    const IndexZustand& index = p.index;
-    const std::optional<QDateTime> zeit = DateiZeitLesen(pfad);
-    if (!zeit || (index.IndexDateiZeit.isValid() && index.IndexDateiZeit >= *zeit))
+    if (!SeitDemLadenGeändert(p, pfad))
         return true;
     const Antwort antwort = p.ui.Meldung(
         QStringLiteral("Die zu speichernde Indexdatei wurde zwischenzeitlich geändert. Das bedeutet, nachdem die "
@@ -164,8 +208,9 @@ bool FremdeÄnderungBestätigt(Programm& p, const QString& pfad)
 }
 
 // Sicherungskopien im Ordner der aktuellen Indexdatei: eine neue, wenn sie
-// fällig ist, und die veralteten weg.
-void SicherungskopienPflegen(Programm& p, const QString& pfad)
+// fällig ist, und die veralteten weg. Der Stand der Datei, die kopiert wurde;
+// nullopt ohne neue Kopie.
+std::optional<Fassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
 {
     const EinstellungenZustand& einst = p.einstellungen;
     const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
@@ -180,6 +225,7 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
     const QDateTime jetzt = JetztDatum(p.uhr);
     bool fällig = true;
     QStringList veraltet;
+    std::optional<Fassung> kopiert;
     for (const QString& kopie : kopien) {
         if (!EigeneSicherungskopie(pfad, kopie))
             continue;
@@ -195,6 +241,7 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
         const QString kopie = SicherungskopieName(pfad, jetzt);
         const auto keineDatei = [&](const QString& art) {
             p.ui.Meldung(KeineDateiMeldung(kopie, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            return std::nullopt;
         };
         // Was keine gewöhnliche Datei ist, bleibt; ohne neue Kopie auch die alten.
         if (const QString art = NichtErsetzbar(kopie); !art.isEmpty())
@@ -206,17 +253,17 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
                              + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
                          MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
             // Ohne neue Kopie bleiben auch die alten: die Sicherung wird nie dünner.
-            return;
+            return std::nullopt;
         }
         QString art;
-        if (const Ergebnis kopiert = SicherungKopieren(pfad, kopie, jetzt, art); !kopiert) {
+        if (const Ergebnis ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, true, &kopiert); !ergebnis) {
             if (!art.isEmpty())
                 return keineDatei(art);
             p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
                              + QStringLiteral("' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\n")
-                             + KopierFehlerText(p, pfad, kopiert.fehler()),
+                             + KopierFehlerText(p, pfad, ergebnis.fehler()),
                          MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-            return;
+            return std::nullopt;
         }
     }
     for (const QString& kopie : veraltet) {
@@ -225,6 +272,78 @@ void SicherungskopienPflegen(Programm& p, const QString& pfad)
                              + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
                          MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
     }
+    return kopiert;
+}
+
+// Der Name einer Sicherungskopie von pfad, unter dem noch nichts liegt:
+// SicherungskopieName, sonst mit " (2)", " (3)" … vor ".bak"; leer, wenn
+// keiner frei ist. Eine Kopie derselben Sekunde bleibt so, wie sie ist.
+QString FreierSicherungskopieName(const QString& pfad, const QDateTime& jetzt)
+{
+    const QString name = SicherungskopieName(pfad, jetzt);
+    for (int n = 1; n <= 99; ++n) {
+        const QString kandidat = n == 1 ? name : name.chopped(4) + QStringLiteral(" (%1).bak").arg(n);
+        struct stat st { };
+        if (::lstat(QFile::encodeName(kandidat).constData(), &st) != 0 && errno == ENOENT)
+            return kandidat;
+    }
+    return {};
+}
+
+// Ersetzt das Speichern eine Fassung der Datei, die ein anderes Programm seit
+// dem Laden (oder dem letzten Speichern) geschrieben hat, bleibt sie als
+// Sicherungskopie daneben, ganz auf der Platte, bevor die neue sie ersetzt:
+// auch ohne die Einstellung für Sicherungskopien, und auch, wenn sie erst
+// während des Schreibens kam. So verliert keine Antwort auf die Frage, was
+// gespeichert war. gesichert: der Stand, den die fällige Sicherungskopie
+// dieses Speicherns schon hält. false mit einer Meldung, wenn keine Kopie
+// entstand: dann bleibt die Datei, wie sie ist.
+bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<Fassung> gesichert)
+{
+    QString kopie;
+    Ergebnis ergebnis;
+    // Eine Datei, die sich während des Kopierens wieder ändert, wird noch
+    // einmal kopiert, doch nicht ohne Ende.
+    for (int versuch = 0; versuch <= 3; ++versuch) {
+        if (!SeitDemLadenGeändert(p, pfad))
+            return true;
+        const std::optional<Fassung> stand = FassungLesen(pfad);
+        if (!stand || stand == gesichert)
+            return true;
+        if (versuch == 3) {
+            ergebnis = FehlerMitNummer(75);
+            break;
+        }
+        const QDateTime jetzt = JetztDatum(p.uhr);
+        kopie = FreierSicherungskopieName(pfad, jetzt);
+        if (kopie.isEmpty()) {
+            kopie = SicherungskopieName(pfad, jetzt);
+            ergebnis = FehlerAusErrno(EEXIST);
+            break;
+        }
+        QString art;
+        gesichert.reset();
+        ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, false, &gesichert);
+        // Ist der Name inzwischen vergeben, nimmt der nächste Versuch den nächsten.
+        if (!ergebnis && art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer)
+            break;
+        if (!ergebnis)
+            gesichert.reset();
+    }
+    p.ui.FortschrittBeenden();
+    p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
+                     + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine "
+                                      "Sicherungskopie unter dem Dateinamen '")
+                     + kopie
+                     + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht "
+                                      "gespeichert. Ihre Änderungen bleiben im Programm; Sie können den Index unter "
+                                      "einem anderen Namen speichern.\n\n")
+                     + KopierFehlerText(p, pfad, ergebnis.fehler()),
+                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Sicherungskopie der geänderten Indexdatei '") + pfad
+                              + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
+                       false);
+    return false;
 }
 
 void SpeicherFortschrittStarten(Programm& p, const IndexDateiAnbindung& a, bool fortschritt)
@@ -442,7 +561,10 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
     struct stat st { };
     const bool mitAlter = alt.fd >= 0 && ::fstat(alt.fd, &st) == 0 && S_ISREG(st.st_mode);
     // Was von früheren Speichern liegen blieb und niemand mehr hält; fremde
-    // Dateien und die "~"-Datei früherer Fassungen bleiben.
+    // Dateien und die "~"-Datei früherer Fassungen bleiben. Einen Ordner, den
+    // man nur beschreiben, nicht lesen darf, kann niemand auflisten: seine
+    // Reste bleiben dann liegen (auch das Laden bietet sie nicht an), bis er
+    // wieder lesbar ist.
     ZwischenresteEntfernen(t.ordner.fd, IndexZwischenstamm(pfad));
     if (const int e = ZwischendateiAnlegen(t.ordner.fd, IndexZwischenstamm(pfad), mitAlter ? 0600 : 0666, t.z))
         return e;
@@ -556,6 +678,12 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad)
     }
     temporär.behalten = true;
     // Der Ordner nimmt die Umbenennung erst mit seinem eigenen fsync sicher auf.
+    // Ein Ordner, den man nur beschreiben darf, ist nur als Ort offen (O_PATH),
+    // und fsync scheitert dort (EBADF), ohne dass es sich nachholen ließe:
+    // dann steht der neue Name erst auf der Platte, wenn das System den Ordner
+    // von sich aus schreibt. Stürzt es vorher ab, steht danach (auf einem
+    // Dateisystem mit Journal) die alte oder die neue Indexdatei da, jede
+    // ganz, denn ihre Bytes sind schon gesichert.
     ::fsync(temporär.ordner.fd);
     return true;
 }
@@ -589,14 +717,15 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         KeineDateiMelden(p, pfad, art);
         return SpeicherErgebnis::Fehler;
     }
+    std::optional<Fassung> gesichert;
     if (DateiExistiert(pfad) && p.einstellungen.intEinstellungenBackupsSpeichern == 1)
-        SicherungskopienPflegen(p, pfad);
+        gesichert = SicherungskopienPflegen(p, pfad);
     SpeicherFortschrittStarten(p, a, fortschritt);
     Temporär temporär;
     if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt);
         e != SpeicherErgebnis::Gespeichert)
         return e;
-    if (!TempDateiEinsetzen(p, temporär, pfad))
+    if (!ErsetzteFassungSichern(p, pfad, gesichert) || !TempDateiEinsetzen(p, temporär, pfad))
         return SpeicherErgebnis::Fehler;
     // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
     if (aktuelleDatei)

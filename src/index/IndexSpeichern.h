@@ -17,7 +17,13 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // zweites Speichern derselben Datei, zugleich in einem anderen Programm,
 // rührt diese Zwischendatei nicht an; weggeräumt werden nur Reste früherer
 // Speichern, die niemand mehr hält. Vorher: die Frage, wenn die Datei auf der
-// Platte neuer ist als beim Laden, und die Sicherungskopien.
+// Platte neuer ist als beim Laden, und die Sicherungskopien. Ersetzt es eine
+// Fassung, die seit dem Laden oder letzten Speichern ein anderes Programm
+// schrieb (nach "Ja" auf die Frage, oder weil sie erst während des Schreibens
+// kam), bleibt diese vorher ganz als Sicherungskopie daneben
+// (SicherungskopieName; ist der Name vergeben, mit " (2)" … vor ".bak"),
+// auch ohne die Einstellung für Sicherungskopien. Entsteht sie nicht,
+// unterbleibt das Speichern mit einer Meldung (Fehler), und die Datei bleibt.
 // fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
 

@@ -6,8 +6,8 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
-#include "common/Zwischennamen.h"
 #include "platform/System.h"
+#include "platform/Zwischennamen.h"
 
 #include <QDir>
 #include <QDirIterator>

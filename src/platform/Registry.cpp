@@ -3,12 +3,12 @@
 
 #include "platform/Laufwerke.h"
 #include "platform/System.h"
+#include "platform/Zwischennamen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QVarLengthArray>
 
@@ -74,14 +74,13 @@ QString PfadAnfang(const QString& pfad, qsizetype ebenen)
     return pfad.left(ende);
 }
 
-// Ein Name neben ziel: "hkcu.reg.~neu-XXXXXX".
-QByteArray NeuerName(const QString& ziel)
+// Der Stamm der Zwischennamen neben ziel: "hkcu.reg.~neu-". Frühere
+// Fassungen hängten nur sechs Zeichen Zufall an; ihre Reste tragen keinen
+// Prüfteil und sind nicht von der Datei eines anderen Programms zu
+// unterscheiden, die zufällig so heißt: sie bleiben.
+QByteArray Zwischenstamm(const QString& ziel)
 {
-    static constexpr char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = QFile::encodeName(ziel) + QByteArrayLiteral(".~neu-");
-    for (int i = 0; i < 6; ++i)
-        name += zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))];
-    return name;
+    return QFile::encodeName(QFileInfo(ziel).fileName()) + QByteArrayLiteral(".~neu-");
 }
 
 // Wie das Ersetzen ausging: fehler ein errno (0: ersetzt); keineDatei, was
@@ -91,24 +90,29 @@ struct Ersetzt {
     QString keineDatei {};
 };
 
-// Ersetzt ziel durch eine eigene neue Datei mit inhalt: unter neuem Namen
-// daneben angelegt, nie durch einen Verweis hindurch und nie über etwas, das
+// Ersetzt ziel durch eine eigene neue Datei mit inhalt: unter einem eigenen
+// Zwischennamen daneben angelegt (Zwischennamen.h) und gesperrt, bis sie
+// umbenannt ist, nie durch einen Verweis hindurch und nie über etwas, das
 // schon dort liegt, nur für den Benutzer lesbar und auf der Platte, bevor sie
-// umbenannt wird. Scheitert etwas, bleibt von ihr nichts.
+// umbenannt wird. Scheitert etwas, bleibt von ihr nichts. Vorher gehen die
+// Reste früherer Speichern, die ein Abbruch vor dem Umbenennen liegen ließ,
+// doch nur, was einen Zwischennamen mit passendem Prüfteil trägt und niemand
+// sperrt: die neue Datei eines zweiten Programms, das eben speichert, bleibt.
 Ersetzt DateiErsetzen(const QString& ziel, const QByteArray& inhalt)
 {
-    QByteArray neu;
-    Fd datei;
-    for (int versuch = 0; versuch < 100 && datei.fd < 0; ++versuch) {
-        neu = NeuerName(ziel);
-        datei.fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (datei.fd < 0 && errno != EEXIST)
-            return { errno };
-    }
-    if (datei.fd < 0)
-        return { EEXIST };
+    const QByteArray stamm = Zwischenstamm(ziel);
+    const Fd ordner(ZwischenordnerÖffnen(QFile::encodeName(QFileInfo(ziel).absolutePath())));
+    if (ordner.fd < 0)
+        return { errno };
+    // In einem Ordner, den man nur beschreiben darf, sieht man keine Reste.
+    ZwischenresteEntfernen(ordner.fd, stamm);
+    Zwischendatei z;
+    if (const int e = ZwischendateiAnlegen(ordner.fd, stamm, 0600, z))
+        return { e };
+    // Der Deskriptor hält die Sperre, bis die Datei umbenannt oder entfernt ist.
+    const Fd datei(z.fd);
     const auto scheitern = [&](Ersetzt e) {
-        ::unlink(neu.constData());
+        ::unlinkat(ordner.fd, z.name.constData(), 0);
         return e;
     };
     errno = 0;
@@ -119,7 +123,7 @@ Ersetzt DateiErsetzen(const QString& ziel, const QByteArray& inhalt)
     // eine Pipe oder einen Verweis auf ein Gerät an ihre Stelle gesetzt haben.
     if (const QString art = NichtErsetzbar(ziel); !art.isEmpty())
         return scheitern({ 0, art });
-    if (::rename(neu.constData(), QFile::encodeName(ziel).constData()) != 0)
+    if (::renameat(ordner.fd, z.name.constData(), AT_FDCWD, QFile::encodeName(ziel).constData()) != 0)
         return scheitern({ errno });
     OrdnerSynchronisieren(QFileInfo(ziel).absolutePath());
     return {};
@@ -521,9 +525,11 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
     };
 
     // Was der nächste Start nicht läse, ersetzt die Datei nicht, die er liest.
-    if (inhalt.size() > registryHöchstgröße)
+    if (inhalt.size() > registryHöchstgröße) {
+        zuGroß_ = h.datei;
         return nichtGeschrieben(
             QStringLiteral("Sie wäre ") + ZuGroßText() + QStringLiteral(" und ließe sich beim nächsten Start nicht lesen"));
+    }
     const QString ordner = QFileInfo(h.datei).absolutePath();
     // Auf einem Medium, das fehlt, entstünde sie unter seinem Platz auf der Systemplatte.
     if (WechselmediumFehlt(ordner))
@@ -648,6 +654,13 @@ QStringList Registry::meldungenAbholen()
 {
     QStringList abgeholt;
     abgeholt.swap(meldungen_);
+    return abgeholt;
+}
+
+QString Registry::zuGroßAbholen()
+{
+    QString abgeholt;
+    abgeholt.swap(zuGroß_);
     return abgeholt;
 }
 

@@ -28,7 +28,11 @@
 // die Standardwerte. Geschrieben wird sie ganz, über eine eigene neue Datei
 // daneben (bei einem Verweis neben seinem Ziel) und ein atomares Umbenennen,
 // nur für den Benutzer lesbar (0600); was unmittelbar davor keine gewöhnliche
-// Datei mehr ist, bleibt. Größer als registryHöchstgröße wird sie weder
+// Datei mehr ist, bleibt. Die neue Datei trägt einen Zwischennamen
+// ("hkcu.reg.~neu-…", Zwischennamen.h); was ein abgebrochenes Speichern so
+// liegen ließ, räumt das nächste weg, fremde Dateien nicht. Zwei Programme,
+// die dieselbe Datei speichern, schreiben jedes seinen ganzen Stand: es gilt,
+// wer zuletzt umbenennt. Größer als registryHöchstgröße wird sie weder
 // gelesen noch geschrieben: ein Speichern darüber unterbleibt mit einer
 // Meldung, und die alte Datei bleibt. Eine beschädigte Datei wird Zeile für
 // Zeile gelesen: eine Zeile, die nicht zu
@@ -104,6 +108,10 @@ public:
     // Was beim Lesen oder Schreiben der Dateien schiefging, als deutsche Sätze;
     // jede Meldung wird einmal abgeholt.
     QStringList meldungenAbholen();
+    // Die Datei, die seit dem letzten Abholen nicht geschrieben wurde, weil
+    // sie größer als registryHöchstgröße würde (das Protokoll nennt es unter
+    // den Meldungen); leer, wenn keine.
+    QString zuGroßAbholen();
 
     // Der Dateiinhalt einer Wurzel, wie er geschrieben würde.
     QByteArray dateiText(quint32 wurzel);
@@ -210,6 +218,7 @@ private:
     std::map<quint32, Hive> hives_;
     int sammeln_ = 0;
     QStringList meldungen_;
+    QString zuGroß_;
 };
 
 // Wie groß eine Registrierungsdatei höchstens ist, in ganzen MB: größer liest

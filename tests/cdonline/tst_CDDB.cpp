@@ -446,12 +446,10 @@ private slots:
         TestUmgebung u;
         const CDDatensatz cd = Beispiel(QStringLiteral("Ωμέγα"), QStringLiteral("x\r\ny"));
         const QString pfad = CDDatenDatei(u.p, cd.DiscID);
-        Schreiben(pfad + QLatin1Char('~'), "Rest eines Absturzes");
         Schreiben(pfad, "alte Fassung");
         u.p.cd.CDDBLetzteKennung = cd.DiscID;
         QVERIFY(CDDBCDSpeichern(u.p, cd.DiscID, cd));
         QCOMPARE(u.p.cd.CDDBLetzteKennung, QString());
-        QVERIFY(!QFile::exists(pfad + QLatin1Char('~')));
         const QByteArray bytes = DateiInhalt(pfad);
         QVERIFY(bytes.startsWith("dorxcddb1\r\n# xmcd\r\n"));
         QVERIFY(bytes.endsWith("PLAYORDER=\r\n\r\n"));
@@ -471,12 +469,15 @@ private slots:
     }
 
     // Unter "<kennung>.dat~" schrieben frühere Fassungen ihre neue Datei; der
-    // Name wird nicht mehr gebraucht. Was dort steht (ein Verweis, auch ins
-    // Leere, eine Pipe, ein Ordner), bleibt, wie es ist, samt dem Ziel des
-    // Verweises; die CD-Datei wird eine gewöhnliche Datei mit dem neuen Inhalt.
+    // Name wird nicht mehr gebraucht, und unter ihm legt ein Editor die
+    // Sicherung einer von Hand geänderten CD-Datei ab. Was dort steht (diese
+    // Sicherung, ein Verweis, auch ins Leere, eine Pipe, ein Ordner), bleibt,
+    // wie es ist, samt dem Ziel des Verweises; die CD-Datei wird eine
+    // gewöhnliche Datei mit dem neuen Inhalt.
     void alterZwischennameBleibtUnberuehrt_data()
     {
         QTest::addColumn<QString>("art");
+        QTest::newRow("Sicherung eines Editors") << QStringLiteral("Datei");
         QTest::newRow("Verweis ins Leere") << QStringLiteral("ins Leere");
         QTest::newRow("Verweis auf eine fremde Datei") << QStringLiteral("fremd");
         QTest::newRow("Pipe") << QStringLiteral("Pipe");
@@ -494,7 +495,9 @@ private slots:
         const QString fremd = u.pfad(QStringLiteral("anderswo/fremd.txt"));
         Schreiben(fremd, "fremd");
         const QString leer = u.pfad(QStringLiteral("anderswo/neu.txt"));
-        if (art == u"fremd" || art == u"ins Leere")
+        if (art == u"Datei")
+            Schreiben(rest, "von Hand geändert");
+        else if (art == u"fremd" || art == u"ins Leere")
             QVERIFY(QFile::link(art == u"fremd" ? fremd : leer, rest));
         else
             QVERIFY(SonderdateiAnlegen(art, rest));
@@ -503,6 +506,8 @@ private slots:
 
         QVERIFY(CDDBCDSpeichern(u.p, cd.DiscID, cd));
         QCOMPARE(Eintragsstand(rest), vorher);
+        if (art == u"Datei")
+            QCOMPARE(DateiInhalt(rest), QByteArray("von Hand geändert"));
         QCOMPARE(DateiInhalt(fremd), QByteArray("fremd"));
         QVERIFY(!QFileInfo::exists(leer));
         QCOMPARE(OrdnerBaum(CDDatenOrdner(u.p)), nachbarn);

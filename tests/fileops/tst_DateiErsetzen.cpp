@@ -4,10 +4,10 @@
 // mehr sperrt, räumt die nächste Kopie in den Ordner weg, sonst nichts; wo das
 // Dateisystem keine Sperren kennt, bleibt alles.
 #include "common/DateiVerschieben.h"
-#include "common/Zwischennamen.h"
 #include "fileops/Exportieren.h"
 #include "fileops/TextAnzeige.h"
 #include "platform/System.h"
+#include "platform/Zwischennamen.h"
 #include "support/Dateihilfen.h"
 #include "support/Groessengrenze.h"
 #include "support/HinzufuegenUmgebung.h"

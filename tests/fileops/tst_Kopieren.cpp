@@ -1,8 +1,8 @@
 // Die Zielordner, die der Kopierdialog für die erste gewählte Datei
 // vorschlägt, und Pfade mit "..", die aus dem gewählten Ordner führten.
 #include "common/IndexEintrag.h"
-#include "common/Zwischennamen.h"
 #include "fileops/Kopieren.h"
+#include "platform/Zwischennamen.h"
 #include "support/Dateihilfen.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"

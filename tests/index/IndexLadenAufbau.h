@@ -3,9 +3,9 @@
 // Attrappe, ein Programm mit Indexdatei in einem eigenen Ordner und die
 // Meldung eines gescheiterten Ladens.
 #include "common/Einstellungen.h"
-#include "common/Zwischennamen.h"
 #include "index/IndexLaden.h"
 #include "index/Indexdatei.h"
+#include "platform/Zwischennamen.h"
 #include "support/Indexzeilen.h"
 #include "support/TestUmgebung.h"
 

@@ -1,14 +1,59 @@
 // Sicherungskopien der Indexdatei beim Speichern, mit fester Uhr: wann eine
 // entsteht, welche veralten, was geschieht, wenn eine sich nicht anlegen oder
 // löschen lässt, und dass eine Kopie gleichen Namens erst mit der neuen geht.
+// Dazu zwei Sitzungen auf einer Indexdatei: die Fassung, die das Speichern
+// der einen ersetzt, bleibt als Sicherungskopie.
 #include "common/DateiVerschieben.h"
 #include "common/Hilfen.h"
 #include "index/IndexSpeichernAufbau.h"
+#include "index/IndexVerwaltung.h"
 #include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/Groessengrenze.h"
 #include "support/OhneRoot.h"
 
 #include <QtTest>
+
+namespace {
+
+// Zwei Sitzungen, die dieselbe Indexdatei geladen haben, als sie noch einen
+// Eintrag hielt; a hält danach 29 Einträge, b drei.
+struct ZweiSitzungen {
+    Aufbau a;
+    Aufbau b;
+    ZweiSitzungen()
+    {
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:6|/musik/alt.mp3\r\n");
+        // Eine Stunde alt: jedes Speichern danach ist neuer.
+        ZeitSetzen(a.pfad, QDateTime::currentDateTime().addSecs(-3600));
+        b.pfad = a.pfad;
+        b.einstellungen.strEinstellungenDateiname = a.pfad;
+        a.u.p.index.IndexDateiZeit = b.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        a.einträge(29);
+        b.einträge(3);
+        b.u.p.index.IndexGeändert = true;
+    }
+    // Die Sicherungskopien, die die Liste der Sitzung b anbietet, nach Namen.
+    QStringList kopien() const
+    {
+        QStringList namen;
+        for (const Sicherungskopie& k : SicherungskopienSuchen(b.u.p))
+            namen << SicherungskopiePfad(b.u.p, k);
+        namen.sort();
+        return namen;
+    }
+};
+
+// Wie viele Einträge die Datei beim Laden hält.
+qint32 Einträge(const QString& pfad)
+{
+    Aufbau c;
+    c.pfad = pfad;
+    c.einstellungen.strEinstellungenDateiname = pfad;
+    return c.laden() ? c.u.p.index.IndexAnzahl : -1;
+}
+
+} // namespace
 
 class tst_IndexSicherungskopien : public QObject {
     Q_OBJECT
@@ -206,6 +251,121 @@ private slots:
         QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
         QCOMPARE(QDir(a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
             (QStringList { "musik.kdx", QFileInfo(kopie).fileName() }));
+    }
+
+    // Sitzung a speichert, dann b, die vorher geladen hatte: b fragt, und mit
+    // "Ja" ersetzt sie die Datei, doch die Fassung von a bleibt ganz als
+    // Sicherungskopie neben ihr, die die Liste anbietet, auch ohne die
+    // Einstellung für Sicherungskopien. Ebenso, wenn a erst speichert,
+    // während b schreibt (dann ohne Frage). Eine fällige Sicherungskopie hält
+    // die Fassung schon: keine zweite. Eine Kopie desselben Namens bleibt.
+    void zweiSitzungenAufEinerIndexdatei_data()
+    {
+        QTest::addColumn<QList<Antwort>>("antworten");
+        QTest::addColumn<bool>("während"); // a speichert, während b schreibt
+        QTest::addColumn<bool>("fällig");  // die Einstellung an, eine Kopie fällig
+        QTest::addColumn<bool>("gleicherName");
+        QTest::addColumn<SpeicherErgebnis>("ergebnis");
+        const QList<Antwort> ja { Antwort::Ja };
+        QTest::newRow("Ja: die Fassung von a bleibt als Sicherungskopie")
+            << ja << false << false << false << SpeicherErgebnis::Gespeichert;
+        QTest::newRow("Nein: nichts geändert, keine Kopie")
+            << QList<Antwort> { Antwort::Nein } << false << false << false << SpeicherErgebnis::Abgebrochen;
+        QTest::newRow("a speichert, während b schreibt: ohne Frage gesichert")
+            << QList<Antwort> {} << true << false << false << SpeicherErgebnis::Gespeichert;
+        QTest::newRow("fällige Sicherungskopie: sie hält die Fassung, keine zweite")
+            << ja << false << true << false << SpeicherErgebnis::Gespeichert;
+        QTest::newRow("Kopie desselben Namens: sie bleibt, die neue daneben")
+            << ja << false << false << true << SpeicherErgebnis::Gespeichert;
+    }
+    void zweiSitzungenAufEinerIndexdatei()
+    {
+        QFETCH(QList<Antwort>, antworten);
+        QFETCH(bool, während);
+        QFETCH(bool, fällig);
+        QFETCH(bool, gleicherName);
+        QFETCH(SpeicherErgebnis, ergebnis);
+        ZweiSitzungen s;
+        const QString name = SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        QStringList vorher;
+        if (gleicherName) {
+            vorher << s.a.u.datei(QFileInfo(name).fileName(), "Kopie derselben Sekunde");
+            ZeitSetzen(vorher[0], JetztDatum(s.b.u.uhr));
+        }
+        if (fällig) {
+            s.b.einstellungen.intEinstellungenBackupsSpeichern = 1;
+            s.b.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+        }
+        QByteArray vonA;
+        if (während) {
+            s.b.einstellungen.intEinstellungenStartBildschirm = 1;
+            s.b.u.ui.beiFortschritt = [&](qint64 wert) {
+                if (wert == 2 && vonA.isEmpty() && s.a.speichern() == SpeicherErgebnis::Gespeichert)
+                    vonA = Lesen(s.a.pfad);
+            };
+        } else {
+            QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
+            vonA = Lesen(s.a.pfad);
+        }
+        s.b.u.ui.antworten.assign(antworten.begin(), antworten.end());
+
+        QCOMPARE(s.b.speichern(während), ergebnis);
+        QCOMPARE(s.b.u.ui.meldungen.size(), antworten.size());
+        QCOMPARE(s.b.u.ui.unerwarteteFragen, 0);
+        QVERIFY(!vonA.isEmpty());
+        if (ergebnis != SpeicherErgebnis::Gespeichert) {
+            QCOMPARE(Lesen(s.a.pfad), vonA);
+            QCOMPARE(s.kopien(), vorher);
+            return;
+        }
+        QCOMPARE(Einträge(s.a.pfad), 3);
+        const QString neu = gleicherName ? name.chopped(4) + " (2).bak" : name;
+        QStringList alle = QStringList(vorher) << neu;
+        alle.sort();
+        QCOMPARE(s.kopien(), alle);
+        QCOMPARE(Lesen(neu), vonA);
+        QCOMPARE(Einträge(neu), 29);
+        if (gleicherName)
+            QCOMPARE(Lesen(vorher[0]), QByteArray("Kopie derselben Sekunde"));
+        QVERIFY(EigeneSicherungskopie(s.a.pfad, neu));
+        QCOMPARE(Zwischendateien(s.a.pfad), QStringList());
+    }
+
+    // Lässt sich die Fassung von a nicht kopieren (hier: die Kopie wüchse
+    // über die Dateigröße, die das System erlaubt), unterbleibt das
+    // Speichern von b mit einer Meldung: die Datei hält die Fassung von a,
+    // nichts bleibt daneben, und die Änderungen von b bleiben ungespeichert im
+    // Programm.
+    void zweiteSitzungOhneSicherungskopieSpeichertNicht()
+    {
+        DateigrößenSignalIgnorieren();
+        ZweiSitzungen s;
+        QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
+        const QByteArray vonA = Lesen(s.a.pfad);
+        s.b.u.ui.antworten = { Antwort::Ja, Antwort::Ok };
+        SpeicherErgebnis ergebnis;
+        {
+            // Die neue Datei von b (drei Einträge) passt, eine Kopie von a nicht.
+            const GrößenGrenze grenze(rlim_t(vonA.size() - 1));
+            QVERIFY(grenze.aktiv);
+            ergebnis = s.b.speichern();
+        }
+        QCOMPARE(ergebnis, SpeicherErgebnis::Fehler);
+        const QStringList texte = s.b.u.ui.meldungsTexte();
+        QCOMPARE(texte.size(), 2);
+        QCOMPARE(texte[1],
+            "Die Indexdatei '" + s.a.pfad
+                + "' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine Sicherungskopie unter dem "
+                  "Dateinamen '"
+                + SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr))
+                + "' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht gespeichert. Ihre "
+                  "Änderungen bleiben im Programm; Sie können den Index unter einem anderen Namen speichern.\n\n"
+                + KopierFehlerText(s.b.u.p, s.a.pfad, FehlerAusErrno(EFBIG)));
+        QCOMPARE(s.b.u.ui.meldungen[1].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(Lesen(s.a.pfad), vonA);
+        QCOMPARE(QDir(s.a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { "musik.kdx" });
+        QVERIFY(s.b.u.p.index.IndexGeändert);
     }
 };
 

@@ -2,10 +2,12 @@
 // (Pipe, Gerät, Ordner, Socket, ein Verweis darauf), auch erst während des
 // Speicherns, ein Verweis auf die Datei und eine Datei mit
 // Bytereihenfolgemarke: der Weg des Programms vom Lesen beim Start bis zum
-// Speichern beim Beenden, mit dem Protokoll.
+// Speichern beim Beenden, mit dem Protokoll. Dazu, was ein abgebrochenes
+// Speichern neben ihr liegen ließ, und Einstellungen, die zu groß würden.
 #include "common/Einstellungen.h"
 #include "common/Protokoll.h"
 #include "platform/Registry.h"
+#include "platform/Zwischennamen.h"
 #include "support/Dateihilfen.h"
 #include "support/EinstellungenSpeicher.h"
 #include "support/TestUmgebung.h"
@@ -18,7 +20,9 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <future>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -347,6 +351,124 @@ private slots:
             if (wurzel == HKEY_LOCAL_MACHINE)
                 QCOMPARE(Inhalt(pfad), inhalt);
         }
+    }
+
+    // Ein Speichern, das vor dem Umbenennen abbrach, ließ seine neue Datei im
+    // Ordner liegen: das nächste räumt sie weg, doch nur, was einen
+    // Zwischennamen mit passendem Prüfteil trägt und niemand sperrt. Die
+    // neue Datei eines anderen Programms, das eben speichert, ein Verweis
+    // unter dem Namen, ein Rest früherer Fassungen (sechs Zeichen ohne
+    // Prüfteil), ein Name nach dem Muster ohne passenden Prüfteil und die
+    // Sicherung eines Editors bleiben, wie sie sind.
+    void resteFruehererSpeichern_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("art"); // Datei, gesperrt (ein Speichern läuft), Verweis
+        QTest::addColumn<bool>("geht");
+        const QString eigener = QString::fromLatin1(ZwischennameBilden("hkcu.reg.~neu-"));
+        QString nachgemacht = eigener;
+        nachgemacht.back() = nachgemacht.back() == u'x' ? u'y' : u'x';
+        QTest::newRow("eigener Rest, niemand hält ihn: geht") << eigener << "Datei" << true;
+        QTest::newRow("eigener Name, ein anderes Programm speichert eben: bleibt") << eigener << "gesperrt" << false;
+        QTest::newRow("eigener Name, ein Verweis: bleibt") << eigener << "Verweis" << false;
+        QTest::newRow("Rest früherer Fassungen: bleibt") << "hkcu.reg.~neu-Ab3dE9" << "Datei" << false;
+        QTest::newRow("nach dem Muster, ohne passenden Prüfteil: bleibt") << nachgemacht << "Datei" << false;
+        QTest::newRow("Sicherung eines Editors: bleibt") << "hkcu.reg~" << "Datei" << false;
+    }
+    void resteFruehererSpeichern()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, art);
+        QFETCH(bool, geht);
+        Lauf l;
+        const QString rest = QFileInfo(l.hkcu).absolutePath() + QLatin1Char('/') + name;
+        const QString fremd = l.u.datei(QStringLiteral("fremd.txt"), "fremd");
+        QVERIFY(QDir().mkpath(QFileInfo(rest).absolutePath()));
+        if (art == u"Verweis") {
+            QVERIFY(QFile::link(fremd, rest));
+        } else {
+            QFile f(rest);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write("Rest") == 4);
+        }
+        const int halter = ::open(QFile::encodeName(rest).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const auto loslassen = qScopeGuard([&] {
+            if (halter >= 0)
+                ::close(halter);
+        });
+        QVERIFY(art != u"gesperrt" || ::flock(halter, LOCK_EX | LOCK_NB) == 0);
+
+        EinstellungenLesen(l.u.p);
+        l.u.p.einstellungen.intEinstellungenStart = 200;
+        EinstellungenSpeichern(l.u.p);
+        QCOMPARE(l.protokoll(), QString());
+        QVERIFY(Inhalt(l.hkcu).contains("\"Start\"=dword:000000c8\n"));
+        QStringList bleibt { QStringLiteral("hkcu.reg") };
+        if (!geht)
+            bleibt << name;
+        bleibt.sort();
+        QCOMPARE(Nachbarn(l.hkcu), bleibt);
+        if (art == u"Verweis")
+            QCOMPARE(QFileInfo(rest).symLinkTarget(), fremd);
+        else if (!geht)
+            QCOMPARE(Inhalt(rest), QByteArray("Rest"));
+        QCOMPARE(Inhalt(fremd), QByteArray("fremd"));
+    }
+
+    // Würden die Einstellungen größer, als das Lesen beim Start annimmt,
+    // bleibt die alte Datei, und das Fenster sagt es, einmal: nicht beim
+    // nächsten Speichern und nicht bei einer Erlaubnis, die deshalb ebenso
+    // ungespeichert bleibt, wieder erst nach einem gelungenen Speichern. Hier
+    // gilt die Grenze 1 MB.
+    void zuGrossSagtDasFensterEinmal()
+    {
+        const qint64 grenze = registryHöchstgröße;
+        registryHöchstgröße = 1024 * 1024;
+        const auto zurück = qScopeGuard([&] { registryHöchstgröße = grenze; });
+        Lauf l;
+        EinstellungenLesen(l.u.p);
+        EinstellungenZustand& e = l.u.p.einstellungen;
+        EinstellungenSpeichern(l.u.p);
+        const QByteArray alt = Inhalt(l.hkcu);
+        QVERIFY(!alt.isEmpty());
+        const QString meldung
+            = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden: Die Datei '%1' wäre größer als 1 MB "
+                             "und ließe sich beim nächsten Start nicht lesen. Sie bleibt, wie sie ist; was Sie in "
+                             "dieser Sitzung an den Einstellungen geändert haben, geht beim Beenden verloren, solange "
+                             "die Einstellungen so groß sind.\n\nDiese Meldung erscheint erst nach einem gelungenen "
+                             "Speichern wieder.")
+                  .arg(l.hkcu);
+        const QString groß(registryHöchstgröße, u'x');
+
+        struct Schritt {
+            const char* was;
+            std::function<void()> tun;
+            int meldungen; // wie viele das Fenster bis dahin zeigte
+            bool geschrieben;
+        };
+        const Schritt schritte[] = {
+            { "zu groß", [&] { e.strEinstellungenWinampPfad = groß; EinstellungenSpeichern(l.u.p); }, 1, false },
+            { "noch einmal zu groß", [&] { e.intEinstellungenStart = 201; EinstellungenSpeichern(l.u.p); }, 1, false },
+            { "eine Erlaubnis, zu groß", [&] { ErlaubnisHinzufügen(l.u.p, QStringLiteral("Liste"), QStringLiteral("a")); },
+                1, false },
+            { "wieder klein: gespeichert", [&] { e.strEinstellungenWinampPfad = QStringLiteral("/usr/bin/x"); EinstellungenSpeichern(l.u.p); },
+                1, true },
+            { "wieder zu groß", [&] { e.strEinstellungenWinampPfad = groß; EinstellungenSpeichern(l.u.p); }, 2, false },
+        };
+        QByteArray vorher = alt;
+        for (const Schritt& s : schritte) {
+            s.tun();
+            QCOMPARE(l.u.ui.meldungen.size(), s.meldungen);
+            QCOMPARE(l.u.ui.meldungen.back().text, meldung);
+            QCOMPARE(l.u.ui.meldungen.back().symbol, MeldungsSymbol::Ausrufezeichen);
+            QCOMPARE(l.u.ui.meldungen.back().knöpfe, MeldungsKnöpfe::Ok);
+            const QByteArray jetzt = Inhalt(l.hkcu);
+            QVERIFY2((jetzt != vorher) == s.geschrieben, s.was);
+            QVERIFY2(jetzt.size() <= registryHöchstgröße, s.was);
+            vorher = jetzt;
+        }
+        QVERIFY(vorher.contains("\"WinampPfad\"=\"/usr/bin/x\"\n"));
+        QVERIFY(vorher.contains("\"1\"=\"a\"\n"));
+        QCOMPARE(l.u.ui.unerwarteteFragen, 0);
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Die Zwischendateien, die das Programm neben eine Datei legt, solange es sie
 // ganz neu schreibt (die Kopie ".~kopie-…", die Mediendatei "…-neu-…", die
-// Indexdatei "…~…"), und was von ihnen nach einem Abbruch liegen bleibt.
+// Indexdatei "…~…", die Einstellungen "hkcu.reg.~neu-…"), und was von ihnen
+// nach einem Abbruch liegen bleibt.
 //
 // Ein Zwischenname ist ein fester Stamm, sechs Zeichen Zufall und sechs
 // Zeichen Prüfteil, der aus Stamm und Zufall mit einem Schlüssel des
@@ -13,7 +14,18 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <chrono>
+
 #include <sys/types.h>
+
+// Wie eine Zwischendatei gesperrt wird: flock(2). Ein Test setzt hier ein
+// Dateisystem ohne Sperren oder ein anderes Programm ein, das jede neue Datei
+// sperrt.
+extern int (*KopieSperren)(int fd, int art);
+
+// Wie lange ein Schreiber höchstens darauf wartet, die eigene, eben angelegte
+// Datei zu sperren.
+inline constexpr std::chrono::milliseconds kopieSperreWarten { 3000 };
 
 // Öffnet den Ordner, in dem Zwischendateien entstehen sollen: zum Lesen, wenn
 // er es erlaubt, sonst nur als Ort (O_PATH). In einen Ordner, den man nicht

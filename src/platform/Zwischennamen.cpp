@@ -1,6 +1,5 @@
 #include "Zwischennamen.h"
 
-#include "common/DateiVerschieben.h"
 #include "platform/System.h"
 
 #include <QCryptographicHash>
@@ -78,6 +77,8 @@ void EigeneEntfernen(int ordner, const char* name, int fd)
 }
 
 } // namespace
+
+int (*KopieSperren)(int fd, int art) = ::flock;
 
 int ZwischenordnerÖffnen(const QByteArray& ordner)
 {
