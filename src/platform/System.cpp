@@ -379,14 +379,19 @@ int ErsetzteDateiÜbernehmen(int von, int nach)
 int ErsetzteDateiÜbernehmen(const QString& pfad, int nach)
 {
     const QByteArray name = QFile::encodeName(pfad);
-    const Fd von(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Erst fragen, was dort steht: ein Gerät oder eine Pipe wird nie geöffnet.
     struct stat alt {};
-    if (von.fd >= 0 && ::fstat(von.fd, &alt) == 0 && S_ISREG(alt.st_mode))
-        return ErsetzteDateiÜbernehmen(von.fd, nach);
-    // Ohne Leserecht (oder wenn eben etwas anderes an ihre Stelle trat): was
-    // stat sagt.
-    if (von.fd >= 0 || ::stat(name.constData(), &alt) != 0 || !S_ISREG(alt.st_mode))
+    if (::stat(name.constData(), &alt) != 0 || !S_ISREG(alt.st_mode))
         return ENOENT;
+    const Fd von(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat offen {};
+    if (von.fd >= 0 && ::fstat(von.fd, &offen) == 0 && S_ISREG(offen.st_mode) && offen.st_dev == alt.st_dev
+        && offen.st_ino == alt.st_ino)
+        return ErsetzteDateiÜbernehmen(von.fd, nach);
+    // Inzwischen steht etwas anderes dort: nichts davon.
+    if (von.fd >= 0)
+        return ENOENT;
+    // Ohne Leserecht: was stat sagt, ohne Attribute und ACL.
     BesitzÜbernehmen(nach, alt);
     return ::fchmod(nach, alt.st_mode & 07777) == 0 ? 0 : errno;
 }
