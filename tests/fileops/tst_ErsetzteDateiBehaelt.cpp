@@ -1,8 +1,9 @@
 // Was eine Datei durch eine neue ersetzt (Text speichern, Exportieren, die
 // CD-Datei, Kopieren auf eine vorhandene Datei, die Indexdatei und ihre Kopie
 // speichern, eine Sicherungskopie wiederherstellen), gibt der neuen, was die
-// alte hatte: Besitzer, Gruppe, Rechte, ACL und erweiterte Attribute, wie
-// stat, getfacl und getfattr sie lesen. Eine Datei, die es vorher nicht gab,
+// alte hatte: Besitzer (als root jeden, als Mitglied einer Gruppe ohne root
+// deren Gruppe), Gruppe, Rechte, ACL und erweiterte Attribute, wie stat,
+// getfacl und getfattr sie lesen. Eine Datei, die es vorher nicht gab,
 // bekommt, was touch im selben Ordner bekäme (eine Kopie: was cp ohne -p gibt),
 // die Vorgabe-ACL des Ordners eingeschlossen.
 #include "cdonline/CDDB.h"
@@ -236,7 +237,8 @@ private slots:
                 continue;
             for (const char* fall : { "privat (0600)", "Gruppe, der der Schreiber nicht vorrangig angehört",
                      "im Ordner mit Set-Group-ID, eine andere Gruppe", "eigener ACL-Eintrag", "erweitertes Attribut",
-                     "Datei eines Benutzers, root speichert" })
+                     "Datei eines Benutzers, root speichert",
+                     "Mitglied der Gruppe ersetzt die Datei eines anderen Mitglieds" })
                 QTest::addRow("%s: %s", s.name, fall) << QString::fromUtf8(s.name) << QString::fromUtf8(fall);
         }
     }
@@ -246,8 +248,9 @@ private slots:
         QFETCH(QString, fall);
         const Schreiber* s = SchreiberNamens(schreiber);
         QVERIFY(s);
+        const bool mitglied = fall.startsWith(u"Mitglied");
         const bool brauchtRoot
-            = fall.startsWith(u"Gruppe") || fall.startsWith(u"im Ordner") || fall.startsWith(u"Datei");
+            = fall.startsWith(u"Gruppe") || fall.startsWith(u"im Ordner") || fall.startsWith(u"Datei") || mitglied;
         if (brauchtRoot && ::geteuid() != 0)
             QSKIP("Besitzer und Gruppe einer Datei setzen braucht root.");
         Umgebung x;
@@ -260,6 +263,14 @@ private slots:
             QVERIFY(Ändern(ordner, 0, AndereGruppe()));
             QVERIFY(Rechte(ordner, 02775));
         }
+        // Ein gemeinsamer Ordner der Gruppe, der Weg dorthin für jeden offen.
+        if (mitglied) {
+            for (QString o = QFileInfo(ordner).absolutePath(); o.startsWith(x.u.ordner.path());
+                 o = QFileInfo(o).absolutePath())
+                QVERIFY(Rechte(o, 0755));
+            QVERIFY(Ändern(ordner, 0, AndereGruppe()));
+            QVERIFY(Rechte(ordner, 0775));
+        }
         QVERIFY(schreiben::Anlegen(ziel, s->alt));
         QVERIFY(Rechte(ziel, 0640));
         if (fall.startsWith(u"privat"))
@@ -270,6 +281,8 @@ private slots:
             QVERIFY(Ändern(ziel, uid_t(-1), 0));
         else if (fall.startsWith(u"Datei"))
             QVERIFY(Ändern(ziel, Niemand, Niemand));
+        else if (mitglied)
+            QVERIFY(Ändern(ziel, 1, AndereGruppe()) && Rechte(ziel, 0664));
         else if (fall.startsWith(u"eigener ACL")) {
             if (const QString f = Aufrufen("setfacl", { "-m", "u:" + QString::number(Niemand) + ":rw", ziel });
                 !f.isEmpty())
@@ -277,12 +290,19 @@ private slots:
         } else if (const QString f = Aufrufen("setfattr", { "-n", "user.herkunft", "-v", "von Hand", ziel });
                    !f.isEmpty())
             QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine Attribute an: " + f));
-        const QString vorher = Stand(ziel);
+        QString vorher = Stand(ziel);
         const ino_t alterKnoten = Status(ziel).st_ino;
 
         {
             const Umask umask(002);
-            QVERIFY(s->schreiben(x, ziel));
+            // Ohne root darf ein Mitglied den Besitzer nicht setzen, die Gruppe aber.
+            if (mitglied) {
+                QVERIFY2(OhneRoot([&] { QVERIFY(s->schreiben(x, ziel)); }, AndereGruppe()),
+                    "als Mitglied der Gruppe ohne root");
+                vorher.replace(QStringLiteral("Besitzer 1,"), QStringLiteral("Besitzer %1,").arg(Niemand));
+            } else {
+                QVERIFY(s->schreiben(x, ziel));
+            }
         }
         QVERIFY2(Status(ziel).st_ino != alterKnoten, "die Datei wurde ersetzt");
         QVERIFY(Lesen(ziel) != s->alt);
