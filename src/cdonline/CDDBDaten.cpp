@@ -355,10 +355,16 @@ bool CDDBCDLesen(Programm& p, const QString& discId, CDDatensatz& cd, bool behal
         Protokoll(p, QStringLiteral("CDDBCDLesen: Datei '") + pfad + QStringLiteral("' nicht gefunden"));
         return false;
     }
-    if (!datei.open(QIODevice::ReadOnly)) {
-        const Fehler f = FehlerAusErrno(errno ? errno : EACCES);
-        Protokoll(p, QStringLiteral("CDDBCDLesen: ") + f.beschreibung + QStringLiteral(" (Fehler ")
-                + QString::number(f.nummer) + QLatin1Char(')'));
+    // Ohne Warten und nur eine gewöhnliche Datei: eine Pipe unter dem Namen
+    // hielte sonst das Lesen der CD auf.
+    Fehler f;
+    QString art;
+    if (!DateiZumLesenÖffnen(datei, f, &art)) {
+        Protokoll(p,
+            QStringLiteral("CDDBCDLesen: ")
+                + (art.isEmpty()
+                        ? f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QLatin1Char(')')
+                        : KeineDateiLesenMeldung(pfad, art)));
         return false;
     }
     // Eine CD-Datei ist klein; was viel größer ist, ist keine. Nur so viel

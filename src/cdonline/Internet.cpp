@@ -4,6 +4,7 @@
 #include "common/IndexEintrag.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 
 #include <QFile>
@@ -72,9 +73,18 @@ bool InternetSucheLaden(Programm& p, const QString& pfad, Feld<QString>& adresse
         AdressdateiFehler(p, pfad, QStringLiteral("diese nicht existiert."));
         return false;
     }
+    // Ohne Warten und nur eine gewöhnliche Datei: unter dem Namen kann eben
+    // eine Pipe stehen.
     QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
+    Fehler fehler;
+    QString art;
+    if (!DateiZumLesenÖffnen(datei, fehler, &art)) {
+        AdressdateiFehler(p, pfad,
+            art.isEmpty()
+                ? QStringLiteral("diese nicht gelesen werden kann (") + FehlerText(fehler) + QStringLiteral(").")
+                : QStringLiteral("diese keine gewöhnliche Datei ist (") + art + QStringLiteral(")."));
         return false;
+    }
     const QStringList zeilen = Zeilen(datei.readAll());
     if (datei.error() != QFileDevice::NoError)
         return false;

@@ -92,27 +92,32 @@ bool Mangel(int e)
     return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO || e == ENOMEM || e == EMFILE || e == ENFILE;
 }
 
-// Kopiert quelle nach ziel über eine NeueDatei, mit Rechten und Änderungszeit
-// der Quelle. ersetzen: ein vorhandenes ziel wird erst mit dem fertigen Inhalt
-// ersetzt, sonst nie. Bei einem Fehler bleibt kein Rest und das alte Ziel, wie
-// es war; amZiel sagt, ob es am Ziel lag. errno, sonst 0.
-int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, bool& amZiel, Schreibvorgang& vorgang)
+// Kopiert quelle nach ziel über eine NeueDatei, mit der Änderungszeit der
+// Quelle. Eine neue Datei bekommt die Rechte, die cp ohne -p gibt (die der
+// Quelle ohne die umask); ersetzt sie ein Ziel, was das Ziel hatte;
+// verschieben: beides, was die Quelle hat, wie ein Umbenennen. ersetzen: ein
+// vorhandenes ziel wird erst mit dem fertigen Inhalt ersetzt, sonst nie. Bei
+// einem Fehler bleibt kein Rest und das alte Ziel, wie es war; amZiel sagt, ob
+// es am Ziel lag; quellArt, was unter dem Namen der Quelle steht, wenn es
+// keine gewöhnliche Datei ist. errno, sonst 0.
+int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, bool verschieben, bool& amZiel,
+    QString& quellArt, Schreibvorgang& vorgang)
 {
     amZiel = false;
-    const int ein = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
-    if (ein < 0)
-        return errno;
+    // Ohne Warten: an die Stelle der Quelle kann eben eine Pipe getreten sein.
     struct stat st {};
-    if (::fstat(ein, &st) != 0) {
-        const int e = errno;
-        ::close(ein);
-        return e;
+    const Fd ein(OhneWartenÖffnen(quelle, st));
+    if (ein.fd < 0)
+        return errno;
+    if (!S_ISREG(st.st_mode)) {
+        quellArt = Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
+        return EINVAL;
     }
     NeueDatei neu(ziel, vorgang);
-    int fehler = neu.Anlegen();
+    int fehler = neu.Anlegen(verschieben ? 0600 : st.st_mode & 0777);
     QByteArray puffer(fehler == 0 ? pufferGröße : 0, Qt::Uninitialized);
     while (fehler == 0) {
-        const ssize_t n = ::read(ein, puffer.data(), static_cast<size_t>(puffer.size()));
+        const ssize_t n = ::read(ein.fd, puffer.data(), static_cast<size_t>(puffer.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -122,11 +127,13 @@ int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, boo
         else if (!AllesSchreiben(neu.fd(), QByteArrayView(puffer.constData(), n)))
             fehler = errno ? errno : EIO;
     }
-    ::close(ein);
     if (fehler == 0) {
-        // Rechte und Zeiten erst nach dem letzten Schreiben, das setzte die Zeit neu.
-        // Dateisysteme ohne Unix-Rechte lehnen fchmod ab; die Kopie taugt trotzdem.
-        (void)::fchmod(neu.fd(), st.st_mode & 0777);
+        // Dateisysteme ohne Unix-Rechte lehnen fchmod ab; die Datei taugt trotzdem.
+        if (verschieben) {
+            (void)ErsetzteDateiÜbernehmen(ein.fd, neu.fd());
+            neu.EigeneRechte();
+        }
+        // Die Zeiten nach dem letzten Schreiben, das setzte sie neu.
         const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
         (void)::futimens(neu.fd(), zeiten);
         fehler = neu.Übernehmen(ersetzen);
@@ -201,7 +208,7 @@ bool NeueDatei::zielErsetzbar()
     return keineDatei_.isEmpty();
 }
 
-int NeueDatei::Anlegen()
+int NeueDatei::Anlegen(mode_t rechte)
 {
     const QString ordner = OrdnerMitTrenner(QFile::decodeName(ziel_));
     const QString wo = ordner.isEmpty() ? QStringLiteral(".") : ordner;
@@ -210,6 +217,10 @@ int NeueDatei::Anlegen()
         return e;
     if (!zielErsetzbar())
         return EEXIST;
+    // Was eine Datei ersetzt, die es gibt, bekommt erst beim Übernehmen deren
+    // Rechte: bis dahin liest niemand mit, was vielleicht privat war.
+    if (DateiExistiert(QFile::decodeName(ziel_)))
+        rechte = 0600;
     const Fd dfd(ZwischenordnerÖffnen(QFile::encodeName(wo)));
     if (dfd.fd < 0) {
         const int e = errno;
@@ -217,7 +228,7 @@ int NeueDatei::Anlegen()
         return e;
     }
     Zwischendatei z;
-    if (const int e = ZwischendateiAnlegen(dfd.fd, kopieStamm, 0666, z)) {
+    if (const int e = ZwischendateiAnlegen(dfd.fd, kopieStamm, rechte, z)) {
         // Eine Sperre, die ein anderer hält, liegt nicht am Ziel.
         amZiel_ = e != EBUSY && !Mangel(e);
         return e;
@@ -241,6 +252,10 @@ int NeueDatei::Übernehmen(bool ersetzen)
     amZiel_ = false;
     if (fd_ < 0)
         return EBADF;
+    // Was die Datei hatte, die ersetzt wird; Dateisysteme ohne Unix-Rechte
+    // lehnen ab, die neue taugt trotzdem.
+    if (ersetzen && !eigeneRechte_)
+        (void)ErsetzteDateiÜbernehmen(QFile::decodeName(ziel_), fd_);
     if (::fsync(fd_) != 0)
         return errno ? errno : EIO;
     // Unmittelbar vor dem Umbenennen: ein anderes Programm kann eben eine
@@ -432,6 +447,7 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
 
     int fehler = 0;
     bool amZiel = false;
+    QString quellArt;
     if (modus == 1) {
         const QByteArray von = QFile::encodeName(quelle);
         const QByteArray nach = QFile::encodeName(ziel);
@@ -448,12 +464,14 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
             fehler = UmbenennenOhneErsetzen(von, nach);
         // Ein anderes Dateisystem: kopieren, dann die Quelle löschen.
         if (fehler == EXDEV)
-            fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel, vorgang);
+            fehler = DateiKopieren(quelle, ziel, ersetzen, true, amZiel, quellArt, vorgang);
     } else {
-        fehler = DateiKopieren(quelle, ziel, ersetzen, amZiel, vorgang);
+        fehler = DateiKopieren(quelle, ziel, ersetzen, false, amZiel, quellArt, vorgang);
     }
     if (fehler != 0) {
-        if (const QString art = NichtErsetzbar(ziel); !art.isEmpty())
+        if (!quellArt.isEmpty())
+            meldung = KeineDateiLesenMeldung(quelle, quellArt);
+        else if (const QString art = NichtErsetzbar(ziel); !art.isEmpty())
             meldung = KeineDateiMeldung(ziel, art);
         else
             meldung = ersetzen && (amZiel || ErsetzenVerwehrt(ziel)) ? NichtÜberschreibbarText(ziel)
@@ -598,13 +616,13 @@ qint16 OrdnerLöschenFragen(Programm& p, const QString& ordner)
 
 qint16 GetFTime(const QString& pfad, QDateTime& datum)
 {
-    if (!DateiExistiert(pfad))
+    // Geöffnet wie von jedem Leser: unter dem Namen kann eben eine Pipe stehen.
+    struct stat st {};
+    const Fd datei(pfad.isEmpty() ? -1 : OhneWartenÖffnen(pfad, st));
+    if (datei.fd < 0 || !S_ISREG(st.st_mode))
         return 0;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return 0;
-    const QDateTime zeit = datei.fileTime(QFileDevice::FileModificationTime).toLocalTime();
-    datei.close();
+    const QDateTime zeit
+        = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000).toLocalTime();
     if (!zeit.isValid())
         return 0;
     Systemzeit s;

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <chrono>
+#include <sys/types.h>
 
 class Programm;
 struct Fehler;
@@ -71,17 +73,27 @@ public:
     NeueDatei(const NeueDatei&) = delete;
     NeueDatei& operator=(const NeueDatei&) = delete;
 
-    // Legt die Datei an, mit den Rechten einer neuen Datei (0666 ohne die
-    // umask), und räumt einmal je Vorgang die Reste abgebrochener Kopien im
-    // Ordner weg; ohne Sperren bleiben sie. Hält ein anderer die Sperre der
-    // neuen Datei länger als kopieSperreWarten: EBUSY, und nichts bleibt. Ist
-    // das Ziel keine gewöhnliche Datei: EEXIST mit KeineDatei, und nichts
-    // entsteht. errno, sonst 0.
-    int Anlegen();
+    // Legt die Datei an und räumt einmal je Vorgang die Reste abgebrochener
+    // Kopien im Ordner weg; ohne Sperren bleiben sie. Gibt es das Ziel noch
+    // nicht, bekommt sie, was ihr Ordner einer neuen Datei mit den Rechten
+    // rechte gibt (ohne die umask oder nach seiner Vorgabe-ACL: wie touch
+    // mit 0666, wie cp ohne -p mit den Rechten der Quelle); steht dort eine
+    // gewöhnliche Datei, ist sie bis zum Übernehmen nur für den Besitzer
+    // lesbar. Hält ein anderer die Sperre der neuen Datei länger als
+    // kopieSperreWarten: EBUSY, und nichts bleibt. Ist das Ziel keine
+    // gewöhnliche Datei: EEXIST mit KeineDatei, und nichts entsteht. errno,
+    // sonst 0.
+    int Anlegen(mode_t rechte = 0666);
     int fd() const { return fd_; }
+    // Die Datei bringt Besitzer, Rechte und Attribute selbst mit (was über
+    // Dateisysteme verschoben wird, behält die der Quelle): Übernehmen gibt
+    // ihr nicht die der Datei, die sie ersetzt.
+    void EigeneRechte() { eigeneRechte_ = true; }
     // Bringt sie auf die Platte und stellt sie unter den Namen des Ziels;
-    // ersetzen: ein vorhandenes Ziel wird dabei ersetzt, sonst nie. Was
-    // unmittelbar davor keine gewöhnliche Datei ist, wird nie ersetzt
+    // ersetzen: ein vorhandenes Ziel wird dabei ersetzt, sonst nie. Vorher
+    // bekommt sie Besitzer (soweit erlaubt), Gruppe, Rechte, ACL und
+    // erweiterte Attribute der Datei, die sie ersetzt (ErsetzteDateiÜbernehmen).
+    // Was unmittelbar davor keine gewöhnliche Datei ist, wird nie ersetzt
     // (EEXIST mit KeineDatei). errno, sonst 0.
     int Übernehmen(bool ersetzen);
     // Ob der letzte Fehler am Ziel lag (sein Ordner nahm die Datei nicht an,
@@ -101,6 +113,7 @@ private:
     QByteArray vorläufig_;
     int fd_ = -1;
     bool amZiel_ = false;
+    bool eigeneRechte_ = false;
     QString keineDatei_;
 };
 
@@ -163,7 +176,8 @@ struct Systemzeit {
 };
 
 // Die letzte Änderung der Datei als Ortszeit auf die Sekunde; 0 und datum
-// unverändert, wenn die Datei fehlt oder sich nicht lesen lässt.
+// unverändert, wenn die Datei fehlt, keine gewöhnliche Datei ist oder sich
+// nicht lesen lässt.
 qint16 GetFTime(const QString& pfad, QDateTime& datum);
 
 // Die Systemzeit als Datum; unlesbar ergibt 30.12.1899 00:00:00.

@@ -2,6 +2,7 @@
 
 #include "common/Einstellungen.h"
 #include "platform/DeutschesFormat.h"
+#include "platform/System.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -261,8 +262,11 @@ QString DesktopWertEntmaskieren(const QString& wert)
 
 QString DesktopDateiProgramm(const QString& pfad, const QStringList& suchPfad)
 {
+    // Ohne Warten und nur eine gewöhnliche Datei: eine Pipe unter dem Namen
+    // hielte sonst das Programm auf.
     QFile datei(pfad);
-    if (datei.size() > maxDesktopDatei || !datei.open(QIODevice::ReadOnly))
+    Fehler fehler;
+    if (!DateiZumLesenÖffnen(datei, fehler) || datei.size() > maxDesktopDatei)
         return {};
     const QStringList zeilen = QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'));
     bool eintrag = false;

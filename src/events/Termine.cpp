@@ -7,6 +7,7 @@
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 
 #include <QFile>
@@ -213,8 +214,11 @@ bool IstProgramm(const QString& pfad)
 {
     if (!QFileInfo(pfad).isExecutable())
         return false;
+    // Ohne Warten: eine ausführbare Pipe unter dem Namen hielte sonst die
+    // Terminprüfung auf.
     QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
+    Fehler fehler;
+    if (!DateiZumLesenÖffnen(f, fehler))
         return false;
     const QByteArray kopf = f.read(4);
     return kopf.startsWith("\x7f" "ELF") || kopf.startsWith("#!");

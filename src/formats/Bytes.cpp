@@ -16,26 +16,6 @@ constexpr qint64 schwanzVorrat = 512;
 // einem Bild und der erste Audio-Frame hinter dem Tag kommen so aus einem.
 constexpr qint64 mindestStück = 4096;
 
-// Öffnet pfad zum Lesen, ohne zu warten: unter dem Namen einer Mediendatei
-// kann inzwischen eine Pipe ohne Schreiber stehen, und open() hielte das
-// Programm dann auf. O_NOCTTY: ein Terminal dort wird nicht das des Programms.
-// stand: was fstat über das Geöffnete sagt (st_mode 0, wenn fstat scheitert).
-// Eine gewöhnliche Datei bekommt den Schalter zurückgenommen; sie liest sich
-// ohnehin ohne Warten, und wer den Deskriptor weiterreicht, bekommt ihn wie gewohnt.
-int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
-{
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return fd;
-    if (::fstat(fd, &stand) != 0) {
-        stand = {};
-        return fd;
-    }
-    if (const int schalter = ::fcntl(fd, F_GETFL); S_ISREG(stand.st_mode) && schalter != -1)
-        ::fcntl(fd, F_SETFL, schalter & ~O_NONBLOCK);
-    return fd;
-}
-
 } // namespace
 
 Bytequelle::Bytequelle(QIODevice& gerät)
@@ -199,29 +179,6 @@ LeseDatei::~LeseDatei()
 {
     if (fd_ >= 0)
         ::close(fd_);
-}
-
-bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler)
-{
-    errno = 0;
-    struct stat stand {};
-    Fd fd(OhneWartenÖffnen(datei.fileName(), stand));
-    if (fd.fd < 0) {
-        fehler = FehlerAusErrno(errno, 75);
-        return false;
-    }
-    // Gelesen wird nur eine gewöhnliche Datei, sonst Fehler 75 wie für einen
-    // Ordner: eine Pipe oder ein Gerät gäbe nichts oder Bytes ohne Ende.
-    if (!S_ISREG(stand.st_mode)) {
-        fehler = FehlerMitNummer(75);
-        return false;
-    }
-    if (!datei.open(fd.fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        fehler = FehlerMitNummer(75);
-        return false;
-    }
-    fd.lösen();
-    return true;
 }
 
 QString RohText(QByteArrayView bytes)

@@ -107,14 +107,6 @@ private:
     std::optional<DateiStand> stand_;
 };
 
-// Öffnet eine Datei ungepuffert zum Lesen (die Leser holen ohnehin nur kleine,
-// gezielte Ausschnitte), ohne zu warten wie LeseDatei; bei einem Fehler dessen
-// Nummer und Beschreibung. Was fstat nicht als gewöhnliche Datei zeigt (eine
-// Pipe, die inzwischen unter dem Namen steht, ein Gerät, ein Ordner), bleibt
-// zu: Fehler 75.
-bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler);
-
-
 // Rohe Bytes in einem Text: ein Zeichen je Byte, Code = Byte (Latin-1). So
 // halten Glieder wie Tag_ID3v2_Rest Bytes, die ein Schreiber unverändert
 // zurückschreibt (QString::toLatin1).

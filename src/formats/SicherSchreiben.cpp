@@ -167,27 +167,20 @@ QByteArray Stamm(const QByteArray& name)
     return name + zwischenEndung + '-';
 }
 
-// Besitzer und Gruppe des Originals, soweit erlaubt: root darf beides, ein
-// anderer Benutzer nur eine Gruppe, der er angehört, und den Besitzer nicht
-// ändern. Dateisysteme ohne Besitzer lehnen ab oder übergehen es; die Datei
-// taugt trotzdem. Vor den Rechten: ein Besitzerwechsel nimmt die Set-ID-Bits.
-void BesitzÜbernehmen(int fd, const struct stat& original)
-{
-    if (::fchown(fd, original.st_uid, original.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), original.st_gid);
-}
-
-// Die erweiterten Attribute des Originals, seine ACL eingeschlossen: eine
-// Freigabe für andere Benutzer überlebt so das Speichern. Gelesen aus der
-// Datei selbst, die der Name eben nannte, nie aus etwas, das ihn inzwischen
-// trägt (eine Pipe zu öffnen hätte Folgen).
-void AttributeÜbernehmen(int ordner, const QByteArray& name, const struct stat& original, int nach)
+// Gibt der Zwischendatei nach, was das Original hat (ErsetzteDateiÜbernehmen):
+// gelesen aus der Datei selbst, die der Name eben nannte, nie aus etwas, das
+// ihn inzwischen trägt (eine Pipe zu öffnen hätte Folgen). Steht dort eine
+// andere, bekommt sie nur Besitzer, Gruppe und Rechte des Originals. 0 oder
+// errno, wenn sich die Rechte nicht setzen ließen.
+int OriginalÜbernehmen(int ordner, const QByteArray& name, const struct stat& original, int nach)
 {
     const Fd von(::openat(ordner, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (von.fd >= 0 && ::fstat(von.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == original.st_dev
         && st.st_ino == original.st_ino)
-        ErweiterteAttributeÜbertragen(von.fd, nach);
+        return ErsetzteDateiÜbernehmen(von.fd, nach);
+    BesitzÜbernehmen(nach, original);
+    return ::fchmod(nach, original.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 enum class Vergleich { Gleich, Anders, Fehler };
@@ -283,10 +276,10 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     if (const QString art = NichtErsetzbar(ordner, ort.name.constData()); !art.isEmpty())
         return KeineDatei(art);
 
-    // Besitzer, Gruppe und Rechte des Originals; ohne Original die üblichen Rechte.
+    // Besitzer, Gruppe, Rechte, ACL und Attribute des Originals; ohne
+    // Original die üblichen Rechte.
     struct stat original {};
     const bool mitOriginal = ::fstatat(ordner, ort.name.constData(), &original, 0) == 0;
-    const mode_t rechte = mitOriginal ? original.st_mode & 07777 : 0666 & ~0022;
 
     // Die Reste eines abgebrochenen Speicherns derselben Datei, die niemand
     // mehr hält; die eines laufenden und alles, was nicht uns gehört, bleiben.
@@ -303,14 +296,13 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     };
     if (!AllesSchreiben(z.fd, inhalt))
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
-    // Die Rechte zuletzt: eine ACL setzt die der Gruppe auf ihre Maske, und
-    // ein Besitzerwechsel nimmt die Set-ID-Bits.
-    if (mitOriginal) {
-        BesitzÜbernehmen(z.fd, original);
-        AttributeÜbernehmen(ordner, ort.name, original, z.fd);
-    }
+    errno = 0;
+    const int rechteFehler = mitOriginal ? OriginalÜbernehmen(ordner, ort.name, original, z.fd)
+                                         : (::fchmod(z.fd, 0666 & ~0022) == 0 ? 0 : errno);
+    if (rechteFehler != 0)
+        return aufgeben(Gescheitert(rechteFehler, SicherSchreibenSchritt::Schreiben));
     struct stat neu {};
-    if (::fchmod(z.fd, rechte) != 0 || ::fsync(z.fd) != 0 || ::fstat(z.fd, &neu) != 0)
+    if (::fsync(z.fd) != 0 || ::fstat(z.fd, &neu) != 0)
         return aufgeben(Gescheitert(errno, SicherSchreibenSchritt::Schreiben));
     if (halt.vorPrüfung)
         halt.vorPrüfung();

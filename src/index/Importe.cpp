@@ -13,6 +13,7 @@
 #include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
 #include "platform/Laufwerke.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
@@ -24,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -43,15 +45,26 @@ struct ArbeitslisteLeeren {
     ~ArbeitslisteLeeren() { p.importe.zeilen.clear(); }
 };
 
-// Liest eine Datei ganz als Text (Zeile für Zeile dekodiert).
-std::optional<QString> TextDateiLesen(const QString& pfad)
+// Liest eine Datei ganz als Text (Zeile für Zeile dekodiert). Lässt sie sich
+// nicht lesen (auch, weil unter dem Namen inzwischen eine Pipe steht), sagt
+// eine Meldung es mit ihrem Namen.
+std::optional<QString> TextDateiLesen(Programm& p, const QString& pfad)
 {
     QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
+    Fehler fehler;
+    QString art;
+    const auto gescheitert = [&] {
+        p.ui.Meldung(LeseFehlerMeldung(pfad, fehler, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         return std::nullopt;
+    };
+    if (!DateiZumLesenÖffnen(datei, fehler, &art))
+        return gescheitert();
+    errno = 0;
     const QByteArray bytes = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
-        return std::nullopt;
+    if (datei.error() != QFileDevice::NoError) {
+        fehler = FehlerAusErrno(errno, 57);
+        return gescheitert();
+    }
     QString text = ImportTextDekodieren(bytes);
     // Eine Byte-Order-Mark ist kein Teil der ersten Zeile.
     if (text.startsWith(QChar(0xFEFF)))
@@ -415,7 +428,7 @@ bool DateiMitDateinamenLesen(Programm& p, const QString& quelle, bool ausDatei, 
             if (a != Antwort::Ja)
                 return false;
         }
-        const std::optional<QString> inhalt = TextDateiLesen(quelle);
+        const std::optional<QString> inhalt = TextDateiLesen(p, quelle);
         if (!inhalt)
             return false;
         text = *inhalt;
@@ -505,7 +518,7 @@ bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bo
         laufwerk = QStringLiteral("/");
     const bool pls = DateiEndung(pfad).compare(QLatin1String(".pls"), Qt::CaseInsensitive) == 0;
 
-    const std::optional<QString> text = TextDateiLesen(pfad);
+    const std::optional<QString> text = TextDateiLesen(p, pfad);
     if (!text)
         return false;
     FortschrittZeigenStarten(p, text->size(), false, true, false, QStringLiteral("Playliste lesen..."));

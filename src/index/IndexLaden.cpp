@@ -48,11 +48,18 @@ bool FortschrittBeimLaden(const EinstellungenZustand& e)
     return e.intEinstellungenStartBildschirm == 1 && e.intEinstellungenStartBildschirmNichtBeiLaden != 1;
 }
 
+// art: was unter dem Namen steht, wenn es keine gewöhnliche Datei ist.
+void ZugriffsFehlerMelden(Programm& p, const Fehler& f, const QString& art = {})
+{
+    const QString was = art.isEmpty() ? QString() : QStringLiteral(" (") + art + QLatin1Char(')');
+    Protokoll(p,
+        QStringLiteral("DateiLaden: Fehler beim Zugriff - ") + QString::number(f.nummer) + QStringLiteral(", ")
+            + f.beschreibung + was + QLatin1Char(' '));
+}
+
 void ZugriffsFehler(Programm& p, int errnoWert, int ersatz)
 {
-    Fehler f = FehlerAusErrno(errnoWert, ersatz);
-    Protokoll(p, QStringLiteral("DateiLaden: Fehler beim Zugriff - ") + QString::number(f.nummer)
-                     + QStringLiteral(", ") + f.beschreibung + QLatin1Char(' '));
+    ZugriffsFehlerMelden(p, FehlerAusErrno(errnoWert, ersatz));
 }
 
 // Die Dateien eines Ordners (ohne Unterordner), deren Name auf ".bak" endet.
@@ -72,7 +79,8 @@ bool SicherungskopieVorhanden(const QString& ordner)
 bool TemporäreDateiVollständig(const QString& pfad)
 {
     QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly) || datei.size() < 9)
+    Fehler fehler;
+    if (!DateiZumLesenÖffnen(datei, fehler) || datei.size() < 9)
         return false;
     QByteArray anfang = datei.read(10);
     if (anfang.startsWith("\xEF\xBB\xBF"))
@@ -99,12 +107,14 @@ void IndexLeeren(IndexZustand& index)
 
 std::optional<QDateTime> DateiZeitLesen(const QString& pfad)
 {
-    QFile datei(pfad);
-    if (!DateiExistiert(pfad) || !datei.open(QIODevice::ReadOnly))
+    // Nur was sich lesen lässt, ohne auf eine Pipe unter dem Namen zu warten.
+    struct stat stand { };
+    const Fd datei(pfad.isEmpty() ? -1 : OhneWartenÖffnen(pfad, stand));
+    if (datei.fd < 0 || !S_ISREG(stand.st_mode))
         return std::nullopt;
-    std::optional<QDateTime> zeit = DateiÄnderungszeit(pfad);
-    if (zeit)
-        zeit = zeit->addMSecs(-zeit->time().msec());
+    const QDateTime zeit = QDateTime::fromSecsSinceEpoch(stand.st_mtim.tv_sec);
+    if (!zeit.isValid())
+        return std::nullopt;
     return zeit;
 }
 
@@ -316,7 +326,9 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
 // Die Datei fehlt: anlegen, aber erst nach den Prüfungen. Antwort false: nicht laden.
 bool FehlendeDateiAnlegen(Programm& p, const QString& pfad, bool sofortErstellen, bool fortschrittBehalten)
 {
-    if (DateiExistiert(pfad))
+    // Eine Pipe, ein Gerät oder ein Ordner unter dem Namen fehlt nicht: das
+    // Öffnen lehnt es ab, und nichts wird angelegt oder angekündigt.
+    if (DateiExistiert(pfad) || !NichtErsetzbar(pfad).isEmpty())
         return true;
     Protokoll(p, QStringLiteral("DateiLaden: Indexdatei nicht gefunden "));
     const QString ordner = PfadZurückgeben(pfad);
@@ -456,10 +468,15 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     // ganzen Datei. Eine Datei ohne verlässliche Größe (unter /proc meldet sie
     // 0) wird vorher ganz gelesen. Ein Lesefehler ist ein Fehlschlag, nie ein
     // leerer Index, den ein späteres Speichern über die Datei schriebe.
+    // Geöffnet wird ohne Warten, und nur eine gewöhnliche Datei: eine Pipe
+    // unter dem Namen hielte sonst jeden Start auf, bevor sein Fenster
+    // erscheint; so meldet StandardDateiLaden das Scheitern, und das Programm
+    // läuft ohne Indexdatei weiter.
     QFile datei(pfad);
-    errno = 0;
-    if (!datei.open(QIODevice::ReadOnly)) {
-        ZugriffsFehler(p, errno, 75);
+    Fehler öffnenFehler;
+    QString art;
+    if (!DateiZumLesenÖffnen(datei, öffnenFehler, &art)) {
+        ZugriffsFehlerMelden(p, öffnenFehler, art);
         FortschrittEnde(p, fortschrittBehalten);
         return false;
     }

@@ -85,16 +85,17 @@ std::optional<Fassung> FassungLesen(const QString& pfad)
 // es nie, und was keine gewöhnliche Datei ist, wird nie ersetzt: keineDatei
 // sagt dann, was dort steht). Die Kopie bekommt als Änderungszeit die Zeit
 // ihrer Entstehung nach der Uhr des Programms: nach ihr richtet sich das Alter
-// der Sicherungskopien. ersetzen: eine Datei unter dem Namen ziel wird
-// ersetzt, sonst bleibt sie (Fehler 58). kopiert: der Stand der Quelle, die
-// kopiert wurde.
+// der Sicherungskopien; und die Rechte, die cp ohne -p ihr gäbe: eine private
+// Indexdatei hat keine Sicherungskopie, die jeder lesen darf. ersetzen: eine
+// Datei unter dem Namen ziel wird ersetzt, sonst bleibt sie (Fehler 58).
+// kopiert: der Stand der Quelle, die kopiert wurde.
 Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
                            bool ersetzen = true, std::optional<Fassung>* kopiert = nullptr)
 {
     QFile von(quelle);
-    errno = 0;
-    if (!von.open(QIODevice::ReadOnly))
-        return FehlerAusErrno(errno, 75);
+    Fehler fehler;
+    if (!DateiZumLesenÖffnen(von, fehler))
+        return fehler;
     if (struct stat st { }; kopiert && ::fstat(von.handle(), &st) == 0)
         *kopiert = Fassung::Aus(st);
     NeueDatei nach(ziel);
@@ -102,7 +103,10 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
         keineDatei = nach.KeineDatei();
         return FehlerAusErrno(e, ersatz);
     };
-    if (const int e = nach.Anlegen())
+    struct stat st {};
+    if (::fstat(von.handle(), &st) != 0)
+        return FehlerAusErrno(errno, 75);
+    if (const int e = nach.Anlegen(st.st_mode & 0777))
         return gescheitert(e, 75);
     QByteArray puffer;
     for (;;) {
@@ -548,18 +552,17 @@ struct Temporär {
     }
 };
 
-// Legt die Zwischendatei neben pfad an, mit Rechten, ACL und erweiterten
-// Attributen der alten Datei von Anfang an, nicht erst nach dem Schreiben;
-// ohne alte Datei mit den Rechten einer neuen. errno, sonst 0.
+// Legt die Zwischendatei neben pfad an, mit Besitzer (soweit erlaubt),
+// Gruppe, Rechten, ACL und erweiterten Attributen der alten Datei von Anfang
+// an, nicht erst nach dem Schreiben; ohne alte Datei mit dem, was der Ordner
+// einer neuen gibt. errno, sonst 0.
 int TempDateiAnlegen(const QString& pfad, Temporär& t)
 {
     const QString ordner = PfadZurückgeben(pfad);
     t.ordner.fd = ZwischenordnerÖffnen(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner));
     if (t.ordner.fd < 0)
         return errno;
-    const Fd alt(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st { };
-    const bool mitAlter = alt.fd >= 0 && ::fstat(alt.fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool mitAlter = DateiExistiert(pfad);
     // Was von früheren Speichern liegen blieb und niemand mehr hält; fremde
     // Dateien und die "~"-Datei früherer Fassungen bleiben. Einen Ordner, den
     // man nur beschreiben, nicht lesen darf, kann niemand auflisten: seine
@@ -568,11 +571,9 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
     ZwischenresteEntfernen(t.ordner.fd, IndexZwischenstamm(pfad));
     if (const int e = ZwischendateiAnlegen(t.ordner.fd, IndexZwischenstamm(pfad), mitAlter ? 0600 : 0666, t.z))
         return e;
-    if (mitAlter) {
-        ErweiterteAttributeÜbertragen(alt.fd, t.z.fd);
-        // Dateisysteme ohne Unix-Rechte lehnen ab; die Datei taugt trotzdem.
-        (void)::fchmod(t.z.fd, st.st_mode & 0777);
-    }
+    // Dateisysteme ohne Unix-Rechte lehnen ab; die Datei taugt trotzdem.
+    if (mitAlter)
+        (void)ErsetzteDateiÜbernehmen(pfad, t.z.fd);
     return 0;
 }
 

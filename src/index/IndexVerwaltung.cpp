@@ -16,6 +16,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -301,6 +304,16 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
                                         : DateiVerschieben(p, kopie, vorläufig, 1, meldung, 2) == -1;
     if (!verschoben)
         return fehler(meldung);
+    // Die wiederhergestellte Datei tritt an die Stelle der Indexdatei: sie
+    // bekommt deren Besitzer, Gruppe, Rechte, ACL und Attribute. Gibt es
+    // keine, behält sie ihre eigenen.
+    {
+        const Fd kopieFd(::open(
+            QFile::encodeName(vorläufig).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st { };
+        if (kopieFd.fd >= 0 && ::fstat(kopieFd.fd, &st) == 0 && S_ISREG(st.st_mode))
+            (void)ErsetzteDateiÜbernehmen(ziel, kopieFd.fd);
+    }
     // Unmittelbar vor dem Umbenennen: es ersetzte auch eine Pipe oder ein
     // Gerät, das eben an die Stelle der Indexdatei kam.
     if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {

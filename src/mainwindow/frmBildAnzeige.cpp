@@ -3,10 +3,13 @@
 #include "common/Hilfen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
@@ -50,8 +53,18 @@ bool frmBildAnzeige::BildAnzeigen(const QString& pfad)
         p.ui.Meldung(QStringLiteral("Die Datei '") + pfad + QStringLiteral("' existiert nicht."), MeldungsSymbol::Information);
         return false;
     }
-    QImageReader leser(pfad);
-    const QImage bild = leser.read();
+    // Ohne Warten und nur eine gewöhnliche Datei: eine Pipe, die eben an die
+    // Stelle des Bildes trat, hielte sonst das ganze Programm auf.
+    QFile datei(pfad);
+    Fehler fehler;
+    QString art;
+    if (!DateiZumLesenÖffnen(datei, fehler, &art) && !art.isEmpty()) {
+        p.ui.Meldung(KeineDateiLesenMeldung(pfad, art), MeldungsSymbol::Ausrufezeichen);
+        return false;
+    }
+    // Die Endung hilft, wie beim Lesen über den Pfad, Formaten ohne Kennung.
+    QImageReader leser(&datei, QFileInfo(pfad).suffix().toLower().toLatin1());
+    const QImage bild = datei.isOpen() ? leser.read() : QImage();
     if (bild.isNull()) {
         p.ui.Meldung(QStringLiteral("Die Datei '") + pfad + QStringLiteral("' konnte nicht angezeigt werden.\n\n")
                          + p.konstanten.DateiFehlerHinweis + QStringLiteral("\n \u2022 eine gültige Bilddatei ist."),

@@ -2,6 +2,7 @@
 
 #include "Datentraeger.h"
 #include "Einhaengetabelle.h"
+#include "System.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,8 +136,10 @@ Anmeldebereich AnmeldebereichLesen(const QString& pfad)
 {
     Anmeldebereich bereich;
     QFile datei(pfad);
-    // Nur eine gewöhnliche Datei: auf eine Leitung ohne Schreiber wartete das Öffnen.
-    if (pfad.isEmpty() || !QFileInfo(pfad).isFile() || !datei.open(QIODevice::ReadOnly))
+    // Nur eine gewöhnliche Datei, ohne Warten geöffnet: auf eine Leitung ohne
+    // Schreiber wartete das Öffnen.
+    Fehler fehler;
+    if (pfad.isEmpty() || !DateiZumLesenÖffnen(datei, fehler))
         return bereich;
     // Die Datei des Systems hat wenige KiB; mehr als das liest niemand.
     const QByteArray text = datei.read(qint64(1) << 20);

@@ -115,6 +115,11 @@ Ersetzt DateiErsetzen(const QString& ziel, const QByteArray& inhalt)
         ::unlinkat(ordner.fd, z.name.constData(), 0);
         return e;
     };
+    // Besitzer und Gruppe der alten Datei, soweit erlaubt: speichert root die
+    // Einstellungen eines Benutzers, bleiben sie dessen. Die Rechte bleiben
+    // 0600, wie für jede Registrierungsdatei.
+    if (struct stat alt {}; ::stat(QFile::encodeName(ziel).constData(), &alt) == 0 && S_ISREG(alt.st_mode))
+        BesitzÜbernehmen(datei.fd, alt);
     errno = 0;
     // Angelegt ist sie mit 0600, doch die umask kann davon noch etwas nehmen.
     if (::fchmod(datei.fd, 0600) != 0 || !AllesSchreiben(datei.fd, inhalt) || RegistryDateiSichern(datei.fd) != 0)

@@ -1,4 +1,5 @@
 #include "Shell.h"
+#include "System.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,8 +117,11 @@ QString TexteditorExec()
     const QString eintrag = QString::fromUtf8(abfrage.readAllStandardOutput()).trimmed().section(QLatin1Char(';'), 0, 0);
     if (eintrag.isEmpty() || eintrag.contains(QLatin1Char('/')))
         return {};
+    // Der Eintrag kann im Ordner des Benutzers liegen: ohne Warten geöffnet,
+    // nur eine gewöhnliche Datei.
     QFile datei(QStandardPaths::locate(QStandardPaths::ApplicationsLocation, eintrag));
-    if (datei.fileName().isEmpty() || !datei.open(QIODevice::ReadOnly))
+    Fehler fehler;
+    if (datei.fileName().isEmpty() || !DateiZumLesenÖffnen(datei, fehler))
         return {};
     QString exec;
     bool imEintrag = false;

@@ -7,6 +7,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <csignal>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -300,8 +302,15 @@ namespace {
 
 constexpr char aclName[] = "system.posix_acl_access";
 
-} // namespace
+// Der Haken der Tests vor jedem Öffnen eines Lesers; gesetzt sagt, ob es ihn
+// gibt, damit ein Öffnen ohne ihn keine Sperre nimmt.
+std::mutex lesenHakenSperre;
+std::function<void(const QString&)> lesenHaken;
+std::atomic<bool> lesenHakenGesetzt { false };
 
+// Überträgt die erweiterten Attribute der offenen Datei von auf die offene
+// Datei nach, die Zugriffsliste eingeschlossen, so viele, wie Dateisystem und
+// Rechte erlauben; hat von keine ACL, verliert nach die geerbte.
 void ErweiterteAttributeÜbertragen(int von, int nach)
 {
     // Eine neue Datei erbt die Vorgabe-ACL ihres Ordners. Hatte die alte keine
@@ -343,6 +352,121 @@ void ErweiterteAttributeÜbertragen(int von, int nach)
         // sie taugt trotzdem.
         (void)::fsetxattr(nach, name.constData(), wert.constData(), size_t(n), 0);
     }
+}
+
+} // namespace
+
+void BesitzÜbernehmen(int nach, const struct stat& alt)
+{
+    // Wer nicht root ist, darf den Besitzer nicht ändern, die Gruppe aber
+    // auf eine, der er angehört: dann wenigstens sie.
+    if (::fchown(nach, alt.st_uid, alt.st_gid) != 0)
+        (void)::fchown(nach, uid_t(-1), alt.st_gid);
+}
+
+int ErsetzteDateiÜbernehmen(int von, int nach)
+{
+    struct stat alt {};
+    if (::fstat(von, &alt) != 0)
+        return errno;
+    // Besitzer vor den Rechten: ein Besitzerwechsel nimmt die Set-ID-Bits.
+    BesitzÜbernehmen(nach, alt);
+    ErweiterteAttributeÜbertragen(von, nach);
+    // Die Rechte zuletzt: eine ACL setzt die der Gruppe auf ihre Maske.
+    return ::fchmod(nach, alt.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+int ErsetzteDateiÜbernehmen(const QString& pfad, int nach)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    // Erst fragen, was dort steht: ein Gerät oder eine Pipe wird nie geöffnet.
+    struct stat alt {};
+    if (::stat(name.constData(), &alt) != 0 || !S_ISREG(alt.st_mode))
+        return ENOENT;
+    const Fd von(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat offen {};
+    if (von.fd >= 0 && ::fstat(von.fd, &offen) == 0 && S_ISREG(offen.st_mode) && offen.st_dev == alt.st_dev
+        && offen.st_ino == alt.st_ino)
+        return ErsetzteDateiÜbernehmen(von.fd, nach);
+    // Inzwischen steht etwas anderes dort: nichts davon.
+    if (von.fd >= 0)
+        return ENOENT;
+    // Ohne Leserecht: was stat sagt, ohne Attribute und ACL.
+    BesitzÜbernehmen(nach, alt);
+    return ::fchmod(nach, alt.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+void LesenHakenSetzen(std::function<void(const QString& pfad)> haken)
+{
+    const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
+    lesenHakenGesetzt = bool(haken);
+    lesenHaken = std::move(haken);
+}
+
+int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
+{
+    if (lesenHakenGesetzt) {
+        std::function<void(const QString&)> haken;
+        {
+            const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
+            haken = lesenHaken;
+        }
+        if (haken)
+            haken(pfad);
+    }
+    stand = {};
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fd;
+    if (::fstat(fd, &stand) != 0) {
+        stand = {};
+        return fd;
+    }
+    // Wer den Deskriptor weiterreicht, bekommt ihn wie gewohnt.
+    if (const int schalter = ::fcntl(fd, F_GETFL); S_ISREG(stand.st_mode) && schalter != -1)
+        ::fcntl(fd, F_SETFL, schalter & ~O_NONBLOCK);
+    return fd;
+}
+
+bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art)
+{
+    if (art)
+        art->clear();
+    errno = 0;
+    struct stat stand {};
+    Fd fd(OhneWartenÖffnen(datei.fileName(), stand));
+    if (fd.fd < 0) {
+        fehler = FehlerAusErrno(errno, 75);
+        return false;
+    }
+    // Gelesen wird nur eine gewöhnliche Datei, sonst Fehler 75 wie für einen
+    // Ordner: eine Pipe oder ein Gerät gäbe nichts oder Bytes ohne Ende.
+    if (!S_ISREG(stand.st_mode)) {
+        fehler = FehlerMitNummer(75);
+        if (art)
+            *art = Dateiart(stand.st_mode, QStringLiteral("keine gewöhnliche Datei"));
+        return false;
+    }
+    if (!datei.open(fd.fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        fehler = FehlerMitNummer(75);
+        return false;
+    }
+    fd.lösen();
+    return true;
+}
+
+QString KeineDateiLesenMeldung(const QString& pfad, const QString& art)
+{
+    return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' ist keine gewöhnliche Datei (") + art
+        + QStringLiteral(") und wird nicht gelesen.");
+}
+
+QString LeseFehlerMeldung(const QString& pfad, const Fehler& f, const QString& art)
+{
+    if (!art.isEmpty())
+        return KeineDateiLesenMeldung(pfad, art);
+    return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' konnte nicht gelesen werden.\n") + FehlerText(f)
+        + QLatin1Char('.');
 }
 
 bool OhneSperren(int errnoWert)

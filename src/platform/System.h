@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QFile;
+
 // Ein Fehler mit der Nummer, die Meldungen und Protokoll nennen, und seiner
 // deutschen Beschreibung. Nummer 0 = kein Fehler.
 struct Fehler {
@@ -110,14 +112,56 @@ QString NichtErsetzbar(int ordner, const char* name);
 // überschrieben."; art wie von NichtErsetzbar.
 QString KeineDateiMeldung(const QString& pfad, const QString& art);
 
-// Überträgt die erweiterten Attribute der offenen Datei von auf die offene
-// Datei nach, die Zugriffsliste (ACL, system.posix_acl_access) eingeschlossen:
-// so viele, wie Dateisystem und Rechte erlauben (ein Dateisystem ohne sie,
-// ein Attribut, das nur root setzen darf, ist kein Fehler). Hat von keine
-// ACL, verliert nach die, die es von seinem Ordner geerbt hat: es hat genau
-// die ACL von von. Eine ACL setzt die Rechte der Gruppe auf ihre Maske; die
-// Rechte danach noch einmal setzen.
-void ErweiterteAttributeÜbertragen(int von, int nach);
+// Öffnet pfad zum Lesen, ohne zu warten: unter dem Namen einer Datei des
+// Benutzers kann eine Pipe ohne Schreiber stehen (oder eben an ihre Stelle
+// getreten sein), und open() hielte das Programm dann auf. O_NOCTTY: ein
+// Terminal dort wird nicht das des Programms. stand: was fstat über das
+// Geöffnete sagt (st_mode 0, wenn fstat scheitert). Eine gewöhnliche Datei
+// bekommt den Schalter zurückgenommen; sie liest sich ohnehin ohne Warten.
+// Der Deskriptor (oder -1 mit errno) gehört dem Rufer. Jeder Leser einer
+// Datei des Benutzers öffnet hier und liest nur, was fstat als gewöhnliche
+// Datei zeigt.
+int OhneWartenÖffnen(const QString& pfad, struct stat& stand);
+
+// Öffnet datei (ihren fileName) ungepuffert zum Lesen über OhneWartenÖffnen;
+// bei einem Fehler dessen Nummer und Beschreibung. Was fstat nicht als
+// gewöhnliche Datei zeigt (eine Pipe, die inzwischen unter dem Namen steht,
+// ein Gerät, ein Ordner), bleibt zu: Fehler 75, und art (wenn gegeben) sagt,
+// was dort steht (Dateiart); sonst bleibt art leer.
+bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art = nullptr);
+
+// "Die Datei '…' ist keine gewöhnliche Datei (eine Pipe) und wird nicht
+// gelesen."; art wie von DateiZumLesenÖffnen.
+QString KeineDateiLesenMeldung(const QString& pfad, const QString& art);
+// Wenn sich eine Datei nicht lesen ließ: KeineDateiLesenMeldung, wenn art
+// etwas nennt, sonst "Die Datei '…' konnte nicht gelesen werden." mit dem
+// Fehler f in der nächsten Zeile.
+QString LeseFehlerMeldung(const QString& pfad, const Fehler& f, const QString& art);
+
+// Für Tests eines anderen Programms, das den Namen einer Datei tauscht,
+// während sie gelesen werden soll: haken wird unmittelbar vor jedem Öffnen
+// durch OhneWartenÖffnen mit dem Pfad gerufen. Ein leerer Haken ruft nichts.
+void LesenHakenSetzen(std::function<void(const QString& pfad)> haken);
+
+// Gibt der offenen Datei nach, die an die Stelle der offenen Datei von tritt,
+// was von hat: Besitzer (soweit erlaubt: root setzt jeden, ein anderer nur
+// eine Gruppe, der er angehört), Gruppe, die erweiterten Attribute samt der
+// Zugriffsliste (ACL) und zuletzt die Rechte samt Set-ID-Bits (ein
+// Besitzerwechsel nähme sie, eine ACL setzt die der Gruppe auf ihre Maske).
+// Hatte von keine ACL, verliert nach die, die es von seinem Ordner geerbt
+// hat. Was Dateisystem oder Rechte nicht erlauben (ein Dateisystem ohne
+// Besitzer oder Attribute, ein Attribut, das nur root setzen darf), fehlt der
+// neuen Datei; sie taugt trotzdem. 0, oder errno, wenn sich die Rechte nicht
+// setzen ließen (was das heißt, entscheidet der Rufer). Jeder Schreiber, der
+// eine Datei durch eine neue ersetzt, gibt ihr so, was die alte hatte; eine
+// Datei, die es vorher nicht gab, bekommt, was ihr Ordner einer neuen gibt.
+int ErsetzteDateiÜbernehmen(int von, int nach);
+// Dasselbe von der Datei unter pfad (einem Verweis gefolgt, ohne zu warten
+// geöffnet); lässt sie sich nicht lesen, nur Besitzer, Gruppe und Rechte.
+// ENOENT, wenn dort keine gewöhnliche Datei steht: dann bleibt nach, wie es ist.
+int ErsetzteDateiÜbernehmen(const QString& pfad, int nach);
+// Nur Besitzer und Gruppe von alt, wie oben.
+void BesitzÜbernehmen(int nach, const struct stat& alt);
 
 // Ob flock mit diesem errno scheiterte, weil das Dateisystem keine Sperren
 // kennt (NFS ohne Sperrdienst, manche FUSE-Dateisysteme): dann geht es

@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -288,8 +289,9 @@ private slots:
         QVERIFY(u.shell.gestartet.isEmpty());
     }
 
-    // Ein altes Ziel wird ersetzt, auch schreibgeschützt; eines, das sich
-    // nicht löschen lässt, bleibt, und es wird nichts geschrieben.
+    // Ein altes Ziel wird ersetzt, auch schreibgeschützt, und die neue Datei
+    // behält seine Rechte; eines, das sich nicht löschen lässt, bleibt, und es
+    // wird nichts geschrieben.
     void altesZiel()
     {
         TestUmgebung u;
@@ -299,8 +301,10 @@ private slots:
         u.ui.antworten = {Antwort::Abbrechen};
         QVERIFY(ListeExportieren(u.p, einträge, alt, ExportModus::Playliste, "", "", {}));
         QVERIFY(Lesen(alt).contains("\r\n/musik/Die Ärzte/Schrei nach Liebe.mp3\r\n"));
-        // Sie ist neu angelegt, wie eine neue Datei: ohne den Schreibschutz.
-        QVERIFY(QFileInfo(alt).permissions() & QFileDevice::WriteOwner);
+        // Sie ersetzt die alte mit deren Rechten, den Schreibschutz eingeschlossen.
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(alt).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0400));
 
         // Ein Ziel in /proc kann niemand löschen, auch root nicht.
         TestUmgebung v;

@@ -6,6 +6,8 @@
 #include "playback/PlayerZustand.h"
 #include "playback/frmAusfuehrenMit.h"
 #include "search/SuchIndex.h"
+#include "platform/System.h"
+#include "support/Dateihilfen.h"
 #include "support/FalscherPlayer.h"
 #include "support/FormBild.h"
 #include "support/TestUmgebung.h"
@@ -215,6 +217,40 @@ private slots:
         QVERIFY(v.imgViewer->pixmap().isNull());
         QVERIFY(v.BildAnzeigen(a));
         QCOMPARE(v.size(), platz.size());
+    }
+
+    // Tritt unmittelbar vor dem Öffnen eine Pipe (oder ein Verweis auf eine)
+    // an die Stelle des Bildes, wartet die Anzeige nicht auf einen Schreiber:
+    // sie nennt die Datei und was dort steht, und bleibt verborgen.
+    void bildWartetNichtAufEinePipe_data()
+    {
+        QTest::addColumn<QString>("sonder");
+        QTest::newRow("Pipe") << QStringLiteral("Pipe");
+        QTest::newRow("Verweis auf eine Pipe") << QStringLiteral("Verweis auf eine Pipe");
+    }
+    void bildWartetNichtAufEinePipe()
+    {
+        QFETCH(QString, sonder);
+        TestUmgebung t;
+        QImage bild(4, 3, QImage::Format_RGB32);
+        bild.fill(Qt::red);
+        const QString pfad = t.pfad(QStringLiteral("bild.png"));
+        QVERIFY(bild.save(pfad));
+        QWidget haupt;
+        frmBildAnzeige v(t.p, &haupt);
+        LesenHakenSetzen([&, getauscht = false](const QString& geöffnet) mutable {
+            if (geöffnet != pfad || std::exchange(getauscht, true))
+                return;
+            QFile::remove(pfad);
+            SonderdateiAnlegen(sonder, pfad);
+        });
+        const bool angezeigt = v.BildAnzeigen(pfad);
+        LesenHakenSetzen({});
+        QVERIFY(!angezeigt);
+        QVERIFY(!v.isVisible());
+        QCOMPARE(t.ui.meldungen.size(), 1);
+        QCOMPARE(t.ui.meldungen[0].text,
+            "Die Datei '" + pfad + "' ist keine gewöhnliche Datei (eine Pipe) und wird nicht gelesen.");
     }
 };
 

@@ -152,6 +152,29 @@ private slots:
         QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("hkcu.reg") });
     }
 
+    // Speichert root die Einstellungen eines Benutzers (mit dessen Umgebung
+    // gestartet), bleiben sie dessen: die neue Datei bekommt Besitzer und
+    // Gruppe der alten, die Rechte bleiben 0600.
+    void rootSpeichertDieEinstellungenEinesBenutzers()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Den Besitzer einer Datei setzen braucht root.");
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
+        Registry r;
+        r.anDatei(HKEY_CURRENT_USER, pfad, false);
+        QVERIFY(r.schlüsselAnlegen(HKEY_CURRENT_USER, schlüssel));
+        QCOMPARE(::chown(QFile::encodeName(pfad).constData(), Niemand, Niemand), 0);
+        const ino_t vorher = Status(pfad).st_ino;
+
+        QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("Start"), RegistryWert::Zahl(7)));
+        const struct stat nachher = Status(pfad);
+        QVERIFY(nachher.st_ino != vorher);
+        QCOMPARE(nachher.st_uid, Niemand);
+        QCOMPARE(nachher.st_gid, gid_t(Niemand));
+        QCOMPARE(nachher.st_mode & 0777, mode_t(0600));
+    }
+
     void sammeltAenderungenZuEinemSchreibvorgang()
     {
         QTemporaryDir dir;
