@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // Ein Eintrag ist ein Wert: Zuweisen kopiert jedes Glied, Texte eingeschlossen.
 // Ein frisch gebauter Eintrag ist "alles null, alle Texte leer" – das ist, was
@@ -97,6 +98,21 @@ struct IndexEintrag {
 // Grenzen 1..Kapazität; hat der Index Einträge, ist die Kapazität IndexAnzahl.
 // Pfade und Einträge merken sich jeden schreibenden Zugriff (MarkiertesFeld):
 // so bleibt, was die Suche aus ihnen vorhält, bei jeder Änderung aktuell.
+// Die Fassung einer Indexdatei, wie sie diese Instanz zuletzt geladen oder
+// gespeichert hat: jedes Speichern legt eine neue Datei an, und so erkennt der
+// Vergleich jedes Speichern eines anderen Programms, auch eines in derselben
+// Sekunde, die die Änderungszeit allein nicht unterscheidet.
+struct IndexDateiFassung {
+    QString pfad;
+    quint64 gerät = 0;
+    quint64 knoten = 0;
+    qint64 größe = 0;
+    qint64 sekunden = 0;
+    qint64 nanosekunden = 0;
+
+    bool operator==(const IndexDateiFassung&) const = default;
+};
+
 struct IndexZustand {
     MarkiertesFeld<QString> IndexPfade;
     MarkiertesFeld<::IndexEintrag> IndexEintrag;
@@ -111,6 +127,7 @@ struct IndexZustand {
     quint64 ReihenfolgeStand = 0;
     QDateTime LetzteSpeicherZeit;
     QDateTime IndexDateiZeit;
+    std::optional<IndexDateiFassung> IndexDateiStand;
 
     // e ist die Nummer eines Eintrags, dessen Pfad und Daten da sind.
     bool EintragGültig(qint32 e) const

@@ -105,6 +105,12 @@ void IndexLeeren(IndexZustand& index)
 
 } // namespace
 
+IndexDateiFassung IndexDateiFassungAus(const QString& pfad, const struct stat& stand)
+{
+    return { QDir::cleanPath(QFileInfo(pfad).absoluteFilePath()), quint64(stand.st_dev), quint64(stand.st_ino),
+             qint64(stand.st_size), qint64(stand.st_mtim.tv_sec), qint64(stand.st_mtim.tv_nsec) };
+}
+
 std::optional<QDateTime> DateiZeitLesen(const QString& pfad)
 {
     // Nur was sich lesen lässt, ohne auf eine Pipe unter dem Namen zu warten.
@@ -548,6 +554,12 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
         // Ein halb gelesener Index darf nie als geladen gelten.
         return lesefehler(ENOMEM);
     }
+    // Die Fassung, die gelesen wurde: an ihr erkennt das Speichern, ob ein
+    // anderes Programm die Datei inzwischen ersetzt hat.
+    if (struct stat gelesen { }; ::fstat(datei.handle(), &gelesen) == 0)
+        index.IndexDateiStand = IndexDateiFassungAus(pfad, gelesen);
+    else
+        index.IndexDateiStand.reset();
     datei.close();
     if (fortschritt)
         FortschrittZeigen(p, dateiLänge, LeseText(a.optionen));

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 class Programm;
 enum class NichtVerfügbarAntwort : qint16; // index/Wechselmedien.h
 
@@ -104,3 +106,6 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
 
 // Letzte Änderung einer lesbaren Datei als Ortszeit in ganzen Sekunden.
 std::optional<QDateTime> DateiZeitLesen(const QString& pfad);
+
+// Die Fassung der Indexdatei pfad nach fstat oder stat über sie.
+IndexDateiFassung IndexDateiFassungAus(const QString& pfad, const struct stat& stand);

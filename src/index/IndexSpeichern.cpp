@@ -197,6 +197,21 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
     return zeit && !(index.IndexDateiZeit.isValid() && index.IndexDateiZeit >= *zeit);
 }
 
+// Ob unter pfad eine andere Fassung steht als die, die diese Instanz zuletzt
+// las oder schrieb. Die Änderungszeit allein verpasst ein Speichern eines
+// anderen Programms in derselben Sekunde; Gerät, Knoten, Größe und die
+// Nanosekunden nicht. Kennt die Instanz keine Fassung von pfad, gilt die Zeit.
+bool AndereFassung(const Programm& p, const QString& pfad)
+{
+    const std::optional<IndexDateiFassung>& stand = p.index.IndexDateiStand;
+    if (!stand || !GleicheDatei(pfad, stand->pfad))
+        return SeitDemLadenGeändert(p, pfad);
+    struct stat st { };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return IndexDateiFassungAus(pfad, st) != *stand;
+}
+
 // Hat eine andere Instanz die Datei seit dem Laden geändert, entscheidet der Benutzer.
 bool FremdeÄnderungBestätigt(Programm& p, const QString& pfad)
 {
@@ -295,7 +310,8 @@ QString FreierSicherungskopieName(const QString& pfad, const QDateTime& jetzt)
 }
 
 // Ersetzt das Speichern eine Fassung der Datei, die ein anderes Programm seit
-// dem Laden (oder dem letzten Speichern) geschrieben hat, bleibt sie als
+// dem Laden (oder dem letzten Speichern) geschrieben hat (AndereFassung, auch
+// in derselben Sekunde, in der die Frage sie nicht bemerkt), bleibt sie als
 // Sicherungskopie daneben, ganz auf der Platte, bevor die neue sie ersetzt:
 // auch ohne die Einstellung für Sicherungskopien, und auch, wenn sie erst
 // während des Schreibens kam. So verliert keine Antwort auf die Frage, was
@@ -309,7 +325,7 @@ bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<Fass
     // Eine Datei, die sich während des Kopierens wieder ändert, wird noch
     // einmal kopiert, doch nicht ohne Ende.
     for (int versuch = 0; versuch <= 3; ++versuch) {
-        if (!SeitDemLadenGeändert(p, pfad))
+        if (!AndereFassung(p, pfad))
             return true;
         const std::optional<Fassung> stand = FassungLesen(pfad);
         if (!stand || stand == gesichert)
@@ -689,12 +705,17 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad)
     return true;
 }
 
-void GespeichertVermerken(Programm& p, const QString& pfad)
+// geschrieben: die Zwischendatei, die nun unter pfad steht.
+void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben)
 {
     IndexZustand& index = p.index;
     index.LetzteSpeicherZeit = JetztDatum(p.uhr);
     if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
         index.IndexDateiZeit = *zeit;
+    if (struct stat st { }; ::fstat(geschrieben, &st) == 0)
+        index.IndexDateiStand = IndexDateiFassungAus(pfad, st);
+    else
+        index.IndexDateiStand.reset();
     index.IndexGeändert = false;
 }
 
@@ -730,6 +751,6 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         return SpeicherErgebnis::Fehler;
     // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
     if (aktuelleDatei)
-        GespeichertVermerken(p, pfad);
+        GespeichertVermerken(p, pfad, temporär.z.fd);
     return SpeicherErgebnis::Gespeichert;
 }

@@ -331,6 +331,39 @@ private slots:
         QCOMPARE(Zwischendateien(s.a.pfad), QStringList());
     }
 
+    // Beide Sitzungen laden die Datei; a speichert in derselben Sekunde, in
+    // der die geladene Fassung entstand (ihre Änderungszeit unterscheidet sich
+    // auf die Sekunde nicht, und b fragt darum nicht). Die Fassung von a bleibt
+    // trotzdem als Sicherungskopie; das nächste Speichern von b, das nur die
+    // eigene Fassung ersetzt, legt keine an.
+    void zweiteSitzungInDerselbenSekunde()
+    {
+        ZweiSitzungen s;
+        const QDateTime geladen = *DateiZeitLesen(s.a.pfad);
+        QVERIFY(s.a.laden());
+        QVERIFY(s.b.laden());
+        s.a.einträge(29);
+        s.b.einträge(3);
+        s.b.u.p.index.IndexGeändert = true;
+        QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
+        ZeitSetzen(s.a.pfad, geladen);
+        const QByteArray vonA = Lesen(s.a.pfad);
+
+        QCOMPARE(s.b.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(s.b.u.ui.meldungen.size(), 0);
+        QCOMPARE(Einträge(s.a.pfad), 3);
+        const QString kopie = SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        QCOMPARE(s.kopien(), QStringList { kopie });
+        QCOMPARE(Lesen(kopie), vonA);
+
+        s.b.u.p.index.IndexGeändert = true;
+        s.b.einträge(4);
+        QCOMPARE(s.b.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(Einträge(s.a.pfad), 4);
+        QCOMPARE(s.b.u.ui.meldungen.size(), 0);
+        QCOMPARE(s.kopien(), QStringList { kopie });
+    }
+
     // Lässt sich die Fassung von a nicht kopieren (hier: die Kopie wüchse
     // über die Dateigröße, die das System erlaubt), unterbleibt das
     // Speichern von b mit einer Meldung: die Datei hält die Fassung von a,

@@ -441,6 +441,10 @@ private slots:
         QCOMPARE(Lesen(a.pfad) == fremd, !gespeichert);
         QCOMPARE(a.u.p.index.IndexGeändert, !gespeichert);
         QCOMPARE(Zwischendateien(a.pfad), QStringList());
+        // Was die andere Instanz schrieb, bleibt als Sicherungskopie, auch
+        // wenn ihre Fassung so alt aussieht wie die eigene.
+        const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
+        QCOMPARE(Lesen(kopie), gespeichert ? fremd : QByteArray("<fehlt>"));
     }
 
     // --- Die Zwischendatei, Abbrechen, Fehlschläge ------------------------------------

@@ -5,6 +5,7 @@
 // eines Benutzers wie direkt unter /media.
 #include "platform/Einhaengetabelle.h"
 #include "platform/Laufwerke.h"
+#include "support/Dateihilfen.h"
 #include "support/Einhaengen.h"
 #include "support/Medienplaetze.h"
 
@@ -34,14 +35,6 @@ static QByteArray Tabellenfeld(const QString& ort)
             feld += c;
     }
     return feld;
-}
-
-static void DateiSchreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(inhalt), inhalt.size());
 }
 
 class tst_WechselmediumFehlt : public QObject {

@@ -4,6 +4,7 @@
 #include "common/Einstellungen.h"
 #include "common/Konstanten.h"
 #include "common/Protokoll.h"
+#include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 
 #include <QFile>
@@ -78,14 +79,6 @@ static Feld<QString> Liste(const QStringList& texte)
 static QStringList Texte(const Feld<QString>& liste)
 {
     return QStringList(liste.begin(), liste.end());
-}
-
-static void ProgrammAnlegen(const QString& pfad)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 class tst_Einstellungen : public QObject {

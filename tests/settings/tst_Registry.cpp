@@ -1,8 +1,9 @@
 // Die Registrierung (Dateiform, atomares Schreiben, beschädigte Dateien) und
-// die Operationen darauf: Typregeln, einzelne Einstellungen, die Player-Suche.
+// die Operationen darauf: Typregeln, einzelne Einstellungen.
 #include "common/Einstellungen.h"
 #include "common/modRegistry.h"
 #include "platform/Registry.h"
+#include "support/Dateihilfen.h"
 #include "support/OhneRoot.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(std::optional<RegistryWert>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 // Wertname und was wertLesen unter "Software\tabulon" dafür findet.
 using Nachfragen = QList<std::pair<QString, std::optional<RegistryWert>>>;
 Q_DECLARE_METATYPE(Nachfragen)
@@ -24,22 +24,6 @@ static QByteArray Inhalt(const QString& pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-static void Schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
-
-static void ProgrammAnlegen(const QString& pfad, bool ausführbar = true)
-{
-    Schreiben(pfad, "#!/bin/sh\n");
-    QFile::setPermissions(pfad,
-        ausführbar ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 static struct stat Status(const QString& pfad)
@@ -56,7 +40,7 @@ static void SchreibfehlerPrüfen()
     QTemporaryDir dir;
     const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
     const QByteArray alt = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n";
-    Schreiben(pfad, alt);
+    DateiSchreiben(pfad, alt);
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     Registry r;
     r.anDatei(HKEY_CURRENT_USER, pfad, false);
@@ -260,7 +244,7 @@ private slots:
                 + "\\Software\\tabulon\\Liste]\n\"1\"=\"eins\"\n" + QByteArray(ende).replace("HKEY_CURRENT_USER", w);
             QTemporaryDir dir;
             const QString pfad = dir.filePath(QStringLiteral("tabulon.reg"));
-            Schreiben(pfad, inhalt);
+            DateiSchreiben(pfad, inhalt);
             const bool nurLesen = wurzel == HKEY_LOCAL_MACHINE;
             const auto prüfen = [&](Registry& r) {
                 for (const auto& [wert, erwartet] : gut)
@@ -316,7 +300,7 @@ private slots:
         const QByteArray erste = kopf + "\"a\"=\"abgeschnit";
         const QByteArray zweite = kopf + "\xff\xff\n";
         for (const QByteArray& inhalt : { erste, zweite }) {
-            Schreiben(pfad, inhalt);
+            DateiSchreiben(pfad, inhalt);
             Registry r;
             r.anDatei(HKEY_CURRENT_USER, pfad, false);
             QVERIFY(r.wertSchreiben(HKEY_CURRENT_USER, schlüssel, QStringLiteral("b"), RegistryWert::Zahl(1)));
@@ -393,7 +377,7 @@ private slots:
         QFETCH(Nachfragen, nachfragen);
         QTemporaryDir dir;
         const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
-        Schreiben(pfad, "REGEDIT4\n\n" + rumpf);
+        DateiSchreiben(pfad, "REGEDIT4\n\n" + rumpf);
         Registry r;
         r.anDatei(HKEY_CURRENT_USER, pfad, false);
         QCOMPARE(QString::fromUtf8(r.dateiText(HKEY_CURRENT_USER)), geschrieben);
@@ -467,7 +451,7 @@ private slots:
         QVERIFY(OhneRoot([&] {
             QTemporaryDir dir;
             const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
-            Schreiben(pfad, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n");
+            DateiSchreiben(pfad, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n");
             QFile datei(pfad);
             QVERIFY(groß ? datei.resize(17 * 1024 * 1024) : datei.setPermissions(QFileDevice::WriteOwner));
             Registry r;
@@ -481,7 +465,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pfad = dir.filePath(QStringLiteral("hkcu.reg"));
-        Schreiben(pfad, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Pfad\"=hex(2):41,00,00,00\n");
+        DateiSchreiben(pfad, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Pfad\"=hex(2):41,00,00,00\n");
         Registry r;
         r.anDatei(HKEY_CURRENT_USER, pfad, false);
 
@@ -498,7 +482,7 @@ private slots:
         QTemporaryDir dir;
         const QString pfad = dir.filePath(QStringLiteral("hklm.reg"));
         const QByteArray inhalt = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\tabulon]\n\"Start\"=dword:00000017\n";
-        Schreiben(pfad, inhalt);
+        DateiSchreiben(pfad, inhalt);
         Registry r;
         r.anDatei(HKEY_LOCAL_MACHINE, pfad, true);
         QCOMPARE(r.wertLesen(HKEY_LOCAL_MACHINE, schlüssel, QStringLiteral("Start")), RegistryWert::Zahl(23));
@@ -529,7 +513,7 @@ private slots:
         QCOMPARE(pfade.hkcu, dir.filePath(QStringLiteral("home/tabulon/hkcu.reg")));
         QCOMPARE(pfade.hklm, dir.filePath(QStringLiteral("a/tabulon/hklm.reg")));
         // Der erste Systemordner, der die Datei hat.
-        Schreiben(dir.filePath(QStringLiteral("b/tabulon/hklm.reg")), "REGEDIT4\n");
+        DateiSchreiben(dir.filePath(QStringLiteral("b/tabulon/hklm.reg")), "REGEDIT4\n");
         pfade = RegistryStandardPfade(QStringLiteral("tabulon"));
         QCOMPARE(pfade.hklm, dir.filePath(QStringLiteral("b/tabulon/hklm.reg")));
 
@@ -683,126 +667,6 @@ private slots:
         QVERIFY(SpezielleEinstellungLesen(e, schlüssel, QStringLiteral("w"), &wert, QStringLiteral("9")));
         QCOMPARE(wert, 9);
         QCOMPARE(WinampPfadLesen(e), QString());
-    }
-
-    // --- Der Audioplayer des Desktops ------------------------------------
-
-    void winampPfadLesen_data()
-    {
-        QTest::addColumn<QStringList>("programme"); // "!" davor: nicht ausführbar
-        QTest::addColumn<QString>("desktopDatei"); // unter applications/
-        QTest::addColumn<QString>("exec"); // %BIN% = der Programmordner
-        QTest::addColumn<QString>("mimeTyp"); // für den der Desktop die Kennung nennt
-        QTest::addColumn<QString>("kennung");
-        QTest::addColumn<QString>("erwartet"); // Name im Programmordner, "" = keiner
-        const QString m3u = QStringLiteral("audio/x-mpegurl");
-        QTest::newRow("Standardprogramm mit absolutem Pfad")
-            << QStringList { QStringLiteral("mein player"), QStringLiteral("audacious") }
-            << QStringLiteral("meinplayer.desktop") << QStringLiteral("\"%BIN%/mein player\" --neu %U") << m3u
-            << QStringLiteral("meinplayer.desktop") << QStringLiteral("mein player");
-        QTest::newRow("Standardprogramm über den PATH vor der Liste")
-            << QStringList { QStringLiteral("audacious"), QStringLiteral("qmmp") } << QStringLiteral("qmmp.desktop")
-            << QStringLiteral("qmmp %F") << m3u << QStringLiteral("qmmp.desktop") << QStringLiteral("qmmp");
-        QTest::newRow("env mit Zuweisungen davor")
-            << QStringList { QStringLiteral("qmmp") } << QStringLiteral("q.desktop")
-            << QStringLiteral("env LANG=C QT_X=1 qmmp %F") << m3u << QStringLiteral("q.desktop")
-            << QStringLiteral("qmmp");
-        QTest::newRow("Desktop-Datei im Unterordner")
-            << QStringList { QStringLiteral("deadbeef") } << QStringLiteral("kde/db.desktop")
-            << QStringLiteral("deadbeef %F") << m3u << QStringLiteral("kde-db.desktop") << QStringLiteral("deadbeef");
-        QTest::newRow("zweiter MIME-Typ")
-            << QStringList { QStringLiteral("vlc") } << QStringLiteral("vlc.desktop")
-            << QStringLiteral("vlc --started-from-file %U") << QStringLiteral("audio/mpegurl")
-            << QStringLiteral("vlc.desktop") << QStringLiteral("vlc");
-        QTest::newRow("Standardprogramm fehlt, Player im PATH")
-            << QStringList { QStringLiteral("mpv") } << QStringLiteral("weg.desktop") << QStringLiteral("nichtda %U")
-            << m3u << QStringLiteral("weg.desktop") << QStringLiteral("mpv");
-        QTest::newRow("Flatpak-Starter zählt nicht")
-            << QStringList { QStringLiteral("flatpak"), QStringLiteral("vlc") } << QStringLiteral("f.desktop")
-            << QStringLiteral("flatpak run org.example.Player %U") << m3u << QStringLiteral("f.desktop")
-            << QStringLiteral("vlc");
-        QTest::newRow("Kennung mit Pfad wird nicht gesucht")
-            << QStringList { QStringLiteral("strawberry"), QStringLiteral("qmmp") } << QStringLiteral("x.desktop")
-            << QStringLiteral("qmmp %F") << m3u << QStringLiteral("../applications/x.desktop")
-            << QStringLiteral("strawberry");
-        QTest::newRow("Reihenfolge der bekannten Player")
-            << QStringList { QStringLiteral("mpv"), QStringLiteral("vlc"), QStringLiteral("clementine") } << QString()
-            << QString() << QString() << QString() << QStringLiteral("clementine");
-        QTest::newRow("nicht ausführbare Datei zählt nicht")
-            << QStringList { QStringLiteral("!audacious") } << QString() << QString() << QString() << QString()
-            << QString();
-        QTest::newRow("kein Player") << QStringList { QStringLiteral("anderes") } << QString() << QString() << QString()
-                                     << QString() << QString();
-    }
-    void winampPfadLesen()
-    {
-        QFETCH(QStringList, programme);
-        QFETCH(QString, desktopDatei);
-        QFETCH(QString, exec);
-        QFETCH(QString, mimeTyp);
-        QFETCH(QString, kennung);
-        QFETCH(QString, erwartet);
-        QTemporaryDir dir;
-        const QString bin = dir.filePath(QStringLiteral("bin"));
-        for (const QString& programm : programme)
-            ProgrammAnlegen(bin + QLatin1Char('/') + QString(programm).remove(QLatin1Char('!')),
-                !programm.startsWith(QLatin1Char('!')));
-        if (!desktopDatei.isEmpty())
-            Schreiben(dir.filePath(QStringLiteral("share/applications/") + desktopDatei),
-                QStringLiteral("[Desktop Entry]\nName=Player\nExec[de]=falsch\nExec=%1\n\n[Desktop Action x]\n"
-                               "Exec=falsch\n")
-                    .arg(QString(exec).replace(QStringLiteral("%BIN%"), bin))
-                    .toUtf8());
-
-        EinstellungenZustand e;
-        QStringList gefragt;
-        e.playerSuche.standardAnwendung = [&](const QString& mime) {
-            gefragt << mime;
-            return mime == mimeTyp ? kennung : QString();
-        };
-        e.playerSuche.datenOrdner = { dir.filePath(QStringLiteral("leer")), dir.filePath(QStringLiteral("share")) };
-        e.playerSuche.suchPfad = { dir.filePath(QStringLiteral("leer")), bin };
-        QCOMPARE(WinampPfadLesen(e), erwartet.isEmpty() ? QString() : bin + QLatin1Char('/') + erwartet);
-        QCOMPARE(gefragt.value(0), QStringLiteral("audio/x-mpegurl"));
-    }
-
-    void desktopExecZerlegen_data()
-    {
-        QTest::addColumn<QString>("exec");
-        QTest::addColumn<QStringList>("argumente");
-        QTest::newRow("Feldcodes fallen weg") << QStringLiteral("audacious -e %F") << QStringList { "audacious", "-e" };
-        QTest::newRow("Pfad in Anführungszeichen")
-            << QStringLiteral("\"/opt/Mein Player/play\" --x %U") << QStringList { "/opt/Mein Player/play", "--x" };
-        QTest::newRow("Maskierung in Anführungszeichen")
-            << QStringLiteral("\"a \\\"b\\\" \\$c\\\\\"") << QStringList { "a \"b\" $c\\" };
-        QTest::newRow("doppeltes Prozentzeichen")
-            << QStringLiteral("prog 100%%  x") << QStringList { "prog", "100%", "x" };
-        QTest::newRow("offenes Anführungszeichen") << QStringLiteral("\"prog %U") << QStringList {};
-        QTest::newRow("leer") << QString() << QStringList {};
-    }
-    void desktopExecZerlegen()
-    {
-        QFETCH(QString, exec);
-        QFETCH(QStringList, argumente);
-        QCOMPARE(DesktopExecZerlegen(exec), argumente);
-    }
-
-    void playerHinzufuegenParameter_data()
-    {
-        QTest::addColumn<QString>("programm");
-        QTest::addColumn<std::optional<QString>>("schalter");
-        QTest::newRow("audacious") << QStringLiteral("/usr/bin/audacious")
-                                   << std::optional(QStringLiteral("--enqueue"));
-        QTest::newRow("vlc") << QStringLiteral("/usr/bin/vlc") << std::optional(QStringLiteral("--playlist-enqueue"));
-        QTest::newRow("strawberry") << QStringLiteral("strawberry") << std::optional(QStringLiteral("--append"));
-        QTest::newRow("mpv hat keinen") << QStringLiteral("/usr/bin/mpv") << std::optional(QString());
-        QTest::newRow("unbekannt") << QStringLiteral("/usr/bin/vlc-wrapper") << std::optional<QString>();
-    }
-    void playerHinzufuegenParameter()
-    {
-        QFETCH(QString, programm);
-        QFETCH(std::optional<QString>, schalter);
-        QCOMPARE(PlayerHinzufügenParameter(programm), schalter);
     }
 };
 

@@ -35,6 +35,24 @@ inline QStringList OrdnerBaum(const QString& ordner)
     return l;
 }
 
+// Legt die Datei samt fehlender Ordner an, mit genau diesem Inhalt.
+inline void DateiSchreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(inhalt), inhalt.size());
+}
+
+// Ein Programm, das die Suche nach einem Player findet; ausführbar oder nicht.
+inline void ProgrammAnlegen(const QString& pfad, bool ausführbar = true)
+{
+    DateiSchreiben(pfad, "#!/bin/sh\n");
+    QFile::setPermissions(pfad,
+        ausführbar ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // Der ganze Inhalt; "<fehlt>", wenn die Datei sich nicht lesen lässt.
 inline QByteArray Lesen(const QString& pfad)
 {
