@@ -59,7 +59,7 @@ case "$bau" in /*) ;; *) bau="$wurzel/$bau" ;; esac
 
 if [ ! -f "$bau/build.ninja" ]; then
   bash "$wurzel/scripts/setup.sh"
-  cmake -S "$wurzel" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTABULON_SANITIZE=ON -DTABULON_TESTS=ON >/dev/null
+  cmake -S "$wurzel" -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTABULON_SANITIZE=ON -DTABULON_TESTS=ON -DTABULON_GETEILT=ON >/dev/null
 fi
 cmake --build "$bau" --target abbruch_dateien >/dev/null
 treiber="$bau/tests/abbruch_dateien"

@@ -617,12 +617,12 @@ qint16 OrdnerLöschenFragen(Programm& p, const QString& ordner)
 qint16 GetFTime(const QString& pfad, QDateTime& datum)
 {
     // Geöffnet wie von jedem Leser: unter dem Namen kann eben eine Pipe stehen.
-    struct stat st {};
-    const Fd datei(pfad.isEmpty() ? -1 : OhneWartenÖffnen(pfad, st));
-    if (datei.fd < 0 || !S_ISREG(st.st_mode))
+    const std::optional<struct stat> st = LesbareDateiStand(pfad);
+    if (!st)
         return 0;
     const QDateTime zeit
-        = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000).toLocalTime();
+        = QDateTime::fromMSecsSinceEpoch(qint64(st->st_mtim.tv_sec) * 1000 + st->st_mtim.tv_nsec / 1000000)
+              .toLocalTime();
     if (!zeit.isValid())
         return 0;
     Systemzeit s;

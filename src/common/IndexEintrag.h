@@ -3,6 +3,7 @@
 #include "common/IndexText.h"
 #include "common/MarkiertesFeld.h"
 #include "platform/Feld.h"
+#include "platform/System.h"
 
 #include <QDateTime>
 #include <QString>
@@ -103,14 +104,8 @@ struct IndexEintrag {
 // Vergleich jedes Speichern eines anderen Programms, auch eines in derselben
 // Sekunde, die die Änderungszeit allein nicht unterscheidet.
 struct IndexDateiFassung {
-    QString pfad;
-    quint64 gerät = 0;
-    quint64 knoten = 0;
-    qint64 größe = 0;
-    qint64 sekunden = 0;
-    qint64 nanosekunden = 0;
-
-    bool operator==(const IndexDateiFassung&) const = default;
+    QString pfad; // absolut und bereinigt
+    DateiFassung fassung;
 };
 
 struct IndexZustand {

@@ -39,20 +39,7 @@ SicherSchreibenErgebnis KeineDatei(const QString& art)
     return e;
 }
 
-DateiKennung KennungAus(const struct stat& st)
-{
-    return { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-        qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec), {} };
-}
-
 } // namespace
-
-bool DateiKennung::selbeDatei(const DateiKennung& andere) const
-{
-    return gerät == andere.gerät && inode == andere.inode && länge == andere.länge
-        && geändertSekunden == andere.geändertSekunden && geändertNanosekunden == andere.geändertNanosekunden
-        && statusSekunden == andere.statusSekunden && statusNanosekunden == andere.statusNanosekunden;
-}
 
 QString TagsGenannt(const QStringList& tags)
 {
@@ -122,7 +109,7 @@ std::optional<GanzeDatei> DateiGanzLesen(const LeseDatei& datei, Fehler& fehler)
         fehler = FehlerAusErrno(errno, 57);
         return std::nullopt;
     }
-    GanzeDatei ganz { QByteArray(qsizetype(std::max<off_t>(st.st_size, 0)), Qt::Uninitialized), KennungAus(st) };
+    GanzeDatei ganz { QByteArray(qsizetype(std::max<off_t>(st.st_size, 0)), Qt::Uninitialized), { DateiFassung::Aus(st) } };
     if (!AllesLesenAn(datei.fd(), ganz.bytes.data(), ganz.bytes.size(), 0)) {
         fehler = FehlerAusErrno(errno, 57);
         return std::nullopt;
@@ -179,8 +166,7 @@ int OriginalÜbernehmen(int ordner, const QByteArray& name, const struct stat& o
     if (von.fd >= 0 && ::fstat(von.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == original.st_dev
         && st.st_ino == original.st_ino)
         return ErsetzteDateiÜbernehmen(von.fd, nach);
-    BesitzÜbernehmen(nach, original);
-    return ::fchmod(nach, original.st_mode & 07777) == 0 ? 0 : errno;
+    return BesitzUndRechteÜbernehmen(nach, original);
 }
 
 enum class Vergleich { Gleich, Anders, Fehler };
@@ -233,7 +219,7 @@ Vergleich WieGelesen(int ordner, const QByteArray& name, int datei, const DateiK
             fehler = errno;
             return Vergleich::Fehler;
         }
-        if (!KennungAus(st).selbeDatei(gelesen))
+        if (DateiFassung::Aus(st) != gelesen)
             return Vergleich::Anders;
         return NenntNoch(ordner, name, st, fehler);
     };

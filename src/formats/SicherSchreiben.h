@@ -56,19 +56,10 @@ QString DateiGesperrtMeldung(const QString& pfad);
 // verraten, was die Zeiten nicht zeigen: wo sie nur auf die Sekunde genau
 // sind (ext2/3, ext4 mit kleinen Inodes, FAT), ändert ein anderes Programm
 // dieselbe Länge in derselben Sekunde, ohne dass sich eine Zeit bewegt.
-struct DateiKennung {
-    quint64 gerät = 0;
-    quint64 inode = 0;
-    qint64 länge = -1;
-    qint64 geändertSekunden = 0;
-    qint64 geändertNanosekunden = 0;
-    qint64 statusSekunden = 0;
-    qint64 statusNanosekunden = 0;
-    // Die gelesenen Bytes (geteilt mit dem Gelesenen, keine Kopie).
+struct DateiKennung : DateiFassung {
+    // Die gelesenen Bytes (geteilt mit dem Gelesenen, keine Kopie); sie
+    // vergleicht DateiSicherErsetzen, die Fassung (==) alles andere.
     QByteArray inhalt;
-    // Dieselbe Datei mit denselben Zeiten und derselben Länge; die Bytes
-    // vergleicht DateiSicherErsetzen.
-    bool selbeDatei(const DateiKennung& andere) const;
 };
 
 // Eine Datei, ganz gelesen, und ihre Kennung von unmittelbar vor dem Lesen:

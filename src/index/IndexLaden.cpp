@@ -107,18 +107,16 @@ void IndexLeeren(IndexZustand& index)
 
 IndexDateiFassung IndexDateiFassungAus(const QString& pfad, const struct stat& stand)
 {
-    return { QDir::cleanPath(QFileInfo(pfad).absoluteFilePath()), quint64(stand.st_dev), quint64(stand.st_ino),
-             qint64(stand.st_size), qint64(stand.st_mtim.tv_sec), qint64(stand.st_mtim.tv_nsec) };
+    return { QDir::cleanPath(QFileInfo(pfad).absoluteFilePath()), DateiFassung::Aus(stand) };
 }
 
 std::optional<QDateTime> DateiZeitLesen(const QString& pfad)
 {
     // Nur was sich lesen lässt, ohne auf eine Pipe unter dem Namen zu warten.
-    struct stat stand { };
-    const Fd datei(pfad.isEmpty() ? -1 : OhneWartenÖffnen(pfad, stand));
-    if (datei.fd < 0 || !S_ISREG(stand.st_mode))
+    const std::optional<struct stat> stand = LesbareDateiStand(pfad);
+    if (!stand)
         return std::nullopt;
-    const QDateTime zeit = QDateTime::fromSecsSinceEpoch(stand.st_mtim.tv_sec);
+    const QDateTime zeit = QDateTime::fromSecsSinceEpoch(stand->st_mtim.tv_sec);
     if (!zeit.isValid())
         return std::nullopt;
     return zeit;

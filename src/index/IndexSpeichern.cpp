@@ -50,35 +50,12 @@ bool GleicheDatei(const QString& a, const QString& b)
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
-// Woran sich eine Fassung der Indexdatei wiedererkennen lässt: dieselbe
-// Datei, ungeändert seit diesem Stand.
-struct Fassung {
-    dev_t gerät = 0;
-    ino_t knoten = 0;
-    off_t größe = 0;
-    struct timespec geändert { };
-    struct timespec status { };
-
-    static Fassung Aus(const struct stat& st)
-    {
-        return { st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
-    }
-    bool operator==(const Fassung& b) const
-    {
-        const auto gleich = [](const timespec& x, const timespec& y) {
-            return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
-        };
-        return gerät == b.gerät && knoten == b.knoten && größe == b.größe && gleich(geändert, b.geändert)
-            && gleich(status, b.status);
-    }
-};
-
-std::optional<Fassung> FassungLesen(const QString& pfad)
+std::optional<DateiFassung> FassungLesen(const QString& pfad)
 {
     struct stat st { };
     if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
         return std::nullopt;
-    return Fassung::Aus(st);
+    return DateiFassung::Aus(st);
 }
 
 // Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
@@ -90,14 +67,14 @@ std::optional<Fassung> FassungLesen(const QString& pfad)
 // Datei unter dem Namen ziel wird ersetzt, sonst bleibt sie (Fehler 58).
 // kopiert: der Stand der Quelle, die kopiert wurde.
 Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
-                           bool ersetzen = true, std::optional<Fassung>* kopiert = nullptr)
+                           bool ersetzen = true, std::optional<DateiFassung>* kopiert = nullptr)
 {
     QFile von(quelle);
     Fehler fehler;
     if (!DateiZumLesenÖffnen(von, fehler))
         return fehler;
     if (struct stat st { }; kopiert && ::fstat(von.handle(), &st) == 0)
-        *kopiert = Fassung::Aus(st);
+        *kopiert = DateiFassung::Aus(st);
     NeueDatei nach(ziel);
     const auto gescheitert = [&](int e, int ersatz) {
         keineDatei = nach.KeineDatei();
@@ -199,8 +176,8 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
 
 // Ob unter pfad eine andere Fassung steht als die, die diese Instanz zuletzt
 // las oder schrieb. Die Änderungszeit allein verpasst ein Speichern eines
-// anderen Programms in derselben Sekunde; Gerät, Knoten, Größe und die
-// Nanosekunden nicht. Kennt die Instanz keine Fassung von pfad, gilt die Zeit.
+// anderen Programms in derselben Sekunde; die ganze Fassung (DateiFassung)
+// nicht. Kennt die Instanz keine Fassung von pfad, gilt die Zeit.
 bool AndereFassung(const Programm& p, const QString& pfad)
 {
     const std::optional<IndexDateiFassung>& stand = p.index.IndexDateiStand;
@@ -209,7 +186,7 @@ bool AndereFassung(const Programm& p, const QString& pfad)
     struct stat st { };
     if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    return IndexDateiFassungAus(pfad, st) != *stand;
+    return DateiFassung::Aus(st) != stand->fassung;
 }
 
 // Hat eine andere Instanz die Datei seit dem Laden geändert, entscheidet der Benutzer.
@@ -229,7 +206,7 @@ bool FremdeÄnderungBestätigt(Programm& p, const QString& pfad)
 // Sicherungskopien im Ordner der aktuellen Indexdatei: eine neue, wenn sie
 // fällig ist, und die veralteten weg. Der Stand der Datei, die kopiert wurde;
 // nullopt ohne neue Kopie.
-std::optional<Fassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
+std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
 {
     const EinstellungenZustand& einst = p.einstellungen;
     const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
@@ -244,7 +221,7 @@ std::optional<Fassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
     const QDateTime jetzt = JetztDatum(p.uhr);
     bool fällig = true;
     QStringList veraltet;
-    std::optional<Fassung> kopiert;
+    std::optional<DateiFassung> kopiert;
     for (const QString& kopie : kopien) {
         if (!EigeneSicherungskopie(pfad, kopie))
             continue;
@@ -318,7 +295,7 @@ QString FreierSicherungskopieName(const QString& pfad, const QDateTime& jetzt)
 // gespeichert war. gesichert: der Stand, den die fällige Sicherungskopie
 // dieses Speicherns schon hält. false mit einer Meldung, wenn keine Kopie
 // entstand: dann bleibt die Datei, wie sie ist.
-bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<Fassung> gesichert)
+bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert)
 {
     QString kopie;
     Ergebnis ergebnis;
@@ -327,7 +304,7 @@ bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<Fass
     for (int versuch = 0; versuch <= 3; ++versuch) {
         if (!AndereFassung(p, pfad))
             return true;
-        const std::optional<Fassung> stand = FassungLesen(pfad);
+        const std::optional<DateiFassung> stand = FassungLesen(pfad);
         if (!stand || stand == gesichert)
             return true;
         if (versuch == 3) {
@@ -739,7 +716,7 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         KeineDateiMelden(p, pfad, art);
         return SpeicherErgebnis::Fehler;
     }
-    std::optional<Fassung> gesichert;
+    std::optional<DateiFassung> gesichert;
     if (DateiExistiert(pfad) && p.einstellungen.intEinstellungenBackupsSpeichern == 1)
         gesichert = SicherungskopienPflegen(p, pfad);
     SpeicherFortschrittStarten(p, a, fortschritt);

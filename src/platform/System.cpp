@@ -364,6 +364,13 @@ void BesitzÜbernehmen(int nach, const struct stat& alt)
         (void)::fchown(nach, uid_t(-1), alt.st_gid);
 }
 
+int BesitzUndRechteÜbernehmen(int nach, const struct stat& alt)
+{
+    // Besitzer vor den Rechten: ein Besitzerwechsel nimmt die Set-ID-Bits.
+    BesitzÜbernehmen(nach, alt);
+    return ::fchmod(nach, alt.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 int ErsetzteDateiÜbernehmen(int von, int nach)
 {
     struct stat alt {};
@@ -392,8 +399,7 @@ int ErsetzteDateiÜbernehmen(const QString& pfad, int nach)
     if (von.fd >= 0)
         return ENOENT;
     // Ohne Leserecht: was stat sagt, ohne Attribute und ACL.
-    BesitzÜbernehmen(nach, alt);
-    return ::fchmod(nach, alt.st_mode & 07777) == 0 ? 0 : errno;
+    return BesitzUndRechteÜbernehmen(nach, alt);
 }
 
 void LesenHakenSetzen(std::function<void(const QString& pfad)> haken)
@@ -426,6 +432,21 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
     if (const int schalter = ::fcntl(fd, F_GETFL); S_ISREG(stand.st_mode) && schalter != -1)
         ::fcntl(fd, F_SETFL, schalter & ~O_NONBLOCK);
     return fd;
+}
+
+DateiFassung DateiFassung::Aus(const struct stat& st)
+{
+    return { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+        qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec) };
+}
+
+std::optional<struct stat> LesbareDateiStand(const QString& pfad)
+{
+    struct stat stand {};
+    const Fd datei(pfad.isEmpty() ? -1 : OhneWartenÖffnen(pfad, stand));
+    if (datei.fd < 0 || !S_ISREG(stand.st_mode))
+        return std::nullopt;
+    return stand;
 }
 
 bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art)

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+
 class QFile;
 
 // Ein Fehler mit der Nummer, die Meldungen und Protokoll nennen, und seiner
@@ -112,6 +114,24 @@ QString NichtErsetzbar(int ordner, const char* name);
 // überschrieben."; art wie von NichtErsetzbar.
 QString KeineDateiMeldung(const QString& pfad, const QString& art);
 
+// Woran sich ein Stand einer Datei wiedererkennen lässt: dieselbe Datei
+// (Gerät und Knoten; jedes Ersetzen durch Umbenennen gibt einen neuen), mit
+// derselben Länge und denselben Änderungs- und Statuszeiten auf die
+// Nanosekunde (jedes Schreiben an Ort und Stelle gibt neue, auch in derselben
+// Sekunde).
+struct DateiFassung {
+    quint64 gerät = 0;
+    quint64 inode = 0;
+    qint64 länge = -1;
+    qint64 geändertSekunden = 0;
+    qint64 geändertNanosekunden = 0;
+    qint64 statusSekunden = 0;
+    qint64 statusNanosekunden = 0;
+
+    static DateiFassung Aus(const struct stat& st);
+    bool operator==(const DateiFassung&) const = default;
+};
+
 // Öffnet pfad zum Lesen, ohne zu warten: unter dem Namen einer Datei des
 // Benutzers kann eine Pipe ohne Schreiber stehen (oder eben an ihre Stelle
 // getreten sein), und open() hielte das Programm dann auf. O_NOCTTY: ein
@@ -129,6 +149,10 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand);
 // ein Gerät, ein Ordner), bleibt zu: Fehler 75, und art (wenn gegeben) sagt,
 // was dort steht (Dateiart); sonst bleibt art leer.
 bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art = nullptr);
+
+// Was fstat über pfad sagt, wenn dort eine gewöhnliche Datei steht, die sich
+// (über OhneWartenÖffnen) zum Lesen öffnen lässt; sonst nullopt.
+std::optional<struct stat> LesbareDateiStand(const QString& pfad);
 
 // "Die Datei '…' ist keine gewöhnliche Datei (eine Pipe) und wird nicht
 // gelesen."; art wie von DateiZumLesenÖffnen.
@@ -162,6 +186,10 @@ int ErsetzteDateiÜbernehmen(int von, int nach);
 int ErsetzteDateiÜbernehmen(const QString& pfad, int nach);
 // Nur Besitzer und Gruppe von alt, wie oben.
 void BesitzÜbernehmen(int nach, const struct stat& alt);
+// Besitzer und Gruppe, dann die Rechte samt Set-ID-Bits von alt, ohne ACL und
+// Attribute (für eine Datei, die sich nicht lesen lässt). 0, oder errno, wenn
+// sich die Rechte nicht setzen ließen.
+int BesitzUndRechteÜbernehmen(int nach, const struct stat& alt);
 
 // Ob flock mit diesem errno scheiterte, weil das Dateisystem keine Sperren
 // kennt (NFS ohne Sperrdienst, manche FUSE-Dateisysteme): dann geht es

@@ -171,13 +171,6 @@ const Schreiber* SchreiberNamens(const QString& name)
     return nullptr;
 }
 
-struct stat Status(const QString& pfad)
-{
-    struct stat st { };
-    (void)::stat(QFile::encodeName(pfad).constData(), &st);
-    return st;
-}
-
 // Besitzer und Gruppe, dazu ACL, Attribute und Rechte, wie die Werkzeuge des
 // Systems sie lesen.
 QString Stand(const QString& pfad)

@@ -26,13 +26,6 @@ static QByteArray Inhalt(const QString& pfad)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-static struct stat Status(const QString& pfad)
-{
-    struct stat s { };
-    ::stat(QFile::encodeName(pfad).constData(), &s);
-    return s;
-}
-
 // Im Ordner ohne Schreibrecht lässt sich keine temporäre Datei anlegen; die
 // alte bleibt, und die Meldung nennt den Fehler mit seiner Nummer.
 static void SchreibfehlerPrüfen()

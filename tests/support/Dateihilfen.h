@@ -53,6 +53,14 @@ inline void ProgrammAnlegen(const QString& pfad, bool ausführbar = true)
                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// Was stat über die Datei sagt (einem Verweis gefolgt); leer, wenn sie fehlt.
+inline struct stat Status(const QString& pfad)
+{
+    struct stat st { };
+    (void)::stat(QFile::encodeName(pfad).constData(), &st);
+    return st;
+}
+
 // Der ganze Inhalt; "<fehlt>", wenn die Datei sich nicht lesen lässt.
 inline QByteArray Lesen(const QString& pfad)
 {
