@@ -109,7 +109,8 @@ std::optional<GanzeDatei> DateiGanzLesen(const LeseDatei& datei, Fehler& fehler)
         fehler = FehlerAusErrno(errno, 57);
         return std::nullopt;
     }
-    GanzeDatei ganz { QByteArray(qsizetype(std::max<off_t>(st.st_size, 0)), Qt::Uninitialized), { DateiFassung::Aus(st) } };
+    GanzeDatei ganz { QByteArray(qsizetype(std::max<off_t>(st.st_size, 0)), Qt::Uninitialized),
+        { DateiFassung::Aus(st), {} } };
     if (!AllesLesenAn(datei.fd(), ganz.bytes.data(), ganz.bytes.size(), 0)) {
         fehler = FehlerAusErrno(errno, 57);
         return std::nullopt;
