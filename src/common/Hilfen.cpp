@@ -1,14 +1,20 @@
 #include "common/Hilfen.h"
 
 #include "platform/DeutschesFormat.h"
+#include "platform/System.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -372,15 +378,77 @@ bool DateiExistiert(const QString& pfad)
     return QFileInfo(pfad).isFile();
 }
 
+namespace {
+
+std::mutex löschenHakenSperre;
+std::function<void(const QString&)> löschenHaken;
+std::function<int(const QByteArray&)> löschenEntfernen;
+
+int NameEntfernen(const QByteArray& name)
+{
+    std::function<int(const QByteArray&)> entfernen;
+    {
+        const std::lock_guard<std::mutex> sperre(löschenHakenSperre);
+        entfernen = löschenEntfernen;
+    }
+    if (entfernen)
+        return entfernen(name);
+    return ::unlink(name.constData()) == 0 ? 0 : errno;
+}
+
+// Das Dateisystem ließ den Namen nicht entfernen. Lag das am Schreibschutz,
+// bekommt genau die eben gefundene Datei (kein Verweis) das Schreibrecht des
+// Besitzers, über ihren Deskriptor: ein Name, der inzwischen auf eine andere
+// Datei zeigt, lenkt die Änderung nicht um. Dann ein zweiter Versuch; bleibt
+// die Datei danach bestehen (er scheiterte, oder sie hat noch einen Namen),
+// bekommt sie ihre Rechte zurück.
+void SchreibgeschütztEntfernen(const QString& pfad, const QByteArray& name)
+{
+    const Fd datei(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR))
+        return;
+    std::function<void(const QString&)> haken;
+    {
+        const std::lock_guard<std::mutex> sperre(löschenHakenSperre);
+        haken = löschenHaken;
+    }
+    if (haken)
+        haken(pfad);
+    const mode_t alt = st.st_mode & 07777;
+    if (RechteÜberDeskriptorSetzen(datei.fd, alt | S_IWUSR) != 0)
+        return;
+    (void)NameEntfernen(name);
+    if (::fstat(datei.fd, &st) == 0 && st.st_nlink > 0)
+        (void)RechteÜberDeskriptorSetzen(datei.fd, alt);
+}
+
+}  // namespace
+
+int RechteÜberDeskriptorSetzen(int fd, mode_t rechte)
+{
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::chmod(name.constData(), rechte) == 0 ? 0 : errno;
+}
+
+void LöschenHakenSetzen(std::function<void(const QString& pfad)> haken,
+                        std::function<int(const QByteArray& name)> entfernen)
+{
+    const std::lock_guard<std::mutex> sperre(löschenHakenSperre);
+    löschenHaken = std::move(haken);
+    löschenEntfernen = std::move(entfernen);
+}
+
 bool DateiLöschen(const QString& pfad)
 {
     if (DateiExistiert(pfad)) {
-        const QFileInfo info(pfad);
-        // Schreibschutz aufheben wie das alte System; bei einem Verweis nicht,
-        // denn das änderte das Ziel, gelöscht wird aber nur der Verweis.
-        if (!info.isSymLink() && !info.isWritable())
-            QFile::setPermissions(pfad, info.permissions() | QFileDevice::WriteOwner);
-        QFile::remove(pfad);
+        // Einen Namen zu entfernen, braucht unter Linux kein Schreibrecht an
+        // der Datei, nur am Ordner: erst versuchen, und die Rechte bleiben,
+        // wie sie sind. Ein Verweis wird selbst entfernt, nie sein Ziel.
+        const QByteArray name = QFile::encodeName(pfad);
+        const int fehler = NameEntfernen(name);
+        if (fehler == EACCES || fehler == EPERM)
+            SchreibgeschütztEntfernen(pfad, name);
     }
     return !DateiExistiert(pfad);
 }

@@ -8,6 +8,7 @@
 #include "platform/Feld.h"
 #include "platform/Uhr.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 // --- Texte ---------------------------------------------------------------
 bool TextGleich(const QString& a, const QString& b);
@@ -64,7 +66,24 @@ QString JaNeinEinsetzen(const QVariant& wert);
 
 // --- Dateien -------------------------------------------------------------
 bool DateiExistiert(const QString& pfad);
+// Entfernt den Namen; true, wenn danach dort keine Datei mehr steht. Die
+// Rechte einer schreibgeschützten Datei ändert es nur, wenn das Dateisystem
+// sie ihretwegen nicht entfernen ließ: dann bekommt genau die gefundene Datei
+// das Schreibrecht des Besitzers und, bleibt sie unter einem anderen Namen
+// bestehen, ihre Rechte zurück.
 bool DateiLöschen(const QString& pfad);
+// Für Tests eines anderen Benutzers, der den Namen tauscht: haken wird
+// gerufen, wenn DateiLöschen die Datei gefunden hat und bevor es ihre Rechte
+// ändert; entfernen steht für unlink (0 oder errno), etwa für ein
+// Dateisystem, das eine schreibgeschützte Datei nicht entfernt. Leer: kein
+// Haken, unlink.
+void LöschenHakenSetzen(std::function<void(const QString& pfad)> haken,
+                        std::function<int(const QByteArray& name)> entfernen = {});
+// Setzt die Rechte genau der Datei, die fd (auch mit O_PATH geöffnet) nennt,
+// über ihren Namen in /proc/self/fd: fchmod nimmt keinen O_PATH-Deskriptor,
+// und ein Name im Ordner könnte inzwischen auf eine andere Datei zeigen.
+// 0 oder errno.
+int RechteÜberDeskriptorSetzen(int fd, mode_t rechte);
 qint64 DateiGröße(const QString& pfad);
 
 // --- Listen und Vorlagen -------------------------------------------------

@@ -280,6 +280,15 @@ LeereDateiErgebnis LeereDateiErstellen(const QString& pfad, const QString& neueE
     return LeereDateiErgebnis::Erstellt;
 }
 
+namespace {
+std::function<void(const QString&)> attributeHaken;
+}  // namespace
+
+void AttributeHakenSetzen(std::function<void(const QString& pfad)> haken)
+{
+    attributeHaken = std::move(haken);
+}
+
 bool DateiAttributeSetzen(const QString& pfad, bool schreibgeschützt, bool archiv, bool system, bool versteckt,
                           QString& meldung)
 {
@@ -288,16 +297,25 @@ bool DateiAttributeSetzen(const QString& pfad, bool schreibgeschützt, bool arch
     (void)system;
     (void)versteckt;
     meldung.clear();
-    const QByteArray name = QFile::encodeName(pfad);
+    // Die Datei wird einmal gefunden (einem Verweis gefolgt wie von stat) und
+    // nur über diesen Deskriptor geändert: ein Name, den ein anderer
+    // Benutzer inzwischen gegen einen Verweis getauscht hat, lenkt die
+    // Rechte nicht auf eine andere Datei. O_PATH öffnet kein Gerät und keine
+    // Pipe und braucht kein Leserecht (auch eine Datei ohne Leserecht, die
+    // dem Benutzer gehört, verliert ihren Schreibschutz); geändert wird über
+    // /proc/self/fd, da fchmod O_PATH nicht nimmt.
+    const Fd datei(::open(QFile::encodeName(pfad).constData(), O_PATH | O_CLOEXEC));
     struct stat st {};
     int fehler = 0;
-    if (::stat(name.constData(), &st) != 0) {
+    if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0) {
         fehler = errno;
     } else {
+        if (attributeHaken)
+            attributeHaken(pfad);
         const mode_t alt = st.st_mode & 07777;
         const mode_t neu = schreibgeschützt ? (alt & ~mode_t(0222)) : (alt | S_IWUSR);
-        if (neu != alt && ::chmod(name.constData(), neu) != 0)
-            fehler = errno;
+        if (neu != alt)
+            fehler = RechteÜberDeskriptorSetzen(datei.fd, neu);
     }
     if (fehler == 0)
         return true;

@@ -73,6 +73,10 @@ LeereDateiErgebnis LeereDateiErstellen(const QString& pfad, const QString& neueE
 // Versteckt bedeuten unter Linux nichts. false mit meldung bei einem Fehler.
 bool DateiAttributeSetzen(const QString& pfad, bool schreibgeschützt, bool archiv, bool system, bool versteckt,
                           QString& meldung);
+// Für Tests eines anderen Benutzers, der den Namen tauscht: haken wird
+// gerufen, wenn DateiAttributeSetzen die Datei gefunden hat und bevor es ihre
+// Rechte ändert. Leer: kein Haken.
+void AttributeHakenSetzen(std::function<void(const QString& pfad)> haken);
 
 // Was ein Lauf über die Auswahl bewirkt hat.
 struct UmbenennenLauf {

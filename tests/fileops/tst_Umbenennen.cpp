@@ -394,6 +394,68 @@ private slots:
         QVERIFY(!u.p.index.IndexGeändert);
     }
 
+    // Ein anderer Benutzer tauscht den Namen, nachdem die Datei gefunden ist
+    // und bevor ihre Rechte sich ändern, gegen einen Verweis oder einen
+    // festen Verweis auf eine fremde Datei: die behält ihre Rechte, die
+    // gefundene Datei (nun unter "a.mp3.weg") bekommt sie. Ein Verweis, der
+    // schon vorher dort stand, wird verfolgt wie immer.
+    void attributeNameGetauscht_data()
+    {
+        QTest::addColumn<QString>("tausch");
+        QTest::addColumn<bool>("schreibgeschützt");
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("nachher");
+        QTest::newRow("Verweis, Schreibschutz setzen") << "verweis" << true << 0755 << 0555;
+        QTest::newRow("Verweis, Schreibschutz aufheben") << "verweis" << false << 0555 << 0755;
+        QTest::newRow("fester Verweis, Schreibschutz setzen") << "fest" << true << 0755 << 0555;
+        QTest::newRow("fester Verweis, Schreibschutz aufheben") << "fest" << false << 0444 << 0644;
+        QTest::newRow("eigener Verweis von Anfang an: sein Ziel") << "vorher verweis" << true << 0664 << 0444;
+    }
+    void attributeNameGetauscht()
+    {
+        QFETCH(QString, tausch);
+        QFETCH(bool, schreibgeschützt);
+        QFETCH(int, vorher);
+        QFETCH(int, nachher);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("a.mp3"));
+        const QString weg = pfad + QStringLiteral(".weg");
+        const QString fremd = ordner.filePath(QStringLiteral("fremd"));
+        DateiSchreiben(pfad, "lied");
+        DateiSchreiben(fremd, "geheim");
+        QVERIFY(::chmod(QFile::encodeName(fremd).constData(), 0600) == 0);
+        QVERIFY(::chmod(QFile::encodeName(pfad).constData(), mode_t(vorher)) == 0);
+        if (tausch == u"vorher verweis") {
+            QVERIFY(QFile::rename(pfad, weg));
+            QVERIFY(QFile::link(weg, pfad));
+        }
+        int gerufen = 0;
+        AttributeHakenSetzen([&](const QString& gefunden) {
+            ++gerufen;
+            QCOMPARE(gefunden, pfad);
+            if (tausch == u"vorher verweis")
+                return;
+            QVERIFY(QFile::rename(pfad, weg));
+            if (tausch == u"verweis")
+                QVERIFY(QFile::link(fremd, pfad));
+            else
+                QVERIFY(::link(QFile::encodeName(fremd).constData(), QFile::encodeName(pfad).constData()) == 0);
+        });
+        QString meldung;
+        const bool gesetzt = DateiAttributeSetzen(pfad, schreibgeschützt, false, false, false, meldung);
+        AttributeHakenSetzen({});
+        QVERIFY(gesetzt);
+        QCOMPARE(meldung, QString());
+        QCOMPARE(gerufen, 1);
+        const auto rechte = [](const QString& p) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(rechte(fremd), 0600);
+        QCOMPARE(rechte(weg), nachher);
+        QCOMPARE(Lesen(fremd), QByteArray("geheim"));
+    }
+
     // Methode 8: die Datei wird leer (auch unter neuer Endung), der Eintrag leer, der Pfad bleibt.
     // Eine andere Datei unter dem neuen Namen wird nie geleert.
     void leereDatei_data()
