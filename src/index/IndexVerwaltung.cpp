@@ -50,6 +50,79 @@ bool Umbenennen(const QString& quelle, const QString& ziel, Fehler& fehler)
     return false;
 }
 
+// Dieselbe Datei: Gerät und Knoten.
+bool GleicheDatei(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QString KeineSicherungskopieMeldung(const QString& kopie, const QString& art)
+{
+    return QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' ist keine gewöhnliche Datei (") + art
+        + QStringLiteral(") und wird nicht wiederhergestellt.");
+}
+
+// Ob die offene Datei und der Ordner in derselben Einhängung liegen: nur dann
+// verschiebt rename die Datei selbst; sonst entstünde beim Verschieben eine
+// neue (auch zwischen zwei Einhängungen desselben Dateisystems, per bind).
+// Im Zweifel ja (der Ordner fehlt noch): dann entscheidet das Verschieben.
+bool InDerselbenEinhängung(int fd, const QString& ordner)
+{
+    struct statx datei { };
+    struct statx dort { };
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &datei) != 0
+        || ::statx(AT_FDCWD, QFile::encodeName(ordner).constData(), 0, STATX_MNT_ID, &dort) != 0)
+        return true;
+    if ((datei.stx_mask & dort.stx_mask & STATX_MNT_ID) == 0)
+        return datei.stx_dev_major == dort.stx_dev_major && datei.stx_dev_minor == dort.stx_dev_minor;
+    return datei.stx_mnt_id == dort.stx_mnt_id;
+}
+
+// Schreibt die Bytes der offenen Kopie in eine neue Datei neben ziel und
+// stellt sie an dessen Stelle; sie bekommt, was die Indexdatei hatte (gibt
+// es keine, die Rechte der Kopie). Leer nach Erfolg, sonst die Meldung wie
+// nach einem Verschieben, das scheiterte.
+QString AlsNeueDateiWiederherstellen(const Programm& p, const QString& kopie, int kopieFd, const struct stat& stand,
+                                     const QString& ziel)
+{
+    NeueDatei neu(ziel);
+    int e = neu.Anlegen(stand.st_mode & 0777);
+    char puffer[1 << 16];
+    qint64 position = 0;
+    while (e == 0) {
+        const ssize_t n = ::pread(kopieFd, puffer, sizeof puffer, off_t(position));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            e = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!AllesSchreibenAn(neu.fd(), puffer, n, position))
+            e = errno ? errno : EIO;
+        position += n;
+    }
+    if (e == 0)
+        e = neu.Übernehmen(true);
+    if (e == 0)
+        return {};
+    if (!neu.KeineDatei().isEmpty())
+        return KeineDateiMeldung(ziel, neu.KeineDatei());
+    return KopierFehlerText(p, kopie, FehlerAusErrno(e, 75));
+}
+
+// Nach dem Ersetzen: die Änderungen im Speicher gelten nicht mehr, die Datei
+// ist jetzt die Kopie.
+WiederherstellenErgebnis WiederherstellenLaden(Programm& p, IndexDateiAnbindung& a)
+{
+    p.index.IndexGeändert = false;
+    if (!StandardDateiLaden(p, a, false))
+        return WiederherstellenErgebnis::NichtGeladen;
+    p.ui.StatusAnzeigen(QStringLiteral("Die Indexdatei wurde ersetzt und geladen"), 0);
+    return WiederherstellenErgebnis::Geladen;
+}
+
 // Stellt den Wert einer Einstellung auf jedem Weg hinaus wieder her.
 class WertZurück {
 public:
@@ -294,6 +367,38 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
         return WiederherstellenErgebnis::Fehler;
     };
 
+    // Die Kopie wird einmal gefunden, bevor sie sich bewegt: nur diese Datei
+    // bekommt später die Rechte der Indexdatei, was immer dann unter einem
+    // Namen steht. Ein Verweis wird nicht wiederhergestellt (die Indexdatei
+    // würde selbst einer), eine Pipe nicht gelesen.
+    const Fd kopieFd(::open(
+        QFile::encodeName(kopie).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat kopieStand { };
+    if (kopieFd.fd < 0 || ::fstat(kopieFd.fd, &kopieStand) != 0) {
+        if (errno == ELOOP)
+            return fehler(KeineSicherungskopieMeldung(kopie, QStringLiteral("ein Verweis")));
+        return fehler(FehlerText(FehlerAusErrno(errno, 75)));
+    }
+    if (!S_ISREG(kopieStand.st_mode))
+        return fehler(KeineSicherungskopieMeldung(kopie, Dateiart(kopieStand.st_mode, QString())));
+
+    // Hat die Kopie noch einen Namen, gehört sie auch dem: die Rechte der
+    // Indexdatei änderten dessen Datei mit. Liegt sie in einer anderen
+    // Einhängung, entstünde beim Verschieben ohnehin eine neue Datei. Dann
+    // tritt eine neue Datei mit ihren Bytes an die Stelle der Indexdatei.
+    if (kopieStand.st_nlink > 1 || !InDerselbenEinhängung(kopieFd.fd, QFileInfo(ziel).absolutePath())) {
+        const QString meldung = AlsNeueDateiWiederherstellen(p, kopie, kopieFd.fd, kopieStand, ziel);
+        if (!meldung.isEmpty())
+            return fehler(meldung);
+        // Wie nach dem Verschieben trägt sie ihren Namen nicht mehr; ein
+        // Name, der inzwischen eine andere Datei nennt, bleibt.
+        struct stat jetzt { };
+        const QByteArray kopieName = QFile::encodeName(kopie);
+        if (::lstat(kopieName.constData(), &jetzt) == 0 && GleicheDatei(jetzt, kopieStand))
+            (void)::unlink(kopieName.constData());
+        return WiederherstellenLaden(p, a);
+    }
+
     // Erst unter einem eigenen Zwischennamen neben die Indexdatei, dann in
     // einem Schritt an ihre Stelle: die aktuelle Datei wird nie vorher
     // gelöscht, und kein Name, den ein anderer trägt, wird belegt oder geräumt.
@@ -304,16 +409,23 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
                                         : DateiVerschieben(p, kopie, vorläufig, 1, meldung, 2) == -1;
     if (!verschoben)
         return fehler(meldung);
-    // Die wiederhergestellte Datei tritt an die Stelle der Indexdatei: sie
-    // bekommt deren Besitzer, Gruppe, Rechte, ACL und Attribute. Gibt es
-    // keine, behält sie ihre eigenen.
+    // Unter dem Zwischennamen muss die gefundene Kopie stehen; stellte ein
+    // anderer dort etwas anderes hin, bekommt es nicht die Rechte der
+    // Indexdatei und ersetzt sie nicht. Es geht zurück unter den Namen der
+    // Kopie, wenn der frei ist.
     {
-        const Fd kopieFd(::open(
-            QFile::encodeName(vorläufig).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat st { };
-        if (kopieFd.fd >= 0 && ::fstat(kopieFd.fd, &st) == 0 && S_ISREG(st.st_mode))
-            (void)ErsetzteDateiÜbernehmen(ziel, kopieFd.fd);
+        struct stat jetzt { };
+        const QByteArray vorläufigName = QFile::encodeName(vorläufig);
+        if (::lstat(vorläufigName.constData(), &jetzt) != 0 || !GleicheDatei(jetzt, kopieStand)) {
+            (void)UmbenennenOhneErsetzen(vorläufigName, QFile::encodeName(kopie));
+            return fehler(QStringLiteral("Unter dem Namen '") + vorläufig
+                          + QStringLiteral("' steht nicht mehr die Sicherungskopie. Die Indexdatei bleibt, wie sie war."));
+        }
     }
+    // Die wiederhergestellte Datei tritt an die Stelle der Indexdatei: sie
+    // bekommt deren Besitzer, Gruppe, Rechte, ACL und Attribute, über den
+    // Deskriptor der gefundenen Kopie. Gibt es keine, behält sie ihre eigenen.
+    (void)ErsetzteDateiÜbernehmen(ziel, kopieFd.fd);
     // Unmittelbar vor dem Umbenennen: es ersetzte auch eine Pipe oder ein
     // Gerät, das eben an die Stelle der Indexdatei kam.
     if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
@@ -330,12 +442,7 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
                       + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(")."));
     }
 
-    // Die Änderungen im Speicher gelten nicht mehr: die Datei ist jetzt die Kopie.
-    p.index.IndexGeändert = false;
-    if (!StandardDateiLaden(p, a, false))
-        return WiederherstellenErgebnis::NichtGeladen;
-    p.ui.StatusAnzeigen(QStringLiteral("Die Indexdatei wurde ersetzt und geladen"), 0);
-    return WiederherstellenErgebnis::Geladen;
+    return WiederherstellenLaden(p, a);
 }
 
 // --- Index-Optionen ----------------------------------------------------------

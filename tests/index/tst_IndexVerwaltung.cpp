@@ -18,6 +18,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +78,8 @@ private slots:
     void alleLoeschen();
     void wiederherstellen_data();
     void wiederherstellen();
+    void wiederherstellenRechteNurFuerDieKopie_data();
+    void wiederherstellenRechteNurFuerDieKopie();
     void dateitypenEingebaut_data();
     void dateitypenEingebaut();
     void flagsZiehenMit();
@@ -417,6 +420,93 @@ void tst_IndexVerwaltung::wiederherstellen()
         QCOMPARE(texte.value(1), QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' existiert nicht mehr."));
     if (fall == u"nein")
         QCOMPARE(texte.size(), 1);
+}
+
+// Die Rechte der Indexdatei bekommt nur die gefundene Sicherungskopie, nie eine
+// andere Datei, die ein anderer Benutzer an ihren Namen stellt: "fest" der Name
+// der Kopie ist ein fester Verweis auf eine private Datei (die Indexdatei wird
+// eine neue Datei mit ihren Bytes), "getauscht" nach dem Verschieben steht
+// unter dem Zwischennamen ein fester Verweis auf sie, "verweis" die Kopie ist
+// ein Verweis auf sie.
+void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<WiederherstellenErgebnis>("ergebnis");
+    QTest::newRow("fester Verweis: eine neue Datei mit den Bytes der Kopie")
+        << "fest" << WiederherstellenErgebnis::Geladen;
+    QTest::newRow("Zwischenname nach dem Verschieben getauscht") << "getauscht" << WiederherstellenErgebnis::Fehler;
+    QTest::newRow("Verweis statt einer Kopie") << "verweis" << WiederherstellenErgebnis::Fehler;
+}
+
+void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
+{
+    QFETCH(QString, fall);
+    QFETCH(WiederherstellenErgebnis, ergebnis);
+
+    Aufbau b;
+    b.geladenUndGeändert();
+    const QByteArray kopieInhalt = "#TAG:kx102\r\n#OPT:EIGENTUEMER=Kopie\r\n";
+    const QString kopie = b.u.pfad(QStringLiteral("alt.kdx - Backup vom 23.12.2003 09-00-00.bak"));
+    const QString privat = b.u.datei(QStringLiteral("privat"), kopieInhalt);
+    const QString weg = b.u.pfad(QStringLiteral("kopie.weg"));
+    const QByteArray altName = QFile::encodeName(b.alt);
+    QVERIFY(::chmod(QFile::encodeName(privat).constData(), 0600) == 0);
+    QVERIFY(::chmod(altName.constData(), 0644) == 0);
+    // Als root gehört die Indexdatei einem anderen: auch der Besitzer ginge über.
+    if (::geteuid() == 0)
+        QVERIFY(::chown(altName.constData(), 65534, 65534) == 0);
+    const struct stat privatVorher = Status(privat);
+    const struct stat altVorher = Status(b.alt);
+    const QByteArray altInhalt = Lesen(b.alt);
+
+    KopieVerschieben verschieben;
+    if (fall == u"fest") {
+        QVERIFY(::link(QFile::encodeName(privat).constData(), QFile::encodeName(kopie).constData()) == 0);
+    } else if (fall == u"verweis") {
+        QVERIFY(QFile::link(privat, kopie));
+    } else {
+        b.u.datei(QFileInfo(kopie).fileName(), kopieInhalt);
+        QVERIFY(::chmod(QFile::encodeName(kopie).constData(), 0640) == 0);
+        verschieben = [&](const QString& quelle, QString& ziel, QString&) {
+            return QFile::rename(quelle, ziel) && QFile::rename(ziel, weg)
+                && ::link(QFile::encodeName(privat).constData(), QFile::encodeName(ziel).constData()) == 0;
+        };
+    }
+    b.u.ui.antworten = {Antwort::Ja};
+
+    QCOMPARE(SicherungskopieWiederherstellen(b.u.p, b.a, kopie, verschieben), ergebnis);
+
+    // Die private Datei behält Rechte, Besitzer und Inhalt und wird nicht die Indexdatei.
+    const struct stat privatNachher = Status(privat);
+    QCOMPARE(privatNachher.st_mode & 07777, privatVorher.st_mode & 07777);
+    QCOMPARE(privatNachher.st_uid, privatVorher.st_uid);
+    QCOMPARE(privatNachher.st_gid, privatVorher.st_gid);
+    QCOMPARE(Lesen(privat), kopieInhalt);
+    const struct stat altNachher = Status(b.alt);
+    QVERIFY(altNachher.st_ino != privatNachher.st_ino);
+    QCOMPARE(altNachher.st_mode & 07777, altVorher.st_mode & 07777);
+    QCOMPARE(altNachher.st_uid, altVorher.st_uid);
+    const QStringList texte = b.u.ui.meldungsTexte();
+    if (ergebnis == WiederherstellenErgebnis::Geladen) {
+        QCOMPARE(Lesen(b.alt), kopieInhalt);
+        QCOMPARE(b.u.p.indexOptionen.IndexEigentümer, QStringLiteral("Kopie"));
+        QVERIFY(!QFileInfo::exists(kopie));
+        return;
+    }
+    QCOMPARE(Lesen(b.alt), altInhalt);
+    QVERIFY(b.u.p.index.IndexGeändert);
+    const QString vorne = QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
+        + QStringLiteral("' ist ein Fehler aufgetreten.\n");
+    if (fall == u"verweis") {
+        QCOMPARE(texte.value(1), vorne + QStringLiteral("Die Sicherungskopie '") + kopie
+                     + QStringLiteral("' ist keine gewöhnliche Datei (ein Verweis) und wird nicht wiederhergestellt.\n\n")
+                     + b.u.p.konstanten.DateiFehlerHinweis);
+        QVERIFY(QFileInfo(kopie).isSymLink());
+    } else {
+        QVERIFY(texte.value(1).startsWith(vorne));
+        // Die Kopie selbst, vom anderen weggestellt, behält ihre eigenen Rechte.
+        QCOMPARE(Status(weg).st_mode & 07777, mode_t(0640));
+    }
 }
 
 void tst_IndexVerwaltung::dateitypenEingebaut_data()
