@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruvo {
 
@@ -22,15 +24,73 @@ bool DateiExistiert(const QString& pfad)
     return info.isFile() && !info.isHidden();
 }
 
+namespace {
+
+std::function<void(const QString&)> tauschHaken;
+std::function<int(const QByteArray&)> tauschEntfernen;
+
+int NameEntfernen(const QByteArray& name)
+{
+    if (tauschEntfernen)
+        return tauschEntfernen(name);
+    return ::unlink(name.constData()) == 0 ? 0 : errno;
+}
+
+// Schließt den Deskriptor am Ende des Blocks.
+struct Offen {
+    explicit Offen(int f) : fd(f) {}
+    ~Offen()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Offen(const Offen&) = delete;
+    Offen& operator=(const Offen&) = delete;
+    const int fd;
+};
+
+// Die Rechte genau der Datei, die fd (auch O_PATH) nennt: fchmod nimmt
+// O_PATH nicht, ihr Name in /proc/self/fd nennt aber nur sie.
+int RechteSetzen(int fd, mode_t rechte)
+{
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::chmod(name.constData(), rechte) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+void TauschHakenSetzen(std::function<void(const QString& pfad)> haken,
+                       std::function<int(const QByteArray& name)> entfernen)
+{
+    tauschHaken = std::move(haken);
+    tauschEntfernen = std::move(entfernen);
+}
+
 bool DateiLöschen(const QString& pfad)
 {
-    if (DateiExistiert(pfad)) {
-        const QFileInfo info(pfad);
-        // Schreibschutz aufheben, aber nicht durch einen Verweis: das änderte
-        // die Datei dahinter, gelöscht wird nur der Verweis.
-        if (!info.isSymLink() && !info.isWritable())
-            QFile::setPermissions(pfad, info.permissions() | QFileDevice::WriteOwner);
-        QFile::remove(pfad);
+    if (!DateiExistiert(pfad))
+        return true;
+    // Einen Namen zu entfernen, braucht kein Schreibrecht an der Datei: erst
+    // versuchen. Nur wenn das Dateisystem die schreibgeschützte Datei nicht
+    // entfernen ließ, bekommt genau die gefundene Datei (kein Verweis) das
+    // Schreibrecht des Besitzers, über ihren Deskriptor, denn der Name könnte
+    // inzwischen eine andere Datei nennen; bleibt sie danach bestehen, ihre
+    // Rechte zurück.
+    const QByteArray name = QFile::encodeName(pfad);
+    const int fehler = NameEntfernen(name);
+    if (fehler == EACCES || fehler == EPERM) {
+        const Offen datei(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (datei.fd >= 0 && ::fstat(datei.fd, &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+            if (tauschHaken)
+                tauschHaken(pfad);
+            const mode_t alt = st.st_mode & 07777;
+            if (RechteSetzen(datei.fd, alt | S_IWUSR) == 0) {
+                (void)NameEntfernen(name);
+                if (::fstat(datei.fd, &st) == 0 && st.st_nlink > 0)
+                    (void)RechteSetzen(datei.fd, alt);
+            }
+        }
     }
     return !DateiExistiert(pfad);
 }
@@ -112,29 +172,34 @@ bool Identisch(const QString& quelle, const QString& ziel)
 }
 
 // Eine gewöhnliche Datei (kein Verweis) mit genau einem Namen.
-bool EinzigerName(const QString& pfad)
+bool EinzigerName(const struct stat& st)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
-// Die neue Datei soll ausführbar sein wie die alte; ohne alte darf lesen
-// heißt ausführen dürfen.
-void RechteÜbernehmen(const QString& quelle, const QString& ziel)
+// Die neue Datei (quelle, offen als fd, Stand st) soll ausführbar sein wie
+// die alte; ohne alte darf lesen heißt ausführen dürfen. Geändert wird nur
+// über fd: der Name quelle könnte inzwischen eine andere Datei nennen.
+void RechteÜbernehmen(int fd, const struct stat& st, const QString& ziel)
 {
-    QFileDevice::Permissions rechte;
+    mode_t modus = 0;
     if (QFileInfo(ziel).isFile()) {
-        rechte = QFile::permissions(ziel);
+        const QFileDevice::Permissions rechte = QFile::permissions(ziel);
+        const std::pair<QFileDevice::Permissions, mode_t> bits[] = {
+            {QFileDevice::ReadOwner | QFileDevice::ReadUser, S_IRUSR},
+            {QFileDevice::WriteOwner | QFileDevice::WriteUser, S_IWUSR},
+            {QFileDevice::ExeOwner | QFileDevice::ExeUser, S_IXUSR},
+            {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+            {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH}};
+        for (const auto& [recht, bit] : bits)
+            if (rechte & recht)
+                modus |= bit;
     } else {
-        rechte = QFile::permissions(quelle);
-        if (rechte & QFileDevice::ReadOwner)
-            rechte |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
-        if (rechte & QFileDevice::ReadGroup)
-            rechte |= QFileDevice::ExeGroup;
-        if (rechte & QFileDevice::ReadOther)
-            rechte |= QFileDevice::ExeOther;
+        modus = st.st_mode & 0777;
+        // Wer lesen darf, darf ausführen: die Lesebits eine Stelle weiter.
+        modus |= (modus & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2;
     }
-    QFile::setPermissions(quelle, rechte | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    (void)RechteSetzen(fd, modus | S_IXUSR);
 }
 
 }  // namespace
@@ -194,12 +259,18 @@ int Ausführen(Lauf& lauf)
     // teilte ihre Rechte mit ihm (ist der zweite Name das Programm selbst,
     // ersetzte das Umbenennen nichts und meldete doch Erfolg): nur eine
     // gewöhnliche Datei mit genau einem Namen, geprüft vor jeder Rechteänderung.
-    if (!EinzigerName(quelle))
+    // Einmal gefunden (O_PATH: kein Gerät wird geöffnet, kein Leserecht
+    // gebraucht), und die Rechte ändern sich nur über diesen Deskriptor.
+    const Offen neu(::open(QFile::encodeName(quelle).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (neu.fd < 0 || ::fstat(neu.fd, &st) != 0 || !EinzigerName(st))
         return abbruch(QStringLiteral("Fehler/Abbruch - Zu installierende Datei ist keine gewöhnliche Datei"));
+    if (tauschHaken)
+        tauschHaken(quelle);
 
     // Kein Löschen vorher: das Umbenennen ersetzt die alte Datei in einem
     // Schritt, und scheitert es, bleibt sie, wie sie war.
-    RechteÜbernehmen(quelle, ziel);
+    RechteÜbernehmen(neu.fd, st, ziel);
     int nummer = 0;
     if (!lauf.umbenennen(quelle, ziel, nummer)) {
         const auto [fehler, beschreibung] = FehlerBeschreibung(nummer);

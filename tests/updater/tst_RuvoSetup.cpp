@@ -5,12 +5,15 @@
 // der Rückgabewert sagt, wie es ging.
 #include "updater/RuvoSetup.h"
 
+#include "support/OhneRoot.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +67,33 @@ struct Aufbau {
 
 const QFileDevice::Permissions Ausführbar = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+int Rechte(const QString& pfad)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Tauscht pfad gegen einen Verweis ("verweis") oder festen Verweis ("fest")
+// auf ziel; die Datei selbst heißt danach weg.
+void Tauschen(const QString& pfad, const QString& weg, const QString& ziel, const QString& art)
+{
+    QVERIFY(QFile::rename(pfad, weg));
+    if (art == u"verweis")
+        QVERIFY(QFile::link(ziel, pfad));
+    else
+        QVERIFY(::link(QFile::encodeName(ziel).constData(), QFile::encodeName(pfad).constData()) == 0);
+}
+
+// Wie ein Dateisystem mit DOS-Attributen: eine schreibgeschützte Datei lässt
+// sich nicht entfernen.
+int SchreibschutzVerweigert(const QByteArray& name)
+{
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return EACCES;
+    return ::unlink(name.constData()) == 0 ? 0 : errno;
+}
 
 }  // namespace
 
@@ -151,6 +181,103 @@ private slots:
         QVERIFY(!a.fehler[0].contains(u"http") && !a.fehler[0].contains(u"www") && !a.fehler[0].contains(u"Laufzeit"));
         QVERIFY(a.warnungen.isEmpty());
         QVERIFY2(a.log().endsWith(QStringLiteral("Main: ") + logzeile + QStringLiteral("\r\n")), qPrintable(a.log()));
+    }
+
+    // Ein anderer Benutzer, der in den Ordner schreibt, tauscht die neue Datei,
+    // nachdem sie gefunden ist und bevor sie ausführbar wird, gegen einen
+    // Verweis auf eine private Datei: die behält ihre Rechte; die gefundene
+    // Datei (nun "neu.weg") bekommt sie.
+    void neueDateiGetauscht_data()
+    {
+        QTest::addColumn<QString>("tausch");
+        QTest::addColumn<int>("altesProgramm");  // seine Rechte, 0: keins
+        QTest::addColumn<int>("nachher");
+        QTest::newRow("Verweis, ohne altes Programm") << "verweis" << 0 << 0755;
+        QTest::newRow("fester Verweis, altes Programm") << "fest" << 0750 << 0750;
+    }
+    void neueDateiGetauscht()
+    {
+        QFETCH(QString, tausch);
+        QFETCH(int, altesProgramm);
+        QFETCH(int, nachher);
+        Aufbau a;
+        if (altesProgramm) {
+            a.schreiben(QStringLiteral("tabulon"), "alt");
+            QVERIFY(::chmod(QFile::encodeName(a.pfad(QStringLiteral("tabulon"))).constData(), mode_t(altesProgramm)) == 0);
+        }
+        a.schreiben(QStringLiteral("neu"), "neu", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const QString privat = a.pfad(QStringLiteral("privat"));
+        a.schreiben(QStringLiteral("privat"), "privat", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString quelle = a.pfad(QStringLiteral("neu"));
+        const QString weg = a.pfad(QStringLiteral("neu.weg"));
+        a.lauf.befehlszeile = quelle;
+        int gerufen = 0;
+        ruvo::TauschHakenSetzen([&](const QString& gefunden) {
+            ++gerufen;
+            QCOMPARE(gefunden, quelle);
+            Tauschen(quelle, weg, privat, tausch);
+        });
+        ruvo::Ausführen(a.lauf);
+        ruvo::TauschHakenSetzen({});
+        QCOMPARE(gerufen, 1);
+        QCOMPARE(Rechte(privat), 0600);
+        QCOMPARE(a.lesen(QStringLiteral("privat")), QByteArray("privat"));
+        QCOMPARE(Rechte(weg), nachher);
+    }
+
+    // Das Protokoll beginnt neu: eine schreibgeschützte alte Datei wird
+    // gelöscht; ihre Rechte ändern sich nur, wenn das Dateisystem sie sonst
+    // nicht entfernen ließe, und dann nur an ihr selbst, auch wenn ihr Name
+    // inzwischen auf eine private Datei zeigt oder sie noch einen hat.
+    void loeschenNameGetauscht_data()
+    {
+        QTest::addColumn<QString>("tausch");
+        QTest::addColumn<bool>("verweigert");
+        QTest::newRow("schreibgeschützt") << "" << false;
+        QTest::newRow("schreibgeschützt, das Dateisystem verweigert") << "" << true;
+        QTest::newRow("gegen einen Verweis getauscht") << "verweis" << false;
+        QTest::newRow("gegen einen Verweis getauscht, das Dateisystem verweigert") << "verweis" << true;
+        QTest::newRow("gegen einen festen Verweis getauscht, das Dateisystem verweigert") << "fest" << true;
+        QTest::newRow("mit zweitem Namen, das Dateisystem verweigert") << "zweiter Name" << true;
+    }
+    void loeschenNameGetauscht()
+    {
+        QFETCH(QString, tausch);
+        QFETCH(bool, verweigert);
+        // Als gewöhnlicher Benutzer: root braucht kein Schreibrecht an der Datei.
+        const auto prüfung = [&] {
+            Aufbau a;
+            const QString pfad = a.pfad(QStringLiteral("log.txt"));
+            const QString weg = a.pfad(QStringLiteral("log.weg"));
+            const QString zweit = a.pfad(QStringLiteral("log.zweit"));
+            const QString privat = a.pfad(QStringLiteral("privat"));
+            a.schreiben(QStringLiteral("privat"), "privat", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            a.schreiben(QStringLiteral("log.txt"), "alt", QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                              | QFileDevice::ReadOther);
+            if (tausch == u"zweiter Name")
+                QVERIFY(::link(QFile::encodeName(pfad).constData(), QFile::encodeName(zweit).constData()) == 0);
+            int gerufen = 0;
+            ruvo::TauschHakenSetzen(
+                [&](const QString& gefunden) {
+                    ++gerufen;
+                    QCOMPARE(gefunden, pfad);
+                    if (tausch == u"verweis" || tausch == u"fest")
+                        Tauschen(pfad, weg, privat, tausch);
+                },
+                verweigert ? SchreibschutzVerweigert : std::function<int(const QByteArray&)>());
+            const bool gelöscht = ruvo::DateiLöschen(pfad);
+            ruvo::TauschHakenSetzen({});
+            QVERIFY(gelöscht);
+            QCOMPARE(Rechte(pfad), -1);
+            QCOMPARE(Rechte(privat), 0600);
+            QCOMPARE(gerufen, verweigert ? 1 : 0);
+            if (tausch == u"zweiter Name")
+                QCOMPARE(Rechte(zweit), 0444);
+            if (gerufen > 0 && (tausch == u"verweis" || tausch == u"fest"))
+                QCOMPARE(Rechte(weg), 0444);
+        };
+        QVERIFY2(OhneRoot(prüfung), "ohne die Rechte von root");
     }
 
     // Scheitert das Umbenennen, steht das alte Programm unverändert da.
