@@ -1,5 +1,7 @@
 #include "IndexBelegung.h"
 
+#include "PrivaterOrdner.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +84,7 @@ std::unique_ptr<QLockFile> IndexBelegung::sperreVersuchen(const QString& schlüs
     ergebnis = Belegung::Fehler;
     if (!QDir().mkpath(ordner_))
         return nullptr;
-    QFile::setPermissions(ordner_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    (void)PrivatenOrdnerAnlegen(ordner_);
     auto sperre = std::make_unique<QLockFile>(Pfad(ordner_, schlüssel, ".lock"));
     // Nur ein Programm, das nicht mehr läuft, lässt seine Sperre verfallen,
     // nie eine, die bloß alt ist: ein Index bleibt tagelang offen.

@@ -7,6 +7,7 @@
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "index/Wechselmedien.h"
+#include "platform/PrivaterOrdner.h"
 #include "platform/Shell.h"
 #include "platform/UiPort.h"
 
@@ -27,12 +28,6 @@ QString Ordner(const Programm& p)
     return p.player.playlistenOrdner.isEmpty() ? TemporärerPlaylistenOrdner() : p.player.playlistenOrdner;
 }
 
-bool OrdnerAnlegen(const QString& ordner)
-{
-    if (ordner.isEmpty() || !QDir().mkpath(ordner))
-        return false;
-    return QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
 
 // Die Dateizeiten sind die des Systems, nicht die Uhr des Programms.
 void AlteListenLöschen(const QString& ordner)
@@ -85,7 +80,7 @@ bool PlaylisteStarten(Programm& p)
     Schließen(z);
     z.TemporärePlayliste.reset();
     const QString ordner = Ordner(p);
-    if (!OrdnerAnlegen(ordner))
+    if (!PrivatenOrdnerAnlegen(ordner))
         return false;
     AlteListenLöschen(ordner);
 

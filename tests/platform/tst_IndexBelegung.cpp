@@ -14,7 +14,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +173,52 @@ private slots:
         QCOMPARE(eigen.belegen(tmp.filePath(QStringLiteral("c.kdx"))), Belegung::Eigen);
         Halter nachfolger(ordner, a);
         QVERIFY(nachfolger.läuft());
+    }
+
+    // Der Ordner der Sperren wird nur dem Benutzer offen (0700), aber nur,
+    // wenn er selbst unter dem Namen steht und ihm gehört: ein Verweis, den
+    // ein anderer dorthin stellte, lenkt das nicht auf einen fremden Ordner,
+    // und der Ordner eines anderen behält seine Rechte. Belegt wird trotzdem.
+    void ordnerRechteNurAmEigenenOrdner_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("ordnerNachher");
+        QTest::addColumn<int>("fremdNachher");
+        QTest::newRow("neuer Ordner") << "neu" << 0700 << 0755;
+        QTest::newRow("eigener offener Ordner") << "eigen" << 0700 << 0755;
+        QTest::newRow("Verweis auf einen anderen Ordner") << "verweis" << -1 << 0755;
+        QTest::newRow("Ordner eines anderen Benutzers") << "anderer" << 0755 << 0755;
+    }
+    void ordnerRechteNurAmEigenenOrdner()
+    {
+        QFETCH(QString, fall);
+        QFETCH(int, ordnerNachher);
+        QFETCH(int, fremdNachher);
+        if (fall == u"anderer" && ::geteuid() != 0)
+            QSKIP("nur root legt einen Ordner für einen anderen Benutzer an");
+        QTemporaryDir tmp;
+        const QString ordner = tmp.filePath(QStringLiteral("sperren"));
+        const QString fremd = tmp.filePath(QStringLiteral("fremd"));
+        QVERIFY(QDir().mkdir(fremd));
+        QVERIFY(::chmod(QFile::encodeName(fremd).constData(), 0755) == 0);
+        if (fall == u"verweis")
+            QVERIFY(QFile::link(fremd, ordner));
+        if (fall == u"eigen" || fall == u"anderer") {
+            QVERIFY(QDir().mkdir(ordner));
+            QVERIFY(::chmod(QFile::encodeName(ordner).constData(), 0755) == 0);
+        }
+        if (fall == u"anderer")
+            QVERIFY(::chown(QFile::encodeName(ordner).constData(), 65534, 65534) == 0);
+        const auto rechte = [](const QString& pfad) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+                ? int(st.st_mode & 07777)
+                : -1;
+        };
+        IndexBelegung belegung(ordner);
+        QCOMPARE(belegung.belegen(tmp.filePath(QStringLiteral("a.kdx"))), Belegung::Eigen);
+        QCOMPARE(rechte(ordner), ordnerNachher);
+        QCOMPARE(rechte(fremd), fremdNachher);
     }
 };
 
