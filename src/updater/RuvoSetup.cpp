@@ -119,22 +119,20 @@ bool EinzigerName(const QString& pfad)
 }
 
 // Die neue Datei soll ausführbar sein wie die alte; ohne alte darf lesen
-// heißt ausführen dürfen.
+// heißt ausführen dürfen. Die alte ist nur eine gewöhnliche Datei unter dem
+// Namen selbst: ein Verweis dort wird ersetzt, und seine Rechte wären die
+// seines Ziels.
 void RechteÜbernehmen(const QString& quelle, const QString& ziel)
 {
-    QFileDevice::Permissions rechte;
-    if (QFileInfo(ziel).isFile()) {
-        rechte = QFile::permissions(ziel);
-    } else {
-        rechte = QFile::permissions(quelle);
-        if (rechte & QFileDevice::ReadOwner)
-            rechte |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
-        if (rechte & QFileDevice::ReadGroup)
-            rechte |= QFileDevice::ExeGroup;
-        if (rechte & QFileDevice::ReadOther)
-            rechte |= QFileDevice::ExeOther;
+    mode_t rechte = 0;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ziel).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        rechte = st.st_mode & 0777;
+    } else if (::stat(QFile::encodeName(quelle).constData(), &st) == 0) {
+        rechte = st.st_mode & 0777;
+        rechte |= (rechte & 0444) >> 2;
     }
-    QFile::setPermissions(quelle, rechte | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    (void)::chmod(QFile::encodeName(quelle).constData(), rechte | S_IXUSR);
 }
 
 }  // namespace
