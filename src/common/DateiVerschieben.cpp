@@ -129,8 +129,10 @@ int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, boo
     }
     if (fehler == 0) {
         // Dateisysteme ohne Unix-Rechte lehnen fchmod ab; die Datei taugt trotzdem.
+        // Verschoben behält die Datei alles, was sie hat, auch die Attribute
+        // an ihren Bytes (eine Fähigkeit): es sind dieselben Bytes.
         if (verschieben) {
-            (void)ErsetzteDateiÜbernehmen(ein.fd, neu.fd());
+            (void)VerschobeneDateiÜbernehmen(ein.fd, neu.fd());
             neu.EigeneRechte();
         }
         // Die Zeiten nach dem letzten Schreiben, das setzte sie neu.
@@ -218,8 +220,10 @@ int NeueDatei::Anlegen(mode_t rechte)
     if (!zielErsetzbar())
         return EEXIST;
     // Was eine Datei ersetzt, die es gibt, bekommt erst beim Übernehmen deren
-    // Rechte: bis dahin liest niemand mit, was vielleicht privat war.
-    if (DateiExistiert(QFile::decodeName(ziel_)))
+    // Rechte: bis dahin liest niemand mit, was vielleicht privat war. Nur eine
+    // gewöhnliche Datei unter dem Namen selbst gibt ihre Rechte; an die Stelle
+    // eines Verweises tritt eine neue Datei.
+    if (ErsetzteDateiDa(QFile::decodeName(ziel_)))
         rechte = 0600;
     const Fd dfd(ZwischenordnerÖffnen(QFile::encodeName(wo)));
     if (dfd.fd < 0) {

@@ -77,9 +77,9 @@ public:
     // Kopien im Ordner weg; ohne Sperren bleiben sie. Gibt es das Ziel noch
     // nicht, bekommt sie, was ihr Ordner einer neuen Datei mit den Rechten
     // rechte gibt (ohne die umask oder nach seiner Vorgabe-ACL: wie touch
-    // mit 0666, wie cp ohne -p mit den Rechten der Quelle); steht dort eine
-    // gewöhnliche Datei, ist sie bis zum Übernehmen nur für den Besitzer
-    // lesbar. Hält ein anderer die Sperre der neuen Datei länger als
+    // mit 0666, wie cp ohne -p mit den Rechten der Quelle), ebenso, wenn dort
+    // ein Verweis steht, worauf er auch zeigt; steht dort eine gewöhnliche
+    // Datei, ist sie bis zum Übernehmen nur für den Besitzer lesbar. Hält ein anderer die Sperre der neuen Datei länger als
     // kopieSperreWarten: EBUSY, und nichts bleibt. Ist das Ziel keine
     // gewöhnliche Datei: EEXIST mit KeineDatei, und nichts entsteht. errno,
     // sonst 0.
@@ -92,7 +92,8 @@ public:
     // Bringt sie auf die Platte und stellt sie unter den Namen des Ziels;
     // ersetzen: ein vorhandenes Ziel wird dabei ersetzt, sonst nie. Vorher
     // bekommt sie Besitzer (soweit erlaubt), Gruppe, Rechte, ACL und
-    // erweiterte Attribute der Datei, die sie ersetzt (ErsetzteDateiÜbernehmen).
+    // erweiterte Attribute der gewöhnlichen Datei, die sie ersetzt
+    // (ErsetzteDateiÜbernehmen); einen Verweis ersetzt sie als neue Datei.
     // Was unmittelbar davor keine gewöhnliche Datei ist, wird nie ersetzt
     // (EEXIST mit KeineDatei). errno, sonst 0.
     int Übernehmen(bool ersetzen);

@@ -157,9 +157,11 @@ QByteArray Stamm(const QByteArray& name)
 
 // Gibt der Zwischendatei nach, was das Original hat (ErsetzteDateiÜbernehmen):
 // gelesen aus der Datei selbst, die der Name eben nannte, nie aus etwas, das
-// ihn inzwischen trägt (eine Pipe zu öffnen hätte Folgen). Steht dort eine
-// andere, bekommt sie nur Besitzer, Gruppe und Rechte des Originals. 0 oder
-// errno, wenn sich die Rechte nicht setzen ließen.
+// ihn inzwischen trägt (eine Pipe zu öffnen hätte Folgen, ein Verweis gäbe
+// die Rechte seines Ziels). Steht dort eine andere oder lässt sich das
+// Original nicht lesen, bekommt sie nur Besitzer, Gruppe und Rechte des
+// Originals, wie lstat sie sah. 0 oder errno, wenn sich die Rechte nicht
+// setzen ließen.
 int OriginalÜbernehmen(int ordner, const QByteArray& name, const struct stat& original, int nach)
 {
     const Fd von(::openat(ordner, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -263,10 +265,11 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     if (const QString art = NichtErsetzbar(ordner, ort.name.constData()); !art.isEmpty())
         return KeineDatei(art);
 
-    // Besitzer, Gruppe, Rechte, ACL und Attribute des Originals; ohne
-    // Original die üblichen Rechte.
+    // Besitzer, Gruppe, Rechte, ACL und Attribute des Originals, der
+    // gewöhnlichen Datei unter dem Namen selbst; ohne sie die üblichen Rechte.
     struct stat original {};
-    const bool mitOriginal = ::fstatat(ordner, ort.name.constData(), &original, 0) == 0;
+    const bool mitOriginal = ::fstatat(ordner, ort.name.constData(), &original, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(original.st_mode);
 
     // Die Reste eines abgebrochenen Speicherns derselben Datei, die niemand
     // mehr hält; die eines laufenden und alles, was nicht uns gehört, bleiben.

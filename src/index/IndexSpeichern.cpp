@@ -555,7 +555,7 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
     t.ordner.fd = ZwischenordnerÖffnen(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner));
     if (t.ordner.fd < 0)
         return errno;
-    const bool mitAlter = DateiExistiert(pfad);
+    const bool mitAlter = ErsetzteDateiDa(pfad);
     // Was von früheren Speichern liegen blieb und niemand mehr hält; fremde
     // Dateien und die "~"-Datei früherer Fassungen bleiben. Einen Ordner, den
     // man nur beschreiben, nicht lesen darf, kann niemand auflisten: seine

@@ -308,10 +308,20 @@ std::mutex lesenHakenSperre;
 std::function<void(const QString&)> lesenHaken;
 std::atomic<bool> lesenHakenGesetzt { false };
 
+// Attribute, die an den Bytes einer Datei hängen: eine Fähigkeit, die jemand
+// diesem Programm gab, die Prüfsumme und Signatur der Integritätsprüfung.
+// Das System nimmt die Fähigkeit selbst, sobald jemand die Bytes ändert.
+bool HängtAnDenBytes(const QByteArray& name)
+{
+    return name == "security.capability" || name == "security.ima" || name == "security.evm";
+}
+
 // Überträgt die erweiterten Attribute der offenen Datei von auf die offene
 // Datei nach, die Zugriffsliste eingeschlossen, so viele, wie Dateisystem und
 // Rechte erlauben; hat von keine ACL, verliert nach die geerbte.
-void ErweiterteAttributeÜbertragen(int von, int nach)
+// gleicheBytes: nach hält dieselben Bytes wie von; sonst bleiben die
+// Attribute weg, die an ihnen hängen.
+void ErweiterteAttributeÜbertragen(int von, int nach, bool gleicheBytes)
 {
     // Eine neue Datei erbt die Vorgabe-ACL ihres Ordners. Hatte die alte keine
     // ACL, soll die neue auch keine haben: ein späteres chmod g+r öffnete sie
@@ -339,7 +349,7 @@ void ErweiterteAttributeÜbertragen(int von, int nach)
         const qsizetype ende = namen.indexOf('\0', anfang);
         const QByteArray name = namen.mid(anfang, (ende < 0 ? namen.size() : ende) - anfang);
         anfang = ende < 0 ? namen.size() : ende + 1;
-        if (name.isEmpty())
+        if (name.isEmpty() || (!gleicheBytes && HängtAnDenBytes(name)))
             continue;
         const ssize_t länge = ::fgetxattr(von, name.constData(), nullptr, 0);
         if (länge < 0)
@@ -364,41 +374,82 @@ void BesitzÜbernehmen(int nach, const struct stat& alt)
         (void)::fchown(nach, uid_t(-1), alt.st_gid);
 }
 
-int BesitzUndRechteÜbernehmen(int nach, const struct stat& alt)
+namespace {
+
+// Die Rechte von alt für nach, nachdem es Besitzer und Gruppe bekam, so weit
+// es ging: Set-UID und Set-GID nur, wenn nach beide von alt hat. Ein Benutzer,
+// der die Set-UID-Datei eines anderen ersetzt, machte sonst ein Programm, das
+// mit seinen Rechten läuft, und die Set-GID-Datei einer fremden Gruppe eines
+// mit denen seiner Gruppe.
+mode_t RechteFür(int nach, const struct stat& alt)
 {
-    // Besitzer vor den Rechten: ein Besitzerwechsel nimmt die Set-ID-Bits.
-    BesitzÜbernehmen(nach, alt);
-    return ::fchmod(nach, alt.st_mode & 07777) == 0 ? 0 : errno;
+    mode_t rechte = alt.st_mode & 07777;
+    struct stat jetzt {};
+    if (::fstat(nach, &jetzt) != 0 || jetzt.st_uid != alt.st_uid || jetzt.st_gid != alt.st_gid)
+        rechte &= ~mode_t(S_ISUID | S_ISGID);
+    return rechte;
 }
 
-int ErsetzteDateiÜbernehmen(int von, int nach)
+int DateiÜbernehmen(int von, int nach, bool gleicheBytes)
 {
     struct stat alt {};
     if (::fstat(von, &alt) != 0)
         return errno;
     // Besitzer vor den Rechten: ein Besitzerwechsel nimmt die Set-ID-Bits.
     BesitzÜbernehmen(nach, alt);
-    ErweiterteAttributeÜbertragen(von, nach);
+    ErweiterteAttributeÜbertragen(von, nach, gleicheBytes);
     // Die Rechte zuletzt: eine ACL setzt die der Gruppe auf ihre Maske.
-    return ::fchmod(nach, alt.st_mode & 07777) == 0 ? 0 : errno;
+    return ::fchmod(nach, RechteFür(nach, alt)) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+int BesitzUndRechteÜbernehmen(int nach, const struct stat& alt)
+{
+    // Besitzer vor den Rechten: ein Besitzerwechsel nimmt die Set-ID-Bits.
+    BesitzÜbernehmen(nach, alt);
+    return ::fchmod(nach, RechteFür(nach, alt)) == 0 ? 0 : errno;
+}
+
+int ErsetzteDateiÜbernehmen(int von, int nach)
+{
+    return DateiÜbernehmen(von, nach, false);
+}
+
+int VerschobeneDateiÜbernehmen(int von, int nach)
+{
+    return DateiÜbernehmen(von, nach, true);
+}
+
+bool ErsetzteDateiDa(const QString& pfad)
+{
+    struct stat st {};
+    return !pfad.isEmpty() && ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int ErsetzteDateiÜbernehmen(const QString& pfad, int nach)
 {
     const QByteArray name = QFile::encodeName(pfad);
-    // Erst fragen, was dort steht: ein Gerät oder eine Pipe wird nie geöffnet.
+    // Nur die Datei, die das Umbenennen ersetzt: was unter dem Namen selbst
+    // steht. Ein Verweis gäbe sonst die Rechte seines Ziels weiter (auf eine
+    // Set-UID-Datei von root etwa), und ein Gerät oder eine Pipe wird nie
+    // geöffnet.
     struct stat alt {};
-    if (::stat(name.constData(), &alt) != 0 || !S_ISREG(alt.st_mode))
+    if (name.isEmpty() || ::lstat(name.constData(), &alt) != 0 || !S_ISREG(alt.st_mode))
         return ENOENT;
-    const Fd von(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat offen {};
-    if (von.fd >= 0 && ::fstat(von.fd, &offen) == 0 && S_ISREG(offen.st_mode) && offen.st_dev == alt.st_dev
-        && offen.st_ino == alt.st_ino)
-        return ErsetzteDateiÜbernehmen(von.fd, nach);
-    // Inzwischen steht etwas anderes dort: nichts davon.
-    if (von.fd >= 0)
+    const Fd von(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (von.fd >= 0) {
+        struct stat offen {};
+        if (::fstat(von.fd, &offen) == 0 && S_ISREG(offen.st_mode) && offen.st_dev == alt.st_dev
+            && offen.st_ino == alt.st_ino)
+            return ErsetzteDateiÜbernehmen(von.fd, nach);
+        // Inzwischen steht etwas anderes dort: nichts davon.
         return ENOENT;
-    // Ohne Leserecht: was stat sagt, ohne Attribute und ACL.
+    }
+    // Ohne Leserecht: was lstat über sie sagt, ohne Attribute und ACL. Jeder
+    // andere Fehler (ELOOP: eben ein Verweis an ihre Stelle) gibt nichts.
+    if (errno != EACCES && errno != EPERM)
+        return ENOENT;
     return BesitzUndRechteÜbernehmen(nach, alt);
 }
 

@@ -170,25 +170,42 @@ void LesenHakenSetzen(std::function<void(const QString& pfad)> haken);
 // Gibt der offenen Datei nach, die an die Stelle der offenen Datei von tritt,
 // was von hat: Besitzer (soweit erlaubt: root setzt jeden, ein anderer nur
 // eine Gruppe, der er angehört), Gruppe, die erweiterten Attribute samt der
-// Zugriffsliste (ACL) und zuletzt die Rechte samt Set-ID-Bits (ein
-// Besitzerwechsel nähme sie, eine ACL setzt die der Gruppe auf ihre Maske).
-// Hatte von keine ACL, verliert nach die, die es von seinem Ordner geerbt
-// hat. Was Dateisystem oder Rechte nicht erlauben (ein Dateisystem ohne
-// Besitzer oder Attribute, ein Attribut, das nur root setzen darf), fehlt der
-// neuen Datei; sie taugt trotzdem. 0, oder errno, wenn sich die Rechte nicht
-// setzen ließen (was das heißt, entscheidet der Rufer). Jeder Schreiber, der
-// eine Datei durch eine neue ersetzt, gibt ihr so, was die alte hatte; eine
-// Datei, die es vorher nicht gab, bekommt, was ihr Ordner einer neuen gibt.
+// Zugriffsliste (ACL) und zuletzt die Rechte (ein Besitzerwechsel nähme die
+// Set-ID-Bits, eine ACL setzt die der Gruppe auf ihre Maske). Die Set-ID-Bits
+// nur, wenn nach danach Besitzer und Gruppe von von hat: sonst machte das
+// Ersetzen ein Programm, das unter dem Namen eines anderen läuft. Attribute,
+// die an den alten Bytes hängen (security.capability, security.ima,
+// security.evm), nie: die neuen Bytes hat niemand so geprüft oder
+// freigegeben. Hatte von keine ACL, verliert nach die, die es von seinem
+// Ordner geerbt hat. Was Dateisystem oder Rechte nicht erlauben (ein
+// Dateisystem ohne Besitzer oder Attribute, ein Attribut, das nur root setzen
+// darf), fehlt der neuen Datei; sie taugt trotzdem. 0, oder errno, wenn sich
+// die Rechte nicht setzen ließen (was das heißt, entscheidet der Rufer).
+// Jeder Schreiber, der eine Datei durch eine neue ersetzt, gibt ihr so, was
+// die alte hatte; eine Datei, die es vorher nicht gab, bekommt, was ihr
+// Ordner einer neuen gibt.
 int ErsetzteDateiÜbernehmen(int von, int nach);
-// Dasselbe von der Datei unter pfad (einem Verweis gefolgt, ohne zu warten
-// geöffnet); lässt sie sich nicht lesen, nur Besitzer, Gruppe und Rechte.
-// ENOENT, wenn dort keine gewöhnliche Datei steht: dann bleibt nach, wie es ist.
+// Dasselbe von der gewöhnlichen Datei, die unter pfad selbst steht (lstat;
+// ohne zu warten und ohne einem Verweis zu folgen geöffnet, dieselbe Datei
+// nach Gerät und Knoten); lässt sie sich nicht lesen, nur Besitzer, Gruppe und
+// Rechte nach lstat. ENOENT, wenn dort keine gewöhnliche Datei steht (nichts,
+// ein Verweis, worauf er auch zeigt, ein Ordner, eine Pipe …) oder inzwischen
+// eine andere: dann bleibt nach, wie es ist, also wie eine neue Datei.
 int ErsetzteDateiÜbernehmen(const QString& pfad, int nach);
+// Wie ErsetzteDateiÜbernehmen(von, nach), aber für dieselben Bytes an einem
+// neuen Ort (Verschieben über Dateisysteme): auch die Attribute, die an den
+// Bytes hängen, gehen mit.
+int VerschobeneDateiÜbernehmen(int von, int nach);
+// Ob unter pfad selbst eine gewöhnliche Datei steht (lstat, einem Verweis
+// wird nicht gefolgt): nur dann ersetzt ein Schreiber eine Datei, deren
+// Besitzer und Rechte die neue bekommt; sonst bekommt sie, was eine neue
+// Datei bekommt.
+bool ErsetzteDateiDa(const QString& pfad);
 // Nur Besitzer und Gruppe von alt, wie oben.
 void BesitzÜbernehmen(int nach, const struct stat& alt);
-// Besitzer und Gruppe, dann die Rechte samt Set-ID-Bits von alt, ohne ACL und
-// Attribute (für eine Datei, die sich nicht lesen lässt). 0, oder errno, wenn
-// sich die Rechte nicht setzen ließen.
+// Besitzer und Gruppe, dann die Rechte von alt (Set-ID-Bits wie oben), ohne
+// ACL und Attribute (für eine Datei, die sich nicht lesen lässt). 0, oder
+// errno, wenn sich die Rechte nicht setzen ließen.
 int BesitzUndRechteÜbernehmen(int nach, const struct stat& alt);
 
 // Ob flock mit diesem errno scheiterte, weil das Dateisystem keine Sperren

@@ -178,22 +178,16 @@ bool EinzigerName(const struct stat& st)
 }
 
 // Die neue Datei (quelle, offen als fd, Stand st) soll ausführbar sein wie
-// die alte; ohne alte darf lesen heißt ausführen dürfen. Geändert wird nur
-// über fd: der Name quelle könnte inzwischen eine andere Datei nennen.
+// die alte; ohne alte darf lesen heißt ausführen dürfen. Die alte ist nur
+// eine gewöhnliche Datei unter dem Namen selbst: ein Verweis dort wird
+// ersetzt, und seine Rechte wären die seines Ziels. Geändert wird nur über
+// fd: der Name quelle könnte inzwischen eine andere Datei nennen.
 void RechteÜbernehmen(int fd, const struct stat& st, const QString& ziel)
 {
     mode_t modus = 0;
-    if (QFileInfo(ziel).isFile()) {
-        const QFileDevice::Permissions rechte = QFile::permissions(ziel);
-        const std::pair<QFileDevice::Permissions, mode_t> bits[] = {
-            {QFileDevice::ReadOwner | QFileDevice::ReadUser, S_IRUSR},
-            {QFileDevice::WriteOwner | QFileDevice::WriteUser, S_IWUSR},
-            {QFileDevice::ExeOwner | QFileDevice::ExeUser, S_IXUSR},
-            {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
-            {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH}};
-        for (const auto& [recht, bit] : bits)
-            if (rechte & recht)
-                modus |= bit;
+    struct stat alt {};
+    if (::lstat(QFile::encodeName(ziel).constData(), &alt) == 0 && S_ISREG(alt.st_mode)) {
+        modus = alt.st_mode & 0777;
     } else {
         modus = st.st_mode & 0777;
         // Wer lesen darf, darf ausführen: die Lesebits eine Stelle weiter.

@@ -437,6 +437,66 @@ private slots:
         QCOMPARE(Eintraege(u.pfad(QStringLiteral("b"))), erwartet);
     }
 
+    // Bis zum Übernehmen ist eine Datei, die eine gewöhnliche Datei ersetzt,
+    // nur für ihren Besitzer lesbar (was sie hält, kann privat sein), danach
+    // hat sie deren Rechte. Steht unter dem Namen nichts oder ein Verweis,
+    // gleich worauf, hat sie von Anfang bis Ende, was eine neue Datei bekommt
+    // (touch, cp ohne -p), und das Ziel des Verweises bleibt, wie es war.
+    void rechteBisZumUebernehmen_data()
+    {
+        QTest::addColumn<QString>("amZiel");
+        QTest::addColumn<uint>("rechte"); // für Anlegen
+        QTest::addColumn<uint>("vorher"); // zwischen Anlegen und Übernehmen, unter umask 022
+        QTest::addColumn<uint>("nachher");
+        QTest::newRow("nichts, wie touch") << "" << 0666u << 0644u << 0644u;
+        QTest::newRow("nichts, wie cp einer Datei mit 0640") << "" << 0640u << 0640u << 0640u;
+        QTest::newRow("Datei mit 0604") << "Datei" << 0666u << 0600u << 0604u;
+        QTest::newRow("Datei mit 0604, Kopie einer Datei mit 0644") << "Datei" << 0644u << 0600u << 0604u;
+        QTest::newRow("Verweis auf eine Datei mit 0604") << "Verweis" << 0666u << 0644u << 0644u;
+        QTest::newRow("Verweis auf eine Datei, Kopie einer Datei mit 0640") << "Verweis" << 0640u << 0640u << 0640u;
+        QTest::newRow("Verweis ins Leere") << "Verweis ins Leere" << 0666u << 0644u << 0644u;
+    }
+    void rechteBisZumUebernehmen()
+    {
+        QFETCH(QString, amZiel);
+        QFETCH(uint, rechte);
+        QFETCH(uint, vorher);
+        QFETCH(uint, nachher);
+        TestUmgebung u;
+        const QString ziel = u.pfad(QStringLiteral("b/Ziel"));
+        const QString anderswo = u.pfad(QStringLiteral("a/Datei"));
+        QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("b"))));
+        if (amZiel == u"Datei") {
+            DateiSchreiben(ziel, "alt");
+            QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0604) == 0);
+        } else if (amZiel.startsWith(u"Verweis")) {
+            if (amZiel == u"Verweis") {
+                DateiSchreiben(anderswo, "fremd");
+                QVERIFY(::chmod(QFile::encodeName(anderswo).constData(), 0604) == 0);
+            }
+            QVERIFY(::symlink(QFile::encodeName(anderswo).constData(), QFile::encodeName(ziel).constData()) == 0);
+        }
+        const struct stat fremdVorher = Eintrag(anderswo);
+        const mode_t umaskVorher = ::umask(022);
+        NeueDatei neu(ziel);
+        const int angelegt = neu.Anlegen(mode_t(rechte));
+        ::umask(umaskVorher);
+        QCOMPARE(angelegt, 0);
+        QVERIFY(AllesSchreiben(neu.fd(), "neu"));
+        struct stat offen {};
+        QVERIFY(::fstat(neu.fd(), &offen) == 0);
+        QCOMPARE(uint(offen.st_mode & 07777), vorher);
+        QCOMPARE(neu.Übernehmen(true), 0);
+        QVERIFY(S_ISREG(Eintrag(ziel).st_mode));
+        QCOMPARE(Lesen(ziel), QByteArray("neu"));
+        QCOMPARE(uint(Eintrag(ziel).st_mode & 07777), nachher);
+        if (amZiel == u"Verweis") {
+            QCOMPARE(Lesen(anderswo), QByteArray("fremd"));
+            QCOMPARE(Eintrag(anderswo).st_mode, fremdVorher.st_mode);
+            QCOMPARE(Eintrag(anderswo).st_ino, fremdVorher.st_ino);
+        }
+    }
+
     // Die eigene vorläufige Datei ist gesperrt, solange sie geschrieben wird:
     // ein Aufräumen nebenher lässt sie stehen. Ohne Übernehmen verschwindet sie.
     void eigeneVorlaeufigeBleibtGesperrt()

@@ -5,7 +5,9 @@
 // deren Gruppe), Gruppe, Rechte, ACL und erweiterte Attribute, wie stat,
 // getfacl und getfattr sie lesen. Eine Datei, die es vorher nicht gab,
 // bekommt, was touch im selben Ordner bekäme (eine Kopie: was cp ohne -p gibt),
-// die Vorgabe-ACL des Ordners eingeschlossen.
+// die Vorgabe-ACL des Ordners eingeschlossen; ebenso eine, die an die Stelle
+// eines Verweises tritt. Set-ID-Bits gehen nur mit Besitzer und Gruppe mit,
+// eine Fähigkeit der alten Bytes nie.
 #include "cdonline/CDDB.h"
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
@@ -198,6 +200,32 @@ gid_t AndereGruppe()
     return g ? g->gr_gid : 29;
 }
 
+// Eine Fähigkeit (cap_net_bind_service=ep), roh wie getfattr sie zeigt.
+const QString fähigkeitName = QStringLiteral("security.capability");
+const QString fähigkeitWert = QStringLiteral("0x0100000200040000000000000000000000000000");
+
+// Macht den Weg zum Ordner für jeden begehbar und den Ordner zu einem
+// gemeinsamen der Gruppe AndereGruppe(): ein Mitglied ohne root schreibt dort.
+bool GemeinsamerOrdner(Umgebung& x, const QString& ordner)
+{
+    for (QString o = QFileInfo(ordner).absolutePath(); o.startsWith(x.u.ordner.path()); o = QFileInfo(o).absolutePath())
+        if (::chmod(QFile::encodeName(o).constData(), 0755) != 0)
+            return false;
+    return ::chown(QFile::encodeName(ordner).constData(), 0, AndereGruppe()) == 0
+        && ::chmod(QFile::encodeName(ordner).constData(), 0775) == 0;
+}
+
+// Führt schreiben aus, ohneRoot als "nobody" mit der Gruppe AndereGruppe();
+// ob es bestand.
+template <class F> bool AlsSchreiber(bool ohneRoot, F schreiben)
+{
+    if (!ohneRoot) {
+        schreiben();
+        return !QTest::currentTestFailed();
+    }
+    return OhneRoot(schreiben, AndereGruppe());
+}
+
 bool DateiAnlegen(const QString& pfad, const QByteArray& inhalt)
 {
     return QDir().mkpath(QFileInfo(pfad).absolutePath()) && schreiben::Anlegen(pfad, inhalt);
@@ -231,7 +259,8 @@ private slots:
             for (const char* fall : { "privat (0600)", "Gruppe, der der Schreiber nicht vorrangig angehört",
                      "im Ordner mit Set-Group-ID, eine andere Gruppe", "eigener ACL-Eintrag", "erweitertes Attribut",
                      "Datei eines Benutzers, root speichert",
-                     "Mitglied der Gruppe ersetzt die Datei eines anderen Mitglieds" })
+                     "Mitglied der Gruppe ersetzt die Datei eines anderen Mitglieds",
+                     "Fähigkeit an den alten Bytes, dazu ein erweitertes Attribut" })
                 QTest::addRow("%s: %s", s.name, fall) << QString::fromUtf8(s.name) << QString::fromUtf8(fall);
         }
     }
@@ -242,8 +271,9 @@ private slots:
         const Schreiber* s = SchreiberNamens(schreiber);
         QVERIFY(s);
         const bool mitglied = fall.startsWith(u"Mitglied");
-        const bool brauchtRoot
-            = fall.startsWith(u"Gruppe") || fall.startsWith(u"im Ordner") || fall.startsWith(u"Datei") || mitglied;
+        const bool fähigkeit = fall.startsWith(u"Fähigkeit");
+        const bool brauchtRoot = fall.startsWith(u"Gruppe") || fall.startsWith(u"im Ordner")
+            || fall.startsWith(u"Datei") || mitglied || fähigkeit;
         if (brauchtRoot && ::geteuid() != 0)
             QSKIP("Besitzer und Gruppe einer Datei setzen braucht root.");
         Umgebung x;
@@ -257,13 +287,8 @@ private slots:
             QVERIFY(Rechte(ordner, 02775));
         }
         // Ein gemeinsamer Ordner der Gruppe, der Weg dorthin für jeden offen.
-        if (mitglied) {
-            for (QString o = QFileInfo(ordner).absolutePath(); o.startsWith(x.u.ordner.path());
-                 o = QFileInfo(o).absolutePath())
-                QVERIFY(Rechte(o, 0755));
-            QVERIFY(Ändern(ordner, 0, AndereGruppe()));
-            QVERIFY(Rechte(ordner, 0775));
-        }
+        if (mitglied)
+            QVERIFY(GemeinsamerOrdner(x, ordner));
         QVERIFY(schreiben::Anlegen(ziel, s->alt));
         QVERIFY(Rechte(ziel, 0640));
         if (fall.startsWith(u"privat"))
@@ -283,7 +308,18 @@ private slots:
         } else if (const QString f = Aufrufen("setfattr", { "-n", "user.herkunft", "-v", "von Hand", ziel });
                    !f.isEmpty())
             QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine Attribute an: " + f));
+        if (fähigkeit) {
+            if (const QString f = Aufrufen("setfattr", { "-n", fähigkeitName, "-v", fähigkeitWert, ziel }); !f.isEmpty())
+                QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine Fähigkeit an: " + f));
+        }
         QString vorher = Stand(ziel);
+        // Die Fähigkeit gehört zu den alten Bytes: die neue Datei hat sie
+        // nicht, alles andere schon.
+        if (fähigkeit) {
+            const QString zeile = QStringLiteral("%1=%2\n").arg(fähigkeitName, fähigkeitWert);
+            QVERIFY2(vorher.contains(zeile), qPrintable(vorher));
+            vorher.remove(zeile);
+        }
         const ino_t alterKnoten = Status(ziel).st_ino;
 
         {
@@ -300,6 +336,135 @@ private slots:
         QVERIFY2(Status(ziel).st_ino != alterKnoten, "die Datei wurde ersetzt");
         QVERIFY(Lesen(ziel) != s->alt);
         QCOMPARE(Stand(ziel), vorher);
+    }
+
+    // Steht unter dem Namen ein Verweis, gibt sein Ziel der neuen Datei
+    // nichts: sie bekommt, was eine neue Datei bekäme (touch, eine Kopie: cp
+    // ohne -p), nie die Rechte eines Set-UID-Programms von root oder den
+    // Besitzer, dem das Ziel gehört. Das Ziel des Verweises bleibt, wie es war.
+    void verweisAmZielGibtNichts_data()
+    {
+        QTest::addColumn<QString>("schreiber");
+        QTest::addColumn<QString>("fall");
+        for (const Schreiber& s : AlleSchreiber())
+            for (const char* fall : { "root: Verweis auf ein Set-UID-Programm von root",
+                     "root: Verweis auf die Datei eines Benutzers",
+                     "ohne root: Verweis auf ein Set-UID-Programm von root" })
+                QTest::addRow("%s: %s", s.name, fall) << QString::fromUtf8(s.name) << QString::fromUtf8(fall);
+    }
+    void verweisAmZielGibtNichts()
+    {
+        QFETCH(QString, schreiber);
+        QFETCH(QString, fall);
+        const Schreiber* s = SchreiberNamens(schreiber);
+        QVERIFY(s);
+        if (::geteuid() != 0)
+            QSKIP("Besitzer einer Datei setzen braucht root.");
+        const bool ohneRoot = fall.startsWith(u"ohne root");
+        Umgebung x;
+        const QString ziel = s->ziel(x);
+        const QString ordner = QFileInfo(ziel).absolutePath();
+        QVERIFY(QDir().mkpath(ordner));
+        const QString quelle = s->quelle ? s->quelle(x) : QString();
+        if (s->quelle)
+            QVERIFY(DateiAnlegen(quelle, s->quellInhalt));
+        if (ohneRoot)
+            QVERIFY(GemeinsamerOrdner(x, ordner));
+        // Das Ziel des Verweises liegt anderswo; sein Inhalt taugt dem
+        // Schreiber als alte Datei. Als Sicherungskopie von eben (nach der
+        // Uhr des Programms) ist sie nicht veraltet, und ohne Abstand ist
+        // trotzdem eine neue fällig: der Verweis wird ersetzt.
+        const QString fremd = x.u.pfad(QStringLiteral("anderswo/fremd"));
+        QVERIFY(DateiAnlegen(fremd, s->alt));
+        ZeitSetzen(fremd, JetztDatum(x.u.p.uhr));
+        x.u.p.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+        if (fall.contains(u"Set-UID"))
+            QVERIFY(Ändern(fremd, 0, 0) && Rechte(fremd, 04755));
+        else
+            QVERIFY(Ändern(fremd, Niemand, Niemand) && Rechte(fremd, 0640));
+        QVERIFY(::symlink(QFile::encodeName(fremd).constData(), QFile::encodeName(ziel).constData()) == 0);
+        const QString fremdVorher = Stand(fremd);
+        const QString vorbild = ordner + QStringLiteral("/vorbild");
+
+        QVERIFY2(AlsSchreiber(ohneRoot,
+                     [&] {
+                         const Umask umask(002);
+                         QCOMPARE(s->quelle ? Aufrufen("cp", { quelle, vorbild }) : Aufrufen("touch", { vorbild }),
+                             QString());
+                         QVERIFY(s->schreiben(x, ziel));
+                     }),
+            "der Schreiber");
+        struct stat eintrag {};
+        QVERIFY(::lstat(QFile::encodeName(ziel).constData(), &eintrag) == 0);
+        QVERIFY2(S_ISREG(eintrag.st_mode), "der Verweis wurde ersetzt");
+        QCOMPARE(Stand(ziel), Stand(vorbild));
+        QCOMPARE(Stand(fremd), fremdVorher);
+        QCOMPARE(Lesen(fremd), s->alt);
+    }
+
+    // Die Set-ID-Bits gehen nur mit, wo die neue Datei Besitzer und Gruppe
+    // der alten behält: sonst entstünde ein Programm, das mit den Rechten
+    // dessen läuft, der ersetzt, oder mit denen seiner Gruppe.
+    void setIdNurMitBesitzerUndGruppe_data()
+    {
+        QTest::addColumn<QString>("schreiber");
+        QTest::addColumn<bool>("ohneRoot"); // als "nobody", Mitglied von AndereGruppe()
+        QTest::addColumn<uint>("besitzer");
+        QTest::addColumn<uint>("gruppe");
+        QTest::addColumn<uint>("rechte");
+        QTest::addColumn<uint>("neuerBesitzer");
+        QTest::addColumn<uint>("neueGruppe");
+        QTest::addColumn<uint>("neueRechte");
+        const uint andere = AndereGruppe();
+        for (const Schreiber& s : AlleSchreiber()) {
+            if (!s.ersetzt)
+                continue;
+            QTest::addRow("%s: root ersetzt das Set-ID-Programm eines Benutzers", s.name)
+                << QString::fromUtf8(s.name) << false << 1u << 1u << 06755u << 1u << 1u << 06755u;
+            QTest::addRow("%s: Mitglied ersetzt das Set-ID-Programm eines anderen Mitglieds", s.name)
+                << QString::fromUtf8(s.name) << true << 1u << andere << 06775u << uint(Niemand) << andere << 0775u;
+            QTest::addRow("%s: Benutzer ersetzt ein Set-GID-Programm von root", s.name)
+                << QString::fromUtf8(s.name) << true << 0u << 0u << 02775u << uint(Niemand) << uint(Niemand) << 0775u;
+        }
+    }
+    void setIdNurMitBesitzerUndGruppe()
+    {
+        QFETCH(QString, schreiber);
+        QFETCH(bool, ohneRoot);
+        QFETCH(uint, besitzer);
+        QFETCH(uint, gruppe);
+        QFETCH(uint, rechte);
+        QFETCH(uint, neuerBesitzer);
+        QFETCH(uint, neueGruppe);
+        QFETCH(uint, neueRechte);
+        const Schreiber* s = SchreiberNamens(schreiber);
+        QVERIFY(s);
+        if (::geteuid() != 0)
+            QSKIP("Besitzer und Gruppe einer Datei setzen braucht root.");
+        Umgebung x;
+        const QString ziel = s->ziel(x);
+        const QString ordner = QFileInfo(ziel).absolutePath();
+        QVERIFY(QDir().mkpath(ordner));
+        if (s->quelle)
+            QVERIFY(DateiAnlegen(s->quelle(x), s->quellInhalt));
+        if (ohneRoot)
+            QVERIFY(GemeinsamerOrdner(x, ordner));
+        QVERIFY(schreiben::Anlegen(ziel, s->alt));
+        QVERIFY(Ändern(ziel, besitzer, gruppe) && Rechte(ziel, mode_t(rechte)));
+        QCOMPARE(uint(Status(ziel).st_mode & 07777), rechte);
+        const ino_t alterKnoten = Status(ziel).st_ino;
+
+        QVERIFY2(AlsSchreiber(ohneRoot,
+                     [&] {
+                         const Umask umask(002);
+                         QVERIFY(s->schreiben(x, ziel));
+                     }),
+            "der Schreiber");
+        const struct stat neu = Status(ziel);
+        QVERIFY2(neu.st_ino != alterKnoten, "die Datei wurde ersetzt");
+        QCOMPARE(uint(neu.st_uid), neuerBesitzer);
+        QCOMPARE(uint(neu.st_gid), neueGruppe);
+        QCOMPARE(uint(neu.st_mode & 07777), neueRechte);
     }
 
     // Gab es die Datei nicht, hat die neue, was touch im selben Ordner

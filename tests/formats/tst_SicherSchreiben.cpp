@@ -242,6 +242,11 @@ private slots:
         QTest::newRow("Attribute eines anderen Programms")
             << 0644u << QString() << QStringList { "user.bewertung=5", "user.herkunft=von Hand" } << QString();
         QTest::newRow("ACL und Attribute") << 0664u << "u:" + nobody + ":r" << QStringList { "user.x=1" } << QString();
+        // Eine Fähigkeit hängt an den alten Bytes: die neuen bekommen sie nicht.
+        QTest::newRow("Fähigkeit und Attribut eines Programms")
+            << 0755u << QString()
+            << QStringList { "security.capability=0x0100000200040000000000000000000000000000", "user.x=1" }
+            << QString();
         QTest::newRow("Datei ohne ACL im Ordner mit Vorgabe-ACL") << 0640u << QString() << QStringList() << vorgabe;
         QTest::newRow("Datei mit eigener ACL im Ordner mit Vorgabe-ACL")
             << 0644u << "u:" + nobody + ":r" << QStringList() << vorgabe;
@@ -262,6 +267,8 @@ private slots:
                 QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL an: " + fehler));
         }
         for (const QString& a : attribute) {
+            if (a.startsWith(u"security.") && ::geteuid() != 0)
+                QSKIP("Eine Fähigkeit setzen braucht root.");
             const QString fehler =
                 Aufrufen("setfattr", { "-n", a.section('=', 0, 0), "-v", a.section('=', 1), pfad });
             if (!fehler.isEmpty())
@@ -273,8 +280,15 @@ private slots:
             if (!fehler.isEmpty())
                 QSKIP(qPrintable("Das Dateisystem des Testordners nimmt keine ACL an: " + fehler));
         }
-        const QString vorher = AclUndAttribute(pfad);
+        QString vorher = AclUndAttribute(pfad);
         QCOMPARE(vorher.contains("system.posix_acl_access"), !acl.isEmpty());
+        // Was an den Bytes hängt (getfattr zeigt es, wie es gesetzt wurde), fehlt danach.
+        for (const QString& a : attribute) {
+            if (!a.startsWith(u"security."))
+                continue;
+            QVERIFY2(vorher.contains(a + u'\n'), qPrintable(vorher));
+            vorher.remove(a + u'\n');
+        }
 
         const SicherSchreibenErgebnis e = Ersetzen(pfad, "neu");
         QVERIFY2(bool(e), qPrintable(e.fehler.beschreibung));

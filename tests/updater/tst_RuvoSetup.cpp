@@ -133,6 +133,38 @@ private slots:
                                                                 "Datei existiert nicht\r\nMain: Update erfolgreich\r\n")));
     }
 
+    // Steht unter dem Namen des Programms ein Verweis, ersetzt die neue Datei
+    // ihn mit den Rechten einer neuen (wer lesen darf, darf ausführen), nie
+    // mit denen seines Ziels; das Ziel bleibt, wie es war.
+    void verweisAmProgramm_data()
+    {
+        QTest::addColumn<uint>("zielRechte");
+        QTest::newRow("Verweis auf ein privates Programm") << 0700u;
+        QTest::newRow("Verweis auf ein Programm, das jeder ändern darf") << 0777u;
+    }
+    void verweisAmProgramm()
+    {
+        QFETCH(uint, zielRechte);
+        Aufbau a;
+        QVERIFY(QDir(a.ordner.path()).mkdir(QStringLiteral("anderswo")));
+        const QString anderswo = a.pfad(QStringLiteral("anderswo/tabulon"));
+        a.schreiben(QStringLiteral("anderswo/tabulon"), "alt");
+        QVERIFY(::chmod(QFile::encodeName(anderswo).constData(), mode_t(zielRechte)) == 0);
+        QVERIFY(QFile::link(anderswo, a.pfad(QStringLiteral("tabulon"))));
+        a.schreiben(QStringLiteral("neu"), "neu");
+        QVERIFY(::chmod(QFile::encodeName(a.pfad(QStringLiteral("neu"))).constData(), 0644) == 0);
+        a.lauf.befehlszeile = a.pfad(QStringLiteral("neu"));
+        QCOMPARE(ruvo::Ausführen(a.lauf), 0);
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(a.pfad(QStringLiteral("tabulon"))).constData(), &st) == 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(a.lesen(QStringLiteral("tabulon")), QByteArray("neu"));
+        QCOMPARE(uint(st.st_mode & 07777), 0755u);
+        QVERIFY(::stat(QFile::encodeName(anderswo).constData(), &st) == 0);
+        QCOMPARE(uint(st.st_mode & 07777), zielRechte);
+        QCOMPARE(a.lesen(QStringLiteral("anderswo/tabulon")), QByteArray("alt"));
+    }
+
     void scheitert_data()
     {
         QTest::addColumn<QString>("befehl");
