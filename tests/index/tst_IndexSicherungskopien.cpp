@@ -255,10 +255,12 @@ private slots:
 
     // Sitzung a speichert, dann b, die vorher geladen hatte: b fragt, und mit
     // "Ja" ersetzt sie die Datei, doch die Fassung von a bleibt ganz als
-    // Sicherungskopie neben ihr, die die Liste anbietet, auch ohne die
-    // Einstellung für Sicherungskopien. Ebenso, wenn a erst speichert,
+    // Kopie der ersetzten Fassung neben ihr, die die Liste anbietet, auch ohne
+    // die Einstellung für Sicherungskopien. Ebenso, wenn a erst speichert,
     // während b schreibt (dann ohne Frage). Eine fällige Sicherungskopie hält
-    // die Fassung schon: keine zweite. Eine Kopie desselben Namens bleibt.
+    // die Fassung schon: keine zweite; doch kommt die Fassung von a erst nach
+    // ihr, hält die fällige nur die geladene, und die von a bleibt daneben.
+    // Eine Kopie desselben Namens bleibt.
     void zweiSitzungenAufEinerIndexdatei_data()
     {
         QTest::addColumn<QList<Antwort>>("antworten");
@@ -277,6 +279,8 @@ private slots:
             << ja << false << true << false << SpeicherErgebnis::Gespeichert;
         QTest::newRow("Kopie desselben Namens: sie bleibt, die neue daneben")
             << ja << false << false << true << SpeicherErgebnis::Gespeichert;
+        QTest::newRow("fällige Sicherungskopie, a speichert erst während b schreibt: beide Fassungen gesichert")
+            << QList<Antwort> {} << true << true << false << SpeicherErgebnis::Gespeichert;
     }
     void zweiSitzungenAufEinerIndexdatei()
     {
@@ -286,7 +290,9 @@ private slots:
         QFETCH(bool, gleicherName);
         QFETCH(SpeicherErgebnis, ergebnis);
         ZweiSitzungen s;
-        const QString name = SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        const QByteArray geladen = Lesen(s.a.pfad);
+        const QString automatisch = SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        const QString name = ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr));
         QStringList vorher;
         if (gleicherName) {
             vorher << s.a.u.datei(QFileInfo(name).fileName(), "Kopie derselben Sekunde");
@@ -319,12 +325,19 @@ private slots:
             return;
         }
         QCOMPARE(Einträge(s.a.pfad), 3);
-        const QString neu = gleicherName ? name.chopped(4) + " (2).bak" : name;
-        QStringList alle = QStringList(vorher) << neu;
+        const QString neu = gleicherName ? ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr), 2) : name;
+        QStringList alle = vorher;
+        if (fällig)
+            alle << automatisch;
+        if (!fällig || während)
+            alle << neu;
         alle.sort();
         QCOMPARE(s.kopien(), alle);
-        QCOMPARE(Lesen(neu), vonA);
-        QCOMPARE(Einträge(neu), 29);
+        const QString vonAKopie = fällig && !während ? automatisch : neu;
+        QCOMPARE(Lesen(vonAKopie), vonA);
+        QCOMPARE(Einträge(vonAKopie), 29);
+        if (fällig && während)
+            QCOMPARE(Lesen(automatisch), geladen);
         if (gleicherName)
             QCOMPARE(Lesen(vorher[0]), QByteArray("Kopie derselben Sekunde"));
         QVERIFY(EigeneSicherungskopie(s.a.pfad, neu));
@@ -352,7 +365,7 @@ private slots:
         QCOMPARE(s.b.speichern(), SpeicherErgebnis::Gespeichert);
         QCOMPARE(s.b.u.ui.meldungen.size(), 0);
         QCOMPARE(Einträge(s.a.pfad), 3);
-        const QString kopie = SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        const QString kopie = ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr));
         QCOMPARE(s.kopien(), QStringList { kopie });
         QCOMPARE(Lesen(kopie), vonA);
 
@@ -390,7 +403,7 @@ private slots:
             "Die Indexdatei '" + s.a.pfad
                 + "' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine Sicherungskopie unter dem "
                   "Dateinamen '"
-                + SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr))
+                + ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr))
                 + "' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht gespeichert. Ihre "
                   "Änderungen bleiben im Programm; Sie können den Index unter einem anderen Namen speichern.\n\n"
                 + KopierFehlerText(s.b.u.p, s.a.pfad, FehlerAusErrno(EFBIG)));

@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(Zwischendateien(a.pfad), QStringList());
         // Was die andere Instanz schrieb, bleibt als Sicherungskopie, auch
         // wenn ihre Fassung so alt aussieht wie die eigene.
-        const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
+        const QString kopie = ErsetzteFassungName(a.pfad, JetztDatum(a.u.uhr));
         QCOMPARE(Lesen(kopie), gespeichert ? fremd : QByteArray("<fehlt>"));
     }
 
