@@ -53,8 +53,8 @@ std::optional<DateiFassung> FassungLesen(const QString& pfad)
 // ihrer Entstehung nach der Uhr des Programms: nach ihr richtet sich das Alter
 // der Sicherungskopien; Besitzer und Gruppe der Indexdatei und die Rechte, die
 // cp ohne -p ihr gäbe: eine private Indexdatei hat keine Sicherungskopie, die
-// jeder lesen darf. ersetzen: eine
-// Datei unter dem Namen ziel wird ersetzt, sonst bleibt sie (Fehler 58).
+// jeder lesen darf. ersetzen: eine Datei unter dem Namen ziel wird ersetzt,
+// sonst bleibt sie (Fehler 58).
 // kopiert: der Stand der Quelle, die kopiert wurde.
 Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
                            bool ersetzen = true, std::optional<DateiFassung>* kopiert = nullptr)
@@ -271,7 +271,6 @@ bool GleicheDatei(const QString& a, const QString& b)
         return fa.canonicalFilePath() == fb.canonicalFilePath();
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
-
 
 QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
 {
