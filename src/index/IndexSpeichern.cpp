@@ -1,4 +1,5 @@
 #include "IndexSpeichern.h"
+#include "IndexSicherungskopien.h"
 
 #include "common/Arbeitsteilung.h"
 #include "common/DateiVerschieben.h"
@@ -9,6 +10,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "formats/TestHaken.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
@@ -22,6 +24,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -30,90 +33,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// Wie viel der Schreiber sammelt, bevor er schreibt.
-constexpr qsizetype pufferGröße = 1 << 20;
-
-// Zwei Pfade meinen dieselbe Datei (auch über Verweise und "..").
-bool GleicheDatei(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
-std::optional<DateiFassung> FassungLesen(const QString& pfad)
-{
-    struct stat st { };
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return std::nullopt;
-    return DateiFassung::Aus(st);
-}
-
-// Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
-// es nie, und was keine gewöhnliche Datei ist, wird nie ersetzt: keineDatei
-// sagt dann, was dort steht). Die Kopie bekommt als Änderungszeit die Zeit
-// ihrer Entstehung nach der Uhr des Programms: nach ihr richtet sich das Alter
-// der Sicherungskopien; und die Rechte, die cp ohne -p ihr gäbe: eine private
-// Indexdatei hat keine Sicherungskopie, die jeder lesen darf. ersetzen: eine
-// Datei unter dem Namen ziel wird ersetzt, sonst bleibt sie (Fehler 58).
-// kopiert: der Stand der Quelle, die kopiert wurde.
-Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
-                           bool ersetzen = true, std::optional<DateiFassung>* kopiert = nullptr)
-{
-    QFile von(quelle);
-    Fehler fehler;
-    if (!DateiZumLesenÖffnen(von, fehler))
-        return fehler;
-    if (struct stat st { }; kopiert && ::fstat(von.handle(), &st) == 0)
-        *kopiert = DateiFassung::Aus(st);
-    NeueDatei nach(ziel);
-    const auto gescheitert = [&](int e, int ersatz) {
-        keineDatei = nach.KeineDatei();
-        return FehlerAusErrno(e, ersatz);
-    };
-    struct stat st {};
-    if (::fstat(von.handle(), &st) != 0)
-        return FehlerAusErrno(errno, 75);
-    if (const int e = nach.Anlegen(st.st_mode & 0777))
-        return gescheitert(e, 75);
-    QByteArray puffer;
-    for (;;) {
-        errno = 0;
-        puffer = von.read(pufferGröße);
-        if (von.error() != QFileDevice::NoError)
-            return FehlerAusErrno(errno, 57);
-        if (puffer.isEmpty())
-            break;
-        errno = 0;
-        if (!AllesSchreiben(nach.fd(), puffer))
-            return FehlerAusErrno(errno, 57);
-    }
-    // Erst alles hinaus, dann die Zeit: ein späteres Schreiben setzte sie neu.
-    const qint64 ms = jetzt.toMSecsSinceEpoch();
-    const struct timespec zeiten[2] = { { 0, UTIME_OMIT }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
-    (void)::futimens(nach.fd(), zeiten);
-    if (const int e = nach.Übernehmen(ersetzen))
-        return gescheitert(e, 75);
-    return {};
-}
-
-} // namespace
-
-QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
-{
-    QString zeit = DatumFormatieren(jetzt, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
-    zeit.replace(QLatin1Char(':'), QLatin1Char('-'));
-    return pfad + QStringLiteral(" - Backup vom ") + zeit + QStringLiteral(".bak");
-}
 
 QByteArray IndexZwischenstamm(const QString& indexdatei)
 {
@@ -129,27 +51,10 @@ bool IndexZwischendatei(const QString& indexdatei, const QString& pfad)
     return name == stamm || IstZwischenname(name, stamm);
 }
 
-bool EigeneSicherungskopie(const QString& indexdatei, const QString& kopie)
-{
-    if (indexdatei.isEmpty())
-        return false;
-    const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
-    return DateinameVonPfad(kopie).startsWith(anfang) && kopie.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive)
-        && PfadZurückgeben(kopie) == PfadZurückgeben(indexdatei);
-}
-
-qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b)
-{
-    return a.date().daysTo(b.date());
-}
-
-qint64 StundenwechselZwischen(const QDateTime& a, const QDateTime& b)
-{
-    // Nach der Wanduhr gezählt: 09:59 bis 10:00 ist ein Wechsel.
-    return TageswechselZwischen(a, b) * 24 + (b.time().hour() - a.time().hour());
-}
-
 namespace {
+
+TestHaken<std::chrono::milliseconds> ordnerSperreWarten;
+TestHaken<std::function<void(const QString&)>> vorDemEinsetzen;
 
 // Nach einem fehlgeschlagenen Laden ist der Index leer: er darf die Datei,
 // die nicht geladen werden konnte, nie überschreiben.
@@ -161,32 +66,6 @@ bool LeererIndexSchütztDatei(Programm& p, const QString& pfad, bool aktuelleDat
                               + QStringLiteral("' bleibt unverändert ") + JetztText(p.uhr),
                        false);
     return true;
-}
-
-// Ob die Datei auf der Platte neuer ist als beim Laden oder letzten
-// Speichern dieser Instanz: dann hat ein anderes Programm sie geschrieben.
-bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
-{
-    if (!DateiExistiert(pfad))
-        return false;
-    const IndexZustand& index = p.index;
-    const std::optional<QDateTime> zeit = DateiZeitLesen(pfad);
-    return zeit && !(index.IndexDateiZeit.isValid() && index.IndexDateiZeit >= *zeit);
-}
-
-// Ob unter pfad eine andere Fassung steht als die, die diese Instanz zuletzt
-// las oder schrieb. Die Änderungszeit allein verpasst ein Speichern eines
-// anderen Programms in derselben Sekunde; die ganze Fassung (DateiFassung)
-// nicht. Kennt die Instanz keine Fassung von pfad, gilt die Zeit.
-bool AndereFassung(const Programm& p, const QString& pfad)
-{
-    const std::optional<IndexDateiFassung>& stand = p.index.IndexDateiStand;
-    if (!stand || !GleicheDatei(pfad, stand->pfad))
-        return SeitDemLadenGeändert(p, pfad);
-    struct stat st { };
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    return DateiFassung::Aus(st) != stand->fassung;
 }
 
 // Hat eine andere Instanz die Datei seit dem Laden geändert, entscheidet der Benutzer.
@@ -201,146 +80,6 @@ bool FremdeÄnderungBestätigt(Programm& p, const QString& pfad)
             + QStringLiteral("Möchten Sie die Indexdatei trotzdem speichern?"),
         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1);
     return antwort == Antwort::Ja;
-}
-
-// Sicherungskopien im Ordner der aktuellen Indexdatei: eine neue, wenn sie
-// fällig ist, und die veralteten weg. Der Stand der Datei, die kopiert wurde;
-// nullopt ohne neue Kopie.
-std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
-{
-    const EinstellungenZustand& einst = p.einstellungen;
-    const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
-    QStringList kopien;
-    const QDir dir(ordner.isEmpty() ? QStringLiteral("/") : ordner);
-    if (!ordner.isEmpty() && dir.exists()) {
-        for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-            if (n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
-                kopien << dir.filePath(n);
-        }
-    }
-    const QDateTime jetzt = JetztDatum(p.uhr);
-    bool fällig = true;
-    QStringList veraltet;
-    std::optional<DateiFassung> kopiert;
-    for (const QString& kopie : kopien) {
-        if (!EigeneSicherungskopie(pfad, kopie))
-            continue;
-        const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
-        if (!zeit)
-            continue;
-        if (TageswechselZwischen(*zeit, jetzt) > einst.intEinstellungenBackupsSpeichernKopienBehalten)
-            veraltet << kopie;
-        else if (StundenwechselZwischen(*zeit, jetzt) < einst.intEinstellungenBackupsSpeichernIntervall)
-            fällig = false;
-    }
-    if (fällig) {
-        const QString kopie = SicherungskopieName(pfad, jetzt);
-        const auto keineDatei = [&](const QString& art) {
-            p.ui.Meldung(KeineDateiMeldung(kopie, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-            return std::nullopt;
-        };
-        // Was keine gewöhnliche Datei ist, bleibt; ohne neue Kopie auch die alten.
-        if (const QString art = NichtErsetzbar(kopie); !art.isEmpty())
-            return keineDatei(art);
-        // Eine Kopie gleichen Namens geht erst, wenn die neue ganz an ihre
-        // Stelle tritt; vorher wird nur gefragt, ob das System es erlaubt.
-        if (DateiExistiert(kopie) && ErsetzenVerwehrt(kopie)) {
-            p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
-                             + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
-                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-            // Ohne neue Kopie bleiben auch die alten: die Sicherung wird nie dünner.
-            return std::nullopt;
-        }
-        QString art;
-        if (const Ergebnis ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, true, &kopiert); !ergebnis) {
-            if (!art.isEmpty())
-                return keineDatei(art);
-            p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
-                             + QStringLiteral("' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\n")
-                             + KopierFehlerText(p, pfad, ergebnis.fehler()),
-                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-            return std::nullopt;
-        }
-    }
-    for (const QString& kopie : veraltet) {
-        if (!DateiLöschen(kopie))
-            p.ui.Meldung(QStringLiteral("Das veraltete Backup der Indexdatei unter dem Namen '") + kopie
-                             + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
-                         MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
-    }
-    return kopiert;
-}
-
-// Der Name einer Sicherungskopie von pfad, unter dem noch nichts liegt:
-// SicherungskopieName, sonst mit " (2)", " (3)" … vor ".bak"; leer, wenn
-// keiner frei ist. Eine Kopie derselben Sekunde bleibt so, wie sie ist.
-QString FreierSicherungskopieName(const QString& pfad, const QDateTime& jetzt)
-{
-    const QString name = SicherungskopieName(pfad, jetzt);
-    for (int n = 1; n <= 99; ++n) {
-        const QString kandidat = n == 1 ? name : name.chopped(4) + QStringLiteral(" (%1).bak").arg(n);
-        struct stat st { };
-        if (::lstat(QFile::encodeName(kandidat).constData(), &st) != 0 && errno == ENOENT)
-            return kandidat;
-    }
-    return {};
-}
-
-// Ersetzt das Speichern eine Fassung der Datei, die ein anderes Programm seit
-// dem Laden (oder dem letzten Speichern) geschrieben hat (AndereFassung, auch
-// in derselben Sekunde, in der die Frage sie nicht bemerkt), bleibt sie als
-// Sicherungskopie daneben, ganz auf der Platte, bevor die neue sie ersetzt:
-// auch ohne die Einstellung für Sicherungskopien, und auch, wenn sie erst
-// während des Schreibens kam. So verliert keine Antwort auf die Frage, was
-// gespeichert war. gesichert: der Stand, den die fällige Sicherungskopie
-// dieses Speicherns schon hält. false mit einer Meldung, wenn keine Kopie
-// entstand: dann bleibt die Datei, wie sie ist.
-bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert)
-{
-    QString kopie;
-    Ergebnis ergebnis;
-    // Eine Datei, die sich während des Kopierens wieder ändert, wird noch
-    // einmal kopiert, doch nicht ohne Ende.
-    for (int versuch = 0; versuch <= 3; ++versuch) {
-        if (!AndereFassung(p, pfad))
-            return true;
-        const std::optional<DateiFassung> stand = FassungLesen(pfad);
-        if (!stand || stand == gesichert)
-            return true;
-        if (versuch == 3) {
-            ergebnis = FehlerMitNummer(75);
-            break;
-        }
-        const QDateTime jetzt = JetztDatum(p.uhr);
-        kopie = FreierSicherungskopieName(pfad, jetzt);
-        if (kopie.isEmpty()) {
-            kopie = SicherungskopieName(pfad, jetzt);
-            ergebnis = FehlerAusErrno(EEXIST);
-            break;
-        }
-        QString art;
-        gesichert.reset();
-        ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, false, &gesichert);
-        // Ist der Name inzwischen vergeben, nimmt der nächste Versuch den nächsten.
-        if (!ergebnis && art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer)
-            break;
-        if (!ergebnis)
-            gesichert.reset();
-    }
-    p.ui.FortschrittBeenden();
-    p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
-                     + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine "
-                                      "Sicherungskopie unter dem Dateinamen '")
-                     + kopie
-                     + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht "
-                                      "gespeichert. Ihre Änderungen bleiben im Programm; Sie können den Index unter "
-                                      "einem anderen Namen speichern.\n\n")
-                     + KopierFehlerText(p, pfad, ergebnis.fehler()),
-                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Sicherungskopie der geänderten Indexdatei '") + pfad
-                              + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
-                       false);
-    return false;
 }
 
 void SpeicherFortschrittStarten(Programm& p, const IndexDateiAnbindung& a, bool fortschritt)
@@ -562,6 +301,8 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
     // Reste bleiben dann liegen (auch das Laden bietet sie nicht an), bis er
     // wieder lesbar ist.
     ZwischenresteEntfernen(t.ordner.fd, IndexZwischenstamm(pfad));
+    // Ebenso die Reste einer Sicherungskopie, deren Kopieren abbrach.
+    KopierResteEntfernen(ordner.isEmpty() ? QStringLiteral(".") : ordner);
     if (const int e = ZwischendateiAnlegen(t.ordner.fd, IndexZwischenstamm(pfad), mitAlter ? 0600 : 0666, t.z))
         return e;
     // Dateisysteme ohne Unix-Rechte lehnen ab; die Datei taugt trotzdem.
@@ -682,6 +423,59 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad)
     return true;
 }
 
+// Die Sperre des Ordners der Indexdatei, von der Prüfung auf eine fremde
+// Fassung bis nach dem Umbenennen (und dem Aufräumen der Kopien ersetzter
+// Fassungen). Sie hängt am Ordner, nicht an der Datei, die jedes Speichern
+// ersetzt. Wer sie hält, wartet nur noch auf die Sperre der eigenen neuen
+// Kopie, die kein anderer halten kann.
+struct OrdnerSperre {
+    int fd = -1;
+    OrdnerSperre() = default;
+    OrdnerSperre(const OrdnerSperre&) = delete;
+    OrdnerSperre& operator=(const OrdnerSperre&) = delete;
+    ~OrdnerSperre()
+    {
+        if (fd >= 0)
+            ::flock(fd, LOCK_UN);
+    }
+};
+
+// Nimmt die Sperre auf dem Ordner, in dem die eigene Zwischendatei liegt,
+// ohne zu blockieren, höchstens indexOrdnerSperreWarten lang. false mit einer
+// Meldung, wenn ein anderes Programm sie so lange hält. Lässt sich der Ordner
+// nur beschreiben, nicht lesen (dann ist er nur als Ort offen, und flock
+// scheitert mit EBADF), oder kennt sein Dateisystem keine Sperren, geht es
+// ohne sie weiter wie ohne diese Sperre: die Prüfung vor dem Umbenennen
+// verengt die Lücke dann nur. Das steht im Protokoll.
+bool OrdnerSperren(Programm& p, const QString& pfad, const Temporär& temporär, OrdnerSperre& sperre)
+{
+    const std::chrono::milliseconds gesetzt = ordnerSperreWarten.lesen();
+    const int e = SperreVersuchen(gesetzt > std::chrono::milliseconds::zero() ? gesetzt : indexOrdnerSperreWarten,
+        [&] { return ::flock(temporär.ordner.fd, LOCK_EX | LOCK_NB); });
+    if (e == 0) {
+        sperre.fd = temporär.ordner.fd;
+        return true;
+    }
+    if (e == EWOULDBLOCK) {
+        p.ui.FortschrittBeenden();
+        p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
+                         + QStringLiteral("' wird gerade von einem anderen Programm gespeichert und wurde darum nicht "
+                                          "gespeichert. Ihre Änderungen bleiben im Programm; versuchen Sie es in "
+                                          "einigen Sekunden noch einmal."),
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Der Ordner von '") + pfad
+                                  + QStringLiteral("' ist von einem anderen Programm gesperrt, nicht gespeichert ")
+                                  + JetztText(p.uhr),
+                           false);
+        return false;
+    }
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Ohne Sperre des Ordners von '") + pfad
+                              + QStringLiteral("' gespeichert (") + QString::fromLocal8Bit(std::strerror(e))
+                              + QStringLiteral(") ") + JetztText(p.uhr),
+                       false);
+    return true;
+}
+
 // geschrieben: die Zwischendatei, die nun unter pfad steht.
 void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben)
 {
@@ -697,6 +491,16 @@ void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben)
 }
 
 } // namespace
+
+void IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds warten)
+{
+    ordnerSperreWarten.setzen(warten);
+}
+
+void VorDemEinsetzenHakenSetzen(std::function<void(const QString& pfad)> haken)
+{
+    vorDemEinsetzen.setzen(std::move(haken));
+}
 
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
 {
@@ -724,8 +528,18 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
     if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt);
         e != SpeicherErgebnis::Gespeichert)
         return e;
-    if (!ErsetzteFassungSichern(p, pfad, gesichert) || !TempDateiEinsetzen(p, temporär, pfad))
+    OrdnerSperre sperre;
+    if (!OrdnerSperren(p, pfad, temporär, sperre))
         return SpeicherErgebnis::Fehler;
+    bool kopiert = false;
+    if (!ErsetzteFassungSichern(p, pfad, gesichert, kopiert))
+        return SpeicherErgebnis::Fehler;
+    if (const auto haken = vorDemEinsetzen.lesen())
+        haken(pfad);
+    if (!TempDateiEinsetzen(p, temporär, pfad))
+        return SpeicherErgebnis::Fehler;
+    if (kopiert)
+        ErsetzteFassungenPflegen(p, pfad);
     // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
     if (aktuelleDatei)
         GespeichertVermerken(p, pfad, temporär.z.fd);

@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
+#include <functional>
+
 class Programm;
 
 enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler = -1 };
@@ -21,9 +24,16 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // Fassung, die seit dem Laden oder letzten Speichern ein anderes Programm
 // schrieb (nach "Ja" auf die Frage, oder weil sie erst während des Schreibens
 // kam), bleibt diese vorher ganz als Sicherungskopie daneben
-// (SicherungskopieName; ist der Name vergeben, mit " (2)" … vor ".bak"),
-// auch ohne die Einstellung für Sicherungskopien. Entsteht sie nicht,
-// unterbleibt das Speichern mit einer Meldung (Fehler), und die Datei bleibt.
+// (ErsetzteFassungName), auch ohne die Einstellung für Sicherungskopien.
+// Entsteht sie nicht, unterbleibt das Speichern mit einer Meldung (Fehler),
+// und die Datei bleibt. Von dieser Prüfung bis nach dem Umbenennen hält das
+// Speichern die Sperre des Ordners der Datei (flock): jedes andere Speichern
+// einer Indexdatei dort wartet, so kommt keine Fassung unbemerkt dazwischen.
+// Hält ein anderes Programm sie länger als indexOrdnerSperreWarten, unterbleibt
+// das Speichern mit einer Meldung (Fehler), und die Änderungen bleiben im
+// Programm. Danach gehen die Kopien ersetzter Fassungen, die nichts mehr
+// allein halten oder älter als die Tage der Sicherungskopien sind, und Reste
+// abgebrochener Kopien (".~kopie-…"), die niemand hält.
 // fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
 
@@ -36,6 +46,21 @@ bool IndexZwischendatei(const QString& indexdatei, const QString& pfad);
 // Der Name einer Sicherungskopie von pfad zur Zeit jetzt:
 // pfad + " - Backup vom dd.mm.yyyy hh-nn-ss.bak".
 QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt);
+// Der Name der Kopie einer Fassung, die ein anderes Programm schrieb und die
+// ein Speichern ersetzt: pfad + " - Backup vom dd.mm.yyyy hh-nn-ss (ersetzte
+// Fassung).bak", ab nummer 2 " (ersetzte Fassung 2).bak" ….
+QString ErsetzteFassungName(const QString& pfad, const QDateTime& jetzt, int nummer = 1);
+
+// Wie lange ein Speichern höchstens auf die Sperre des Ordners der
+// Indexdatei wartet. Wer sie hält, prüft, kopiert höchstens eine Fassung und
+// benennt um; länger hält sie nur ein Programm, das hängt.
+inline constexpr std::chrono::milliseconds indexOrdnerSperreWarten { 10000 };
+// Für Tests: wie lange höchstens gewartet wird; 0 stellt
+// indexOrdnerSperreWarten wieder her.
+void IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds warten);
+// Für Tests: wird unter der Sperre des Ordners unmittelbar vor dem Umbenennen
+// gerufen, mit dem Pfad der Indexdatei. Ein leerer Haken ruft nichts.
+void VorDemEinsetzenHakenSetzen(std::function<void(const QString& pfad)> haken);
 
 // Ob kopie eine Sicherungskopie von indexdatei ist: im selben Ordner, ihr Name
 // beginnt genau (mit Groß- und Kleinschreibung) mit dem Namen der Indexdatei und

@@ -161,6 +161,9 @@ void TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, Text
 void TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad, IndexEintrag& eintrag,
                    TextSammlung& sammlung);
 void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis);
+// Nur Pfad (Feld 1) und Wechselmedium (Feld 10) einer "#TAG:"-Zeile, wie
+// TagZeileLesen sie läse; ohne das Feld leer.
+void TagZeileSchlüsselLesen(QStringView zeile, QString& pfad, QString& medium);
 
 // Hängt die Zeile eines Eintrags bzw. Ereignisses an ziel an, jeder Wert
 // maskiert, ohne Zeilenende.

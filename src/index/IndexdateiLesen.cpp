@@ -539,6 +539,18 @@ void TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad,
     });
 }
 
+void TagZeileSchlüsselLesen(QStringView zeile, QString& pfad, QString& medium)
+{
+    pfad.clear();
+    medium.clear();
+    FelderDurchgehen(zeile, 5, nullptr, [&](qint32 feld, QStringView wert) {
+        if (feld == 1)
+            pfad = wert.toString();
+        else if (feld == 10)
+            medium = wert.toString();
+    });
+}
+
 void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis)
 {
     FelderDurchgehen(zeile, 8, nullptr, [&](qint32 feld, QStringView wert) { DateiLadenVerarbeiten2(wert, feld, ereignis); });

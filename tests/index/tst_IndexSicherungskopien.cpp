@@ -12,7 +12,14 @@
 #include "support/Groessengrenze.h"
 #include "support/OhneRoot.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +49,89 @@ struct ZweiSitzungen {
         namen.sort();
         return namen;
     }
+};
+
+// Setzt die Einträge der Sitzung auf eigene Pfade "/wer/1.mp3" … mit diesem
+// Wechselmedium.
+void EigeneEinträge(Aufbau& x, const QString& wer, qint32 anzahl, const QString& medium = {})
+{
+    IndexZustand& index = x.u.p.index;
+    IndexFelderDimensionieren(index, anzahl, false);
+    index.IndexAnzahl = anzahl;
+    for (qint32 i = 1; i <= anzahl; ++i) {
+        index.IndexPfade[i] = QStringLiteral("/%1/%2.mp3").arg(wer).arg(i);
+        index.IndexEintrag[i] = x.u.p.konstanten.LeererEintrag;
+        index.IndexEintrag[i].Datei_Wechselmedium = medium;
+    }
+    index.IndexGeändert = true;
+}
+
+// Hängt einen Eintrag an den Index der Sitzung an.
+void EintragAnhängen(Aufbau& x, const QString& pfad, const QString& medium)
+{
+    IndexZustand& index = x.u.p.index;
+    const qint32 n = index.IndexAnzahl + 1;
+    IndexFelderDimensionieren(index, n, true);
+    index.IndexAnzahl = n;
+    index.IndexPfade[n] = pfad;
+    index.IndexEintrag[n] = x.u.p.konstanten.LeererEintrag;
+    index.IndexEintrag[n].Datei_Wechselmedium = medium;
+    index.IndexGeändert = true;
+}
+
+// Die Einträge eines Index als "Medium|Pfad".
+QSet<QString> Schlüssel(const IndexZustand& index)
+{
+    QSet<QString> schlüssel;
+    for (qint32 i = 1; i <= index.IndexAnzahl; ++i)
+        schlüssel << QString(index.IndexEintrag[i].Datei_Wechselmedium) + '|' + index.IndexPfade[i];
+    return schlüssel;
+}
+
+// Die Einträge der Datei beim Laden als "Medium|Pfad".
+QSet<QString> Schlüssel(const QString& pfad)
+{
+    Aufbau c;
+    c.pfad = pfad;
+    c.einstellungen.strEinstellungenDateiname = pfad;
+    return c.laden() ? Schlüssel(c.u.p.index) : QSet<QString> {};
+}
+
+// Die Sicherungskopien neben der Indexdatei.
+QStringList Kopien(const Aufbau& x)
+{
+    QStringList kopien;
+    const QDir ordner(x.u.ordner.path());
+    for (const QString& n : ordner.entryList({ "*.bak" }, QDir::Files | QDir::Hidden, QDir::Name))
+        kopien << ordner.filePath(n);
+    return kopien;
+}
+
+// Eine Indexdatei mit einem Eintrag je Pfad.
+QByteArray IndexMit(const QStringList& pfade)
+{
+    QByteArray inhalt("#TAG:kx102\r\n");
+    for (const QString& pfad : pfade) {
+        TagZeileSchreiben(inhalt, pfad, TestKonstanten().LeererEintrag);
+        inhalt += "\r\n";
+    }
+    return inhalt;
+}
+
+// Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach zurück.
+struct SpeicherHaken {
+    SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen)
+    {
+        IndexOrdnerSperreWartenSetzen(warten);
+        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
+    }
+    ~SpeicherHaken()
+    {
+        VorDemEinsetzenHakenSetzen({});
+        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero());
+    }
+    SpeicherHaken(const SpeicherHaken&) = delete;
+    SpeicherHaken& operator=(const SpeicherHaken&) = delete;
 };
 
 // Wie viele Einträge die Datei beim Laden hält.
@@ -255,10 +345,12 @@ private slots:
 
     // Sitzung a speichert, dann b, die vorher geladen hatte: b fragt, und mit
     // "Ja" ersetzt sie die Datei, doch die Fassung von a bleibt ganz als
-    // Sicherungskopie neben ihr, die die Liste anbietet, auch ohne die
-    // Einstellung für Sicherungskopien. Ebenso, wenn a erst speichert,
+    // Kopie der ersetzten Fassung neben ihr, die die Liste anbietet, auch ohne
+    // die Einstellung für Sicherungskopien. Ebenso, wenn a erst speichert,
     // während b schreibt (dann ohne Frage). Eine fällige Sicherungskopie hält
-    // die Fassung schon: keine zweite. Eine Kopie desselben Namens bleibt.
+    // die Fassung schon: keine zweite; doch kommt die Fassung von a erst nach
+    // ihr, hält die fällige nur die geladene, und die von a bleibt daneben.
+    // Eine Kopie desselben Namens bleibt.
     void zweiSitzungenAufEinerIndexdatei_data()
     {
         QTest::addColumn<QList<Antwort>>("antworten");
@@ -277,6 +369,8 @@ private slots:
             << ja << false << true << false << SpeicherErgebnis::Gespeichert;
         QTest::newRow("Kopie desselben Namens: sie bleibt, die neue daneben")
             << ja << false << false << true << SpeicherErgebnis::Gespeichert;
+        QTest::newRow("fällige Sicherungskopie, a speichert erst während b schreibt: beide Fassungen gesichert")
+            << QList<Antwort> {} << true << true << false << SpeicherErgebnis::Gespeichert;
     }
     void zweiSitzungenAufEinerIndexdatei()
     {
@@ -286,7 +380,9 @@ private slots:
         QFETCH(bool, gleicherName);
         QFETCH(SpeicherErgebnis, ergebnis);
         ZweiSitzungen s;
-        const QString name = SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        const QByteArray geladen = Lesen(s.a.pfad);
+        const QString automatisch = SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        const QString name = ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr));
         QStringList vorher;
         if (gleicherName) {
             vorher << s.a.u.datei(QFileInfo(name).fileName(), "Kopie derselben Sekunde");
@@ -319,12 +415,19 @@ private slots:
             return;
         }
         QCOMPARE(Einträge(s.a.pfad), 3);
-        const QString neu = gleicherName ? name.chopped(4) + " (2).bak" : name;
-        QStringList alle = QStringList(vorher) << neu;
+        const QString neu = gleicherName ? ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr), 2) : name;
+        QStringList alle = vorher;
+        if (fällig)
+            alle << automatisch;
+        if (!fällig || während)
+            alle << neu;
         alle.sort();
         QCOMPARE(s.kopien(), alle);
-        QCOMPARE(Lesen(neu), vonA);
-        QCOMPARE(Einträge(neu), 29);
+        const QString vonAKopie = fällig && !während ? automatisch : neu;
+        QCOMPARE(Lesen(vonAKopie), vonA);
+        QCOMPARE(Einträge(vonAKopie), 29);
+        if (fällig && während)
+            QCOMPARE(Lesen(automatisch), geladen);
         if (gleicherName)
             QCOMPARE(Lesen(vorher[0]), QByteArray("Kopie derselben Sekunde"));
         QVERIFY(EigeneSicherungskopie(s.a.pfad, neu));
@@ -352,7 +455,7 @@ private slots:
         QCOMPARE(s.b.speichern(), SpeicherErgebnis::Gespeichert);
         QCOMPARE(s.b.u.ui.meldungen.size(), 0);
         QCOMPARE(Einträge(s.a.pfad), 3);
-        const QString kopie = SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        const QString kopie = ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr));
         QCOMPARE(s.kopien(), QStringList { kopie });
         QCOMPARE(Lesen(kopie), vonA);
 
@@ -390,7 +493,7 @@ private slots:
             "Die Indexdatei '" + s.a.pfad
                 + "' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine Sicherungskopie unter dem "
                   "Dateinamen '"
-                + SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr))
+                + ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr))
                 + "' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht gespeichert. Ihre "
                   "Änderungen bleiben im Programm; Sie können den Index unter einem anderen Namen speichern.\n\n"
                 + KopierFehlerText(s.b.u.p, s.a.pfad, FehlerAusErrno(EFBIG)));
@@ -399,6 +502,235 @@ private slots:
         QCOMPARE(QDir(s.a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList { "musik.kdx" });
         QVERIFY(s.b.u.p.index.IndexGeändert);
+    }
+
+    // Sitzung b hält die Sperre des Ordners von ihrer Prüfung bis zum
+    // Umbenennen. Speichert a genau dann ganz, wartet sie (hier nur kurz) und
+    // wird abgewiesen: sie behält ihre Änderungen, nichts von ihr bleibt
+    // liegen. Keine Fassung, die als gespeichert galt, geht verloren: jede ist
+    // danach die Indexdatei oder eine Sicherungskopie.
+    void sperreDesOrdnersZwischenPruefungUndUmbenennen()
+    {
+        ZweiSitzungen s;
+        s.a.u.p.index.IndexGeändert = true;
+        std::optional<SpeicherErgebnis> vonA;
+        QByteArray fassungVonA;
+        SpeicherErgebnis vonB;
+        {
+            bool gerufen = false;
+            const SpeicherHaken haken(std::chrono::milliseconds(1), [&](const QString&) {
+                // Nur im Speichern von b: das von a ruft den Haken selbst, wenn es so weit kommt.
+                if (std::exchange(gerufen, true))
+                    return;
+                vonA = s.a.speichern();
+                fassungVonA = Lesen(s.a.pfad);
+            });
+            vonB = s.b.speichern();
+        }
+        QCOMPARE(vonB, SpeicherErgebnis::Gespeichert);
+        QVERIFY(vonA);
+        QList<QByteArray> fassungen { Lesen(s.a.pfad) };
+        for (const QString& kopie : Kopien(s.a))
+            fassungen << Lesen(kopie);
+        if (*vonA == SpeicherErgebnis::Gespeichert)
+            QVERIFY2(fassungen.contains(fassungVonA), "die gespeicherte Fassung von a ist verloren");
+        QCOMPARE(*vonA, SpeicherErgebnis::Fehler);
+        QCOMPARE(s.a.u.ui.meldungsTexte(),
+            QStringList { "Die Indexdatei '" + s.a.pfad
+                + "' wird gerade von einem anderen Programm gespeichert und wurde darum nicht gespeichert. Ihre "
+                  "Änderungen bleiben im Programm; versuchen Sie es in einigen Sekunden noch einmal." });
+        QVERIFY(s.a.u.p.index.IndexGeändert);
+        QCOMPARE(Einträge(s.a.pfad), 3);
+        QCOMPARE(Zwischendateien(s.a.pfad), QStringList());
+        // Danach speichert a; die Fassung von b bleibt als Kopie.
+        QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(Einträge(s.a.pfad), 29);
+        QCOMPARE(Einträge(ErsetzteFassungName(s.a.pfad, JetztDatum(s.a.u.uhr))), 3);
+    }
+
+    // Zwei Sitzungen halten je ihren eigenen Stand und speichern abwechselnd:
+    // jede ersetzt die Fassung der anderen, die als Kopie bleibt. Eine Kopie,
+    // die nur hält, was eine neuere Kopie oder die Indexdatei hält, geht: nach
+    // 150 Speichern liegen höchstens zehn Kopien neben der Indexdatei, und die
+    // zuletzt ersetzte Fassung ist darunter.
+    void abwechselndGespeichertBleibenDieKopienBegrenzt()
+    {
+        ZweiSitzungen s;
+        EigeneEinträge(s.a, "a", 3);
+        EigeneEinträge(s.b, "b", 2);
+        for (int i = 0; i < 150; ++i) {
+            s.a.u.uhr.vorstellen(60);
+            s.b.u.uhr.vorstellen(60);
+            Aufbau& x = i % 2 == 0 ? s.a : s.b;
+            x.u.p.index.IndexGeändert = true;
+            QCOMPARE(x.speichern(), SpeicherErgebnis::Gespeichert);
+        }
+        const QStringList kopien = Kopien(s.a);
+        QVERIFY2(kopien.size() <= 10, qPrintable(QString::number(kopien.size()) + " Kopien"));
+        QCOMPARE(Schlüssel(s.a.pfad), Schlüssel(s.b.u.p.index));
+        bool fassungVonA = false;
+        for (const QString& kopie : kopien)
+            fassungVonA |= Schlüssel(kopie) == Schlüssel(s.a.u.p.index);
+        QVERIFY(fassungVonA);
+    }
+
+    // Zwei oder drei Sitzungen speichern in zufälliger Folge, manche laden
+    // vorher neu, jede fügt Einträge hinzu; die dritte legt dieselben Pfade an
+    // wie die erste, doch auf einem Wechselmedium: sie sind andere Einträge. Jeder Eintrag, den eine Sitzung
+    // mit "Gespeichert" schrieb, steht danach in der Indexdatei oder einer
+    // Kopie, die blieb.
+    void keinGespeicherterEintragGehtVerloren_data()
+    {
+        QTest::addColumn<quint32>("saat");
+        QTest::addColumn<int>("sitzungen");
+        for (const quint32 saat : { 1u, 2u, 3u, 4u })
+            QTest::addRow("Saat %u, %d Sitzungen", saat, saat % 2 ? 3 : 2) << saat << (saat % 2 ? 3 : 2);
+    }
+    void keinGespeicherterEintragGehtVerloren()
+    {
+        QFETCH(quint32, saat);
+        QFETCH(int, sitzungen);
+        QRandomGenerator zufall(saat);
+        ZweiSitzungen s;
+        Aufbau c;
+        c.pfad = s.a.pfad;
+        c.einstellungen.strEinstellungenDateiname = s.a.pfad;
+        c.u.p.index.IndexDateiZeit = s.a.u.p.index.IndexDateiZeit;
+        QList<Aufbau*> alle { &s.a, &s.b, &c };
+        alle.resize(sitzungen);
+        // c legt dieselben Pfade wie a an, auf einem Wechselmedium.
+        const QStringList namen { "a", "b", "a" };
+        EigeneEinträge(s.a, "a", 2);
+        EigeneEinträge(s.b, "b", 2);
+        EigeneEinträge(c, "a", 2, "CD-1");
+        QSet<QString> gespeichert;
+        QList<int> angehängt(sitzungen, 0);
+        for (int schritt = 0; schritt < 60; ++schritt) {
+            const qint64 sekunden = zufall.bounded(1, 600);
+            for (Aufbau* x : alle)
+                x->u.uhr.vorstellen(sekunden);
+            const int k = int(zufall.bounded(sitzungen));
+            Aufbau& x = *alle[k];
+            if (zufall.bounded(3) == 0 && DateiExistiert(x.pfad))
+                QVERIFY(x.laden());
+            EintragAnhängen(x, QStringLiteral("/%1/neu %2.mp3").arg(namen[k]).arg(angehängt[k]++), k == 2 ? "CD-1" : "");
+            x.u.ui.meldungen.clear();
+            if (x.speichern() == SpeicherErgebnis::Gespeichert)
+                gespeichert += Schlüssel(x.u.p.index);
+            QCOMPARE(x.u.ui.meldungen.size(), x.u.ui.unerwarteteFragen);
+            x.u.ui.unerwarteteFragen = 0;
+        }
+        QSet<QString> da = Schlüssel(s.a.pfad);
+        for (const QString& kopie : Kopien(s.a))
+            da += Schlüssel(kopie);
+        const QSet<QString> fehlt = gespeichert - da;
+        QVERIFY2(fehlt.isEmpty(), qPrintable(QStringList(fehlt.values()).join(", ")));
+        QVERIFY(Kopien(s.a).size() < 60);
+    }
+
+    // Das Alter der Kopien ersetzter Fassungen: nach einem Speichern, das eine
+    // anlegte, geht jede, die älter ist als die Tage der Sicherungskopien
+    // (ohne Sicherungskopien deren Vorgabe, 5), auch wenn sie etwas allein
+    // hält; die neueste bleibt immer, auch beim Aufräumen der
+    // Sicherungskopien. Ohne neue Kopie räumt nur dieses auf.
+    void alteKopienErsetzterFassungen_data()
+    {
+        QTest::addColumn<bool>("sicherungskopien");
+        QTest::addColumn<int>("behalten");
+        QTest::addColumn<bool>("ersetzt");   // das Speichern ersetzt eine fremde Fassung
+        QTest::addColumn<QList<int>>("alter"); // Tage, je Kopie, die neueste zuerst
+        QTest::addColumn<QList<int>>("bleiben");
+        QTest::newRow("ohne Sicherungskopien: 5 Tage bleiben, 6 nicht")
+            << false << 0 << true << QList<int> { 5, 6 } << QList<int> { 0 };
+        QTest::newRow("mit Sicherungskopien: ihre Tage") << true << 2 << true << QList<int> { 2, 3 } << QList<int> { 0 };
+        QTest::newRow("Sicherungskopien räumen auf: die neueste ersetzte bleibt")
+            << true << 2 << false << QList<int> { 10, 11 } << QList<int> { 0 };
+        QTest::newRow("ohne Sicherungskopien und neue Kopie: alle bleiben")
+            << false << 0 << false << QList<int> { 10, 11 } << QList<int> { 0, 1 };
+    }
+    void alteKopienErsetzterFassungen()
+    {
+        QFETCH(bool, sicherungskopien);
+        QFETCH(int, behalten);
+        QFETCH(bool, ersetzt);
+        QFETCH(QList<int>, alter);
+        QFETCH(QList<int>, bleiben);
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = sicherungskopien ? 1 : 0;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 200;
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = qint16(behalten);
+        a.u.datei("musik.kdx", IndexMit({ "/fremd.mp3" }));
+        a.u.p.index.IndexDateiZeit = DateiZeitLesen(a.pfad)->addSecs(ersetzt ? -10 : 0);
+        const QDateTime jetzt = JetztDatum(a.u.uhr);
+        QStringList kopien;
+        for (qsizetype i = 0; i < alter.size(); ++i) {
+            const QDateTime zeit = jetzt.addDays(-alter[i]);
+            kopien << a.u.datei(QFileInfo(ErsetzteFassungName(a.pfad, zeit)).fileName(),
+                IndexMit({ QStringLiteral("/allein %1.mp3").arg(i) }));
+            ZeitSetzen(kopien.back(), zeit);
+        }
+        a.einträge(1);
+        a.u.ui.antworten = { Antwort::Ja };
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QStringList soll;
+        for (const int i : bleiben)
+            soll << kopien[i];
+        if (ersetzt)
+            soll << ErsetzteFassungName(a.pfad, jetzt);
+        soll.sort();
+        QStringList ist;
+        for (const QString& kopie : Kopien(a)) {
+            if (kopie.contains("(ersetzte Fassung"))
+                ist << kopie;
+        }
+        ist.sort();
+        QCOMPARE(ist, soll);
+    }
+
+    // Speichert root die private Indexdatei eines Benutzers, gehören ihre
+    // Sicherungskopien dem Benutzer, mit den Rechten der Indexdatei: die
+    // fällige, die eine gleichnamige (von root) ersetzt, und die Kopie einer
+    // ersetzten Fassung. Der Benutzer kann sie lesen.
+    void kopienGehoerenDemBesitzerDerIndexdatei_data()
+    {
+        QTest::addColumn<bool>("fällig");
+        QTest::addColumn<bool>("gleichnamige");
+        QTest::newRow("fällige Sicherungskopie") << true << false;
+        QTest::newRow("fällige Sicherungskopie ersetzt eine gleichnamige") << true << true;
+        QTest::newRow("Kopie einer ersetzten Fassung") << false << false;
+    }
+    void kopienGehoerenDemBesitzerDerIndexdatei()
+    {
+        QFETCH(bool, fällig);
+        QFETCH(bool, gleichnamige);
+        if (::geteuid() != 0)
+            QSKIP("Eine Datei einem anderen Benutzer geben braucht root.");
+        Aufbau a;
+        QVERIFY(::chmod(QFile::encodeName(a.u.ordner.path()).constData(), 0711) == 0);
+        const QByteArray inhalt = IndexMit({ "/privat.mp3" });
+        a.u.datei("musik.kdx", inhalt);
+        QVERIFY(::chown(QFile::encodeName(a.pfad).constData(), Niemand, Niemand) == 0);
+        QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0600) == 0);
+        a.einstellungen.intEinstellungenBackupsSpeichern = fällig ? 1 : 0;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+        a.u.p.index.IndexDateiZeit = DateiZeitLesen(a.pfad)->addSecs(fällig ? 0 : -10);
+        const QDateTime jetzt = JetztDatum(a.u.uhr);
+        const QString kopie = fällig ? SicherungskopieName(a.pfad, jetzt) : ErsetzteFassungName(a.pfad, jetzt);
+        if (gleichnamige) {
+            a.u.datei(QFileInfo(kopie).fileName(), "von root");
+            QVERIFY(::chmod(QFile::encodeName(kopie).constData(), 0644) == 0);
+            ZeitSetzen(kopie, jetzt.addSecs(-3600));
+        }
+        a.einträge(1);
+        a.u.ui.antworten = { Antwort::Ja };
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(kopie).constData(), &st) == 0);
+        QCOMPARE(st.st_uid, Niemand);
+        QCOMPARE(st.st_gid, gid_t(Niemand));
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QVERIFY2(OhneRoot([&] { QCOMPARE(Lesen(kopie), inhalt); }), "als Besitzer der Indexdatei");
     }
 };
 

@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(Zwischendateien(a.pfad), QStringList());
         // Was die andere Instanz schrieb, bleibt als Sicherungskopie, auch
         // wenn ihre Fassung so alt aussieht wie die eigene.
-        const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
+        const QString kopie = ErsetzteFassungName(a.pfad, JetztDatum(a.u.uhr));
         QCOMPARE(Lesen(kopie), gespeichert ? fremd : QByteArray("<fehlt>"));
     }
 
@@ -454,34 +454,55 @@ private slots:
     // Fassungen (oder die Sicherung eines Editors), die Zwischendatei eines
     // Speicherns, das gerade läuft, und ein Name nach dem Muster ohne
     // passenden Prüfteil bleiben, wie sie sind, und halten das Speichern nicht auf.
+    // Ebenso der Rest einer Sicherungskopie, deren Kopieren abbrach
+    // (".~kopie-…"), auch wenn das Speichern keine Kopie anlegt; ein Verweis
+    // unter einem solchen Namen bleibt.
     void resteFruehererSpeichern_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("gesperrt");
+        QTest::addColumn<bool>("verweis");
         QTest::addColumn<bool>("geht");
         const QString eigener = QString::fromLatin1(ZwischennameBilden("musik.kdx~"));
         QString nachgemacht = eigener;
         nachgemacht.back() = nachgemacht.back() == u'x' ? u'y' : u'x';
-        QTest::newRow("eigener Rest, niemand hält ihn: geht") << eigener << false << true;
-        QTest::newRow("eigener Name, ein anderes Speichern schreibt noch: bleibt") << eigener << true << false;
-        QTest::newRow("~-Datei früherer Fassungen: bleibt") << "musik.kdx~" << false << false;
-        QTest::newRow("nach dem Muster, ohne passenden Prüfteil: bleibt") << nachgemacht << false << false;
+        QTest::newRow("eigener Rest, niemand hält ihn: geht") << eigener << false << false << true;
+        QTest::newRow("eigener Name, ein anderes Speichern schreibt noch: bleibt") << eigener << true << false << false;
+        QTest::newRow("~-Datei früherer Fassungen: bleibt") << "musik.kdx~" << false << false << false;
+        QTest::newRow("nach dem Muster, ohne passenden Prüfteil: bleibt") << nachgemacht << false << false << false;
+        const QString kopie = QString::fromLatin1(ZwischennameBilden(".~kopie-"));
+        QString kopieNachgemacht = kopie;
+        kopieNachgemacht.back() = kopieNachgemacht.back() == u'x' ? u'y' : u'x';
+        QTest::newRow("Rest einer Sicherungskopie, niemand hält ihn: geht") << kopie << false << false << true;
+        QTest::newRow("Sicherungskopie, die ein anderer noch schreibt: bleibt") << kopie << true << false << false;
+        QTest::newRow("wie eine Sicherungskopie, ohne passenden Prüfteil: bleibt")
+            << kopieNachgemacht << false << false << false;
+        QTest::newRow("Verweis mit dem Namen einer Sicherungskopie: bleibt") << kopie << false << true << false;
     }
     void resteFruehererSpeichern()
     {
         QFETCH(QString, name);
         QFETCH(bool, gesperrt);
+        QFETCH(bool, verweis);
         QFETCH(bool, geht);
         Aufbau a;
         a.einträge(1);
-        const QString rest = a.u.datei(name, "Rest eines Speicherns");
+        const QString rest = verweis ? a.u.pfad(name) : a.u.datei(name, "Rest eines Speicherns");
+        QVERIFY(!verweis || ::symlink("nirgends", QFile::encodeName(rest).constData()) == 0);
         const int halter = ::open(QFile::encodeName(rest).constData(), O_RDWR | O_CLOEXEC);
         const auto loslassen = qScopeGuard([&] { ::close(halter); });
         QVERIFY(!gesperrt || ::flock(halter, LOCK_EX | LOCK_NB) == 0);
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
-        QCOMPARE(Zwischendateien(a.pfad), geht ? QStringList() : QStringList { name });
+        QStringList danach
+            = QDir(a.u.ordner.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        danach.sort();
+        QStringList soll { "musik.kdx" };
         if (!geht)
+            soll << name;
+        soll.sort();
+        QCOMPARE(danach, soll);
+        if (!geht && !verweis)
             QCOMPARE(Lesen(rest), QByteArray("Rest eines Speicherns"));
         QVERIFY(a.u.ui.meldungen.isEmpty());
     }

@@ -1,0 +1,512 @@
+// Die Sicherungskopien beim Speichern der Indexdatei: die zeitgesteuerten,
+// die Kopie einer Fassung, die ein anderes Programm schrieb und die das
+// Speichern ersetzt, und das Aufräumen dieser Kopien, damit sie nicht ohne
+// Ende mehr werden.
+#include "IndexSicherungskopien.h"
+
+#include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
+#include "common/Ergebnis.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
+#include "index/IndexSpeichern.h"
+#include "index/Indexdatei.h"
+#include "platform/UiPort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Wie viel auf einmal gelesen wird.
+constexpr qsizetype pufferGröße = 1 << 20;
+// Länger ist keine Zeile, die ein Speichern dieses Programms schreibt.
+constexpr qsizetype längsteZeile = qsizetype(64) << 20;
+
+std::optional<DateiFassung> FassungLesen(const QString& pfad)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return std::nullopt;
+    return DateiFassung::Aus(st);
+}
+
+// Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
+// es nie, und was keine gewöhnliche Datei ist, wird nie ersetzt: keineDatei
+// sagt dann, was dort steht). Die Kopie bekommt als Änderungszeit die Zeit
+// ihrer Entstehung nach der Uhr des Programms: nach ihr richtet sich das Alter
+// der Sicherungskopien; Besitzer und Gruppe der Indexdatei und die Rechte, die
+// cp ohne -p ihr gäbe: eine private Indexdatei hat keine Sicherungskopie, die
+// jeder lesen darf. ersetzen: eine Datei unter dem Namen ziel wird ersetzt,
+// sonst bleibt sie (Fehler 58).
+// kopiert: der Stand der Quelle, die kopiert wurde.
+Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
+                           bool ersetzen = true, std::optional<DateiFassung>* kopiert = nullptr)
+{
+    QFile von(quelle);
+    Fehler fehler;
+    if (!DateiZumLesenÖffnen(von, fehler))
+        return fehler;
+    if (struct stat st { }; kopiert && ::fstat(von.handle(), &st) == 0)
+        *kopiert = DateiFassung::Aus(st);
+    NeueDatei nach(ziel);
+    const auto gescheitert = [&](int e, int ersatz) {
+        keineDatei = nach.KeineDatei();
+        return FehlerAusErrno(e, ersatz);
+    };
+    struct stat st {};
+    if (::fstat(von.handle(), &st) != 0)
+        return FehlerAusErrno(errno, 75);
+    // Eine neue Kopie bekommt die Rechte, die cp ohne -p ihr gäbe; eine, die
+    // eine gleichnamige ersetzt, entsteht erst privat (NeueDatei).
+    const bool ersetztGleichenNamen = DateiExistiert(ziel);
+    if (const int e = nach.Anlegen(st.st_mode & 0777))
+        return gescheitert(e, 75);
+    QByteArray puffer;
+    for (;;) {
+        errno = 0;
+        puffer = von.read(pufferGröße);
+        if (von.error() != QFileDevice::NoError)
+            return FehlerAusErrno(errno, 57);
+        if (puffer.isEmpty())
+            break;
+        errno = 0;
+        if (!AllesSchreiben(nach.fd(), puffer))
+            return FehlerAusErrno(errno, 57);
+    }
+    // Die Kopie gehört, wem die Indexdatei gehört (soweit erlaubt: root gibt
+    // sie jedem, ein anderer nur einer Gruppe, der er angehört): eine Kopie
+    // der Datei eines Benutzers, die root anlegt, bleibt dessen. Ersetzt sie
+    // eine Kopie gleichen Namens, bekommt sie deren Besitz und Rechte nicht,
+    // sondern die Rechte der Indexdatei, ohne Set-ID-Bits.
+    nach.EigeneRechte();
+    BesitzÜbernehmen(nach.fd(), st);
+    if (ersetztGleichenNamen)
+        (void)::fchmod(nach.fd(), st.st_mode & 0777);
+    // Erst alles hinaus, dann die Zeit: ein späteres Schreiben setzte sie neu.
+    const qint64 ms = jetzt.toMSecsSinceEpoch();
+    const struct timespec zeiten[2] = { { 0, UTIME_OMIT }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
+    (void)::futimens(nach.fd(), zeiten);
+    if (const int e = nach.Übernehmen(ersetzen))
+        return gescheitert(e, 75);
+    return {};
+}
+
+// Eine Kopie einer ersetzten Fassung im Ordner der Indexdatei.
+struct ErsetzteKopie {
+    QString pfad;
+    struct stat st {};
+    int nummer = 1;
+};
+
+// Die Kopien ersetzter Fassungen von indexdatei (gewöhnliche Dateien, keine
+// Verweise), die neueste zuerst: nach der Änderungszeit (der Uhr des
+// Programms bei ihrer Entstehung), dann nach der Statuszeit (wann sie
+// wirklich entstand), dann nach der Nummer.
+std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
+{
+    std::vector<ErsetzteKopie> kopien;
+    const QString ordner = PfadZurückgeben(indexdatei);
+    if (indexdatei.isEmpty())
+        return kopien;
+    const QDir dir(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    const QRegularExpression muster(QLatin1Char('^') + QRegularExpression::escape(DateinameVonPfad(indexdatei))
+        + QStringLiteral(" - Backup vom \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \\(ersetzte Fassung(?: ([1-9]\\d{0,3}))?\\)\\.bak$"));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QRegularExpressionMatch treffer = muster.match(name);
+        if (!treffer.hasMatch())
+            continue;
+        ErsetzteKopie k;
+        k.pfad = dir.filePath(name);
+        if (::lstat(QFile::encodeName(k.pfad).constData(), &k.st) != 0 || !S_ISREG(k.st.st_mode))
+            continue;
+        k.nummer = treffer.captured(1).isEmpty() ? 1 : treffer.captured(1).toInt();
+        kopien.push_back(std::move(k));
+    }
+    const auto rang = [](const ErsetzteKopie& k) {
+        return std::make_tuple(k.st.st_mtim.tv_sec, k.st.st_mtim.tv_nsec, k.st.st_ctim.tv_sec, k.st.st_ctim.tv_nsec,
+            k.nummer);
+    };
+    std::sort(kopien.begin(), kopien.end(), [&](const ErsetzteKopie& a, const ErsetzteKopie& b) { return rang(a) > rang(b); });
+    return kopien;
+}
+
+// Was einen Eintrag über alle Fassungen hinweg ausmacht: Pfad und
+// Wechselmedium. Seine übrigen Felder (ein Zähler) dürfen sich unterscheiden.
+using Schlüssel = std::pair<QString, QString>;
+
+// Gibt den Schlüssel jedes Eintrags der Kopie an eintrag, Zeile für Zeile,
+// ohne sie ganz in den Speicher zu holen. false, wenn sie sich nicht ganz
+// lesen ließ: sie ist nicht mehr die Datei, die gelistet wurde, ihr Kopf ist
+// nicht der des heutigen Formats, eine Zeile endet nicht auf CR LF (eine
+// Datei, die ein anderes System umschrieb), oder ihr Ende fehlt.
+template <class Eintrag>
+bool SchlüsselLesen(const ErsetzteKopie& kopie, Eintrag&& eintrag)
+{
+    const Fd fd(::open(QFile::encodeName(kopie.pfad).constData(),
+        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != kopie.st.st_dev
+        || st.st_ino != kopie.st.st_ino)
+        return false;
+    QByteArray puffer;
+    qsizetype anfang = 0;
+    bool kopf = true;
+    QString zeile;
+    QString pfad;
+    QString medium;
+    std::vector<char> block(static_cast<std::size_t>(pufferGröße));
+    for (;;) {
+        const ssize_t n = ::read(fd.fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        puffer.remove(0, anfang);
+        anfang = 0;
+        puffer.append(block.data(), qsizetype(n));
+        for (;;) {
+            const qsizetype ende = puffer.indexOf("\r\n", anfang);
+            if (ende < 0)
+                break;
+            const QByteArrayView bytes(puffer.constData() + anfang, ende - anfang);
+            anfang = ende + 2;
+            if (kopf) {
+                // Steht vor dem ersten CR LF ein einzelnes CR oder LF, enden die Zeilen anders.
+                if (bytes.contains('\r') || bytes.contains('\n'))
+                    return false;
+                ZeileDekodieren(bytes, zeile);
+                const IndexKopf k = IndexKopfPrüfen(zeile);
+                if (k.version != 2 || k.neueresFormat)
+                    return false;
+                kopf = false;
+                continue;
+            }
+            if (bytes.size() < 5 || qstrnicmp(bytes.data(), "#TAG:", 5) != 0)
+                continue;
+            ZeileDekodieren(bytes, zeile);
+            TagZeileSchlüsselLesen(zeile, pfad, medium);
+            eintrag(Schlüssel { pfad, medium });
+        }
+        if (puffer.size() - anfang > längsteZeile)
+            return false;
+    }
+    return !kopf && anfang == puffer.size();
+}
+
+// Wie viele Tage Kopien bleiben: die Einstellung der Sicherungskopien, ohne
+// sie deren Standard.
+qint64 KopienBehalten(const EinstellungenZustand& e)
+{
+    if (e.intEinstellungenBackupsSpeichern == 1)
+        return e.intEinstellungenBackupsSpeichernKopienBehalten;
+    static const qint64 standard = [] {
+        const EinstellungDefinition::Variable gesucht = &EinstellungenZustand::intEinstellungenBackupsSpeichernKopienBehalten;
+        for (const EinstellungDefinition& d : EinstellungenTabelle()) {
+            if (d.variable == gesucht && d.standard)
+                return QString::fromUtf16(d.standard).toLongLong();
+        }
+        return qint64(5);
+    }();
+    return standard;
+}
+
+// Löscht die Kopie, wenn unter ihrem Namen noch die Datei steht, die gelesen wurde.
+void KopieLöschen(Programm& p, const ErsetzteKopie& k)
+{
+    const QByteArray name = QFile::encodeName(k.pfad);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || st.st_dev != k.st.st_dev || st.st_ino != k.st.st_ino)
+        return;
+    if (::unlink(name.constData()) != 0)
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Kopie '") + k.pfad
+                + QStringLiteral("' konnte nicht gelöscht werden (") + QString::fromLocal8Bit(std::strerror(errno))
+                + QStringLiteral(") ") + JetztText(p.uhr),
+            false);
+}
+
+// Ob unter pfad eine andere Fassung steht als die, die diese Instanz zuletzt
+// las oder schrieb. Die Änderungszeit allein verpasst ein Speichern eines
+// anderen Programms in derselben Sekunde; die ganze Fassung (DateiFassung)
+// nicht. Kennt die Instanz keine Fassung von pfad, gilt die Zeit.
+bool AndereFassung(const Programm& p, const QString& pfad)
+{
+    const std::optional<IndexDateiFassung>& stand = p.index.IndexDateiStand;
+    if (!stand || !GleicheDatei(pfad, stand->pfad))
+        return SeitDemLadenGeändert(p, pfad);
+    struct stat st { };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return DateiFassung::Aus(st) != stand->fassung;
+}
+
+} // namespace
+
+// Zwei Pfade meinen dieselbe Datei (auch über Verweise und "..").
+bool GleicheDatei(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
+{
+    QString zeit = DatumFormatieren(jetzt, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
+    zeit.replace(QLatin1Char(':'), QLatin1Char('-'));
+    return pfad + QStringLiteral(" - Backup vom ") + zeit + QStringLiteral(".bak");
+}
+
+QString ErsetzteFassungName(const QString& pfad, const QDateTime& jetzt, int nummer)
+{
+    const QString name = SicherungskopieName(pfad, jetzt).chopped(4);
+    return nummer <= 1 ? name + QStringLiteral(" (ersetzte Fassung).bak")
+                       : name + QStringLiteral(" (ersetzte Fassung %1).bak").arg(nummer);
+}
+
+bool EigeneSicherungskopie(const QString& indexdatei, const QString& kopie)
+{
+    if (indexdatei.isEmpty())
+        return false;
+    const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
+    return DateinameVonPfad(kopie).startsWith(anfang) && kopie.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive)
+        && PfadZurückgeben(kopie) == PfadZurückgeben(indexdatei);
+}
+
+qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b)
+{
+    return a.date().daysTo(b.date());
+}
+
+qint64 StundenwechselZwischen(const QDateTime& a, const QDateTime& b)
+{
+    // Nach der Wanduhr gezählt: 09:59 bis 10:00 ist ein Wechsel.
+    return TageswechselZwischen(a, b) * 24 + (b.time().hour() - a.time().hour());
+}
+
+// Ob die Datei auf der Platte neuer ist als beim Laden oder letzten
+// Speichern dieser Instanz: dann hat ein anderes Programm sie geschrieben.
+bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
+{
+    if (!DateiExistiert(pfad))
+        return false;
+    const IndexZustand& index = p.index;
+    const std::optional<QDateTime> zeit = DateiZeitLesen(pfad);
+    return zeit && !(index.IndexDateiZeit.isValid() && index.IndexDateiZeit >= *zeit);
+}
+
+std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
+{
+    const EinstellungenZustand& einst = p.einstellungen;
+    const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
+    QStringList kopien;
+    const QDir dir(ordner.isEmpty() ? QStringLiteral("/") : ordner);
+    if (!ordner.isEmpty() && dir.exists()) {
+        for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            if (n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
+                kopien << dir.filePath(n);
+        }
+    }
+    const QDateTime jetzt = JetztDatum(p.uhr);
+    bool fällig = true;
+    QStringList veraltet;
+    std::optional<DateiFassung> kopiert;
+    // Die neueste Kopie einer ersetzten Fassung kann das Einzige sein, was
+    // eine Sitzung gespeichert hat: sie veraltet nie.
+    const std::vector<ErsetzteKopie> ersetzte = ErsetzteKopien(pfad);
+    const QString neuesteErsetzte = ersetzte.empty() ? QString() : DateinameVonPfad(ersetzte.front().pfad);
+    for (const QString& kopie : kopien) {
+        if (!EigeneSicherungskopie(pfad, kopie))
+            continue;
+        const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
+        if (!zeit)
+            continue;
+        if (TageswechselZwischen(*zeit, jetzt) > einst.intEinstellungenBackupsSpeichernKopienBehalten) {
+            if (DateinameVonPfad(kopie) != neuesteErsetzte)
+                veraltet << kopie;
+        }
+        else if (StundenwechselZwischen(*zeit, jetzt) < einst.intEinstellungenBackupsSpeichernIntervall)
+            fällig = false;
+    }
+    if (fällig) {
+        const QString kopie = SicherungskopieName(pfad, jetzt);
+        const auto keineDatei = [&](const QString& art) {
+            p.ui.Meldung(KeineDateiMeldung(kopie, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            return std::nullopt;
+        };
+        // Was keine gewöhnliche Datei ist, bleibt; ohne neue Kopie auch die alten.
+        if (const QString art = NichtErsetzbar(kopie); !art.isEmpty())
+            return keineDatei(art);
+        // Eine Kopie gleichen Namens geht erst, wenn die neue ganz an ihre
+        // Stelle tritt; vorher wird nur gefragt, ob das System es erlaubt.
+        if (DateiExistiert(kopie) && ErsetzenVerwehrt(kopie)) {
+            p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
+                             + QStringLiteral("' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte."),
+                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            // Ohne neue Kopie bleiben auch die alten: die Sicherung wird nie dünner.
+            return std::nullopt;
+        }
+        QString art;
+        if (const Ergebnis ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, true, &kopiert); !ergebnis) {
+            if (!art.isEmpty())
+                return keineDatei(art);
+            p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
+                             + QStringLiteral("' angelegt werden, da die Originaldatei nicht kopiert werden konnte.\n\n")
+                             + KopierFehlerText(p, pfad, ergebnis.fehler()),
+                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            return std::nullopt;
+        }
+    }
+    for (const QString& kopie : veraltet) {
+        if (!DateiLöschen(kopie))
+            p.ui.Meldung(QStringLiteral("Das veraltete Backup der Indexdatei unter dem Namen '") + kopie
+                             + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
+                         MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+    }
+    return kopiert;
+}
+
+namespace {
+
+// Der Name einer Kopie einer ersetzten Fassung von pfad, unter dem noch
+// nichts liegt: ErsetzteFassungName mit der kleinsten freien Nummer; leer,
+// wenn keiner frei ist. Eine Kopie derselben Sekunde bleibt so, wie sie ist.
+QString FreierErsetzteFassungName(const QString& pfad, const QDateTime& jetzt)
+{
+    for (int n = 1; n <= 99; ++n) {
+        const QString kandidat = ErsetzteFassungName(pfad, jetzt, n);
+        struct stat st { };
+        if (::lstat(QFile::encodeName(kandidat).constData(), &st) != 0 && errno == ENOENT)
+            return kandidat;
+    }
+    return {};
+}
+
+} // namespace
+
+// Eine andere Fassung (AndereFassung, auch in derselben Sekunde, in der die
+// Frage sie nicht bemerkt) bleibt ganz auf der Platte, bevor die neue sie
+// ersetzt: auch ohne die Einstellung für Sicherungskopien, und auch, wenn sie
+// erst während des Schreibens kam. So verliert keine Antwort auf die Frage,
+// was gespeichert war. Der Rufer hält die Sperre des Ordners bis nach dem
+// Umbenennen: keine Fassung kommt zwischen dieser Prüfung und ihm.
+bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert, bool& kopiert)
+{
+    kopiert = false;
+    QString kopie;
+    Ergebnis ergebnis;
+    // Eine Datei, die sich während des Kopierens wieder ändert, wird noch
+    // einmal kopiert, doch nicht ohne Ende.
+    for (int versuch = 0; versuch <= 3; ++versuch) {
+        if (!AndereFassung(p, pfad))
+            return true;
+        const std::optional<DateiFassung> stand = FassungLesen(pfad);
+        if (!stand || stand == gesichert)
+            return true;
+        if (versuch == 3) {
+            ergebnis = FehlerMitNummer(75);
+            break;
+        }
+        const QDateTime jetzt = JetztDatum(p.uhr);
+        kopie = FreierErsetzteFassungName(pfad, jetzt);
+        if (kopie.isEmpty()) {
+            kopie = ErsetzteFassungName(pfad, jetzt);
+            ergebnis = FehlerAusErrno(EEXIST);
+            break;
+        }
+        QString art;
+        gesichert.reset();
+        ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, false, &gesichert);
+        // Ist der Name inzwischen vergeben, nimmt der nächste Versuch den nächsten.
+        if (!ergebnis && art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer)
+            break;
+        if (!ergebnis)
+            gesichert.reset();
+        else
+            kopiert = true;
+    }
+    p.ui.FortschrittBeenden();
+    p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
+                     + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine "
+                                      "Sicherungskopie unter dem Dateinamen '")
+                     + kopie
+                     + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht "
+                                      "gespeichert. Ihre Änderungen bleiben im Programm; Sie können den Index unter "
+                                      "einem anderen Namen speichern.\n\n")
+                     + KopierFehlerText(p, pfad, ergebnis.fehler()),
+                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Sicherungskopie der geänderten Indexdatei '") + pfad
+                              + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
+                       false);
+    return false;
+}
+
+void ErsetzteFassungenPflegen(Programm& p, const QString& pfad)
+{
+    const std::vector<ErsetzteKopie> kopien = ErsetzteKopien(pfad);
+    // Die neueste bleibt immer.
+    if (kopien.size() < 2)
+        return;
+    const QDateTime jetzt = JetztDatum(p.uhr);
+    const qint64 behalten = KopienBehalten(p.einstellungen);
+    // Was die Indexdatei und jede bleibende neuere Kopie halten. Eine Kopie,
+    // die nur hält, was hier schon steht, geht; was sie hielt, bleibt so in
+    // einer neueren Kopie oder der Indexdatei, auch über Kopien hinweg, die
+    // in diesem Durchgang gehen (sie fügen nichts hinzu).
+    QSet<Schlüssel> bekannt;
+    (void)SchlüsselLesen(kopien.front(), [&](Schlüssel&& s) { bekannt.insert(std::move(s)); });
+    bool mitIndex = false;
+    for (std::size_t i = 1; i < kopien.size(); ++i) {
+        const ErsetzteKopie& k = kopien[i];
+        if (TageswechselZwischen(QDateTime::fromSecsSinceEpoch(k.st.st_mtim.tv_sec), jetzt) > behalten) {
+            KopieLöschen(p, k);
+            continue;
+        }
+        // Der Index im Speicher ist, was eben geschrieben wurde.
+        if (!mitIndex) {
+            const IndexZustand& index = p.index;
+            const qint32 anzahl = qint32(std::min<qsizetype>(index.IndexAnzahl, index.IndexEintrag.obergrenze()));
+            bekannt.reserve(bekannt.size() + anzahl);
+            for (qint32 e = 1; e <= anzahl; ++e)
+                bekannt.insert(Schlüssel { index.IndexPfade.gültig(e) ? index.IndexPfade[e] : QString(),
+                    QString(index.IndexEintrag[e].Datei_Wechselmedium) });
+            mitIndex = true;
+        }
+        std::vector<Schlüssel> neu;
+        const bool ganz = SchlüsselLesen(k, [&](Schlüssel&& s) {
+            if (!bekannt.contains(s))
+                neu.push_back(std::move(s));
+        });
+        // Was sich nicht ganz lesen lässt, bleibt (bis es zu alt ist).
+        if (!ganz)
+            continue;
+        if (neu.empty()) {
+            KopieLöschen(p, k);
+            continue;
+        }
+        for (Schlüssel& s : neu)
+            bekannt.insert(std::move(s));
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Die Sicherungskopien beim Speichern der Indexdatei, zwischen
+// IndexSpeichern.cpp und IndexSicherungskopien.cpp: die zeitgesteuerten, die
+// Kopie einer Fassung, die ein anderes Programm schrieb und die das Speichern
+// ersetzt, und das Aufräumen dieser Kopien.
+#include "platform/System.h"
+
+#include <QString>
+
+#include <optional>
+
+class Programm;
+
+// Zwei Pfade meinen dieselbe Datei (auch über Verweise und "..").
+bool GleicheDatei(const QString& a, const QString& b);
+
+// Ob die Datei auf der Platte neuer ist als beim Laden oder letzten
+// Speichern dieser Instanz: dann hat ein anderes Programm sie geschrieben.
+bool SeitDemLadenGeändert(const Programm& p, const QString& pfad);
+
+// Sicherungskopien im Ordner der aktuellen Indexdatei: eine neue, wenn sie
+// fällig ist, und die veralteten weg (die neueste Kopie einer ersetzten
+// Fassung bleibt). Der Stand der Datei, die kopiert wurde; nullopt ohne neue
+// Kopie.
+std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad);
+
+// Ersetzt das Speichern eine Fassung der Datei, die ein anderes Programm seit
+// dem Laden (oder dem letzten Speichern) schrieb, bleibt sie vorher ganz als
+// Kopie daneben (ErsetzteFassungName). gesichert: der Stand, den die fällige
+// Sicherungskopie dieses Speicherns schon hält. kopiert: ob eine Kopie
+// entstand. false mit einer Meldung, wenn keine entstand: dann bleibt die
+// Datei, wie sie ist.
+bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert, bool& kopiert);
+
+// Nach einem Speichern, das eine ersetzte Fassung kopierte: die Kopien
+// ersetzter Fassungen, die nichts mehr allein halten oder zu alt sind, gehen.
+void ErsetzteFassungenPflegen(Programm& p, const QString& pfad);
