@@ -435,11 +435,7 @@ private slots:
             QCOMPARE(gefunden, pfad);
             if (tausch == u"vorher verweis")
                 return;
-            QVERIFY(QFile::rename(pfad, weg));
-            if (tausch == u"verweis")
-                QVERIFY(QFile::link(fremd, pfad));
-            else
-                QVERIFY(::link(QFile::encodeName(fremd).constData(), QFile::encodeName(pfad).constData()) == 0);
+            Tauschen(pfad, weg, fremd, tausch);
         });
         QString meldung;
         const bool gesetzt = DateiAttributeSetzen(pfad, schreibgeschützt, false, false, false, meldung);

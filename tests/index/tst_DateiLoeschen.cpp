@@ -15,26 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-int Rechte(const QString& pfad)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// Wie ein Dateisystem mit DOS-Attributen: eine schreibgeschützte Datei lässt
-// sich nicht entfernen.
-int SchreibschutzVerweigert(const QByteArray& name)
-{
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
-        return EACCES;
-    return ::unlink(name.constData()) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
 class tst_DateiLoeschen : public QObject {
     Q_OBJECT
 
@@ -91,11 +71,7 @@ private slots:
                     QCOMPARE(gefunden, pfad);
                     if (tausch != u"verweis" && tausch != u"fest")
                         return;
-                    QVERIFY(QFile::rename(pfad, weg));
-                    if (tausch == u"verweis")
-                        QVERIFY(QFile::link(fremd, pfad));
-                    else
-                        QVERIFY(::link(QFile::encodeName(fremd).constData(), QFile::encodeName(pfad).constData()) == 0);
+                    Tauschen(pfad, weg, fremd, tausch);
                 },
                 verweigert ? SchreibschutzVerweigert : std::function<int(const QByteArray&)>());
             const bool gelöscht = DateiLöschen(pfad);

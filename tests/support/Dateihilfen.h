@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -22,6 +23,35 @@
 #include <unistd.h>
 
 #include <utility>
+
+// Die Rechte samt Set-ID-Bits unter pfad, ohne einem Verweis zu folgen; -1,
+// wenn dort nichts steht.
+inline int Rechte(const QString& pfad)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Tauscht pfad gegen einen Verweis ("verweis") oder festen Verweis (sonst)
+// auf ziel; die Datei selbst heißt danach weg.
+inline void Tauschen(const QString& pfad, const QString& weg, const QString& ziel, const QString& art)
+{
+    QVERIFY(QFile::rename(pfad, weg));
+    if (art == u"verweis")
+        QVERIFY(QFile::link(ziel, pfad));
+    else
+        QVERIFY(::link(QFile::encodeName(ziel).constData(), QFile::encodeName(pfad).constData()) == 0);
+}
+
+// Entfernt name wie ein Dateisystem mit DOS-Attributen: eine
+// schreibgeschützte Datei lässt sich nicht entfernen (EACCES).
+inline int SchreibschutzVerweigert(const QByteArray& name)
+{
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return EACCES;
+    return ::unlink(name.constData()) == 0 ? 0 : errno;
+}
 
 // Alles unter dem Ordner, auch Verstecktes, als Pfade relativ zu ihm, sortiert.
 inline QStringList OrdnerBaum(const QString& ordner)

@@ -5,6 +5,7 @@
 // der Rückgabewert sagt, wie es ging.
 #include "updater/RuvoSetup.h"
 
+#include "support/Dateihilfen.h"
 #include "support/OhneRoot.h"
 
 #include <QDir>
@@ -67,33 +68,6 @@ struct Aufbau {
 
 const QFileDevice::Permissions Ausführbar = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-
-int Rechte(const QString& pfad)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// Tauscht pfad gegen einen Verweis ("verweis") oder festen Verweis ("fest")
-// auf ziel; die Datei selbst heißt danach weg.
-void Tauschen(const QString& pfad, const QString& weg, const QString& ziel, const QString& art)
-{
-    QVERIFY(QFile::rename(pfad, weg));
-    if (art == u"verweis")
-        QVERIFY(QFile::link(ziel, pfad));
-    else
-        QVERIFY(::link(QFile::encodeName(ziel).constData(), QFile::encodeName(pfad).constData()) == 0);
-}
-
-// Wie ein Dateisystem mit DOS-Attributen: eine schreibgeschützte Datei lässt
-// sich nicht entfernen.
-int SchreibschutzVerweigert(const QByteArray& name)
-{
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
-        return EACCES;
-    return ::unlink(name.constData()) == 0 ? 0 : errno;
-}
 
 }  // namespace
 
