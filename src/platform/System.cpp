@@ -411,6 +411,20 @@ void LesenHakenSetzen(std::function<void(const QString& pfad)> haken)
 
 int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
 {
+    stand = {};
+    const QByteArray name = QFile::encodeName(pfad);
+    // Erst ansehen, was unter dem Namen steht (einem Verweis folgend): O_PATH
+    // öffnet nur den Eintrag, nicht das Gerät oder die Pipe dahinter (ein
+    // Band spulte sonst zurück, eine serielle Leitung höbe ihre Steuerleitungen).
+    // Was keine gewöhnliche Datei ist, bekommt der Rufer so, nie geöffnet.
+    const int blick = ::open(name.constData(), O_PATH | O_CLOEXEC);
+    if (blick < 0)
+        return blick;
+    if (::fstat(blick, &stand) != 0)
+        stand = {};
+    if (!S_ISREG(stand.st_mode))
+        return blick;
+    ::close(blick);
     if (lesenHakenGesetzt) {
         std::function<void(const QString&)> haken;
         {
@@ -420,8 +434,10 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
         if (haken)
             haken(pfad);
     }
+    // Was zwischen dem Blick und dem Öffnen an die Stelle getreten ist, zeigt
+    // das fstat danach; die Rufer lesen nur eine gewöhnliche Datei.
     stand = {};
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return fd;
     if (::fstat(fd, &stand) != 0) {
