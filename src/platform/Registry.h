@@ -26,7 +26,9 @@
 // (auch hinter einem Verweis); eine Pipe, ein Gerät, ein Ordner oder ein
 // Socket an ihrer Stelle bleibt mit einer Meldung, wie es ist, und es gelten
 // die Standardwerte. Geschrieben wird sie ganz, über eine eigene neue Datei
-// daneben (bei einem Verweis neben seinem Ziel) und ein atomares Umbenennen,
+// daneben (bei einem Verweis neben seinem Ziel; war das Ziel beim Lesen keine
+// Registrierungsdatei, bleibt es, und die Datei tritt an die Stelle des
+// Verweises) und ein atomares Umbenennen,
 // nur für den Benutzer lesbar (0600); was unmittelbar davor keine gewöhnliche
 // Datei mehr ist, bleibt. Die neue Datei trägt einen Zwischennamen
 // ("hkcu.reg.~neu-…", Zwischennamen.h); was ein abgebrochenes Speichern so

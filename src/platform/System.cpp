@@ -302,11 +302,27 @@ namespace {
 
 constexpr char aclName[] = "system.posix_acl_access";
 
-// Der Haken der Tests vor jedem Öffnen eines Lesers; gesetzt sagt, ob es ihn
-// gibt, damit ein Öffnen ohne ihn keine Sperre nimmt.
+// Die Haken der Tests vor und nach jedem Öffnen eines Lesers; gesetzt sagt,
+// ob es ihn gibt, damit ein Öffnen ohne ihn keine Sperre nimmt.
 std::mutex lesenHakenSperre;
 std::function<void(const QString&)> lesenHaken;
 std::atomic<bool> lesenHakenGesetzt { false };
+std::function<void(const QString&)> geöffnetHaken;
+std::atomic<bool> geöffnetHakenGesetzt { false };
+
+void HakenRufen(const std::atomic<bool>& gesetzt, const std::function<void(const QString&)>& haken,
+    const QString& pfad)
+{
+    if (!gesetzt)
+        return;
+    std::function<void(const QString&)> kopie;
+    {
+        const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
+        kopie = haken;
+    }
+    if (kopie)
+        kopie(pfad);
+}
 
 // Überträgt die erweiterten Attribute der offenen Datei von auf die offene
 // Datei nach, die Zugriffsliste eingeschlossen, so viele, wie Dateisystem und
@@ -409,6 +425,13 @@ void LesenHakenSetzen(std::function<void(const QString& pfad)> haken)
     lesenHaken = std::move(haken);
 }
 
+void GeöffnetHakenSetzen(std::function<void(const QString& pfad)> haken)
+{
+    const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
+    geöffnetHakenGesetzt = bool(haken);
+    geöffnetHaken = std::move(haken);
+}
+
 int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
 {
     stand = {};
@@ -425,15 +448,7 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
     if (!S_ISREG(stand.st_mode))
         return blick;
     ::close(blick);
-    if (lesenHakenGesetzt) {
-        std::function<void(const QString&)> haken;
-        {
-            const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
-            haken = lesenHaken;
-        }
-        if (haken)
-            haken(pfad);
-    }
+    HakenRufen(lesenHakenGesetzt, lesenHaken, pfad);
     // Was zwischen dem Blick und dem Öffnen an die Stelle getreten ist, zeigt
     // das fstat danach; die Rufer lesen nur eine gewöhnliche Datei.
     stand = {};
@@ -447,6 +462,8 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
     // Wer den Deskriptor weiterreicht, bekommt ihn wie gewohnt.
     if (const int schalter = ::fcntl(fd, F_GETFL); S_ISREG(stand.st_mode) && schalter != -1)
         ::fcntl(fd, F_SETFL, schalter & ~O_NONBLOCK);
+    if (S_ISREG(stand.st_mode))
+        HakenRufen(geöffnetHakenGesetzt, geöffnetHaken, pfad);
     return fd;
 }
 

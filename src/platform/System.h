@@ -171,6 +171,10 @@ QString LeseFehlerMeldung(const QString& pfad, const Fehler& f, const QString& a
 // zum Lesen durch OhneWartenÖffnen mit dem Pfad gerufen (nach dem Blick, der
 // eine gewöhnliche Datei fand). Ein leerer Haken ruft nichts.
 void LesenHakenSetzen(std::function<void(const QString& pfad)> haken);
+// Ebenso, doch unmittelbar nach dem Öffnen einer gewöhnlichen Datei, bevor
+// der Rufer etwas liest: ein Name, der jetzt getauscht wird, ändert nichts
+// mehr an dem, was gelesen wird.
+void GeöffnetHakenSetzen(std::function<void(const QString& pfad)> haken);
 
 // Gibt der offenen Datei nach, die an die Stelle der offenen Datei von tritt,
 // was von hat: Besitzer (soweit erlaubt: root setzt jeden, ein anderer nur
