@@ -290,11 +290,16 @@ void Lesen(EinstellungenZustand& e, const Konstanten& k, const QString& schlüss
     }
 }
 
+// Jede Meldung der Registrierung ins Protokoll; was der Benutzer wissen muss,
+// dazu einmal in einem Fenster (beim Start, sobald die Einstellungen gelesen
+// sind, auch wenn die Datei schon vorher gelesen wurde).
 void MeldungenProtokollieren(Programm& p, const QString& prozedur)
 {
     for (const QString& meldung : p.einstellungen.registry.meldungenAbholen())
         ProtokollSchreiben(
             p, prozedur + QStringLiteral(": Fehler - ") + meldung + QLatin1Char(' ') + JetztText(p.uhr), false);
+    for (const QString& meldung : p.einstellungen.registry.fensterMeldungenAbholen())
+        p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
 }
 
 // Würde die Einstellungsdatei zu groß, schreibt die Registrierung sie nicht

@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "RegistryErsetzen.h"
 #include "RegistryZeilen.h"
 
 #include "platform/Laufwerke.h"
@@ -51,17 +52,6 @@ QString Dateiart(mode_t modus)
     return S_ISREG(modus) ? QString() : ::Dateiart(modus, QStringLiteral("keine Datei"));
 }
 
-// Die Datei hinter einem Verweis (auch einem ins Leere): ersetzt wird sie,
-// und der Verweis bleibt, wie er ist.
-QString ZielHinterVerweisen(const QString& pfad)
-{
-    QString ziel = pfad;
-    // So tief, wie das System Verweisen folgt (ELOOP).
-    for (int tiefe = 0; tiefe < 40 && QFileInfo(ziel).isSymLink(); ++tiefe)
-        ziel = QFileInfo(ziel).symLinkTarget();
-    return ziel;
-}
-
 // Die ersten ebenen Namen des Pfads.
 QString PfadAnfang(const QString& pfad, qsizetype ebenen)
 {
@@ -72,66 +62,6 @@ QString PfadAnfang(const QString& pfad, qsizetype ebenen)
             return pfad;
     }
     return pfad.left(ende);
-}
-
-// Der Stamm der Zwischennamen neben ziel: "hkcu.reg.~neu-". Frühere
-// Fassungen hängten nur sechs Zeichen Zufall an; ihre Reste tragen keinen
-// Prüfteil und sind nicht von der Datei eines anderen Programms zu
-// unterscheiden, die zufällig so heißt: sie bleiben.
-QByteArray Zwischenstamm(const QString& ziel)
-{
-    return QFile::encodeName(QFileInfo(ziel).fileName()) + QByteArrayLiteral(".~neu-");
-}
-
-// Wie das Ersetzen ausging: fehler ein errno (0: ersetzt); keineDatei, was
-// unmittelbar vor dem Umbenennen keine gewöhnliche Datei mehr war.
-struct Ersetzt {
-    int fehler = 0;
-    QString keineDatei {};
-};
-
-// Ersetzt ziel durch eine eigene neue Datei mit inhalt: unter einem eigenen
-// Zwischennamen daneben angelegt (Zwischennamen.h) und gesperrt, bis sie
-// umbenannt ist, nie durch einen Verweis hindurch und nie über etwas, das
-// schon dort liegt, nur für den Benutzer lesbar und auf der Platte, bevor sie
-// umbenannt wird. Scheitert etwas, bleibt von ihr nichts. Vorher gehen die
-// Reste früherer Speichern, die ein Abbruch vor dem Umbenennen liegen ließ,
-// doch nur, was einen Zwischennamen mit passendem Prüfteil trägt und niemand
-// sperrt: die neue Datei eines zweiten Programms, das eben speichert, bleibt.
-Ersetzt DateiErsetzen(const QString& ziel, const QByteArray& inhalt)
-{
-    const QByteArray stamm = Zwischenstamm(ziel);
-    const Fd ordner(ZwischenordnerÖffnen(QFile::encodeName(QFileInfo(ziel).absolutePath())));
-    if (ordner.fd < 0)
-        return { errno };
-    // In einem Ordner, den man nur beschreiben darf, sieht man keine Reste.
-    ZwischenresteEntfernen(ordner.fd, stamm);
-    Zwischendatei z;
-    if (const int e = ZwischendateiAnlegen(ordner.fd, stamm, 0600, z))
-        return { e };
-    // Der Deskriptor hält die Sperre, bis die Datei umbenannt oder entfernt ist.
-    const Fd datei(z.fd);
-    const auto scheitern = [&](Ersetzt e) {
-        ::unlinkat(ordner.fd, z.name.constData(), 0);
-        return e;
-    };
-    // Besitzer und Gruppe der alten Datei, soweit erlaubt: speichert root die
-    // Einstellungen eines Benutzers, bleiben sie dessen. Die Rechte bleiben
-    // 0600, wie für jede Registrierungsdatei.
-    if (struct stat alt {}; ::stat(QFile::encodeName(ziel).constData(), &alt) == 0 && S_ISREG(alt.st_mode))
-        BesitzÜbernehmen(datei.fd, alt);
-    errno = 0;
-    // Angelegt ist sie mit 0600, doch die umask kann davon noch etwas nehmen.
-    if (::fchmod(datei.fd, 0600) != 0 || !AllesSchreiben(datei.fd, inhalt) || RegistryDateiSichern(datei.fd) != 0)
-        return scheitern({ errno ? errno : EIO });
-    // Unmittelbar vor dem Umbenennen: inzwischen kann ein anderes Programm
-    // eine Pipe oder einen Verweis auf ein Gerät an ihre Stelle gesetzt haben.
-    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty())
-        return scheitern({ 0, art });
-    if (::renameat(ordner.fd, z.name.constData(), AT_FDCWD, QFile::encodeName(ziel).constData()) != 0)
-        return scheitern({ errno });
-    OrdnerSynchronisieren(QFileInfo(ziel).absolutePath());
-    return {};
 }
 
 } // namespace
@@ -354,7 +284,7 @@ QList<Registry::Übergangen> Registry::zerlegen(
     return übergangen;
 }
 
-std::optional<QByteArray> Registry::dateiLesen(Hive& h)
+std::optional<QByteArray> Registry::dateiLesen(Hive& h, struct stat& st)
 {
     const QByteArray name = QFile::encodeName(h.datei);
     // Gelesen wird nichts, und es gelten die Standardwerte; als beschädigt
@@ -379,8 +309,21 @@ std::optional<QByteArray> Registry::dateiLesen(Hive& h)
         return nichtGelesen(
             QStringLiteral("ist keine gewöhnliche Datei (%1) und wird nicht gelesen").arg(Dateiart(modus)));
     };
-    const auto zuGroß = [&] { return nichtGelesen(QStringLiteral("ist ") + ZuGroßText() + QStringLiteral(" und wird nicht gelesen")); };
-    struct stat st {};
+    // Das Protokoll allein sähe niemand: alles stünde auf den Standardwerten,
+    // eine Sperre wäre aufgehoben, und das nächste Speichern legte die Datei
+    // beiseite. Das sagt ein Fenster.
+    const auto zuGroß = [&] {
+        if (!h.nurLesen) {
+            fensterMeldungen_ << QStringLiteral(
+                "Die Einstellungen wurden nicht gelesen: Die Datei '%1' ist %2. Es gelten die Standardwerte; "
+                "auch eine Sperre mit Kennwort gilt in dieser Sitzung nicht.\n\nDie Datei bleibt, wie sie ist, "
+                "bis die Einstellungen das nächste Mal gespeichert werden (spätestens beim Beenden). Dann wird sie "
+                "unverändert als '%3' aufbewahrt.")
+                                     .arg(h.datei, ZuGroßText(), RegistryFreierKopieName(h.datei));
+        }
+        return nichtGelesen(QStringLiteral("ist ") + ZuGroßText() + QStringLiteral(" und wird nicht gelesen"));
+    };
+    st = {};
     if (::stat(name.constData(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? std::nullopt : lesefehler(errno);
     if (!S_ISREG(st.st_mode))
@@ -425,11 +368,17 @@ void Registry::laden(quint32 wurzel, Hive& h)
     h.schlüssel.clear();
     if (h.datei.isEmpty())
         return;
-    const std::optional<QByteArray> gelesen = dateiLesen(h);
+    struct stat stand {};
+    const std::optional<QByteArray> gelesen = dateiLesen(h, stand);
     if (!gelesen)
         return;
     const QByteArray& daten = *gelesen;
     const QList<Übergangen> übergangen = zerlegen(daten, RegistryWurzelName(wurzel), h.schlüssel);
+    // Ohne Kopfzeile ist sie keine Registrierungsdatei, nur eine beschädigte
+    // Zeile macht sie zu keiner anderen.
+    h.keineRegistrierung = !übergangen.isEmpty() && übergangen.front().von == 0;
+    if (!h.keineRegistrierung)
+        h.eigene = stand;
     for (const Übergangen& ü : übergangen) {
         if (ü.von == 0)
             meldungen_ << QStringLiteral("Die Registrierungsdatei '%1' ist beschädigt: %2.").arg(h.datei, ü.grund);
@@ -551,18 +500,38 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
         }
         QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    // Ein Verweis auf eine Datei, die keine Registrierungsdatei ist (etwa eine
+    // des Systems, versehentlich verwiesen): sein Ziel bleibt mit Inhalt und
+    // Rechten, wie es ist, und eine eigene Datei tritt an die Stelle des
+    // Verweises. Zum Aufbewahren gibt es dann nichts.
+    const QString verweisZiel
+        = h.keineRegistrierung && QFileInfo(h.datei).isSymLink() ? RegistryZielHinterVerweisen(h.datei) : QString();
     // Eine Datei, die nicht ganz zu lesen war, wird nicht still überschrieben.
-    if (h.beschädigt && !beschädigteAufbewahren(h))
+    if (h.beschädigt && verweisZiel.isEmpty() && !beschädigteAufbewahren(h))
         return false;
 
-    const QString ziel = ZielHinterVerweisen(h.datei);
+    const QString ziel = verweisZiel.isEmpty() ? RegistryZielHinterVerweisen(h.datei) : h.datei;
     if (const QString zielOrdner = QFileInfo(ziel).absolutePath(); zielOrdner != ordner && WechselmediumFehlt(zielOrdner))
         return nichtGeschrieben(FehlerText(ENODEV));
-    const Ersetzt e = DateiErsetzen(ziel, inhalt);
+    const RegistryErsetzt e = RegistryDateiErsetzen(ziel, inhalt, h.eigene ? &*h.eigene : nullptr);
     if (!e.keineDatei.isEmpty())
         return keineDatei(e.keineDatei);
     if (e.fehler)
         return nichtGeschrieben(FehlerText(e.fehler));
+    // Unter dem Namen steht jetzt die eigene Datei.
+    h.eigene = e.stand;
+    h.keineRegistrierung = false;
+    if (!verweisZiel.isEmpty()) {
+        const QString meldung = QStringLiteral(
+            "Die Registrierungsdatei '%1' ist ein Verweis auf '%2', und diese Datei enthält keine Einstellungen. "
+            "Sie bleibt, wie sie ist; die Einstellungen stehen jetzt in einer eigenen Datei '%1' an der Stelle "
+            "des Verweises.")
+                                    .arg(h.datei, verweisZiel);
+        meldungen_ << meldung;
+        fensterMeldungen_ << meldung;
+        h.beschädigt = false;
+        h.gelesen.reset();
+    }
     h.geändert = false;
     return true;
 }
@@ -574,17 +543,12 @@ bool Registry::beschädigteAufbewahren(Hive& h)
         h.gelesen.reset();
         return true;
     }
-    // Eine frühere Kopie bleibt: jede bekommt einen freien Namen. Auch ein
-    // Verweis ins Leere belegt seinen.
-    const auto vergeben = [](const QString& name) {
-        const QFileInfo info(name);
-        return info.exists() || info.isSymLink();
-    };
-    constexpr int maxKopien = 999;
+    // Eine frühere Kopie bleibt: jede bekommt einen freien Namen.
+    const auto vergeben = RegistryNameVergeben;
     // Ohne errno: alle Namen sind vergeben.
     QString fehler = FehlerText(0, 58);
-    for (int n = 1; n <= maxKopien; ++n) {
-        const QString kopie = h.datei + QStringLiteral(".defekt") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
+    for (int n = 1; n <= registryMaxKopien; ++n) {
+        const QString kopie = RegistryKopieName(h.datei, n);
         if (vergeben(kopie))
             continue;
         bool ok = false;
@@ -666,6 +630,13 @@ QString Registry::zuGroßAbholen()
 {
     QString abgeholt;
     abgeholt.swap(zuGroß_);
+    return abgeholt;
+}
+
+QStringList Registry::fensterMeldungenAbholen()
+{
+    QStringList abgeholt;
+    abgeholt.swap(fensterMeldungen_);
     return abgeholt;
 }
 

@@ -26,7 +26,9 @@
 // (auch hinter einem Verweis); eine Pipe, ein Gerät, ein Ordner oder ein
 // Socket an ihrer Stelle bleibt mit einer Meldung, wie es ist, und es gelten
 // die Standardwerte. Geschrieben wird sie ganz, über eine eigene neue Datei
-// daneben (bei einem Verweis neben seinem Ziel) und ein atomares Umbenennen,
+// daneben (bei einem Verweis neben seinem Ziel; war das Ziel beim Lesen keine
+// Registrierungsdatei, bleibt es, und die Datei tritt an die Stelle des
+// Verweises) und ein atomares Umbenennen,
 // nur für den Benutzer lesbar (0600); was unmittelbar davor keine gewöhnliche
 // Datei mehr ist, bleibt. Die neue Datei trägt einen Zwischennamen
 // ("hkcu.reg.~neu-…", Zwischennamen.h); was ein abgebrochenes Speichern so
@@ -55,6 +57,8 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+
+#include <sys/stat.h>
 
 // Die vordefinierten Wurzeln, als 32-Bit-Werte wie unter Windows.
 inline constexpr quint32 HKEY_CLASSES_ROOT = 0x80000000u;
@@ -112,6 +116,10 @@ public:
     // sie größer als registryHöchstgröße würde (das Protokoll nennt es unter
     // den Meldungen); leer, wenn keine.
     QString zuGroßAbholen();
+    // Was der Benutzer in einem Fenster erfahren muss (eine Datei, die beim
+    // Start nicht gelesen wurde; ein Verweis, dessen Ziel keine
+    // Registrierungsdatei ist), als deutsche Sätze; jede einmal abgeholt.
+    QStringList fensterMeldungenAbholen();
 
     // Der Dateiinhalt einer Wurzel, wie er geschrieben würde.
     QByteArray dateiText(quint32 wurzel);
@@ -181,6 +189,12 @@ private:
         // Kopie); leer, wenn sie nicht ganz zu lesen war: dann wird sie
         // beiseite umbenannt.
         std::optional<QByteArray> gelesen;
+        // Gelesen, aber keine Registrierungsdatei (die Kopfzeile fehlt): ist
+        // der Name ein Verweis, wird sein Ziel nie ersetzt.
+        bool keineRegistrierung = false;
+        // Die Registrierungsdatei, die gelesen oder zuletzt geschrieben wurde:
+        // nur von ihr übernimmt die neue Datei Besitzer und Gruppe.
+        std::optional<struct stat> eigene;
         std::map<QString, Schlüssel> schlüssel; // nach dem gefalteten Pfad
     };
 
@@ -208,8 +222,9 @@ private:
 
     Hive* hive(quint32 wurzel);
     // Die Bytes der Datei; nullopt, wenn es sie nicht gibt oder sie nicht
-    // gelesen wird (dann mit einer Meldung).
-    std::optional<QByteArray> dateiLesen(Hive& h);
+    // gelesen wird (dann mit einer Meldung); stand: was fstat über die
+    // gelesene Datei sagte.
+    std::optional<QByteArray> dateiLesen(Hive& h, struct stat& stand);
     void laden(quint32 wurzel, Hive& h);
     bool geändert(Hive& h);
     bool schreiben(quint32 wurzel, Hive& h);
@@ -219,6 +234,7 @@ private:
     int sammeln_ = 0;
     QStringList meldungen_;
     QString zuGroß_;
+    QStringList fensterMeldungen_;
 };
 
 // Wie groß eine Registrierungsdatei höchstens ist, in ganzen MB: größer liest

@@ -302,11 +302,27 @@ namespace {
 
 constexpr char aclName[] = "system.posix_acl_access";
 
-// Der Haken der Tests vor jedem Öffnen eines Lesers; gesetzt sagt, ob es ihn
-// gibt, damit ein Öffnen ohne ihn keine Sperre nimmt.
+// Die Haken der Tests vor und nach jedem Öffnen eines Lesers; gesetzt sagt,
+// ob es ihn gibt, damit ein Öffnen ohne ihn keine Sperre nimmt.
 std::mutex lesenHakenSperre;
 std::function<void(const QString&)> lesenHaken;
 std::atomic<bool> lesenHakenGesetzt { false };
+std::function<void(const QString&)> geöffnetHaken;
+std::atomic<bool> geöffnetHakenGesetzt { false };
+
+void HakenRufen(const std::atomic<bool>& gesetzt, const std::function<void(const QString&)>& haken,
+    const QString& pfad)
+{
+    if (!gesetzt)
+        return;
+    std::function<void(const QString&)> kopie;
+    {
+        const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
+        kopie = haken;
+    }
+    if (kopie)
+        kopie(pfad);
+}
 
 // Attribute, die an den Bytes einer Datei hängen: eine Fähigkeit, die jemand
 // diesem Programm gab, die Prüfsumme und Signatur der Integritätsprüfung.
@@ -460,19 +476,34 @@ void LesenHakenSetzen(std::function<void(const QString& pfad)> haken)
     lesenHaken = std::move(haken);
 }
 
+void GeöffnetHakenSetzen(std::function<void(const QString& pfad)> haken)
+{
+    const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
+    geöffnetHakenGesetzt = bool(haken);
+    geöffnetHaken = std::move(haken);
+}
+
 int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
 {
-    if (lesenHakenGesetzt) {
-        std::function<void(const QString&)> haken;
-        {
-            const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
-            haken = lesenHaken;
-        }
-        if (haken)
-            haken(pfad);
-    }
     stand = {};
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const QByteArray name = QFile::encodeName(pfad);
+    // Erst ansehen, was unter dem Namen steht (einem Verweis folgend): O_PATH
+    // öffnet nur den Eintrag, nicht das Gerät oder die Pipe dahinter (ein
+    // Band spulte sonst zurück, eine serielle Leitung höbe ihre Steuerleitungen).
+    // Was keine gewöhnliche Datei ist, bekommt der Rufer so, nie geöffnet.
+    const int blick = ::open(name.constData(), O_PATH | O_CLOEXEC);
+    if (blick < 0)
+        return blick;
+    if (::fstat(blick, &stand) != 0)
+        stand = {};
+    if (!S_ISREG(stand.st_mode))
+        return blick;
+    ::close(blick);
+    HakenRufen(lesenHakenGesetzt, lesenHaken, pfad);
+    // Was zwischen dem Blick und dem Öffnen an die Stelle getreten ist, zeigt
+    // das fstat danach; die Rufer lesen nur eine gewöhnliche Datei.
+    stand = {};
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return fd;
     if (::fstat(fd, &stand) != 0) {
@@ -482,6 +513,8 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
     // Wer den Deskriptor weiterreicht, bekommt ihn wie gewohnt.
     if (const int schalter = ::fcntl(fd, F_GETFL); S_ISREG(stand.st_mode) && schalter != -1)
         ::fcntl(fd, F_SETFL, schalter & ~O_NONBLOCK);
+    if (S_ISREG(stand.st_mode))
+        HakenRufen(geöffnetHakenGesetzt, geöffnetHaken, pfad);
     return fd;
 }
 

@@ -134,13 +134,17 @@ struct DateiFassung {
 
 // Öffnet pfad zum Lesen, ohne zu warten: unter dem Namen einer Datei des
 // Benutzers kann eine Pipe ohne Schreiber stehen (oder eben an ihre Stelle
-// getreten sein), und open() hielte das Programm dann auf. O_NOCTTY: ein
-// Terminal dort wird nicht das des Programms. stand: was fstat über das
-// Geöffnete sagt (st_mode 0, wenn fstat scheitert). Eine gewöhnliche Datei
-// bekommt den Schalter zurückgenommen; sie liest sich ohnehin ohne Warten.
-// Der Deskriptor (oder -1 mit errno) gehört dem Rufer. Jeder Leser einer
-// Datei des Benutzers öffnet hier und liest nur, was fstat als gewöhnliche
-// Datei zeigt.
+// getreten sein), und open() hielte das Programm dann auf. Zuerst wird nur
+// angesehen, was dort steht (einem Verweis folgend, O_PATH): ist es keine
+// gewöhnliche Datei (Gerät, Pipe, Ordner), kommt dieser Blick zurück, ein
+// Deskriptor, der nichts öffnet und nichts liest. Sonst wird geöffnet, und
+// fstat danach zeigt, was inzwischen dort steht. O_NOCTTY: ein Terminal dort
+// wird nicht das des Programms. stand: was fstat über den Deskriptor sagt
+// (st_mode 0, wenn fstat scheitert). Eine gewöhnliche Datei bekommt den
+// Schalter zurückgenommen; sie liest sich ohnehin ohne Warten. Der
+// Deskriptor (oder -1 mit errno) gehört dem Rufer. Jeder Leser einer Datei
+// des Benutzers öffnet hier und liest nur, was fstat als gewöhnliche Datei
+// zeigt.
 int OhneWartenÖffnen(const QString& pfad, struct stat& stand);
 
 // Öffnet datei (ihren fileName) ungepuffert zum Lesen über OhneWartenÖffnen;
@@ -164,8 +168,13 @@ QString LeseFehlerMeldung(const QString& pfad, const Fehler& f, const QString& a
 
 // Für Tests eines anderen Programms, das den Namen einer Datei tauscht,
 // während sie gelesen werden soll: haken wird unmittelbar vor jedem Öffnen
-// durch OhneWartenÖffnen mit dem Pfad gerufen. Ein leerer Haken ruft nichts.
+// zum Lesen durch OhneWartenÖffnen mit dem Pfad gerufen (nach dem Blick, der
+// eine gewöhnliche Datei fand). Ein leerer Haken ruft nichts.
 void LesenHakenSetzen(std::function<void(const QString& pfad)> haken);
+// Ebenso, doch unmittelbar nach dem Öffnen einer gewöhnlichen Datei, bevor
+// der Rufer etwas liest: ein Name, der jetzt getauscht wird, ändert nichts
+// mehr an dem, was gelesen wird.
+void GeöffnetHakenSetzen(std::function<void(const QString& pfad)> haken);
 
 // Gibt der offenen Datei nach, die an die Stelle der offenen Datei von tritt,
 // was von hat: Besitzer (soweit erlaubt: root setzt jeden, ein anderer nur

@@ -4,6 +4,8 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
+#include "common/Verschluesselung.h"
+#include "platform/Registry.h"
 #include "support/TestUmgebung.h"
 
 #include <QFile>
@@ -90,6 +92,12 @@ void vorher(Programm& p, F&& setzen)
 {
     setzen(p.einstellungen);
     EinstellungenSpeichern(p);
+}
+
+QByteArray LesenAlles(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString protokoll(const TestUmgebung& t)
@@ -455,6 +463,72 @@ private slots:
             QVERIFY(sperre < o.aufrufe.indexOf(QStringLiteral("TrayAn")));
             QVERIFY(sperre < o.aufrufe.indexOf(QStringLiteral("Zeigen")));
         }
+    }
+
+    // Einstellungen, größer als das Lesen annimmt (hier ist die Grenze 1 MB),
+    // liest der Start nicht: ein Fenster sagt es, einmal, mit der Datei und dem
+    // Namen, unter dem sie aufbewahrt wird. Es gelten die Standardwerte, auch
+    // ohne die Sperre, deren Kennwort sich nicht prüfen ließe (sonst käme der
+    // Benutzer nie mehr hinein). Bis zum Speichern beim Beenden bleibt die
+    // Datei, wie sie ist, dann liegt sie ganz unter dem genannten Namen.
+    void zuGrosseEinstellungenBeimStart_data()
+    {
+        QTest::addColumn<bool>("kopieDa"); // ".defekt" ist schon vergeben
+        QTest::newRow("erste Kopie") << false;
+        QTest::newRow("eine frühere Kopie liegt schon da") << true;
+    }
+    void zuGrosseEinstellungenBeimStart()
+    {
+        QFETCH(bool, kopieDa);
+        const qint64 grenze = registryHöchstgröße;
+        registryHöchstgröße = 1024 * 1024;
+        const auto zurück = qScopeGuard([&] { registryHöchstgröße = grenze; });
+        TestUmgebung t;
+        t.datei(QStringLiteral("log.me"));
+        t.ui.antworten = {Antwort::Ok};  // Hinweis auf das eingeschaltete Protokoll
+        const QString hkcu = t.pfad(QStringLiteral("konfig/hkcu.reg"));
+        QByteArray inhalt = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:00000014\n"
+                            "\"SperreAktiv\"=dword:00000001\n\"Sperre\"=\""
+            + KennwortHashBilden(QStringLiteral("geheim"), 1000).toUtf8() + "\"\n";
+        while (inhalt.size() <= registryHöchstgröße)
+            inhalt += "; " + QByteArray(1000, 'x') + "\n";
+        t.datei(QStringLiteral("konfig/hkcu.reg"), inhalt);
+        if (kopieDa)
+            t.datei(QStringLiteral("konfig/hkcu.reg.defekt"), "alt");
+        const QString kopie = hkcu + (kopieDa ? QStringLiteral(".defekt.2") : QStringLiteral(".defekt"));
+        t.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, hkcu, false);
+
+        StartAufzeichner o(t.p);
+        IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        QVERIFY(Main(t.p, o, a));
+        const QString meldung
+            = QStringLiteral("Die Einstellungen wurden nicht gelesen: Die Datei '%1' ist größer als 1 MB. Es gelten "
+                             "die Standardwerte; auch eine Sperre mit Kennwort gilt in dieser Sitzung nicht.\n\nDie "
+                             "Datei bleibt, wie sie ist, bis die Einstellungen das nächste Mal gespeichert werden "
+                             "(spätestens beim Beenden). Dann wird sie unverändert als '%2' aufbewahrt.")
+                  .arg(hkcu, kopie);
+        QCOMPARE(t.ui.meldungsTexte().count(meldung), 1);
+        QCOMPARE(t.ui.meldungen.at(t.ui.meldungsTexte().indexOf(meldung)).symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(o.aufrufe.count(QStringLiteral("Sperre")), 0);
+        QVERIFY(t.p.einstellungen.strEinstellungenSperre.isEmpty());
+        QVERIFY(protokoll(t).contains(QStringLiteral("EinstellungenLesen: Fehler - Die Registrierungsdatei '%1' ist "
+                                                     "größer als 1 MB und wird nicht gelesen; es gelten die "
+                                                     "Standardwerte.")
+                                          .arg(hkcu)));
+        QCOMPARE(LesenAlles(hkcu), inhalt);
+        QVERIFY(!QFile::exists(kopie));
+
+        // Das Speichern beim Beenden: die Datei ganz unter dem genannten
+        // Namen, an ihrer Stelle die Standardwerte; kein zweites Fenster.
+        const qsizetype fenster = t.ui.meldungen.size();
+        EinstellungenSpeichern(t.p);
+        QCOMPARE(LesenAlles(kopie), inhalt);
+        const QByteArray neu = LesenAlles(hkcu);
+        QVERIFY(neu.startsWith("REGEDIT4\n"));
+        QVERIFY(neu.size() < registryHöchstgröße);
+        QCOMPARE(t.ui.meldungen.size(), fenster);
+        if (kopieDa)
+            QCOMPARE(LesenAlles(hkcu + QStringLiteral(".defekt")), QByteArray("alt"));
     }
 
     void komponenteFehlt()

@@ -28,6 +28,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -213,6 +215,37 @@ struct TauschBeimÖffnen {
     TauschBeimÖffnen& operator=(const TauschBeimÖffnen&) = delete;
 };
 
+// Setzt den Haken der Leser für die Dauer eines Tests und schreibt auf, was
+// unmittelbar vor einem Öffnen zum Lesen unter dem Namen steht, wenn es keine
+// gewöhnliche Datei ist: ein Gerät oder eine Pipe, die geöffnet würde.
+struct ÖffnenBeobachten {
+    ÖffnenBeobachten()
+    {
+        LesenHakenSetzen([geöffnet = geöffnet](const QString& pfad) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(pfad).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+                const std::lock_guard<std::mutex> sperre(geöffnet->sperre);
+                geöffnet->pfade << pfad;
+            }
+        });
+    }
+    ~ÖffnenBeobachten() { LesenHakenSetzen({}); }
+    ÖffnenBeobachten(const ÖffnenBeobachten&) = delete;
+    ÖffnenBeobachten& operator=(const ÖffnenBeobachten&) = delete;
+    QStringList pfade() const
+    {
+        const std::lock_guard<std::mutex> sperre(geöffnet->sperre);
+        return geöffnet->pfade;
+    }
+
+private:
+    struct Liste {
+        std::mutex sperre;
+        QStringList pfade;
+    };
+    std::shared_ptr<Liste> geöffnet = std::make_shared<Liste>();
+};
+
 QString KeineDatei(const QString& pfad)
 {
     return QStringLiteral("Die Datei '") + pfad
@@ -293,6 +326,40 @@ private slots:
         // Die Pipe bleibt, wie sie ist.
         QCOMPARE(Eintragsstand(pfad).section(',', 0, 0),
             sonder.startsWith(u"Verweis") ? QStringLiteral("Art 120000") : QStringLiteral("Art 10000"));
+    }
+
+    // Steht schon beim Aufruf ein Gerät oder eine Pipe (auch hinter einem
+    // Verweis) unter dem Namen, sieht jeder Leser das, bevor er öffnet, und
+    // öffnet es nie: schon das Öffnen eines Geräts kann etwas auslösen.
+    void keinLeserOeffnetWasKeineDateiIst_data()
+    {
+        QTest::addColumn<QString>("leser");
+        QTest::addColumn<QString>("sonder");
+        for (const Leser& l : AlleLeser())
+            for (const char* sonder : { "Pipe", "Verweis auf eine Pipe", "Geraet" })
+                QTest::addRow("%s, %s", l.name, sonder) << QString::fromUtf8(l.name) << QString::fromUtf8(sonder);
+    }
+    void keinLeserOeffnetWasKeineDateiIst()
+    {
+        QFETCH(QString, leser);
+        QFETCH(QString, sonder);
+        const Leser* l = LeserNamens(leser);
+        QVERIFY(l);
+        TestUmgebung u;
+        const QString pfad = LesePfad(u, *l);
+        if (l->aufbauen)
+            l->aufbauen(u, pfad);
+        if (l->datei && !l->inhalt.isNull())
+            u.datei(QString::fromUtf8(l->datei), l->inhalt);
+        QVERIFY(QFile::exists(pfad));
+        QVERIFY(QFile::remove(pfad));
+        // Ein Gerät anzulegen braucht root; die Tests laufen als root.
+        QVERIFY2(SonderdateiAnlegen(sonder, pfad), qPrintable(pfad));
+        const QString vorher = Eintragsstand(pfad);
+        ÖffnenBeobachten beobachten;
+        (void)OhneHängen([&] { return l->lesen(u, pfad); }, pfad);
+        QCOMPARE(beobachten.pfade(), QStringList());
+        QCOMPARE(Eintragsstand(pfad), vorher);
     }
 };
 

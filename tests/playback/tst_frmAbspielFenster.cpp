@@ -252,6 +252,53 @@ private slots:
         QCOMPARE(t.ui.meldungen[0].text,
             "Die Datei '" + pfad + "' ist keine gewöhnliche Datei (eine Pipe) und wird nicht gelesen.");
     }
+
+    // Tritt erst nach dem Öffnen, vor dem Lesen, etwas anderes an die Stelle
+    // des Bildes, zeigt die Anzeige das Bild, das sie geöffnet hat: sie liest
+    // aus der offenen Datei, nie noch einmal über den Namen.
+    void bildNachDemOeffnenGetauscht_data()
+    {
+        QTest::addColumn<QString>("anstelle");
+        QTest::newRow("ein anderes Bild") << QStringLiteral("Bild");
+        QTest::newRow("ein Verweis auf ein anderes Bild") << QStringLiteral("Verweis");
+        QTest::newRow("keine Bilddatei") << QStringLiteral("Text");
+    }
+    void bildNachDemOeffnenGetauscht()
+    {
+        QFETCH(QString, anstelle);
+        TestUmgebung t;
+        QImage bild(4, 3, QImage::Format_RGB32);
+        bild.fill(Qt::red);
+        const QString pfad = t.pfad(QStringLiteral("bild.png"));
+        QVERIFY(bild.save(pfad));
+        QImage anderes(5, 5, QImage::Format_RGB32);
+        anderes.fill(Qt::blue);
+        const QString anderesPfad = t.pfad(QStringLiteral("anderes.png"));
+        QVERIFY(anderes.save(anderesPfad));
+        QWidget haupt;
+        frmBildAnzeige v(t.p, &haupt);
+        bool getauscht = false;
+        GeöffnetHakenSetzen([&](const QString& geöffnet) {
+            if (geöffnet != pfad || std::exchange(getauscht, true))
+                return;
+            QFile::remove(pfad);
+            if (anstelle == u"Bild")
+                QFile::copy(anderesPfad, pfad);
+            else if (anstelle == u"Verweis")
+                QFile::link(anderesPfad, pfad);
+            else
+                t.datei(QStringLiteral("bild.png"), "kein Bild\n");
+        });
+        const bool angezeigt = v.BildAnzeigen(pfad);
+        GeöffnetHakenSetzen({});
+        QVERIFY(getauscht);
+        QVERIFY(QFileInfo::exists(pfad));
+        QVERIFY(angezeigt);
+        QCOMPARE(t.ui.meldungen.size(), 0);
+        const QImage gezeigt = v.imgViewer->pixmap().toImage();
+        QCOMPARE(gezeigt.size(), bild.size());
+        QCOMPARE(gezeigt.pixelColor(0, 0), QColor(Qt::red));
+    }
 };
 
 QTEST_MAIN(tst_frmAbspielFenster)

@@ -312,6 +312,85 @@ private slots:
         QCOMPARE(Nachbarn(ziel), QStringList { QStringLiteral("hkcu.reg") });
     }
 
+    // Zeigt der Verweis auf eine Datei, die beim Lesen keine
+    // Registrierungsdatei war (die Kopfzeile fehlt; etwa eine Datei des
+    // Systems), bleibt sie mit Inhalt, Rechten und Besitzer, wie sie ist: an
+    // die Stelle des Verweises tritt eine eigene Datei, nur mit dem Besitzer
+    // des Programms, und Protokoll und Fenster sagen es je einmal. Eine
+    // Registrierungsdatei mit einer beschädigten Zeile bleibt eine: sie wird
+    // ersetzt (mit ihrem Besitzer), nach einer Kopie ".defekt", und der
+    // Verweis bleibt.
+    void verweisAufEineFremdeDatei_data()
+    {
+        QTest::addColumn<QByteArray>("zielInhalt");
+        QTest::addColumn<bool>("einstellungen"); // als Registrierungsdatei gelesen
+        QTest::newRow("ohne Kopfzeile") << QByteArray("root:x:0:0:root:/root:/bin/sh\n") << false;
+        QTest::newRow("leer") << QByteArray() << false;
+        QTest::newRow("Registrierungsdatei mit einer beschädigten Zeile")
+            << QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\nkaputt\n")
+            << true;
+    }
+    void verweisAufEineFremdeDatei()
+    {
+        QFETCH(QByteArray, zielInhalt);
+        QFETCH(bool, einstellungen);
+        Lauf l;
+        const QString ziel = l.u.datei(QStringLiteral("system/fremd.conf"), zielInhalt);
+        // Eine Datei eines anderen Besitzers, für alle lesbar: ihr Besitzer
+        // darf nie an die Einstellungen dieses Programms gehen.
+        constexpr uid_t fremd = 4711;
+        QVERIFY(::chown(QFile::encodeName(ziel).constData(), fremd, fremd) == 0);
+        QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0644) == 0);
+        QDir().mkpath(QFileInfo(l.hkcu).absolutePath());
+        QVERIFY(QFile::link(ziel, l.hkcu));
+        const QString verweis = Stand(l.hkcu);
+        const QString zielVorher = Eintragsstand(ziel);
+
+        EinstellungenLesen(l.u.p);
+        l.u.p.einstellungen.intEinstellungenStart = 201;
+        EinstellungenSpeichern(l.u.p);
+        EinstellungenSpeichern(l.u.p);
+
+        struct stat st { };
+        const QString meldung
+            = QStringLiteral("Die Registrierungsdatei '%1' ist ein Verweis auf '%2', und diese Datei enthält keine "
+                             "Einstellungen. Sie bleibt, wie sie ist; die Einstellungen stehen jetzt in einer eigenen "
+                             "Datei '%1' an der Stelle des Verweises.")
+                  .arg(l.hkcu, ziel);
+        if (einstellungen) {
+            QCOMPARE(Stand(l.hkcu).section(QStringLiteral(" -> "), 0, 0), verweis.section(QStringLiteral(" -> "), 0, 0));
+            QVERIFY(Inhalt(ziel).contains("\"Start\"=dword:000000c9\n"));
+            QCOMPARE(Inhalt(l.hkcu + QStringLiteral(".defekt")), zielInhalt);
+            QVERIFY(::stat(QFile::encodeName(ziel).constData(), &st) == 0);
+            QCOMPARE(st.st_uid, fremd);
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+            QCOMPARE(l.u.ui.meldungen.size(), 0);
+            return;
+        }
+        // Das Ziel: dieselbe Datei mit denselben Bytes, Rechten und Besitzer.
+        QCOMPARE(Eintragsstand(ziel), zielVorher);
+        QCOMPARE(Inhalt(ziel), zielInhalt);
+        QVERIFY(::stat(QFile::encodeName(ziel).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0644));
+        QCOMPARE(st.st_uid, fremd);
+        QCOMPARE(st.st_gid, gid_t(fremd));
+        // An der Stelle des Verweises: eine gewöhnliche Datei mit den Einstellungen.
+        QVERIFY(::lstat(QFile::encodeName(l.hkcu).constData(), &st) == 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(st.st_gid, ::getegid());
+        QVERIFY(Inhalt(l.hkcu).startsWith("REGEDIT4\n"));
+        QVERIFY(Inhalt(l.hkcu).contains("\"Start\"=dword:000000c9\n"));
+        QCOMPARE(Nachbarn(l.hkcu), QStringList { QStringLiteral("hkcu.reg") });
+        QCOMPARE(l.protokoll().count(QStringLiteral("EinstellungenSpeichern: Fehler - ") + meldung
+                     + QStringLiteral(" 24.12.2003 10:00:00\r\n")),
+            1);
+        QCOMPARE(l.u.ui.meldungsTexte(), QStringList { meldung });
+        QCOMPARE(l.u.ui.meldungen.front().symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(l.u.ui.meldungen.front().knöpfe, MeldungsKnöpfe::Ok);
+    }
+
     // Eine Bytereihenfolgemarke vor der Kopfzeile, wie manche Editoren sie
     // setzen: jeder Wert gilt, nichts ist beschädigt, keine Kopie ".defekt".
     // Das nächste Speichern schreibt die Datei in der Form des Programms,
