@@ -352,6 +352,9 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
     }
     if (fällig) {
         const QString kopie = SicherungskopieName(pfad, jetzt);
+        // Eine veraltete Kopie desselben Namens ersetzt die neue; danach nennt
+        // der Name die neue, die nicht mit ihr gehen darf.
+        veraltet.removeAll(kopie);
         const auto keineDatei = [&](const QString& art) {
             p.ui.Meldung(KeineDateiMeldung(kopie, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
             return std::nullopt;

@@ -177,6 +177,10 @@ private slots:
             << zehn << 200 << 5 << QStringList { "%K a.bak|19.12.2003 23:00:00" } << QStringList { "musik.kdx - Backup vom a.bak" };
         QTest::newRow("einen Tag älter: gelöscht") << zehn << 200 << 5 << QStringList { "%K a.bak|18.12.2003 23:00:00" }
                                                    << QStringList { neu };
+        // Die neue Kopie ersetzt eine veraltete desselben Namens; gelöscht
+        // wird die veraltete, nie die neue an ihrer Stelle.
+        QTest::newRow("veraltete Kopie unter dem Namen der neuen: die neue bleibt")
+            << zehn << 12 << 5 << QStringList { "%K 24.12.2003 10-00-00.bak|01.12.2003 10:00:00" } << QStringList { neu };
         QTest::newRow("Intervall 0: jedes Speichern") << zehn << 0 << 5 << QStringList { "%K a.bak|24.12.2003 09:59:00" }
                                                       << QStringList { "musik.kdx - Backup vom a.bak", neu };
         QTest::newRow("Behalten 0: alles vor heute geht")
