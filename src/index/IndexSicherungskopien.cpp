@@ -4,6 +4,7 @@
 // Ende mehr werden.
 #include "IndexSicherungskopien.h"
 
+#include "common/Arbeitsteilung.h"
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
 #include "common/Ergebnis.h"
@@ -24,6 +25,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <iterator>
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -34,8 +38,10 @@
 
 namespace {
 
-// Wie viel auf einmal gelesen wird.
+// Wie viel auf einmal gelesen wird; beim Aufräumen der Kopien ein Stück, das
+// sich auf die Threads verteilen lässt.
 constexpr qsizetype pufferGröße = 1 << 20;
+constexpr qsizetype stückGröße = qsizetype(8) << 20;
 // Länger ist keine Zeile, die ein Speichern dieses Programms schreibt.
 constexpr qsizetype längsteZeile = qsizetype(64) << 20;
 
@@ -151,13 +157,66 @@ std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
 // Wechselmedium. Seine übrigen Felder (ein Zähler) dürfen sich unterscheiden.
 using Schlüssel = std::pair<QString, QString>;
 
-// Gibt den Schlüssel jedes Eintrags der Kopie an eintrag, Zeile für Zeile,
-// ohne sie ganz in den Speicher zu holen. false, wenn sie sich nicht ganz
-// lesen ließ: sie ist nicht mehr die Datei, die gelistet wurde, ihr Kopf ist
-// nicht der des heutigen Formats, eine Zeile endet nicht auf CR LF (eine
-// Datei, die ein anderes System umschrieb), oder ihr Ende fehlt.
-template <class Eintrag>
-bool SchlüsselLesen(const ErsetzteKopie& kopie, Eintrag&& eintrag)
+// Die Schlüssel der "#TAG:"-Zeilen in bytes (ganze Zeilen, jede auf CR LF),
+// die aufnehmen annimmt, in der Folge der Zeilen.
+void BlockSchlüssel(QByteArrayView bytes, const std::function<bool(const Schlüssel&)>& aufnehmen,
+    std::vector<Schlüssel>& gesammelt)
+{
+    QString zeile;
+    QString pfad;
+    QString medium;
+    for (qsizetype anfang = 0; anfang < bytes.size();) {
+        qsizetype ende = bytes.indexOf(QByteArrayView("\r\n"), anfang);
+        if (ende < 0)
+            ende = bytes.size();
+        const QByteArrayView z = bytes.sliced(anfang, ende - anfang);
+        anfang = ende + 2;
+        if (z.size() < 5 || qstrnicmp(z.data(), "#TAG:", 5) != 0)
+            continue;
+        ZeileDekodieren(z, zeile);
+        TagZeileSchlüsselLesen(zeile, pfad, medium);
+        Schlüssel s { pfad, medium };
+        if (aufnehmen(s))
+            gesammelt.push_back(std::move(s));
+    }
+}
+
+// Die ganzen Zeilen in bytes, in Blöcke an Zeilengrenzen geteilt und auf der
+// Gruppe der Threads gelesen (BlockSchlüssel); gesammelt bekommt die
+// Schlüssel in der Folge der Zeilen. aufnehmen wird von mehreren Threads
+// zugleich gerufen.
+void ZeilenSchlüssel(QByteArrayView bytes, const std::function<bool(const Schlüssel&)>& aufnehmen,
+    std::vector<Schlüssel>& gesammelt)
+{
+    constexpr qsizetype mindestens = qsizetype(256) << 10;
+    const qsizetype anzahl = std::clamp<qsizetype>(bytes.size() / mindestens, 1, qsizetype(ArbeitsBreite()) * 2);
+    std::vector<qsizetype> grenzen { 0 };
+    for (qsizetype k = 1; k < anzahl; ++k) {
+        const qsizetype ab = std::max(grenzen.back(), bytes.size() / anzahl * k);
+        const qsizetype ende = bytes.indexOf(QByteArrayView("\r\n"), ab);
+        if (ende < 0)
+            break;
+        grenzen.push_back(ende + 2);
+    }
+    grenzen.push_back(bytes.size());
+    std::vector<std::vector<Schlüssel>> teile(grenzen.size() - 1);
+    BlöckeAusführen(int(teile.size()), [&](int k) {
+        const auto i = std::size_t(k);
+        BlockSchlüssel(bytes.sliced(grenzen[i], grenzen[i + 1] - grenzen[i]), aufnehmen, teile[i]);
+    });
+    for (std::vector<Schlüssel>& teil : teile)
+        std::move(teil.begin(), teil.end(), std::back_inserter(gesammelt));
+}
+
+// Die Schlüssel der Einträge der Kopie, die aufnehmen annimmt (von mehreren
+// Threads zugleich gerufen), nach gesammelt. Gelesen wird in Stücken von
+// einigen MB, jedes auf der Gruppe der Threads; die Datei kommt nie ganz in
+// den Speicher. false, wenn sie sich nicht ganz lesen ließ: sie ist nicht
+// mehr die Datei, die gelistet wurde, ihr Kopf ist nicht der des heutigen
+// Formats, eine Zeile endet nicht auf CR LF (eine Datei, die ein anderes
+// System umschrieb), ihr Ende fehlt, oder der Speicher reichte nicht.
+bool SchlüsselLesen(const ErsetzteKopie& kopie, const std::function<bool(const Schlüssel&)>& aufnehmen,
+    std::vector<Schlüssel>& gesammelt)
 {
     const Fd fd(::open(QFile::encodeName(kopie.pfad).constData(),
         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -165,51 +224,58 @@ bool SchlüsselLesen(const ErsetzteKopie& kopie, Eintrag&& eintrag)
     if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != kopie.st.st_dev
         || st.st_ino != kopie.st.st_ino)
         return false;
-    QByteArray puffer;
-    qsizetype anfang = 0;
-    bool kopf = true;
-    QString zeile;
-    QString pfad;
-    QString medium;
-    std::vector<char> block(static_cast<std::size_t>(pufferGröße));
-    for (;;) {
-        const ssize_t n = ::read(fd.fd, block.data(), block.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        puffer.remove(0, anfang);
-        anfang = 0;
-        puffer.append(block.data(), qsizetype(n));
+    try {
+        // Ein Puffer für alle Stücke: er wächst nur, und seine Seiten sind
+        // nach dem ersten Stück schon da.
+        std::vector<char> puffer;
+        qsizetype gefüllt = 0;
+        bool kopf = true;
+        QString zeile;
         for (;;) {
-            const qsizetype ende = puffer.indexOf("\r\n", anfang);
-            if (ende < 0)
+            if (puffer.size() < std::size_t(gefüllt + stückGröße))
+                puffer.resize(std::size_t(gefüllt + stückGröße));
+            ssize_t n;
+            do
+                n = ::read(fd.fd, puffer.data() + gefüllt, std::size_t(stückGröße));
+            while (n < 0 && errno == EINTR);
+            if (n < 0)
+                return false;
+            if (n == 0)
                 break;
-            const QByteArrayView bytes(puffer.constData() + anfang, ende - anfang);
-            anfang = ende + 2;
+            gefüllt += n;
+            const QByteArrayView bytes(puffer.data(), gefüllt);
+            qsizetype anfang = 0;
             if (kopf) {
+                const qsizetype ende = bytes.indexOf(QByteArrayView("\r\n"));
+                if (ende < 0) {
+                    if (gefüllt > längsteZeile)
+                        return false;
+                    continue;
+                }
+                const QByteArrayView erste = bytes.first(ende);
                 // Steht vor dem ersten CR LF ein einzelnes CR oder LF, enden die Zeilen anders.
-                if (bytes.contains('\r') || bytes.contains('\n'))
+                if (erste.contains('\r') || erste.contains('\n'))
                     return false;
-                ZeileDekodieren(bytes, zeile);
+                ZeileDekodieren(erste, zeile);
                 const IndexKopf k = IndexKopfPrüfen(zeile);
                 if (k.version != 2 || k.neueresFormat)
                     return false;
                 kopf = false;
-                continue;
+                anfang = ende + 2;
             }
-            if (bytes.size() < 5 || qstrnicmp(bytes.data(), "#TAG:", 5) != 0)
-                continue;
-            ZeileDekodieren(bytes, zeile);
-            TagZeileSchlüsselLesen(zeile, pfad, medium);
-            eintrag(Schlüssel { pfad, medium });
+            // Die ganzen Zeilen dieses Stücks; der Rest wartet auf das nächste.
+            const qsizetype letzte = bytes.lastIndexOf(QByteArrayView("\r\n"));
+            const qsizetype ganz = letzte < anfang ? anfang : letzte + 2;
+            ZeilenSchlüssel(bytes.sliced(anfang, ganz - anfang), aufnehmen, gesammelt);
+            std::memmove(puffer.data(), puffer.data() + ganz, std::size_t(gefüllt - ganz));
+            gefüllt -= ganz;
+            if (gefüllt > längsteZeile)
+                return false;
         }
-        if (puffer.size() - anfang > längsteZeile)
-            return false;
+        return !kopf && gefüllt == 0;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return !kopf && anfang == puffer.size();
 }
 
 // Wie viele Tage Kopien bleiben: die Einstellung der Sicherungskopien, ohne
@@ -479,7 +545,12 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad)
     // einer neueren Kopie oder der Indexdatei, auch über Kopien hinweg, die
     // in diesem Durchgang gehen (sie fügen nichts hinzu).
     QSet<Schlüssel> bekannt;
-    (void)SchlüsselLesen(kopien.front(), [&](Schlüssel&& s) { bekannt.insert(std::move(s)); });
+    {
+        std::vector<Schlüssel> alle;
+        (void)SchlüsselLesen(kopien.front(), [](const Schlüssel&) { return true; }, alle);
+        for (Schlüssel& s : alle)
+            bekannt.insert(std::move(s));
+    }
     bool mitIndex = false;
     for (std::size_t i = 1; i < kopien.size(); ++i) {
         const ErsetzteKopie& k = kopien[i];
@@ -497,11 +568,10 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad)
                     QString(index.IndexEintrag[e].Datei_Wechselmedium) });
             mitIndex = true;
         }
+        // bekannt ändert sich erst nach dem Lesen: die Threads fragen es nur.
         std::vector<Schlüssel> neu;
-        const bool ganz = SchlüsselLesen(k, [&](Schlüssel&& s) {
-            if (!bekannt.contains(s))
-                neu.push_back(std::move(s));
-        });
+        const QSet<Schlüssel>& gelesen = bekannt;
+        const bool ganz = SchlüsselLesen(k, [&](const Schlüssel& s) { return !gelesen.contains(s); }, neu);
         // Was sich nicht ganz lesen lässt, bleibt (bis es zu alt ist).
         if (!ganz)
             continue;
