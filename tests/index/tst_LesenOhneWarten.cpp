@@ -167,6 +167,18 @@ QString LesePfad(TestUmgebung& u, const Leser& l)
     return l.datei ? u.pfad(QString::fromUtf8(l.datei)) : CDDatenDatei(u.p, QStringLiteral("04015202"));
 }
 
+// Legt an, was der Leser l vorfindet (seine Umgebung und seine Datei); der
+// Pfad, den er liest.
+QString LeserBereiten(TestUmgebung& u, const Leser& l)
+{
+    const QString pfad = LesePfad(u, l);
+    if (l.aufbauen)
+        l.aufbauen(u, pfad);
+    if (l.datei && !l.inhalt.isNull())
+        u.datei(QString::fromUtf8(l.datei), l.inhalt);
+    return pfad;
+}
+
 // Öffnet das Schreibende der Pipe unter pfad (oder hinter dem Verweis) und
 // schließt es gleich wieder: ein Leser, der auf einen Schreiber wartet, kehrt
 // zurück und liest das Ende.
@@ -308,11 +320,7 @@ private slots:
         const Leser* l = LeserNamens(leser);
         QVERIFY(l);
         TestUmgebung u;
-        const QString pfad = LesePfad(u, *l);
-        if (l->aufbauen)
-            l->aufbauen(u, pfad);
-        if (l->datei && !l->inhalt.isNull())
-            u.datei(QString::fromUtf8(l->datei), l->inhalt);
+        const QString pfad = LeserBereiten(u, *l);
         QVERIFY(QFile::exists(pfad));
         std::optional<TauschBeimÖffnen> tausch;
         if (beimOeffnen) {
@@ -346,11 +354,7 @@ private slots:
         const Leser* l = LeserNamens(leser);
         QVERIFY(l);
         TestUmgebung u;
-        const QString pfad = LesePfad(u, *l);
-        if (l->aufbauen)
-            l->aufbauen(u, pfad);
-        if (l->datei && !l->inhalt.isNull())
-            u.datei(QString::fromUtf8(l->datei), l->inhalt);
+        const QString pfad = LeserBereiten(u, *l);
         QVERIFY(QFile::exists(pfad));
         QVERIFY(QFile::remove(pfad));
         // Ein Gerät anzulegen braucht root; die Tests laufen als root.
