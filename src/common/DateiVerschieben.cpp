@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr qsizetype pufferGröße = 1 << 20;
-
 // Der Stamm der Namen, unter denen eine Kopie entsteht (Zwischennamen).
 constexpr char kopieStamm[] = ".~kopie-";
 
@@ -115,18 +113,8 @@ int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, boo
     }
     NeueDatei neu(ziel, vorgang);
     int fehler = neu.Anlegen(verschieben ? 0600 : st.st_mode & 0777);
-    QByteArray puffer(fehler == 0 ? pufferGröße : 0, Qt::Uninitialized);
-    while (fehler == 0) {
-        const ssize_t n = ::read(ein.fd, puffer.data(), static_cast<size_t>(puffer.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fehler = errno ? errno : EIO;
-        else if (n == 0)
-            break;
-        else if (!AllesSchreiben(neu.fd(), QByteArrayView(puffer.constData(), n)))
-            fehler = errno ? errno : EIO;
-    }
+    if (fehler == 0 && !AllesKopieren(ein.fd, neu.fd()))
+        fehler = errno;
     if (fehler == 0) {
         // Dateisysteme ohne Unix-Rechte lehnen fchmod ab; die Datei taugt trotzdem.
         // Verschoben behält die Datei alles, was sie hat, auch die Attribute

@@ -425,12 +425,6 @@ void SchreibgeschütztEntfernen(const QString& pfad, const QByteArray& name)
 
 }  // namespace
 
-int RechteÜberDeskriptorSetzen(int fd, mode_t rechte)
-{
-    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::chmod(name.constData(), rechte) == 0 ? 0 : errno;
-}
-
 void LöschenHakenSetzen(std::function<void(const QString& pfad)> haken,
                         std::function<int(const QByteArray& name)> entfernen)
 {

@@ -79,11 +79,6 @@ bool DateiLöschen(const QString& pfad);
 // Haken, unlink.
 void LöschenHakenSetzen(std::function<void(const QString& pfad)> haken,
                         std::function<int(const QByteArray& name)> entfernen = {});
-// Setzt die Rechte genau der Datei, die fd (auch mit O_PATH geöffnet) nennt,
-// über ihren Namen in /proc/self/fd: fchmod nimmt keinen O_PATH-Deskriptor,
-// und ein Name im Ordner könnte inzwischen auf eine andere Datei zeigen.
-// 0 oder errno.
-int RechteÜberDeskriptorSetzen(int fd, mode_t rechte);
 qint64 DateiGröße(const QString& pfad);
 
 // --- Listen und Vorlagen -------------------------------------------------

@@ -38,9 +38,8 @@
 
 namespace {
 
-// Wie viel auf einmal gelesen wird; beim Aufräumen der Kopien ein Stück, das
-// sich auf die Threads verteilen lässt.
-constexpr qsizetype pufferGröße = 1 << 20;
+// Wie viel das Aufräumen der Kopien auf einmal liest: ein Stück, das sich auf
+// die Threads verteilen lässt.
 constexpr qsizetype stückGröße = qsizetype(8) << 20;
 // Länger ist keine Zeile, die ein Speichern dieses Programms schreibt.
 constexpr qsizetype längsteZeile = qsizetype(64) << 20;
@@ -81,21 +80,11 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
         return FehlerAusErrno(errno, 75);
     // Eine neue Kopie bekommt die Rechte, die cp ohne -p ihr gäbe; eine, die
     // eine gleichnamige ersetzt, entsteht erst privat (NeueDatei).
-    const bool ersetztGleichenNamen = DateiExistiert(ziel);
+    const bool ersetztGleichenNamen = ErsetzteDateiDa(ziel);
     if (const int e = nach.Anlegen(st.st_mode & 0777))
         return gescheitert(e, 75);
-    QByteArray puffer;
-    for (;;) {
-        errno = 0;
-        puffer = von.read(pufferGröße);
-        if (von.error() != QFileDevice::NoError)
-            return FehlerAusErrno(errno, 57);
-        if (puffer.isEmpty())
-            break;
-        errno = 0;
-        if (!AllesSchreiben(nach.fd(), puffer))
-            return FehlerAusErrno(errno, 57);
-    }
+    if (!AllesKopieren(von.handle(), nach.fd()))
+        return FehlerAusErrno(errno, 57);
     // Die Kopie gehört, wem die Indexdatei gehört (soweit erlaubt: root gibt
     // sie jedem, ein anderer nur einer Gruppe, der er angehört): eine Kopie
     // der Datei eines Benutzers, die root anlegt, bleibt dessen. Ersetzt sie

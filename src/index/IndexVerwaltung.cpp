@@ -87,22 +87,11 @@ QString AlsNeueDateiWiederherstellen(const Programm& p, const QString& kopie, in
 {
     NeueDatei neu(ziel);
     int e = neu.Anlegen(stand.st_mode & 0777);
-    char puffer[1 << 16];
-    qint64 position = 0;
-    while (e == 0) {
-        const ssize_t n = ::pread(kopieFd, puffer, sizeof puffer, off_t(position));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            e = errno;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (!AllesSchreibenAn(neu.fd(), puffer, n, position))
-            e = errno ? errno : EIO;
-        position += n;
-    }
+    // Vom Anfang: vor dem Kopieren wurde aus kopieFd nichts gelesen.
+    if (e == 0 && ::lseek(kopieFd, 0, SEEK_SET) != 0)
+        e = errno;
+    if (e == 0 && !AllesKopieren(kopieFd, neu.fd()))
+        e = errno;
     if (e == 0)
         e = neu.Übernehmen(true);
     if (e == 0)

@@ -244,6 +244,24 @@ bool AllesSchreiben(int fd, QByteArrayView inhalt)
     return AllesÜbertragen(schreiben, fd, inhalt.data(), inhalt.size(), 0);
 }
 
+bool AllesKopieren(int von, int nach)
+{
+    QByteArray puffer(qsizetype(1) << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(von, puffer.data(), std::size_t(puffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            return true;
+        errno = 0;
+        if (n < 0 || !AllesSchreiben(nach, QByteArrayView(puffer.constData(), n))) {
+            if (errno == 0)
+                errno = EIO;
+            return false;
+        }
+    }
+}
+
 void OrdnerSynchronisieren(const QString& ordner)
 {
     const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -441,6 +459,12 @@ bool ErsetzteDateiDa(const QString& pfad)
 {
     struct stat st {};
     return !pfad.isEmpty() && ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int RechteÜberDeskriptorSetzen(int fd, mode_t rechte)
+{
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::chmod(name.constData(), rechte) == 0 ? 0 : errno;
 }
 
 int ErsetzteDateiÜbernehmen(const QString& pfad, int nach)

@@ -91,6 +91,10 @@ std::optional<Speicherplatz> SpeicherplatzLesen(const QString& pfad);
 // Schreibt inhalt ganz nach fd, auch wenn write() in Stücken schreibt oder
 // unterbrochen wird. false mit errno beim ersten Fehler.
 bool AllesSchreiben(int fd, QByteArrayView inhalt);
+// Liest von ab seiner Position bis zum Ende und schreibt alles nach nach
+// (AllesSchreiben). false mit errno beim ersten Fehler (EIO, wo keiner
+// gesetzt ist).
+bool AllesKopieren(int von, int nach);
 // Dasselbe mit pwrite/pread ab position, ohne die Dateiposition zu bewegen.
 bool AllesSchreibenAn(int fd, const char* daten, qint64 anzahl, qint64 position);
 bool AllesLesenAn(int fd, char* daten, qint64 anzahl, qint64 position);
@@ -210,6 +214,11 @@ int VerschobeneDateiÜbernehmen(int von, int nach);
 // Besitzer und Rechte die neue bekommt; sonst bekommt sie, was eine neue
 // Datei bekommt.
 bool ErsetzteDateiDa(const QString& pfad);
+// Setzt die Rechte genau der Datei, die fd (auch mit O_PATH geöffnet) nennt,
+// über ihren Namen in /proc/self/fd: fchmod nimmt keinen O_PATH-Deskriptor,
+// und ein Name im Ordner könnte inzwischen auf eine andere Datei zeigen.
+// 0 oder errno.
+int RechteÜberDeskriptorSetzen(int fd, mode_t rechte);
 // Nur Besitzer und Gruppe von alt, wie oben.
 void BesitzÜbernehmen(int nach, const struct stat& alt);
 // Besitzer und Gruppe, dann die Rechte von alt (Set-ID-Bits wie oben), ohne
