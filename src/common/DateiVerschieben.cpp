@@ -105,12 +105,12 @@ int DateiKopieren(const QString& quelle, const QString& ziel, bool ersetzen, boo
     // Ohne Warten: an die Stelle der Quelle kann eben eine Pipe getreten sein.
     struct stat st {};
     const Fd ein(OhneWartenÖffnen(quelle, st));
-    if (ein.fd < 0)
-        return errno;
-    if (!S_ISREG(st.st_mode)) {
+    if (KeineGewöhnlicheDatei(ein.fd, st)) {
         quellArt = Dateiart(st.st_mode, QStringLiteral("keine gewöhnliche Datei"));
         return EINVAL;
     }
+    if (ein.fd < 0)
+        return errno;
     NeueDatei neu(ziel, vorgang);
     int fehler = neu.Anlegen(verschieben ? 0600 : st.st_mode & 0777);
     if (fehler == 0 && !AllesKopieren(ein.fd, neu.fd()))

@@ -3,7 +3,6 @@
 #include "common/Hilfen.h"
 #include "formats/Bytes.h"
 
-#include <QFile>
 
 #include <limits>
 #include <optional>
@@ -105,23 +104,10 @@ IndexEintrag AudioInfosLesen(Bytequelle& quelle, IndexEintrag eintrag, bool clip
     return eintrag;
 }
 
-IndexEintrag AudioInfosLesen(const LeseDatei& datei, const IndexEintrag& eintrag, bool clipInfos)
-{
-    if (!datei.offen()) {
-        IndexEintrag kopie = eintrag;
-        kopie.TAG_Gelesen = { 2, 2, 2 };
-        return kopie;
-    }
-    Bytequelle quelle(datei.fd(), datei.größe());
-    return AudioInfosLesen(quelle, eintrag, clipInfos);
-}
-
 IndexEintrag AudioInfosLesen(const QString& pfad, const IndexEintrag& eintrag, bool clipInfos)
 {
-    if (!DateiExistiert(pfad)) {
-        IndexEintrag kopie = eintrag;
-        kopie.TAG_Gelesen = { 2, 2, 2 };
-        return kopie;
-    }
-    return AudioInfosLesen(LeseDatei(pfad), eintrag, clipInfos);
+    // Ohne Datei ist die Quelle leer: wie eine, die kein ASF ist.
+    const LeseDatei datei(pfad);
+    Bytequelle quelle = QuelleÜber(datei);
+    return AudioInfosLesen(quelle, eintrag, clipInfos);
 }

@@ -30,6 +30,11 @@ Bytequelle::Bytequelle(int fd, qint64 größe)
 {
 }
 
+Bytequelle::Bytequelle(const Fehler& fehler)
+    : fehler_(fehler)
+{
+}
+
 QByteArray Bytequelle::ausVorrat(const QByteArray& vorrat, qint64 vorratPosition, qint64 position, qint64 anzahl) const
 {
     return vorrat.mid(position - vorratPosition, anzahl);
@@ -37,6 +42,9 @@ QByteArray Bytequelle::ausVorrat(const QByteArray& vorrat, qint64 vorratPosition
 
 std::optional<QByteArray> Bytequelle::versuchen(qint64 position, qint64 anzahl, Fehler& fehler)
 {
+    // Nichts zu lesen braucht kein Lesen; eine Quelle ohne Bytes hat auch nichts, woraus.
+    if (anzahl <= 0)
+        return QByteArray();
     // Große Stücke (das Suchfenster nach einem Tag) kommen in einen Puffer je
     // Thread, der bleibt: frischer Speicher kostet bei jedem Lesen neue Seiten
     // vom System. Hält noch jemand das vorige Stück, bekommt dieses eigenen Speicher.
@@ -158,27 +166,41 @@ LeseDatei::LeseDatei(const QString& pfad)
     errno = 0;
     struct stat stand {};
     fd_ = OhneWartenÖffnen(pfad, stand);
-    fehlt_ = fd_ < 0 && (errno == ENOENT || errno == ENOTDIR);
-    if (fd_ >= 0 && stand.st_mode != 0) {
+    // Auch was nicht geöffnet wurde, hat der Blick gesehen: eine Pipe, einen
+    // Ordner, eine Datei ohne Leserecht.
+    if (stand.st_mode != 0)
         stand_ = DateiStandAus(stand);
-        if (!S_ISDIR(stand.st_mode)) {
-            größe_ = std::max<qint64>(stand.st_size, 0);
-            istDatei_ = S_ISREG(stand.st_mode);
-            return;
-        }
-    }
-    fehler_ = fd_ >= 0 ? Fehler() : FehlerAusErrno(errno);
-    if (!fehler_)
+    fehlt_ = !stand_ && fd_ < 0 && (errno == ENOENT || errno == ENOTDIR);
+    if (KeineGewöhnlicheDatei(fd_, stand)) {
         fehler_ = FehlerMitNummer(75);
-    if (fd_ >= 0)
+    } else if (fd_ < 0) {
+        fehler_ = FehlerAusErrno(errno, 75);
+    } else if (stand_) {
+        größe_ = std::max<qint64>(stand.st_size, 0);
+        istDatei_ = true;
+        return;
+    } else {
+        fehler_ = FehlerMitNummer(75);
+    }
+    // Was inzwischen an die Stelle trat (eine Pipe etwa), bleibt offen: wer
+    // den Deskriptor hat, sieht an istDatei, dass es keine Datei ist.
+    if (fd_ >= 0 && (!stand_ || S_ISDIR(stand.st_mode))) {
         ::close(fd_);
-    fd_ = -1;
+        fd_ = -1;
+    }
 }
 
 LeseDatei::~LeseDatei()
 {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+Bytequelle QuelleÜber(const LeseDatei& datei)
+{
+    if (datei.istDatei())
+        return Bytequelle(datei.fd(), datei.größe());
+    return Bytequelle(datei.unlesbar() ? datei.fehler() : Fehler());
 }
 
 QString RohText(QByteArrayView bytes)

@@ -24,6 +24,10 @@ public:
     // Über eine zum Lesen geöffnete Datei (LeseDatei): pread ohne Dateiposition
     // und ohne die Abfragen eines QFile.
     Bytequelle(int fd, qint64 größe);
+    // Ohne Bytes: die Datei fehlt, ist keine gewöhnliche Datei oder ließ sich
+    // nicht öffnen; dann ist fehler, warum, und jedes Lesen meldet ihn, wie
+    // ein Lesefehler.
+    explicit Bytequelle(const Fehler& fehler);
 
     qint64 größe() const { return größe_; }
     // Bis zu anzahl Bytes ab position (0-basiert); weniger am Ende der Datei,
@@ -73,10 +77,13 @@ template <typename Lesen> decltype(auto) AusSpeicherLesen(const QByteArray& byte
 // oder die Bytes, die ganz neu geschrieben wurden), stand ihren Stand danach.
 using Nachlesen = std::function<void(Bytequelle& quelle, const DateiStand& stand)>;
 
-// Eine Datei, nur zum Lesen geöffnet, mit ihrer Größe: open und fstat, ohne
-// die Puffer und Abfragen eines QFile. Geöffnet wird ohne zu warten (eine
-// Pipe ohne Schreiber hält nicht auf); ein Ordner lässt sich nicht öffnen
-// (wie bei QFile). Schließt sich am Ende ihres Bereichs.
+// Eine Datei, nur zum Lesen geöffnet, mit ihrer Größe: ein Blick, open und
+// fstat (OhneWartenÖffnen), ohne die Puffer und Abfragen eines QFile.
+// Geöffnet wird nur, was der Blick als gewöhnliche Datei sah, und ohne zu
+// warten (eine Pipe, die inzwischen dort steht, hält nicht auf); ein Ordner
+// bleibt zu (wie bei QFile). Schließt sich am Ende ihres Bereichs. Die Leser
+// einer Mediendatei teilen sich eine: sie wird einmal angesehen und einmal
+// geöffnet.
 class LeseDatei {
 public:
     explicit LeseDatei(const QString& pfad);
@@ -87,13 +94,18 @@ public:
     bool offen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     qint64 größe() const { return größe_; }
-    // Eine gewöhnliche Datei (kein Gerät, keine Pipe).
+    // Offen und eine gewöhnliche Datei (kein Gerät, keine Pipe, die
+    // inzwischen an ihre Stelle trat).
     bool istDatei() const { return istDatei_; }
-    // Warum sie sich nicht öffnen ließ.
+    // Warum sie sich nicht öffnen ließ (75, wenn dort keine gewöhnliche Datei steht).
     const Fehler& fehler() const { return fehler_; }
-    // Was fstat über das Geöffnete sagte, wie DateiStandLesen, auch über
-    // einen Ordner; nullopt, wenn sich der Pfad nicht öffnen ließ.
+    // Was zuletzt über den Pfad gesehen wurde, wie DateiStandLesen: fstat über
+    // das Geöffnete, sonst der Blick davor (ein Ordner, eine Pipe, eine Datei
+    // ohne Leserecht); nullopt, wenn es nichts zu sehen gab.
     const std::optional<DateiStand>& stand() const { return stand_; }
+    // Der Blick sah eine gewöhnliche Datei, doch sie ließ sich nicht öffnen
+    // (fehler sagt, warum): ein Leser, der sie braucht, meldet das.
+    bool unlesbar() const { return !offen() && stand_ && stand_->istDatei; }
     // Unter dem Pfad ist nichts (oder ein Teil davon ist kein Ordner): auch
     // stat fände nichts.
     bool fehlt() const { return fehlt_; }
@@ -106,6 +118,14 @@ private:
     Fehler fehler_;
     std::optional<DateiStand> stand_;
 };
+
+// Die Quelle, aus der alle Leser einer Datei lesen: über datei, wenn sie
+// eine offene gewöhnliche Datei ist; sonst ohne Bytes, mit dem Fehler des
+// Öffnens, wenn sie sich nicht lesen ließ (LeseDatei::unlesbar), und ohne
+// Fehler, wenn sie fehlt oder keine gewöhnliche Datei ist.
+Bytequelle QuelleÜber(const LeseDatei& datei);
+// Die Quelle liest über den Deskriptor der Datei: sie muss länger leben.
+Bytequelle QuelleÜber(const LeseDatei&& datei) = delete;
 
 // Rohe Bytes in einem Text: ein Zeichen je Byte, Code = Byte (Latin-1). So
 // halten Glieder wie Tag_ID3v2_Rest Bytes, die ein Schreiber unverändert

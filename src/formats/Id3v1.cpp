@@ -3,7 +3,6 @@
 #include "common/Hilfen.h"
 #include "formats/Bytes.h"
 
-#include <QFile>
 
 namespace {
 
@@ -23,13 +22,8 @@ QByteArray Mp3tagLesenStr(Bytequelle& quelle)
 
 QByteArray Mp3tagLesenStr(const QString& pfad)
 {
-    if (!DateiExistiert(pfad))
-        return {};
-    QFile datei(pfad);
-    Fehler fehler;
-    if (!DateiZumLesenÖffnen(datei, fehler))
-        return {};
-    Bytequelle quelle(datei);
+    const LeseDatei datei(pfad);
+    Bytequelle quelle = QuelleÜber(datei);
     return Mp3tagLesenStr(quelle);
 }
 

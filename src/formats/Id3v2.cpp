@@ -8,7 +8,6 @@
 #include "formats/Id3v2Umwandeln.h"
 #include "formats/TestHaken.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -274,15 +273,16 @@ bool Id3v2DateiLesen(
 {
     TagDatenLeeren(eintrag, 2);
     RohdatenLeeren(rohdaten);
-    if (!DateiExistiert(pfad))
-        return false;
-    QFile datei(pfad);
-    Fehler fehler;
-    if (!DateiZumLesenÖffnen(datei, fehler)) {
-        Protokollieren(p, fehler);
+    const LeseDatei datei(pfad);
+    // Eine Datei, die fehlt oder keine gewöhnliche Datei ist, ist kein Fehler
+    // fürs Protokoll; eine, die sich nicht öffnen ließ, schon.
+    if (!datei.istDatei()) {
+        if (datei.unlesbar())
+            Protokollieren(p, datei.fehler());
         return false;
     }
-    Bytequelle quelle(datei);
+    Bytequelle quelle = QuelleÜber(datei);
+    Fehler fehler;
     const bool gelesen = Id3v2Lesen(quelle, eintrag, suchBytes, fehler, roh, rohdaten);
     if (fehler)
         Protokollieren(p, fehler);

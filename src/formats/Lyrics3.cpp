@@ -3,7 +3,6 @@
 #include "common/Hilfen.h"
 #include "formats/Bytes.h"
 
-#include <QFile>
 
 #include <optional>
 
@@ -173,12 +172,9 @@ bool Mp3TAGLesenLyrics(Bytequelle& quelle, IndexEintrag& eintrag)
 bool Mp3TAGLesenLyrics(const QString& pfad, IndexEintrag& eintrag)
 {
     LyricsLeeren(eintrag);
-    if (!DateiExistiert(pfad))
+    const LeseDatei datei(pfad);
+    if (!datei.istDatei())
         return false;
-    QFile datei(pfad);
-    Fehler fehler;
-    if (!DateiZumLesenÖffnen(datei, fehler))
-        return false;
-    Bytequelle quelle(datei);
+    Bytequelle quelle = QuelleÜber(datei);
     return Mp3TAGLesenLyrics(quelle, eintrag);
 }

@@ -55,47 +55,32 @@ Art ArtBestimmen(const QString& pfad, const MedienLeseUmgebung& umgebung)
     return DateitypPasst(pfad, umgebung, Typfrage::KeinAudio) ? Art::Bild : Art::Sonst;
 }
 
-// quelle: die schon geöffnete Datei oder die Bytes eines Schreibers; ohne sie
-// (die Datei fehlt oder lässt sich nicht öffnen) tut jeder Leser, was er allein täte.
-void MpegLesen(Programm& p, const QString& pfad, Bytequelle* quelle, bool existiert, IndexEintrag& eintrag,
-    const QString& maske, bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
+// Alle Leser lesen aus einer Quelle: Anfang und Ende der Datei liest sie
+// nur einmal. Ohne Datei (fehlt, keine gewöhnliche Datei, nicht zu öffnen)
+// ist sie leer, und jeder Leser leert seinen Teil; ließ sie sich nicht
+// öffnen, nennt das Lesen des ID3v2-Tags den Fehler im Protokoll.
+void MpegLesen(Programm& p, Bytequelle& quelle, IndexEintrag& eintrag, const QString& maske,
+    bool kommentarZeilenumbrücheBehalten, const MedienLeseUmgebung& umgebung)
 {
     const auto an = [&](int i) { return maske[i] == QLatin1Char('1'); };
     const RohFrames roh = umgebung.RohFramesLesen ? RohFrames::Vermerken : RohFrames::Überspringen;
-    if (existiert && quelle) {
-        // Einmal geöffnet für alle Leser; Anfang und Ende der Datei liest die Quelle nur einmal.
-        if (an(0))
-            Mp3TAGLesenV1(eintrag, Mp3tagLesenStr(*quelle), kommentarZeilenumbrücheBehalten);
-        if (an(1))
-            Mp3TAGLesenV2(p, *quelle, eintrag, umgebung.TAGsBytesSuchen, roh);
-        if (an(3))
-            Mp3TAGLesenLyrics(*quelle, eintrag);
-        if (an(2))
-            eintrag = Mp3HeaderLesen(*quelle, std::move(eintrag));
-    } else {
-        if (an(0))
-            Mp3TAGLesenV1(eintrag, {}, kommentarZeilenumbrücheBehalten);
-        if (an(1))
-            Mp3TAGLesenV2(p, pfad, eintrag, umgebung.TAGsBytesSuchen, roh);
-        if (an(3))
-            Mp3TAGLesenLyrics(pfad, eintrag);
-    }
+    if (an(0))
+        Mp3TAGLesenV1(eintrag, Mp3tagLesenStr(quelle), kommentarZeilenumbrücheBehalten);
+    if (an(1))
+        Mp3TAGLesenV2(p, quelle, eintrag, umgebung.TAGsBytesSuchen, roh);
+    if (an(3))
+        Mp3TAGLesenLyrics(quelle, eintrag);
+    if (an(2))
+        eintrag = Mp3HeaderLesen(quelle, std::move(eintrag));
 }
 
 // Die Audiodaten einer WAV-Datei; ist sie kein lesbares RIFF WAVE, die einer
-// Windows-Media-Datei. speicher: die Bytes eines Schreibers statt der Datei.
-IndexEintrag WavLesen(const QString& pfad, const LeseDatei* datei, Bytequelle* speicher, const IndexEintrag& eintrag)
+// Windows-Media-Datei.
+IndexEintrag WavLesen(Bytequelle& quelle, const IndexEintrag& eintrag)
 {
     bool fehlgeschlagen = false;
-    if (speicher) {
-        IndexEintrag kopie = WAVHeaderLesen(*speicher, eintrag, fehlgeschlagen);
-        return fehlgeschlagen ? AudioInfosLesen(*speicher, kopie, false) : kopie;
-    }
-    IndexEintrag kopie = datei->offen() ? WAVHeaderLesen(*datei, eintrag, fehlgeschlagen)
-                                        : WAVHeaderLesen(pfad, eintrag, fehlgeschlagen);
-    if (fehlgeschlagen)
-        kopie = datei->istDatei() ? AudioInfosLesen(*datei, kopie, false) : AudioInfosLesen(pfad, kopie, false);
-    return kopie;
+    IndexEintrag kopie = WAVHeaderLesen(quelle, eintrag, fehlgeschlagen);
+    return fehlgeschlagen ? AudioInfosLesen(quelle, kopie, false) : kopie;
 }
 
 // Wonach der Inhalt gelesen wird: eine geöffnete Datei (datei, vielleicht
@@ -124,33 +109,33 @@ IndexEintrag InfosLesen(Programm& p, const QString& pfad, Art art, const Quelle&
     const bool audioDaten = maske[2] == QLatin1Char('1');
     const std::optional<DateiStand>& stand = q.stand;
     const bool istDatei = stand && stand->istDatei;
-    // Die Tracks einer Audio-CD sind gedachte Dateien ihres Laufwerks.
-    const bool existiert = umgebung.DateiVorhanden ? umgebung.DateiVorhanden(pfad) : istDatei;
+    // Eine gewöhnliche Datei gibt es; gefragt wird nur sonst: die Tracks
+    // einer Audio-CD sind gedachte Dateien ihres Laufwerks.
+    const bool existiert = istDatei || (umgebung.DateiVorhanden ? umgebung.DateiVorhanden(pfad) : false);
+
+    // Einmal angesehen und geöffnet für alle Leser.
+    std::optional<Bytequelle> ausDatei;
+    if (!q.speicher && InhaltNötig(art, audioDaten))
+        ausDatei.emplace(QuelleÜber(*q.datei));
+    Bytequelle* const inhalt = q.speicher ? q.speicher : ausDatei ? &*ausDatei : nullptr;
 
     switch (art) {
-    case Art::Mpeg: {
-        std::optional<Bytequelle> ausDatei;
-        if (!q.speicher && q.datei->offen())
-            ausDatei.emplace(q.datei->fd(), q.datei->größe());
+    case Art::Mpeg:
         kopie.Datei_Typ = 1;
-        MpegLesen(p, pfad, q.speicher ? q.speicher : ausDatei ? &*ausDatei : nullptr, existiert, kopie, maske,
-            kommentarZeilenumbrücheBehalten, umgebung);
+        MpegLesen(p, *inhalt, kopie, maske, kommentarZeilenumbrücheBehalten, umgebung);
         kopie.Tag_ID3v1_Geladen = true;
         kopie.Tag_ID3v2_Geladen = true;
         kopie.Tag_Lyrics_Geladen = true;
         break;
-    }
     case Art::WindowsMedia:
         kopie.Datei_Typ = 2;
-        if (audioDaten && q.speicher)
-            kopie = AudioInfosLesen(*q.speicher, kopie, true);
-        else if (audioDaten)
-            kopie = q.datei->istDatei() ? AudioInfosLesen(*q.datei, kopie, true) : AudioInfosLesen(pfad, kopie, true);
+        if (audioDaten)
+            kopie = AudioInfosLesen(*inhalt, kopie, true);
         break;
     case Art::Wav:
         kopie.Datei_Typ = 3;
         if (audioDaten)
-            kopie = WavLesen(pfad, q.datei, q.speicher, kopie);
+            kopie = WavLesen(*inhalt, kopie);
         break;
     case Art::CdTrack: {
         kopie.Datei_Typ = 5;

@@ -4,7 +4,6 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
 
-#include <QFile>
 
 #include <array>
 #include <cstring>
@@ -309,13 +308,9 @@ std::optional<Mp3Fund> Mp3FrameSuchen(Bytequelle& quelle, IndexEintrag& eintrag)
 
 std::optional<Mp3Fund> Mp3FrameSuchen(const QString& pfad, IndexEintrag& eintrag)
 {
-    if (!DateiExistiert(pfad))
-        return std::nullopt;
-    QFile datei(pfad);
-    Fehler fehler;
-    if (!DateiZumLesenÖffnen(datei, fehler))
-        return std::nullopt;
-    Bytequelle quelle(datei);
+    // Ohne Datei ist die Quelle leer: kein Frame.
+    const LeseDatei datei(pfad);
+    Bytequelle quelle = QuelleÜber(datei);
     return Mp3FrameSuchen(quelle, eintrag);
 }
 
@@ -383,12 +378,7 @@ IndexEintrag Mp3HeaderLesen(Bytequelle& quelle, IndexEintrag eintrag)
 
 IndexEintrag Mp3HeaderLesen(const QString& pfad, const IndexEintrag& eintrag)
 {
-    if (!DateiExistiert(pfad))
-        return eintrag;
-    QFile datei(pfad);
-    Fehler fehler;
-    if (!DateiZumLesenÖffnen(datei, fehler))
-        return eintrag;
-    Bytequelle quelle(datei);
+    const LeseDatei datei(pfad);
+    Bytequelle quelle = QuelleÜber(datei);
     return Mp3HeaderLesen(quelle, eintrag);
 }

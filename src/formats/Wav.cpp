@@ -3,7 +3,6 @@
 #include "common/Hilfen.h"
 #include "formats/Bytes.h"
 
-#include <QFile>
 
 #include <limits>
 #include <optional>
@@ -76,32 +75,17 @@ IndexEintrag WAVHeaderLesen(Bytequelle& quelle, IndexEintrag eintrag, bool& fehl
     return eintrag;
 }
 
-namespace {
-
-IndexEintrag AusDatei(const LeseDatei& datei, qint64 größe, const IndexEintrag& eintrag, bool& fehlgeschlagen)
-{
-    if (!datei.offen() || größe < mindestLänge) {
-        // Nur eine Datei, die lang genug ist, aber nicht zu öffnen, ist fehlgeschlagen.
-        IndexEintrag kopie = eintrag;
-        kopie.TAG_Gelesen = { 2, 2, 2 };
-        fehlgeschlagen = größe >= mindestLänge;
-        return kopie;
-    }
-    Bytequelle quelle(datei.fd(), datei.größe());
-    return WAVHeaderLesen(quelle, eintrag, fehlgeschlagen);
-}
-
-} // namespace
-
 IndexEintrag WAVHeaderLesen(const QString& pfad, const IndexEintrag& eintrag, bool& fehlgeschlagen)
 {
-    LeseDatei datei(pfad);
-    // Die Größe einer Datei; ein Gerät oder eine Pipe zählt wie eine leere Datei.
-    const qint64 größe = !datei.offen() ? DateiGröße(pfad) : datei.istDatei() ? datei.größe() : 0;
-    return AusDatei(datei, größe, eintrag, fehlgeschlagen);
-}
-
-IndexEintrag WAVHeaderLesen(const LeseDatei& datei, const IndexEintrag& eintrag, bool& fehlgeschlagen)
-{
-    return AusDatei(datei, datei.istDatei() ? datei.größe() : 0, eintrag, fehlgeschlagen);
+    const LeseDatei datei(pfad);
+    if (!datei.istDatei()) {
+        // Nur eine Datei, die lang genug ist, aber nicht zu öffnen, ist
+        // fehlgeschlagen; ein Gerät oder eine Pipe zählt wie eine leere Datei.
+        IndexEintrag kopie = eintrag;
+        kopie.TAG_Gelesen = { 2, 2, 2 };
+        fehlgeschlagen = datei.unlesbar() && datei.stand()->größe >= mindestLänge;
+        return kopie;
+    }
+    Bytequelle quelle = QuelleÜber(datei);
+    return WAVHeaderLesen(quelle, eintrag, fehlgeschlagen);
 }

@@ -5,7 +5,6 @@
 #include <QString>
 
 class Bytequelle;
-class LeseDatei;
 
 // Setzt die drei Tag-Zustände auf 2 und liest die Werte aus dem Format-Block
 // ("fmt "); die Dauer aus der Länge des Daten-Blocks ("data"), ohne einen
@@ -13,7 +12,5 @@ class LeseDatei;
 // RIFF WAVE ist oder ihre Werte keine Dauer ergeben; eine Datei von höchstens
 // 22 Bytes gilt nicht als fehlgeschlagen.
 IndexEintrag WAVHeaderLesen(Bytequelle& quelle, IndexEintrag eintrag, bool& fehlgeschlagen);
+// Über den Pfad: ein Gerät oder eine Pipe zählt wie eine leere Datei.
 IndexEintrag WAVHeaderLesen(const QString& pfad, const IndexEintrag& eintrag, bool& fehlgeschlagen);
-// Aus einer schon geöffneten Datei (LeseDatei::offen); ein Gerät oder eine
-// Pipe zählt wie eine leere Datei.
-IndexEintrag WAVHeaderLesen(const LeseDatei& datei, const IndexEintrag& eintrag, bool& fehlgeschlagen);

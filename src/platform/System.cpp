@@ -511,35 +511,42 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
 {
     stand = {};
     const QByteArray name = QFile::encodeName(pfad);
-    // Erst ansehen, was unter dem Namen steht (einem Verweis folgend): O_PATH
-    // öffnet nur den Eintrag, nicht das Gerät oder die Pipe dahinter (ein
-    // Band spulte sonst zurück, eine serielle Leitung höbe ihre Steuerleitungen).
-    // Was keine gewöhnliche Datei ist, bekommt der Rufer so, nie geöffnet.
-    const int blick = ::open(name.constData(), O_PATH | O_CLOEXEC);
-    if (blick < 0)
-        return blick;
-    if (::fstat(blick, &stand) != 0)
+    // Erst ansehen, was unter dem Namen steht (einem Verweis folgend): stat
+    // öffnet nichts, auch nicht das Gerät oder die Pipe dahinter (ein Band
+    // spulte sonst zurück, eine serielle Leitung höbe ihre Steuerleitungen).
+    if (::stat(name.constData(), &stand) != 0) {
         stand = {};
-    if (!S_ISREG(stand.st_mode))
-        return blick;
-    ::close(blick);
+        return -1;
+    }
+    if (!S_ISREG(stand.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
     HakenRufen(lesenHakenGesetzt, lesenHaken, pfad);
-    // Was zwischen dem Blick und dem Öffnen an die Stelle getreten ist, zeigt
-    // das fstat danach; die Rufer lesen nur eine gewöhnliche Datei.
-    stand = {};
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Scheitert das Öffnen (kein Leserecht), bleibt der Blick: der Rufer sieht
+    // eine Datei, die sich nicht lesen ließ.
     if (fd < 0)
         return fd;
+    // Was zwischen dem Blick und dem Öffnen an die Stelle getreten ist, zeigt
+    // das fstat danach; die Rufer lesen nur eine gewöhnliche Datei.
     if (::fstat(fd, &stand) != 0) {
         stand = {};
         return fd;
     }
-    // Wer den Deskriptor weiterreicht, bekommt ihn wie gewohnt.
-    if (const int schalter = ::fcntl(fd, F_GETFL); S_ISREG(stand.st_mode) && schalter != -1)
-        ::fcntl(fd, F_SETFL, schalter & ~O_NONBLOCK);
-    if (S_ISREG(stand.st_mode))
+    if (S_ISREG(stand.st_mode)) {
+        // Wer den Deskriptor weiterreicht, bekommt ihn wie gewohnt. Von den
+        // Schaltern, die F_SETFL ändert, setzte das Öffnen nur O_NONBLOCK:
+        // ein Aufruf statt Abfragen und Setzen.
+        (void)::fcntl(fd, F_SETFL, 0);
         HakenRufen(geöffnetHakenGesetzt, geöffnetHaken, pfad);
+    }
     return fd;
+}
+
+bool KeineGewöhnlicheDatei(int fd, const struct stat& stand)
+{
+    return (fd >= 0 || stand.st_mode != 0) && !S_ISREG(stand.st_mode);
 }
 
 DateiFassung DateiFassung::Aus(const struct stat& st)
@@ -564,16 +571,16 @@ bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art)
     errno = 0;
     struct stat stand {};
     Fd fd(OhneWartenÖffnen(datei.fileName(), stand));
-    if (fd.fd < 0) {
-        fehler = FehlerAusErrno(errno, 75);
-        return false;
-    }
     // Gelesen wird nur eine gewöhnliche Datei, sonst Fehler 75 wie für einen
     // Ordner: eine Pipe oder ein Gerät gäbe nichts oder Bytes ohne Ende.
-    if (!S_ISREG(stand.st_mode)) {
+    if (KeineGewöhnlicheDatei(fd.fd, stand)) {
         fehler = FehlerMitNummer(75);
         if (art)
             *art = Dateiart(stand.st_mode, QStringLiteral("keine gewöhnliche Datei"));
+        return false;
+    }
+    if (fd.fd < 0) {
+        fehler = FehlerAusErrno(errno, 75);
         return false;
     }
     if (!datei.open(fd.fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {

@@ -139,17 +139,22 @@ struct DateiFassung {
 // Öffnet pfad zum Lesen, ohne zu warten: unter dem Namen einer Datei des
 // Benutzers kann eine Pipe ohne Schreiber stehen (oder eben an ihre Stelle
 // getreten sein), und open() hielte das Programm dann auf. Zuerst wird nur
-// angesehen, was dort steht (einem Verweis folgend, O_PATH): ist es keine
-// gewöhnliche Datei (Gerät, Pipe, Ordner), kommt dieser Blick zurück, ein
-// Deskriptor, der nichts öffnet und nichts liest. Sonst wird geöffnet, und
-// fstat danach zeigt, was inzwischen dort steht. O_NOCTTY: ein Terminal dort
-// wird nicht das des Programms. stand: was fstat über den Deskriptor sagt
-// (st_mode 0, wenn fstat scheitert). Eine gewöhnliche Datei bekommt den
-// Schalter zurückgenommen; sie liest sich ohnehin ohne Warten. Der
-// Deskriptor (oder -1 mit errno) gehört dem Rufer. Jeder Leser einer Datei
-// des Benutzers öffnet hier und liest nur, was fstat als gewöhnliche Datei
-// zeigt.
+// angesehen, was dort steht (stat, einem Verweis folgend): ist es keine
+// gewöhnliche Datei (Gerät, Pipe, Ordner), wird nichts geöffnet; -1 (errno
+// EINVAL), und stand sagt, was dort steht. Sonst wird geöffnet, und fstat
+// danach zeigt, was inzwischen dort steht. O_NOCTTY: ein Terminal dort wird
+// nicht das des Programms. stand: was zuletzt über den Namen gesehen wurde,
+// fstat über den Deskriptor, sonst der Blick davor (st_mode 0, wenn es nichts
+// zu sehen gab oder fstat scheitert); scheitert nur das Öffnen (kein
+// Leserecht), ist es -1 mit errno und stand zeigt die gewöhnliche Datei. Eine
+// gewöhnliche Datei bekommt den Schalter zurückgenommen; sie liest sich
+// ohnehin ohne Warten. Der Deskriptor (oder -1 mit errno) gehört dem Rufer.
+// Jeder Leser einer Datei des Benutzers öffnet hier und liest nur, was fstat
+// als gewöhnliche Datei zeigt.
 int OhneWartenÖffnen(const QString& pfad, struct stat& stand);
+// Ob OhneWartenÖffnen (Ergebnis fd, stand) etwas anderes als eine gewöhnliche
+// Datei sah, beim Blick oder nach dem Öffnen: das lehnt jeder Leser ab.
+bool KeineGewöhnlicheDatei(int fd, const struct stat& stand);
 
 // Öffnet datei (ihren fileName) ungepuffert zum Lesen über OhneWartenÖffnen;
 // bei einem Fehler dessen Nummer und Beschreibung. Was fstat nicht als
