@@ -385,6 +385,10 @@ NichtVerfügbarAntwort DateiNichtVerfügbarPrüfen(Programm& p, qint32 eintrag, 
     // Im Durchgang sieht der Blick für das Laufwerk auch, ob die Datei da ist.
     Blick blick;
     const QString laufwerk = LaufwerkUndBlick(p, pfad, blick);
+    // Meist liest der Durchgang die Datei danach samt ihrem Medium: dessen
+    // Laufwerk braucht dann keinen zweiten Blick.
+    if (w.puffer && blick.art == Blick::Gewöhnlich)
+        w.puffer->zuletztGesehen = LaufwerkPuffer::Gesehen { pfad, blick.einhängung };
     const bool vorhanden = blick.art == Blick::Gewöhnlich
         || (blick.art == Blick::Fehlt ? AudioCDTrackExistiert(p, pfad) : DateiOderTrackExistiert(p, pfad));
     if (gesehen)

@@ -63,7 +63,8 @@ struct LaufwerkPuffer {
     QHash<QString, Ordner> ordner;
     // Das Laufwerk fehlender Dateien je Ordnertext.
     QHash<QString, QString> fehlend;
-    // Die Datei, die DateiExistiertImDurchgang zuletzt gewöhnlich fand.
+    // Die Datei, die DateiExistiertImDurchgang oder DateiNichtVerfügbarPrüfen
+    // zuletzt gewöhnlich fand.
     struct Gesehen {
         QString pfad;
         quint64 einhängung = 0;
