@@ -4,6 +4,7 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
 #include "support/Dateihilfen.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
 #include <QDeadlineTimer>
@@ -201,22 +202,43 @@ private slots:
         QCOMPARE(q.fehler().nummer, 57);
     }
 
+    // Was nicht geöffnet wurde, hat der Blick davor gesehen: der Stand sagt
+    // es, ohne dass jemand die Datei noch einmal ansieht; eine Datei ohne
+    // Leserecht ist unlesbar, mit dem Fehler des Öffnens.
     void lesedateiOeffnetNurDateien_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("nummer");
-        QTest::newRow("fehlt") << "fehlt.mp3" << 53;
-        QTest::newRow("Ordner") << "ordner" << 75;
+        QTest::addColumn<QString>("stand"); // leer: keiner
+        QTest::newRow("fehlt") << "fehlt.mp3" << 53 << QString();
+        QTest::newRow("Ordner") << "ordner" << 75 << "keine Datei";
+        QTest::newRow("Pipe") << "pipe.mp3" << 75 << "keine Datei";
+        QTest::newRow("ohne Leserecht") << "gesperrt.mp3" << 70 << "unlesbare Datei, 3 Bytes";
     }
     void lesedateiOeffnetNurDateien()
     {
         QFETCH(QString, name);
         QFETCH(int, nummer);
-        TestUmgebung u;
-        QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("ordner"))));
-        LeseDatei datei(u.pfad(name));
-        QVERIFY(!datei.offen());
-        QCOMPARE(datei.fehler().nummer, nummer);
+        QFETCH(QString, stand);
+        const auto prüfung = [&] {
+            TestUmgebung u;
+            QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("ordner"))));
+            QVERIFY(SonderdateiAnlegen(QStringLiteral("Pipe"), u.pfad(QStringLiteral("pipe.mp3"))));
+            QVERIFY(QFile::setPermissions(u.datei(QStringLiteral("gesperrt.mp3"), "ID3"), {}));
+            LeseDatei datei(u.pfad(name));
+            QVERIFY(!datei.offen());
+            QVERIFY(!datei.istDatei());
+            QCOMPARE(datei.fehler().nummer, nummer);
+            QCOMPARE(datei.fehlt(), nummer == 53);
+            const std::optional<DateiStand>& s = datei.stand();
+            QCOMPARE(!s ? QString()
+                        : !s->istDatei ? QStringLiteral("keine Datei")
+                                       : QStringLiteral("%1 Datei, %2 Bytes")
+                                             .arg(datei.unlesbar() ? "unlesbare" : "lesbare")
+                                             .arg(s->größe),
+                stand);
+        };
+        QVERIFY2(OhneRoot(prüfung), "ohne die Rechte von root");
     }
 
     // Unter dem Namen einer Mediendatei steht, wenn ein Leser sie öffnet,

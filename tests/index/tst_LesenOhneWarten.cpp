@@ -13,6 +13,7 @@
 #include "cdonline/Internet.h"
 #include "common/DateiVerschieben.h"
 #include "common/modRegistry.h"
+#include "formats/Medien.h"
 #include "index/Importe.h"
 #include "index/IndexVerwaltung.h"
 #include "platform/System.h"
@@ -134,6 +135,15 @@ const QList<Leser>& AlleLeser()
                 for (const Sicherungskopie& k : SicherungskopienSuchen(u.p))
                     l << k.text;
                 return l.join(',');
+            } },
+        { "Mediendatei", "lied.mp3", QByteArray("ID3\3\0\0\0\0\0\x10TIT2\0\0\0\6\0\0\0Titel", 26), {},
+            [](TestUmgebung& u, const QString& pfad) {
+                MedienLeseUmgebung m;
+                m.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
+                m.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
+                const IndexEintrag e = MedienInfosLesen(
+                    u.p, pfad, u.p.konstanten.LeererEintrag, QStringLiteral("1111"), false, true, false, m);
+                return QString::number(e.Datei_Grösse) + " | " + e.Tag_ID3v2_TIT2;
             } },
         { "Eintrag des Audioplayers", "daten/applications/spieler.desktop",
             "[Desktop Entry]\nType=Application\nExec=spieler %U\n",
@@ -304,6 +314,9 @@ private slots:
             { "CD-Datei", true, QStringLiteral("nicht gelesen: ") },
             { "Sicherungskopien", true, QStringLiteral("i.kdx - Backup vom 01.01.2003 10-00-00.bak") },
             { "Eintrag des Audioplayers", true, QString() },
+            // Keine Datei: Größe -1, nichts gelesen.
+            { "Mediendatei", false, QStringLiteral("-1 | ") },
+            { "Mediendatei", true, QStringLiteral("-1 | ") },
         };
         for (const Zeile& z : zeilen)
             for (const char* sonder : { "Pipe", "Verweis auf eine Pipe" })
