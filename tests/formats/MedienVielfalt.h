@@ -6,6 +6,8 @@
 // Bytes überschrieben, falsche Größen). Dieselbe Nummer gibt immer dieselbe Datei.
 #include "MedienBau.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -242,6 +244,18 @@ inline QByteArray Mp3(Würfel& w)
     else if (ende == 6)
         b += "TAG";
     return b;
+}
+
+// Die Dateien unter fixtures/formats (MP3 und WAV), nach Namen geordnet.
+inline QList<Datei> FormatFixtures()
+{
+    const QDir ordner(TABULON_FIXTURES "/formats");
+    QList<Datei> dateien;
+    for (const QString& name : ordner.entryList({ "*.mp3", "*.wav" }, QDir::Files, QDir::Name)) {
+        QFile f(ordner.filePath(name));
+        dateien << Datei { name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray() };
+    }
+    return dateien;
 }
 
 inline Datei Erzeugen(quint32 nummer)

@@ -18,11 +18,11 @@
 #include "formats/Medien.h"
 #include "formats/Mpeg.h"
 #include "formats/Wav.h"
+#include "support/Dateihilfen.h"
 #include "support/EintragGlieder.h"
 #include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
-#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -35,10 +35,7 @@ using namespace bau;
 
 namespace {
 
-struct Datei {
-    QString name; // mit Endung
-    QByteArray inhalt;
-};
+using vielfalt::Datei;
 
 // MPEG-1 Layer III, 128 kbit/s, 44,1 kHz, Joint Stereo: 417 Bytes je Frame.
 constexpr quint32 kopf = 0xFFFB9044;
@@ -247,44 +244,32 @@ void GemeinsamWieAllein(const QString& pfad, std::initializer_list<const char*> 
 class tst_MedienGemeinsam : public QObject {
     Q_OBJECT
 
-    QTemporaryDir ordner;
+    TestUmgebung dateien; // nur ihr Ordner
     QMap<QString, QString> pfade; // Name der Zeile -> Pfad
-
-    QString Anlegen(const QString& name, const QByteArray& inhalt)
-    {
-        const QString pfad = ordner.filePath(name);
-        QFile f(pfad);
-        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
-            return {};
-        return pfad;
-    }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(ordner.isValid());
-        const QDir fixtures(TABULON_FIXTURES "/formats");
-        for (const QString& name : fixtures.entryList({ "*.mp3", "*.wav" }, QDir::Files, QDir::Name)) {
-            QFile f(fixtures.filePath(name));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            pfade.insert("fixture/" + name, Anlegen(name, f.readAll()));
+        for (const Datei& d : vielfalt::FormatFixtures()) {
+            QVERIFY(!d.inhalt.isEmpty());
+            pfade.insert("fixture/" + d.name, dateien.datei(d.name, d.inhalt));
         }
         for (const Datei& d : Verbindungen() + WavUndWma())
-            pfade.insert(d.name, Anlegen(d.name, d.inhalt));
+            pfade.insert(d.name, dateien.datei(d.name, d.inhalt));
         for (quint32 i = 0; i < 400; ++i) {
-            const vielfalt::Datei d = vielfalt::Erzeugen(i);
+            const Datei d = vielfalt::Erzeugen(i);
             if (d.name.endsWith(u".mp3") || d.name.endsWith(u".wav") || d.name.endsWith(u".wma"))
-                pfade.insert("erzeugt/" + d.name, Anlegen(d.name, d.inhalt));
+                pfade.insert("erzeugt/" + d.name, dateien.datei(d.name, d.inhalt));
         }
-        pfade.insert("leer", Anlegen("leer.mp3", {}));
-        pfade.insert("fehlt", ordner.filePath("fehlt.mp3"));
-        pfade.insert("fehlt.wav", ordner.filePath("fehlt.wav"));
-        QVERIFY(QDir(ordner.path()).mkdir("ordner.mp3"));
-        pfade.insert("Ordner", ordner.filePath("ordner.mp3"));
-        QCOMPARE(::mkfifo(QFile::encodeName(ordner.filePath("pipe.mp3")).constData(), 0600), 0);
-        pfade.insert("Pipe", ordner.filePath("pipe.mp3"));
-        QCOMPARE(::mkfifo(QFile::encodeName(ordner.filePath("pipe.wav")).constData(), 0600), 0);
-        pfade.insert("Pipe als WAV", ordner.filePath("pipe.wav"));
+        pfade.insert("leer", dateien.datei("leer.mp3"));
+        pfade.insert("fehlt", dateien.pfad("fehlt.mp3"));
+        pfade.insert("fehlt.wav", dateien.pfad("fehlt.wav"));
+        pfade.insert("Ordner", dateien.pfad("ordner.mp3"));
+        pfade.insert("Pipe", dateien.pfad("pipe.mp3"));
+        pfade.insert("Pipe als WAV", dateien.pfad("pipe.wav"));
+        QVERIFY(SonderdateiAnlegen("Ordner", pfade["Ordner"]));
+        QVERIFY(SonderdateiAnlegen("Pipe", pfade["Pipe"]));
+        QVERIFY(SonderdateiAnlegen("Pipe", pfade["Pipe als WAV"]));
         for (const QString& pfad : std::as_const(pfade))
             QVERIFY(!pfad.isEmpty());
     }

@@ -99,11 +99,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(ordner.isValid());
-        const QDir fixtures(TABULON_FIXTURES "/formats");
-        for (const QString& name : fixtures.entryList({ "*.mp3", "*.wav" }, QDir::Files, QDir::Name)) {
-            QFile f(fixtures.filePath(name));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            fälle << Fall { "fixture/" + name, Anlegen(name, f.readAll()) };
+        for (const vielfalt::Datei& d : vielfalt::FormatFixtures()) {
+            QVERIFY(!d.inhalt.isEmpty());
+            fälle << Fall { "fixture/" + d.name, Anlegen(d.name, d.inhalt) };
         }
         fälle << Fall { "leer", Anlegen("leer.mp3", {}) };
         fälle << Fall { "ein Byte", Anlegen("eins.mp3", "\xFF") };
