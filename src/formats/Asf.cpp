@@ -3,7 +3,6 @@
 #include "common/Hilfen.h"
 #include "formats/Bytes.h"
 
-
 #include <limits>
 #include <optional>
 

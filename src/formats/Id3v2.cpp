@@ -8,7 +8,6 @@
 #include "formats/Id3v2Umwandeln.h"
 #include "formats/TestHaken.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cstring>

@@ -111,7 +111,7 @@ IndexEintrag InfosLesen(Programm& p, const QString& pfad, Art art, const Quelle&
     const bool istDatei = stand && stand->istDatei;
     // Eine gewöhnliche Datei gibt es; gefragt wird nur sonst: die Tracks
     // einer Audio-CD sind gedachte Dateien ihres Laufwerks.
-    const bool existiert = istDatei || (umgebung.DateiVorhanden ? umgebung.DateiVorhanden(pfad) : false);
+    const bool existiert = istDatei || (umgebung.DateiVorhanden && umgebung.DateiVorhanden(pfad));
 
     // Einmal angesehen und geöffnet für alle Leser.
     std::optional<Bytequelle> ausDatei;

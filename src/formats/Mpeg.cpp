@@ -4,7 +4,6 @@
 #include "formats/Bytes.h"
 #include "formats/Id3v2.h"
 
-
 #include <array>
 #include <cstring>
 #include <limits>

@@ -231,11 +231,11 @@ private slots:
             QCOMPARE(datei.fehler().nummer, nummer);
             QCOMPARE(datei.fehlt(), nummer == 53);
             const std::optional<DateiStand>& s = datei.stand();
-            QCOMPARE(!s ? QString()
-                        : !s->istDatei ? QStringLiteral("keine Datei")
-                                       : QStringLiteral("%1 Datei, %2 Bytes")
-                                             .arg(datei.unlesbar() ? "unlesbare" : "lesbare")
-                                             .arg(s->größe),
+            QCOMPARE(!s            ? QString()
+                    : !s->istDatei ? QStringLiteral("keine Datei")
+                                   : QStringLiteral("%1 Datei, %2 Bytes")
+                                         .arg(datei.unlesbar() ? "unlesbare" : "lesbare")
+                                         .arg(s->größe),
                 stand);
         };
         QVERIFY2(OhneRoot(prüfung), "ohne die Rechte von root");

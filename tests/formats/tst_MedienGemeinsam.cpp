@@ -44,9 +44,10 @@ constexpr quint32 kopf = 0xFFFB9044;
 // mit Xing-Kopf; Liedtext und APE-Tag in beiden Reihenfolgen.
 QList<Datei> Verbindungen()
 {
+    const QByteArray datum = QByteArray(1, '\0') + "2004-05-06";
     const QList<QByteArray> id3v2 { {},
         Id3v2(3, Text23("TIT2", "Titel2") + Text23("TPE1", "Wer2") + Frame23("APIC", QByteArray(3000, '\xFF')), 100),
-        Id3v2(4, Frame24("TIT2", "\3Grüße") + Frame24("TDRC", QByteArray("\0" "2004-05-06", 11)), 0) };
+        Id3v2(4, Frame24("TIT2", "\3Grüße") + Frame24("TDRC", datum), 0) };
     const QList<QByteArray> lyrics { {}, "LYRICSBEGINalter TextLYRICSEND",
         Lyrics3v2(LyricsFeld("IND", "11") + LyricsFeld("LYR", "la la") + LyricsFeld("EAL", "Album")) };
     const QByteArray ape = Ape({ { "REPLAYGAIN_TRACK_GAIN", "-6.20 dB" } }, true);
@@ -204,37 +205,32 @@ QString Glieder(const IndexEintrag& e)
 // Suchfenstern, und vergleicht Eintrag, Protokoll und wie oft gemeinsam
 // geöffnet wurde: einmal, wenn eine gewöhnliche Datei dort steht und die
 // Maske ihren Inhalt braucht, sonst nie.
-void GemeinsamWieAllein(const QString& pfad, std::initializer_list<const char*> masken = {})
+void GemeinsamWieAllein(const QString& pfad, QStringList masken = {})
 {
     TestUmgebung u;
     Protokollzuwachs protokoll(u);
     ÖffnenZählen geöffnet;
-    struct stat st {};
+    struct stat st { };
     const bool datei = ::stat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode);
-    QStringList alle;
-    for (int m = 0; m < 16; ++m)
-        alle << QString::number(m, 2).rightJustified(4, u'0');
-    const QStringList liste = masken.size() == 0 ? alle : [&] {
-        QStringList l;
-        for (const char* m : masken)
-            l << QString::fromLatin1(m);
-        return l;
-    }();
-    for (const QString& maske : liste) {
+    // Ohne Vorgabe jede der sechzehn.
+    for (int m = masken.isEmpty() ? 0 : 16; m < 16; ++m)
+        masken << QString::number(m, 2).rightJustified(4, u'0');
+    for (const QString& maske : std::as_const(masken)) {
         for (const qint32 suchBytes : { 102400, 3000 }) {
             const bool umbrüche = maske.endsWith(u'1');
             const QString wo = maske + QStringLiteral(", Suchfenster ") + QString::number(suchBytes);
-            const IndexEintrag gemeinsam = MedienInfosLesen(
-                u.p, pfad, Vorbelegt(), maske, umbrüche, true, false, Umgebung(u, suchBytes));
+            const IndexEintrag gemeinsam
+                = MedienInfosLesen(u.p, pfad, Vorbelegt(), maske, umbrüche, true, false, Umgebung(u, suchBytes));
             const int einmal = geöffnet.nehmen();
             const QString protokollGemeinsam = protokoll.nehmen();
             const IndexEintrag allein = JederAllein(u.p, pfad, maske, umbrüche, suchBytes);
             geöffnet.nehmen();
-            QCOMPARE(Glieder(gemeinsam), Glieder(allein));
+            QCOMPARE(wo + u'\n' + Glieder(gemeinsam), wo + u'\n' + Glieder(allein));
             QVERIFY2(gemeinsam == allein, qPrintable(wo));
             QCOMPARE(protokollGemeinsam, protokoll.nehmen());
             const bool inhalt = ArtVon(pfad) == Art::Mpeg || maske[2] == u'1';
-            QVERIFY2(einmal == (datei && inhalt ? 1 : 0), qPrintable(wo + QStringLiteral(": %1× geöffnet").arg(einmal)));
+            QVERIFY2(
+                einmal == (datei && inhalt ? 1 : 0), qPrintable(wo + QStringLiteral(": %1× geöffnet").arg(einmal)));
         }
     }
 }
