@@ -525,9 +525,12 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
     HakenRufen(lesenHakenGesetzt, lesenHaken, pfad);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     // Scheitert das Öffnen (kein Leserecht), bleibt der Blick: der Rufer sieht
-    // eine Datei, die sich nicht lesen ließ.
-    if (fd < 0)
+    // eine Datei, die sich nicht lesen ließ; ist sie inzwischen fort, nichts.
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            stand = {};
         return fd;
+    }
     // Was zwischen dem Blick und dem Öffnen an die Stelle getreten ist, zeigt
     // das fstat danach; die Rufer lesen nur eine gewöhnliche Datei.
     if (::fstat(fd, &stand) != 0) {

@@ -144,13 +144,13 @@ struct DateiFassung {
 // EINVAL), und stand sagt, was dort steht. Sonst wird geöffnet, und fstat
 // danach zeigt, was inzwischen dort steht. O_NOCTTY: ein Terminal dort wird
 // nicht das des Programms. stand: was zuletzt über den Namen gesehen wurde,
-// fstat über den Deskriptor, sonst der Blick davor (st_mode 0, wenn es nichts
-// zu sehen gab oder fstat scheitert); scheitert nur das Öffnen (kein
-// Leserecht), ist es -1 mit errno und stand zeigt die gewöhnliche Datei. Eine
-// gewöhnliche Datei bekommt den Schalter zurückgenommen; sie liest sich
-// ohnehin ohne Warten. Der Deskriptor (oder -1 mit errno) gehört dem Rufer.
-// Jeder Leser einer Datei des Benutzers öffnet hier und liest nur, was fstat
-// als gewöhnliche Datei zeigt.
+// fstat über den Deskriptor, sonst der Blick davor; st_mode 0, wenn es nichts
+// zu sehen gab, die Datei inzwischen fort ist oder fstat scheitert. Scheitert
+// nur das Öffnen (kein Leserecht), ist es -1 mit errno, und stand zeigt die
+// gewöhnliche Datei. Eine gewöhnliche Datei bekommt den Schalter
+// zurückgenommen; sie liest sich ohnehin ohne Warten. Der Deskriptor (oder -1
+// mit errno) gehört dem Rufer. Jeder Leser einer Datei des Benutzers öffnet
+// hier und liest nur, was fstat als gewöhnliche Datei zeigt.
 int OhneWartenÖffnen(const QString& pfad, struct stat& stand);
 // Ob OhneWartenÖffnen (Ergebnis fd, stand) etwas anderes als eine gewöhnliche
 // Datei sah, beim Blick oder nach dem Öffnen: das lehnt jeder Leser ab.

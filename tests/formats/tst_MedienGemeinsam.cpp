@@ -282,6 +282,25 @@ private slots:
         GemeinsamWieAllein(pfad);
     }
 
+    // Verschwindet die Datei zwischen dem Blick und dem Öffnen, liest sie
+    // sich wie eine, die fehlt: kein Fehler im Protokoll, Größe -1.
+    void fortBeimOeffnen()
+    {
+        TestUmgebung u;
+        Protokollzuwachs protokoll(u);
+        const QString pfad = u.datei("fort.mp3", Verbindungen().constLast().inhalt);
+        LesenHakenSetzen([](const QString& p) { QFile::remove(p); });
+        const IndexEintrag fort
+            = MedienInfosLesen(u.p, pfad, Vorbelegt(), "1111", false, true, false, Umgebung(u, 102400));
+        LesenHakenSetzen({});
+        QVERIFY(!QFile::exists(pfad));
+        const IndexEintrag fehlt
+            = MedienInfosLesen(u.p, pfad, Vorbelegt(), "1111", false, true, false, Umgebung(u, 102400));
+        QCOMPARE(Glieder(fort), Glieder(fehlt));
+        QCOMPARE(fort.Datei_Grösse, qint64(-1));
+        QCOMPARE(protokoll.nehmen(), QString());
+    }
+
     // Eine Datei ohne Leserecht: das gemeinsame Lesen versucht es einmal
     // (vorher je Leser einmal) und nennt den Fehler im Protokoll wie das
     // Lesen des ID3v2-Tags allein; der Eintrag bleibt derselbe.
