@@ -65,7 +65,9 @@ IndexEintrag AudioInfosLesen(Bytequelle& quelle, IndexEintrag eintrag, bool clip
     const QByteArray kopf = quelle.lesen(0, 30);
     if (kopf.size() < 30 || !IstGuid(kopf, kopfObjekt))
         return eintrag;
-    const qint64 kopfEnde = std::min<qint64>(KleinEndian64(kopf, 16), quelle.größe());
+    // Die Größe des Kopfes ist eine vorzeichenlose 64-Bit-Zahl: eine über das
+    // Dateiende (auch ab 2^63, als qint64 genommen negativ) endet am Dateiende.
+    const qint64 kopfEnde = qint64(std::min<quint64>(KleinEndian64(kopf, 16), quint64(quelle.größe())));
     const quint32 objektAnzahl = KleinEndian32(kopf, 24);
 
     std::optional<double> sekunden;

@@ -70,6 +70,13 @@ private slots:
             << Beschädigt(Asf({ beschreibung, eigenschaften }), 30, 1 << 30) << true << 7 << "alt"
             << "alt"
             << "alt" << 2;
+        // Eine Kopfgröße über das Dateiende endet am Dateiende, auch eine, die
+        // als Zahl mit Vorzeichen negativ wäre.
+        for (const quint64 kopfGröße : { quint64(1) << 40, quint64(1) << 63, ~quint64(0) })
+            QTest::addRow("Kopfgröße %llx", static_cast<unsigned long long>(kopfGröße))
+                << Beschädigt(Asf({ beschreibung, eigenschaften }), 0, kopfGröße) << true << 30 << "Titel"
+                << "Interpret"
+                << "Zeile 1\nÄ" << 1;
         QTest::newRow("Objektgröße 0") << Beschädigt(Asf({ beschreibung, eigenschaften }), 30, 0) << true << 7 << "alt"
                                        << "alt"
                                        << "alt" << 2;
