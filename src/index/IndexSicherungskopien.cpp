@@ -469,8 +469,32 @@ QString FreierErsetzteFassungName(const QString& pfad, const QDateTime& jetzt)
 // ersetzt: auch ohne die Einstellung für Sicherungskopien, und auch, wenn sie
 // erst während des Schreibens kam. So verliert keine Antwort auf die Frage,
 // was gespeichert war. Der Rufer hält die Sperre des Ordners bis nach dem
-// Umbenennen: keine Fassung kommt zwischen dieser Prüfung und ihm.
-bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert, bool& kopiert)
+// Umbenennen: keine Fassung kommt zwischen dieser Prüfung und ihm; darum
+// zeigt er meldung erst, wenn er sie gelöst hat.
+Ergebnis ErsetzteFassungKopieren(Programm& p, const QString& pfad, QString& kopie, std::optional<DateiFassung>& kopiert)
+{
+    const QDateTime jetzt = JetztDatum(p.uhr);
+    Ergebnis ergebnis;
+    // Ist der freie Name inzwischen vergeben, gilt der nächste.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        kopiert.reset();
+        kopie = FreierErsetzteFassungName(pfad, jetzt);
+        if (kopie.isEmpty()) {
+            kopie = ErsetzteFassungName(pfad, jetzt);
+            return FehlerAusErrno(EEXIST);
+        }
+        QString art;
+        ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, false, &kopiert);
+        if (ergebnis || (art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer))
+            break;
+    }
+    if (!ergebnis)
+        kopiert.reset();
+    return ergebnis;
+}
+
+bool ErsetzteFassungSichern(
+    Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert, bool& kopiert, QString& meldung)
 {
     kopiert = false;
     QString kopie;
@@ -487,34 +511,19 @@ bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<Date
             ergebnis = FehlerMitNummer(75);
             break;
         }
-        const QDateTime jetzt = JetztDatum(p.uhr);
-        kopie = FreierErsetzteFassungName(pfad, jetzt);
-        if (kopie.isEmpty()) {
-            kopie = ErsetzteFassungName(pfad, jetzt);
-            ergebnis = FehlerAusErrno(EEXIST);
-            break;
-        }
-        QString art;
-        gesichert.reset();
-        ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, false, &gesichert);
-        // Ist der Name inzwischen vergeben, nimmt der nächste Versuch den nächsten.
-        if (!ergebnis && art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer)
-            break;
+        ergebnis = ErsetzteFassungKopieren(p, pfad, kopie, gesichert);
         if (!ergebnis)
-            gesichert.reset();
-        else
-            kopiert = true;
+            break;
+        kopiert = true;
     }
-    p.ui.FortschrittBeenden();
-    p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
-                     + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine "
-                                      "Sicherungskopie unter dem Dateinamen '")
-                     + kopie
-                     + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht "
-                                      "gespeichert. Ihre Änderungen bleiben im Programm; Sie können den Index unter "
-                                      "einem anderen Namen speichern.\n\n")
-                     + KopierFehlerText(p, pfad, ergebnis.fehler()),
-                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    meldung = QStringLiteral("Die Indexdatei '") + pfad
+        + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine Sicherungskopie unter "
+                         "dem Dateinamen '")
+        + kopie
+        + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht gespeichert. "
+                         "Ihre Änderungen bleiben im Programm; Sie können den Index unter einem anderen Namen "
+                         "speichern.\n\n")
+        + KopierFehlerText(p, pfad, ergebnis.fehler());
     ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Sicherungskopie der geänderten Indexdatei '") + pfad
                               + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
                        false);

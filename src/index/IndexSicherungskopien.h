@@ -3,6 +3,7 @@
 // IndexSpeichern.cpp und IndexSicherungskopien.cpp: die zeitgesteuerten, die
 // Kopie einer Fassung, die ein anderes Programm schrieb und die das Speichern
 // ersetzt, und das Aufräumen dieser Kopien.
+#include "common/Ergebnis.h"
 #include "platform/System.h"
 
 #include <QString>
@@ -28,9 +29,16 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
 // dem Laden (oder dem letzten Speichern) schrieb, bleibt sie vorher ganz als
 // Kopie daneben (ErsetzteFassungName). gesichert: der Stand, den die fällige
 // Sicherungskopie dieses Speicherns schon hält. kopiert: ob eine Kopie
-// entstand. false mit einer Meldung, wenn keine entstand: dann bleibt die
-// Datei, wie sie ist.
-bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert, bool& kopiert);
+// entstand. false, wenn keine entstand: dann bleibt die Datei, wie sie ist,
+// und meldung sagt es (gezeigt wird sie erst ohne die Sperre des Ordners).
+bool ErsetzteFassungSichern(
+    Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert, bool& kopiert, QString& meldung);
+
+// Kopiert die Fassung, die unter pfad steht, ganz als Kopie einer ersetzten
+// Fassung daneben (ErsetzteFassungName, die kleinste freie Nummer). kopie
+// bekommt ihren Namen, auch wenn sie nicht entstand; kopiert den Stand der
+// Datei, die kopiert wurde.
+Ergebnis ErsetzteFassungKopieren(Programm& p, const QString& pfad, QString& kopie, std::optional<DateiFassung>& kopiert);
 
 // Nach einem Speichern, das eine ersetzte Fassung kopierte: die Kopien
 // ersetzter Fassungen, die nichts mehr allein halten oder zu alt sind, gehen.

@@ -47,6 +47,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+// In diesem Abstand versucht ein Schließen es wieder, das auf ein Speichern
+// wartet; das Speichern selbst wartet nur begrenzt.
+constexpr int schließenWiederholen = 100;
+
+} // namespace
 
 QFrame* Rahmen(QWidget* eltern)
 {
@@ -322,6 +333,13 @@ void frmMain::closeEvent(QCloseEvent* e)
     grund_ = Entladegrund::Schließfeld;
     if (Form_QueryUnload(p, *schließen_, anbindung, grund)) {
         e->ignore();
+        // Ein Speichern wartete noch: danach wird wieder geschlossen, aus
+        // demselben Grund ("Ende" bleibt ausdrücklich gewählt).
+        if (std::exchange(p.hauptfenster.SchließenWartet, false))
+            QTimer::singleShot(schließenWiederholen, this, [this, grund] {
+                grund_ = grund;
+                close();
+            });
         return;
     }
     beendet_ = true;

@@ -245,6 +245,8 @@ public:
     // Ob die Daten genau die eigene Auswahl sind (dann kein Ablegen).
     bool lstSongs_OLEDragOver(const QMimeData& daten);
     void lstSongs_OLEDragDrop(const QMimeData& daten);
+    // Fügt abgelegte Dateien nach verzögerung ms hinzu, sobald kein Speichern mehr läuft.
+    void AbgelegteHinzufügen(std::shared_ptr<QMimeData> daten, int verzögerung = 0);
     // Abspielen, Anhängen und Ausführen kommen mit dem Player; bis dahin tut der Doppelklick nichts.
     std::function<void(const Feld<qint32>& einträge, bool anhängen, bool ausführen, bool leeren,
                        const QString& programm)>

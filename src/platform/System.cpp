@@ -604,7 +604,7 @@ bool OhneSperren(int errnoWert)
 }
 
 int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>& versuch,
-    const std::function<void()>& vergeblich)
+    const std::function<void()>& vergeblich, const std::function<void(std::chrono::milliseconds)>& pause)
 {
     const auto ende = std::chrono::steady_clock::now() + frist;
     while (versuch() != 0) {
@@ -617,7 +617,10 @@ int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>&
             return EWOULDBLOCK;
         if (vergeblich)
             vergeblich();
-        std::this_thread::sleep_for(sperreAbstand);
+        if (pause)
+            pause(sperreAbstand);
+        else
+            std::this_thread::sleep_for(sperreAbstand);
     }
     return 0;
 }

@@ -237,11 +237,14 @@ inline constexpr std::chrono::milliseconds sperreAbstand { 20 };
 // warten (Rückgabe und errno wie fcntl oder flock). Ist sie belegt (EAGAIN,
 // EWOULDBLOCK, EACCES), wird alle sperreAbstand erneut versucht, höchstens
 // frist lang (0: nur einmal); vergeblich(), wenn gesetzt, nach jedem belegten
-// Versuch, auf den noch einer folgt. 0: gesperrt; EWOULDBLOCK: noch belegt,
-// als die Frist ablief; sonst der errno des Fehlschlags (auch die von
-// OhneSperren: was dann gilt, entscheidet der Rufer).
+// Versuch, auf den noch einer folgt. pause, wenn gesetzt, wartet zwischen
+// zwei Versuchen statt eines bloßen Schlafs (etwa mit laufenden Ereignissen).
+// 0: gesperrt; EWOULDBLOCK: noch belegt, als die Frist ablief; sonst der
+// errno des Fehlschlags (auch die von OhneSperren: was dann gilt,
+// entscheidet der Rufer).
 int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>& versuch,
-    const std::function<void()>& vergeblich = {});
+    const std::function<void()>& vergeblich = {},
+    const std::function<void(std::chrono::milliseconds)>& pause = {});
 
 // Bringt die Namen im Ordner auf die Platte (nach Anlegen oder Umbenennen
 // darin), damit sie einen Absturz überstehen. Ohne Rückmeldung: die Daten

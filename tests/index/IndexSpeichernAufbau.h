@@ -7,6 +7,7 @@
 #include "common/Einstellungen.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
+#include "platform/Zwischennamen.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -15,7 +16,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +85,23 @@ inline QStringList Zwischendateien(const QString& pfad)
     const QFileInfo f(pfad);
     return QDir(f.path()).entryList(
         { f.fileName() + "~*" }, QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// Die Zwischendateien neben pfad, die ein Speichern gerade gesperrt hält.
+inline QStringList GehalteneZwischendateien(const QString& pfad)
+{
+    QStringList gehalten;
+    const int ordner = ::open(QFile::encodeName(QFileInfo(pfad).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QString& name : Zwischendateien(pfad)) {
+        int fd = -1;
+        if (ZwischendateiNehmen(ordner, QFile::encodeName(name).constData(), fd) == Zwischenstand::InGebrauch)
+            gehalten << name;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (ordner >= 0)
+        ::close(ordner);
+    return gehalten;
 }
 
 // Ein anderes Programm hält jede neue Datei gesperrt, deren Name so beginnt,
