@@ -6,6 +6,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "index/IndexOrdnerSperre.h"
 #include "platform/System.h"
 #include "platform/Zwischennamen.h"
 
@@ -16,6 +17,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +113,53 @@ WiederherstellenErgebnis WiederherstellenLaden(Programm& p, IndexDateiAnbindung&
         return WiederherstellenErgebnis::NichtGeladen;
     p.ui.StatusAnzeigen(QStringLiteral("Die Indexdatei wurde ersetzt und geladen"), 0);
     return WiederherstellenErgebnis::Geladen;
+}
+
+// Die Fassung der Indexdatei unter pfad (einem Verweis folgend); nullopt,
+// wenn dort keine gewöhnliche Datei steht.
+std::optional<DateiFassung> IndexFassung(const QString& pfad)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return DateiFassung::Aus(st);
+}
+
+enum class Ersetzt { Ja, Belegt, Geändert, Fehler };
+
+// Ersetzt die Indexdatei ziel (ersetzen tut es; leer nach Erfolg, sonst
+// seine Meldung) unter der Sperre ihres Ordners, wie jedes Speichern: nur,
+// wenn unter ziel noch steht, was bei der Frage dort stand (gefragt), oder
+// was diese Sitzung selbst zuletzt las oder schrieb. meldung: was zu sagen
+// ist; gezeigt wird es erst, wenn die Sperre gelöst ist.
+Ersetzt UnterDerSperreErsetzen(Programm& p, const QString& ziel, const std::optional<DateiFassung>& gefragt,
+    const std::function<QString()>& ersetzen, QString& meldung)
+{
+    const QString ordner = PfadZurückgeben(ziel);
+    const Fd fd(::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    IndexOrdnerSperre sperre;
+    if (IndexOrdnerSperren(p, fd.fd, ziel, QStringLiteral("Das Wiederherstellen der Sicherungskopie"),
+            QStringLiteral("SicherungskopieWiederherstellen"), sperre)
+        == OrdnerSperrAusgang::Belegt) {
+        meldung = IndexOrdnerBelegtText(ziel);
+        return Ersetzt::Belegt;
+    }
+    // Unmittelbar vor dem Umbenennen: es ersetzte auch eine Pipe oder ein
+    // Gerät, das eben an die Stelle der Indexdatei kam.
+    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
+        meldung = KeineDateiMeldung(ziel, art);
+        return Ersetzt::Fehler;
+    }
+    const std::optional<DateiFassung> jetzt = IndexFassung(ziel);
+    const std::optional<IndexDateiFassung>& eigen = p.index.IndexDateiStand;
+    if (jetzt != gefragt && !(jetzt && eigen && eigen->fassung == *jetzt)) {
+        meldung = QStringLiteral("Die Indexdatei '") + ziel
+            + QStringLiteral("' wurde von einem anderen Programm ersetzt, während die Frage offen war");
+        return Ersetzt::Geändert;
+    }
+    meldung = ersetzen();
+    return meldung.isEmpty() ? Ersetzt::Ja : Ersetzt::Fehler;
 }
 
 // Stellt den Wert einer Einstellung auf jedem Weg hinaus wieder her.
@@ -331,6 +381,8 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
         return WiederherstellenErgebnis::KeineDatei;
     }
+    // Die Datei, die die Frage ersetzen will: nur sie ersetzt das Wiederherstellen.
+    const std::optional<DateiFassung> gefragt = IndexFassung(p.einstellungen.strEinstellungenDateiname);
     if (p.ui.Meldung(QStringLiteral("Möchten Sie wirklich die aktuelle Indexdatei durch die Sicherungskopie ersetzen "
                                     "und dann neu lesen?"),
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
@@ -355,6 +407,15 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
                      MeldungsSymbol::Ausrufezeichen);
         return WiederherstellenErgebnis::Fehler;
     };
+    // Was nach dem Ersetzen unter der Sperre zu sagen ist, wenn es unterblieb.
+    const auto nichtErsetzt = [&](Ersetzt ersetzt, const QString& meldung) {
+        if (ersetzt == Ersetzt::Fehler)
+            return fehler(meldung);
+        p.ui.Meldung(meldung + QStringLiteral(". Die Sicherungskopie '") + kopie
+                + QStringLiteral("' wurde darum nicht wiederhergestellt; beide Dateien bleiben, wie sie sind."),
+            MeldungsSymbol::Ausrufezeichen);
+        return WiederherstellenErgebnis::Fehler;
+    };
 
     // Die Kopie wird einmal gefunden, bevor sie sich bewegt: nur diese Datei
     // bekommt später die Rechte der Indexdatei, was immer dann unter einem
@@ -376,9 +437,11 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     // Einhängung, entstünde beim Verschieben ohnehin eine neue Datei. Dann
     // tritt eine neue Datei mit ihren Bytes an die Stelle der Indexdatei.
     if (kopieStand.st_nlink > 1 || !InDerselbenEinhängung(kopieFd.fd, QFileInfo(ziel).absolutePath())) {
-        const QString meldung = AlsNeueDateiWiederherstellen(p, kopie, kopieFd.fd, kopieStand, ziel);
-        if (!meldung.isEmpty())
-            return fehler(meldung);
+        QString meldung;
+        if (const Ersetzt ersetzt = UnterDerSperreErsetzen(p, ziel, gefragt,
+                [&] { return AlsNeueDateiWiederherstellen(p, kopie, kopieFd.fd, kopieStand, ziel); }, meldung);
+            ersetzt != Ersetzt::Ja)
+            return nichtErsetzt(ersetzt, meldung);
         // Wie nach dem Verschieben trägt sie ihren Namen nicht mehr; ein
         // Name, der inzwischen eine andere Datei nennt, bleibt.
         struct stat jetzt { };
@@ -415,20 +478,18 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     // bekommt deren Besitzer, Gruppe, Rechte, ACL und Attribute, über den
     // Deskriptor der gefundenen Kopie. Gibt es keine, behält sie ihre eigenen.
     (void)ErsetzteDateiÜbernehmen(ziel, kopieFd.fd);
-    // Unmittelbar vor dem Umbenennen: es ersetzte auch eine Pipe oder ein
-    // Gerät, das eben an die Stelle der Indexdatei kam.
-    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
-        Fehler zurück;
-        Umbenennen(vorläufig, kopie, zurück);
-        return fehler(KeineDateiMeldung(ziel, art));
-    }
-    Fehler f;
-    if (!Umbenennen(vorläufig, ziel, f)) {
+    const Ersetzt ersetzt = UnterDerSperreErsetzen(p, ziel, gefragt, [&] {
+        Fehler f;
+        if (Umbenennen(vorläufig, ziel, f))
+            return QString();
+        return QStringLiteral("Die Datei '") + ziel + QStringLiteral("' konnte nicht ersetzt werden: ") + f.beschreibung
+            + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").");
+    }, meldung);
+    if (ersetzt != Ersetzt::Ja) {
         // Die Kopie zurück an ihren Platz; die Indexdatei ist unberührt.
         Fehler zurück;
         Umbenennen(vorläufig, kopie, zurück);
-        return fehler(QStringLiteral("Die Datei '") + ziel + QStringLiteral("' konnte nicht ersetzt werden: ")
-                      + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(")."));
+        return nichtErsetzt(ersetzt, meldung);
     }
 
     return WiederherstellenLaden(p, a);

@@ -7,7 +7,9 @@
 #include "index/IndexVerwaltung.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
+#include "index/IndexOrdnerSperre.h"
 #include "support/Dateihilfen.h"
+#include "support/FremdeSperre.h"
 #include "support/Groessengrenze.h"
 #include "support/TestUmgebung.h"
 
@@ -334,6 +336,12 @@ void tst_IndexVerwaltung::wiederherstellen_data()
     QTest::newRow("eine Datei 'alt.kdx-neu' daneben bleibt")
         << "fremde neu" << WiederherstellenErgebnis::Geladen << false;
     QTest::newRow("Nein: nichts geschieht") << "nein" << WiederherstellenErgebnis::Abgelehnt << true;
+    // Wie jedes Speichern: unter der Sperre des Ordners, und nur die Datei,
+    // die die Frage meinte.
+    QTest::newRow("ein anderes Programm ersetzt die Indexdatei, während die Frage offen ist: sie bleibt")
+        << "anderes Programm" << WiederherstellenErgebnis::Fehler << true;
+    QTest::newRow("ein anderes Programm hält die Sperre des Ordners: alles bleibt")
+        << "gesperrt" << WiederherstellenErgebnis::Fehler << true;
 }
 
 void tst_IndexVerwaltung::wiederherstellen()
@@ -358,7 +366,25 @@ void tst_IndexVerwaltung::wiederherstellen()
     const QString fremd = b.alt + QStringLiteral("-neu");
     if (fall == u"fremde neu")
         b.u.datei(QFileInfo(fremd).fileName(), "vom Benutzer");
-    const QByteArray altVorher = Lesen(b.alt);
+    QByteArray altVorher = Lesen(b.alt);
+    std::optional<bool> sperreFrei;
+    b.u.ui.beiMeldung = [&](const QString&) {
+        if (!b.u.ui.meldungen.isEmpty()) {
+            sperreFrei = FlockFrei(b.u.ordner.path());
+            return;
+        }
+        if (fall == u"anderes Programm") {
+            // Wie ein anderes Programm, das seine neue Datei an ihre Stelle setzt.
+            altVorher = "#TAG:kx102\r\n#OPT:EIGENTUEMER=Anderes\r\n";
+            DateiSchreiben(b.u.pfad("anderes"), altVorher);
+            QCOMPARE(::rename(QFile::encodeName(b.u.pfad("anderes")).constData(), QFile::encodeName(b.alt).constData()), 0);
+        }
+    };
+    std::optional<FremdeSperre> anderes;
+    if (fall == u"gesperrt")
+        anderes.emplace(b.u.ordner.path(), Sperre::Flock);
+    IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds(200));
+    const auto zurück = qScopeGuard([] { IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero()); });
     b.u.ui.antworten = {fall == u"nein" ? Antwort::Nein : Antwort::Ja};
     KopieVerschieben verschieben;
     if (fall == u"verschieben scheitert")
@@ -420,6 +446,18 @@ void tst_IndexVerwaltung::wiederherstellen()
         QCOMPARE(texte.value(1), QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' existiert nicht mehr."));
     if (fall == u"nein")
         QCOMPARE(texte.size(), 1);
+    const QString nicht = QStringLiteral(". Die Sicherungskopie '") + kopie
+        + QStringLiteral("' wurde darum nicht wiederhergestellt; beide Dateien bleiben, wie sie sind.");
+    if (fall == u"anderes Programm")
+        QCOMPARE(texte.value(1), QStringLiteral("Die Indexdatei '") + b.alt
+                     + QStringLiteral("' wurde von einem anderen Programm ersetzt, während die Frage offen war") + nicht);
+    if (fall == u"gesperrt")
+        QCOMPARE(texte.value(1), QStringLiteral("Die Indexdatei '") + b.alt
+                     + QStringLiteral("' wird gerade von einem anderen Programm gespeichert") + nicht);
+    // Jede Meldung nach der Frage erst ohne die Sperre des Ordners (die hält
+    // hier nur das andere Programm).
+    if (texte.size() > 1)
+        QCOMPARE(sperreFrei, std::optional(fall != u"gesperrt"));
 }
 
 // Die Rechte der Indexdatei bekommt nur die gefundene Sicherungskopie, nie eine
