@@ -382,6 +382,7 @@ private:
     QList<QLabel*> einzupassen_, reiheUnten_;
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;
+    bool schließt_ = false; // closeEvent läuft (Form_QueryUnload)
     bool trayAn_ = false;
     bool warMaximiert_ = false;
     // Die Innenfläche im Normalzustand (geometry()), wie setGeometry() sie setzt.

@@ -12,6 +12,8 @@
 #include "widgets/QtUi.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +64,42 @@ private slots:
         QCOMPARE(texte, QStringList { text });
         ui.WartenBeenden();
         QVERIFY(!fenster);
+    }
+
+    // Beim Beenden wartet das Speichern auf die Sperre; derweil klickt der
+    // Benutzer das Schließfeld (es kommt an, sobald das Schließen wieder
+    // Ereignisse verarbeitet). Das laufende Schließen entscheidet: das
+    // Fenster bleibt da, bis das Speichern fertig ist, dann endet das
+    // Programm mit gespeichertem Index.
+    void schliessfeldWaehrendDesSchliessens()
+    {
+        TestUmgebung t;
+        const QString pfad = t.pfad(QStringLiteral("musik.kdx"));
+        t.p.einstellungen.strEinstellungenDateiname = pfad;
+        t.p.einstellungen.intEinstellungenDateiAutomatischSpeichern = 1;
+        t.p.index.IndexGeladen = true;
+        t.p.index.IndexGeändert = true;
+        frmMain haupt(t.p);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        ModalNotausgang(&haupt);
+        FremdeSperre anderes(t.ordner.path(), Sperre::Flock);
+        QVERIFY(anderes.gesperrt());
+        bool fensterBlieb = false;
+        QTimer::singleShot(100, &haupt, [&] {
+            QVERIFY(t.p.index.IndexWirdGespeichert);
+            QCloseEvent schließfeld;
+            QCoreApplication::sendEvent(haupt.windowHandle(), &schließfeld);
+            fensterBlieb = haupt.windowHandle() && haupt.windowHandle()->handle() && haupt.isVisible();
+        });
+        QTimer::singleShot(300, &haupt, [&] { anderes.freigeben(); });
+        t.p.hauptfenster.Tag = QStringLiteral("1");
+        haupt.close();
+        QVERIFY(fensterBlieb);
+        QVERIFY(haupt.beendet());
+        QVERIFY(!t.p.index.IndexGeändert);
+        QVERIFY(QFileInfo::exists(pfad));
+        QCOMPARE(t.ui.meldungen.size(), 0);
     }
 
     // Ein Schließen kommt, während ein Speichern wartet (wie "Ende" im Tray
