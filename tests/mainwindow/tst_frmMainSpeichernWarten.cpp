@@ -25,6 +25,28 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// Das Hauptfenster mit einem geänderten Index "musik.kdx" (Speichern ohne
+// Frage), dessen Ordner ein anderes Programm gesperrt hält.
+struct GesperrterOrdner {
+    GesperrterOrdner()
+    {
+        t.p.einstellungen.strEinstellungenDateiname = pfad;
+        t.p.einstellungen.intEinstellungenDateiAutomatischSpeichern = 1;
+        t.p.index.IndexGeladen = true;
+        t.p.index.IndexGeändert = true;
+        haupt.show();
+        ModalNotausgang(&haupt);
+    }
+    TestUmgebung t;
+    const QString pfad = t.pfad(QStringLiteral("musik.kdx"));
+    frmMain haupt { t.p };
+    FremdeSperre anderes { t.ordner.path(), Sperre::Flock };
+};
+
+} // namespace
+
 class tst_frmMainSpeichernWarten : public QObject {
     Q_OBJECT
 
@@ -73,17 +95,9 @@ private slots:
     // Programm mit gespeichertem Index.
     void schliessfeldWaehrendDesSchliessens()
     {
-        TestUmgebung t;
-        const QString pfad = t.pfad(QStringLiteral("musik.kdx"));
-        t.p.einstellungen.strEinstellungenDateiname = pfad;
-        t.p.einstellungen.intEinstellungenDateiAutomatischSpeichern = 1;
-        t.p.index.IndexGeladen = true;
-        t.p.index.IndexGeändert = true;
-        frmMain haupt(t.p);
-        haupt.show();
+        GesperrterOrdner g;
+        auto& [t, pfad, haupt, anderes] = g;
         QVERIFY(QTest::qWaitForWindowExposed(&haupt));
-        ModalNotausgang(&haupt);
-        FremdeSperre anderes(t.ordner.path(), Sperre::Flock);
         QVERIFY(anderes.gesperrt());
         bool fensterBlieb = false;
         QTimer::singleShot(100, &haupt, [&] {
@@ -108,16 +122,9 @@ private slots:
     // das Programm.
     void schliessenWartetAufDasSpeichern()
     {
-        TestUmgebung t;
-        const QString pfad = t.pfad(QStringLiteral("musik.kdx"));
-        t.p.einstellungen.strEinstellungenDateiname = pfad;
-        t.p.index.IndexGeladen = true;
-        t.p.index.IndexGeändert = true;
-        frmMain haupt(t.p);
-        haupt.show();
+        GesperrterOrdner g;
+        auto& [t, pfad, haupt, anderes] = g;
         QVERIFY(QTest::qWaitForWindowExposed(&haupt));
-        ModalNotausgang(&haupt);
-        FremdeSperre anderes(t.ordner.path(), Sperre::Flock);
         QVERIFY(anderes.gesperrt());
 
         std::optional<SpeicherErgebnis> gespeichert;
