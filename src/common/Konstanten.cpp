@@ -363,6 +363,7 @@ const Tipp tipps[] = {
     { u"Planen Sie Ihre Termine, sowie z.B. CD-Neuerscheinungen mit diesem Programm!",
         u"Klicken Sie im Hauptfenster auf 'Termine verwalten'." },
 };
+static_assert(std::size(tipps) == TippAnzahl);
 
 } // namespace
 
