@@ -427,3 +427,9 @@ void KonstantenInitialisieren(Konstanten& k)
             = t.überschrift ? QString::fromUtf16(t.überschrift) + QStringLiteral("\r\n") + text : text;
     }
 }
+
+qint32 SpaltenStandardbreite(const Konstanten& k, qsizetype spalte)
+{
+    const qint32 standard = k.Spaltenbreiten.gültig(spalte) ? k.Spaltenbreiten[spalte] : 0;
+    return standard >= 1 ? standard : 1400;
+}

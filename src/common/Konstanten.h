@@ -33,3 +33,7 @@ struct Konstanten {
 inline constexpr qint16 TippAnzahl = 26;
 
 void KonstantenInitialisieren(Konstanten& k);
+
+// Die Breite einer Spalte, für die keine brauchbare gilt: ihre aus der
+// Standardansicht, und hat sie dort keine, 1400 Twips.
+qint32 SpaltenStandardbreite(const Konstanten& k, qsizetype spalte);
