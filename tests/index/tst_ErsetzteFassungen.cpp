@@ -59,7 +59,7 @@ EreignisEintrag Erinnerung(const QString& text)
 
 // Eine fremde Fassung der Indexdatei, die das Speichern ersetzt: ein Eintrag
 // mit Zähler, eine Erinnerung.
-QByteArray FremdeFassung()
+QByteArray FremdeFassung(qint32 zähler = 7)
 {
     IndexOptionen o;
     IndexOptionenStandard(o, TestKonstanten());
@@ -70,7 +70,7 @@ QByteArray FremdeFassung()
     index.IndexAnzahl = 1;
     index.IndexPfade[1] = QStringLiteral("/fremd.mp3");
     index.IndexEintrag[1] = TestKonstanten().LeererEintrag;
-    index.IndexEintrag[1].Datei_AngefordertAnzahl = 7;
+    index.IndexEintrag[1].Datei_AngefordertAnzahl = zähler;
     return IndexdateiAus(o, e, index);
 }
 
@@ -173,8 +173,8 @@ private slots:
     // Die Kopie, die ein Speichern von der ersetzten Fassung anlegt, bleibt
     // durch sein Aufräumen, welches Datum eine andere Datei auch trägt: eine
     // Kopie, deren Zeit vorgeht (eine Uhr, die vorging), oder eine Datei des
-    // Benutzers, die nur so heißt, und die dieselben Einträge ohne die Zähler
-    // der ersetzten Fassung hält.
+    // Benutzers, die nur so heißt, und die dieselben Zeilen hält, nur ohne den
+    // Zähler der ersetzten Fassung.
     void kopieDiesesSpeichernsBleibt_data()
     {
         QTest::addColumn<QString>("name");
@@ -192,7 +192,7 @@ private slots:
         QFETCH(QDateTime, zeit);
         Aufbau a;
         ErsetztEineFremdeFassung(a);
-        ZeitSetzen(a.u.datei(name, IndexMit({ "/fremd.mp3" })), zeit);
+        ZeitSetzen(a.u.datei(name, FremdeFassung(0)), zeit);
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QCOMPARE(Lesen(ErsetzteFassungName(a.pfad, JetztDatum(a.u.uhr))), FremdeFassung());
     }
