@@ -245,18 +245,21 @@ bool InhaltLesen(const ErsetzteKopie& kopie, const std::function<bool(const Inha
         || st.st_ino != kopie.st.st_ino)
         return false;
     try {
-        // Ein Puffer für alle Stücke: er wächst nur, und seine Seiten sind
-        // nach dem ersten Stück schon da.
+        // Ein Stück nicht größer als die Datei (und ein Byte, an dem sich ihr
+        // Ende zeigt): eine kleine Kopie belegt keine 8 MB, die erst genullt
+        // werden. Ein Puffer für alle Stücke: er wächst nur, und seine Seiten
+        // sind nach dem ersten Stück schon da.
+        const qsizetype stück = std::clamp<qsizetype>(qsizetype(st.st_size) + 1, 1, stückGröße);
         std::vector<char> puffer;
         qsizetype gefüllt = 0;
         bool kopf = true;
         QString zeile;
         for (;;) {
-            if (puffer.size() < std::size_t(gefüllt + stückGröße))
-                puffer.resize(std::size_t(gefüllt + stückGröße));
+            if (puffer.size() < std::size_t(gefüllt + stück))
+                puffer.resize(std::size_t(gefüllt + stück));
             ssize_t n;
             do
-                n = ::read(fd.fd, puffer.data() + gefüllt, std::size_t(stückGröße));
+                n = ::read(fd.fd, puffer.data() + gefüllt, std::size_t(stück));
             while (n < 0 && errno == EINTR);
             if (n < 0)
                 return false;
