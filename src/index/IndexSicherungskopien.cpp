@@ -571,7 +571,7 @@ std::optional<int> ErsetzteFassungNummer(const QString& indexdatei, const QStrin
     const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
     if (indexdatei.isEmpty() || !name.startsWith(anfang) || !name.endsWith(QStringLiteral(").bak")))
         return std::nullopt;
-    static const QRegularExpression muster(QStringLiteral(
+    const QRegularExpression muster(QStringLiteral(
         "^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \\(ersetzte Fassung(?: ([1-9]\\d{0,3}))?\\)\\.bak$"));
     const QRegularExpressionMatch treffer = muster.match(QStringView(name).mid(anfang.size()));
     if (!treffer.hasMatch())
@@ -619,7 +619,8 @@ void OhneEigenesLöschen(Programm& p, const QString& pfad, const GespeicherteFas
     struct stat st {};
     const bool eingesetzt
         = ::stat(QFile::encodeName(pfad).constData(), &st) == 0 && DateiFassung::Aus(st) == g.datei;
-    if (eingesetzt && std::all_of(gestützt.begin(), gestützt.end(), [](const ErsetzteKopie* k) { return UnverändertDa(*k); })) {
+    const auto unverändert = [](const ErsetzteKopie* k) { return UnverändertDa(*k); };
+    if (eingesetzt && std::all_of(gestützt.begin(), gestützt.end(), unverändert)) {
         for (const ErsetzteKopie* k : gehen)
             KopieLöschen(p, *k);
     }

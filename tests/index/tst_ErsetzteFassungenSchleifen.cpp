@@ -60,9 +60,11 @@ void ErinnerungAnfügen(Aufbau& x, const QString& text)
     x.u.p.index.IndexGeändert = true;
 }
 
-QString Fehlend(const QSet<QString>& soll, const QSet<QString>& da)
+// Was soll hält und da nicht.
+QStringList Fehlend(const Stand& soll, const Stand& da)
 {
-    return QStringList((soll - da).values()).join(", ");
+    return (soll.einträge - da.einträge).values() + (soll.erinnerungen - da.erinnerungen).values()
+        + (soll.nichtBei - da.nichtBei).values();
 }
 
 } // namespace
@@ -170,11 +172,8 @@ private slots:
             QCOMPARE(x.u.ui.meldungen.size(), x.u.ui.unerwarteteFragen);
             x.u.ui.unerwarteteFragen = 0;
         }
-        const Stand da = StandÜberall(s.a);
-        QVERIFY2((gespeichert.einträge - da.einträge).isEmpty(), qPrintable(Fehlend(gespeichert.einträge, da.einträge)));
-        QVERIFY2((gespeichert.erinnerungen - da.erinnerungen).isEmpty(),
-            qPrintable(Fehlend(gespeichert.erinnerungen, da.erinnerungen)));
-        QVERIFY2((gespeichert.nichtBei - da.nichtBei).isEmpty(), qPrintable(Fehlend(gespeichert.nichtBei, da.nichtBei)));
+        const QStringList fehlt = Fehlend(gespeichert, StandÜberall(s.a));
+        QVERIFY2(fehlt.isEmpty(), qPrintable(fehlt.join(", ")));
         QVERIFY(Kopien(s.a).size() < 60);
     }
 };
