@@ -84,8 +84,8 @@ QStringList KopienImOrdner(const QString& pfad)
 // Legt die Kopien neu an, die neueste zur Zeit der Uhr des Programms, jede
 // weitere KopienAbstand älter; ihre Änderungszeit ist die Zeit in ihrem
 // Namen, wie beim Speichern. mitEigenem: jede Kopie bekommt einen Eintrag, den
-// nur sie hält.
-bool KopienAnlegen(const Programm& p, const QString& pfad, bool mitEigenem)
+// nur sie hält. Der Pfad der neuesten; leer, wenn eine nicht entstand.
+QString KopienAnlegen(const Programm& p, const QString& pfad, bool mitEigenem)
 {
     for (const QString& alt : KopienImOrdner(pfad))
         QFile::remove(alt);
@@ -97,7 +97,7 @@ bool KopienAnlegen(const Programm& p, const QString& pfad, bool mitEigenem)
         std::filesystem::copy_file(QFile::encodeName(pfad).toStdString(), QFile::encodeName(kopie).toStdString(),
             std::filesystem::copy_options::overwrite_existing, fehler);
         if (fehler)
-            return false;
+            return {};
         if (mitEigenem) {
             QByteArray zeile;
             TagZeileSchreiben(zeile, QStringLiteral("/home/anna/Musik/Nur in Kopie %1.mp3").arg(i),
@@ -105,14 +105,14 @@ bool KopienAnlegen(const Programm& p, const QString& pfad, bool mitEigenem)
             zeile.append("\r\n");
             QFile f(kopie);
             if (!f.open(QIODevice::Append) || f.write(zeile) != zeile.size() || !f.flush())
-                return false;
+                return {};
         }
         const qint64 ms = zeit.toMSecsSinceEpoch();
         const struct timespec zeiten[2] = { { 0, UTIME_OMIT }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
         if (::utimensat(AT_FDCWD, QFile::encodeName(kopie).constData(), zeiten, 0) != 0)
-            return false;
+            return {};
     }
-    return true;
+    return ErsetzteFassungName(pfad, jetzt);
 }
 
 struct Messung {
@@ -123,7 +123,7 @@ struct Messung {
 
 // Was das Speichern dem Aufräumen übergibt: die Indexdatei, ihre Zeilen aus
 // dem Speicher, die neueste Kopie als die eben angelegte, der Ordner.
-std::optional<GespeicherteFassung> Geschrieben(const Programm& p, const QString& pfad, int ordner)
+std::optional<GespeicherteFassung> Geschrieben(const Programm& p, const QString& pfad, const QString& neueste, int ordner)
 {
     GespeicherteFassung g;
     struct stat st { };
@@ -131,7 +131,7 @@ std::optional<GespeicherteFassung> Geschrieben(const Programm& p, const QString&
         return std::nullopt;
     g.datei = DateiFassung::Aus(st);
     g.zeilen = OptionUndTerminZeilen(p.indexOptionen, p.ereignisse);
-    if (::stat(QFile::encodeName(ErsetzteFassungName(pfad, JetztDatum(p.uhr))).constData(), &st) != 0)
+    if (neueste.isEmpty() || ::stat(QFile::encodeName(neueste).constData(), &st) != 0)
         return std::nullopt;
     g.kopien.push_back(DateiFassung::Aus(st));
     g.ordner = ordner;
@@ -148,9 +148,8 @@ std::optional<Messung> PflegenMessen(Programm& p, const QString& pfad, bool mitE
     const Fd ordner(::open(QFile::encodeName(QFileInfo(pfad).absolutePath()).constData(),
         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (int lauf = 0; lauf < 5; ++lauf) {
-        if (!KopienAnlegen(p, pfad, mitEigenem))
-            return std::nullopt;
-        const std::optional<GespeicherteFassung> geschrieben = Geschrieben(p, pfad, ordner.fd);
+        const std::optional<GespeicherteFassung> geschrieben
+            = Geschrieben(p, pfad, KopienAnlegen(p, pfad, mitEigenem), ordner.fd);
         if (!geschrieben)
             return std::nullopt;
         // Was frühere Läufe freigaben, geht zurück ans System: sonst brauchte
