@@ -264,8 +264,8 @@ private slots:
     // Das Alter der Kopien ersetzter Fassungen: nach einem Speichern, das eine
     // anlegte, geht jede, die älter ist als die Tage der Sicherungskopien
     // (ohne Sicherungskopien deren Vorgabe, 5), auch wenn sie etwas allein
-    // hält; die neueste bleibt immer, auch beim Aufräumen der
-    // Sicherungskopien. Ohne neue Kopie räumt nur dieses auf.
+    // hält; die neue bleibt, und die neueste ersetzte bleibt auch beim
+    // Aufräumen der Sicherungskopien. Ohne neue Kopie räumt nur dieses auf.
     void alteKopienErsetzterFassungen_data()
     {
         QTest::addColumn<bool>("sicherungskopien");
