@@ -313,8 +313,9 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
 
 // Schreibt den ganzen Index in die eigene Zwischendatei und bringt ihn auf
 // die Platte. Scheitert das, verschwindet die halb geschriebene Datei wieder.
-SpeicherErgebnis TempDateiSchreiben(
-    Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär, bool fortschritt)
+// zeilen: die "#OPT:"- und "#TERMIN:"-Zeilen, die es schrieb.
+SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär,
+    bool fortschritt, QStringList& zeilen)
 {
     const IndexZustand& index = p.index;
     errno = 0;
@@ -334,21 +335,14 @@ SpeicherErgebnis TempDateiSchreiben(
             a.fenster->SpaltenSpeichern();
 
         QByteArray puffer;
-        QString zeile;
         const auto zeileAnhängen = [&](QStringView text) {
             Utf8Anhängen(puffer, text);
             puffer.append("\r\n", 2);
         };
         zeileAnhängen(IndexKopfzeile);
-        for (QString optionZeile : IndexOptionZeilen(a.optionen)) {
-            ZeileMaskieren(optionZeile);
-            zeileAnhängen(optionZeile);
-        }
-        for (qint32 i = 1; i <= a.ereignisse.EreignisAnzahl && i <= a.ereignisse.Ereignisse.obergrenze(); ++i) {
-            zeile.resize(0);
-            TerminZeileSchreiben(zeile, a.ereignisse.Ereignisse[i]);
+        zeilen = OptionUndTerminZeilen(a.optionen, a.ereignisse);
+        for (const QString& zeile : zeilen)
             zeileAnhängen(zeile);
-        }
         QByteArray zurück;
         if (!OhneLetzteZweiSchreiben(datei, puffer, 0, zurück))
             return abbruch(FehlerAusErrno(errno, 57));
@@ -381,7 +375,7 @@ SpeicherErgebnis TempDateiSchreiben(
 
     // Erst wenn alles auf der Platte steht, darf die neue Datei die alte ersetzen.
     errno = 0;
-    if (!datei.flush() || ::fsync(datei.handle()) != 0)
+    if (!datei.flush() || AufPlatteBringen(datei.handle()) != 0)
         return abbruch(FehlerAusErrno(errno, 57));
     datei.close();
     if (fortschritt)
@@ -419,24 +413,25 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad)
     // von sich aus schreibt. Stürzt es vorher ab, steht danach (auf einem
     // Dateisystem mit Journal) die alte oder die neue Indexdatei da, jede
     // ganz, denn ihre Bytes sind schon gesichert.
-    ::fsync(temporär.ordner.fd);
+    AufPlatteBringen(temporär.ordner.fd);
     return true;
 }
 
 // Die Sperre des Ordners der Indexdatei, von der Prüfung auf eine fremde
-// Fassung bis nach dem Umbenennen (und dem Aufräumen der Kopien ersetzter
-// Fassungen). Sie hängt am Ordner, nicht an der Datei, die jedes Speichern
-// ersetzt. Wer sie hält, wartet nur noch auf die Sperre der eigenen neuen
-// Kopie, die kein anderer halten kann.
+// Fassung bis nach dem Umbenennen. Sie hängt am Ordner, nicht an der Datei,
+// die jedes Speichern ersetzt. Wer sie hält, wartet nur noch auf die Sperre
+// der eigenen neuen Kopie, die kein anderer halten kann.
 struct OrdnerSperre {
     int fd = -1;
     OrdnerSperre() = default;
     OrdnerSperre(const OrdnerSperre&) = delete;
     OrdnerSperre& operator=(const OrdnerSperre&) = delete;
-    ~OrdnerSperre()
+    ~OrdnerSperre() { lösen(); }
+    void lösen()
     {
         if (fd >= 0)
             ::flock(fd, LOCK_UN);
+        fd = -1;
     }
 };
 
@@ -502,6 +497,19 @@ void VorDemEinsetzenHakenSetzen(std::function<void(const QString& pfad)> haken)
     vorDemEinsetzen.setzen(std::move(haken));
 }
 
+QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZustand& ereignisse)
+{
+    QStringList zeilen = IndexOptionZeilen(optionen);
+    for (QString& zeile : zeilen)
+        ZeileMaskieren(zeile);
+    for (qint32 i = 1; i <= ereignisse.EreignisAnzahl && i <= ereignisse.Ereignisse.obergrenze(); ++i) {
+        QString zeile;
+        TerminZeileSchreiben(zeile, ereignisse.Ereignisse[i]);
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
 {
     const bool aktuelleDatei = GleicheDatei(pfad, p.einstellungen.strEinstellungenDateiname);
@@ -525,23 +533,33 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         gesichert = SicherungskopienPflegen(p, pfad);
     SpeicherFortschrittStarten(p, a, fortschritt);
     Temporär temporär;
-    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt);
+    GespeicherteFassung geschrieben;
+    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, geschrieben.zeilen);
         e != SpeicherErgebnis::Gespeichert)
         return e;
     OrdnerSperre sperre;
     if (!OrdnerSperren(p, pfad, temporär, sperre))
         return SpeicherErgebnis::Fehler;
-    bool kopiert = false;
-    if (!ErsetzteFassungSichern(p, pfad, gesichert, kopiert))
+    if (!ErsetzteFassungSichern(p, pfad, gesichert, geschrieben.kopien))
         return SpeicherErgebnis::Fehler;
     if (const auto haken = vorDemEinsetzen.lesen())
         haken(pfad);
     if (!TempDateiEinsetzen(p, temporär, pfad))
         return SpeicherErgebnis::Fehler;
-    if (kopiert)
-        ErsetzteFassungenPflegen(p, pfad);
     // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
     if (aktuelleDatei)
         GespeichertVermerken(p, pfad, temporär.z.fd);
+    // Das Aufräumen liest Kopien, bei einem großen Index Sekunden lang: ohne
+    // die Sperre, damit kein anderes Speichern so lange warten muss. Was es
+    // löscht, prüft es noch einmal unter ihr (ErsetzteFassungenPflegen).
+    sperre.lösen();
+    if (!geschrieben.kopien.empty()) {
+        struct stat st { };
+        if (::fstat(temporär.z.fd, &st) == 0) {
+            geschrieben.datei = DateiFassung::Aus(st);
+            geschrieben.ordner = temporär.ordner.fd;
+            ErsetzteFassungenPflegen(p, pfad, geschrieben);
+        }
+    }
     return SpeicherErgebnis::Gespeichert;
 }

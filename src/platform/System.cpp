@@ -262,11 +262,13 @@ bool AllesKopieren(int von, int nach)
     }
 }
 
+int (*AufPlatteBringen)(int fd) = ::fsync;
+
 void OrdnerSynchronisieren(const QString& ordner)
 {
     const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        AufPlatteBringen(fd);
         ::close(fd);
     }
 }

@@ -243,6 +243,12 @@ inline constexpr std::chrono::milliseconds sperreAbstand { 20 };
 int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>& versuch,
     const std::function<void()>& vergeblich = {});
 
+// Bringt, was über fd geschrieben wurde (die Bytes einer Datei, die Namen
+// eines Ordners), auf die Platte: fsync. Das Programm tauscht es nie; ein
+// Test, der viele Speichern laufen lässt und nicht prüft, was einen Absturz
+// übersteht, darf es gegen eines tauschen, das nichts tut.
+extern int (*AufPlatteBringen)(int fd);
+
 // Bringt die Namen im Ordner auf die Platte (nach Anlegen oder Umbenennen
 // darin), damit sie einen Absturz überstehen. Ohne Rückmeldung: die Daten
 // selbst liegen dann schon sicher, schlimmstenfalls fehlt der neue Name.
