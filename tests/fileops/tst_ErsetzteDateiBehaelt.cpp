@@ -358,7 +358,7 @@ private slots:
                 for (const char* von : { "eigener", "eines Dritten" }) {
                     // Dem eigenen Verweis des Schreibers folgt das Speichern
                     // der Indexdatei (tst_IndexVerweis).
-                    if (s.folgtVerweisen && von[0] == 'e')
+                    if (s.folgtVerweisen && QByteArrayView(von) == "eigener")
                         continue;
                     QTest::addRow("%s: %s, %s", s.name, fall, von)
                         << QString::fromUtf8(s.name) << QString::fromUtf8(fall) + ", " + von;
