@@ -89,10 +89,10 @@ using SchreibHalt = std::function<bool()>;
 // dahinter liegende Bytes werden nicht berührt. Einem Verweis unter pfad
 // folgt es nur, wenn er gegangen werden darf (Verweise.h), geprüft an der
 // geöffneten Datei, bevor sie gesperrt wird; sonst bleibt sie unberührt
-// (FremderVerweis). Zuerst sperrt es die Datei
-// selbst (MediendateiSperren) und hält die Sperre bis zum letzten Byte: auch
-// ein Programm mit einem anderen Datenordner und jedes Speichern der ganzen
-// Datei schreibt nicht dazwischen. Hält sie ein anderes Programm länger, als
+// (FremderVerweis). Zuerst sperrt es die Datei selbst (MediendateiSperren)
+// und hält die Sperre bis zum letzten Byte: auch ein Programm mit einem
+// anderen Datenordner und jedes Speichern der ganzen Datei schreibt nicht
+// dazwischen. Hält sie ein anderes Programm länger, als
 // gewartet wird, bleibt die Datei unberührt (Gesperrt); ein Dateisystem ohne
 // Sperren schreibt ohne sie. Erst mit der Datei gesperrt nimmt es die Sperre
 // des Journals und wartet auf sie, bis ein anderes Speichern fertig ist; so

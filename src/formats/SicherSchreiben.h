@@ -111,14 +111,14 @@ struct ErsetzenHalt {
 // gelesen entstand. Ist pfad ein Verweis, dem gefolgt werden darf
 // (Verweise.h), bekommt die Datei, auf die er zeigt, den neuen Inhalt (die
 // Zwischendatei liegt in ihrem Ordner), und der Verweis bleibt; einer, dem
-// nicht gefolgt wird, bleibt mit seinem Ziel, wie er ist (FremderVerweis),
-// geprüft vor dem Anlegen und noch einmal an der geöffneten Datei, bevor sie
-// gesperrt wird. Hat die Datei weitere Namen (harte Verweise), behalten sie
-// die alte Fassung. Jedes Speichern schreibt eine eigene Zwischendatei und
-// hält sie gesperrt, bis sie umbenannt oder entfernt ist; die eines
-// abgebrochenen Speicherns derselben Datei, die niemand mehr hält, wird
-// vorher entfernt, die eines laufenden nie, und was nur so heißt, ohne ein
-// Zwischenname zu sein, auch nicht; lässt sich die eigene nicht binnen
+// nicht gefolgt wird, bleibt mit seinem Ziel, wie er ist (FremderVerweis):
+// entschieden an dem, was im einmal geöffneten Ordner unter dem Namen steht,
+// bevor etwas angelegt wird. Hat die Datei weitere Namen (harte Verweise),
+// behalten sie die alte Fassung. Jedes Speichern schreibt eine eigene
+// Zwischendatei und hält sie gesperrt, bis sie umbenannt oder entfernt ist;
+// die eines abgebrochenen Speicherns derselben Datei, die niemand mehr hält,
+// wird vorher entfernt, die eines laufenden nie, und was nur so heißt, ohne
+// ein Zwischenname zu sein, auch nicht; lässt sich die eigene nicht binnen
 // kopieSperreWarten sperren, scheitert das Schreiben mit Fehler 55.
 // Die Zwischendatei bekommt Besitzer (soweit erlaubt), Gruppe,
 // Zugriffsrechte, ACL und erweiterte Attribute des Originals, soweit das

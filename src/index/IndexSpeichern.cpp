@@ -533,9 +533,9 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         return SpeicherFehlerMelden(p, FehlerAusErrno(e));
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der
     // Datei bleibt, und nichts entsteht daneben (keine Sicherungskopie, keine
-    // Zwischendatei).
-    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
-        KeineDateiMelden(p, pfad, art);
+    // Zwischendatei). Die Meldung nennt den Namen, den der Benutzer kennt.
+    if (const QString art = NichtErsetzbar(name); !art.isEmpty()) {
+        KeineDateiMelden(p, name, art);
         return SpeicherErgebnis::Fehler;
     }
     std::optional<DateiFassung> gesichert;

@@ -502,6 +502,8 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
     // seines Ziels angelegt haben kann, wird nicht gefolgt (Verweise.h): die
     // Datei bleibt, wie sie ist, und auch an seiner Stelle entsteht nichts.
     const VerweisWeg weg = VerweiseVerfolgen(h.datei);
+    if (weg.fehler)
+        return nichtGeschrieben(FehlerText(weg.fehler));
     if (const QString verweis = FremderVerweisVorab(weg); !verweis.isEmpty())
         return fremderVerweis(verweis);
     if (const QString art = NichtErsetzbar(h.datei); !art.isEmpty())
