@@ -7,13 +7,7 @@
 // beim Lesen. Ein Verweis, dem gefolgt wird, gibt seinem Ziel dieselben
 // Bytes, die ein Speichern ohne Verweis gäbe; es behält seine Rechte.
 #include "EditorDatei.h"
-#include "MedienBau.h"
-#include "SchreibPruefung.h"
-#include "common/TagEditorZustand.h"
-#include "formats/Entfernen.h"
-#include "formats/Id3v1Schreiben.h"
-#include "formats/Id3v2Schreiben.h"
-#include "formats/Lyrics3Schreiben.h"
+#include "TagVorgaenge.h"
 #include "support/Dateihilfen.h"
 #include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
@@ -28,79 +22,12 @@ using namespace schreiben;
 
 namespace {
 
-const QByteArray audio = schreiben::Audio(20000, 5);
-const QByteArray v2 = bau::Id3v2(3, bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel"), 16);
-const QByteArray lyrics = bau::Lyrics3v2("IND0000211" + bau::LyricsFeld("LYR", QByteArray(3000, 'l')));
-const QByteArray v1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
-const QByteArray alles = v2 + audio + lyrics + v1;
-
-enum class Vorgang {
-    Id3v1AnOrt,
-    Id3v2AnOrt,
-    LyricsAnOrt,
-    Id3v2Neu,
-    LyricsKürzer,
-    Id3v1Entfernen,
-    Id3v2Entfernen,
-    LyricsEntfernen
-};
-
-struct VorgangArt {
-    Vorgang vorgang;
-    const char* name;
-    const char* tag; // wie die Meldung ihn nennt
-    bool anOrt; // die Datei behält ihren Knoten
-    bool entfernen; // das Entfernen zeigt seine Meldung selbst
-};
-
-const VorgangArt vorgänge[] = {
-    { Vorgang::Id3v1AnOrt, "ID3v1 an Ort und Stelle", "ID3v1", true, false },
-    { Vorgang::Id3v2AnOrt, "ID3v2 an Ort und Stelle", "ID3v2", true, false },
-    { Vorgang::LyricsAnOrt, "Lyrics3 waechst an Ort und Stelle", "Lyrics", true, false },
-    { Vorgang::Id3v2Neu, "ID3v2 ganz neu", "ID3v2", false, false },
-    { Vorgang::LyricsKürzer, "Lyrics3 kuerzer, ganz neu", "Lyrics", false, false },
-    { Vorgang::Id3v1Entfernen, "ID3v1 entfernt", "ID3v1", false, true },
-    { Vorgang::Id3v2Entfernen, "ID3v2 entfernt", "ID3v2", false, true },
-    { Vorgang::LyricsEntfernen, "Lyrics3 entfernt", "Lyrics", false, true },
-};
-
-const VorgangArt& ArtVon(Vorgang v)
-{
-    for (const VorgangArt& a : vorgänge)
-        if (a.vorgang == v)
-            return a;
-    return vorgänge[0];
-}
-
-// Speichert oder entfernt, was der Vorgang sagt, an der Datei, die der Editor
-// an Position 1 zeigt; meldung: was ein Schreiber zurückgab.
+// Speichert oder entfernt, was der Vorgang sagt, an der Datei, die der
+// Editor an Position 1 zeigt, mit den Vorgaben des Programms.
 bool Ausführen(Vorgang v, EditorDatei& d, QString& meldung)
 {
     TagVorgabenSetzen(d.u.p.einstellungen);
-    QByteArray inhalt;
-    IndexEintrag e;
-    e.Tag_ID3v2_TPE1 = QStringLiteral("Interpret");
-    e.Tag_ID3v2_Qualität = 128;
-    switch (v) {
-    case Vorgang::Id3v1AnOrt:
-        return Mp3TAGSpeichernV1(d.u.p, d.editor, 1, bau::Id3v1("Neu", "Interpret", "Album", "2004", "Anders", 9), meldung);
-    case Vorgang::Id3v2AnOrt:
-        e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
-        return Mp3TAGSpeichernV2(d.u.p, d.editor, 1, meldung, e);
-    case Vorgang::LyricsAnOrt:
-        e.Tag_Lyrics_Text = QString(3500, u'n');
-        return Mp3TAGSpeichernLyrics(d.u.p, d.editor, 1, meldung, e);
-    case Vorgang::Id3v2Neu:
-        e.Tag_ID3v2_TIT2 = QString(200, u't');
-        return Mp3TAGSpeichernV2(d.u.p, d.editor, 1, meldung, e);
-    case Vorgang::LyricsKürzer:
-        e.Tag_Lyrics_Text = QStringLiteral("kurz");
-        return Mp3TAGSpeichernLyrics(d.u.p, d.editor, 1, meldung, e);
-    case Vorgang::Id3v1Entfernen: return TAGEntfernen(d.u.p, d.editor, d.pfad, true);
-    case Vorgang::Id3v2Entfernen: return Mp3TAGEntfernenV2(d.u.p, d.editor, d.pfad, 1, false, inhalt, true);
-    case Vorgang::LyricsEntfernen: return Mp3TAGEntfernenLyrics(d.u.p, d.editor, d.pfad, 1, false, inhalt, true);
-    }
-    return false;
+    return VorgangAusführen(v, d.u.p, d.editor, d.pfad, meldung);
 }
 
 // Was derselbe Vorgang an einer Datei ohne Verweis ergibt.
@@ -151,8 +78,6 @@ QString Eintrag(const QString& pfad)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Vorgang)
-
 class tst_VerweisRegel : public QObject {
     Q_OBJECT
 
@@ -168,7 +93,7 @@ private slots:
     {
         QTest::addColumn<Vorgang>("vorgang");
         QTest::addColumn<QString>("fall");
-        for (const VorgangArt& a : vorgänge)
+        for (const Art& a : arten)
             for (const char* fall : { "Verweis des Benutzers auf ein Programm von root",
                      "Kette: Verweis von root ueber einen des Benutzers",
                      "Verweis des Benutzers, umgestellt, waehrend gelesen wird" })
@@ -180,7 +105,7 @@ private slots:
         QFETCH(QString, fall);
         if (::geteuid() != 0)
             QSKIP("Eine Datei von root und einen Verweis eines anderen Benutzers anlegen braucht root.");
-        const VorgangArt& art = ArtVon(vorgang);
+        const Art& art = ArtVon(vorgang);
         EditorDatei d(alles, QStringLiteral("system/programm"));
         const QString programm = d.pfad;
         QVERIFY(::chmod(QFile::encodeName(programm).constData(), 04755) == 0);
@@ -221,10 +146,10 @@ private slots:
 
         QVERIFY(!ok);
         const QString grund = Grund(lied, fremd, programm);
-        if (art.entfernen) {
+        if (art.entfernt) {
             QCOMPARE(meldung, QString());
             QCOMPARE(d.u.ui.meldungsTexte(),
-                QStringList { "Der " + QString::fromUtf8(art.tag) + "-TAG der Datei '" + lied
+                QStringList { "Der " + QString::fromUtf8(art.entfernt) + " der Datei '" + lied
                     + "' kann nicht entfernt werden.\n" + grund });
         } else {
             QCOMPARE(meldung,
@@ -249,7 +174,7 @@ private slots:
     {
         QTest::addColumn<Vorgang>("vorgang");
         QTest::addColumn<QString>("fall");
-        for (const VorgangArt& a : vorgänge)
+        for (const Art& a : arten)
             for (const char* fall : { "eigener Verweis in einen anderen Ordner", "Kette eigener relativer Verweise",
                      "root durch den Verweis eines Benutzers auf dessen Datei" })
                 QTest::addRow("%s: %s", a.name, fall) << a.vorgang << QString::fromUtf8(fall);
@@ -261,7 +186,7 @@ private slots:
         const bool durchRoot = fall.startsWith(u"root");
         if (durchRoot && ::geteuid() != 0)
             QSKIP("Dass root in die Datei eines anderen Benutzers speichert, braucht root.");
-        const VorgangArt& art = ArtVon(vorgang);
+        const Art& art = ArtVon(vorgang);
         const auto prüfen = [&] {
             const QByteArray erwartet = OhneVerweis(vorgang);
             EditorDatei d(alles, QStringLiteral("sync/lied.mp3"));

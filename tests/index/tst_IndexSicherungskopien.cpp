@@ -118,31 +118,6 @@ QByteArray IndexMit(const QStringList& pfade)
     return inhalt;
 }
 
-// Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach zurück.
-struct SpeicherHaken {
-    SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen)
-    {
-        IndexOrdnerSperreWartenSetzen(warten);
-        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
-    }
-    ~SpeicherHaken()
-    {
-        VorDemEinsetzenHakenSetzen({});
-        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero());
-    }
-    SpeicherHaken(const SpeicherHaken&) = delete;
-    SpeicherHaken& operator=(const SpeicherHaken&) = delete;
-};
-
-// Wie viele Einträge die Datei beim Laden hält.
-qint32 Einträge(const QString& pfad)
-{
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
-    return c.laden() ? c.u.p.index.IndexAnzahl : -1;
-}
-
 } // namespace
 
 class tst_IndexSicherungskopien : public QObject {

@@ -54,29 +54,17 @@ struct ÜberVerweis : Aufbau {
     QStringList sync() const { return OrdnerBaum(u.pfad(QStringLiteral("sync"))); }
 };
 
-// Wie viele Einträge die Datei beim Laden hält.
-qint32 Einträge(const QString& pfad)
-{
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
-    return c.laden() ? c.u.p.index.IndexAnzahl : -1;
-}
-
-// Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach zurück.
-struct SpeicherHaken {
-    explicit SpeicherHaken(std::function<void(const QString&)> vorDemEinsetzen)
+// Eine zweite Sitzung, die das Ziel selbst geöffnet hat, als es die
+// geladene Fassung hielt, und nun eigene Einträge hat.
+struct AmZiel : Aufbau {
+    AmZiel(const ÜberVerweis& x, qint32 anzahl)
     {
-        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds(1));
-        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
+        pfad = x.ziel;
+        einstellungen.strEinstellungenDateiname = x.ziel;
+        u.p.index.IndexDateiZeit = x.u.p.index.IndexDateiZeit;
+        einträge(anzahl);
+        u.p.index.IndexGeändert = true;
     }
-    ~SpeicherHaken()
-    {
-        VorDemEinsetzenHakenSetzen({});
-        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero());
-    }
-    SpeicherHaken(const SpeicherHaken&) = delete;
-    SpeicherHaken& operator=(const SpeicherHaken&) = delete;
 };
 
 } // namespace
@@ -140,12 +128,7 @@ private slots:
     {
         ÜberVerweis a;
         a.einträge(29);
-        Aufbau b;
-        b.pfad = a.ziel;
-        b.einstellungen.strEinstellungenDateiname = a.ziel;
-        b.u.p.index.IndexDateiZeit = a.u.p.index.IndexDateiZeit;
-        b.einträge(3);
-        b.u.p.index.IndexGeändert = true;
+        AmZiel b(a, 3);
         const QString verweis = a.verweis();
 
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
@@ -174,16 +157,11 @@ private slots:
     void verweisUndZielSperrenDenselbenOrdner()
     {
         ÜberVerweis a;
-        Aufbau b;
-        b.pfad = a.ziel;
-        b.einstellungen.strEinstellungenDateiname = a.ziel;
-        b.u.p.index.IndexDateiZeit = a.u.p.index.IndexDateiZeit;
-        b.einträge(5);
-        b.u.p.index.IndexGeändert = true;
+        AmZiel b(a, 5);
         std::optional<SpeicherErgebnis> vonA;
         {
             bool gerufen = false;
-            const SpeicherHaken haken([&](const QString&) {
+            const SpeicherHaken haken(std::chrono::milliseconds(1), [&](const QString&) {
                 if (!std::exchange(gerufen, true))
                     vonA = a.speichern();
             });
@@ -276,7 +254,7 @@ private slots:
         ÜberVerweis x;
         const QString sync = QFileInfo(x.ziel).path();
         const QString anderer = x.u.datei(QStringLiteral("anderer/tabulon.kdx"), "fremd");
-        const SpeicherHaken haken([&](const QString&) {
+        const SpeicherHaken haken(std::chrono::milliseconds(1), [&](const QString&) {
             QVERIFY(QFile::rename(sync, sync + QStringLiteral(".alt")));
             QVERIFY(QFile::link(QFileInfo(anderer).path(), sync));
         });
@@ -298,7 +276,8 @@ private slots:
         QVERIFY(::lchown(n.constData(), Niemand, Niemand) == 0);
         QVERIFY(::chown(QFile::encodeName(x.ziel).constData(), Niemand, Niemand) == 0);
         const QString vonRoot = x.u.datei(QStringLiteral("vonroot"), "von root");
-        const SpeicherHaken haken([&](const QString&) { QVERIFY(QFile::remove(x.ziel) && QFile::rename(vonRoot, x.ziel)); });
+        const SpeicherHaken haken(std::chrono::milliseconds(1),
+            [&](const QString&) { QVERIFY(QFile::remove(x.ziel) && QFile::rename(vonRoot, x.ziel)); });
         QCOMPARE(x.speichern(), SpeicherErgebnis::Fehler);
         const QString echt = QFileInfo(x.ziel).canonicalFilePath();
         QCOMPARE(x.u.ui.meldungsTexte(),

@@ -30,6 +30,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 static const QString schlüssel = QStringLiteral("Software\\tabulon");
 
@@ -148,50 +149,29 @@ struct Lauf {
     QString protokoll() const { return QString::fromUtf8(Inhalt(u.pfad(QStringLiteral("log.txt")))); }
 };
 
-// Setzt die Sonderdatei an die Stelle des Ziels, wenn die neue Datei fertig
+// Tut einmal, was ein anderes Programm tut, wenn die neue Datei fertig
 // geschrieben ist und auf die Platte geht: nach der ersten Prüfung, vor der
 // unmittelbar vor dem Umbenennen.
-struct ZielTauschen {
-    static inline QString ziel;
-    static inline QString sonder;
-    // Was danach am Ziel steht; leer, solange nicht getauscht wurde.
-    static inline QString stand;
+struct VorDemUmbenennen {
+    static inline std::function<void()> tun;
     int (*vorher)(int) = RegistryDateiSichern;
 
-    ZielTauschen(const QString& z, const QString& s)
+    explicit VorDemUmbenennen(std::function<void()> t)
     {
-        ziel = z;
-        sonder = s;
-        stand.clear();
+        tun = std::move(t);
         RegistryDateiSichern = [](int fd) {
-            if (stand.isEmpty() && QFile::remove(ziel) && SonderdateiAnlegen(sonder, ziel))
-                stand = Eintragsstand(ziel);
+            if (tun)
+                std::exchange(tun, {})();
             return ::fsync(fd);
         };
     }
-    ~ZielTauschen() { RegistryDateiSichern = vorher; }
-};
-
-// Ersetzt das Ziel durch die Datei von root, wenn die neue Datei fertig
-// geschrieben ist und auf die Platte geht.
-struct DateiVonRoot {
-    static inline QString quelle;
-    static inline QString ziel;
-    int (*vorher)(int) = RegistryDateiSichern;
-
-    DateiVonRoot(const QString& q, const QString& z)
+    ~VorDemUmbenennen()
     {
-        quelle = q;
-        ziel = z;
-        RegistryDateiSichern = [](int fd) {
-            if (QFile::exists(quelle) && QFile::remove(ziel))
-                QFile::rename(quelle, ziel);
-            return ::fsync(fd);
-        };
+        RegistryDateiSichern = vorher;
+        tun = {};
     }
-    ~DateiVonRoot() { RegistryDateiSichern = vorher; }
-    DateiVonRoot(const DateiVonRoot&) = delete;
-    DateiVonRoot& operator=(const DateiVonRoot&) = delete;
+    VorDemUmbenennen(const VorDemUmbenennen&) = delete;
+    VorDemUmbenennen& operator=(const VorDemUmbenennen&) = delete;
 };
 
 class tst_RegistryDatei : public QObject {
@@ -285,12 +265,16 @@ private slots:
         EinstellungenSpeichern(l.u.p);
         QVERIFY(QFileInfo(l.hkcu).isFile());
         l.u.p.einstellungen.intEinstellungenStart = 200;
+        QString stand; // was nach dem Tausch am Ziel steht
         {
-            ZielTauschen tauschen(l.hkcu, sonder);
+            const VorDemUmbenennen tauschen([&] {
+                if (QFile::remove(l.hkcu) && SonderdateiAnlegen(sonder, l.hkcu))
+                    stand = Eintragsstand(l.hkcu);
+            });
             EinstellungenSpeichern(l.u.p);
         }
-        QVERIFY2(!ZielTauschen::stand.isEmpty(), "das Ziel wurde nicht getauscht");
-        QCOMPARE(Eintragsstand(l.hkcu), ZielTauschen::stand);
+        QVERIFY2(!stand.isEmpty(), "das Ziel wurde nicht getauscht");
+        QCOMPARE(Eintragsstand(l.hkcu), stand);
         QStringList da { QStringLiteral("hkcu.reg") };
         if (sonder.startsWith(u"Verweis"))
             da << QStringLiteral("hkcu.reg.pipe");
@@ -626,9 +610,9 @@ private slots:
         const QStringList nachbarn[2] = { Nachbarn(l.hkcu), Nachbarn(ziel) };
         const QString verweise = Eintragsstand(l.hkcu) + QFile::symLinkTarget(l.hkcu) + Eintragsstand(fremd);
         {
-            std::optional<DateiVonRoot> tauschen;
+            std::optional<VorDemUmbenennen> tauschen;
             if (vorDemUmbenennen)
-                tauschen.emplace(vonRoot, ziel);
+                tauschen.emplace([&] { QVERIFY(QFile::remove(ziel) && QFile::rename(vonRoot, ziel)); });
             EinstellungenSpeichern(l.u.p);
         }
 
