@@ -25,10 +25,6 @@ QString Angezeigt(const QString& pfad)
     return echt.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : echt;
 }
 
-} // namespace
-
-namespace {
-
 // Das Ende einer Kette, deren Ordner einmal aufgelöst: was ein relatives
 // Ziel mit ".." durch die Ordner der Verweise führte, steht so, wie es auf
 // der Platte heißt. Einen Ordner, den es nicht gibt, lässt es, wie er ist.
