@@ -9,6 +9,7 @@
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
 #include "index/CDAnschluss.h"
+#include "index/IndexOrt.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexZeilenLesen.h"
 #include "index/Indexdatei.h"
@@ -460,12 +461,15 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     IndexZustand& index = p.index;
 
     LadenVorbereiten(p, pfad);
-    const QString ordner = PfadZurückgeben(pfad);
+    // Die Reste eines Speicherns liegen dort, wo es speichert: hinter einem
+    // Verweis, dem es folgt, bei seinem Ziel (IndexOrt.h).
+    const QString ort = IndexOrtFinden(pfad).pfad;
+    const QString ordner = PfadZurückgeben(ort);
     const Fd ordnerFd(::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    TempDateiAbwarten(p, a, pfad, ordnerFd.fd);
-    if (!TempDateiKlären(p, pfad, ordnerFd.fd, fortschrittBehalten)
-        || !FehlendeDateiAnlegen(p, pfad, sofortErstellen, fortschrittBehalten))
+    TempDateiAbwarten(p, a, ort, ordnerFd.fd);
+    if (!TempDateiKlären(p, ort, ordnerFd.fd, fortschrittBehalten)
+        || !FehlendeDateiAnlegen(p, ort, sofortErstellen, fortschrittBehalten))
         return false;
 
     // Gelesen wird Stück für Stück aus der offenen Datei, ohne eine Kopie der

@@ -414,7 +414,10 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
 std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
 {
     const EinstellungenZustand& einst = p.einstellungen;
-    const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
+    // Der Ordner der aktuellen Indexdatei; liegt sie hinter einem Verweis,
+    // ist pfad ihr Ort (IndexOrt.h), und ihre Kopien liegen dort.
+    const QString ordner = PfadZurückgeben(
+        GleicheDatei(pfad, einst.strEinstellungenDateiname) ? pfad : einst.strEinstellungenDateiname);
     QStringList kopien;
     const QDir dir(ordner.isEmpty() ? QStringLiteral("/") : ordner);
     if (!ordner.isEmpty() && dir.exists()) {

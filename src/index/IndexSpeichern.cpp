@@ -11,9 +11,11 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "formats/TestHaken.h"
+#include "index/IndexOrt.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
 
 #include <QDir>
@@ -273,6 +275,8 @@ struct Temporär {
     Zwischendatei z;
     // Umbenannt, oder nach einem gescheiterten Umbenennen der vollständige Stand.
     bool behalten = false;
+    // Wo die Indexdatei liegt und über welche Verweise (IndexOrt.h).
+    const IndexOrt* ort = nullptr;
 
     ~Temporär()
     {
@@ -395,9 +399,18 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad)
         KeineDateiMelden(p, pfad, art);
         return false;
     }
+    // Umbenannt wird im Ordner der Zwischendatei, wie er einmal geöffnet
+    // wurde; was dort steht, muss der Weg über die Verweise noch erlauben.
+    const QByteArray name = OrdnerUndNameVon(pfad).name;
+    if (temporär.ort) {
+        if (const QString meldung = IndexOrtPrüfen(*temporär.ort, temporär.ordner.fd, name); !meldung.isEmpty()) {
+            p.ui.FortschrittBeenden();
+            p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+            return false;
+        }
+    }
     errno = 0;
-    if (::renameat(temporär.ordner.fd, temporär.z.name.constData(), AT_FDCWD, QFile::encodeName(pfad).constData())
-        != 0) {
+    if (::renameat(temporär.ordner.fd, temporär.z.name.constData(), temporär.ordner.fd, name.constData()) != 0) {
         temporär.behalten = true;
         p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
                          + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben "
@@ -510,9 +523,14 @@ QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZ
     return zeilen;
 }
 
-SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
+SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt)
 {
-    const bool aktuelleDatei = GleicheDatei(pfad, p.einstellungen.strEinstellungenDateiname);
+    const bool aktuelleDatei = GleicheDatei(name, p.einstellungen.strEinstellungenDateiname);
+    // Die Indexdatei selbst wird dort gespeichert, wohin ein Verweis führt,
+    // dem gefolgt werden darf; eine Kopie unter anderem Namen ersetzt einen
+    // Verweis dort wie jede andere Datei.
+    const IndexOrt ort = aktuelleDatei ? IndexOrtFinden(name) : IndexOrt { name, {} };
+    const QString& pfad = ort.pfad;
 
     if (LeererIndexSchütztDatei(p, pfad, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
         return SpeicherErgebnis::Abgebrochen;
@@ -523,9 +541,9 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         return SpeicherFehlerMelden(p, FehlerAusErrno(e));
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der
     // Datei bleibt, und nichts entsteht daneben (keine Sicherungskopie, keine
-    // Zwischendatei).
-    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
-        KeineDateiMelden(p, pfad, art);
+    // Zwischendatei). Die Meldung nennt den Namen, den der Benutzer kennt.
+    if (const QString art = NichtErsetzbar(name); !art.isEmpty()) {
+        KeineDateiMelden(p, name, art);
         return SpeicherErgebnis::Fehler;
     }
     std::optional<DateiFassung> gesichert;
@@ -534,6 +552,7 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
     SpeicherFortschrittStarten(p, a, fortschritt);
     Temporär temporär;
     GespeicherteFassung geschrieben;
+    temporär.ort = &ort;
     if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, geschrieben.zeilen);
         e != SpeicherErgebnis::Gespeichert)
         return e;

@@ -6,6 +6,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "index/IndexOrt.h"
 #include "platform/System.h"
 #include "platform/Zwischennamen.h"
 
@@ -54,6 +55,12 @@ bool Umbenennen(const QString& quelle, const QString& ziel, Fehler& fehler)
 bool GleicheDatei(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Wo die aktuelle Indexdatei liegt und ihre Sicherungskopien (IndexOrt.h).
+QString AktuellerIndexOrt(const Programm& p)
+{
+    return IndexOrtFinden(p.einstellungen.strEinstellungenDateiname).pfad;
 }
 
 QString KeineSicherungskopieMeldung(const QString& kopie, const QString& art)
@@ -254,7 +261,7 @@ SpeicherErgebnis IndexKopieSpeichern(Programm& p, IndexDateiAnbindung& a, const 
 QList<Sicherungskopie> SicherungskopienSuchen(const Programm& p)
 {
     QList<Sicherungskopie> liste;
-    const QString ordner = PfadZurückgeben(p.einstellungen.strEinstellungenDateiname);
+    const QString ordner = PfadZurückgeben(AktuellerIndexOrt(p));
     if (ordner.isEmpty() || !OrdnerExistiert(ordner))
         return liste;
     const QDir dir(ordner);
@@ -276,12 +283,12 @@ QString SicherungskopiePfad(const Programm& p, const Sicherungskopie& k)
 {
     if (k.namensLänge <= 0 || k.namensLänge > k.text.size())
         return {};
-    return PfadZurückgeben(p.einstellungen.strEinstellungenDateiname) + QLatin1Char('/') + k.text.left(k.namensLänge);
+    return PfadZurückgeben(AktuellerIndexOrt(p)) + QLatin1Char('/') + k.text.left(k.namensLänge);
 }
 
 bool EigeneSicherungskopie(const Programm& p, const QString& pfad)
 {
-    return EigeneSicherungskopie(p.einstellungen.strEinstellungenDateiname, pfad);
+    return EigeneSicherungskopie(AktuellerIndexOrt(p), pfad);
 }
 
 bool SicherungskopienVorhanden(Programm& p)
@@ -347,7 +354,9 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
         return WiederherstellenErgebnis::KopieFehlt;
     }
 
-    const QString& ziel = e.strEinstellungenDateiname;
+    // Hinter einem Verweis, dem gefolgt wird, tritt die Kopie an die Stelle
+    // seines Ziels, und der Verweis bleibt.
+    const QString ziel = AktuellerIndexOrt(p);
     const auto fehler = [&](const QString& meldung) {
         p.ui.Meldung(QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
                          + QStringLiteral("' ist ein Fehler aufgetreten.\n") + meldung + QStringLiteral("\n\n")

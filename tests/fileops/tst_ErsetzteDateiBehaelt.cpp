@@ -6,8 +6,8 @@
 // getfacl und getfattr sie lesen. Eine Datei, die es vorher nicht gab,
 // bekommt, was touch im selben Ordner bekäme (eine Kopie: was cp ohne -p gibt),
 // die Vorgabe-ACL des Ordners eingeschlossen; ebenso eine, die an die Stelle
-// eines Verweises tritt. Set-ID-Bits gehen nur mit Besitzer und Gruppe mit,
-// eine Fähigkeit der alten Bytes nie.
+// eines Verweises tritt, dem nicht gefolgt wird. Set-ID-Bits gehen nur mit
+// Besitzer und Gruppe mit, eine Fähigkeit der alten Bytes nie.
 #include "cdonline/CDDB.h"
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
@@ -80,6 +80,9 @@ struct Schreiber {
     QByteArray quellInhalt = {};
     bool ersetzt = true;
     bool neu = true;
+    // Er folgt einem Verweis, den der Benutzer des Programms oder der
+    // Besitzer des Ziels angelegt hat (die Indexdatei selbst).
+    bool folgtVerweisen = false;
 };
 
 QString ImZielordner(Umgebung& x, const char* name)
@@ -135,7 +138,8 @@ const QList<Schreiber>& AlleSchreiber()
             [](Umgebung& x, const QString& ziel) {
                 x.indexGeladen(ziel);
                 return DateiSpeichern(x.u.p, x.a, ziel, false) == SpeicherErgebnis::Gespeichert;
-            } },
+            },
+            {}, {}, true, true, true },
         { "Kopie der Indexdatei speichern", [](Umgebung& x) { return ImZielordner(x, "kopie.kdx"); }, leererIndex,
             [](Umgebung& x, const QString& ziel) {
                 x.indexGeladen(x.u.datei(QStringLiteral("musik.kdx"), leererIndex));
@@ -152,7 +156,7 @@ const QList<Schreiber>& AlleSchreiber()
                 x.u.ui.antworten = { Antwort::Ja };
                 return SicherungskopieWiederherstellen(x.u.p, x.a, kopie, {}) == WiederherstellenErgebnis::Geladen;
             },
-            {}, {}, true, false },
+            {}, {}, true, false, true },
         { "Sicherungskopie anlegen",
             [](Umgebung& x) { return SicherungskopieName(IndexImZielordner(x), JetztDatum(x.u.p.uhr)); }, {},
             [](Umgebung& x, const QString&) {
@@ -338,10 +342,11 @@ private slots:
         QCOMPARE(Stand(ziel), vorher);
     }
 
-    // Steht unter dem Namen ein Verweis, gibt sein Ziel der neuen Datei
-    // nichts: sie bekommt, was eine neue Datei bekäme (touch, eine Kopie: cp
-    // ohne -p), nie die Rechte eines Set-UID-Programms von root oder den
-    // Besitzer, dem das Ziel gehört. Das Ziel des Verweises bleibt, wie es war.
+    // Steht unter dem Namen ein Verweis, dem nicht gefolgt wird, gibt sein
+    // Ziel der neuen Datei nichts: sie bekommt, was eine neue Datei bekäme
+    // (touch, eine Kopie: cp ohne -p), nie die Rechte eines Set-UID-Programms
+    // von root oder den Besitzer, dem das Ziel gehört. Das Ziel des Verweises
+    // bleibt, wie es war.
     void verweisAmZielGibtNichts_data()
     {
         QTest::addColumn<QString>("schreiber");
@@ -350,7 +355,14 @@ private slots:
             for (const char* fall : { "root: Verweis auf ein Set-UID-Programm von root",
                      "root: Verweis auf die Datei eines Benutzers",
                      "ohne root: Verweis auf ein Set-UID-Programm von root" })
-                QTest::addRow("%s: %s", s.name, fall) << QString::fromUtf8(s.name) << QString::fromUtf8(fall);
+                for (const char* von : { "eigener", "eines Dritten" }) {
+                    // Dem eigenen Verweis des Schreibers folgt das Speichern
+                    // der Indexdatei (tst_IndexVerweis).
+                    if (s.folgtVerweisen && QByteArrayView(von) == "eigener")
+                        continue;
+                    QTest::addRow("%s: %s, %s", s.name, fall, von)
+                        << QString::fromUtf8(s.name) << QString::fromUtf8(fall) + ", " + von;
+                }
     }
     void verweisAmZielGibtNichts()
     {
@@ -383,6 +395,11 @@ private slots:
         else
             QVERIFY(Ändern(fremd, Niemand, Niemand) && Rechte(fremd, 0640));
         QVERIFY(::symlink(QFile::encodeName(fremd).constData(), QFile::encodeName(ziel).constData()) == 0);
+        // Den Verweis legte der Schreiber selbst an oder ein Dritter, der das
+        // Ziel nicht schreiben könnte (dem folgt auch das Speichern der
+        // Indexdatei nicht).
+        const uid_t von = fall.endsWith(u"Dritten") ? 4711 : ohneRoot ? Niemand : 0;
+        QVERIFY(::lchown(QFile::encodeName(ziel).constData(), von, von) == 0);
         const QString fremdVorher = Stand(fremd);
         const QString vorbild = ordner + QStringLiteral("/vorbild");
 

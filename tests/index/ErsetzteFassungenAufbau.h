@@ -100,15 +100,6 @@ inline QSet<QString> Schlüssel(const QString& pfad)
     return c.laden() ? Schlüssel(c.u.p.index) : QSet<QString> {};
 }
 
-// Wie viele Einträge die Datei beim Laden hält.
-inline qint32 Einträge(const QString& pfad)
-{
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
-    return c.laden() ? c.u.p.index.IndexAnzahl : -1;
-}
-
 // Die Sicherungskopien neben der Indexdatei.
 inline QStringList Kopien(const Aufbau& x)
 {
@@ -138,25 +129,5 @@ inline QByteArray IndexMit(const QStringList& pfade)
     }
     return inhalt;
 }
-
-// Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach
-// zurück; aufräumen: der Haken des Aufräumens der Kopien.
-struct SpeicherHaken {
-    SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen,
-        std::function<void(AufräumSchritt)> aufräumen = {})
-    {
-        IndexOrdnerSperreWartenSetzen(warten);
-        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
-        AufräumenHakenSetzen(std::move(aufräumen));
-    }
-    ~SpeicherHaken()
-    {
-        AufräumenHakenSetzen({});
-        VorDemEinsetzenHakenSetzen({});
-        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero());
-    }
-    SpeicherHaken(const SpeicherHaken&) = delete;
-    SpeicherHaken& operator=(const SpeicherHaken&) = delete;
-};
 
 } // namespace
