@@ -264,6 +264,8 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     // Was keine gewöhnliche Datei ist, bleibt, und nichts entsteht daneben.
     if (const QString art = NichtErsetzbar(ordner, ort.name.constData()); !art.isEmpty())
         return KeineDatei(art);
+    if (halt.vorBlick)
+        halt.vorBlick();
 
     // Besitzer, Gruppe, Rechte, ACL und Attribute des Originals, der
     // gewöhnlichen Datei unter dem Namen selbst; ohne sie die üblichen Rechte.
