@@ -270,6 +270,8 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     const int ordner = ort.ordner.fd;
     // Besitzer, Gruppe, Rechte, ACL und Attribute des Originals, der
     // gewöhnlichen Datei unter dem Namen selbst; ohne sie die üblichen Rechte.
+    if (halt.vorBlick)
+        halt.vorBlick();
     struct stat original {};
     if (::fstatat(ordner, ort.name.constData(), &original, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
         return NichtMehrGelesen();

@@ -99,10 +99,12 @@ struct SicherSchreibenErgebnis {
 };
 
 // Für Tests eines anderen Programms oder eines zweiten Speicherns, das
-// dazwischenkommt. vorPrüfung: die Zwischendatei ist fertig und auf der
-// Platte, die Datei noch nicht gesperrt. vorUmbenennen: die Datei ist
-// gesperrt und hält noch genau das Gelesene.
+// dazwischenkommt. vorBlick: der Ordner der Datei ist gefunden, was unter
+// ihrem Namen steht, noch nicht angesehen. vorPrüfung: die Zwischendatei ist
+// fertig und auf der Platte, die Datei noch nicht gesperrt. vorUmbenennen:
+// die Datei ist gesperrt und hält noch genau das Gelesene.
 struct ErsetzenHalt {
+    std::function<void()> vorBlick {};
     std::function<void()> vorPrüfung {};
     std::function<void()> vorUmbenennen {};
 };

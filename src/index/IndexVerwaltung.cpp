@@ -348,7 +348,9 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     // Das Laden danach soll die eben ersetzte Datei nicht gleich wieder sichern.
     const WertZurück backups(e.intEinstellungenBackupsSpeichern, 0);
 
-    if (!DateiExistiert(kopie)) {
+    // "Existiert nicht mehr" nur, wenn dort nichts steht: eine Pipe oder ein
+    // Verweis unter dem Namen lehnt die Prüfung unten ab und sagt, was es ist.
+    if (struct stat blick {}; ::lstat(QFile::encodeName(kopie).constData(), &blick) != 0) {
         p.ui.Meldung(QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' existiert nicht mehr."),
                      MeldungsSymbol::Ausrufezeichen);
         return WiederherstellenErgebnis::KopieFehlt;
@@ -364,6 +366,12 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
                      MeldungsSymbol::Ausrufezeichen);
         return WiederherstellenErgebnis::Fehler;
     };
+    // Was abgelehnt wird, ist kein Fehler beim Verschieben: die Meldung sagt
+    // nur, was dort steht und dass es bleibt.
+    const auto abgelehnt = [&](const QString& meldung) {
+        p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+        return WiederherstellenErgebnis::Fehler;
+    };
 
     // Die Kopie wird einmal gefunden, bevor sie sich bewegt: nur diese Datei
     // bekommt später die Rechte der Indexdatei, was immer dann unter einem
@@ -374,11 +382,11 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     struct stat kopieStand { };
     if (kopieFd.fd < 0 || ::fstat(kopieFd.fd, &kopieStand) != 0) {
         if (errno == ELOOP)
-            return fehler(KeineSicherungskopieMeldung(kopie, QStringLiteral("ein Verweis")));
+            return abgelehnt(KeineSicherungskopieMeldung(kopie, QStringLiteral("ein Verweis")));
         return fehler(FehlerText(FehlerAusErrno(errno, 75)));
     }
     if (!S_ISREG(kopieStand.st_mode))
-        return fehler(KeineSicherungskopieMeldung(kopie, Dateiart(kopieStand.st_mode, QString())));
+        return abgelehnt(KeineSicherungskopieMeldung(kopie, Dateiart(kopieStand.st_mode, QString())));
 
     // Hat die Kopie noch einen Namen, gehört sie auch dem: die Rechte der
     // Indexdatei änderten dessen Datei mit. Liegt sie in einer anderen
@@ -429,7 +437,7 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
         Fehler zurück;
         Umbenennen(vorläufig, kopie, zurück);
-        return fehler(KeineDateiMeldung(ziel, art));
+        return abgelehnt(KeineDateiMeldung(ziel, art));
     }
     Fehler f;
     if (!Umbenennen(vorläufig, ziel, f)) {

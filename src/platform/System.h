@@ -205,6 +205,11 @@ int ErsetzteDateiÜbernehmen(int von, int nach);
 // ein Verweis, worauf er auch zeigt, ein Ordner, eine Pipe …) oder inzwischen
 // eine andere: dann bleibt nach, wie es ist, also wie eine neue Datei.
 int ErsetzteDateiÜbernehmen(const QString& pfad, int nach);
+// Für Tests eines anderen Programms, das den Namen tauscht: haken wird in
+// ErsetzteDateiÜbernehmen(pfad, nach) mit pfad gerufen, nachdem lstat dort
+// eine gewöhnliche Datei sah und bevor sie geöffnet wird. Ein leerer Haken
+// ruft nichts.
+void ÜbernehmenHakenSetzen(std::function<void(const QString& pfad)> haken);
 // Wie ErsetzteDateiÜbernehmen(von, nach), aber für dieselben Bytes an einem
 // neuen Ort (Verschieben über Dateisysteme): auch die Attribute, die an den
 // Bytes hängen, gehen mit.

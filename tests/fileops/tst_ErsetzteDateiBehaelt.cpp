@@ -18,7 +18,9 @@
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexVerwaltung.h"
+#include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/Einhaengen.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
@@ -28,6 +30,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
@@ -482,6 +486,128 @@ private slots:
         QCOMPARE(uint(neu.st_uid), neuerBesitzer);
         QCOMPARE(uint(neu.st_gid), neueGruppe);
         QCOMPARE(uint(neu.st_mode & 07777), neueRechte);
+    }
+
+    // Tauscht ein anderer die alte Datei gegen eine andere gewöhnliche
+    // Datei, nachdem lstat sie sah und bevor sie geöffnet wird, gibt die
+    // eingetauschte der neuen nichts: nicht ihren Besitzer, nicht ihre
+    // Rechte (eine Datei für jeden beschreibbar, ein Set-UID-Programm von
+    // root). Dieselbe Datei, nur kurz unter einem anderen Namen, gibt alles.
+    void getauschtZwischenBlickUndOeffnen_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("ohneRoot"); // als "nobody", Mitglied von AndereGruppe()
+        QTest::addColumn<uint>("besitzer"); // der alten Datei
+        QTest::addColumn<uint>("rechte");
+        QTest::addColumn<uint>("fremdBesitzer"); // der eingetauschten
+        QTest::addColumn<uint>("fremdRechte");
+        QTest::newRow("nichts getauscht") << "keiner" << false << uint(Niemand) << 0640u << 0u << 0u;
+        QTest::newRow("dieselbe Datei kurz unter anderem Namen")
+            << "zurueck" << false << uint(Niemand) << 0640u << 0u << 0u;
+        QTest::newRow("root: die Datei eines Benutzers eingetauscht")
+            << "fremd" << false << 0u << 0600u << uint(Niemand) << 0666u;
+        QTest::newRow("root: ein Set-UID-Programm von root eingetauscht")
+            << "fremd" << false << uint(Niemand) << 0600u << 0u << 04755u;
+        QTest::newRow("ohne root: die Datei eines anderen Benutzers eingetauscht")
+            << "fremd" << true << uint(Niemand) << 0600u << 1u << 0666u;
+    }
+    void getauschtZwischenBlickUndOeffnen()
+    {
+        QFETCH(QString, fall);
+        QFETCH(bool, ohneRoot);
+        QFETCH(uint, besitzer);
+        QFETCH(uint, rechte);
+        QFETCH(uint, fremdBesitzer);
+        QFETCH(uint, fremdRechte);
+        if (::geteuid() != 0)
+            QSKIP("Besitzer einer Datei setzen braucht root.");
+        Umgebung x;
+        const QString alt = ImZielordner(x, "liste.txt");
+        const QString fremd = ImZielordner(x, "fremd");
+        QVERIFY(DateiAnlegen(alt, "alt") && schreiben::Anlegen(fremd, "fremd"));
+        if (ohneRoot)
+            QVERIFY(GemeinsamerOrdner(x, QFileInfo(alt).absolutePath()));
+        QVERIFY(Ändern(alt, besitzer, AndereGruppe()) && Rechte(alt, mode_t(rechte)));
+        QVERIFY(Ändern(fremd, fremdBesitzer, AndereGruppe()) && Rechte(fremd, mode_t(fremdRechte)));
+        const QString altVorher = Stand(alt);
+        struct HakenWeg {
+            ~HakenWeg() { ÜbernehmenHakenSetzen({}); }
+        } hakenWeg;
+
+        QVERIFY2(AlsSchreiber(ohneRoot,
+                     [&] {
+                         int gerufen = 0;
+                         ÜbernehmenHakenSetzen([&](const QString& pfad) {
+                             ++gerufen;
+                             if (fall == u"fremd")
+                                 QVERIFY(
+                                     ::rename(QFile::encodeName(fremd).constData(), QFile::encodeName(pfad).constData())
+                                     == 0);
+                             else if (fall == u"zurueck")
+                                 QVERIFY(QFile::rename(pfad, fremd + ".weg") && QFile::rename(fremd + ".weg", pfad));
+                         });
+                         const QString neu = ImZielordner(x, "neu");
+                         const Fd nach(::open(QFile::encodeName(neu).constData(), O_RDWR | O_CREAT | O_EXCL, 0600));
+                         QVERIFY(nach.fd >= 0);
+                         const QString neuVorher = Stand(neu);
+                         const int e = ErsetzteDateiÜbernehmen(alt, nach.fd);
+                         QCOMPARE(gerufen, 1);
+                         if (fall == u"fremd") {
+                             QCOMPARE(e, ENOENT);
+                             QCOMPARE(Stand(neu), neuVorher);
+                         } else {
+                             QCOMPARE(e, 0);
+                             QCOMPARE(Stand(neu), altVorher);
+                         }
+                     }),
+            "der Schreiber");
+    }
+
+    // Über Dateisysteme verschoben bleibt die Datei, was sie war, mit ihren
+    // Bytes: Besitzer, Gruppe, Rechte samt Set-ID-Bits, ACL, Attribute und
+    // auch die Fähigkeit eines Programms (setcap), die beim Ersetzen nie
+    // mitgeht.
+    void verschobenBehaeltAlles_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("Programm mit Fähigkeit und Attribut") << "faehigkeit";
+        QTest::newRow("Set-UID-Programm eines Benutzers") << "setuid";
+        QTest::newRow("Datei eines Benutzers mit ACL und Attribut") << "acl";
+    }
+    void verschobenBehaeltAlles()
+    {
+        QFETCH(QString, fall);
+        Umgebung x;
+        const QString anderes = x.u.pfad(QStringLiteral("anderes"));
+        QVERIFY(QDir().mkpath(anderes));
+        TestEinhängung tmpfs;
+        if (const int e = tmpfs.Einhängen(anderes))
+            QSKIP(qPrintable(TestEinhängung::Grund(e)));
+        const QString quelle = anderes + QStringLiteral("/Lied.mp3");
+        QVERIFY(schreiben::Anlegen(quelle, "Musik"));
+        if (fall == u"faehigkeit") {
+            QVERIFY(Rechte(quelle, 0755));
+            QCOMPARE(Aufrufen("setfattr", { "-n", fähigkeitName, "-v", fähigkeitWert, quelle }), QString());
+        } else if (fall == u"setuid") {
+            QVERIFY(Ändern(quelle, Niemand, Niemand) && Rechte(quelle, 04755));
+        } else {
+            QVERIFY(Ändern(quelle, Niemand, AndereGruppe()) && Rechte(quelle, 0640));
+            QCOMPARE(Aufrufen("setfacl", { "-m", "u:1:rw", quelle }), QString());
+        }
+        if (fall != u"setuid")
+            QCOMPARE(Aufrufen("setfattr", { "-n", "user.herkunft", "-v", "von Hand", quelle }), QString());
+        const QString vorher = Stand(quelle);
+        if (fall == u"faehigkeit")
+            QVERIFY2(vorher.contains(fähigkeitName), qPrintable(vorher));
+
+        QString ziel = ImZielordner(x, "Lied.mp3");
+        QString meldung;
+        QCOMPARE(DateiVerschieben(x.u.p, quelle, ziel, 1, meldung, 0), qint16(-1));
+        QCOMPARE(meldung, QString());
+        QVERIFY(!QFileInfo::exists(quelle));
+        QVERIFY(Status(ziel).st_dev != Status(anderes).st_dev);
+        QCOMPARE(Lesen(ziel), QByteArray("Musik"));
+        QCOMPARE(Stand(ziel), vorher);
     }
 
     // Gab es die Datei nicht, hat die neue, was touch im selben Ordner
