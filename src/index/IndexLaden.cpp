@@ -10,6 +10,7 @@
 #include "common/Systemhilfen.h"
 #include "index/CDAnschluss.h"
 #include "index/IndexLadenZwischendatei.h"
+#include "index/IndexOrt.h"
 #include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexZeilenLesen.h"
@@ -221,13 +222,17 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     IndexZustand& index = p.index;
 
     LadenVorbereiten(p, pfad);
-    const QString ordner = PfadZurückgeben(pfad);
+    // Die Reste eines Speicherns liegen dort, wo es speichert: hinter einem
+    // Verweis, dem es folgt, bei seinem Ziel (IndexOrt.h).
+    const QString ort = IndexOrtFinden(pfad).pfad;
+    const QString ordner = PfadZurückgeben(ort);
     const Fd ordnerFd(::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    TempDateiAbwarten(p, a, pfad, ordnerFd.fd);
-    bool fassungKopiert = false;
-    if (!TempDateiKlären(p, pfad, ordnerFd.fd, fortschrittBehalten, fassungKopiert)
-        || !FehlendeDateiAnlegen(p, pfad, sofortErstellen, fortschrittBehalten))
+    TempDateiAbwarten(p, a, ort, ordnerFd.fd);
+    // Die Kopie der Fassung, die ein Wiederherstellen ersetzte.
+    std::vector<DateiFassung> kopien;
+    if (!TempDateiKlären(p, ort, ordnerFd.fd, fortschrittBehalten, kopien)
+        || !FehlendeDateiAnlegen(p, ort, sofortErstellen, fortschrittBehalten))
         return false;
 
     // Gelesen wird Stück für Stück aus der offenen Datei, ohne eine Kopie der
@@ -315,11 +320,19 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
         return lesefehler(ENOMEM);
     }
     // Die Fassung, die gelesen wurde: an ihr erkennt das Speichern, ob ein
-    // anderes Programm die Datei inzwischen ersetzt hat.
-    if (struct stat gelesen { }; ::fstat(datei.handle(), &gelesen) == 0)
+    // anderes Programm die Datei inzwischen ersetzt hat. Nach einem
+    // Wiederherstellen braucht das Aufräumen sie und ihre Zeilen, wie sie dort
+    // stehen (noch ohne die ergänzten Dateitypen).
+    GespeicherteFassung geladen;
+    if (struct stat gelesen { }; ::fstat(datei.handle(), &gelesen) == 0) {
         index.IndexDateiStand = IndexDateiFassungAus(pfad, gelesen);
-    else
+        geladen.datei = DateiFassung::Aus(gelesen);
+    } else {
         index.IndexDateiStand.reset();
+        kopien.clear();
+    }
+    if (!kopien.empty())
+        geladen.zeilen = OptionUndTerminZeilen(a.optionen, a.ereignisse);
     datei.close();
     if (fortschritt)
         FortschrittZeigen(p, dateiLänge, LeseText(a.optionen));
@@ -334,9 +347,15 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     FortschrittEnde(p, fortschrittBehalten);
     // Das Wiederherstellen ließ die Fassung, die es ersetzte, als Kopie
     // daneben; jetzt hält der Index, was die Datei hält, und die Kopien, die
-    // nichts mehr allein halten, gehen.
-    if (fassungKopiert)
-        ErsetzteFassungenPflegen(p, pfad);
+    // nichts mehr allein halten, gehen, ohne die Sperre wie nach dem
+    // Speichern. Die Kopie des Wiederherstellens bleibt dabei wie die eines
+    // Speicherns: die Werte ihrer Einträge (Zähler, Bewertungen) hält sonst
+    // keine Datei.
+    if (!kopien.empty()) {
+        geladen.kopien = std::move(kopien);
+        geladen.ordner = ordnerFd.fd;
+        ErsetzteFassungenPflegen(p, ort, geladen);
+    }
     if (a.fenster)
         a.fenster->SpaltenAnpassen();
     Protokoll(p, QStringLiteral("DateiLaden: Datei geladen - '") + pfad + QStringLiteral("' "));

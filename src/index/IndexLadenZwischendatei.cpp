@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -263,10 +264,11 @@ QString NichtWiederhergestellt(const QString& pfad, const Gefragt& g)
 // Macht den Rest zur Indexdatei, wenn er und die Indexdatei noch sind, wie
 // die Frage sie sah: unter der Sperre des Ordners, und die Fassung, die er
 // ersetzt, bleibt vorher ganz als Kopie einer ersetzten Fassung daneben
-// (kopiert). Sonst bleibt beides, und meldung sagt warum; gezeigt wird sie
-// vom Rufer, wenn weder die Sperre noch der Rest mehr gehalten wird.
+// (nach kopien: Gerät und Inode). Sonst bleibt beides, und meldung sagt
+// warum; gezeigt wird sie vom Rufer, wenn weder die Sperre noch der Rest mehr
+// gehalten wird.
 bool AusRestWiederherstellen(
-    Programm& p, const QString& pfad, int ordner, const Gefragt& g, bool& kopiert, QString& meldung)
+    Programm& p, const QString& pfad, int ordner, const Gefragt& g, std::vector<DateiFassung>& kopien, QString& meldung)
 {
     const QString bleibt = QStringLiteral("; beide Dateien bleiben, wie sie sind.");
     // Auf einem Medium, das fehlt, läge die Zwischendatei unter seinem
@@ -306,14 +308,15 @@ bool AusRestWiederherstellen(
     if (g.indexdatei) {
         QString kopie;
         std::optional<DateiFassung> von;
-        if (const Ergebnis e = ErsetzteFassungKopieren(p, pfad, kopie, von); !e) {
+        DateiFassung neu;
+        if (const Ergebnis e = ErsetzteFassungKopieren(p, pfad, kopie, von, neu); !e) {
             meldung = NichtWiederhergestellt(pfad, g) + QStringLiteral(": Von der Indexdatei konnte keine "
                                                                        "Sicherungskopie unter dem Dateinamen '")
                 + kopie + QStringLiteral("' angelegt werden, und ohne sie ginge ihre Fassung verloren") + bleibt
                 + QStringLiteral("\n\n") + KopierFehlerText(p, pfad, e.fehler());
             return false;
         }
-        kopiert = true;
+        kopien.push_back(neu);
         if (von != g.indexdatei) {
             meldung = geändert;
             return false;
@@ -336,13 +339,13 @@ bool AusRestWiederherstellen(
 // Ja, wenn er jetzt die Indexdatei ist; sonst blieb alles, wie es war (nach
 // "Nein", oder weil es sich nicht tun ließ und eine Meldung es sagte).
 bool WiederherstellenAnbieten(Programm& p, const QString& pfad, int ordner, const Rest& angebot, const QString& frage,
-    bool& kopiert)
+    std::vector<DateiFassung>& kopien)
 {
     const Gefragt gefragt = Festhalten(ordner, pfad, angebot);
     if (p.ui.Meldung(frage, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein) != Antwort::Ja)
         return false;
     QString meldung;
-    if (AusRestWiederherstellen(p, pfad, ordner, gefragt, kopiert, meldung))
+    if (AusRestWiederherstellen(p, pfad, ordner, gefragt, kopien, meldung))
         return true;
     Protokoll(p, QStringLiteral("DateiLaden: ") + meldung.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(' '));
     p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
@@ -388,9 +391,10 @@ void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString&
 // letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten
 // Stands. Eine, die ein Speichern noch schreibt, wird weder angeboten noch
 // gelöscht.
-bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten, bool& kopiert)
+bool TempDateiKlären(
+    Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten, std::vector<DateiFassung>& kopien)
 {
-    kopiert = false;
+    kopien.clear();
     const QList<Rest> gefunden = ResteSuchen(ordner, pfad);
     if (const auto haken = resteGefunden.lesen())
         haken();
@@ -407,7 +411,7 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
             + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
                              "nicht mittendrin unterbrochen wurde.\n\n")
             + wiederherstellenFrage;
-        if (!WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopiert)) {
+        if (!WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien)) {
             FortschrittEnde(p, fortschrittBehalten);
             return false;
         }
@@ -417,7 +421,7 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
             + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die Indexdatei und enthält "
                              "wohl den zuletzt gespeicherten Stand.\n\n")
             + wiederherstellenFrage;
-        if (!WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopiert))
+        if (!WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien))
             behalten = angebot;
     }
     if (const QList<Rest> reste = ResteSuchen(ordner, pfad); !reste.isEmpty()) {

@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class Programm;
+struct DateiFassung;
 struct EinstellungenZustand;
 struct Fehler;
 struct IndexDateiAnbindung;
@@ -39,9 +41,11 @@ void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString&
 // Gefragt wird ohne Sperre; unter ihr muss alles noch sein, wie es bei der
 // Frage war, sonst bleibt es, und eine Meldung sagt es. Dann die Frage nach
 // dem Fortsetzen, wenn Reste bleiben, und die, die niemand mehr schreibt,
-// gehen. Antwort false: nicht laden. kopiert: die Indexdatei wurde ersetzt
-// und ihre Fassung kopiert; nach dem Laden räumt ErsetzteFassungenPflegen auf.
-bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten, bool& kopiert);
+// gehen. Antwort false: nicht laden. kopien: die Kopie der Fassung, die das
+// Wiederherstellen ersetzte (Gerät und Inode); nach dem Laden räumt
+// ErsetzteFassungenPflegen auf, und sie bleibt dabei wie die eines Speicherns.
+bool TempDateiKlären(
+    Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten, std::vector<DateiFassung>& kopien);
 
 // Für Tests: wird in TempDateiKlären gerufen, nachdem die Reste gesucht und
 // bevor sie beurteilt sind (was ein anderes Programm in diesem Augenblick

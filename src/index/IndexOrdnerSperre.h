@@ -1,10 +1,13 @@
 #pragma once
 // Die Sperre des Ordners der Indexdatei: wer die Indexdatei ersetzt (das
-// Speichern, das Wiederherstellen aus einer Zwischendatei beim Laden), hält
-// sie von seiner letzten Prüfung bis nach dem Umbenennen, mit flock auf den
+// Speichern, das Wiederherstellen aus einer Zwischendatei beim Laden und aus
+// einer Sicherungskopie), hält sie von seiner letzten Prüfung bis nach dem
+// Umbenennen, mit flock auf den
 // Ordner, nicht auf die Datei, die jedes Ersetzen neu anlegt. Gewartet wird,
 // ohne zu blockieren: die Ereignisse laufen weiter, und ein Fenster sagt,
 // worauf. Gehalten wird sie nie, solange ein Fenster auf den Benutzer wartet.
+// Das Aufräumen der Kopien ersetzter Fassungen nimmt sie nicht hierüber: nur
+// zum Löschen, kurz und ohne zu warten (ErsetzteFassungenPflegen).
 #include <QString>
 
 #include <chrono>

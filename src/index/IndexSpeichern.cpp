@@ -11,9 +11,11 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "formats/TestHaken.h"
+#include "index/IndexOrt.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
 
 #include <QDir>
@@ -277,14 +279,22 @@ struct Temporär {
     Zwischendatei z;
     // Umbenannt, oder nach einem gescheiterten Umbenennen der vollständige Stand.
     bool behalten = false;
+    // Wo die Indexdatei liegt und über welche Verweise (IndexOrt.h).
+    const IndexOrt* ort = nullptr;
 
-    ~Temporär()
+    Temporär() = default;
+    Temporär(const Temporär&) = delete;
+    Temporär& operator=(const Temporär&) = delete;
+    ~Temporär() { schließen(); }
+    // Lässt die Zwischendatei los, und mit ihr ihre Sperre; der Ordner bleibt offen.
+    void schließen()
     {
         // Noch gesperrt entfernt: kein anderer hält sie inzwischen für einen Rest.
         if (z.fd >= 0 && !behalten)
             ::unlinkat(ordner.fd, z.name.constData(), 0);
         if (z.fd >= 0)
             ::close(z.fd);
+        z.fd = -1;
     }
 };
 
@@ -317,9 +327,10 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
 
 // Schreibt den ganzen Index in die eigene Zwischendatei und bringt ihn auf
 // die Platte. Scheitert das, verschwindet die halb geschriebene Datei wieder;
-// die Meldung dazu kommt nach meldung.
-SpeicherErgebnis TempDateiSchreiben(
-    Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär, bool fortschritt, QString& meldung)
+// die Meldung dazu kommt nach meldung. zeilen: die "#OPT:"- und
+// "#TERMIN:"-Zeilen, die es schrieb.
+SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär,
+    bool fortschritt, QStringList& zeilen, QString& meldung)
 {
     const IndexZustand& index = p.index;
     const auto fehler = [&](const Fehler& f) {
@@ -343,21 +354,14 @@ SpeicherErgebnis TempDateiSchreiben(
             a.fenster->SpaltenSpeichern();
 
         QByteArray puffer;
-        QString zeile;
         const auto zeileAnhängen = [&](QStringView text) {
             Utf8Anhängen(puffer, text);
             puffer.append("\r\n", 2);
         };
         zeileAnhängen(IndexKopfzeile);
-        for (QString optionZeile : IndexOptionZeilen(a.optionen)) {
-            ZeileMaskieren(optionZeile);
-            zeileAnhängen(optionZeile);
-        }
-        for (qint32 i = 1; i <= a.ereignisse.EreignisAnzahl && i <= a.ereignisse.Ereignisse.obergrenze(); ++i) {
-            zeile.resize(0);
-            TerminZeileSchreiben(zeile, a.ereignisse.Ereignisse[i]);
+        zeilen = OptionUndTerminZeilen(a.optionen, a.ereignisse);
+        for (const QString& zeile : zeilen)
             zeileAnhängen(zeile);
-        }
         QByteArray zurück;
         if (!OhneLetzteZweiSchreiben(datei, puffer, 0, zurück))
             return abbruch(FehlerAusErrno(errno, 57));
@@ -390,7 +394,7 @@ SpeicherErgebnis TempDateiSchreiben(
 
     // Erst wenn alles auf der Platte steht, darf die neue Datei die alte ersetzen.
     errno = 0;
-    if (!datei.flush() || ::fsync(datei.handle()) != 0)
+    if (!datei.flush() || AufPlatteBringen(datei.handle()) != 0)
         return abbruch(FehlerAusErrno(errno, 57));
     datei.close();
     if (fortschritt)
@@ -411,9 +415,17 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad, 
         meldung = KeineDateiText(p, pfad, art);
         return false;
     }
+    // Umbenannt wird im Ordner der Zwischendatei, wie er einmal geöffnet
+    // wurde; was dort steht, muss der Weg über die Verweise noch erlauben.
+    const QByteArray name = OrdnerUndNameVon(pfad).name;
+    if (temporär.ort) {
+        if (QString fremd = IndexOrtPrüfen(*temporär.ort, temporär.ordner.fd, name); !fremd.isEmpty()) {
+            meldung = std::move(fremd);
+            return false;
+        }
+    }
     errno = 0;
-    if (::renameat(temporär.ordner.fd, temporär.z.name.constData(), AT_FDCWD, QFile::encodeName(pfad).constData())
-        != 0) {
+    if (::renameat(temporär.ordner.fd, temporär.z.name.constData(), temporär.ordner.fd, name.constData()) != 0) {
         temporär.behalten = true;
         meldung = QStringLiteral("Die Datei '") + pfad
             + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben werden "
@@ -428,7 +440,7 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad, 
     // von sich aus schreibt. Stürzt es vorher ab, steht danach (auf einem
     // Dateisystem mit Journal) die alte oder die neue Indexdatei da, jede
     // ganz, denn ihre Bytes sind schon gesichert.
-    ::fsync(temporär.ordner.fd);
+    AufPlatteBringen(temporär.ordner.fd);
     return true;
 }
 
@@ -460,15 +472,17 @@ void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben)
 
 // Schreibt die Zwischendatei und setzt sie unter der Sperre des Ordners ein:
 // die Prüfung auf eine fremde Fassung, ihre Kopie und das Umbenennen sind ein
-// Schritt. Was zu melden ist, kommt nach meldung; gezeigt wird es erst nach
-// dem Ende dieser Funktion, wenn die Sperre und die Zwischendatei (und mit
-// ihr deren Sperre) nicht mehr gehalten werden: solange ein Fenster auf den
-// Benutzer wartet, wartet so kein anderes Speichern und kein Laden auf sie.
-SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt,
-    const std::optional<DateiFassung>& gesichert, bool aktuelleDatei, QString& meldung)
+// Schritt. Die Sperre geht mit dem Ende dieser Funktion. Was zu melden ist,
+// kommt nach meldung; der Rufer zeigt es erst, wenn er auch die
+// Zwischendatei (und mit ihr deren Sperre) losgelassen hat: solange ein
+// Fenster auf den Benutzer wartet, wartet so kein anderes Speichern und kein
+// Laden auf sie. geschrieben: was das Aufräumen danach braucht; sein Ordner
+// ist nur gesetzt, wenn die Zwischendatei eingesetzt ist.
+SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär,
+    bool fortschritt, const std::optional<DateiFassung>& gesichert, bool aktuelleDatei, GespeicherteFassung& geschrieben,
+    QString& meldung)
 {
-    Temporär temporär;
-    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, meldung);
+    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, geschrieben.zeilen, meldung);
         e != SpeicherErgebnis::Gespeichert)
         return e;
     IndexOrdnerSperre sperre;
@@ -480,18 +494,19 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
                              "es in einigen Sekunden noch einmal.");
         return SpeicherErgebnis::Fehler;
     }
-    bool kopiert = false;
-    if (!ErsetzteFassungSichern(p, pfad, gesichert, kopiert, meldung))
+    if (!ErsetzteFassungSichern(p, pfad, gesichert, geschrieben.kopien, meldung))
         return SpeicherErgebnis::Fehler;
     if (const auto haken = vorDemEinsetzen.lesen())
         haken(pfad);
     if (!TempDateiEinsetzen(p, temporär, pfad, meldung))
         return SpeicherErgebnis::Fehler;
-    if (kopiert)
-        ErsetzteFassungenPflegen(p, pfad);
     // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
     if (aktuelleDatei)
         GespeichertVermerken(p, pfad, temporär.z.fd);
+    if (struct stat st { }; ::fstat(temporär.z.fd, &st) == 0) {
+        geschrieben.datei = DateiFassung::Aus(st);
+        geschrieben.ordner = temporär.ordner.fd;
+    }
     return SpeicherErgebnis::Gespeichert;
 }
 
@@ -502,19 +517,37 @@ void VorDemEinsetzenHakenSetzen(std::function<void(const QString& pfad)> haken)
     vorDemEinsetzen.setzen(std::move(haken));
 }
 
-SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
+QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZustand& ereignisse)
+{
+    QStringList zeilen = IndexOptionZeilen(optionen);
+    for (QString& zeile : zeilen)
+        ZeileMaskieren(zeile);
+    for (qint32 i = 1; i <= ereignisse.EreignisAnzahl && i <= ereignisse.Ereignisse.obergrenze(); ++i) {
+        QString zeile;
+        TerminZeileSchreiben(zeile, ereignisse.Ereignisse[i]);
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
+SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt)
 {
     // Wartet ein Speichern auf die Sperre des Ordners, laufen derweil die
     // Ereignisse; ein zweites, das dabei käme, liefe mitten in ihm. Es
     // unterbleibt: der Takt versucht es danach wieder, ein Schließen wartet.
     if (p.index.IndexWirdGespeichert) {
-        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Ein Speichern läuft noch, '") + pfad
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Ein Speichern läuft noch, '") + name
                 + QStringLiteral("' jetzt nicht gespeichert ") + JetztText(p.uhr),
             false);
         return SpeicherErgebnis::Abgebrochen;
     }
     const WährendDesSpeicherns läuft(p.index);
-    const bool aktuelleDatei = GleicheDatei(pfad, p.einstellungen.strEinstellungenDateiname);
+    const bool aktuelleDatei = GleicheDatei(name, p.einstellungen.strEinstellungenDateiname);
+    // Die Indexdatei selbst wird dort gespeichert, wohin ein Verweis führt,
+    // dem gefolgt werden darf; eine Kopie unter anderem Namen ersetzt einen
+    // Verweis dort wie jede andere Datei.
+    const IndexOrt ort = aktuelleDatei ? IndexOrtFinden(name) : IndexOrt { name, {} };
+    const QString& pfad = ort.pfad;
 
     if (LeererIndexSchütztDatei(p, pfad, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
         return SpeicherErgebnis::Abgebrochen;
@@ -527,19 +560,32 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
     }
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der
     // Datei bleibt, und nichts entsteht daneben (keine Sicherungskopie, keine
-    // Zwischendatei).
-    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
-        Melden(p, KeineDateiText(p, pfad, art));
+    // Zwischendatei). Die Meldung nennt den Namen, den der Benutzer kennt.
+    if (const QString art = NichtErsetzbar(name); !art.isEmpty()) {
+        Melden(p, KeineDateiText(p, name, art));
         return SpeicherErgebnis::Fehler;
     }
     std::optional<DateiFassung> gesichert;
     if (DateiExistiert(pfad) && p.einstellungen.intEinstellungenBackupsSpeichern == 1)
         gesichert = SicherungskopienPflegen(p, pfad);
     SpeicherFortschrittStarten(p, a, fortschritt);
+    Temporär temporär;
+    temporär.ort = &ort;
+    GespeicherteFassung geschrieben;
     QString meldung;
-    const SpeicherErgebnis ergebnis = SchreibenUndEinsetzen(p, a, pfad, fortschritt, gesichert, aktuelleDatei, meldung);
-    // Erst jetzt: weder die Sperre noch die Zwischendatei wird mehr gehalten.
-    if (!meldung.isEmpty())
+    const SpeicherErgebnis ergebnis
+        = SchreibenUndEinsetzen(p, a, pfad, temporär, fortschritt, gesichert, aktuelleDatei, geschrieben, meldung);
+    // Die Sperre des Ordners ist gelöst; gezeigt wird erst, wenn auch die
+    // Zwischendatei (und mit ihr deren Sperre) nicht mehr gehalten wird.
+    if (!meldung.isEmpty()) {
+        temporär.schließen();
         Melden(p, meldung);
+    }
+    // Das Aufräumen liest Kopien, bei einem großen Index Sekunden lang: ohne
+    // die Sperre, damit kein anderes Speichern so lange warten muss. Was es
+    // löscht, prüft es noch einmal unter ihr, ohne auf sie zu warten
+    // (ErsetzteFassungenPflegen). Die eingesetzte Datei bleibt derweil offen.
+    if (ergebnis == SpeicherErgebnis::Gespeichert && !geschrieben.kopien.empty() && geschrieben.ordner >= 0)
+        ErsetzteFassungenPflegen(p, pfad, geschrieben);
     return ergebnis;
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -36,12 +37,18 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // ein anderes Programm sie länger als indexOrdnerSperreWarten, unterbleibt
 // das Speichern mit einer Meldung (Fehler), und die Änderungen bleiben im
 // Programm. Jede Meldung nach dem Anlegen der Zwischendatei erscheint erst,
-// wenn weder die Sperre noch die Zwischendatei mehr gehalten wird. Danach
-// gehen die Kopien ersetzter Fassungen, die nichts mehr allein halten oder
-// älter als die Tage der Sicherungskopien sind, und Reste abgebrochener
-// Kopien (".~kopie-…"), die niemand hält.
+// wenn weder die Sperre noch die Zwischendatei mehr gehalten wird. Danach,
+// ohne die Sperre, gehen die Kopien ersetzter Fassungen, die nichts mehr
+// allein halten oder älter als die Tage der Sicherungskopien sind (die
+// dieses Speicherns bleiben), und Reste abgebrochener Kopien (".~kopie-…"),
+// die niemand hält; nur zum Löschen nimmt das Aufräumen die Sperre kurz, und
+// ohne auf sie zu warten.
 // fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
+
+// Die "#OPT:"- und "#TERMIN:"-Zeilen, wie das Speichern sie schreibt, in
+// seiner Folge und ohne Zeilenende.
+QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZustand& ereignisse);
 
 // Der Stamm der Zwischennamen eines Speicherns von indexdatei: ihr Name + "~".
 QByteArray IndexZwischenstamm(const QString& indexdatei);

@@ -7,6 +7,7 @@
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "index/IndexOrdnerSperre.h"
+#include "index/IndexOrt.h"
 #include "platform/System.h"
 #include "platform/Zwischennamen.h"
 
@@ -57,6 +58,12 @@ bool Umbenennen(const QString& quelle, const QString& ziel, Fehler& fehler)
 bool GleicheDatei(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Wo die aktuelle Indexdatei liegt und ihre Sicherungskopien (IndexOrt.h).
+QString AktuellerIndexOrt(const Programm& p)
+{
+    return IndexOrtFinden(p.einstellungen.strEinstellungenDateiname).pfad;
 }
 
 QString KeineSicherungskopieMeldung(const QString& kopie, const QString& art)
@@ -125,7 +132,8 @@ std::optional<DateiFassung> IndexFassung(const QString& pfad)
     return DateiFassung::Aus(st);
 }
 
-enum class Ersetzt { Ja, Belegt, Geändert, Fehler };
+// KeineDatei: an der Stelle der Indexdatei steht keine gewöhnliche Datei.
+enum class Ersetzt { Ja, Belegt, Geändert, KeineDatei, Fehler };
 
 // Ersetzt die Indexdatei ziel (ersetzen tut es; leer nach Erfolg, sonst
 // seine Meldung) unter der Sperre ihres Ordners, wie jedes Speichern: nur,
@@ -149,7 +157,7 @@ Ersetzt UnterDerSperreErsetzen(Programm& p, const QString& ziel, const std::opti
     // Gerät, das eben an die Stelle der Indexdatei kam.
     if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
         meldung = KeineDateiMeldung(ziel, art);
-        return Ersetzt::Fehler;
+        return Ersetzt::KeineDatei;
     }
     const std::optional<DateiFassung> jetzt = IndexFassung(ziel);
     const std::optional<IndexDateiFassung>& eigen = p.index.IndexDateiStand;
@@ -304,7 +312,7 @@ SpeicherErgebnis IndexKopieSpeichern(Programm& p, IndexDateiAnbindung& a, const 
 QList<Sicherungskopie> SicherungskopienSuchen(const Programm& p)
 {
     QList<Sicherungskopie> liste;
-    const QString ordner = PfadZurückgeben(p.einstellungen.strEinstellungenDateiname);
+    const QString ordner = PfadZurückgeben(AktuellerIndexOrt(p));
     if (ordner.isEmpty() || !OrdnerExistiert(ordner))
         return liste;
     const QDir dir(ordner);
@@ -326,12 +334,12 @@ QString SicherungskopiePfad(const Programm& p, const Sicherungskopie& k)
 {
     if (k.namensLänge <= 0 || k.namensLänge > k.text.size())
         return {};
-    return PfadZurückgeben(p.einstellungen.strEinstellungenDateiname) + QLatin1Char('/') + k.text.left(k.namensLänge);
+    return PfadZurückgeben(AktuellerIndexOrt(p)) + QLatin1Char('/') + k.text.left(k.namensLänge);
 }
 
 bool EigeneSicherungskopie(const Programm& p, const QString& pfad)
 {
-    return EigeneSicherungskopie(p.einstellungen.strEinstellungenDateiname, pfad);
+    return EigeneSicherungskopie(AktuellerIndexOrt(p), pfad);
 }
 
 bool SicherungskopienVorhanden(Programm& p)
@@ -382,7 +390,7 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
         return WiederherstellenErgebnis::KeineDatei;
     }
     // Die Datei, die die Frage ersetzen will: nur sie ersetzt das Wiederherstellen.
-    const std::optional<DateiFassung> gefragt = IndexFassung(p.einstellungen.strEinstellungenDateiname);
+    const std::optional<DateiFassung> gefragt = IndexFassung(AktuellerIndexOrt(p));
     if (p.ui.Meldung(QStringLiteral("Möchten Sie wirklich die aktuelle Indexdatei durch die Sicherungskopie ersetzen "
                                     "und dann neu lesen?"),
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
@@ -393,13 +401,17 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     // Das Laden danach soll die eben ersetzte Datei nicht gleich wieder sichern.
     const WertZurück backups(e.intEinstellungenBackupsSpeichern, 0);
 
-    if (!DateiExistiert(kopie)) {
+    // "Existiert nicht mehr" nur, wenn dort nichts steht: eine Pipe oder ein
+    // Verweis unter dem Namen lehnt die Prüfung unten ab und sagt, was es ist.
+    if (struct stat blick {}; ::lstat(QFile::encodeName(kopie).constData(), &blick) != 0) {
         p.ui.Meldung(QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' existiert nicht mehr."),
                      MeldungsSymbol::Ausrufezeichen);
         return WiederherstellenErgebnis::KopieFehlt;
     }
 
-    const QString& ziel = e.strEinstellungenDateiname;
+    // Hinter einem Verweis, dem gefolgt wird, tritt die Kopie an die Stelle
+    // seines Ziels, und der Verweis bleibt.
+    const QString ziel = AktuellerIndexOrt(p);
     const auto fehler = [&](const QString& meldung) {
         p.ui.Meldung(QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
                          + QStringLiteral("' ist ein Fehler aufgetreten.\n") + meldung + QStringLiteral("\n\n")
@@ -407,14 +419,20 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
                      MeldungsSymbol::Ausrufezeichen);
         return WiederherstellenErgebnis::Fehler;
     };
+    // Was abgelehnt wird, ist kein Fehler beim Verschieben: die Meldung sagt
+    // nur, was dort steht und dass es bleibt.
+    const auto abgelehnt = [&](const QString& meldung) {
+        p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+        return WiederherstellenErgebnis::Fehler;
+    };
     // Was nach dem Ersetzen unter der Sperre zu sagen ist, wenn es unterblieb.
     const auto nichtErsetzt = [&](Ersetzt ersetzt, const QString& meldung) {
         if (ersetzt == Ersetzt::Fehler)
             return fehler(meldung);
-        p.ui.Meldung(meldung + QStringLiteral(". Die Sicherungskopie '") + kopie
-                + QStringLiteral("' wurde darum nicht wiederhergestellt; beide Dateien bleiben, wie sie sind."),
-            MeldungsSymbol::Ausrufezeichen);
-        return WiederherstellenErgebnis::Fehler;
+        if (ersetzt == Ersetzt::KeineDatei)
+            return abgelehnt(meldung);
+        return abgelehnt(meldung + QStringLiteral(". Die Sicherungskopie '") + kopie
+            + QStringLiteral("' wurde darum nicht wiederhergestellt; beide Dateien bleiben, wie sie sind."));
     };
 
     // Die Kopie wird einmal gefunden, bevor sie sich bewegt: nur diese Datei
@@ -426,11 +444,11 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     struct stat kopieStand { };
     if (kopieFd.fd < 0 || ::fstat(kopieFd.fd, &kopieStand) != 0) {
         if (errno == ELOOP)
-            return fehler(KeineSicherungskopieMeldung(kopie, QStringLiteral("ein Verweis")));
+            return abgelehnt(KeineSicherungskopieMeldung(kopie, QStringLiteral("ein Verweis")));
         return fehler(FehlerText(FehlerAusErrno(errno, 75)));
     }
     if (!S_ISREG(kopieStand.st_mode))
-        return fehler(KeineSicherungskopieMeldung(kopie, Dateiart(kopieStand.st_mode, QString())));
+        return abgelehnt(KeineSicherungskopieMeldung(kopie, Dateiart(kopieStand.st_mode, QString())));
 
     // Hat die Kopie noch einen Namen, gehört sie auch dem: die Rechte der
     // Indexdatei änderten dessen Datei mit. Liegt sie in einer anderen

@@ -345,6 +345,8 @@ private:
     // Aus den eigenen Verschiebe- und Größenereignissen: normalPlatz_ folgt dem
     // sichtbaren Fenster, solange es weder maximiert noch minimiert ist.
     void normalPlatzMerken();
+    // Ein gespeicherter Platz (Innenfläche, Pixel), gehalten auf einem Bildschirm.
+    QRect AufBildschirm(QRect platz) const;
     // Überschrift und Ordnerzeile des Beschreibungsbereichs, nach Bereichsgröße und Schrift.
     void BeschreibungAnordnen();
 

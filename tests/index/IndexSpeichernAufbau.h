@@ -1,10 +1,12 @@
 #pragma once
 // Was die Tests des Speicherns der Indexdatei teilen: ein Programm mit
-// Indexdatei "musik.kdx" in einem eigenen Ordner, die Meldung einer
+// Indexdatei "musik.kdx" in einem eigenen Ordner, wie viele Einträge eine
+// Datei beim Laden hält, Frist und Haken des Speicherns, die Meldung einer
 // gescheiterten Sicherungskopie, die Zwischendateien neben der Indexdatei
 // und ein anderes Programm, das neue Dateien gesperrt hält.
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
+#include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "platform/Zwischennamen.h"
@@ -15,6 +17,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
+#include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -65,6 +70,35 @@ struct Aufbau {
             u.p.index.IndexEintrag[i].TAG_Gelesen[0] = 1;
         }
     }
+};
+
+// Wie viele Einträge die Datei beim Laden hält; -1, wenn sie sich nicht laden lässt.
+inline qint32 Einträge(const QString& pfad)
+{
+    Aufbau c;
+    c.pfad = pfad;
+    c.einstellungen.strEinstellungenDateiname = pfad;
+    return c.laden() ? c.u.p.index.IndexAnzahl : -1;
+}
+
+// Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach
+// zurück; aufräumen: der Haken des Aufräumens der Kopien.
+struct SpeicherHaken {
+    SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen,
+        std::function<void(AufräumSchritt)> aufräumen = {})
+    {
+        IndexOrdnerSperreWartenSetzen(warten);
+        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
+        AufräumenHakenSetzen(std::move(aufräumen));
+    }
+    ~SpeicherHaken()
+    {
+        AufräumenHakenSetzen({});
+        VorDemEinsetzenHakenSetzen({});
+        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero());
+    }
+    SpeicherHaken(const SpeicherHaken&) = delete;
+    SpeicherHaken& operator=(const SpeicherHaken&) = delete;
 };
 
 // Die Meldung, wenn die fällige Sicherungskopie nicht entstand, weil das

@@ -140,6 +140,51 @@ private slots:
         QCOMPARE(Zwischendateien(basis.pfad), QStringList());
     }
 
+    // Nach dem Wiederherstellen räumt das Laden die Kopien ersetzter
+    // Fassungen auf: eine ältere, die nur hält, was auch die
+    // wiederhergestellte Datei hält, geht; eine, die mehr hält, bleibt. Die
+    // Kopie, die das Wiederherstellen eben anlegte, bleibt wie die eines
+    // Speicherns, auch wenn die wiederhergestellte Datei jeden ihrer Einträge
+    // hält: deren übrige Angaben hält sonst keine Datei.
+    void aufraeumenNachDemWiederherstellen_data()
+    {
+        QTest::addColumn<QStringList>("aelter");
+        QTest::addColumn<bool>("bleibt");
+        QTest::newRow("ältere Kopie hält nichts allein: sie geht") << QStringList { "/alt.mp3" } << false;
+        QTest::newRow("ältere Kopie hält einen Eintrag allein: sie bleibt")
+            << QStringList { "/alt.mp3", "/nur.mp3" } << true;
+    }
+    void aufraeumenNachDemWiederherstellen()
+    {
+        QFETCH(QStringList, aelter);
+        QFETCH(bool, bleibt);
+        Aufbau basis;
+        Anhängen(basis, { "/alt.mp3" });
+        QCOMPARE(basis.speichern(), SpeicherErgebnis::Gespeichert);
+        const QByteArray ersetzt = Lesen(basis.pfad);
+        const QDateTime vorEinerStunde(QDate(2003, 12, 24), QTime(9, 0, 0));
+        const QString ältere = ErsetzteFassungName(basis.pfad, vorEinerStunde);
+        {
+            Sitzung o(QFileInfo(basis.pfad).path() + "/o.kdx");
+            Anhängen(o, aelter);
+            QCOMPARE(o.speichern(), SpeicherErgebnis::Gespeichert);
+            QVERIFY(QFile::rename(o.pfad, ältere));
+            ZeitSetzen(ältere, vorEinerStunde);
+        }
+        const QString rest = AbgebrochenesSpeichern(basis.pfad, { "/alt.mp3", "/y.mp3" });
+        QVERIFY(!rest.isEmpty());
+
+        Sitzung z(basis.pfad);
+        z.u.ui.antworten = { Antwort::Ja };
+        QVERIFY(z.laden());
+        QCOMPARE(z.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
+        QCOMPARE(Pfade(z.u.p.index), (QStringList { "/alt.mp3", "/y.mp3" }));
+        QStringList kopien = Kopien(basis.pfad);
+        QCOMPARE(kopien.removeAll(ältere), bleibt ? 1 : 0);
+        QCOMPARE(kopien.size(), 1);
+        QCOMPARE(Lesen(kopien[0]), ersetzt);
+    }
+
     // Ein Speichern eines anderen Programms beginnt, während das Laden die
     // Reste sucht: seine Zwischendatei ist eben angelegt, aber noch nicht
     // gesperrt, und sieht frei aus; bevor das Laden sie beurteilt, sperrt und

@@ -430,18 +430,18 @@ void tst_IndexVerwaltung::wiederherstellen()
     // Die aktuelle Indexdatei ist unberührt, der Index im Speicher auch.
     if (fall == u"ersetzen scheitert")
         QVERIFY(QFileInfo(b.alt).isDir());
-    else if (fall == u"pipe")
-        QCOMPARE(texte.value(1), QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
-                     + QStringLiteral("' ist ein Fehler aufgetreten.\n") + KeineDateiMeldung(b.alt, NichtErsetzbar(b.alt))
-                     + QStringLiteral("\n\n") + b.u.p.konstanten.DateiFehlerHinweis);
-    else
+    else if (fall != u"pipe")
         QCOMPARE(Lesen(b.alt), altVorher);
     QVERIFY(b.u.p.index.IndexGeändert);
     if (fall == u"verschieben scheitert")
         QCOMPARE(texte.value(1), QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
                      + QStringLiteral("' ist ein Fehler aufgetreten.\nKein Platz.\n\n") + b.u.p.konstanten.DateiFehlerHinweis);
-    if (fall == u"ersetzen scheitert")
-        QVERIFY(texte.value(1).startsWith(QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie));
+    // Was an der Stelle der Indexdatei steht, lehnt die Meldung nur ab.
+    if (fall == u"ersetzen scheitert" || fall == u"pipe")
+        QCOMPARE(texte.mid(1),
+            QStringList { QStringLiteral("Die Datei '") + b.alt + QStringLiteral("' ist keine gewöhnliche Datei (")
+                + (fall == u"pipe" ? QStringLiteral("eine Pipe") : QStringLiteral("ein Ordner"))
+                + QStringLiteral(") und wird nicht überschrieben.") });
     if (fall == u"kopie fehlt")
         QCOMPARE(texte.value(1), QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' existiert nicht mehr."));
     if (fall == u"nein")
@@ -465,7 +465,9 @@ void tst_IndexVerwaltung::wiederherstellen()
 // der Kopie ist ein fester Verweis auf eine private Datei (die Indexdatei wird
 // eine neue Datei mit ihren Bytes), "getauscht" nach dem Verschieben steht
 // unter dem Zwischennamen ein fester Verweis auf sie, "verweis" die Kopie ist
-// ein Verweis auf sie.
+// ein Verweis auf sie, "pipe" die Kopie ist eine Pipe. Einen Verweis und eine
+// Pipe lehnt die Meldung nur ab: kein Fehler beim Verschieben, kein Hinweis
+// auf offene oder schreibgeschützte Dateien.
 void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie_data()
 {
     QTest::addColumn<QString>("fall");
@@ -474,6 +476,7 @@ void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie_data()
         << "fest" << WiederherstellenErgebnis::Geladen;
     QTest::newRow("Zwischenname nach dem Verschieben getauscht") << "getauscht" << WiederherstellenErgebnis::Fehler;
     QTest::newRow("Verweis statt einer Kopie") << "verweis" << WiederherstellenErgebnis::Fehler;
+    QTest::newRow("Pipe statt einer Kopie") << "pipe" << WiederherstellenErgebnis::Fehler;
 }
 
 void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
@@ -502,6 +505,8 @@ void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
         QVERIFY(::link(QFile::encodeName(privat).constData(), QFile::encodeName(kopie).constData()) == 0);
     } else if (fall == u"verweis") {
         QVERIFY(QFile::link(privat, kopie));
+    } else if (fall == u"pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(kopie).constData(), 0600) == 0);
     } else {
         b.u.datei(QFileInfo(kopie).fileName(), kopieInhalt);
         QVERIFY(::chmod(QFile::encodeName(kopie).constData(), 0640) == 0);
@@ -511,6 +516,7 @@ void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
         };
     }
     b.u.ui.antworten = {Antwort::Ja};
+    const QString kopieVorher = Eintragsstand(kopie);
 
     QCOMPARE(SicherungskopieWiederherstellen(b.u.p, b.a, kopie, verschieben), ergebnis);
 
@@ -533,15 +539,17 @@ void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
     }
     QCOMPARE(Lesen(b.alt), altInhalt);
     QVERIFY(b.u.p.index.IndexGeändert);
-    const QString vorne = QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
-        + QStringLiteral("' ist ein Fehler aufgetreten.\n");
-    if (fall == u"verweis") {
-        QCOMPARE(texte.value(1), vorne + QStringLiteral("Die Sicherungskopie '") + kopie
-                     + QStringLiteral("' ist keine gewöhnliche Datei (ein Verweis) und wird nicht wiederhergestellt.\n\n")
-                     + b.u.p.konstanten.DateiFehlerHinweis);
-        QVERIFY(QFileInfo(kopie).isSymLink());
+    if (fall == u"verweis" || fall == u"pipe") {
+        QCOMPARE(texte.mid(1),
+            QStringList { QStringLiteral("Die Sicherungskopie '") + kopie
+                + QStringLiteral("' ist keine gewöhnliche Datei (")
+                + (fall == u"pipe" ? QStringLiteral("eine Pipe") : QStringLiteral("ein Verweis"))
+                + QStringLiteral(") und wird nicht wiederhergestellt.") });
+        QCOMPARE(b.u.ui.meldungen.value(1).symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(Eintragsstand(kopie), kopieVorher);
     } else {
-        QVERIFY(texte.value(1).startsWith(vorne));
+        QVERIFY(texte.value(1).startsWith(QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
+            + QStringLiteral("' ist ein Fehler aufgetreten.\n")));
         // Die Kopie selbst, vom anderen weggestellt, behält ihre eigenen Rechte.
         QCOMPARE(Status(weg).st_mode & 07777, mode_t(0640));
     }
