@@ -1,4 +1,6 @@
 #include "Registry.h"
+
+#include "PrivaterOrdner.h"
 #include "RegistryErsetzen.h"
 #include "RegistryZeilen.h"
 
@@ -516,7 +518,9 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
                               .arg(ordner, FehlerText(errno, 70));
             return false;
         }
-        QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Nur dem Benutzer offen, über den Deskriptor des eben angelegten
+        // Ordners: was inzwischen an seine Stelle trat, behält seine Rechte.
+        (void)PrivatenOrdnerAnlegen(ordner);
     }
     // Ein Verweis auf eine Datei, die keine Registrierungsdatei ist (etwa eine
     // des Systems, versehentlich verwiesen): sein Ziel bleibt mit Inhalt und
