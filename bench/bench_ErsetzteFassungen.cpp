@@ -1,11 +1,12 @@
 // Das Aufräumen der Kopien ersetzter Fassungen nach einem Speichern
 // (ErsetzteFassungenPflegen) neben einer erzeugten Indexdatei mit zehn Kopien
-// von ihr, wenige Minuten auseinander: Zeit (Median aus fünf Läufen), wie viele
-// Kopien blieben, der höchste Speicherzuwachs, und das Verhältnis zum Laden
-// derselben Datei, gemessen im selben Lauf. Zwei Fälle: jede Kopie hält nur,
-// was der Index hält (bis auf die neueste gehen alle), und jede hält einen
-// Eintrag, den sonst keine Fassung hält (keine geht). Gelesen wird in beiden
-// jede Kopie ganz.
+// von ihr, wenige Minuten auseinander; die neueste gilt als die, die das
+// Speichern eben anlegte. Zeit (Median aus fünf Läufen), wie viele Kopien
+// blieben, der höchste Speicherzuwachs, und das Verhältnis zum Laden derselben
+// Datei, gemessen im selben Lauf. Zwei Fälle: jede Kopie hält nur, was der
+// Index hält (Einträge, Optionen, Erinnerungen; bis auf die neueste gehen
+// alle), und jede hält einen Eintrag, den sonst keine Fassung hält (keine
+// geht). Gelesen wird in beiden jede Kopie ganz.
 // Vor jedem Lauf entstehen die Kopien neu; das zählt nicht mit.
 //
 //   bench_ErsetzteFassungen [Anzahl ...]   erzeugt je Anzahl eine Datei
@@ -38,6 +39,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,8 +84,8 @@ QStringList KopienImOrdner(const QString& pfad)
 // Legt die Kopien neu an, die neueste zur Zeit der Uhr des Programms, jede
 // weitere KopienAbstand älter; ihre Änderungszeit ist die Zeit in ihrem
 // Namen, wie beim Speichern. mitEigenem: jede Kopie bekommt einen Eintrag, den
-// nur sie hält.
-bool KopienAnlegen(const Programm& p, const QString& pfad, bool mitEigenem)
+// nur sie hält. Der Pfad der neuesten; leer, wenn eine nicht entstand.
+QString KopienAnlegen(const Programm& p, const QString& pfad, bool mitEigenem)
 {
     for (const QString& alt : KopienImOrdner(pfad))
         QFile::remove(alt);
@@ -95,7 +97,7 @@ bool KopienAnlegen(const Programm& p, const QString& pfad, bool mitEigenem)
         std::filesystem::copy_file(QFile::encodeName(pfad).toStdString(), QFile::encodeName(kopie).toStdString(),
             std::filesystem::copy_options::overwrite_existing, fehler);
         if (fehler)
-            return false;
+            return {};
         if (mitEigenem) {
             QByteArray zeile;
             TagZeileSchreiben(zeile, QStringLiteral("/home/anna/Musik/Nur in Kopie %1.mp3").arg(i),
@@ -103,14 +105,14 @@ bool KopienAnlegen(const Programm& p, const QString& pfad, bool mitEigenem)
             zeile.append("\r\n");
             QFile f(kopie);
             if (!f.open(QIODevice::Append) || f.write(zeile) != zeile.size() || !f.flush())
-                return false;
+                return {};
         }
         const qint64 ms = zeit.toMSecsSinceEpoch();
         const struct timespec zeiten[2] = { { 0, UTIME_OMIT }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
         if (::utimensat(AT_FDCWD, QFile::encodeName(kopie).constData(), zeiten, 0) != 0)
-            return false;
+            return {};
     }
-    return true;
+    return ErsetzteFassungName(pfad, jetzt);
 }
 
 struct Messung {
@@ -119,6 +121,23 @@ struct Messung {
     qint64 zuwachs = -1;
 };
 
+// Was das Speichern dem Aufräumen übergibt: die Indexdatei, ihre Zeilen aus
+// dem Speicher, die neueste Kopie als die eben angelegte, der Ordner.
+std::optional<GespeicherteFassung> Geschrieben(const Programm& p, const QString& pfad, const QString& neueste, int ordner)
+{
+    GespeicherteFassung g;
+    struct stat st { };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return std::nullopt;
+    g.datei = DateiFassung::Aus(st);
+    g.zeilen = OptionUndTerminZeilen(p.indexOptionen, p.ereignisse);
+    if (neueste.isEmpty() || ::stat(QFile::encodeName(neueste).constData(), &st) != 0)
+        return std::nullopt;
+    g.kopien.push_back(DateiFassung::Aus(st));
+    g.ordner = ordner;
+    return g;
+}
+
 // Fünf Läufe auf je frischen Kopien; Median von Zeit und Speicherzuwachs.
 // Die Zahl der gebliebenen Kopien ist die des letzten Laufs.
 std::optional<Messung> PflegenMessen(Programm& p, const QString& pfad, bool mitEigenem)
@@ -126,8 +145,12 @@ std::optional<Messung> PflegenMessen(Programm& p, const QString& pfad, bool mitE
     QList<double> zeiten;
     QList<double> zuwächse;
     Messung e;
+    const Fd ordner(::open(QFile::encodeName(QFileInfo(pfad).absolutePath()).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (int lauf = 0; lauf < 5; ++lauf) {
-        if (!KopienAnlegen(p, pfad, mitEigenem))
+        const std::optional<GespeicherteFassung> geschrieben
+            = Geschrieben(p, pfad, KopienAnlegen(p, pfad, mitEigenem), ordner.fd);
+        if (!geschrieben)
             return std::nullopt;
         // Was frühere Läufe freigaben, geht zurück ans System: sonst brauchte
         // dieser Lauf es unsichtbar wieder.
@@ -136,7 +159,7 @@ std::optional<Messung> PflegenMessen(Programm& p, const QString& pfad, bool mitE
         const qint64 vorher = Hochwasser();
         QElapsedTimer uhr;
         uhr.start();
-        ErsetzteFassungenPflegen(p, pfad);
+        ErsetzteFassungenPflegen(p, pfad, *geschrieben);
         zeiten << double(uhr.nsecsElapsed()) / 1e6;
         if (zurückgesetzt && vorher >= 0)
             zuwächse << double(Hochwasser() - vorher);

@@ -229,12 +229,7 @@ void PlayerVorbereiten(Programm& p, StartOberfläche& o)
 {
     auto& e = p.einstellungen;
     Zeile(p, QStringLiteral("Audioplayer vorbereiten und einstellen"));
-    Aktion(p, [&] {
-        if (e.intEinstellungenWinampLautstärke > 255 || e.intEinstellungenWinampLautstärke < 0)
-            e.intEinstellungenWinampLautstärke = 128;
-        if (e.intEinstellungenWinampBalance < -128 || e.intEinstellungenWinampBalance > 128)
-            e.intEinstellungenWinampBalance = 0;
-    });
+    // Lautstärke und Balance hielt schon das Lesen der Einstellungen in ihrem Bereich.
     Aktion(p, [&] { o.PlayerEinstellen(e.intEinstellungenWinampBalance, e.intEinstellungenWinampLautstärke); });
     Aktion(p, [&] { o.PlayerAbfrageStarten(); });
 }

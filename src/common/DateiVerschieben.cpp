@@ -248,7 +248,7 @@ int NeueDatei::Übernehmen(bool ersetzen)
     // lehnen ab, die neue taugt trotzdem.
     if (ersetzen && !eigeneRechte_)
         (void)ErsetzteDateiÜbernehmen(QFile::decodeName(ziel_), fd_);
-    if (::fsync(fd_) != 0)
+    if (AufPlatteBringen(fd_) != 0)
         return errno ? errno : EIO;
     // Unmittelbar vor dem Umbenennen: ein anderes Programm kann eben eine
     // Pipe oder ein Gerät an die Stelle des Ziels gesetzt haben.

@@ -6,139 +6,146 @@
 #include "common/Protokoll.h"
 #include "platform/UiPort.h"
 
+#include <limits>
+
 namespace {
 
-// Jeder Wert in der Reihenfolge, in der Lesen und Speichern ihn behandeln.
+using E = EinstellungenZustand;
+using B = EinstellungBereich;
+
+// Ein Kästchen: 1 an, 0 aus.
+constexpr B anAus { 0, 1 };
+// Eine Farbe &H00BBGGRR aus dem Farbdialog oder eine Systemfarbe eines Farbprofils.
+constexpr B farbe { 0, 0x00FFFFFF, true };
+// Platz und Größe des Hauptfensters in Twips; eine Größe 0 heißt "keine gespeichert".
+constexpr B platz { -BildschirmTwipsHöchstens, BildschirmTwipsHöchstens };
+constexpr B größe { 0, BildschirmTwipsHöchstens };
+
+// Jeder Wert in der Reihenfolge, in der Lesen und Speichern ihn behandeln, mit
+// seinem Standard und bei Zahlen dem Bereich, den sein Dialog zulässt.
 const EinstellungDefinition tabelle[] = {
-    { u"Dateiname", &EinstellungenZustand::strEinstellungenDateiname, u"" },
-    { u"Mp3TagLesen", &EinstellungenZustand::strEinstellungenMp3TagLesen, u"101" },
-    { u"WinampPfad", &EinstellungenZustand::strEinstellungenWinampPfad, u"" },
-    { u"FensterHeight", &EinstellungenZustand::lngEinstellungenFensterHeight, u"0" },
-    { u"FensterLeft", &EinstellungenZustand::lngEinstellungenFensterLeft, u"0" },
-    { u"FensterTop", &EinstellungenZustand::lngEinstellungenFensterTop, u"0" },
-    { u"FensterWidth", &EinstellungenZustand::lngEinstellungenFensterWidth, u"0" },
-    { u"FensterMax", &EinstellungenZustand::intEinstellungenFensterMax, u"0" },
-    { u"Start", &EinstellungenZustand::intEinstellungenStart, u"0" },
-    { u"WinampParameterAbspielen", &EinstellungenZustand::strEinstellungenWinampParameterAbspielen, u"" },
-    { u"WinampParameterHinzufügen", &EinstellungenZustand::strEinstellungenWinampParameterHinzufügen,
-        WinampParameterHinzufügenStandard },
-    { u"DateiAutomatischSpeichern", &EinstellungenZustand::intEinstellungenDateiAutomatischSpeichern, u"1" },
-    { u"HinzufügenKeineDoppelten", &EinstellungenZustand::intEinstellungenHinzufügenKeineDoppelten, u"1" },
-    { u"HinzufügenUnterordner", &EinstellungenZustand::intEinstellungenHinzufügenUnterordner, u"1" },
-    { u"StartBildschirm", &EinstellungenZustand::intEinstellungenStartBildschirm, u"1" },
-    { u"AutoTagFelderLöschen", &EinstellungenZustand::intEinstellungenAutoTagFelderLöschen, u"0" },
-    { u"AutoTagLeer", &EinstellungenZustand::AutoTagLeer, u"-1" },
-    { u"KopierenOrdner", &EinstellungenZustand::strEinstellungenKopierenOrdner, u"" },
-    { u"KopierenModus", &EinstellungenZustand::intEinstellungenKopierenModus, u"0" },
-    { u"ExportDatei", &EinstellungenZustand::strEinstellungenExportDatei, u"" },
-    { u"ExportModus", &EinstellungenZustand::intEinstellungenExportModus, u"0" },
-    { u"ExportUntermodus", &EinstellungenZustand::intEinstellungenExportUntermodus, u"0" },
-    { u"ExportStriche", &EinstellungenZustand::intEinstellungenExportStriche, u"1" },
-    { u"PlaylistFürWinamp", &EinstellungenZustand::intEinstellungenPlaylistFürWinamp, u"1" },
-    { u"BeiDoppelklick", &EinstellungenZustand::intEinstellungenBeiDoppelklick, u"0" },
-    { u"AutoTagAktuell", &EinstellungenZustand::strEinstellungenAutoTagAktuell, u"" },
-    { u"TAGAutomatischSpeichern", &EinstellungenZustand::intEinstellungenTAGAutomatischSpeichern, u"0" },
-    { u"AutoTagUnterstrichEntfernen", &EinstellungenZustand::intEinstellungenAutoTagUnterstrichEntfernen, u"1" },
-    { u"WinampLautstärke", &EinstellungenZustand::intEinstellungenWinampLautstärke, u"128" },
-    { u"WinampBalance", &EinstellungenZustand::intEinstellungenWinampBalance, u"0" },
-    { u"AutoTagAusschlußLeer", &EinstellungenZustand::AutoTagAusschlüsseLeer, u"-1" },
-    { u"NichtVerfügbarFragen", &EinstellungenZustand::intEinstellungenNichtVerfügbarFragen, u"1" },
-    { u"FarbeFunktionen", &EinstellungenZustand::lngEinstellungenFarbeFunktionen, nullptr,
-        &FarbProfil::FarbeFunktionen },
-    { u"FarbeFunktionenHintergrund", &EinstellungenZustand::lngEinstellungenFarbeFunktionenHintergrund, nullptr,
+    { u"Dateiname", &E::strEinstellungenDateiname, u"" },
+    { u"Mp3TagLesen", &E::strEinstellungenMp3TagLesen, u"101" },
+    { u"WinampPfad", &E::strEinstellungenWinampPfad, u"" },
+    { u"FensterHeight", &E::lngEinstellungenFensterHeight, u"0", größe },
+    { u"FensterLeft", &E::lngEinstellungenFensterLeft, u"0", platz },
+    { u"FensterTop", &E::lngEinstellungenFensterTop, u"0", platz },
+    { u"FensterWidth", &E::lngEinstellungenFensterWidth, u"0", größe },
+    { u"FensterMax", &E::intEinstellungenFensterMax, u"0", anAus },
+    { u"Start", &E::intEinstellungenStart, u"0", B { 0, 32767 } },
+    { u"WinampParameterAbspielen", &E::strEinstellungenWinampParameterAbspielen, u"" },
+    { u"WinampParameterHinzufügen", &E::strEinstellungenWinampParameterHinzufügen, WinampParameterHinzufügenStandard },
+    { u"DateiAutomatischSpeichern", &E::intEinstellungenDateiAutomatischSpeichern, u"1", anAus },
+    { u"HinzufügenKeineDoppelten", &E::intEinstellungenHinzufügenKeineDoppelten, u"1", anAus },
+    { u"HinzufügenUnterordner", &E::intEinstellungenHinzufügenUnterordner, u"1", anAus },
+    { u"StartBildschirm", &E::intEinstellungenStartBildschirm, u"1", anAus },
+    { u"AutoTagFelderLöschen", &E::intEinstellungenAutoTagFelderLöschen, u"0", anAus },
+    { u"AutoTagLeer", &E::AutoTagLeer, u"-1", B { -1, 1 } },
+    { u"KopierenOrdner", &E::strEinstellungenKopierenOrdner, u"" },
+    { u"KopierenModus", &E::intEinstellungenKopierenModus, u"0", anAus },
+    { u"ExportDatei", &E::strEinstellungenExportDatei, u"" },
+    { u"ExportModus", &E::intEinstellungenExportModus, u"0", B { 0, 2 } },
+    { u"ExportUntermodus", &E::intEinstellungenExportUntermodus, u"0", B { 0, 3 } },
+    { u"ExportStriche", &E::intEinstellungenExportStriche, u"1", anAus },
+    { u"PlaylistFürWinamp", &E::intEinstellungenPlaylistFürWinamp, u"1", anAus },
+    { u"BeiDoppelklick", &E::intEinstellungenBeiDoppelklick, u"0", B { 0, 4 } },
+    { u"AutoTagAktuell", &E::strEinstellungenAutoTagAktuell, u"" },
+    { u"TAGAutomatischSpeichern", &E::intEinstellungenTAGAutomatischSpeichern, u"0", anAus },
+    { u"AutoTagUnterstrichEntfernen", &E::intEinstellungenAutoTagUnterstrichEntfernen, u"1", anAus },
+    { u"WinampLautstärke", &E::intEinstellungenWinampLautstärke, u"128", B { 0, 255 } },
+    { u"WinampBalance", &E::intEinstellungenWinampBalance, u"0", B { -127, 127 } },
+    { u"AutoTagAusschlußLeer", &E::AutoTagAusschlüsseLeer, u"-1", B { -1, 1 } },
+    { u"NichtVerfügbarFragen", &E::intEinstellungenNichtVerfügbarFragen, u"1", anAus },
+    { u"FarbeFunktionen", &E::lngEinstellungenFarbeFunktionen, nullptr, farbe, &FarbProfil::FarbeFunktionen },
+    { u"FarbeFunktionenHintergrund", &E::lngEinstellungenFarbeFunktionenHintergrund, nullptr, farbe,
         &FarbProfil::FarbeFunktionenHintergrund },
-    { u"FarbeListen", &EinstellungenZustand::lngEinstellungenFarbeListen, nullptr, &FarbProfil::FarbeListen },
-    { u"FarbeListenHintergrund", &EinstellungenZustand::lngEinstellungenFarbeListenHintergrund, nullptr,
+    { u"FarbeListen", &E::lngEinstellungenFarbeListen, nullptr, farbe, &FarbProfil::FarbeListen },
+    { u"FarbeListenHintergrund", &E::lngEinstellungenFarbeListenHintergrund, nullptr, farbe,
         &FarbProfil::FarbeListenHintergrund },
-    { u"FarbeÜberschrift", &EinstellungenZustand::lngEinstellungenFarbeÜberschrift, nullptr,
-        &FarbProfil::FarbeÜberschrift },
-    { u"FarbeBeschreibungen", &EinstellungenZustand::lngEinstellungenFarbeBeschreibungen, nullptr,
+    { u"FarbeÜberschrift", &E::lngEinstellungenFarbeÜberschrift, nullptr, farbe, &FarbProfil::FarbeÜberschrift },
+    { u"FarbeBeschreibungen", &E::lngEinstellungenFarbeBeschreibungen, nullptr, farbe,
         &FarbProfil::FarbeBeschreibungen },
-    { u"FarbeFunktionenBesucht", &EinstellungenZustand::lngEinstellungenFarbeFunktionenBesucht, nullptr,
+    { u"FarbeFunktionenBesucht", &E::lngEinstellungenFarbeFunktionenBesucht, nullptr, farbe,
         &FarbProfil::FarbeFunktionenBesucht },
-    { u"FarbeRahmen", &EinstellungenZustand::lngEinstellungenFarbeRahmen, nullptr, &FarbProfil::FarbeRahmen },
-    { u"FarbeÜberschriftHintergrund", &EinstellungenZustand::lngEinstellungenFarbeÜberschriftHintergrund, nullptr,
+    { u"FarbeRahmen", &E::lngEinstellungenFarbeRahmen, nullptr, farbe, &FarbProfil::FarbeRahmen },
+    { u"FarbeÜberschriftHintergrund", &E::lngEinstellungenFarbeÜberschriftHintergrund, nullptr, farbe,
         &FarbProfil::FarbeÜberschriftHintergrund },
-    { u"FunktionenUnterstreichen", &EinstellungenZustand::intEinstellungenFunktionenUnterstreichen, nullptr,
+    { u"FunktionenUnterstreichen", &E::intEinstellungenFunktionenUnterstreichen, nullptr, anAus,
         &FarbProfil::FunktionenUnterstreichen },
-    { u"AutoCompleteVerwenden", &EinstellungenZustand::intEinstellungenAutoCompleteVerwenden, u"1" },
-    { u"UmbenennenEingabeID3", &EinstellungenZustand::strEinstellungenUmbenennenEingabeID3, u"%Interpret% - %Titel%" },
-    { u"UmbenennenEingabeNeuAnfang", &EinstellungenZustand::strEinstellungenUmbenennenEingabeNeuAnfang, u"" },
-    { u"UmbenennenEingabeNeuZahl", &EinstellungenZustand::strEinstellungenUmbenennenEingabeNeuZahl, u"0" },
-    { u"UmbenennenEingabeNeuEnde", &EinstellungenZustand::strEinstellungenUmbenennenEingabeNeuEnde, u"" },
-    { u"UmbenennenEingabeErsetzenText", &EinstellungenZustand::strEinstellungenUmbenennenEingabeErsetzenText, u"" },
-    { u"UmbenennenEingabeErsetzenDurch", &EinstellungenZustand::strEinstellungenUmbenennenEingabeErsetzenDurch, u"" },
-    { u"UmbenennenEingabeSchreibweise", &EinstellungenZustand::intEinstellungenUmbenennenEingabeSchreibweise, u"0" },
-    { u"UmbenennenEingabeDateiEndung", &EinstellungenZustand::strEinstellungenUmbenennenEingabeDateiEndung, u"mp3" },
-    { u"Auswahlliste", &EinstellungenZustand::intEinstellungenAuswahlliste, u"1" },
-    { u"BeendenReaktion", &EinstellungenZustand::intEinstellungenBeendenReaktion, u"0" },
-    { u"RegelmäßigSpeichernAlle", &EinstellungenZustand::intEinstellungenRegelmäßigSpeichernAlle, u"0" },
-    { u"AbspielStatistikSpeichern", &EinstellungenZustand::intEinstellungenAbspielStatistikSpeichern, u"1" },
-    { u"AutoDJFindeAnzahl", &EinstellungenZustand::strEinstellungenAutoDJFindeAnzahl, u"10" },
-    { u"AutoDJAuslassenZeit", &EinstellungenZustand::strEinstellungenAutoDJAuslassenZeit, u"1" },
-    { u"AutoDJAuslassenGröße", &EinstellungenZustand::intEinstellungenAutoDJAuslassenGröße, u"2" },
-    { u"AutoDJAuslassenVorKurzem", &EinstellungenZustand::intEinstellungenAutoDJAuslassenVorKurzem, u"0" },
-    { u"AutoDJFindenVorLängerem", &EinstellungenZustand::intEinstellungenAutoDJFindenVorLängerem, u"0" },
-    { u"SucheNichtBeiAuswahl", &EinstellungenZustand::intEinstellungenSucheNichtBeiAuswahl, u"1" },
-    { u"SucheNichtBeiTAGEditor", &EinstellungenZustand::intEinstellungenSucheNichtBeiTAGEditor, u"1" },
-    { u"StartBildschirmNichtBeiSpeichern", &EinstellungenZustand::intEinstellungenStartBildschirmNichtBeiSpeichern,
-        u"0" },
-    { u"StartBildschirmNichtBeiLaden", &EinstellungenZustand::intEinstellungenStartBildschirmNichtBeiLaden, u"0" },
-    { u"TAGsProzentHinzufügen", &EinstellungenZustand::lngEinstellungenTAGsProzentHinzufügen, u"25" },
-    { u"TAGsBytesSuchen", &EinstellungenZustand::lngEinstellungenTAGsBytesSuchen, u"102400" },
-    { u"TippsAktueller", &EinstellungenZustand::intEinstellungenTippsAktueller, u"1" },
-    { u"UmbenennenAttributeA", &EinstellungenZustand::intEinstellungenUmbenennenAttributeA, u"0" },
-    { u"UmbenennenAttributeH", &EinstellungenZustand::intEinstellungenUmbenennenAttributeH, u"0" },
-    { u"UmbenennenAttributeR", &EinstellungenZustand::intEinstellungenUmbenennenAttributeR, u"0" },
-    { u"UmbenennenAttributeS", &EinstellungenZustand::intEinstellungenUmbenennenAttributeS, u"0" },
-    { u"AusführenPfad", &EinstellungenZustand::strEinstellungenAusführenPfad, u"" },
-    { u"TAGAutomatischSpeichernV2", &EinstellungenZustand::intEinstellungenTAGAutomatischSpeichernV2, u"0" },
-    { u"UmbenennenEingabeErsetzenDateiEndung",
-        &EinstellungenZustand::strEinstellungenUmbenennenEingabeErsetzenDateiEndung, u"inanderemordner" },
-    { u"TAGsSoftwareFeldSchreiben", &EinstellungenZustand::lngEinstellungenTAGsSoftwareFeldSchreiben, u"1" },
-    { u"Beschreibungsleiste", &EinstellungenZustand::intEinstellungenBeschreibungsleiste, u"1" },
-    { u"SperreAktiv", &EinstellungenZustand::intEinstellungenSperreAktiv, u"0" },
-    { u"BackupsSpeichern", &EinstellungenZustand::intEinstellungenBackupsSpeichern, u"0" },
-    { u"LeereOrdnerLöschen", &EinstellungenZustand::intEinstellungenLeereOrdnerLöschen, u"1" },
-    { u"AudioplayerNachrichtZeigen", &EinstellungenZustand::intEinstellungenAudioplayerNachrichtZeigen, u"1" },
-    { u"SchnellsucheZeigen", &EinstellungenZustand::intEinstellungenSchnellsucheZeigen, u"1" },
-    { u"SucheDirektStarten", &EinstellungenZustand::intEinstellungenSucheDirektStarten, u"0" },
-    { u"SucheNachEingabetaste", &EinstellungenZustand::intEinstellungenSucheNachEingabetaste, u"0" },
-    { u"HinzufügenZusammenfassungZeigen", &EinstellungenZustand::intEinstellungenHinzufügenZusammenfassungZeigen,
-        u"1" },
-    { u"StartInTray", &EinstellungenZustand::intEinstellungenStartInTray, u"0" },
-    { u"AutoDJID3v1Verwenden", &EinstellungenZustand::intEinstellungenAutoDJID3v1Verwenden, u"1" },
-    { u"AutoDJID3v2Verwenden", &EinstellungenZustand::intEinstellungenAutoDJID3v2Verwenden, u"0" },
-    { u"GenreBevorzugteLeer", &EinstellungenZustand::GenreBevorzugteLeer, u"1" },
-    { u"TAGAutomatischSpeichernLyrics", &EinstellungenZustand::intEinstellungenTAGAutomatischSpeichernLyrics, u"0" },
-    { u"BackupsSpeichernIntervall", &EinstellungenZustand::intEinstellungenBackupsSpeichernIntervall, u"12" },
-    { u"BackupsSpeichernKopienBehalten", &EinstellungenZustand::intEinstellungenBackupsSpeichernKopienBehalten, u"5" },
-    { u"AudioPlayerBlinken", &EinstellungenZustand::intEinstellungenAudioPlayerBlinken, u"1" },
-    { u"KopierenÜberschreiben", &EinstellungenZustand::intEinstellungenKopierenÜberschreiben, u"0" },
-    { u"KopierenStrukturÜbernehmen", &EinstellungenZustand::intEinstellungenKopierenStrukturÜbernehmen, u"0" },
-    { u"FremderIndexNachricht", &EinstellungenZustand::intEinstellungenFremderIndexNachricht, u"1" },
-    { u"HinzufügenKopieren", &EinstellungenZustand::intEinstellungenHinzufügenKopieren, u"0" },
-    { u"NichtVerfügbarExistierenNicht", &EinstellungenZustand::intEinstellungenNichtVerfügbarExistierenNicht, u"0" },
-    { u"NichtVerfügbarNetzwerkIstWechselmedium",
-        &EinstellungenZustand::intEinstellungenNichtVerfügbarNetzwerkIstWechselmedium, u"1" },
-    { u"CDDBServer", &EinstellungenZustand::strEinstellungenCDDBServer, CDDBServerStandard },
-    { u"CDDBEmail", &EinstellungenZustand::strEinstellungenCDDBEmail, CDDBEmailStandard },
-    { u"CDDBVariousErsetzen", &EinstellungenZustand::intEinstellungenCDDBVariousErsetzen, u"1" },
-    { u"SucheVorschlägeErstellen", &EinstellungenZustand::intEinstellungenSucheVorschlägeErstellen, u"1" },
-    { u"SucheAlsWortStandard", &EinstellungenZustand::intEinstellungenSucheAlsWortStandard, u"0" },
-    { u"UmbenennenErsetzenPfadVerwenden", &EinstellungenZustand::intEinstellungenUmbenennenErsetzenPfadVerwenden,
-        u"0" },
-    { u"ID3v2GenreZahlenEntfernen", &EinstellungenZustand::intEinstellungenID3v2GenreZahlenEntfernen, u"0" },
-    { u"AutomtischSpeichernNurBeiEingaben", &EinstellungenZustand::strEinstellungenAutomtischSpeichernNurBeiEingaben,
-        u"1" },
-    { u"PlayerAusblendenBeiStopp", &EinstellungenZustand::intEinstellungenPlayerAusblendenBeiStopp, u"0" },
-    { u"ListeFont", &EinstellungenZustand::strEinstellungenListeFont, u"Tahoma" },
-    { u"ListeFontBold", &EinstellungenZustand::intEinstellungenListeFontBold, u"0" },
-    { u"ListeFontItalic", &EinstellungenZustand::intEinstellungenListeFontItalic, u"0" },
-    { u"ListeFontUnderline", &EinstellungenZustand::intEinstellungenListeFontUnderline, u"0" },
-    { u"ListeFontStrikeThrough", &EinstellungenZustand::intEinstellungenListeFontStrikeThrough, u"0" },
-    { u"lngEinstellungenListeFontSize", &EinstellungenZustand::lngEinstellungenListeFontSize, u"8,25" },
-    { u"Sperre", &EinstellungenZustand::strEinstellungenSperre, u"" },
+    { u"AutoCompleteVerwenden", &E::intEinstellungenAutoCompleteVerwenden, u"1", anAus },
+    { u"UmbenennenEingabeID3", &E::strEinstellungenUmbenennenEingabeID3, u"%Interpret% - %Titel%" },
+    { u"UmbenennenEingabeNeuAnfang", &E::strEinstellungenUmbenennenEingabeNeuAnfang, u"" },
+    { u"UmbenennenEingabeNeuZahl", &E::strEinstellungenUmbenennenEingabeNeuZahl, u"0" },
+    { u"UmbenennenEingabeNeuEnde", &E::strEinstellungenUmbenennenEingabeNeuEnde, u"" },
+    { u"UmbenennenEingabeErsetzenText", &E::strEinstellungenUmbenennenEingabeErsetzenText, u"" },
+    { u"UmbenennenEingabeErsetzenDurch", &E::strEinstellungenUmbenennenEingabeErsetzenDurch, u"" },
+    { u"UmbenennenEingabeSchreibweise", &E::intEinstellungenUmbenennenEingabeSchreibweise, u"0", B { 0, 4 } },
+    { u"UmbenennenEingabeDateiEndung", &E::strEinstellungenUmbenennenEingabeDateiEndung, u"mp3" },
+    { u"Auswahlliste", &E::intEinstellungenAuswahlliste, u"1", anAus },
+    { u"BeendenReaktion", &E::intEinstellungenBeendenReaktion, u"0", B { 0, 3 } },
+    { u"RegelmäßigSpeichernAlle", &E::intEinstellungenRegelmäßigSpeichernAlle, u"0", B { 0, 1000 } },
+    { u"AbspielStatistikSpeichern", &E::intEinstellungenAbspielStatistikSpeichern, u"1", anAus },
+    { u"AutoDJFindeAnzahl", &E::strEinstellungenAutoDJFindeAnzahl, u"10" },
+    { u"AutoDJAuslassenZeit", &E::strEinstellungenAutoDJAuslassenZeit, u"1" },
+    { u"AutoDJAuslassenGröße", &E::intEinstellungenAutoDJAuslassenGröße, u"2", B { 0, 2 } },
+    { u"AutoDJAuslassenVorKurzem", &E::intEinstellungenAutoDJAuslassenVorKurzem, u"0", anAus },
+    { u"AutoDJFindenVorLängerem", &E::intEinstellungenAutoDJFindenVorLängerem, u"0", anAus },
+    { u"SucheNichtBeiAuswahl", &E::intEinstellungenSucheNichtBeiAuswahl, u"1", anAus },
+    { u"SucheNichtBeiTAGEditor", &E::intEinstellungenSucheNichtBeiTAGEditor, u"1", anAus },
+    { u"StartBildschirmNichtBeiSpeichern", &E::intEinstellungenStartBildschirmNichtBeiSpeichern, u"0", anAus },
+    { u"StartBildschirmNichtBeiLaden", &E::intEinstellungenStartBildschirmNichtBeiLaden, u"0", anAus },
+    { u"TAGsProzentHinzufügen", &E::lngEinstellungenTAGsProzentHinzufügen, u"25", B { 0, 100 } },
+    { u"TAGsBytesSuchen", &E::lngEinstellungenTAGsBytesSuchen, u"102400", B { 0, std::numeric_limits<qint32>::max() } },
+    { u"TippsAktueller", &E::intEinstellungenTippsAktueller, u"1", B { 0, TippAnzahl } },
+    { u"UmbenennenAttributeA", &E::intEinstellungenUmbenennenAttributeA, u"0", anAus },
+    { u"UmbenennenAttributeH", &E::intEinstellungenUmbenennenAttributeH, u"0", anAus },
+    { u"UmbenennenAttributeR", &E::intEinstellungenUmbenennenAttributeR, u"0", anAus },
+    { u"UmbenennenAttributeS", &E::intEinstellungenUmbenennenAttributeS, u"0", anAus },
+    { u"AusführenPfad", &E::strEinstellungenAusführenPfad, u"" },
+    { u"TAGAutomatischSpeichernV2", &E::intEinstellungenTAGAutomatischSpeichernV2, u"0", anAus },
+    { u"UmbenennenEingabeErsetzenDateiEndung", &E::strEinstellungenUmbenennenEingabeErsetzenDateiEndung,
+        u"inanderemordner" },
+    { u"TAGsSoftwareFeldSchreiben", &E::lngEinstellungenTAGsSoftwareFeldSchreiben, u"1", anAus },
+    { u"Beschreibungsleiste", &E::intEinstellungenBeschreibungsleiste, u"1", anAus },
+    { u"SperreAktiv", &E::intEinstellungenSperreAktiv, u"0", anAus },
+    { u"BackupsSpeichern", &E::intEinstellungenBackupsSpeichern, u"0", anAus },
+    { u"LeereOrdnerLöschen", &E::intEinstellungenLeereOrdnerLöschen, u"1", anAus },
+    { u"AudioplayerNachrichtZeigen", &E::intEinstellungenAudioplayerNachrichtZeigen, u"1", anAus },
+    { u"SchnellsucheZeigen", &E::intEinstellungenSchnellsucheZeigen, u"1", anAus },
+    { u"SucheDirektStarten", &E::intEinstellungenSucheDirektStarten, u"0", anAus },
+    { u"SucheNachEingabetaste", &E::intEinstellungenSucheNachEingabetaste, u"0", anAus },
+    { u"HinzufügenZusammenfassungZeigen", &E::intEinstellungenHinzufügenZusammenfassungZeigen, u"1", anAus },
+    { u"StartInTray", &E::intEinstellungenStartInTray, u"0", anAus },
+    { u"AutoDJID3v1Verwenden", &E::intEinstellungenAutoDJID3v1Verwenden, u"1", anAus },
+    { u"AutoDJID3v2Verwenden", &E::intEinstellungenAutoDJID3v2Verwenden, u"0", anAus },
+    { u"GenreBevorzugteLeer", &E::GenreBevorzugteLeer, u"1", anAus },
+    { u"TAGAutomatischSpeichernLyrics", &E::intEinstellungenTAGAutomatischSpeichernLyrics, u"0", anAus },
+    { u"BackupsSpeichernIntervall", &E::intEinstellungenBackupsSpeichernIntervall, u"12", B { 1, 1000 } },
+    { u"BackupsSpeichernKopienBehalten", &E::intEinstellungenBackupsSpeichernKopienBehalten, u"5", B { 1, 366 } },
+    { u"AudioPlayerBlinken", &E::intEinstellungenAudioPlayerBlinken, u"1", anAus },
+    { u"KopierenÜberschreiben", &E::intEinstellungenKopierenÜberschreiben, u"0", B { 0, 4 } },
+    { u"KopierenStrukturÜbernehmen", &E::intEinstellungenKopierenStrukturÜbernehmen, u"0", anAus },
+    { u"FremderIndexNachricht", &E::intEinstellungenFremderIndexNachricht, u"1", anAus },
+    { u"HinzufügenKopieren", &E::intEinstellungenHinzufügenKopieren, u"0", anAus },
+    { u"NichtVerfügbarExistierenNicht", &E::intEinstellungenNichtVerfügbarExistierenNicht, u"0", anAus },
+    { u"NichtVerfügbarNetzwerkIstWechselmedium", &E::intEinstellungenNichtVerfügbarNetzwerkIstWechselmedium, u"1",
+        anAus },
+    { u"CDDBServer", &E::strEinstellungenCDDBServer, CDDBServerStandard },
+    { u"CDDBEmail", &E::strEinstellungenCDDBEmail, CDDBEmailStandard },
+    { u"CDDBVariousErsetzen", &E::intEinstellungenCDDBVariousErsetzen, u"1", anAus },
+    { u"SucheVorschlägeErstellen", &E::intEinstellungenSucheVorschlägeErstellen, u"1", anAus },
+    { u"SucheAlsWortStandard", &E::intEinstellungenSucheAlsWortStandard, u"0", anAus },
+    { u"UmbenennenErsetzenPfadVerwenden", &E::intEinstellungenUmbenennenErsetzenPfadVerwenden, u"0", anAus },
+    { u"ID3v2GenreZahlenEntfernen", &E::intEinstellungenID3v2GenreZahlenEntfernen, u"0", anAus },
+    { u"AutomtischSpeichernNurBeiEingaben", &E::strEinstellungenAutomtischSpeichernNurBeiEingaben, u"1" },
+    { u"PlayerAusblendenBeiStopp", &E::intEinstellungenPlayerAusblendenBeiStopp, u"0", anAus },
+    { u"ListeFont", &E::strEinstellungenListeFont, u"Tahoma" },
+    { u"ListeFontBold", &E::intEinstellungenListeFontBold, u"0", anAus },
+    { u"ListeFontItalic", &E::intEinstellungenListeFontItalic, u"0", anAus },
+    { u"ListeFontUnderline", &E::intEinstellungenListeFontUnderline, u"0", anAus },
+    { u"ListeFontStrikeThrough", &E::intEinstellungenListeFontStrikeThrough, u"0", anAus },
+    { u"lngEinstellungenListeFontSize", &E::lngEinstellungenListeFontSize, u"8,25", B { 1, 512 } },
+    { u"Sperre", &E::strEinstellungenSperre, u"" },
 };
 static_assert(std::size(tabelle) == 114);
 
@@ -201,7 +208,43 @@ qint16 BalanceBegrenzen(qint16 balance)
     return qint16(qBound(-127, int(balance), 127));
 }
 
-void Lesen(EinstellungenZustand& e, const Konstanten& k, const QString& schlüssel)
+// Die Zahl, die eine Variable jetzt hält.
+qint64 Zahlwert(EinstellungsZiel ziel)
+{
+    if (qint16* const* zahl16 = std::get_if<qint16*>(&ziel))
+        return **zahl16;
+    return *std::get<qint32*>(ziel);
+}
+
+// Was gespeichert ist und außerhalb des Bereichs liegt (auch ein Text, der
+// keine Zahl ist, ein Wert eines anderen Typs und eine Zahl, die nicht in 16
+// Bit passt), bekommt den Standard. Die Zeile fürs Protokoll, oder nichts.
+std::optional<QString> ZahlHalten(EinstellungenZustand& e, const QString& schlüssel, const EinstellungDefinition& d,
+    quint32 wurzel, const QString& standard)
+{
+    const QString name = QString::fromUtf16(d.wert);
+    QVariant gespeichert;
+    if (!d.bereich || !ValueLesen(e.registry, wurzel, schlüssel, name, gespeichert))
+        return std::nullopt;
+    const std::optional<qint64> zahl = EinstellungZahl(gespeichert);
+    if (zahl && d.bereich->enthält(*zahl))
+        return std::nullopt;
+    const EinstellungsZiel ziel = EinstellungVariable(e, d);
+    EinstellungWandeln(standard, ziel);
+    const QString wert = zahl ? QString::number(*zahl) : QStringLiteral("keine Zahl");
+    const QString rest = QStringLiteral("; es gilt der Standard %1.").arg(Zahlwert(ziel));
+    if (d.bereich->systemfarben)
+        return QStringLiteral("Der Wert '%1' (%2) ist keine Farbe").arg(name, wert) + rest;
+    return QStringLiteral("Der Wert '%1' (%2) liegt nicht zwischen %3 und %4")
+               .arg(name, wert)
+               .arg(d.bereich->unten)
+               .arg(d.bereich->oben)
+        + rest;
+}
+
+// Liest jede Einstellung und jede Liste; zurück kommt für jede Zahl, die
+// ihren Standard bekam, eine Zeile fürs Protokoll.
+QStringList Lesen(EinstellungenZustand& e, const Konstanten& k, const QString& schlüssel)
 {
     const bool zurücksetzen = e.EinstellungenZurücksetzen;
 
@@ -217,9 +260,15 @@ void Lesen(EinstellungenZustand& e, const Konstanten& k, const QString& schlüss
             wurzel = HKEY_LOCAL_MACHINE;
     }
 
-    for (const EinstellungDefinition& d : tabelle)
-        SpezielleEinstellungLesen(
-            e, schlüssel, QString::fromUtf16(d.wert), EinstellungVariable(e, d), EinstellungStandard(d, k), wurzel);
+    QStringList gehalten;
+    for (const EinstellungDefinition& d : tabelle) {
+        const QString standard = EinstellungStandard(d, k);
+        SpezielleEinstellungLesen(e, schlüssel, QString::fromUtf16(d.wert), EinstellungVariable(e, d), standard, wurzel);
+        if (zurücksetzen)
+            continue;
+        if (std::optional<QString> zeile = ZahlHalten(e, schlüssel, d, wurzel, standard))
+            gehalten << *zeile;
+    }
 
     // Was kein Hash ist (auch ein Kennwort in alter Form), sperrt nicht.
     if (!KennwortHashGültig(e.strEinstellungenSperre))
@@ -245,7 +294,6 @@ void Lesen(EinstellungenZustand& e, const Konstanten& k, const QString& schlüss
     else if (mp3.contains(QChar(0)))
         mp3 = mp3TagLesenStandard;
 
-    e.intEinstellungenWinampBalance = BalanceBegrenzen(e.intEinstellungenWinampBalance);
     // Frühere Fassungen speicherten einen leeren Server; damit scheiterte jedes "&Ok" der Optionen.
     if (e.strEinstellungenCDDBServer.trimmed().isEmpty())
         e.strEinstellungenCDDBServer = QString::fromUtf16(CDDBServerStandard);
@@ -288,6 +336,7 @@ void Lesen(EinstellungenZustand& e, const Konstanten& k, const QString& schlüss
     } else {
         ListeLesen(e, schlüssel, QStringLiteral("GenreBevorzugte"), wurzel, e.GenreBevorzugte, e.GenreBevorzugteLeer);
     }
+    return gehalten;
 }
 
 // Jede Meldung der Registrierung ins Protokoll; was der Benutzer wissen muss,
@@ -340,6 +389,14 @@ EinstellungenZustand::EinstellungenZustand()
     EinstellungenZurücksetzen = false;
 }
 
+bool EinstellungBereich::enthält(qint64 zahl) const
+{
+    if (zahl >= unten && zahl <= oben)
+        return true;
+    // Eine Systemfarbe: das oberste Bit gesetzt, ihr Index im untersten Byte.
+    return systemfarben && zahl >= qint64(qint32(0x80000000u)) && zahl <= qint64(qint32(0x800000FFu));
+}
+
 std::span<const EinstellungDefinition> EinstellungenTabelle()
 {
     return tabelle;
@@ -369,8 +426,10 @@ QString EinstellungenSchlüssel(const QString& titel)
 
 void EinstellungenLesen(Programm& p)
 {
-    Lesen(p.einstellungen, p.konstanten, EinstellungenSchlüssel(p.anwendung.titel));
+    const QStringList gehalten = Lesen(p.einstellungen, p.konstanten, EinstellungenSchlüssel(p.anwendung.titel));
     MeldungenProtokollieren(p, QStringLiteral("EinstellungenLesen"));
+    for (const QString& zeile : gehalten)
+        ProtokollSchreiben(p, QStringLiteral("EinstellungenLesen: ") + zeile + QLatin1Char(' ') + JetztText(p.uhr), false);
 }
 
 void EinstellungenSpeichern(Programm& p)

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -83,7 +84,7 @@ struct EinstellungenZustand {
     qint16 intEinstellungenTAGAutomatischSpeichern = 0;
     qint16 intEinstellungenAutoTagUnterstrichEntfernen = 0;
     qint16 intEinstellungenWinampLautstärke = 0;
-    qint16 intEinstellungenWinampBalance = 0; // -127..127, beim Lesen und Speichern begrenzt
+    qint16 intEinstellungenWinampBalance = 0; // -127..127 wie der Regler; beim Speichern begrenzt
     qint16 AutoTagAusschlüsseLeer = 0; // 1 keine Wörter, 0 gespeichert
     qint16 intEinstellungenNichtVerfügbarFragen = 0;
     // Farbnummern &H00BBGGRR oder Systemfarben (&H80000000 + Index).
@@ -176,9 +177,28 @@ struct EinstellungenZustand {
     Feld<QString> GenreBevorzugte;
 };
 
+// Weiter reicht kein Bildschirm: X11 zählt Pixel bis 32767, bei 96 dpi sind es
+// 15 Twips je Pixel (bei mehr dpi weniger). Fensterplätze und Spaltenbreiten
+// darüber kommen aus einer fremden oder beschädigten Datei.
+inline constexpr qint32 BildschirmTwipsHöchstens = 32767 * 15;
+
+// Was eine Zahl der Einstellungen sein darf: was ihr Dialog zulässt, und wo
+// kein Dialog sie setzt, was das Programm selbst schreibt. Eine gelesene Zahl
+// außerhalb bekommt ihren Standard (und eine Zeile im Protokoll): eine Zahl
+// aus der Datei entscheidet sonst, welche Sicherungskopien gehen, wie lange
+// gewartet wird oder wie groß etwas wird.
+struct EinstellungBereich {
+    qint32 unten = 0;
+    qint32 oben = 0;
+    // Bei Farben gelten dazu die Systemfarben (&H80000000 bis &H800000FF).
+    bool systemfarben = false;
+
+    bool enthält(qint64 zahl) const;
+};
+
 // Eine Zeile der Einstellungstabelle: Registrierungswert, Variable, Standard
-// als Text, oder (für die zehn Darstellungswerte) das gleichnamige Feld des
-// Farbprofils 1.
+// als Text, der Bereich einer Zahl, oder (für die zehn Darstellungswerte) das
+// gleichnamige Feld des Farbprofils 1.
 struct EinstellungDefinition {
     using Variable
         = std::variant<QString EinstellungenZustand::*, qint16 EinstellungenZustand::*, qint32 EinstellungenZustand::*>;
@@ -187,6 +207,7 @@ struct EinstellungDefinition {
     const char16_t* wert;
     Variable variable;
     const char16_t* standard; // nullptr: aus dem Farbprofil
+    std::optional<EinstellungBereich> bereich = {}; // jede Zahl hat einen, kein Text
     ProfilFeld profil = {};
 };
 
@@ -201,7 +222,8 @@ QString EinstellungStandard(const EinstellungDefinition& d, const Konstanten& k)
 QString EinstellungenSchlüssel(const QString& titel);
 
 // Liest jede Einstellung und jede Liste (im Zurücksetzen-Modus nur die
-// Standards). Meldungen der Registrierung (beschädigte Datei) gehen ins Protokoll.
+// Standards). Meldungen der Registrierung (beschädigte Datei) gehen ins
+// Protokoll, ebenso jede Zahl, die außerhalb ihres Bereichs ihren Standard bekam.
 void EinstellungenLesen(Programm& p);
 // Schreibt jede Einstellung und jede Liste nach HKEY_CURRENT_USER.
 void EinstellungenSpeichern(Programm& p);

@@ -117,6 +117,10 @@ struct IndexZustand {
     qint32 TrefferLetzter = 0;
     bool IndexGeändert = false;
     bool IndexGeladen = false;
+    // Solange DateiSpeichern läuft: wartet es auf die Sperre des Ordners,
+    // laufen derweil die Ereignisse, und was dann kommt (der Takt, ein
+    // Schließen), speichert oder ändert den Index nicht mitten in ihm.
+    bool IndexWirdGespeichert = false;
     // Zählt jede Umordnung der Einträge (Sortieren): wer Eintragsnummern nach
     // Pfaden vorhält, erkennt daran, dass sie nicht mehr stimmen.
     quint64 ReihenfolgeStand = 0;

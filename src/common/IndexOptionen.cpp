@@ -306,10 +306,8 @@ IndexOptionenErgebnis IndexOptionenÜbernehmen(Programm& p, IndexOptionen& o, co
     for (qsizetype i = 1; i <= e.spalten.size(); ++i) {
         const auto& spalte = e.spalten[i - 1];
         qint32 breite = 0;
-        if (spalte.markiert) {
-            const qint32 standard = p.konstanten.Spaltenbreiten.gültig(i) ? p.konstanten.Spaltenbreiten[i] : 0;
-            breite = spalte.breite >= 1 ? spalte.breite : (standard >= 1 ? standard : 1400);
-        }
+        if (spalte.markiert)
+            breite = spalte.breite >= 1 ? spalte.breite : SpaltenStandardbreite(p.konstanten, i);
         layout << QString::number(i) + QLatin1Char('=') + QString::number(breite);
     }
     o.Spaltenlayout = layout.join(QLatin1Char(','));

@@ -363,6 +363,7 @@ const Tipp tipps[] = {
     { u"Planen Sie Ihre Termine, sowie z.B. CD-Neuerscheinungen mit diesem Programm!",
         u"Klicken Sie im Hauptfenster auf 'Termine verwalten'." },
 };
+static_assert(std::size(tipps) == TippAnzahl);
 
 } // namespace
 
@@ -425,4 +426,10 @@ void KonstantenInitialisieren(Konstanten& k)
         k.Tipps[qsizetype(i) + 1]
             = t.überschrift ? QString::fromUtf16(t.überschrift) + QStringLiteral("\r\n") + text : text;
     }
+}
+
+qint32 SpaltenStandardbreite(const Konstanten& k, qsizetype spalte)
+{
+    const qint32 standard = k.Spaltenbreiten.gültig(spalte) ? k.Spaltenbreiten[spalte] : 0;
+    return standard >= 1 ? standard : 1400;
 }

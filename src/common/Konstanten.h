@@ -26,7 +26,14 @@ struct Konstanten {
     Feld<QString> Spaltennamen; // 1..32
     Feld<qint32> Spaltenbreiten; // Twips; 0 = nicht in der Standardansicht
     Feld<QString> GenreNamen; // Element n + 1 nennt den Genre-Code n
-    Feld<QString> Tipps; // 1..26
+    Feld<QString> Tipps; // 1..TippAnzahl
 };
 
+// So viele Tipps zeigt das Tipp-Fenster; die Einstellung TippsAktueller nennt einen davon.
+inline constexpr qint16 TippAnzahl = 26;
+
 void KonstantenInitialisieren(Konstanten& k);
+
+// Die Breite einer Spalte, für die keine brauchbare gilt: ihre aus der
+// Standardansicht, und hat sie dort keine, 1400 Twips.
+qint32 SpaltenStandardbreite(const Konstanten& k, qsizetype spalte);

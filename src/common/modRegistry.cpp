@@ -74,9 +74,20 @@ bool RegistrySchlüsselExistiert(Registry& reg, quint32 wurzel, const QString& s
 
 namespace {
 
-// Eine ganze Zahl aus einem Wert: Zahlen wie sie sind, Texte deutsch gelesen
-// und zur geraden Zahl gerundet ("8,25" = 8, "2,5" = 2).
-std::optional<qint64> GanzeZahl(const QVariant& wert)
+template <class T> bool ZahlSetzen(const QVariant& wert, T* ziel)
+{
+    const std::optional<qint64> zahl = EinstellungZahl(wert);
+    if (!zahl || *zahl < std::numeric_limits<T>::min() || *zahl > std::numeric_limits<T>::max())
+        return false;
+    *ziel = T(*zahl);
+    return true;
+}
+
+} // namespace
+
+// Zahlen wie sie sind, Texte deutsch gelesen und zur geraden Zahl gerundet
+// ("8,25" = 8, "2,5" = 2).
+std::optional<qint64> EinstellungZahl(const QVariant& wert)
 {
     switch (wert.typeId()) {
     case QMetaType::Short:
@@ -90,8 +101,10 @@ std::optional<qint64> GanzeZahl(const QVariant& wert)
         const std::optional<double> zahl = ZahlLesen(wert.toString());
         if (!zahl || !std::isfinite(*zahl))
             return std::nullopt;
+        // Weiter als 32 Bit: das Protokoll nennt auch eine zu große Zahl, und
+        // keine Variable nimmt sie.
         const double gerundet = GeradeRunden(*zahl);
-        if (gerundet < -2147483648.0 || gerundet > 2147483647.0)
+        if (std::fabs(gerundet) > 9e18)
             return std::nullopt;
         return qint64(gerundet);
     }
@@ -100,17 +113,6 @@ std::optional<qint64> GanzeZahl(const QVariant& wert)
     }
 }
 
-template <class T> bool ZahlSetzen(const QVariant& wert, T* ziel)
-{
-    const std::optional<qint64> zahl = GanzeZahl(wert);
-    if (!zahl || *zahl < std::numeric_limits<T>::min() || *zahl > std::numeric_limits<T>::max())
-        return false;
-    *ziel = T(*zahl);
-    return true;
-}
-
-} // namespace
-
 bool EinstellungWandeln(const QVariant& wert, EinstellungsZiel ziel)
 {
     if (QString* const* text = std::get_if<QString*>(&ziel)) {
@@ -118,7 +120,7 @@ bool EinstellungWandeln(const QVariant& wert, EinstellungsZiel ziel)
             **text = wert.toString();
             return true;
         }
-        const std::optional<qint64> zahl = GanzeZahl(wert);
+        const std::optional<qint64> zahl = EinstellungZahl(wert);
         if (!zahl)
             return false;
         **text = QString::number(*zahl);

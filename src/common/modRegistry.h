@@ -55,6 +55,10 @@ void SpezielleEinstellungSpeichern(
 
 // Wandelt einen Standardtext in den Typ des Ziels; false, wenn das nicht geht.
 bool EinstellungWandeln(const QVariant& wert, EinstellungsZiel ziel);
+// Die ganze Zahl, die ein gelesener Wert trägt (ein Text deutsch gelesen und
+// zur geraden Zahl gerundet), ohne Rücksicht auf den Typ eines Ziels; nullopt,
+// wenn er keine trägt.
+std::optional<qint64> EinstellungZahl(const QVariant& wert);
 
 // --- Der Audioplayer des Desktops ----------------------------------------
 

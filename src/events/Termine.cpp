@@ -403,7 +403,8 @@ bool TerminePrüfen(Programm& p, bool still, bool geschützt)
     if (geschützt && z.EreignisVerwaltungOffen)
         return false;
     // Ohne Fenster lässt sich nichts melden; die Ereignisse bleiben fällig.
-    if (!still && !z.fenster)
+    // Ebenso, solange ein Speichern wartet: der nächste Takt danach meldet.
+    if ((!still && !z.fenster) || p.index.IndexWirdGespeichert)
         return false;
     const bool vorher = z.EreignisVerwaltungOffen;
     z.EreignisVerwaltungOffen = true;

@@ -9,6 +9,7 @@
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
 #include "fileops/Zwischenablage.h"
+#include "index/IndexOrt.h"
 #include "index/IndexSpeichern.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
@@ -405,9 +406,11 @@ bool ExportZielFrei(Programm& p, const QString& pfad)
     if (index.isEmpty())
         return true;
     const QString ziel = Ort(pfad);
-    const QString eigen = Ort(index);
-    const bool gehörtDazu = GleicheDateiAufPlatte(pfad, index) || ziel == eigen || IndexZwischendatei(eigen, ziel)
-        || EigeneSicherungskopie(eigen, ziel);
+    // Zwischendateien und Kopien liegen, wo die Indexdatei liegt, hinter
+    // einem Verweis, dem das Speichern folgt, bei seinem Ziel (IndexOrt.h).
+    const QString eigen = Ort(IndexOrtFinden(index).pfad);
+    const bool gehörtDazu = GleicheDateiAufPlatte(pfad, index) || ziel == eigen || ziel == Ort(index)
+        || IndexZwischendatei(eigen, ziel) || EigeneSicherungskopie(eigen, ziel);
     if (!gehörtDazu)
         return true;
     p.ui.Meldung(QStringLiteral("Die Datei '") + pfad

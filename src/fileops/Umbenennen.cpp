@@ -13,6 +13,7 @@
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Verweise.h"
 #include "search/Ergebnisliste.h"
 #include "search/Feldvokabular.h"
 
@@ -271,12 +272,18 @@ LeereDateiErgebnis LeereDateiErstellen(const QString& pfad, const QString& neueE
         return LeereDateiErgebnis::ZielBelegt;
     if (vorherLöschen && !DateiLöschen(pfad))
         return LeereDateiErgebnis::NichtGelöscht;
-    // Die Datei selbst darf geleert werden; ein neuer Name wird nur neu angelegt.
-    const int art = O_WRONLY | O_CREAT | O_CLOEXEC | (andererName || vorherLöschen ? O_EXCL : O_TRUNC);
-    const int fd = ::open(zielName.constData(), art, 0666);
-    if (fd < 0)
+    // Ein neuer Name wird nur neu angelegt. Die Datei selbst darf geleert
+    // werden, aber nur als gewöhnliche Datei unter dem Namen selbst: einem
+    // Verweis dort wird nicht gefolgt (er leerte sonst sein Ziel, wo immer es
+    // liegt), und eine Pipe oder ein Gerät hält das Öffnen nicht auf und
+    // wird nicht angerührt.
+    const bool neu = andererName || vorherLöschen;
+    const int art = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (neu ? O_EXCL : 0);
+    const Fd datei(::open(zielName.constData(), art, 0666));
+    if (datei.fd < 0)
         return LeereDateiErgebnis::NichtErstellt;
-    ::close(fd);
+    if (!neu && (::fstat(datei.fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(datei.fd, 0) != 0))
+        return LeereDateiErgebnis::NichtErstellt;
     return LeereDateiErgebnis::Erstellt;
 }
 
@@ -297,19 +304,35 @@ bool DateiAttributeSetzen(const QString& pfad, bool schreibgeschützt, bool arch
     (void)system;
     (void)versteckt;
     meldung.clear();
-    // Die Datei wird einmal gefunden (einem Verweis gefolgt wie von stat) und
-    // nur über diesen Deskriptor geändert: ein Name, den ein anderer
-    // Benutzer inzwischen gegen einen Verweis getauscht hat, lenkt die
-    // Rechte nicht auf eine andere Datei. O_PATH öffnet kein Gerät und keine
-    // Pipe und braucht kein Leserecht (auch eine Datei ohne Leserecht, die
-    // dem Benutzer gehört, verliert ihren Schreibschutz); geändert wird über
+    // Die Datei wird einmal gefunden und nur über diesen Deskriptor
+    // geändert: ein Name, den ein anderer Benutzer inzwischen gegen einen
+    // Verweis getauscht hat, lenkt die Rechte nicht auf eine andere Datei.
+    // Einem Verweis unter dem Namen folgt es nur, wenn er dem Benutzer des
+    // Programms oder dem Besitzer seines Ziels gehört; sonst nähme etwa root
+    // jeder Datei des Systems den Schreibschutz, auf die ein Benutzer in
+    // seinem Ordner verweist. O_PATH öffnet kein Gerät und keine Pipe und
+    // braucht kein Leserecht (auch eine Datei ohne Leserecht, die dem
+    // Benutzer gehört, verliert ihren Schreibschutz); geändert wird über
     // /proc/self/fd, da fchmod O_PATH nicht nimmt.
-    const Fd datei(::open(QFile::encodeName(pfad).constData(), O_PATH | O_CLOEXEC));
+    const VerweisWeg weg = VerweiseVerfolgen(pfad);
+    Fd datei;
     struct stat st {};
-    int fehler = 0;
-    if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0) {
-        fehler = errno;
-    } else {
+    int fehler = weg.fehler;
+    if (fehler == 0) {
+        datei.fd = ::open(QFile::encodeName(weg.ziel).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0)
+            fehler = errno;
+        // Kam nach dem Gehen der Kette ein Verweis an das Ende, ist es nicht
+        // mehr die Datei, deren Weg geprüft wurde.
+        else if (S_ISLNK(st.st_mode))
+            fehler = ELOOP;
+    }
+    if (fehler == 0) {
+        if (const VerweisWeg::Glied* fremd = FremderVerweis(weg, st.st_uid)) {
+            meldung = QStringLiteral("Die Datei-Attribute der Datei '") + pfad
+                + QStringLiteral("' wurden nicht gesetzt.\n") + FremderVerweisText(weg, *fremd);
+            return false;
+        }
         if (attributeHaken)
             attributeHaken(pfad);
         const mode_t alt = st.st_mode & 07777;

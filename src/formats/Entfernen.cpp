@@ -98,6 +98,8 @@ bool Ersetzen(Programm& p, PositionAussetzen& position, const TagArt& art, const
             DateiGesperrtMeldung(pfad) + QStringLiteral(" Der ") + art.tag + QStringLiteral(" wurde nicht entfernt."));
     else if (e.schritt == SicherSchreibenSchritt::KeineDatei)
         Warnung(p, KeineDateiMeldung(pfad, e.art) + QStringLiteral(" Der ") + art.tag + QStringLiteral(" wurde nicht entfernt."));
+    else if (e.schritt == SicherSchreibenSchritt::FremderVerweis)
+        Warnung(p, NichtEntfernbar(art, pfad, e.verweis));
     else if (e.schritt == SicherSchreibenSchritt::Ersetzen)
         Warnung(p, QStringLiteral("Der ") + art.tag + QStringLiteral(" konnte nicht entfernt werden.\nDie Datei '")
                 + pfad + QStringLiteral("' konnte nicht ersetzt werden.\n\n") + p.konstanten.DateiFehlerHinweis);

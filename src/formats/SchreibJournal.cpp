@@ -8,6 +8,7 @@
 #include "formats/JournalOrdner.h"
 #include "formats/SicherSchreiben.h"
 #include "platform/Laufwerke.h"
+#include "platform/Verweise.h"
 
 #include <QFile>
 
@@ -112,12 +113,15 @@ Fehler EinträgeNachholen(JournalOrdner& j, std::vector<Platz>& plätze,
 }
 
 // Der Pfad, den Schreiben und Nachholen öffnen: Verweise einmal aufgelöst.
-std::optional<QByteArray> Aufgelöst(const QString& pfad)
+// folgen: auch einem Verweis unter dem letzten Teil (das Nachholen); das
+// Schreiben hat die Verweise unter dem Namen schon selbst gegangen
+// (VerweiseVerfolgen) und folgt keinem, der danach dort erscheint.
+std::optional<QByteArray> Aufgelöst(const QString& pfad, bool folgen = true)
 {
     const QByteArray name = QFile::encodeName(pfad);
     // Der Kern nennt den Pfad einer geöffneten Datei in einem Schritt; realpath
     // fragte jeden Teil des Pfades einzeln.
-    const Fd fd(::open(name.constData(), O_PATH | O_CLOEXEC));
+    const Fd fd(::open(name.constData(), O_PATH | O_CLOEXEC | (folgen ? 0 : O_NOFOLLOW)));
     if (fd.fd < 0)
         return std::nullopt;
     char puffer[PATH_MAX];
@@ -125,11 +129,15 @@ std::optional<QByteArray> Aufgelöst(const QString& pfad)
     const ssize_t n = ::readlink(proc.constData(), puffer, sizeof puffer);
     if (n > 0 && n < ssize_t(sizeof puffer) && puffer[0] == '/')
         return QByteArray(puffer, n);
-    char* echt = ::realpath(name.constData(), nullptr);
+    // Ohne /proc: der Ordner über realpath, der letzte Teil, wie er ist.
+    const OrdnerUndName teile = folgen ? OrdnerUndName { name, {} } : OrdnerUndNameVon(pfad);
+    char* echt = ::realpath(teile.ordner.constData(), nullptr);
     if (!echt)
         return std::nullopt;
     QByteArray ergebnis(echt);
     std::free(echt);
+    if (!folgen)
+        ergebnis += (ergebnis.endsWith('/') ? "" : "/") + teile.name;
     return ergebnis;
 }
 
@@ -176,14 +184,23 @@ struct Vorhaben {
 // hält vom Vergleich bis zum letzten Byte jedes andere Schreiben fern, auch
 // das eines Programms mit einem anderen Datenordner (und so einem anderen
 // Journal) und jedes Speichern der ganzen Datei. Sie kommt vor der Sperre des
-// Journals: wer auf eine Datei wartet, hält das Journal nicht auf.
-OrtSchreibenErgebnis DateiÖffnenUndSperren(const QByteArray& ziel, Fd& datei)
+// Journals: wer auf eine Datei wartet, hält das Journal nicht auf. weg: die
+// Verweise, über die ziel gefunden wurde; ob sie gegangen werden dürfen,
+// entscheidet der Besitzer der geöffneten Datei, bevor etwas geschieht.
+OrtSchreibenErgebnis DateiÖffnenUndSperren(const QByteArray& ziel, const VerweisWeg& weg, Fd& datei)
 {
     // Ohne zu blockieren: ein Gerät unter dem Namen warte sonst schon beim
     // Öffnen (was keine gewöhnliche Datei ist, lehnt der Eintrag danach ab).
     datei.fd = ::open(ziel.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (datei.fd < 0)
         return GescheitertErrno(errno);
+    if (weg.verweis()) {
+        struct stat st {};
+        if (::fstat(datei.fd, &st) != 0)
+            return GescheitertErrno(errno);
+        if (const VerweisWeg::Glied* fremd = FremderVerweis(weg, st.st_uid))
+            return { OrtSchreibenFehlschlag::FremderVerweis, {}, {}, FremderVerweisText(weg, *fremd) };
+    }
     Fehler f;
     switch (MediendateiSperren(datei.fd, f)) {
     case Sperrausgang::Gehalten: return {};
@@ -304,11 +321,16 @@ OrtSchreibenErgebnis ÜberschreibenMitJournal(const QString& journal, const QStr
 {
     if (journal.isEmpty())
         return Gescheitert(FehlerMitNummer(75));
-    const std::optional<QByteArray> ziel = Aufgelöst(pfad);
+    // Die Verweise unter dem Namen einmal gegangen; geschrieben wird in die
+    // Datei an ihrem Ende, ohne einem weiteren zu folgen.
+    const VerweisWeg weg = VerweiseVerfolgen(pfad);
+    if (weg.fehler)
+        return GescheitertErrno(weg.fehler);
+    const std::optional<QByteArray> ziel = Aufgelöst(weg.ziel, false);
     if (!ziel)
         return GescheitertErrno(errno);
     Vorhaben v;
-    if (const OrtSchreibenErgebnis r = DateiÖffnenUndSperren(*ziel, v.datei))
+    if (const OrtSchreibenErgebnis r = DateiÖffnenUndSperren(*ziel, weg, v.datei))
         return r;
     JournalOrdner j;
     std::vector<Platz> plätze;
@@ -475,6 +497,8 @@ QString OrtSchreibenMeldung(
         return QStringLiteral("Ein abgebrochenes Speichern der Datei '") + pfad
             + QStringLiteral("' konnte noch nicht abgeschlossen werden: ") + FehlerText(e.fehler)
             + QStringLiteral(". Die Datei bleibt unverändert.");
+    case OrtSchreibenFehlschlag::FremderVerweis:
+        return TagsNichtGespeichertMeldung({ tag }, pfad, e.verweis);
     case OrtSchreibenFehlschlag::Fehler:
         break;
     }

@@ -63,12 +63,14 @@ enum class OrtSchreibenFehlschlag {
     Unvollendet, // ein früheres, abgebrochenes Schreiben derselben Datei steht aus; fehler ist der Grund
     Gesperrt, // ein anderes Programm hält die Datei gesperrt, länger als gewartet wird
     JournalGesperrt, // ein anderes Programm hält das Journal gesperrt (journal)
+    FremderVerweis, // der Name ist ein Verweis, dem nicht gefolgt wird (verweis; Verweise.h)
 };
 
 struct OrtSchreibenErgebnis {
     OrtSchreibenFehlschlag art = OrtSchreibenFehlschlag::Keiner;
     ::Fehler fehler;
     QString journal {}; // bei JournalGesperrt: der Ordner des Journals
+    QString verweis {}; // bei FremderVerweis: warum ihm nicht gefolgt wird
     // Wie bei Fehler: true, wenn das Schreiben nicht gelang.
     explicit operator bool() const { return art != OrtSchreibenFehlschlag::Keiner; }
 };
@@ -84,10 +86,13 @@ using SchreibHalt = std::function<bool()>;
 
 // Schreibt bytes ab position (0-basiert, höchstens die Dateilänge) an Ort und
 // Stelle; die Datei wächst, wenn nötig, wird aber nie kürzer. Davor und
-// dahinter liegende Bytes werden nicht berührt. Zuerst sperrt es die Datei
-// selbst (MediendateiSperren) und hält die Sperre bis zum letzten Byte: auch
-// ein Programm mit einem anderen Datenordner und jedes Speichern der ganzen
-// Datei schreibt nicht dazwischen. Hält sie ein anderes Programm länger, als
+// dahinter liegende Bytes werden nicht berührt. Einem Verweis unter pfad
+// folgt es nur, wenn er gegangen werden darf (Verweise.h), geprüft an der
+// geöffneten Datei, bevor sie gesperrt wird; sonst bleibt sie unberührt
+// (FremderVerweis). Zuerst sperrt es die Datei selbst (MediendateiSperren)
+// und hält die Sperre bis zum letzten Byte: auch ein Programm mit einem
+// anderen Datenordner und jedes Speichern der ganzen Datei schreibt nicht
+// dazwischen. Hält sie ein anderes Programm länger, als
 // gewartet wird, bleibt die Datei unberührt (Gesperrt); ein Dateisystem ohne
 // Sperren schreibt ohne sie. Erst mit der Datei gesperrt nimmt es die Sperre
 // des Journals und wartet auf sie, bis ein anderes Speichern fertig ist; so

@@ -3,13 +3,13 @@
 #include "common/DateiVerschieben.h"
 #include "formats/Bytes.h"
 #include "formats/JournalEintrag.h"
+#include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,27 +126,34 @@ std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler)
 
 namespace {
 
-// Der Ordner der Datei und ihr Name darin, einem Verweis auf die Datei
-// gefolgt. Alle Namen gelten danach über den geöffneten Ordner: was ein
-// anderes Programm mit den Pfaden darüber tut, lenkt keinen Schritt um.
+// Der Ordner der Datei und ihr Name darin, den Verweisen unter dem Namen
+// gefolgt (weg; ob das gilt, prüft der Schreiber: FremderVerweis). Alle
+// Namen gelten danach über den geöffneten Ordner: was ein anderes Programm
+// mit den Pfaden darüber tut, lenkt keinen Schritt um.
 struct Ort {
     Fd ordner;
     QByteArray name;
+    VerweisWeg weg;
 };
 
 // 0 oder errno.
 int OrtÖffnen(const QString& pfad, Ort& ort)
 {
-    char* echt = ::realpath(QFile::encodeName(pfad).constData(), nullptr);
-    if (!echt)
-        return errno;
-    const QByteArray ganz(echt);
-    std::free(echt);
-    const qsizetype schnitt = ganz.lastIndexOf('/');
-    const QByteArray ordner = schnitt > 0 ? ganz.left(schnitt) : QByteArray("/");
-    ort.name = ganz.mid(schnitt + 1);
-    ort.ordner.fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ort.weg = VerweiseVerfolgen(pfad);
+    if (ort.weg.fehler)
+        return ort.weg.fehler;
+    const OrdnerUndName teile = OrdnerUndNameVon(ort.weg.ziel);
+    ort.name = teile.name;
+    ort.ordner.fd = ::open(teile.ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return ort.ordner.fd >= 0 ? 0 : errno;
+}
+
+// Ein Verweis, dem nicht gefolgt wird: beide bleiben.
+SicherSchreibenErgebnis FremderVerweisErgebnis(const VerweisWeg& weg, const VerweisWeg::Glied& fremd)
+{
+    SicherSchreibenErgebnis e { {}, SicherSchreibenSchritt::FremderVerweis, {} };
+    e.verweis = FremderVerweisText(weg, fremd);
+    return e;
 }
 
 // Der Stamm der Zwischennamen zu einem Namen: name + "-neu-".
@@ -261,15 +268,24 @@ SicherSchreibenErgebnis DateiSicherErsetzen(
     if (const int e = OrtÖffnen(pfad, ort))
         return e == ENOENT ? NichtMehrGelesen() : Gescheitert(e, SicherSchreibenSchritt::Schreiben);
     const int ordner = ort.ordner.fd;
+    // Besitzer, Gruppe, Rechte, ACL und Attribute des Originals, der
+    // gewöhnlichen Datei unter dem Namen selbst; ohne sie die üblichen Rechte.
+    if (halt.vorBlick)
+        halt.vorBlick();
+    struct stat original {};
+    if (::fstatat(ordner, ort.name.constData(), &original, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        return NichtMehrGelesen();
+    const bool mitOriginal = S_ISREG(original.st_mode);
+    // Durch einen fremden Verweis entsteht nichts, auch daneben nicht. Geprüft
+    // wird, was im geöffneten Ordner unter dem Namen steht; ersetzt wird
+    // später nur, was dort dann noch steht und das Gelesene ist (dieselbe
+    // Datei in derselben Fassung: jedes Umbenennen oder Ändern ihres
+    // Besitzers gäbe ihr eine neue Statuszeit).
+    if (const VerweisWeg::Glied* fremd = FremderVerweis(ort.weg, ordner, ort.name))
+        return FremderVerweisErgebnis(ort.weg, *fremd);
     // Was keine gewöhnliche Datei ist, bleibt, und nichts entsteht daneben.
     if (const QString art = NichtErsetzbar(ordner, ort.name.constData()); !art.isEmpty())
         return KeineDatei(art);
-
-    // Besitzer, Gruppe, Rechte, ACL und Attribute des Originals, der
-    // gewöhnlichen Datei unter dem Namen selbst; ohne sie die üblichen Rechte.
-    struct stat original {};
-    const bool mitOriginal = ::fstatat(ordner, ort.name.constData(), &original, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISREG(original.st_mode);
 
     // Die Reste eines abgebrochenen Speicherns derselben Datei, die niemand
     // mehr hält; die eines laufenden und alles, was nicht uns gehört, bleiben.

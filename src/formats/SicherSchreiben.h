@@ -82,8 +82,9 @@ std::optional<GanzeDatei> DateiGanzLesen(const QString& pfad, Fehler& fehler);
 // Gesperrt: ein anderes Programm hält die Datei länger gesperrt, als gewartet
 // wird. Ersetzen: auch, wenn sich die Datei nicht zum Schreiben öffnen lässt
 // (ohne das keine Sperre). KeineDatei: unter dem Namen steht keine
-// gewöhnliche Datei (mehr); sie bleibt, wie sie ist.
-enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Gesperrt, Ersetzen, KeineDatei };
+// gewöhnliche Datei (mehr); sie bleibt, wie sie ist. FremderVerweis: der Name
+// ist ein Verweis, dem nicht gefolgt wird (Verweise.h); beide bleiben.
+enum class SicherSchreibenSchritt { Keiner, Schreiben, Geändert, Gesperrt, Ersetzen, KeineDatei, FremderVerweis };
 
 struct SicherSchreibenErgebnis {
     Fehler fehler;
@@ -92,27 +93,34 @@ struct SicherSchreibenErgebnis {
     DateiStand neu;
     // Bei KeineDatei: was unter dem Namen steht (Dateiart).
     QString art {};
+    // Bei FremderVerweis: warum ihm nicht gefolgt wird (FremderVerweisText).
+    QString verweis {};
     explicit operator bool() const { return schritt == SicherSchreibenSchritt::Keiner; }
 };
 
 // Für Tests eines anderen Programms oder eines zweiten Speicherns, das
-// dazwischenkommt. vorPrüfung: die Zwischendatei ist fertig und auf der
-// Platte, die Datei noch nicht gesperrt. vorUmbenennen: die Datei ist
-// gesperrt und hält noch genau das Gelesene.
+// dazwischenkommt. vorBlick: der Ordner der Datei ist gefunden, was unter
+// ihrem Namen steht, noch nicht angesehen. vorPrüfung: die Zwischendatei ist
+// fertig und auf der Platte, die Datei noch nicht gesperrt. vorUmbenennen:
+// die Datei ist gesperrt und hält noch genau das Gelesene.
 struct ErsetzenHalt {
+    std::function<void()> vorBlick {};
     std::function<void()> vorPrüfung {};
     std::function<void()> vorUmbenennen {};
 };
 
 // Ersetzt den Inhalt von pfad durch inhalt, der aus der Datei mit der Kennung
-// gelesen entstand. Ist pfad ein Verweis, bekommt die Datei, auf die er
-// zeigt, den neuen Inhalt (die Zwischendatei liegt in ihrem Ordner), und der
-// Verweis bleibt; hat die Datei weitere Namen (harte Verweise), behalten sie
-// die alte Fassung. Jedes Speichern schreibt eine eigene Zwischendatei und
-// hält sie gesperrt, bis sie umbenannt oder entfernt ist; die eines
-// abgebrochenen Speicherns derselben Datei, die niemand mehr hält, wird
-// vorher entfernt, die eines laufenden nie, und was nur so heißt, ohne ein
-// Zwischenname zu sein, auch nicht; lässt sich die eigene nicht binnen
+// gelesen entstand. Ist pfad ein Verweis, dem gefolgt werden darf
+// (Verweise.h), bekommt die Datei, auf die er zeigt, den neuen Inhalt (die
+// Zwischendatei liegt in ihrem Ordner), und der Verweis bleibt; einer, dem
+// nicht gefolgt wird, bleibt mit seinem Ziel, wie er ist (FremderVerweis):
+// entschieden an dem, was im einmal geöffneten Ordner unter dem Namen steht,
+// bevor etwas angelegt wird. Hat die Datei weitere Namen (harte Verweise),
+// behalten sie die alte Fassung. Jedes Speichern schreibt eine eigene
+// Zwischendatei und hält sie gesperrt, bis sie umbenannt oder entfernt ist;
+// die eines abgebrochenen Speicherns derselben Datei, die niemand mehr hält,
+// wird vorher entfernt, die eines laufenden nie, und was nur so heißt, ohne
+// ein Zwischenname zu sein, auch nicht; lässt sich die eigene nicht binnen
 // kopieSperreWarten sperren, scheitert das Schreiben mit Fehler 55.
 // Die Zwischendatei bekommt Besitzer (soweit erlaubt), Gruppe,
 // Zugriffsrechte, ACL und erweiterte Attribute des Originals, soweit das

@@ -125,6 +125,9 @@ bool TagSchreiber::ersetzen(QByteArrayView inhalt, const DateiKennung& gelesen)
     case SicherSchreibenSchritt::KeineDatei:
         meldung_ = KeineDateiMeldung(pfad_, e.art) + QStringLiteral(" Der TAG wurde nicht gespeichert.");
         return false;
+    case SicherSchreibenSchritt::FremderVerweis:
+        meldung_ = TagsNichtGespeichertMeldung({ tag_ }, pfad_, e.verweis);
+        return false;
     case SicherSchreibenSchritt::Ersetzen:
     case SicherSchreibenSchritt::Schreiben:
         break;

@@ -564,17 +564,22 @@ bool ZwischenablageEinfügen(Programm& p, const QMimeData* daten)
     return ImportAbschließen(p, vorher, true, true, true);
 }
 
-void DragDrop(Programm& p, const QMimeData& daten)
+bool DragDrop(Programm& p, const QMimeData& daten)
 {
+    // Mitten in einem Speichern, das auf die Sperre des Ordners wartet,
+    // änderten neue Einträge den Index, den es eben schrieb.
+    if (p.index.IndexWirdGespeichert)
+        return false;
     const Feld<QString> pfade = DateilisteLesen(daten);
     if (pfade.leer())
-        return;
+        return true;
     // Einmal die Oberfläche zu Wort kommen lassen, damit das Ablegen sich
     // vor der langen Arbeit fertig zeichnet.
     p.ui.EreignisseVerarbeiten();
     DragDropVerarbeiten(p, pfade);
     if (p.importe.HauptfensterFokus)
         p.importe.HauptfensterFokus();
+    return true;
 }
 
 void DragDropVerarbeiten(Programm& p, const Feld<QString>& pfade)

@@ -87,7 +87,9 @@ bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bo
 
 // Das Ablegen auf der Ergebnisliste: nimmt die lokalen Dateien der Daten
 // (text/uri-list) in ihrer Reihenfolge und gibt sie an DragDropVerarbeiten.
-void DragDrop(Programm& p, const QMimeData& daten);
+// false, solange ein Speichern des Index wartet (IndexWirdGespeichert): dann
+// bleibt alles, wie es ist, und der Aufrufer legt danach noch einmal ab.
+bool DragDrop(Programm& p, const QMimeData& daten);
 
 // Playlisten werden gelesen, Ordner hinzugefügt, Dateien gesammelt und in
 // einem Zug hinzugefügt; danach die Ergebnisliste und eine Statusmeldung.

@@ -9,6 +9,9 @@
 #include "common/Protokoll.h"
 #include "common/Systemhilfen.h"
 #include "index/CDAnschluss.h"
+#include "index/IndexLadenZwischendatei.h"
+#include "index/IndexOrt.h"
+#include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexZeilenLesen.h"
 #include "index/Indexdatei.h"
@@ -34,33 +37,9 @@
 #include <unistd.h>
 
 using namespace indexzeilen;
+using namespace ladenhilfen;
 
 namespace {
-
-void Protokoll(Programm& p, const QString& text)
-{
-    ProtokollSchreiben(p, text + JetztText(p.uhr), false);
-}
-
-// Zeigt sich das Fortschrittsfenster beim Laden?
-bool FortschrittBeimLaden(const EinstellungenZustand& e)
-{
-    return e.intEinstellungenStartBildschirm == 1 && e.intEinstellungenStartBildschirmNichtBeiLaden != 1;
-}
-
-// art: was unter dem Namen steht, wenn es keine gewöhnliche Datei ist.
-void ZugriffsFehlerMelden(Programm& p, const Fehler& f, const QString& art = {})
-{
-    const QString was = art.isEmpty() ? QString() : QStringLiteral(" (") + art + QLatin1Char(')');
-    Protokoll(p,
-        QStringLiteral("DateiLaden: Fehler beim Zugriff - ") + QString::number(f.nummer) + QStringLiteral(", ")
-            + f.beschreibung + was + QLatin1Char(' '));
-}
-
-void ZugriffsFehler(Programm& p, int errnoWert, int ersatz)
-{
-    ZugriffsFehlerMelden(p, FehlerAusErrno(errnoWert, ersatz));
-}
 
 // Die Dateien eines Ordners (ohne Unterordner), deren Name auf ".bak" endet.
 bool SicherungskopieVorhanden(const QString& ordner)
@@ -71,29 +50,6 @@ bool SicherungskopieVorhanden(const QString& ordner)
     const QStringList namen = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     return std::any_of(namen.begin(), namen.end(),
                        [](const QString& n) { return n.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive); });
-}
-
-// Ob eine Zwischendatei ein ganzes Speichern hält: sie beginnt mit der
-// Kopfzeile und endet mit CR LF. Das Speichern schreibt das letzte CR LF erst
-// ganz zum Schluss, eine abgebrochene Zwischendatei endet also nie so.
-bool TemporäreDateiVollständig(const QString& pfad)
-{
-    QFile datei(pfad);
-    Fehler fehler;
-    if (!DateiZumLesenÖffnen(datei, fehler) || datei.size() < 9)
-        return false;
-    QByteArray anfang = datei.read(10);
-    if (anfang.startsWith("\xEF\xBB\xBF"))
-        anfang.remove(0, 3);
-    if (!anfang.left(7).toLower().startsWith("#tag:kx") || !datei.seek(datei.size() - 2))
-        return false;
-    return datei.read(2) == "\r\n";
-}
-
-// a wurde vor b zuletzt geändert (auf die Millisekunde).
-bool ÄlterAls(const QString& a, const QString& b)
-{
-    return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
 }
 
 // Setzt den Index nach einem Fehlschlag mitten im Lesen auf leer zurück.
@@ -124,12 +80,6 @@ std::optional<QDateTime> DateiZeitLesen(const QString& pfad)
 
 namespace {
 
-void FortschrittEnde(Programm& p, bool fortschrittBehalten)
-{
-    if (!fortschrittBehalten)
-        p.ui.FortschrittBeenden();
-}
-
 void LadenVorbereiten(Programm& p, const QString& pfad)
 {
     Protokoll(p, QStringLiteral("DateiLaden: Bereite Laden vor - '") + pfad + QStringLiteral("' "));
@@ -137,194 +87,6 @@ void LadenVorbereiten(Programm& p, const QString& pfad)
     p.index.IndexAnzahl = 0;
     p.index.IndexGeändert = false;
     Protokoll(p, QStringLiteral("DateiLaden: Lade Datei - '") + pfad + QStringLiteral("' "));
-}
-
-// Was ein Speichern neben der Indexdatei schreibt oder liegen ließ: seine
-// eigenen Zwischendateien und die "~"-Datei früherer Fassungen. Diese kennt
-// keine Sperre; sie gilt, wie früher, als laufend, bis sie verschwindet.
-struct Rest {
-    QString pfad;
-    QByteArray name;
-    bool alt = false;
-    Zwischenstand stand = Zwischenstand::Unbekannt;
-};
-
-QList<Rest> ResteSuchen(int ordner, const QString& pfad)
-{
-    QList<Rest> reste;
-    const QString vorne = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
-    const QByteArray stamm = IndexZwischenstamm(pfad);
-    if (DateiExistiert(pfad + QLatin1Char('~')))
-        reste << Rest { pfad + QLatin1Char('~'), stamm, true };
-    if (ordner < 0)
-        return reste;
-    for (const QByteArray& name : ZwischennamenIm(ordner, stamm)) {
-        int fd = -1;
-        const Zwischenstand stand = ZwischendateiNehmen(ordner, name.constData(), fd);
-        if (fd >= 0)
-            ::close(fd);
-        if (stand != Zwischenstand::Fehlt)
-            reste << Rest { vorne + QFile::decodeName(name), name, false, stand };
-    }
-    return reste;
-}
-
-// Ob ein Speichern gerade schreibt (oder es sich nicht sagen lässt).
-bool SpeichernLäuft(const QList<Rest>& reste)
-{
-    return std::any_of(reste.begin(), reste.end(), [](const Rest& r) { return r.stand != Zwischenstand::Frei; });
-}
-
-// Ein Speichern, das gerade schreibt, benennt seine Zwischendatei gleich um.
-// Gewartet wird nach der Monotonuhr: eine verstellte Systemuhr darf das
-// Warten weder verlängern noch verkürzen.
-void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString& pfad, int ordner)
-{
-    if (!SpeichernLäuft(ResteSuchen(ordner, pfad)))
-        return;
-    const bool fortschritt = FortschrittBeimLaden(p.einstellungen);
-    if (fortschritt)
-        FortschrittZeigenStarten(p, 0, true, false, true,
-                                 QStringLiteral("Warte auf Verfügbarkeit von '") + DateinameVonPfad(pfad)
-                                     + QLatin1Char('\''));
-    QElapsedTimer warten;
-    warten.start();
-    while (SpeichernLäuft(ResteSuchen(ordner, pfad))) {
-        if (fortschritt && !FortschrittZeigen(p, 0, QString()))
-            break;
-        if (warten.elapsed() >= a.temporärWartezeitMs)
-            break;
-        p.ui.EreignisseVerarbeiten();
-        QThread::msleep(20);
-    }
-}
-
-// Was ein Laden anbietet: von dem, was niemand mehr schreibt, der jüngste
-// vollständige Stand, der nicht älter ist als die Indexdatei; fehlt sie, der
-// jüngste Rest, ein vollständiger vor einem abgebrochenen.
-std::optional<Rest> Angebot(const QList<Rest>& reste, const QString& pfad)
-{
-    const bool dateiDa = DateiExistiert(pfad);
-    std::optional<Rest> bester;
-    bool besterGanz = false;
-    for (const Rest& r : reste) {
-        if (r.stand == Zwischenstand::InGebrauch)
-            continue;
-        const bool ganz = TemporäreDateiVollständig(r.pfad);
-        if (dateiDa && (!ganz || ÄlterAls(r.pfad, pfad)))
-            continue;
-        if (!bester || (ganz && !besterGanz) || (ganz == besterGanz && ÄlterAls(bester->pfad, r.pfad))) {
-            bester = r;
-            besterGanz = ganz;
-        }
-    }
-    return bester;
-}
-
-// Tut mit dem Rest, was tun mit seinem Namen (im Ordner wo) tut, eine eigene
-// Zwischendatei aber nur, solange niemand sie schreibt: unter ihrer Sperre.
-// errno, sonst 0.
-int MitRest(int ordner, const Rest& r, const std::function<bool(int wo, const char* name)>& tun)
-{
-    if (r.alt)
-        return tun(AT_FDCWD, QFile::encodeName(r.pfad).constData()) ? 0 : (errno ? errno : EIO);
-    int fd = -1;
-    const Zwischenstand stand = ZwischendateiNehmen(ordner, r.name.constData(), fd);
-    int fehler = stand == Zwischenstand::Fehlt ? ENOENT : stand == Zwischenstand::InGebrauch ? EBUSY : 0;
-    if (fehler == 0 && !tun(ordner, r.name.constData()))
-        fehler = errno ? errno : EIO;
-    if (fd >= 0)
-        ::close(fd);
-    return fehler;
-}
-
-// Eine Zwischendatei wird nie ungefragt gelöscht: nach einem gescheiterten
-// letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten
-// Stands. Eine, die ein Speichern noch schreibt, wird weder angeboten noch
-// gelöscht. Antwort false: nicht laden.
-bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten)
-{
-    const std::optional<Rest> angebot = Angebot(ResteSuchen(ordner, pfad), pfad);
-    const auto wiederherstellen = [&](const Rest& r) {
-        // Auf einem Medium, das fehlt, läge die Zwischendatei unter seinem
-        // Platz auf der Systemplatte: sie bleibt, wie sie ist.
-        int fehler = ZielLaufwerkPrüfen(PfadZurückgeben(pfad));
-        // Umbenennen ersetzte auch eine Pipe oder ein Gerät, das an der
-        // Stelle der Indexdatei steht: das bleibt, wie es ist, die
-        // Zwischendatei auch.
-        if (const QString art = fehler == 0 ? NichtErsetzbar(pfad) : QString(); !art.isEmpty()) {
-            p.ui.Meldung(KeineDateiMeldung(pfad, art), MeldungsSymbol::Ausrufezeichen);
-            FortschrittEnde(p, fortschrittBehalten);
-            return false;
-        }
-        if (fehler == 0)
-            fehler = MitRest(ordner, r, [&](int wo, const char* name) {
-                errno = 0;
-                return ::renameat(wo, name, AT_FDCWD, QFile::encodeName(pfad).constData()) == 0;
-            });
-        if (fehler != 0) {
-            ZugriffsFehler(p, fehler, 75);
-            FortschrittEnde(p, fortschrittBehalten);
-            return false;
-        }
-        Protokoll(p, QStringLiteral("DateiLaden: Temporäre Datei wiederhergestellt - '") + pfad + QStringLiteral("' "));
-        return true;
-    };
-    const QString wiederherstellenFrage =
-        QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
-    std::optional<Rest> behalten;
-    if (angebot && !DateiExistiert(pfad)) {
-        // Die Indexdatei fehlt, ihr letzter Stand liegt vielleicht nur noch in
-        // der Zwischendatei: nie still löschen, sondern anbieten, sie zurückzuholen.
-        const Antwort antwort = p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
-                + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '") + angebot->pfad
-                + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
-                + QStringLiteral(
-                    "Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
-                    "nicht mittendrin unterbrochen wurde.\n\n")
-                + wiederherstellenFrage,
-            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
-        if (antwort != Antwort::Ja) {
-            FortschrittEnde(p, fortschrittBehalten);
-            return false;
-        }
-        if (!wiederherstellen(*angebot))
-            return false;
-    } else if (angebot) {
-        const Antwort antwort = p.ui.Meldung(QStringLiteral("Neben der Indexdatei '") + pfad
-                + QStringLiteral("' liegt die vollständige temporäre Datei '") + angebot->pfad
-                + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die "
-                                 "Indexdatei und enthält wohl den zuletzt gespeicherten Stand.\n\n")
-                + wiederherstellenFrage,
-            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
-        if (antwort == Antwort::Ja) {
-            if (!wiederherstellen(*angebot))
-                return false;
-        } else {
-            behalten = angebot;
-        }
-    }
-    if (const QList<Rest> reste = ResteSuchen(ordner, pfad); !reste.isEmpty()) {
-        const Antwort antwort = p.ui.Meldung(
-            p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
-                + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
-                                 "Datenverlust könnte die Folge sein.\n\n")
-                + QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?"),
-            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
-        if (antwort != Antwort::Ja) {
-            FortschrittEnde(p, fortschrittBehalten);
-            return false;
-        }
-        // Nur unvollständige oder ältere Reste gehen: ein abgelehnter
-        // vollständiger bleibt liegen, ebenso einer, den ein Speichern noch schreibt.
-        for (const Rest& r : reste) {
-            if ((behalten && r.pfad == behalten->pfad) || r.stand == Zwischenstand::InGebrauch)
-                continue;
-            (void)MitRest(ordner, r,
-                [&](int wo, const char* name) { return r.alt ? DateiLöschen(r.pfad) : ::unlinkat(wo, name, 0) == 0; });
-        }
-    }
-    return true;
 }
 
 // Die Datei fehlt: anlegen, aber erst nach den Prüfungen. Antwort false: nicht laden.
@@ -460,12 +222,17 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     IndexZustand& index = p.index;
 
     LadenVorbereiten(p, pfad);
-    const QString ordner = PfadZurückgeben(pfad);
+    // Die Reste eines Speicherns liegen dort, wo es speichert: hinter einem
+    // Verweis, dem es folgt, bei seinem Ziel (IndexOrt.h).
+    const QString ort = IndexOrtFinden(pfad).pfad;
+    const QString ordner = PfadZurückgeben(ort);
     const Fd ordnerFd(::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    TempDateiAbwarten(p, a, pfad, ordnerFd.fd);
-    if (!TempDateiKlären(p, pfad, ordnerFd.fd, fortschrittBehalten)
-        || !FehlendeDateiAnlegen(p, pfad, sofortErstellen, fortschrittBehalten))
+    TempDateiAbwarten(p, a, ort, ordnerFd.fd);
+    // Die Kopie der Fassung, die ein Wiederherstellen ersetzte.
+    std::vector<DateiFassung> kopien;
+    if (!TempDateiKlären(p, ort, ordnerFd.fd, fortschrittBehalten, kopien)
+        || !FehlendeDateiAnlegen(p, ort, sofortErstellen, fortschrittBehalten))
         return false;
 
     // Gelesen wird Stück für Stück aus der offenen Datei, ohne eine Kopie der
@@ -553,11 +320,19 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
         return lesefehler(ENOMEM);
     }
     // Die Fassung, die gelesen wurde: an ihr erkennt das Speichern, ob ein
-    // anderes Programm die Datei inzwischen ersetzt hat.
-    if (struct stat gelesen { }; ::fstat(datei.handle(), &gelesen) == 0)
+    // anderes Programm die Datei inzwischen ersetzt hat. Nach einem
+    // Wiederherstellen braucht das Aufräumen sie und ihre Zeilen, wie sie dort
+    // stehen (noch ohne die ergänzten Dateitypen).
+    GespeicherteFassung geladen;
+    if (struct stat gelesen { }; ::fstat(datei.handle(), &gelesen) == 0) {
         index.IndexDateiStand = IndexDateiFassungAus(pfad, gelesen);
-    else
+        geladen.datei = DateiFassung::Aus(gelesen);
+    } else {
         index.IndexDateiStand.reset();
+        kopien.clear();
+    }
+    if (!kopien.empty())
+        geladen.zeilen = OptionUndTerminZeilen(a.optionen, a.ereignisse);
     datei.close();
     if (fortschritt)
         FortschrittZeigen(p, dateiLänge, LeseText(a.optionen));
@@ -570,6 +345,17 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     DateiInfosNachlesen(p, a, altesFormat);
 
     FortschrittEnde(p, fortschrittBehalten);
+    // Das Wiederherstellen ließ die Fassung, die es ersetzte, als Kopie
+    // daneben; jetzt hält der Index, was die Datei hält, und die Kopien, die
+    // nichts mehr allein halten, gehen, ohne die Sperre wie nach dem
+    // Speichern. Die Kopie des Wiederherstellens bleibt dabei wie die eines
+    // Speicherns: die Werte ihrer Einträge (Zähler, Bewertungen) hält sonst
+    // keine Datei.
+    if (!kopien.empty()) {
+        geladen.kopien = std::move(kopien);
+        geladen.ordner = ordnerFd.fd;
+        ErsetzteFassungenPflegen(p, ort, geladen);
+    }
     if (a.fenster)
         a.fenster->SpaltenAnpassen();
     Protokoll(p, QStringLiteral("DateiLaden: Datei geladen - '") + pfad + QStringLiteral("' "));

@@ -12,6 +12,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "formats/TestHaken.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "platform/UiPort.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -33,10 +35,19 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+TestHaken<std::function<void(AufräumSchritt)>> aufräumenHaken;
+
+void AufräumenHakenRufen(AufräumSchritt schritt)
+{
+    if (const auto haken = aufräumenHaken.lesen())
+        haken(schritt);
+}
 
 // Wie viel das Aufräumen der Kopien auf einmal liest: ein Stück, das sich auf
 // die Threads verteilen lässt.
@@ -60,9 +71,10 @@ std::optional<DateiFassung> FassungLesen(const QString& pfad)
 // cp ohne -p ihr gäbe: eine private Indexdatei hat keine Sicherungskopie, die
 // jeder lesen darf. ersetzen: eine Datei unter dem Namen ziel wird ersetzt,
 // sonst bleibt sie (Fehler 58).
-// kopiert: der Stand der Quelle, die kopiert wurde.
+// kopiert: der Stand der Quelle, die kopiert wurde; neu: Gerät und Inode der Kopie.
 Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
-                           bool ersetzen = true, std::optional<DateiFassung>* kopiert = nullptr)
+                           bool ersetzen = true, std::optional<DateiFassung>* kopiert = nullptr,
+                           DateiFassung* neu = nullptr)
 {
     QFile von(quelle);
     Fehler fehler;
@@ -98,6 +110,8 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
     const qint64 ms = jetzt.toMSecsSinceEpoch();
     const struct timespec zeiten[2] = { { 0, UTIME_OMIT }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
     (void)::futimens(nach.fd(), zeiten);
+    if (struct stat kopie { }; neu && ::fstat(nach.fd(), &kopie) == 0)
+        *neu = DateiFassung::Aus(kopie);
     if (const int e = nach.Übernehmen(ersetzen))
         return gescheitert(e, 75);
     return {};
@@ -121,17 +135,15 @@ std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
     if (indexdatei.isEmpty())
         return kopien;
     const QDir dir(ordner.isEmpty() ? QStringLiteral(".") : ordner);
-    const QRegularExpression muster(QLatin1Char('^') + QRegularExpression::escape(DateinameVonPfad(indexdatei))
-        + QStringLiteral(" - Backup vom \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \\(ersetzte Fassung(?: ([1-9]\\d{0,3}))?\\)\\.bak$"));
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QRegularExpressionMatch treffer = muster.match(name);
-        if (!treffer.hasMatch())
+        const std::optional<int> nummer = ErsetzteFassungNummer(indexdatei, name);
+        if (!nummer)
             continue;
         ErsetzteKopie k;
         k.pfad = dir.filePath(name);
         if (::lstat(QFile::encodeName(k.pfad).constData(), &k.st) != 0 || !S_ISREG(k.st.st_mode))
             continue;
-        k.nummer = treffer.captured(1).isEmpty() ? 1 : treffer.captured(1).toInt();
+        k.nummer = *nummer;
         kopien.push_back(std::move(k));
     }
     const auto rang = [](const ErsetzteKopie& k) {
@@ -142,40 +154,59 @@ std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
     return kopien;
 }
 
-// Was einen Eintrag über alle Fassungen hinweg ausmacht: Pfad und
-// Wechselmedium. Seine übrigen Felder (ein Zähler) dürfen sich unterscheiden.
-using Schlüssel = std::pair<QString, QString>;
+// Was ein Benutzer in eine Fassung schrieb, so wie das Aufräumen es
+// vergleicht. Ein Eintrag zählt nach Pfad und Wechselmedium; seine übrigen
+// Felder (ein Zähler) dürfen sich unterscheiden. Eine Option ("#OPT:") und
+// ein Ereignis ("#TERMIN:") zählen als ganze Zeile: derselbe Schlüssel mit
+// anderem Wert kann eine spätere Änderung sein oder eine, die eine Sitzung
+// mit älterem Stand überschrieb, und welche, sagt keine Datei. Mehr schreibt
+// das Speichern nicht (die Kopfzeile ist in jeder Fassung dieselbe).
+struct Inhalt {
+    bool zeile = false; // eine ganze Zeile statt eines Eintrags
+    QString a; // der Pfad oder die Zeile
+    QString b; // das Wechselmedium
+    bool operator==(const Inhalt&) const = default;
+};
 
-// Die Schlüssel der "#TAG:"-Zeilen in bytes (ganze Zeilen, jede auf CR LF),
-// die aufnehmen annimmt, in der Folge der Zeilen.
-void BlockSchlüssel(QByteArrayView bytes, const std::function<bool(const Schlüssel&)>& aufnehmen,
-    std::vector<Schlüssel>& gesammelt)
+size_t qHash(const Inhalt& i, size_t saat = 0)
+{
+    return qHashMulti(saat, i.zeile, i.a, i.b);
+}
+
+// Was die Zeilen in bytes halten (ganze Zeilen, jede auf CR LF) und aufnehmen
+// annimmt, in der Folge der Zeilen.
+void BlockInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>& aufnehmen,
+    std::vector<Inhalt>& gesammelt)
 {
     QString zeile;
-    QString pfad;
-    QString medium;
     for (qsizetype anfang = 0; anfang < bytes.size();) {
         qsizetype ende = bytes.indexOf(QByteArrayView("\r\n"), anfang);
         if (ende < 0)
             ende = bytes.size();
         const QByteArrayView z = bytes.sliced(anfang, ende - anfang);
         anfang = ende + 2;
-        if (z.size() < 5 || qstrnicmp(z.data(), "#TAG:", 5) != 0)
+        Inhalt i;
+        if (z.size() >= 5 && qstrnicmp(z.data(), "#TAG:", 5) == 0) {
+            ZeileDekodieren(z, zeile);
+            TagZeileSchlüsselLesen(zeile, i.a, i.b);
+        } else if ((z.size() >= 5 && qstrnicmp(z.data(), "#OPT:", 5) == 0)
+            || (z.size() >= 8 && qstrnicmp(z.data(), "#TERMIN:", 8) == 0)) {
+            i.zeile = true;
+            ZeileDekodieren(z, i.a);
+        } else {
             continue;
-        ZeileDekodieren(z, zeile);
-        TagZeileSchlüsselLesen(zeile, pfad, medium);
-        Schlüssel s { pfad, medium };
-        if (aufnehmen(s))
-            gesammelt.push_back(std::move(s));
+        }
+        if (aufnehmen(i))
+            gesammelt.push_back(std::move(i));
     }
 }
 
 // Die ganzen Zeilen in bytes, in Blöcke an Zeilengrenzen geteilt und auf der
-// Gruppe der Threads gelesen (BlockSchlüssel); gesammelt bekommt die
-// Schlüssel in der Folge der Zeilen. aufnehmen wird von mehreren Threads
-// zugleich gerufen.
-void ZeilenSchlüssel(QByteArrayView bytes, const std::function<bool(const Schlüssel&)>& aufnehmen,
-    std::vector<Schlüssel>& gesammelt)
+// Gruppe der Threads gelesen (BlockInhalt); gesammelt bekommt ihren Inhalt
+// in der Folge der Zeilen. aufnehmen wird von mehreren Threads zugleich
+// gerufen.
+void ZeilenInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>& aufnehmen,
+    std::vector<Inhalt>& gesammelt)
 {
     constexpr qsizetype mindestens = qsizetype(256) << 10;
     const qsizetype anzahl = std::clamp<qsizetype>(bytes.size() / mindestens, 1, qsizetype(ArbeitsBreite()) * 2);
@@ -188,24 +219,24 @@ void ZeilenSchlüssel(QByteArrayView bytes, const std::function<bool(const Schl�
         grenzen.push_back(ende + 2);
     }
     grenzen.push_back(bytes.size());
-    std::vector<std::vector<Schlüssel>> teile(grenzen.size() - 1);
+    std::vector<std::vector<Inhalt>> teile(grenzen.size() - 1);
     BlöckeAusführen(int(teile.size()), [&](int k) {
         const auto i = std::size_t(k);
-        BlockSchlüssel(bytes.sliced(grenzen[i], grenzen[i + 1] - grenzen[i]), aufnehmen, teile[i]);
+        BlockInhalt(bytes.sliced(grenzen[i], grenzen[i + 1] - grenzen[i]), aufnehmen, teile[i]);
     });
-    for (std::vector<Schlüssel>& teil : teile)
+    for (std::vector<Inhalt>& teil : teile)
         std::move(teil.begin(), teil.end(), std::back_inserter(gesammelt));
 }
 
-// Die Schlüssel der Einträge der Kopie, die aufnehmen annimmt (von mehreren
-// Threads zugleich gerufen), nach gesammelt. Gelesen wird in Stücken von
+// Der Inhalt der Kopie, den aufnehmen annimmt (von mehreren Threads zugleich
+// gerufen), nach gesammelt. Gelesen wird in Stücken von
 // einigen MB, jedes auf der Gruppe der Threads; die Datei kommt nie ganz in
 // den Speicher. false, wenn sie sich nicht ganz lesen ließ: sie ist nicht
 // mehr die Datei, die gelistet wurde, ihr Kopf ist nicht der des heutigen
 // Formats, eine Zeile endet nicht auf CR LF (eine Datei, die ein anderes
 // System umschrieb), ihr Ende fehlt, oder der Speicher reichte nicht.
-bool SchlüsselLesen(const ErsetzteKopie& kopie, const std::function<bool(const Schlüssel&)>& aufnehmen,
-    std::vector<Schlüssel>& gesammelt)
+bool InhaltLesen(const ErsetzteKopie& kopie, const std::function<bool(const Inhalt&)>& aufnehmen,
+    std::vector<Inhalt>& gesammelt)
 {
     const Fd fd(::open(QFile::encodeName(kopie.pfad).constData(),
         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -214,18 +245,21 @@ bool SchlüsselLesen(const ErsetzteKopie& kopie, const std::function<bool(const 
         || st.st_ino != kopie.st.st_ino)
         return false;
     try {
-        // Ein Puffer für alle Stücke: er wächst nur, und seine Seiten sind
-        // nach dem ersten Stück schon da.
+        // Ein Stück nicht größer als die Datei (und ein Byte, an dem sich ihr
+        // Ende zeigt): eine kleine Kopie belegt keine 8 MB, die erst genullt
+        // werden. Ein Puffer für alle Stücke: er wächst nur, und seine Seiten
+        // sind nach dem ersten Stück schon da.
+        const qsizetype stück = std::clamp<qsizetype>(qsizetype(st.st_size) + 1, 1, stückGröße);
         std::vector<char> puffer;
         qsizetype gefüllt = 0;
         bool kopf = true;
         QString zeile;
         for (;;) {
-            if (puffer.size() < std::size_t(gefüllt + stückGröße))
-                puffer.resize(std::size_t(gefüllt + stückGröße));
+            if (puffer.size() < std::size_t(gefüllt + stück))
+                puffer.resize(std::size_t(gefüllt + stück));
             ssize_t n;
             do
-                n = ::read(fd.fd, puffer.data() + gefüllt, std::size_t(stückGröße));
+                n = ::read(fd.fd, puffer.data() + gefüllt, std::size_t(stück));
             while (n < 0 && errno == EINTR);
             if (n < 0)
                 return false;
@@ -255,7 +289,7 @@ bool SchlüsselLesen(const ErsetzteKopie& kopie, const std::function<bool(const 
             // Die ganzen Zeilen dieses Stücks; der Rest wartet auf das nächste.
             const qsizetype letzte = bytes.lastIndexOf(QByteArrayView("\r\n"));
             const qsizetype ganz = letzte < anfang ? anfang : letzte + 2;
-            ZeilenSchlüssel(bytes.sliced(anfang, ganz - anfang), aufnehmen, gesammelt);
+            ZeilenInhalt(bytes.sliced(anfang, ganz - anfang), aufnehmen, gesammelt);
             std::memmove(puffer.data(), puffer.data() + ganz, std::size_t(gefüllt - ganz));
             gefüllt -= ganz;
             if (gefüllt > längsteZeile)
@@ -284,14 +318,19 @@ qint64 KopienBehalten(const EinstellungenZustand& e)
     return standard;
 }
 
-// Löscht die Kopie, wenn unter ihrem Namen noch die Datei steht, die gelesen wurde.
+// Ob unter dem Namen noch unverändert die Datei steht, die gelistet wurde.
+bool UnverändertDa(const ErsetzteKopie& k)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(k.pfad).constData(), &st) == 0 && DateiFassung::Aus(st) == DateiFassung::Aus(k.st);
+}
+
+// Löscht die Kopie, wenn unter ihrem Namen noch unverändert die Datei steht, die gelesen wurde.
 void KopieLöschen(Programm& p, const ErsetzteKopie& k)
 {
-    const QByteArray name = QFile::encodeName(k.pfad);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || st.st_dev != k.st.st_dev || st.st_ino != k.st.st_ino)
+    if (!UnverändertDa(k))
         return;
-    if (::unlink(name.constData()) != 0)
+    if (::unlink(QFile::encodeName(k.pfad).constData()) != 0)
         ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Kopie '") + k.pfad
                 + QStringLiteral("' konnte nicht gelöscht werden (") + QString::fromLocal8Bit(std::strerror(errno))
                 + QStringLiteral(") ") + JetztText(p.uhr),
@@ -375,7 +414,10 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
 std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
 {
     const EinstellungenZustand& einst = p.einstellungen;
-    const QString ordner = PfadZurückgeben(einst.strEinstellungenDateiname);
+    // Der Ordner der aktuellen Indexdatei; liegt sie hinter einem Verweis,
+    // ist pfad ihr Ort (IndexOrt.h), und ihre Kopien liegen dort.
+    const QString ordner = PfadZurückgeben(
+        GleicheDatei(pfad, einst.strEinstellungenDateiname) ? pfad : einst.strEinstellungenDateiname);
     QStringList kopien;
     const QDir dir(ordner.isEmpty() ? QStringLiteral("/") : ordner);
     if (!ordner.isEmpty() && dir.exists()) {
@@ -402,7 +444,11 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
             if (DateinameVonPfad(kopie) != neuesteErsetzte)
                 veraltet << kopie;
         }
-        else if (StundenwechselZwischen(*zeit, jetzt) < einst.intEinstellungenBackupsSpeichernIntervall)
+        // Nur eine automatische Kopie macht die nächste entbehrlich: die Kopie
+        // einer ersetzten Fassung hält, was ein anderes Programm schrieb, und
+        // geht, sobald eine neuere Fassung all das hält.
+        else if (!ErsetzteFassungNummer(pfad, DateinameVonPfad(kopie))
+            && StundenwechselZwischen(*zeit, jetzt) < einst.intEinstellungenBackupsSpeichernIntervall)
             fällig = false;
     }
     if (fällig) {
@@ -469,10 +515,35 @@ QString FreierErsetzteFassungName(const QString& pfad, const QDateTime& jetzt)
 // ersetzt: auch ohne die Einstellung für Sicherungskopien, und auch, wenn sie
 // erst während des Schreibens kam. So verliert keine Antwort auf die Frage,
 // was gespeichert war. Der Rufer hält die Sperre des Ordners bis nach dem
-// Umbenennen: keine Fassung kommt zwischen dieser Prüfung und ihm.
-bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert, bool& kopiert)
+// Umbenennen: keine Fassung kommt zwischen dieser Prüfung und ihm; darum
+// zeigt er meldung erst, wenn er sie gelöst hat.
+Ergebnis ErsetzteFassungKopieren(
+    Programm& p, const QString& pfad, QString& kopie, std::optional<DateiFassung>& kopiert, DateiFassung& neu)
 {
-    kopiert = false;
+    const QDateTime jetzt = JetztDatum(p.uhr);
+    Ergebnis ergebnis;
+    // Ist der freie Name inzwischen vergeben, gilt der nächste.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        kopiert.reset();
+        kopie = FreierErsetzteFassungName(pfad, jetzt);
+        if (kopie.isEmpty()) {
+            kopie = ErsetzteFassungName(pfad, jetzt);
+            return FehlerAusErrno(EEXIST);
+        }
+        QString art;
+        ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, false, &kopiert, &neu);
+        if (ergebnis || (art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer))
+            break;
+    }
+    if (!ergebnis)
+        kopiert.reset();
+    return ergebnis;
+}
+
+bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert,
+    std::vector<DateiFassung>& kopien, QString& meldung)
+{
+    kopien.clear();
     QString kopie;
     Ergebnis ergebnis;
     // Eine Datei, die sich während des Kopierens wieder ändert, wird noch
@@ -487,45 +558,104 @@ bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<Date
             ergebnis = FehlerMitNummer(75);
             break;
         }
-        const QDateTime jetzt = JetztDatum(p.uhr);
-        kopie = FreierErsetzteFassungName(pfad, jetzt);
-        if (kopie.isEmpty()) {
-            kopie = ErsetzteFassungName(pfad, jetzt);
-            ergebnis = FehlerAusErrno(EEXIST);
-            break;
-        }
-        QString art;
-        gesichert.reset();
-        ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, false, &gesichert);
-        // Ist der Name inzwischen vergeben, nimmt der nächste Versuch den nächsten.
-        if (!ergebnis && art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer)
-            break;
+        DateiFassung neu;
+        ergebnis = ErsetzteFassungKopieren(p, pfad, kopie, gesichert, neu);
         if (!ergebnis)
-            gesichert.reset();
-        else
-            kopiert = true;
+            break;
+        kopien.push_back(neu);
     }
-    p.ui.FortschrittBeenden();
-    p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
-                     + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine "
-                                      "Sicherungskopie unter dem Dateinamen '")
-                     + kopie
-                     + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht "
-                                      "gespeichert. Ihre Änderungen bleiben im Programm; Sie können den Index unter "
-                                      "einem anderen Namen speichern.\n\n")
-                     + KopierFehlerText(p, pfad, ergebnis.fehler()),
-                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    meldung = QStringLiteral("Die Indexdatei '") + pfad
+        + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine Sicherungskopie unter "
+                         "dem Dateinamen '")
+        + kopie
+        + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht gespeichert. "
+                         "Ihre Änderungen bleiben im Programm; Sie können den Index unter einem anderen Namen "
+                         "speichern.\n\n")
+        + KopierFehlerText(p, pfad, ergebnis.fehler());
     ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Sicherungskopie der geänderten Indexdatei '") + pfad
                               + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
                        false);
     return false;
 }
 
-void ErsetzteFassungenPflegen(Programm& p, const QString& pfad)
+std::optional<int> ErsetzteFassungNummer(const QString& indexdatei, const QString& name)
 {
-    const std::vector<ErsetzteKopie> kopien = ErsetzteKopien(pfad);
-    // Die neueste bleibt immer.
-    if (kopien.size() < 2)
+    const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
+    if (indexdatei.isEmpty() || !name.startsWith(anfang) || !name.endsWith(QStringLiteral(").bak")))
+        return std::nullopt;
+    const QRegularExpression muster(QStringLiteral(
+        "^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \\(ersetzte Fassung(?: ([1-9]\\d{0,3}))?\\)\\.bak$"));
+    const QRegularExpressionMatch treffer = muster.match(QStringView(name).mid(anfang.size()));
+    if (!treffer.hasMatch())
+        return std::nullopt;
+    return treffer.captured(1).isEmpty() ? 1 : treffer.captured(1).toInt();
+}
+
+void AufräumenHakenSetzen(std::function<void(AufräumSchritt)> haken)
+{
+    aufräumenHaken.setzen(std::move(haken));
+}
+
+namespace {
+
+// Die Kopien gehen, die nichts halten, was nicht auch die eingesetzte
+// Indexdatei (der Index im Speicher) oder eine Kopie aus gestützt hält, in
+// einem Schritt unter der Sperre des Ordners, die auch jedes Speichern
+// nimmt; nur, wenn in diesem Augenblick unter pfad noch die Indexdatei dieses
+// Speicherns steht und jede Kopie aus gestützt noch unverändert da ist.
+// Warum nichts verloren geht, auch wenn eine andere Sitzung zugleich
+// speichert oder aufräumt: Jeder solche Schritt lässt alles, was die
+// gelöschten Kopien hielten, in Dateien, die er in diesem Augenblick unter
+// der Sperre unverändert sieht; ein Speichern, das die Indexdatei ersetzt,
+// kopiert sie vorher unter derselben Sperre. Die Schritte zweier Aufräumer
+// folgen einander: wer als zweiter kommt, findet seine Indexdatei ersetzt
+// oder eine Kopie, auf die er sich stützt, nicht mehr, und löscht nichts.
+// Was er vor dem Speichern der anderen Sitzung gelesen hat, zählt dann nicht.
+// Hält ein Speichern die Sperre eben, bleiben die Kopien bis zum nächsten
+// Aufräumen: gewartet wird nicht.
+void OhneEigenesLöschen(Programm& p, const QString& pfad, const GespeicherteFassung& g,
+    const std::vector<const ErsetzteKopie*>& gehen, const std::vector<const ErsetzteKopie*>& gestützt)
+{
+    const int e = ::flock(g.ordner, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    if (e == EWOULDBLOCK) {
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Der Ordner von '") + pfad
+                + QStringLiteral("' wird eben gespeichert; Kopien ersetzter Fassungen, die nichts mehr allein "
+                                 "halten, bleiben bis zum nächsten Aufräumen ")
+                + JetztText(p.uhr),
+            false);
+        return;
+    }
+    // Lässt sich der Ordner nicht sperren (nur beschreibbar, oder ohne
+    // Sperren), wie beim Speichern ohne die Sperre: die Prüfung unmittelbar
+    // davor verengt die Lücke dann nur.
+    struct stat st {};
+    const bool eingesetzt
+        = ::stat(QFile::encodeName(pfad).constData(), &st) == 0 && DateiFassung::Aus(st) == g.datei;
+    const auto unverändert = [](const ErsetzteKopie* k) { return UnverändertDa(*k); };
+    if (eingesetzt && std::all_of(gestützt.begin(), gestützt.end(), unverändert)) {
+        for (const ErsetzteKopie* k : gehen)
+            KopieLöschen(p, *k);
+    }
+    if (e == 0)
+        ::flock(g.ordner, LOCK_UN);
+}
+
+} // namespace
+
+void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const GespeicherteFassung& g)
+{
+    AufräumenHakenRufen(AufräumSchritt::Beginn);
+    std::vector<ErsetzteKopie> kopien = ErsetzteKopien(pfad);
+    // Die Kopien dieses Speicherns vorn, welches Datum andere auch tragen (eine
+    // Uhr, die vorging, eine Datei des Benutzers, die nur so heißt): sie
+    // bleiben immer, und jede andere wird nach ihnen gewogen.
+    const auto eigene = [&](const ErsetzteKopie& k) {
+        return std::any_of(g.kopien.begin(), g.kopien.end(), [&](const DateiFassung& f) {
+            return f.gerät == quint64(k.st.st_dev) && f.inode == quint64(k.st.st_ino);
+        });
+    };
+    const auto fremde = std::stable_partition(kopien.begin(), kopien.end(), eigene);
+    if (fremde == kopien.end())
         return;
     const QDateTime jetzt = JetztDatum(p.uhr);
     const qint64 behalten = KopienBehalten(p.einstellungen);
@@ -533,42 +663,46 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad)
     // die nur hält, was hier schon steht, geht; was sie hielt, bleibt so in
     // einer neueren Kopie oder der Indexdatei, auch über Kopien hinweg, die
     // in diesem Durchgang gehen (sie fügen nichts hinzu).
-    QSet<Schlüssel> bekannt;
-    {
-        std::vector<Schlüssel> alle;
-        (void)SchlüsselLesen(kopien.front(), [](const Schlüssel&) { return true; }, alle);
-        for (Schlüssel& s : alle)
-            bekannt.insert(std::move(s));
-    }
+    QSet<Inhalt> bekannt;
     bool mitIndex = false;
-    for (std::size_t i = 1; i < kopien.size(); ++i) {
-        const ErsetzteKopie& k = kopien[i];
-        if (TageswechselZwischen(QDateTime::fromSecsSinceEpoch(k.st.st_mtim.tv_sec), jetzt) > behalten) {
-            KopieLöschen(p, k);
+    std::vector<const ErsetzteKopie*> gehen;
+    std::vector<const ErsetzteKopie*> gestützt;
+    for (auto k = kopien.begin(); k != kopien.end(); ++k) {
+        const bool eigen = k < fremde;
+        if (!eigen && TageswechselZwischen(QDateTime::fromSecsSinceEpoch(k->st.st_mtim.tv_sec), jetzt) > behalten) {
+            KopieLöschen(p, *k);
             continue;
         }
-        // Der Index im Speicher ist, was eben geschrieben wurde.
-        if (!mitIndex) {
+        // Die Indexdatei, die eben eingesetzt wurde: der Index im Speicher und
+        // die Zeilen, die das Speichern schrieb.
+        if (!eigen && !mitIndex) {
             const IndexZustand& index = p.index;
             const qint32 anzahl = qint32(std::min<qsizetype>(index.IndexAnzahl, index.IndexEintrag.obergrenze()));
-            bekannt.reserve(bekannt.size() + anzahl);
+            bekannt.reserve(bekannt.size() + anzahl + g.zeilen.size());
             for (qint32 e = 1; e <= anzahl; ++e)
-                bekannt.insert(Schlüssel { index.IndexPfade.gültig(e) ? index.IndexPfade[e] : QString(),
+                bekannt.insert(Inhalt { false, index.IndexPfade.gültig(e) ? index.IndexPfade[e] : QString(),
                     QString(index.IndexEintrag[e].Datei_Wechselmedium) });
+            for (const QString& zeile : g.zeilen)
+                bekannt.insert(Inhalt { true, zeile, QString() });
             mitIndex = true;
         }
         // bekannt ändert sich erst nach dem Lesen: die Threads fragen es nur.
-        std::vector<Schlüssel> neu;
-        const QSet<Schlüssel>& gelesen = bekannt;
-        const bool ganz = SchlüsselLesen(k, [&](const Schlüssel& s) { return !gelesen.contains(s); }, neu);
-        // Was sich nicht ganz lesen lässt, bleibt (bis es zu alt ist).
-        if (!ganz)
+        std::vector<Inhalt> neu;
+        const QSet<Inhalt>& gelesen = bekannt;
+        // Was sich nicht ganz lesen lässt, bleibt (bis es zu alt ist) und stützt nichts.
+        if (!InhaltLesen(*k, [&](const Inhalt& i) { return !gelesen.contains(i); }, neu))
             continue;
-        if (neu.empty()) {
-            KopieLöschen(p, k);
+        if (!eigen && neu.empty()) {
+            gehen.push_back(&*k);
             continue;
         }
-        for (Schlüssel& s : neu)
-            bekannt.insert(std::move(s));
+        if (neu.empty())
+            continue;
+        for (Inhalt& i : neu)
+            bekannt.insert(std::move(i));
+        gestützt.push_back(&*k);
     }
+    AufräumenHakenRufen(AufräumSchritt::VorDemLöschen);
+    if (!gehen.empty())
+        OhneEigenesLöschen(p, pfad, g, gehen, gestützt);
 }

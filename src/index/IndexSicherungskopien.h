@@ -3,11 +3,15 @@
 // IndexSpeichern.cpp und IndexSicherungskopien.cpp: die zeitgesteuerten, die
 // Kopie einer Fassung, die ein anderes Programm schrieb und die das Speichern
 // ersetzt, und das Aufräumen dieser Kopien.
+#include "common/Ergebnis.h"
 #include "platform/System.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class Programm;
 
@@ -27,11 +31,43 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
 // Ersetzt das Speichern eine Fassung der Datei, die ein anderes Programm seit
 // dem Laden (oder dem letzten Speichern) schrieb, bleibt sie vorher ganz als
 // Kopie daneben (ErsetzteFassungName). gesichert: der Stand, den die fällige
-// Sicherungskopie dieses Speicherns schon hält. kopiert: ob eine Kopie
-// entstand. false mit einer Meldung, wenn keine entstand: dann bleibt die
-// Datei, wie sie ist.
-bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert, bool& kopiert);
+// Sicherungskopie dieses Speicherns schon hält. kopien: jede Kopie, die
+// entstand (Gerät und Inode). false, wenn keine entstand: dann bleibt die
+// Datei, wie sie ist, und meldung sagt es (gezeigt wird sie erst ohne die
+// Sperre des Ordners).
+bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert,
+    std::vector<DateiFassung>& kopien, QString& meldung);
 
-// Nach einem Speichern, das eine ersetzte Fassung kopierte: die Kopien
-// ersetzter Fassungen, die nichts mehr allein halten oder zu alt sind, gehen.
-void ErsetzteFassungenPflegen(Programm& p, const QString& pfad);
+// Kopiert die Fassung, die unter pfad steht, ganz als Kopie einer ersetzten
+// Fassung daneben (ErsetzteFassungName, die kleinste freie Nummer). kopie
+// bekommt ihren Namen, auch wenn sie nicht entstand; kopiert den Stand der
+// Datei, die kopiert wurde, neu Gerät und Inode der Kopie.
+Ergebnis ErsetzteFassungKopieren(
+    Programm& p, const QString& pfad, QString& kopie, std::optional<DateiFassung>& kopiert, DateiFassung& neu);
+
+// Ob name (ohne Ordner) der Name einer Kopie einer ersetzten Fassung von
+// indexdatei ist (ErsetzteFassungName); dann ihre Nummer.
+std::optional<int> ErsetzteFassungNummer(const QString& indexdatei, const QString& name);
+
+// Was ein Speichern schrieb, für das Aufräumen danach: die Indexdatei, die es
+// einsetzte (ihr Deskriptor ist noch offen, so wird ihre Inode nicht neu
+// vergeben), ihre "#OPT:"- und "#TERMIN:"-Zeilen, wie sie geschrieben wurden
+// (die Einträge sind der Index im Speicher), die Kopien ersetzter Fassungen,
+// die es anlegte, und ihr Ordner, den das Speichern sperrt.
+struct GespeicherteFassung {
+    DateiFassung datei;
+    QStringList zeilen;
+    std::vector<DateiFassung> kopien;
+    int ordner = -1;
+};
+
+// Nach einem Speichern, das eine ersetzte Fassung kopierte, ohne die Sperre
+// des Ordners: die Kopien ersetzter Fassungen, die nichts mehr allein halten
+// oder zu alt sind, gehen; die dieses Speicherns bleiben.
+void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const GespeicherteFassung& geschrieben);
+
+// Für Tests: wird beim Aufräumen gerufen, zu Beginn (noch ist keine Kopie
+// gelistet) und vor dem Löschen (alles ist gelesen und entschieden). Ein
+// leerer Haken ruft nichts.
+enum class AufräumSchritt { Beginn, VorDemLöschen };
+void AufräumenHakenSetzen(std::function<void(AufräumSchritt)> haken);

@@ -11,9 +11,11 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "formats/TestHaken.h"
+#include "index/IndexOrt.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
 
 #include <QDir>
@@ -53,7 +55,6 @@ bool IndexZwischendatei(const QString& indexdatei, const QString& pfad)
 
 namespace {
 
-TestHaken<std::chrono::milliseconds> ordnerSperreWarten;
 TestHaken<std::function<void(const QString&)>> vorDemEinsetzen;
 
 // Nach einem fehlgeschlagenen Laden ist der Index leer: er darf die Datei,
@@ -91,25 +92,30 @@ void SpeicherFortschrittStarten(Programm& p, const IndexDateiAnbindung& a, bool 
         p.ui.FortschrittStarten(p.index.IndexAnzahl, true, true, false, titel);
 }
 
-void KeineDateiMelden(Programm& p, const QString& pfad, const QString& art)
+// Jede Meldung des Speicherns hat das Ausrufezeichen und nur "OK".
+void Melden(Programm& p, const QString& text)
 {
     p.ui.FortschrittBeenden();
-    p.ui.Meldung(KeineDateiMeldung(pfad, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: ") + KeineDateiMeldung(pfad, art), false);
+    p.ui.Meldung(text, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
 }
 
-// Die Meldung nach einem unerwarteten Fehler; die Indexdatei bleibt unberührt.
-SpeicherErgebnis SpeicherFehlerMelden(Programm& p, const Fehler& f)
+// Was an der Stelle der Datei steht, bleibt; die Meldung, mit Protokoll.
+QString KeineDateiText(Programm& p, const QString& pfad, const QString& art)
 {
-    p.ui.FortschrittBeenden();
-    p.ui.Meldung(QStringLiteral("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n") + f.beschreibung
-                     + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
-                     + p.konstanten.DateiFehlerHinweis,
-                 MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: ") + KeineDateiMeldung(pfad, art), false);
+    return KeineDateiMeldung(pfad, art);
+}
+
+// Die Meldung nach einem unerwarteten Fehler, mit Protokoll; die Indexdatei
+// bleibt unberührt.
+QString SpeicherFehlerText(Programm& p, const Fehler& f)
+{
     ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Fehler - ") + f.beschreibung + QStringLiteral(" (Fehler ")
                               + QString::number(f.nummer) + QLatin1Char(')'),
                        false);
-    return SpeicherErgebnis::Fehler;
+    return QStringLiteral("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n") + f.beschreibung
+        + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").\n\n")
+        + p.konstanten.DateiFehlerHinweis;
 }
 
 // Die Zeilen der Einträge entstehen blockweise auf mehreren Threads; der
@@ -273,14 +279,22 @@ struct Temporär {
     Zwischendatei z;
     // Umbenannt, oder nach einem gescheiterten Umbenennen der vollständige Stand.
     bool behalten = false;
+    // Wo die Indexdatei liegt und über welche Verweise (IndexOrt.h).
+    const IndexOrt* ort = nullptr;
 
-    ~Temporär()
+    Temporär() = default;
+    Temporär(const Temporär&) = delete;
+    Temporär& operator=(const Temporär&) = delete;
+    ~Temporär() { schließen(); }
+    // Lässt die Zwischendatei los, und mit ihr ihre Sperre; der Ordner bleibt offen.
+    void schließen()
     {
         // Noch gesperrt entfernt: kein anderer hält sie inzwischen für einen Rest.
         if (z.fd >= 0 && !behalten)
             ::unlinkat(ordner.fd, z.name.constData(), 0);
         if (z.fd >= 0)
             ::close(z.fd);
+        z.fd = -1;
     }
 };
 
@@ -312,21 +326,27 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
 }
 
 // Schreibt den ganzen Index in die eigene Zwischendatei und bringt ihn auf
-// die Platte. Scheitert das, verschwindet die halb geschriebene Datei wieder.
-SpeicherErgebnis TempDateiSchreiben(
-    Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär, bool fortschritt)
+// die Platte. Scheitert das, verschwindet die halb geschriebene Datei wieder;
+// die Meldung dazu kommt nach meldung. zeilen: die "#OPT:"- und
+// "#TERMIN:"-Zeilen, die es schrieb.
+SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär,
+    bool fortschritt, QStringList& zeilen, QString& meldung)
 {
     const IndexZustand& index = p.index;
+    const auto fehler = [&](const Fehler& f) {
+        meldung = SpeicherFehlerText(p, f);
+        return SpeicherErgebnis::Fehler;
+    };
     errno = 0;
     if (const int e = TempDateiAnlegen(pfad, temporär))
-        return SpeicherFehlerMelden(p, FehlerAusErrno(e, 75));
+        return fehler(FehlerAusErrno(e, 75));
     // Der Deskriptor bleibt bei temporär: mit ihm geht die Sperre erst nach dem Umbenennen.
     QFile datei;
     if (!datei.open(temporär.z.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return SpeicherFehlerMelden(p, FehlerMitNummer(75));
+        return fehler(FehlerMitNummer(75));
     const auto abbruch = [&](const Fehler& f) {
         datei.close();
-        return SpeicherFehlerMelden(p, f);
+        return fehler(f);
     };
 
     try {
@@ -334,21 +354,14 @@ SpeicherErgebnis TempDateiSchreiben(
             a.fenster->SpaltenSpeichern();
 
         QByteArray puffer;
-        QString zeile;
         const auto zeileAnhängen = [&](QStringView text) {
             Utf8Anhängen(puffer, text);
             puffer.append("\r\n", 2);
         };
         zeileAnhängen(IndexKopfzeile);
-        for (QString optionZeile : IndexOptionZeilen(a.optionen)) {
-            ZeileMaskieren(optionZeile);
-            zeileAnhängen(optionZeile);
-        }
-        for (qint32 i = 1; i <= a.ereignisse.EreignisAnzahl && i <= a.ereignisse.Ereignisse.obergrenze(); ++i) {
-            zeile.resize(0);
-            TerminZeileSchreiben(zeile, a.ereignisse.Ereignisse[i]);
+        zeilen = OptionUndTerminZeilen(a.optionen, a.ereignisse);
+        for (const QString& zeile : zeilen)
             zeileAnhängen(zeile);
-        }
         QByteArray zurück;
         if (!OhneLetzteZweiSchreiben(datei, puffer, 0, zurück))
             return abbruch(FehlerAusErrno(errno, 57));
@@ -381,7 +394,7 @@ SpeicherErgebnis TempDateiSchreiben(
 
     // Erst wenn alles auf der Platte steht, darf die neue Datei die alte ersetzen.
     errno = 0;
-    if (!datei.flush() || ::fsync(datei.handle()) != 0)
+    if (!datei.flush() || AufPlatteBringen(datei.handle()) != 0)
         return abbruch(FehlerAusErrno(errno, 57));
     datei.close();
     if (fortschritt)
@@ -391,24 +404,32 @@ SpeicherErgebnis TempDateiSchreiben(
 
 // Umbenennen ersetzt die alte Datei in einem Schritt; sie wird nie vorher
 // gelöscht. Scheitert es, bleibt die alte Datei, und die neue liegt
-// vollständig in der Zwischendatei, die das nächste Laden anbietet.
-bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad)
+// vollständig in der Zwischendatei, die das nächste Laden anbietet. Die
+// Meldung dazu kommt nach meldung.
+bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad, QString& meldung)
 {
     // Unmittelbar vor dem Umbenennen noch einmal: es ersetzte auch eine Pipe
     // oder ein Gerät, das eben an die Stelle der Datei kam. Die Zwischendatei
     // geht dann wieder; sie ersetzt nichts.
     if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
-        KeineDateiMelden(p, pfad, art);
+        meldung = KeineDateiText(p, pfad, art);
         return false;
     }
+    // Umbenannt wird im Ordner der Zwischendatei, wie er einmal geöffnet
+    // wurde; was dort steht, muss der Weg über die Verweise noch erlauben.
+    const QByteArray name = OrdnerUndNameVon(pfad).name;
+    if (temporär.ort) {
+        if (QString fremd = IndexOrtPrüfen(*temporär.ort, temporär.ordner.fd, name); !fremd.isEmpty()) {
+            meldung = std::move(fremd);
+            return false;
+        }
+    }
     errno = 0;
-    if (::renameat(temporär.ordner.fd, temporär.z.name.constData(), AT_FDCWD, QFile::encodeName(pfad).constData())
-        != 0) {
+    if (::renameat(temporär.ordner.fd, temporär.z.name.constData(), temporär.ordner.fd, name.constData()) != 0) {
         temporär.behalten = true;
-        p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
-                         + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben "
-                                          "werden konnte."),
-                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+        meldung = QStringLiteral("Die Datei '") + pfad
+            + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben werden "
+                             "konnte.");
         return false;
     }
     temporär.behalten = true;
@@ -419,62 +440,21 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad)
     // von sich aus schreibt. Stürzt es vorher ab, steht danach (auf einem
     // Dateisystem mit Journal) die alte oder die neue Indexdatei da, jede
     // ganz, denn ihre Bytes sind schon gesichert.
-    ::fsync(temporär.ordner.fd);
+    AufPlatteBringen(temporär.ordner.fd);
     return true;
 }
 
-// Die Sperre des Ordners der Indexdatei, von der Prüfung auf eine fremde
-// Fassung bis nach dem Umbenennen (und dem Aufräumen der Kopien ersetzter
-// Fassungen). Sie hängt am Ordner, nicht an der Datei, die jedes Speichern
-// ersetzt. Wer sie hält, wartet nur noch auf die Sperre der eigenen neuen
-// Kopie, die kein anderer halten kann.
-struct OrdnerSperre {
-    int fd = -1;
-    OrdnerSperre() = default;
-    OrdnerSperre(const OrdnerSperre&) = delete;
-    OrdnerSperre& operator=(const OrdnerSperre&) = delete;
-    ~OrdnerSperre()
-    {
-        if (fd >= 0)
-            ::flock(fd, LOCK_UN);
-    }
+// Solange es besteht, läuft ein Speichern (IndexWirdGespeichert).
+class WährendDesSpeicherns {
+public:
+    explicit WährendDesSpeicherns(IndexZustand& index) : index_(index) { index_.IndexWirdGespeichert = true; }
+    ~WährendDesSpeicherns() { index_.IndexWirdGespeichert = false; }
+    WährendDesSpeicherns(const WährendDesSpeicherns&) = delete;
+    WährendDesSpeicherns& operator=(const WährendDesSpeicherns&) = delete;
+
+private:
+    IndexZustand& index_;
 };
-
-// Nimmt die Sperre auf dem Ordner, in dem die eigene Zwischendatei liegt,
-// ohne zu blockieren, höchstens indexOrdnerSperreWarten lang. false mit einer
-// Meldung, wenn ein anderes Programm sie so lange hält. Lässt sich der Ordner
-// nur beschreiben, nicht lesen (dann ist er nur als Ort offen, und flock
-// scheitert mit EBADF), oder kennt sein Dateisystem keine Sperren, geht es
-// ohne sie weiter wie ohne diese Sperre: die Prüfung vor dem Umbenennen
-// verengt die Lücke dann nur. Das steht im Protokoll.
-bool OrdnerSperren(Programm& p, const QString& pfad, const Temporär& temporär, OrdnerSperre& sperre)
-{
-    const std::chrono::milliseconds gesetzt = ordnerSperreWarten.lesen();
-    const int e = SperreVersuchen(gesetzt > std::chrono::milliseconds::zero() ? gesetzt : indexOrdnerSperreWarten,
-        [&] { return ::flock(temporär.ordner.fd, LOCK_EX | LOCK_NB); });
-    if (e == 0) {
-        sperre.fd = temporär.ordner.fd;
-        return true;
-    }
-    if (e == EWOULDBLOCK) {
-        p.ui.FortschrittBeenden();
-        p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad
-                         + QStringLiteral("' wird gerade von einem anderen Programm gespeichert und wurde darum nicht "
-                                          "gespeichert. Ihre Änderungen bleiben im Programm; versuchen Sie es in "
-                                          "einigen Sekunden noch einmal."),
-                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Der Ordner von '") + pfad
-                                  + QStringLiteral("' ist von einem anderen Programm gesperrt, nicht gespeichert ")
-                                  + JetztText(p.uhr),
-                           false);
-        return false;
-    }
-    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Ohne Sperre des Ordners von '") + pfad
-                              + QStringLiteral("' gespeichert (") + QString::fromLocal8Bit(std::strerror(e))
-                              + QStringLiteral(") ") + JetztText(p.uhr),
-                       false);
-    return true;
-}
 
 // geschrieben: die Zwischendatei, die nun unter pfad steht.
 void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben)
@@ -490,34 +470,99 @@ void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben)
     index.IndexGeändert = false;
 }
 
-} // namespace
-
-void IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds warten)
+// Schreibt die Zwischendatei und setzt sie unter der Sperre des Ordners ein:
+// die Prüfung auf eine fremde Fassung, ihre Kopie und das Umbenennen sind ein
+// Schritt. Die Sperre geht mit dem Ende dieser Funktion. Was zu melden ist,
+// kommt nach meldung; der Rufer zeigt es erst, wenn er auch die
+// Zwischendatei (und mit ihr deren Sperre) losgelassen hat: solange ein
+// Fenster auf den Benutzer wartet, wartet so kein anderes Speichern und kein
+// Laden auf sie. geschrieben: was das Aufräumen danach braucht; sein Ordner
+// ist nur gesetzt, wenn die Zwischendatei eingesetzt ist.
+SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär,
+    bool fortschritt, const std::optional<DateiFassung>& gesichert, bool aktuelleDatei, GespeicherteFassung& geschrieben,
+    QString& meldung)
 {
-    ordnerSperreWarten.setzen(warten);
+    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, geschrieben.zeilen, meldung);
+        e != SpeicherErgebnis::Gespeichert)
+        return e;
+    IndexOrdnerSperre sperre;
+    if (IndexOrdnerSperren(p, temporär.ordner.fd, pfad, QStringLiteral("Das Speichern"), QStringLiteral("DateiSpeichern"),
+            sperre)
+        == OrdnerSperrAusgang::Belegt) {
+        meldung = IndexOrdnerBelegtText(pfad)
+            + QStringLiteral(" und wurde darum nicht gespeichert. Ihre Änderungen bleiben im Programm; versuchen Sie "
+                             "es in einigen Sekunden noch einmal.");
+        return SpeicherErgebnis::Fehler;
+    }
+    if (!ErsetzteFassungSichern(p, pfad, gesichert, geschrieben.kopien, meldung))
+        return SpeicherErgebnis::Fehler;
+    if (const auto haken = vorDemEinsetzen.lesen())
+        haken(pfad);
+    if (!TempDateiEinsetzen(p, temporär, pfad, meldung))
+        return SpeicherErgebnis::Fehler;
+    // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
+    if (aktuelleDatei)
+        GespeichertVermerken(p, pfad, temporär.z.fd);
+    if (struct stat st { }; ::fstat(temporär.z.fd, &st) == 0) {
+        geschrieben.datei = DateiFassung::Aus(st);
+        geschrieben.ordner = temporär.ordner.fd;
+    }
+    return SpeicherErgebnis::Gespeichert;
 }
+
+} // namespace
 
 void VorDemEinsetzenHakenSetzen(std::function<void(const QString& pfad)> haken)
 {
     vorDemEinsetzen.setzen(std::move(haken));
 }
 
-SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt)
+QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZustand& ereignisse)
 {
-    const bool aktuelleDatei = GleicheDatei(pfad, p.einstellungen.strEinstellungenDateiname);
+    QStringList zeilen = IndexOptionZeilen(optionen);
+    for (QString& zeile : zeilen)
+        ZeileMaskieren(zeile);
+    for (qint32 i = 1; i <= ereignisse.EreignisAnzahl && i <= ereignisse.Ereignisse.obergrenze(); ++i) {
+        QString zeile;
+        TerminZeileSchreiben(zeile, ereignisse.Ereignisse[i]);
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
+SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt)
+{
+    // Wartet ein Speichern auf die Sperre des Ordners, laufen derweil die
+    // Ereignisse; ein zweites, das dabei käme, liefe mitten in ihm. Es
+    // unterbleibt: der Takt versucht es danach wieder, ein Schließen wartet.
+    if (p.index.IndexWirdGespeichert) {
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Ein Speichern läuft noch, '") + name
+                + QStringLiteral("' jetzt nicht gespeichert ") + JetztText(p.uhr),
+            false);
+        return SpeicherErgebnis::Abgebrochen;
+    }
+    const WährendDesSpeicherns läuft(p.index);
+    const bool aktuelleDatei = GleicheDatei(name, p.einstellungen.strEinstellungenDateiname);
+    // Die Indexdatei selbst wird dort gespeichert, wohin ein Verweis führt,
+    // dem gefolgt werden darf; eine Kopie unter anderem Namen ersetzt einen
+    // Verweis dort wie jede andere Datei.
+    const IndexOrt ort = aktuelleDatei ? IndexOrtFinden(name) : IndexOrt { name, {} };
+    const QString& pfad = ort.pfad;
 
     if (LeererIndexSchütztDatei(p, pfad, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
         return SpeicherErgebnis::Abgebrochen;
     // Liegt die Datei auf einem Medium, das fehlt, entstünden die
     // Sicherungskopie und die Zwischendatei unter dessen Platz: das Speichern
     // scheitert wie an einem fehlenden Laufwerk, bevor es etwas anlegt.
-    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(pfad)))
-        return SpeicherFehlerMelden(p, FehlerAusErrno(e));
+    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(pfad))) {
+        Melden(p, SpeicherFehlerText(p, FehlerAusErrno(e)));
+        return SpeicherErgebnis::Fehler;
+    }
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der
     // Datei bleibt, und nichts entsteht daneben (keine Sicherungskopie, keine
-    // Zwischendatei).
-    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
-        KeineDateiMelden(p, pfad, art);
+    // Zwischendatei). Die Meldung nennt den Namen, den der Benutzer kennt.
+    if (const QString art = NichtErsetzbar(name); !art.isEmpty()) {
+        Melden(p, KeineDateiText(p, name, art));
         return SpeicherErgebnis::Fehler;
     }
     std::optional<DateiFassung> gesichert;
@@ -525,23 +570,22 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         gesichert = SicherungskopienPflegen(p, pfad);
     SpeicherFortschrittStarten(p, a, fortschritt);
     Temporär temporär;
-    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt);
-        e != SpeicherErgebnis::Gespeichert)
-        return e;
-    OrdnerSperre sperre;
-    if (!OrdnerSperren(p, pfad, temporär, sperre))
-        return SpeicherErgebnis::Fehler;
-    bool kopiert = false;
-    if (!ErsetzteFassungSichern(p, pfad, gesichert, kopiert))
-        return SpeicherErgebnis::Fehler;
-    if (const auto haken = vorDemEinsetzen.lesen())
-        haken(pfad);
-    if (!TempDateiEinsetzen(p, temporär, pfad))
-        return SpeicherErgebnis::Fehler;
-    if (kopiert)
-        ErsetzteFassungenPflegen(p, pfad);
-    // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
-    if (aktuelleDatei)
-        GespeichertVermerken(p, pfad, temporär.z.fd);
-    return SpeicherErgebnis::Gespeichert;
+    temporär.ort = &ort;
+    GespeicherteFassung geschrieben;
+    QString meldung;
+    const SpeicherErgebnis ergebnis
+        = SchreibenUndEinsetzen(p, a, pfad, temporär, fortschritt, gesichert, aktuelleDatei, geschrieben, meldung);
+    // Die Sperre des Ordners ist gelöst; gezeigt wird erst, wenn auch die
+    // Zwischendatei (und mit ihr deren Sperre) nicht mehr gehalten wird.
+    if (!meldung.isEmpty()) {
+        temporär.schließen();
+        Melden(p, meldung);
+    }
+    // Das Aufräumen liest Kopien, bei einem großen Index Sekunden lang: ohne
+    // die Sperre, damit kein anderes Speichern so lange warten muss. Was es
+    // löscht, prüft es noch einmal unter ihr, ohne auf sie zu warten
+    // (ErsetzteFassungenPflegen). Die eingesetzte Datei bleibt derweil offen.
+    if (ergebnis == SpeicherErgebnis::Gespeichert && !geschrieben.kopien.empty() && geschrieben.ordner >= 0)
+        ErsetzteFassungenPflegen(p, pfad, geschrieben);
+    return ergebnis;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Speichern der Indexdatei und ihre zeitgesteuerten Sicherungskopien.
 #include "index/IndexLaden.h"
+#include "index/IndexOrdnerSperre.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -27,15 +29,26 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // (ErsetzteFassungName), auch ohne die Einstellung für Sicherungskopien.
 // Entsteht sie nicht, unterbleibt das Speichern mit einer Meldung (Fehler),
 // und die Datei bleibt. Von dieser Prüfung bis nach dem Umbenennen hält das
-// Speichern die Sperre des Ordners der Datei (flock): jedes andere Speichern
-// einer Indexdatei dort wartet, so kommt keine Fassung unbemerkt dazwischen.
-// Hält ein anderes Programm sie länger als indexOrdnerSperreWarten, unterbleibt
+// Speichern die Sperre des Ordners der Datei (IndexOrdnerSperre): jedes
+// andere Speichern einer Indexdatei dort wartet, so kommt keine Fassung
+// unbemerkt dazwischen. Während es selbst auf sie wartet, laufen die
+// Ereignisse weiter, und ein Fenster sagt, worauf es wartet; ein zweites
+// Speichern, das derweil käme, unterbleibt (Abgebrochen, ohne Meldung). Hält
+// ein anderes Programm sie länger als indexOrdnerSperreWarten, unterbleibt
 // das Speichern mit einer Meldung (Fehler), und die Änderungen bleiben im
-// Programm. Danach gehen die Kopien ersetzter Fassungen, die nichts mehr
-// allein halten oder älter als die Tage der Sicherungskopien sind, und Reste
-// abgebrochener Kopien (".~kopie-…"), die niemand hält.
+// Programm. Jede Meldung nach dem Anlegen der Zwischendatei erscheint erst,
+// wenn weder die Sperre noch die Zwischendatei mehr gehalten wird. Danach,
+// ohne die Sperre, gehen die Kopien ersetzter Fassungen, die nichts mehr
+// allein halten oder älter als die Tage der Sicherungskopien sind (die
+// dieses Speicherns bleiben), und Reste abgebrochener Kopien (".~kopie-…"),
+// die niemand hält; nur zum Löschen nimmt das Aufräumen die Sperre kurz, und
+// ohne auf sie zu warten.
 // fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
+
+// Die "#OPT:"- und "#TERMIN:"-Zeilen, wie das Speichern sie schreibt, in
+// seiner Folge und ohne Zeilenende.
+QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZustand& ereignisse);
 
 // Der Stamm der Zwischennamen eines Speicherns von indexdatei: ihr Name + "~".
 QByteArray IndexZwischenstamm(const QString& indexdatei);
@@ -51,13 +64,6 @@ QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt);
 // Fassung).bak", ab nummer 2 " (ersetzte Fassung 2).bak" ….
 QString ErsetzteFassungName(const QString& pfad, const QDateTime& jetzt, int nummer = 1);
 
-// Wie lange ein Speichern höchstens auf die Sperre des Ordners der
-// Indexdatei wartet. Wer sie hält, prüft, kopiert höchstens eine Fassung und
-// benennt um; länger hält sie nur ein Programm, das hängt.
-inline constexpr std::chrono::milliseconds indexOrdnerSperreWarten { 10000 };
-// Für Tests: wie lange höchstens gewartet wird; 0 stellt
-// indexOrdnerSperreWarten wieder her.
-void IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds warten);
 // Für Tests: wird unter der Sperre des Ordners unmittelbar vor dem Umbenennen
 // gerufen, mit dem Pfad der Indexdatei. Ein leerer Haken ruft nichts.
 void VorDemEinsetzenHakenSetzen(std::function<void(const QString& pfad)> haken);

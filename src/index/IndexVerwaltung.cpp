@@ -6,6 +6,8 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "index/IndexOrdnerSperre.h"
+#include "index/IndexOrt.h"
 #include "platform/System.h"
 #include "platform/Zwischennamen.h"
 
@@ -16,6 +18,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +58,12 @@ bool Umbenennen(const QString& quelle, const QString& ziel, Fehler& fehler)
 bool GleicheDatei(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Wo die aktuelle Indexdatei liegt und ihre Sicherungskopien (IndexOrt.h).
+QString AktuellerIndexOrt(const Programm& p)
+{
+    return IndexOrtFinden(p.einstellungen.strEinstellungenDateiname).pfad;
 }
 
 QString KeineSicherungskopieMeldung(const QString& kopie, const QString& art)
@@ -110,6 +120,54 @@ WiederherstellenErgebnis WiederherstellenLaden(Programm& p, IndexDateiAnbindung&
         return WiederherstellenErgebnis::NichtGeladen;
     p.ui.StatusAnzeigen(QStringLiteral("Die Indexdatei wurde ersetzt und geladen"), 0);
     return WiederherstellenErgebnis::Geladen;
+}
+
+// Die Fassung der Indexdatei unter pfad (einem Verweis folgend); nullopt,
+// wenn dort keine gewöhnliche Datei steht.
+std::optional<DateiFassung> IndexFassung(const QString& pfad)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return DateiFassung::Aus(st);
+}
+
+// KeineDatei: an der Stelle der Indexdatei steht keine gewöhnliche Datei.
+enum class Ersetzt { Ja, Belegt, Geändert, KeineDatei, Fehler };
+
+// Ersetzt die Indexdatei ziel (ersetzen tut es; leer nach Erfolg, sonst
+// seine Meldung) unter der Sperre ihres Ordners, wie jedes Speichern: nur,
+// wenn unter ziel noch steht, was bei der Frage dort stand (gefragt), oder
+// was diese Sitzung selbst zuletzt las oder schrieb. meldung: was zu sagen
+// ist; gezeigt wird es erst, wenn die Sperre gelöst ist.
+Ersetzt UnterDerSperreErsetzen(Programm& p, const QString& ziel, const std::optional<DateiFassung>& gefragt,
+    const std::function<QString()>& ersetzen, QString& meldung)
+{
+    const QString ordner = PfadZurückgeben(ziel);
+    const Fd fd(::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    IndexOrdnerSperre sperre;
+    if (IndexOrdnerSperren(p, fd.fd, ziel, QStringLiteral("Das Wiederherstellen der Sicherungskopie"),
+            QStringLiteral("SicherungskopieWiederherstellen"), sperre)
+        == OrdnerSperrAusgang::Belegt) {
+        meldung = IndexOrdnerBelegtText(ziel);
+        return Ersetzt::Belegt;
+    }
+    // Unmittelbar vor dem Umbenennen: es ersetzte auch eine Pipe oder ein
+    // Gerät, das eben an die Stelle der Indexdatei kam.
+    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
+        meldung = KeineDateiMeldung(ziel, art);
+        return Ersetzt::KeineDatei;
+    }
+    const std::optional<DateiFassung> jetzt = IndexFassung(ziel);
+    const std::optional<IndexDateiFassung>& eigen = p.index.IndexDateiStand;
+    if (jetzt != gefragt && !(jetzt && eigen && eigen->fassung == *jetzt)) {
+        meldung = QStringLiteral("Die Indexdatei '") + ziel
+            + QStringLiteral("' wurde von einem anderen Programm ersetzt, während die Frage offen war");
+        return Ersetzt::Geändert;
+    }
+    meldung = ersetzen();
+    return meldung.isEmpty() ? Ersetzt::Ja : Ersetzt::Fehler;
 }
 
 // Stellt den Wert einer Einstellung auf jedem Weg hinaus wieder her.
@@ -254,7 +312,7 @@ SpeicherErgebnis IndexKopieSpeichern(Programm& p, IndexDateiAnbindung& a, const 
 QList<Sicherungskopie> SicherungskopienSuchen(const Programm& p)
 {
     QList<Sicherungskopie> liste;
-    const QString ordner = PfadZurückgeben(p.einstellungen.strEinstellungenDateiname);
+    const QString ordner = PfadZurückgeben(AktuellerIndexOrt(p));
     if (ordner.isEmpty() || !OrdnerExistiert(ordner))
         return liste;
     const QDir dir(ordner);
@@ -276,12 +334,12 @@ QString SicherungskopiePfad(const Programm& p, const Sicherungskopie& k)
 {
     if (k.namensLänge <= 0 || k.namensLänge > k.text.size())
         return {};
-    return PfadZurückgeben(p.einstellungen.strEinstellungenDateiname) + QLatin1Char('/') + k.text.left(k.namensLänge);
+    return PfadZurückgeben(AktuellerIndexOrt(p)) + QLatin1Char('/') + k.text.left(k.namensLänge);
 }
 
 bool EigeneSicherungskopie(const Programm& p, const QString& pfad)
 {
-    return EigeneSicherungskopie(p.einstellungen.strEinstellungenDateiname, pfad);
+    return EigeneSicherungskopie(AktuellerIndexOrt(p), pfad);
 }
 
 bool SicherungskopienVorhanden(Programm& p)
@@ -331,6 +389,8 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
         return WiederherstellenErgebnis::KeineDatei;
     }
+    // Die Datei, die die Frage ersetzen will: nur sie ersetzt das Wiederherstellen.
+    const std::optional<DateiFassung> gefragt = IndexFassung(AktuellerIndexOrt(p));
     if (p.ui.Meldung(QStringLiteral("Möchten Sie wirklich die aktuelle Indexdatei durch die Sicherungskopie ersetzen "
                                     "und dann neu lesen?"),
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
@@ -341,19 +401,38 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     // Das Laden danach soll die eben ersetzte Datei nicht gleich wieder sichern.
     const WertZurück backups(e.intEinstellungenBackupsSpeichern, 0);
 
-    if (!DateiExistiert(kopie)) {
+    // "Existiert nicht mehr" nur, wenn dort nichts steht: eine Pipe oder ein
+    // Verweis unter dem Namen lehnt die Prüfung unten ab und sagt, was es ist.
+    if (struct stat blick {}; ::lstat(QFile::encodeName(kopie).constData(), &blick) != 0) {
         p.ui.Meldung(QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' existiert nicht mehr."),
                      MeldungsSymbol::Ausrufezeichen);
         return WiederherstellenErgebnis::KopieFehlt;
     }
 
-    const QString& ziel = e.strEinstellungenDateiname;
+    // Hinter einem Verweis, dem gefolgt wird, tritt die Kopie an die Stelle
+    // seines Ziels, und der Verweis bleibt.
+    const QString ziel = AktuellerIndexOrt(p);
     const auto fehler = [&](const QString& meldung) {
         p.ui.Meldung(QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
                          + QStringLiteral("' ist ein Fehler aufgetreten.\n") + meldung + QStringLiteral("\n\n")
                          + p.konstanten.DateiFehlerHinweis,
                      MeldungsSymbol::Ausrufezeichen);
         return WiederherstellenErgebnis::Fehler;
+    };
+    // Was abgelehnt wird, ist kein Fehler beim Verschieben: die Meldung sagt
+    // nur, was dort steht und dass es bleibt.
+    const auto abgelehnt = [&](const QString& meldung) {
+        p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen);
+        return WiederherstellenErgebnis::Fehler;
+    };
+    // Was nach dem Ersetzen unter der Sperre zu sagen ist, wenn es unterblieb.
+    const auto nichtErsetzt = [&](Ersetzt ersetzt, const QString& meldung) {
+        if (ersetzt == Ersetzt::Fehler)
+            return fehler(meldung);
+        if (ersetzt == Ersetzt::KeineDatei)
+            return abgelehnt(meldung);
+        return abgelehnt(meldung + QStringLiteral(". Die Sicherungskopie '") + kopie
+            + QStringLiteral("' wurde darum nicht wiederhergestellt; beide Dateien bleiben, wie sie sind."));
     };
 
     // Die Kopie wird einmal gefunden, bevor sie sich bewegt: nur diese Datei
@@ -365,20 +444,22 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     struct stat kopieStand { };
     if (kopieFd.fd < 0 || ::fstat(kopieFd.fd, &kopieStand) != 0) {
         if (errno == ELOOP)
-            return fehler(KeineSicherungskopieMeldung(kopie, QStringLiteral("ein Verweis")));
+            return abgelehnt(KeineSicherungskopieMeldung(kopie, QStringLiteral("ein Verweis")));
         return fehler(FehlerText(FehlerAusErrno(errno, 75)));
     }
     if (!S_ISREG(kopieStand.st_mode))
-        return fehler(KeineSicherungskopieMeldung(kopie, Dateiart(kopieStand.st_mode, QString())));
+        return abgelehnt(KeineSicherungskopieMeldung(kopie, Dateiart(kopieStand.st_mode, QString())));
 
     // Hat die Kopie noch einen Namen, gehört sie auch dem: die Rechte der
     // Indexdatei änderten dessen Datei mit. Liegt sie in einer anderen
     // Einhängung, entstünde beim Verschieben ohnehin eine neue Datei. Dann
     // tritt eine neue Datei mit ihren Bytes an die Stelle der Indexdatei.
     if (kopieStand.st_nlink > 1 || !InDerselbenEinhängung(kopieFd.fd, QFileInfo(ziel).absolutePath())) {
-        const QString meldung = AlsNeueDateiWiederherstellen(p, kopie, kopieFd.fd, kopieStand, ziel);
-        if (!meldung.isEmpty())
-            return fehler(meldung);
+        QString meldung;
+        if (const Ersetzt ersetzt = UnterDerSperreErsetzen(p, ziel, gefragt,
+                [&] { return AlsNeueDateiWiederherstellen(p, kopie, kopieFd.fd, kopieStand, ziel); }, meldung);
+            ersetzt != Ersetzt::Ja)
+            return nichtErsetzt(ersetzt, meldung);
         // Wie nach dem Verschieben trägt sie ihren Namen nicht mehr; ein
         // Name, der inzwischen eine andere Datei nennt, bleibt.
         struct stat jetzt { };
@@ -415,20 +496,18 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     // bekommt deren Besitzer, Gruppe, Rechte, ACL und Attribute, über den
     // Deskriptor der gefundenen Kopie. Gibt es keine, behält sie ihre eigenen.
     (void)ErsetzteDateiÜbernehmen(ziel, kopieFd.fd);
-    // Unmittelbar vor dem Umbenennen: es ersetzte auch eine Pipe oder ein
-    // Gerät, das eben an die Stelle der Indexdatei kam.
-    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty()) {
-        Fehler zurück;
-        Umbenennen(vorläufig, kopie, zurück);
-        return fehler(KeineDateiMeldung(ziel, art));
-    }
-    Fehler f;
-    if (!Umbenennen(vorläufig, ziel, f)) {
+    const Ersetzt ersetzt = UnterDerSperreErsetzen(p, ziel, gefragt, [&] {
+        Fehler f;
+        if (Umbenennen(vorläufig, ziel, f))
+            return QString();
+        return QStringLiteral("Die Datei '") + ziel + QStringLiteral("' konnte nicht ersetzt werden: ") + f.beschreibung
+            + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").");
+    }, meldung);
+    if (ersetzt != Ersetzt::Ja) {
         // Die Kopie zurück an ihren Platz; die Indexdatei ist unberührt.
         Fehler zurück;
         Umbenennen(vorläufig, kopie, zurück);
-        return fehler(QStringLiteral("Die Datei '") + ziel + QStringLiteral("' konnte nicht ersetzt werden: ")
-                      + f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(")."));
+        return nichtErsetzt(ersetzt, meldung);
     }
 
     return WiederherstellenLaden(p, a);

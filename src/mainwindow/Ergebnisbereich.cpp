@@ -331,5 +331,15 @@ void frmMain::lstSongs_OLEDragDrop(const QMimeData& daten)
     // Erst nach dem Ablegen arbeiten: die Quelle wartet sonst, bis alles hinzugefügt ist.
     auto kopie = std::make_shared<QMimeData>();
     kopie->setUrls(daten.urls());
-    QTimer::singleShot(0, this, [this, kopie] { DragDrop(p, *kopie); });
+    AbgelegteHinzufügen(std::move(kopie));
+}
+
+void frmMain::AbgelegteHinzufügen(std::shared_ptr<QMimeData> daten, int verzögerung)
+{
+    // Wartet ein Speichern (auf die Sperre des Ordners), kommen die Dateien
+    // erst danach in den Index.
+    QTimer::singleShot(verzögerung, this, [this, daten] {
+        if (!DragDrop(p, *daten))
+            AbgelegteHinzufügen(daten, 100);
+    });
 }

@@ -219,6 +219,14 @@ bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung
     auto& e = p.einstellungen;
     auto& h = p.hauptfenster;
 
+    // Wartet ein Speichern gerade auf die Sperre des Ordners, laufen derweil
+    // die Ereignisse: ein Schließen darf weder mitten in ihm speichern noch
+    // das Programm vor seinem Ende beenden. Es kommt danach wieder.
+    if (p.index.IndexWirdGespeichert) {
+        h.SchließenWartet = true;
+        return true;
+    }
+
     Schritt("SpaltenSpeichern", [&] { f.SpaltenSpeichern(); });
 
     if (grund != Entladegrund::SystemEnde && grund != Entladegrund::Taskmanager) {

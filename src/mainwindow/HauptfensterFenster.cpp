@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTableView>
 
@@ -59,9 +60,48 @@ void frmMain::FensterZentrieren()
 void frmMain::FensterPlatzieren(qint32 links, qint32 oben, qint32 breite, qint32 höhe)
 {
     const double d = dpi();
-    setGeometry(TwipsZuPixel(links, d), TwipsZuPixel(oben, d), std::max(minimumWidth(), TwipsZuPixel(breite, d)),
-                std::max(minimumHeight(), TwipsZuPixel(höhe, d)));
+    setGeometry(AufBildschirm(QRect(TwipsZuPixel(links, d), TwipsZuPixel(oben, d),
+                                    std::max(minimumWidth(), TwipsZuPixel(breite, d)),
+                                    std::max(minimumHeight(), TwipsZuPixel(höhe, d)))));
     normalPlatz_ = geometry();
+}
+
+// Ein Platz, der ganz auf der freien Fläche eines Bildschirms liegt, bleibt,
+// wie er ist. Sonst kommt er auf den Bildschirm, den er am meisten überdeckt
+// (keinen: den ersten), mit Rahmen ganz darauf und nicht größer: ein Platz von
+// einem Bildschirm, der jetzt fehlt oder größer war, oder aus einer fremden
+// Einstellungsdatei läge außer Sicht, und das Fenster wäre nicht zu finden.
+QRect frmMain::AufBildschirm(QRect platz) const
+{
+    QRect fläche;
+    qint64 meiste = -1;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect frei = s->availableGeometry();
+        if (frei.contains(platz))
+            return platz;
+        const QRect teil = frei.intersected(platz);
+        const qint64 überdeckt = teil.isEmpty() ? 0 : qint64(teil.width()) * teil.height();
+        if (überdeckt > meiste) {
+            meiste = überdeckt;
+            fläche = frei;
+        }
+    }
+    // Den Rahmen kennt erst ein Fenster, das schon einen hat; bis dahin zählt
+    // die Titelleiste, wie der Stil sie zeichnen würde.
+    const QRect außen = frameGeometry();
+    const QRect innen = geometry();
+    const QMargins rahmen = außen != innen
+        ? QMargins(innen.left() - außen.left(), innen.top() - außen.top(), außen.right() - innen.right(),
+                   außen.bottom() - innen.bottom())
+        : QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
+    fläche = fläche.marginsRemoved(rahmen);
+    if (fläche.isEmpty())
+        return platz;
+    platz.setWidth(std::min(platz.width(), fläche.width()));
+    platz.setHeight(std::min(platz.height(), fläche.height()));
+    platz.moveLeft(std::clamp(platz.left(), fläche.left(), fläche.right() + 1 - platz.width()));
+    platz.moveTop(std::clamp(platz.top(), fläche.top(), fläche.bottom() + 1 - platz.height()));
+    return platz;
 }
 
 void frmMain::normalPlatzMerken()

@@ -47,6 +47,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+
+// In diesem Abstand versucht ein Schließen es wieder, das auf ein Speichern
+// wartet; das Speichern selbst wartet nur begrenzt.
+constexpr int schließenWiederholen = 100;
+
+} // namespace
 
 QFrame* Rahmen(QWidget* eltern)
 {
@@ -302,6 +314,13 @@ bool frmMain::eventFilter(QObject* objekt, QEvent* e)
         positionsreglerGezogen_ = false;
     } else if (e->type() == QEvent::MouseMove && (objekt == fraSucheBuchstaben || objekt == fraSuchVorschläge)) {
         LinkHervorheben(static_cast<QWidget*>(objekt));
+    } else if (e->type() == QEvent::Close && schließt_ && objekt == windowHandle()) {
+        // Das Schließfeld, während das Schließen noch läuft (es wartet auf ein
+        // Speichern oder fragt): Qt nähme es an, ohne zu fragen, und das
+        // Fenster verschwände, während das Programm weiterläuft. Das laufende
+        // Schließen entscheidet.
+        e->ignore();
+        return true;
     }
     return QMainWindow::eventFilter(objekt, e);
 }
@@ -320,8 +339,20 @@ void frmMain::closeEvent(QCloseEvent* e)
     }
     const Entladegrund grund = grund_;
     grund_ = Entladegrund::Schließfeld;
-    if (Form_QueryUnload(p, *schließen_, anbindung, grund)) {
+    if (QWindow* fenster = windowHandle())
+        fenster->installEventFilter(this);
+    schließt_ = true;
+    const bool offen = Form_QueryUnload(p, *schließen_, anbindung, grund);
+    schließt_ = false;
+    if (offen) {
         e->ignore();
+        // Ein Speichern wartete noch: danach wird wieder geschlossen, aus
+        // demselben Grund ("Ende" bleibt ausdrücklich gewählt).
+        if (std::exchange(p.hauptfenster.SchließenWartet, false))
+            QTimer::singleShot(schließenWiederholen, this, [this, grund] {
+                grund_ = grund;
+                close();
+            });
         return;
     }
     beendet_ = true;

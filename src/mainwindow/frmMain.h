@@ -245,6 +245,8 @@ public:
     // Ob die Daten genau die eigene Auswahl sind (dann kein Ablegen).
     bool lstSongs_OLEDragOver(const QMimeData& daten);
     void lstSongs_OLEDragDrop(const QMimeData& daten);
+    // Fügt abgelegte Dateien nach verzögerung ms hinzu, sobald kein Speichern mehr läuft.
+    void AbgelegteHinzufügen(std::shared_ptr<QMimeData> daten, int verzögerung = 0);
     // Abspielen, Anhängen und Ausführen kommen mit dem Player; bis dahin tut der Doppelklick nichts.
     std::function<void(const Feld<qint32>& einträge, bool anhängen, bool ausführen, bool leeren,
                        const QString& programm)>
@@ -343,6 +345,8 @@ private:
     // Aus den eigenen Verschiebe- und Größenereignissen: normalPlatz_ folgt dem
     // sichtbaren Fenster, solange es weder maximiert noch minimiert ist.
     void normalPlatzMerken();
+    // Ein gespeicherter Platz (Innenfläche, Pixel), gehalten auf einem Bildschirm.
+    QRect AufBildschirm(QRect platz) const;
     // Überschrift und Ordnerzeile des Beschreibungsbereichs, nach Bereichsgröße und Schrift.
     void BeschreibungAnordnen();
 
@@ -380,6 +384,7 @@ private:
     QList<QLabel*> einzupassen_, reiheUnten_;
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;
+    bool schließt_ = false; // closeEvent läuft (Form_QueryUnload)
     bool trayAn_ = false;
     bool warMaximiert_ = false;
     // Die Innenfläche im Normalzustand (geometry()), wie setGeometry() sie setzt.

@@ -16,8 +16,9 @@ bool PrivatenOrdnerAnlegen(const QString& ordner)
     if (ordner.isEmpty() || !QDir().mkpath(ordner))
         return false;
     const Fd fd(::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // Ein Verweis unter dem Namen: mit O_DIRECTORY meldet open ENOTDIR, nicht ELOOP.
     if (fd.fd < 0)
-        return errno == ELOOP && QFileInfo(ordner).isDir();
+        return (errno == ELOOP || errno == ENOTDIR) && QFileInfo(ordner).isSymLink() && QFileInfo(ordner).isDir();
     struct stat st {};
     if (::fstat(fd.fd, &st) != 0 || st.st_uid != ::geteuid())
         return false;

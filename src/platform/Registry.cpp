@@ -1,9 +1,12 @@
 #include "Registry.h"
+
+#include "PrivaterOrdner.h"
 #include "RegistryErsetzen.h"
 #include "RegistryZeilen.h"
 
 #include "platform/Laufwerke.h"
 #include "platform/System.h"
+#include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
 
 #include <QDir>
@@ -478,6 +481,15 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
         return false;
     };
 
+    const auto fremderVerweis = [&](const QString& grund) {
+        const QString meldung = QStringLiteral("Die Registrierungsdatei '%1' wurde nicht geschrieben: %2 Geänderte "
+                                               "Einstellungen gelten nur bis zum Beenden.")
+                                    .arg(h.datei, grund);
+        meldungen_ << meldung;
+        fensterMeldungen_ << meldung;
+        return false;
+    };
+
     // Was der nächste Start nicht läse, ersetzt die Datei nicht, die er liest.
     if (inhalt.size() > registryHöchstgröße) {
         zuGroß_ = h.datei;
@@ -488,6 +500,14 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
     // Auf einem Medium, das fehlt, entstünde sie unter seinem Platz auf der Systemplatte.
     if (WechselmediumFehlt(ordner))
         return nichtGeschrieben(FehlerText(ENODEV));
+    // Einem Verweis, den weder der Benutzer des Programms noch der Besitzer
+    // seines Ziels angelegt haben kann, wird nicht gefolgt (Verweise.h): die
+    // Datei bleibt, wie sie ist, und auch an seiner Stelle entsteht nichts.
+    const VerweisWeg weg = VerweiseVerfolgen(h.datei);
+    if (weg.fehler)
+        return nichtGeschrieben(FehlerText(weg.fehler));
+    if (const QString verweis = FremderVerweisVorab(weg); !verweis.isEmpty())
+        return fremderVerweis(verweis);
     if (const QString art = NichtErsetzbar(h.datei); !art.isEmpty())
         return keineDatei(art);
     if (!QFileInfo::exists(ordner)) {
@@ -498,22 +518,29 @@ bool Registry::schreiben(quint32 wurzel, Hive& h)
                               .arg(ordner, FehlerText(errno, 70));
             return false;
         }
-        QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Nur dem Benutzer offen, über den Deskriptor des eben angelegten
+        // Ordners: was inzwischen an seine Stelle trat, behält seine Rechte.
+        (void)PrivatenOrdnerAnlegen(ordner);
     }
     // Ein Verweis auf eine Datei, die keine Registrierungsdatei ist (etwa eine
     // des Systems, versehentlich verwiesen): sein Ziel bleibt mit Inhalt und
     // Rechten, wie es ist, und eine eigene Datei tritt an die Stelle des
     // Verweises. Zum Aufbewahren gibt es dann nichts.
     const QString verweisZiel
-        = h.keineRegistrierung && QFileInfo(h.datei).isSymLink() ? RegistryZielHinterVerweisen(h.datei) : QString();
+        = h.keineRegistrierung && weg.verweis() ? RegistryZielHinterVerweisen(h.datei) : QString();
     // Eine Datei, die nicht ganz zu lesen war, wird nicht still überschrieben.
     if (h.beschädigt && verweisZiel.isEmpty() && !beschädigteAufbewahren(h))
         return false;
 
-    const QString ziel = verweisZiel.isEmpty() ? RegistryZielHinterVerweisen(h.datei) : h.datei;
-    if (const QString zielOrdner = QFileInfo(ziel).absolutePath(); zielOrdner != ordner && WechselmediumFehlt(zielOrdner))
+    // Ersetzt wird am Ende der Verweise, oder statt eines Verweises auf eine
+    // fremde Datei er selbst.
+    const VerweisWeg ersetzt = verweisZiel.isEmpty() ? weg : VerweisWeg { {}, h.datei, 0 };
+    if (const QString zielOrdner = QFileInfo(ersetzt.ziel).absolutePath();
+        zielOrdner != ordner && WechselmediumFehlt(zielOrdner))
         return nichtGeschrieben(FehlerText(ENODEV));
-    const RegistryErsetzt e = RegistryDateiErsetzen(ziel, inhalt, h.eigene ? &*h.eigene : nullptr);
+    const RegistryErsetzt e = RegistryDateiErsetzen(ersetzt, inhalt, h.eigene ? &*h.eigene : nullptr);
+    if (!e.verweis.isEmpty())
+        return fremderVerweis(e.verweis);
     if (!e.keineDatei.isEmpty())
         return keineDatei(e.keineDatei);
     if (e.fehler)

@@ -34,9 +34,11 @@ QString RegistryZielHinterVerweisen(const QString& pfad)
     return ziel;
 }
 
-RegistryErsetzt RegistryDateiErsetzen(const QString& ziel, const QByteArray& inhalt, const struct stat* eigene)
+RegistryErsetzt RegistryDateiErsetzen(const VerweisWeg& weg, const QByteArray& inhalt, const struct stat* eigene)
 {
+    const QString& ziel = weg.ziel;
     const QByteArray stamm = Zwischenstamm(ziel);
+    const QByteArray name = OrdnerUndNameVon(ziel).name;
     const Fd ordner(ZwischenordnerÖffnen(QFile::encodeName(QFileInfo(ziel).absolutePath())));
     if (ordner.fd < 0)
         return { errno };
@@ -57,7 +59,7 @@ RegistryErsetzt RegistryDateiErsetzen(const QString& ziel, const QByteArray& inh
     // die nur unter dem Namen steht (etwa dem Ziel eines Verweises, das keine
     // Registrierungsdatei war). Die Rechte bleiben 0600, wie für jede
     // Registrierungsdatei.
-    if (struct stat alt {}; eigene && ::stat(QFile::encodeName(ziel).constData(), &alt) == 0
+    if (struct stat alt {}; eigene && ::fstatat(ordner.fd, name.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISREG(alt.st_mode) && alt.st_dev == eigene->st_dev && alt.st_ino == eigene->st_ino)
         BesitzÜbernehmen(datei.fd, alt);
     errno = 0;
@@ -68,11 +70,18 @@ RegistryErsetzt RegistryDateiErsetzen(const QString& ziel, const QByteArray& inh
         return scheitern({ errno ? errno : EIO });
     // Unmittelbar vor dem Umbenennen: inzwischen kann ein anderes Programm
     // eine Pipe oder einen Verweis auf ein Gerät an ihre Stelle gesetzt haben.
-    if (const QString art = NichtErsetzbar(ziel); !art.isEmpty())
+    if (const QString art = NichtErsetzbar(ordner.fd, name.constData()); !art.isEmpty())
         return scheitern({ 0, art });
-    if (::renameat(ordner.fd, z.name.constData(), AT_FDCWD, QFile::encodeName(ziel).constData()) != 0)
+    // Ersetzt wird, was jetzt im geöffneten Ordner unter dem Namen steht: ihm
+    // müssen die Verweise, über die er gefunden wurde, noch folgen dürfen.
+    if (const VerweisWeg::Glied* fremd = FremderVerweis(weg, ordner.fd, name)) {
+        RegistryErsetzt e { EPERM };
+        e.verweis = FremderVerweisText(weg, *fremd);
+        return scheitern(e);
+    }
+    if (::renameat(ordner.fd, z.name.constData(), ordner.fd, name.constData()) != 0)
         return scheitern({ errno });
-    OrdnerSynchronisieren(QFileInfo(ziel).absolutePath());
+    ::fsync(ordner.fd);
     return fertig;
 }
 

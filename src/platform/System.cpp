@@ -262,11 +262,13 @@ bool AllesKopieren(int von, int nach)
     }
 }
 
+int (*AufPlatteBringen)(int fd) = ::fsync;
+
 void OrdnerSynchronisieren(const QString& ordner)
 {
     const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        AufPlatteBringen(fd);
         ::close(fd);
     }
 }
@@ -320,13 +322,16 @@ namespace {
 
 constexpr char aclName[] = "system.posix_acl_access";
 
-// Die Haken der Tests vor und nach jedem Öffnen eines Lesers; gesetzt sagt,
-// ob es ihn gibt, damit ein Öffnen ohne ihn keine Sperre nimmt.
+// Die Haken der Tests vor und nach jedem Öffnen eines Lesers und vor dem
+// Öffnen einer ersetzten Datei; gesetzt sagt, ob es ihn gibt, damit ein
+// Öffnen ohne ihn keine Sperre nimmt.
 std::mutex lesenHakenSperre;
 std::function<void(const QString&)> lesenHaken;
 std::atomic<bool> lesenHakenGesetzt { false };
 std::function<void(const QString&)> geöffnetHaken;
 std::atomic<bool> geöffnetHakenGesetzt { false };
+std::function<void(const QString&)> übernehmenHaken;
+std::atomic<bool> übernehmenHakenGesetzt { false };
 
 void HakenRufen(const std::atomic<bool>& gesetzt, const std::function<void(const QString&)>& haken,
     const QString& pfad)
@@ -477,6 +482,7 @@ int ErsetzteDateiÜbernehmen(const QString& pfad, int nach)
     struct stat alt {};
     if (name.isEmpty() || ::lstat(name.constData(), &alt) != 0 || !S_ISREG(alt.st_mode))
         return ENOENT;
+    HakenRufen(übernehmenHakenGesetzt, übernehmenHaken, pfad);
     const Fd von(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (von.fd >= 0) {
         struct stat offen {};
@@ -505,6 +511,13 @@ void GeöffnetHakenSetzen(std::function<void(const QString& pfad)> haken)
     const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
     geöffnetHakenGesetzt = bool(haken);
     geöffnetHaken = std::move(haken);
+}
+
+void ÜbernehmenHakenSetzen(std::function<void(const QString& pfad)> haken)
+{
+    const std::lock_guard<std::mutex> sperre(lesenHakenSperre);
+    übernehmenHakenGesetzt = bool(haken);
+    übernehmenHaken = std::move(haken);
 }
 
 int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
@@ -614,7 +627,7 @@ bool OhneSperren(int errnoWert)
 }
 
 int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>& versuch,
-    const std::function<void()>& vergeblich)
+    const std::function<void()>& vergeblich, const std::function<void(std::chrono::milliseconds)>& pause)
 {
     const auto ende = std::chrono::steady_clock::now() + frist;
     while (versuch() != 0) {
@@ -627,7 +640,10 @@ int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>&
             return EWOULDBLOCK;
         if (vergeblich)
             vergeblich();
-        std::this_thread::sleep_for(sperreAbstand);
+        if (pause)
+            pause(sperreAbstand);
+        else
+            std::this_thread::sleep_for(sperreAbstand);
     }
     return 0;
 }

@@ -210,6 +210,11 @@ int ErsetzteDateiÜbernehmen(int von, int nach);
 // ein Verweis, worauf er auch zeigt, ein Ordner, eine Pipe …) oder inzwischen
 // eine andere: dann bleibt nach, wie es ist, also wie eine neue Datei.
 int ErsetzteDateiÜbernehmen(const QString& pfad, int nach);
+// Für Tests eines anderen Programms, das den Namen tauscht: haken wird in
+// ErsetzteDateiÜbernehmen(pfad, nach) mit pfad gerufen, nachdem lstat dort
+// eine gewöhnliche Datei sah und bevor sie geöffnet wird. Ein leerer Haken
+// ruft nichts.
+void ÜbernehmenHakenSetzen(std::function<void(const QString& pfad)> haken);
 // Wie ErsetzteDateiÜbernehmen(von, nach), aber für dieselben Bytes an einem
 // neuen Ort (Verschieben über Dateisysteme): auch die Attribute, die an den
 // Bytes hängen, gehen mit.
@@ -242,11 +247,20 @@ inline constexpr std::chrono::milliseconds sperreAbstand { 20 };
 // warten (Rückgabe und errno wie fcntl oder flock). Ist sie belegt (EAGAIN,
 // EWOULDBLOCK, EACCES), wird alle sperreAbstand erneut versucht, höchstens
 // frist lang (0: nur einmal); vergeblich(), wenn gesetzt, nach jedem belegten
-// Versuch, auf den noch einer folgt. 0: gesperrt; EWOULDBLOCK: noch belegt,
-// als die Frist ablief; sonst der errno des Fehlschlags (auch die von
-// OhneSperren: was dann gilt, entscheidet der Rufer).
+// Versuch, auf den noch einer folgt. pause, wenn gesetzt, wartet zwischen
+// zwei Versuchen statt eines bloßen Schlafs (etwa mit laufenden Ereignissen).
+// 0: gesperrt; EWOULDBLOCK: noch belegt, als die Frist ablief; sonst der
+// errno des Fehlschlags (auch die von OhneSperren: was dann gilt,
+// entscheidet der Rufer).
 int SperreVersuchen(std::chrono::milliseconds frist, const std::function<int()>& versuch,
-    const std::function<void()>& vergeblich = {});
+    const std::function<void()>& vergeblich = {},
+    const std::function<void(std::chrono::milliseconds)>& pause = {});
+
+// Bringt, was über fd geschrieben wurde (die Bytes einer Datei, die Namen
+// eines Ordners), auf die Platte: fsync. Das Programm tauscht es nie; ein
+// Test, der viele Speichern laufen lässt und nicht prüft, was einen Absturz
+// übersteht, darf es gegen eines tauschen, das nichts tut.
+extern int (*AufPlatteBringen)(int fd);
 
 // Bringt die Namen im Ordner auf die Platte (nach Anlegen oder Umbenennen
 // darin), damit sie einen Absturz überstehen. Ohne Rückmeldung: die Daten

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 enum class MeldungsSymbol { Keins, Kritisch, Frage, Ausrufezeichen, Information };
@@ -101,4 +102,15 @@ public:
 
     // Wartende Ereignisse der Oberfläche abarbeiten (DoEvents).
     virtual void EreignisseVerarbeiten() = 0;
+
+    // Ein Vorgang wartet auf ein anderes Programm (das eine Sperre hält): das
+    // Fenster sagt es mit diesem Text, bis WartenBeenden. Es wartet selbst auf
+    // keine Antwort.
+    virtual void WartenAnzeigen(const QString& text) { (void)text; }
+    virtual void WartenBeenden() {}
+    // Lässt höchstens dauer lang die Ereignisse laufen, die kommen: Fenster
+    // zeichnen sich und lassen sich verschieben, Zeitgeber laufen. Eingaben
+    // des Benutzers (Klicks, Tasten, das Schließfeld) warten, bis der Vorgang
+    // fertig ist. Ohne Ereignisschleife (ein Thread ohne sie) wird nur gewartet.
+    virtual void EreignisseAbwarten(std::chrono::milliseconds dauer);
 };

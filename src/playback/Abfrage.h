@@ -33,7 +33,7 @@ void PlayerleisteAbfragen(Programm& p, PlayerleisteStand& s, bool positionsregle
 // Das regelmäßige Speichern: nach RegelmäßigSpeichernAlle Minuten seit dem
 // letzten Speichern ein geänderter, geladener Index. hauptfensterFrei: keine
 // lange Arbeit (Laden, Speichern, Hinzufügen …) läuft gerade; sonst wartet es
-// auf den nächsten Takt.
+// auf den nächsten Takt, ebenso während ein Speichern wartet.
 void RegelmäßigSpeichern(Programm& p, IndexDateiAnbindung& a, bool hauptfensterFrei);
 
 // Der Suchtext "mit diesem Namen" aus der Beschriftung des Titels:

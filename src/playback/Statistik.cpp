@@ -122,6 +122,10 @@ bool WinampDateiErkennen(Programm& p, const QString& titel, const QDateTime& jet
     const QString gespieltAm = DatumFormatieren(jetzt, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
     if (z.StatistikTitelSeit.secsTo(JetztDatum(p.uhr)) <= mindestSekunden)
         return true;
+    // Wartet ein Speichern (auf die Sperre des Ordners), zählt der Titel im
+    // nächsten Takt danach: der Index, den es eben schrieb, bleibt bis dahin.
+    if (p.index.IndexWirdGespeichert)
+        return true;
 
     const Titelteile teile = Teilen(titel);
     if (teile.geteilt && teile.interpret.isEmpty() && teile.titel.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "Spalten.h"
 
+#include "common/Einstellungen.h"
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "common/IndexOptionen.h"
@@ -28,6 +29,14 @@ std::optional<qint64> Ganzzahl(const QString& t)
 QString Spaltenname(const Programm& p, qint64 n)
 {
     return p.konstanten.Spaltennamen.gültig(n) ? p.konstanten.Spaltennamen[n] : QString();
+}
+
+// Eine Spalte, breiter als jeder Bildschirm, stammt aus einer fremden oder
+// beschädigten Indexdatei: sie bekommt ihre Standardbreite (0 und weniger
+// bleibt "verborgen").
+qint64 BreiteHalten(const Programm& p, qint64 spalte, qint64 breite)
+{
+    return breite > BildschirmTwipsHöchstens ? SpaltenStandardbreite(p.konstanten, spalte) : breite;
 }
 
 }  // namespace
@@ -90,7 +99,7 @@ void SpaltenAnpassen(Programm& p, SpaltenAnsicht& a, bool& geändert)
                 ziel = *pos;
         if (ziel < 1 || ziel > SpaltenZahl)
             continue;
-        plätze[ziel] = {Spaltenname(p, *spalte), *breite};
+        plätze[ziel] = {Spaltenname(p, *spalte), BreiteHalten(p, *spalte, *breite)};
     }
 
     for (ErgebnisSpalte& s : a.spalten)
@@ -218,7 +227,7 @@ bool OptionenSpaltenEinsetzen(const Programm& p, QList<SpaltenWahl>& liste)
         if (!spalte || !breite || *spalte < 1 || *spalte > SpaltenZahl)
             continue;
         const bool an = *breite > 0;
-        liste.append({Spaltenname(p, *spalte), an, an ? qint32(std::clamp<qint64>(*breite, 0, INT32_MAX)) : 0});
+        liste.append({Spaltenname(p, *spalte), an, an ? qint32(BreiteHalten(p, *spalte, *breite)) : 0});
     }
     return true;
 }

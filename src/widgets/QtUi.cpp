@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ QtUi::QtUi(QString programmTitel) : programmTitel_(std::move(programmTitel))
 QtUi::~QtUi()
 {
     delete fortschritt_;
+    delete warten_;
 }
 
 QWidget* QtUi::dialogBesitzer() const
@@ -421,4 +424,35 @@ void QtUi::StatusAnzeigen(const QString& text, int verzögerungMs)
 void QtUi::EreignisseVerarbeiten()
 {
     QApplication::processEvents();
+}
+
+void QtUi::WartenAnzeigen(const QString& text)
+{
+    WartenBeenden();
+    // Ohne Knöpfe und ohne Schließfeld: es wartet auf niemanden und geht von
+    // selbst, sobald der Vorgang weitergeht. Verschieben lässt es sich.
+    auto* fenster = new QDialog(dialogBesitzer(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    fenster->setObjectName(QStringLiteral("warten"));
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->setWindowTitle(programmTitel_);
+    auto* zeile = new QHBoxLayout(fenster);
+    auto* symbol = new QLabel(fenster);
+    const int größe = fenster->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, fenster);
+    symbol->setPixmap(fenster->style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, fenster).pixmap(größe));
+    symbol->setAlignment(Qt::AlignTop);
+    auto* beschriftung = new QLabel(fenster);
+    beschriftung->setTextFormat(Qt::PlainText);
+    beschriftung->setWordWrap(true);
+    beschriftung->setText(text);
+    beschriftung->setMinimumWidth(360);
+    zeile->addWidget(symbol);
+    zeile->addWidget(beschriftung, 1);
+    warten_ = fenster;
+    fenster->show();
+    fenster->raise();
+}
+
+void QtUi::WartenBeenden()
+{
+    delete warten_;
 }

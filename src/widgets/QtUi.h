@@ -42,6 +42,10 @@ public:
     void FortschrittDemHauptfenster(bool an) override;
     void StatusAnzeigen(const QString& text, int verzögerungMs) override;
     void EreignisseVerarbeiten() override;
+    void WartenAnzeigen(const QString& text) override;
+    void WartenBeenden() override;
+    // Das Fenster, das WartenAnzeigen zeigt, solange es offen ist.
+    QWidget* wartenFenster() const { return warten_; }
 
 private:
     QString titel(const QString& eigenerTitel) const;
@@ -52,6 +56,7 @@ private:
     QString programmTitel_;
     QPointer<QWidget> besitzer_;
     QPointer<frmFortschritt> fortschritt_;
+    QPointer<QWidget> warten_;
     QPointer<QWidget> vorgangsBesitzer_;  // das Fenster, das der laufende Vorgang sperrt
     QPointer<QWidget> vorherAktiv_;       // das aktive Fenster beim Start des Vorgangs
     // Startet ein zweiter Vorgang, während einer läuft (etwa das zeitgesteuerte

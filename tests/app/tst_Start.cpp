@@ -410,9 +410,12 @@ private slots:
         QTest::addColumn<QString>("tipp");
         QTest::addColumn<int>("danach");
         QTest::newRow("letzter Tipp: wieder der erste") << 26 << "Tipp 1" << 1;
-        QTest::newRow("über dem letzten") << 40 << "Tipp 1" << 1;
         QTest::newRow("mitten drin") << 7 << "Tipp 8" << 8;
         QTest::newRow("0: kein Tipp") << 0 << "" << 0;
+        // Eine Nummer, die kein Tipp-Fenster schrieb, gilt als der Standard 1:
+        // eine negative hielt sonst den Start mit einer Fehlermeldung auf.
+        QTest::newRow("über dem letzten: der Standard") << 40 << "Tipp 2" << 2;
+        QTest::newRow("negativ: der Standard") << -3 << "Tipp 2" << 2;
     }
     void tipps()
     {

@@ -382,6 +382,26 @@ private slots:
         QCOMPARE(f.geleert + f.gezeigt + f.verpasst.size(), 0);
     }
 
+    // Wartet ein Speichern des Index auf die Sperre seines Ordners, läuft
+    // der Takt weiter, meldet aber nichts und ändert nichts am Index, den es
+    // eben schrieb: das Ereignis bleibt fällig für den Takt danach.
+    void wartetAufDasSpeichern()
+    {
+        TestUmgebung t;
+        SkriptFenster f;
+        t.p.ereignisse.fenster = &f;
+        Eintragen(t.p, {Erinnerung("fällig", "24.12.2003 08:00:00")});
+        t.p.index.IndexWirdGespeichert = true;
+        QVERIFY(!TerminePrüfen(t.p, false, true));
+        QVERIFY(f.benachrichtigungen.isEmpty());
+        QCOMPARE(t.p.ereignisse.Ereignisse[1].strZeitBenachrichtigenErledigt, QString());
+        QVERIFY(!t.p.index.IndexGeändert);
+        t.p.index.IndexWirdGespeichert = false;
+        QVERIFY(TerminePrüfen(t.p, false, true));
+        QCOMPARE(f.benachrichtigungen.size(), 1);
+        QVERIFY(t.p.index.IndexGeändert);
+    }
+
     void benachrichtigen_data()
     {
         QTest::addColumn<QString>("einheit");

@@ -6,8 +6,8 @@
 // getfacl und getfattr sie lesen. Eine Datei, die es vorher nicht gab,
 // bekommt, was touch im selben Ordner bekäme (eine Kopie: was cp ohne -p gibt),
 // die Vorgabe-ACL des Ordners eingeschlossen; ebenso eine, die an die Stelle
-// eines Verweises tritt. Set-ID-Bits gehen nur mit Besitzer und Gruppe mit,
-// eine Fähigkeit der alten Bytes nie.
+// eines Verweises tritt, dem nicht gefolgt wird. Set-ID-Bits gehen nur mit
+// Besitzer und Gruppe mit, eine Fähigkeit der alten Bytes nie.
 #include "cdonline/CDDB.h"
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
@@ -18,7 +18,9 @@
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexVerwaltung.h"
+#include "platform/System.h"
 #include "support/Dateihilfen.h"
+#include "support/Einhaengen.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
@@ -28,6 +30,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
@@ -80,6 +84,9 @@ struct Schreiber {
     QByteArray quellInhalt = {};
     bool ersetzt = true;
     bool neu = true;
+    // Er folgt einem Verweis, den der Benutzer des Programms oder der
+    // Besitzer des Ziels angelegt hat (die Indexdatei selbst).
+    bool folgtVerweisen = false;
 };
 
 QString ImZielordner(Umgebung& x, const char* name)
@@ -135,7 +142,8 @@ const QList<Schreiber>& AlleSchreiber()
             [](Umgebung& x, const QString& ziel) {
                 x.indexGeladen(ziel);
                 return DateiSpeichern(x.u.p, x.a, ziel, false) == SpeicherErgebnis::Gespeichert;
-            } },
+            },
+            {}, {}, true, true, true },
         { "Kopie der Indexdatei speichern", [](Umgebung& x) { return ImZielordner(x, "kopie.kdx"); }, leererIndex,
             [](Umgebung& x, const QString& ziel) {
                 x.indexGeladen(x.u.datei(QStringLiteral("musik.kdx"), leererIndex));
@@ -152,7 +160,7 @@ const QList<Schreiber>& AlleSchreiber()
                 x.u.ui.antworten = { Antwort::Ja };
                 return SicherungskopieWiederherstellen(x.u.p, x.a, kopie, {}) == WiederherstellenErgebnis::Geladen;
             },
-            {}, {}, true, false },
+            {}, {}, true, false, true },
         { "Sicherungskopie anlegen",
             [](Umgebung& x) { return SicherungskopieName(IndexImZielordner(x), JetztDatum(x.u.p.uhr)); }, {},
             [](Umgebung& x, const QString&) {
@@ -338,10 +346,11 @@ private slots:
         QCOMPARE(Stand(ziel), vorher);
     }
 
-    // Steht unter dem Namen ein Verweis, gibt sein Ziel der neuen Datei
-    // nichts: sie bekommt, was eine neue Datei bekäme (touch, eine Kopie: cp
-    // ohne -p), nie die Rechte eines Set-UID-Programms von root oder den
-    // Besitzer, dem das Ziel gehört. Das Ziel des Verweises bleibt, wie es war.
+    // Steht unter dem Namen ein Verweis, dem nicht gefolgt wird, gibt sein
+    // Ziel der neuen Datei nichts: sie bekommt, was eine neue Datei bekäme
+    // (touch, eine Kopie: cp ohne -p), nie die Rechte eines Set-UID-Programms
+    // von root oder den Besitzer, dem das Ziel gehört. Das Ziel des Verweises
+    // bleibt, wie es war.
     void verweisAmZielGibtNichts_data()
     {
         QTest::addColumn<QString>("schreiber");
@@ -350,7 +359,14 @@ private slots:
             for (const char* fall : { "root: Verweis auf ein Set-UID-Programm von root",
                      "root: Verweis auf die Datei eines Benutzers",
                      "ohne root: Verweis auf ein Set-UID-Programm von root" })
-                QTest::addRow("%s: %s", s.name, fall) << QString::fromUtf8(s.name) << QString::fromUtf8(fall);
+                for (const char* von : { "eigener", "eines Dritten" }) {
+                    // Dem eigenen Verweis des Schreibers folgt das Speichern
+                    // der Indexdatei (tst_IndexVerweis).
+                    if (s.folgtVerweisen && QByteArrayView(von) == "eigener")
+                        continue;
+                    QTest::addRow("%s: %s, %s", s.name, fall, von)
+                        << QString::fromUtf8(s.name) << QString::fromUtf8(fall) + ", " + von;
+                }
     }
     void verweisAmZielGibtNichts()
     {
@@ -383,6 +399,11 @@ private slots:
         else
             QVERIFY(Ändern(fremd, Niemand, Niemand) && Rechte(fremd, 0640));
         QVERIFY(::symlink(QFile::encodeName(fremd).constData(), QFile::encodeName(ziel).constData()) == 0);
+        // Den Verweis legte der Schreiber selbst an oder ein Dritter, der das
+        // Ziel nicht schreiben könnte (dem folgt auch das Speichern der
+        // Indexdatei nicht).
+        const uid_t von = fall.endsWith(u"Dritten") ? 4711 : ohneRoot ? Niemand : 0;
+        QVERIFY(::lchown(QFile::encodeName(ziel).constData(), von, von) == 0);
         const QString fremdVorher = Stand(fremd);
         const QString vorbild = ordner + QStringLiteral("/vorbild");
 
@@ -465,6 +486,128 @@ private slots:
         QCOMPARE(uint(neu.st_uid), neuerBesitzer);
         QCOMPARE(uint(neu.st_gid), neueGruppe);
         QCOMPARE(uint(neu.st_mode & 07777), neueRechte);
+    }
+
+    // Tauscht ein anderer die alte Datei gegen eine andere gewöhnliche
+    // Datei, nachdem lstat sie sah und bevor sie geöffnet wird, gibt die
+    // eingetauschte der neuen nichts: nicht ihren Besitzer, nicht ihre
+    // Rechte (eine Datei für jeden beschreibbar, ein Set-UID-Programm von
+    // root). Dieselbe Datei, nur kurz unter einem anderen Namen, gibt alles.
+    void getauschtZwischenBlickUndOeffnen_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("ohneRoot"); // als "nobody", Mitglied von AndereGruppe()
+        QTest::addColumn<uint>("besitzer"); // der alten Datei
+        QTest::addColumn<uint>("rechte");
+        QTest::addColumn<uint>("fremdBesitzer"); // der eingetauschten
+        QTest::addColumn<uint>("fremdRechte");
+        QTest::newRow("nichts getauscht") << "keiner" << false << uint(Niemand) << 0640u << 0u << 0u;
+        QTest::newRow("dieselbe Datei kurz unter anderem Namen")
+            << "zurueck" << false << uint(Niemand) << 0640u << 0u << 0u;
+        QTest::newRow("root: die Datei eines Benutzers eingetauscht")
+            << "fremd" << false << 0u << 0600u << uint(Niemand) << 0666u;
+        QTest::newRow("root: ein Set-UID-Programm von root eingetauscht")
+            << "fremd" << false << uint(Niemand) << 0600u << 0u << 04755u;
+        QTest::newRow("ohne root: die Datei eines anderen Benutzers eingetauscht")
+            << "fremd" << true << uint(Niemand) << 0600u << 1u << 0666u;
+    }
+    void getauschtZwischenBlickUndOeffnen()
+    {
+        QFETCH(QString, fall);
+        QFETCH(bool, ohneRoot);
+        QFETCH(uint, besitzer);
+        QFETCH(uint, rechte);
+        QFETCH(uint, fremdBesitzer);
+        QFETCH(uint, fremdRechte);
+        if (::geteuid() != 0)
+            QSKIP("Besitzer einer Datei setzen braucht root.");
+        Umgebung x;
+        const QString alt = ImZielordner(x, "liste.txt");
+        const QString fremd = ImZielordner(x, "fremd");
+        QVERIFY(DateiAnlegen(alt, "alt") && schreiben::Anlegen(fremd, "fremd"));
+        if (ohneRoot)
+            QVERIFY(GemeinsamerOrdner(x, QFileInfo(alt).absolutePath()));
+        QVERIFY(Ändern(alt, besitzer, AndereGruppe()) && Rechte(alt, mode_t(rechte)));
+        QVERIFY(Ändern(fremd, fremdBesitzer, AndereGruppe()) && Rechte(fremd, mode_t(fremdRechte)));
+        const QString altVorher = Stand(alt);
+        struct HakenWeg {
+            ~HakenWeg() { ÜbernehmenHakenSetzen({}); }
+        } hakenWeg;
+
+        QVERIFY2(AlsSchreiber(ohneRoot,
+                     [&] {
+                         int gerufen = 0;
+                         ÜbernehmenHakenSetzen([&](const QString& pfad) {
+                             ++gerufen;
+                             if (fall == u"fremd")
+                                 QVERIFY(
+                                     ::rename(QFile::encodeName(fremd).constData(), QFile::encodeName(pfad).constData())
+                                     == 0);
+                             else if (fall == u"zurueck")
+                                 QVERIFY(QFile::rename(pfad, fremd + ".weg") && QFile::rename(fremd + ".weg", pfad));
+                         });
+                         const QString neu = ImZielordner(x, "neu");
+                         const Fd nach(::open(QFile::encodeName(neu).constData(), O_RDWR | O_CREAT | O_EXCL, 0600));
+                         QVERIFY(nach.fd >= 0);
+                         const QString neuVorher = Stand(neu);
+                         const int e = ErsetzteDateiÜbernehmen(alt, nach.fd);
+                         QCOMPARE(gerufen, 1);
+                         if (fall == u"fremd") {
+                             QCOMPARE(e, ENOENT);
+                             QCOMPARE(Stand(neu), neuVorher);
+                         } else {
+                             QCOMPARE(e, 0);
+                             QCOMPARE(Stand(neu), altVorher);
+                         }
+                     }),
+            "der Schreiber");
+    }
+
+    // Über Dateisysteme verschoben bleibt die Datei, was sie war, mit ihren
+    // Bytes: Besitzer, Gruppe, Rechte samt Set-ID-Bits, ACL, Attribute und
+    // auch die Fähigkeit eines Programms (setcap), die beim Ersetzen nie
+    // mitgeht.
+    void verschobenBehaeltAlles_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("Programm mit Fähigkeit und Attribut") << "faehigkeit";
+        QTest::newRow("Set-UID-Programm eines Benutzers") << "setuid";
+        QTest::newRow("Datei eines Benutzers mit ACL und Attribut") << "acl";
+    }
+    void verschobenBehaeltAlles()
+    {
+        QFETCH(QString, fall);
+        Umgebung x;
+        const QString anderes = x.u.pfad(QStringLiteral("anderes"));
+        QVERIFY(QDir().mkpath(anderes));
+        TestEinhängung tmpfs;
+        if (const int e = tmpfs.Einhängen(anderes))
+            QSKIP(qPrintable(TestEinhängung::Grund(e)));
+        const QString quelle = anderes + QStringLiteral("/Lied.mp3");
+        QVERIFY(schreiben::Anlegen(quelle, "Musik"));
+        if (fall == u"faehigkeit") {
+            QVERIFY(Rechte(quelle, 0755));
+            QCOMPARE(Aufrufen("setfattr", { "-n", fähigkeitName, "-v", fähigkeitWert, quelle }), QString());
+        } else if (fall == u"setuid") {
+            QVERIFY(Ändern(quelle, Niemand, Niemand) && Rechte(quelle, 04755));
+        } else {
+            QVERIFY(Ändern(quelle, Niemand, AndereGruppe()) && Rechte(quelle, 0640));
+            QCOMPARE(Aufrufen("setfacl", { "-m", "u:1:rw", quelle }), QString());
+        }
+        if (fall != u"setuid")
+            QCOMPARE(Aufrufen("setfattr", { "-n", "user.herkunft", "-v", "von Hand", quelle }), QString());
+        const QString vorher = Stand(quelle);
+        if (fall == u"faehigkeit")
+            QVERIFY2(vorher.contains(fähigkeitName), qPrintable(vorher));
+
+        QString ziel = ImZielordner(x, "Lied.mp3");
+        QString meldung;
+        QCOMPARE(DateiVerschieben(x.u.p, quelle, ziel, 1, meldung, 0), qint16(-1));
+        QCOMPARE(meldung, QString());
+        QVERIFY(!QFileInfo::exists(quelle));
+        QVERIFY(Status(ziel).st_dev != Status(anderes).st_dev);
+        QCOMPARE(Lesen(ziel), QByteArray("Musik"));
+        QCOMPARE(Stand(ziel), vorher);
     }
 
     // Gab es die Datei nicht, hat die neue, was touch im selben Ordner

@@ -700,7 +700,11 @@ private slots:
         } else {
             x.u.ui.antworten = {Antwort::Ja};
             StandardDateiLaden(x.u.p, x.a, false);
-            QCOMPARE(x.u.ui.meldungsTexte(), (QStringList{frage, x.LadeFehler(datei)}));
+            // Warum nicht wiederhergestellt wurde, sagt eine eigene Meldung.
+            const QString nicht = QStringLiteral("Die Indexdatei '") + datei
+                + QStringLiteral("' wurde nicht aus der temporären Datei '") + datei
+                + QStringLiteral("~' wiederhergestellt:\nGerät nicht verfügbar (Fehler 68).\n\n") + x.hinweis();
+            QCOMPARE(x.u.ui.meldungsTexte(), (QStringList{frage, nicht, x.LadeFehler(datei)}));
         }
         QCOMPARE(x.u.ui.unerwarteteFragen, 0);
         QCOMPARE(OrdnerBaum(x.platz), vorher);

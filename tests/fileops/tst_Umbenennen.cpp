@@ -17,6 +17,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <future>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -450,6 +454,86 @@ private slots:
         QCOMPARE(rechte(fremd), 0600);
         QCOMPARE(rechte(weg), nachher);
         QCOMPARE(Lesen(fremd), QByteArray("geheim"));
+    }
+
+    // Einem Verweis unter dem Namen folgt das Setzen nur, wenn er dem
+    // Benutzer des Programms oder dem Besitzer seines Ziels gehört.
+    void attributeVerweisRegel_data()
+    {
+        QTest::addColumn<uid_t>("verweisBesitzer");
+        QTest::addColumn<uid_t>("zielBesitzer");
+        QTest::addColumn<bool>("gefolgt");
+        QTest::newRow("fremder Verweis auf eine Datei von root") << uid_t(4711) << uid_t(0) << false;
+        QTest::newRow("fremder Verweis auf eine Datei eines Dritten") << uid_t(4711) << uid_t(4712) << false;
+        QTest::newRow("Verweis des Besitzers seines Ziels") << uid_t(4711) << uid_t(4711) << true;
+        QTest::newRow("eigener Verweis") << uid_t(0) << uid_t(4711) << true;
+    }
+    void attributeVerweisRegel()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Verweise anderer Benutzer legt nur root an");
+        QFETCH(uid_t, verweisBesitzer);
+        QFETCH(uid_t, zielBesitzer);
+        QFETCH(bool, gefolgt);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("a.mp3"));
+        const QString ziel = ordner.filePath(QStringLiteral("ziel"));
+        DateiSchreiben(ziel, "geheim");
+        QVERIFY(::chown(QFile::encodeName(ziel).constData(), zielBesitzer, zielBesitzer) == 0);
+        QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0444) == 0);
+        QVERIFY(QFile::link(ziel, pfad));
+        QVERIFY(::lchown(QFile::encodeName(pfad).constData(), verweisBesitzer, verweisBesitzer) == 0);
+        QString meldung;
+        QCOMPARE(DateiAttributeSetzen(pfad, false, false, false, false, meldung), gefolgt);
+        QCOMPARE(Rechte(ziel), gefolgt ? 0644 : 0444);
+        QCOMPARE(Lesen(ziel), QByteArray("geheim"));
+        QVERIFY(QFileInfo(pfad).isSymLink());
+        if (gefolgt)
+            QCOMPARE(meldung, QString());
+        else
+            QCOMPARE(meldung, "Die Datei-Attribute der Datei '" + pfad + "' wurden nicht gesetzt.\n'" + pfad
+                         + "' ist ein Verweis auf '" + ziel + "', der weder Ihnen noch dem Besitzer von '" + ziel
+                         + "' gehört. Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel "
+                           "bleiben, wie sie sind.");
+    }
+
+    // Geleert wird nur eine gewöhnliche Datei unter dem Namen selbst: ein
+    // Verweis dort leert nie sein Ziel, eine Pipe hält das Leeren nicht auf.
+    void leereDateiNurGewoehnlich_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("ergebnis");
+        QTest::newRow("gewöhnliche Datei") << "datei" << int(LeereDateiErgebnis::Erstellt);
+        QTest::newRow("Verweis") << "verweis" << int(LeereDateiErgebnis::NichtErstellt);
+        QTest::newRow("Pipe") << "pipe" << int(LeereDateiErgebnis::NichtErstellt);
+    }
+    void leereDateiNurGewoehnlich()
+    {
+        QFETCH(QString, art);
+        QFETCH(int, ergebnis);
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("a.mp3"));
+        const QString ziel = ordner.filePath(QStringLiteral("ziel"));
+        DateiSchreiben(ziel, "Musik");
+        if (art == u"datei")
+            DateiSchreiben(pfad, "Musik");
+        else if (art == u"verweis")
+            QVERIFY(QFile::link(ziel, pfad));
+        else
+            QVERIFY(::mkfifo(QFile::encodeName(pfad).constData(), 0600) == 0);
+        // Ohne Leser bliebe ein blockierendes Öffnen der Pipe stehen: dann
+        // öffnet der Test sie selbst zum Lesen, damit er nicht hängt.
+        auto leeren = std::async(std::launch::async, [&] { return LeereDateiErstellen(pfad, QString(), false); });
+        if (leeren.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            const int leser = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
+            leeren.wait();
+            ::close(leser);
+            QFAIL("Das Leeren wartete auf einen Leser der Pipe");
+        }
+        QCOMPARE(int(leeren.get()), ergebnis);
+        QCOMPARE(Lesen(ziel), QByteArray("Musik"));
+        if (art == u"datei")
+            QCOMPARE(Lesen(pfad), QByteArray());
     }
 
     // Methode 8: die Datei wird leer (auch unter neuer Endung), der Eintrag leer, der Pfad bleibt.

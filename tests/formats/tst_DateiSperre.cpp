@@ -7,6 +7,7 @@
 #include "EditorDatei.h"
 #include "MedienBau.h"
 #include "SchreibPruefung.h"
+#include "TagVorgaenge.h"
 #include "common/Einstellungen.h"
 #include "formats/Entfernen.h"
 #include "formats/Id3v1Schreiben.h"
@@ -35,48 +36,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray audio = Audio(20000, 5);
-const QByteArray v2 = bau::Id3v2(3, bau::Text23("TPE1", "Interpret") + bau::Text23("TIT2", "Titel"), 2000);
-const QByteArray lyrics = bau::Lyrics3v2("IND0000211" + bau::LyricsFeld("LYR", QByteArray(3000, 'l')));
-const QByteArray v1 = bau::Id3v1("Titel", "Interpret", "Album", "2003", "Kommentar", 17);
-const QByteArray alles = v2 + audio + lyrics + v1;
-
-enum class Vorgang {
-    Id3v1AnOrt,
-    Id3v2AnOrt,
-    LyricsLänger,
-    Id3v2Neu,
-    LyricsKürzer,
-    Id3v2Entfernen,
-    LyricsEntfernen,
-    Id3v1Entfernen,
-};
-
-struct Art {
-    Vorgang vorgang;
-    const char* name;
-    const char* entfernt; // der Tag in der Meldung eines Entfernens; nullptr: ein Speichern
-};
-
-const Art arten[] = {
-    { Vorgang::Id3v1AnOrt, "ID3v1 an Ort und Stelle", nullptr },
-    { Vorgang::Id3v2AnOrt, "ID3v2 an Ort und Stelle", nullptr },
-    { Vorgang::LyricsLänger, "laengerer Lyrics3-Block an Ort und Stelle", nullptr },
-    { Vorgang::Id3v2Neu, "ID3v2 ganz neu", nullptr },
-    { Vorgang::LyricsKürzer, "kuerzerer Lyrics3-Block ganz neu", nullptr },
-    { Vorgang::Id3v2Entfernen, "ID3v2 entfernt", "ID3v2-TAG" },
-    { Vorgang::LyricsEntfernen, "Lyrics3 entfernt", "Lyrics-TAG" },
-    { Vorgang::Id3v1Entfernen, "ID3v1 entfernt", "ID3v1-TAG" },
-};
-
-const Art& ArtVon(Vorgang v)
-{
-    for (const Art& a : arten)
-        if (a.vorgang == v)
-            return a;
-    return arten[0];
-}
-
 // Ein Programm mit Datenordner (und so einem Journal), dessen Tag-Editor die
 // Datei zeigt.
 struct Aufbau : EditorDatei {
@@ -88,31 +47,7 @@ struct Aufbau : EditorDatei {
     }
 
     // true = gespeichert bzw. entfernt; meldung: was ein Schreiber zurückgab.
-    bool ausführen(Vorgang v, QString& meldung)
-    {
-        IndexEintrag e = u.p.konstanten.LeererEintrag;
-        QByteArray inhalt;
-        switch (v) {
-        case Vorgang::Id3v1AnOrt:
-            return Mp3TAGSpeichernV1(u.p, editor, 1, bau::Id3v1("Neu", "Jemand", "Album", "2024", "", 9), meldung);
-        case Vorgang::Id3v2AnOrt:
-            e.Tag_ID3v2_TIT2 = QStringLiteral("Neu");
-            return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
-        case Vorgang::Id3v2Neu:
-            e.Tag_ID3v2_TIT2 = QString(5000, u't');
-            return Mp3TAGSpeichernV2(u.p, editor, 1, meldung, e);
-        case Vorgang::LyricsLänger:
-            e.Tag_Lyrics_Text = QString(4000, u'n');
-            return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
-        case Vorgang::LyricsKürzer:
-            e.Tag_Lyrics_Text = QStringLiteral("kurz");
-            return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
-        case Vorgang::Id3v2Entfernen: return Mp3TAGEntfernenV2(u.p, editor, pfad, 1, false, inhalt, true);
-        case Vorgang::LyricsEntfernen: return Mp3TAGEntfernenLyrics(u.p, editor, pfad, 1, false, inhalt, true);
-        case Vorgang::Id3v1Entfernen: return TAGEntfernen(u.p, editor, pfad, true);
-        }
-        return false;
-    }
+    bool ausführen(Vorgang v, QString& meldung) { return VorgangAusführen(v, u.p, editor, pfad, meldung); }
 
     QString journal() const { return SchreibJournalPfad(u.p); }
 };
@@ -188,7 +123,6 @@ struct HakenZurück {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Vorgang)
 Q_DECLARE_METATYPE(Sperre)
 
 class tst_DateiSperre : public QObject {
@@ -327,7 +261,7 @@ private slots:
     void journalGesperrt_data()
     {
         QTest::addColumn<Vorgang>("vorgang");
-        for (const Vorgang v : { Vorgang::Id3v1AnOrt, Vorgang::Id3v2AnOrt, Vorgang::LyricsLänger })
+        for (const Vorgang v : { Vorgang::Id3v1AnOrt, Vorgang::Id3v2AnOrt, Vorgang::LyricsLaenger })
             QTest::addRow("%s", ArtVon(v).name) << v;
     }
     void journalGesperrt()

@@ -473,6 +473,60 @@ private slots:
         QCOMPARE(Zwischendateien(echt), QStringList());
     }
 
+    // Tauscht ein anderes Programm den Namen gegen einen Verweis, nachdem der
+    // Ordner gefunden ist und bevor das Original angesehen wird, gibt das
+    // Ziel des Verweises der Zwischendatei nichts: weder seinen Besitzer (der
+    // läse sonst, was wir schreiben) noch die Rechte eines Set-UID-Programms.
+    // Sie hat, was eine neue Datei bekommt; gespeichert wird nicht, und Ziel
+    // wie Original bleiben, wie sie waren.
+    void verweisVorDemBlickGibtNichts_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::addColumn<uint>("besitzer");
+        QTest::addColumn<uint>("rechte");
+        for (const auto& [vorgang, name] : vorgänge) {
+            QTest::addRow("%s, Verweis auf die Datei eines Benutzers", name) << vorgang << uint(Niemand) << 0640u;
+            QTest::addRow("%s, Verweis auf ein Set-UID-Programm von root", name) << vorgang << 0u << 04755u;
+        }
+    }
+    void verweisVorDemBlickGibtNichts()
+    {
+        QFETCH(Vorgang, vorgang);
+        QFETCH(uint, besitzer);
+        QFETCH(uint, rechte);
+        if (::geteuid() != 0)
+            QSKIP("Besitzer einer Datei setzen braucht root.");
+        const Fall fall = FallZu(vorgang);
+        Aufbau a(fall.vorher);
+        const QString fremd = a.u.datei("anderswo/fremd", "fremd");
+        QVERIFY(::chown(QFile::encodeName(fremd).constData(), besitzer, besitzer) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fremd).constData(), rechte) == 0);
+        const struct stat fremdVorher = Status(fremd);
+        const QString weg = a.u.pfad("a.mp3.weg");
+        struct stat zwischen { };
+        int gesehen = 0;
+        ErsetzenHalt halt;
+        halt.vorBlick = [&] { Tauschen(a.pfad, weg, fremd, "verweis"); };
+        halt.vorPrüfung = [&] {
+            const QStringList z = Zwischendateien(a.pfad);
+            if (z.size() == 1 && ::lstat(QFile::encodeName(a.u.pfad(z[0])).constData(), &zwischen) == 0)
+                ++gesehen;
+        };
+        QString meldung;
+        QVERIFY(!a.ausführen(vorgang, meldung, halt));
+        QCOMPARE(gesehen, 1);
+        QCOMPARE(uint(zwischen.st_uid), 0u);
+        QCOMPARE(uint(zwischen.st_mode & 07777), 0644u);
+        GeändertGemeldet(a, fall, meldung);
+        QVERIFY(QFileInfo(a.pfad).isSymLink());
+        const struct stat fremdNachher = Status(fremd);
+        QCOMPARE(fremdNachher.st_uid, fremdVorher.st_uid);
+        QCOMPARE(fremdNachher.st_mode, fremdVorher.st_mode);
+        QCOMPARE(Inhalt(fremd), QByteArray("fremd"));
+        QCOMPARE(Inhalt(weg), fall.vorher);
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
+    }
+
     // Setzt ein anderes Programm eine Pipe oder ein Gerät an die Stelle der
     // Datei, nachdem sie verglichen ist und bevor sie ersetzt wird, bleibt
     // dieses, wie es ist; die Meldung nennt es, die Zwischendatei geht.

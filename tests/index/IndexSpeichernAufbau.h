@@ -1,12 +1,15 @@
 #pragma once
 // Was die Tests des Speicherns der Indexdatei teilen: ein Programm mit
-// Indexdatei "musik.kdx" in einem eigenen Ordner, die Meldung einer
+// Indexdatei "musik.kdx" in einem eigenen Ordner, wie viele Einträge eine
+// Datei beim Laden hält, Frist und Haken des Speicherns, die Meldung einer
 // gescheiterten Sicherungskopie, die Zwischendateien neben der Indexdatei
 // und ein anderes Programm, das neue Dateien gesperrt hält.
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
+#include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
+#include "platform/Zwischennamen.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -14,8 +17,13 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
+#include <functional>
+#include <utility>
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +72,35 @@ struct Aufbau {
     }
 };
 
+// Wie viele Einträge die Datei beim Laden hält; -1, wenn sie sich nicht laden lässt.
+inline qint32 Einträge(const QString& pfad)
+{
+    Aufbau c;
+    c.pfad = pfad;
+    c.einstellungen.strEinstellungenDateiname = pfad;
+    return c.laden() ? c.u.p.index.IndexAnzahl : -1;
+}
+
+// Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach
+// zurück; aufräumen: der Haken des Aufräumens der Kopien.
+struct SpeicherHaken {
+    SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen,
+        std::function<void(AufräumSchritt)> aufräumen = {})
+    {
+        IndexOrdnerSperreWartenSetzen(warten);
+        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
+        AufräumenHakenSetzen(std::move(aufräumen));
+    }
+    ~SpeicherHaken()
+    {
+        AufräumenHakenSetzen({});
+        VorDemEinsetzenHakenSetzen({});
+        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero());
+    }
+    SpeicherHaken(const SpeicherHaken&) = delete;
+    SpeicherHaken& operator=(const SpeicherHaken&) = delete;
+};
+
 // Die Meldung, wenn die fällige Sicherungskopie nicht entstand, weil das
 // Kopieren mit einem Zugriffsfehler dieser Nummer scheiterte.
 inline QString KopieScheitertMeldung(const Aufbau& a, const QString& kopie, int nummer)
@@ -82,6 +119,23 @@ inline QStringList Zwischendateien(const QString& pfad)
     const QFileInfo f(pfad);
     return QDir(f.path()).entryList(
         { f.fileName() + "~*" }, QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// Die Zwischendateien neben pfad, die ein Speichern gerade gesperrt hält.
+inline QStringList GehalteneZwischendateien(const QString& pfad)
+{
+    QStringList gehalten;
+    const int ordner = ::open(QFile::encodeName(QFileInfo(pfad).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QString& name : Zwischendateien(pfad)) {
+        int fd = -1;
+        if (ZwischendateiNehmen(ordner, QFile::encodeName(name).constData(), fd) == Zwischenstand::InGebrauch)
+            gehalten << name;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (ordner >= 0)
+        ::close(ordner);
+    return gehalten;
 }
 
 // Ein anderes Programm hält jede neue Datei gesperrt, deren Name so beginnt,

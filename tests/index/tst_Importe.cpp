@@ -729,6 +729,27 @@ private slots:
         QCOMPARE(fokus, 1);
     }
 
+    // Wartet ein Speichern des Index auf die Sperre seines Ordners, bleibt
+    // das Abgelegte liegen (false), bis es fertig ist: neue Einträge
+    // änderten sonst den Index, den es eben schrieb.
+    void ablegenWartetAufDasSpeichern()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.p.einstellungen.intEinstellungenHinzufügenZusammenfassungZeigen = 0;
+        const QString d1 = u.datei(QStringLiteral("d1.mp3"), "3");
+        QMimeData daten;
+        daten.setUrls({QUrl::fromLocalFile(d1)});
+        u.p.index.IndexWirdGespeichert = true;
+        QVERIFY(!DragDrop(u.p, daten));
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+        QVERIFY(!u.p.index.IndexGeändert);
+        QVERIFY(u.ui.statusMeldungen.isEmpty());
+        u.p.index.IndexWirdGespeichert = false;
+        QVERIFY(DragDrop(u.p, daten));
+        QCOMPARE(IndexPfadListe(u.p), QStringList{d1});
+    }
+
     void ablegenOhneDateien()
     {
         TestUmgebung u;

@@ -15,6 +15,7 @@
 #include "support/TestUmgebung.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QtTest>
 
 #include <chrono>
@@ -220,7 +221,9 @@ private slots:
 
     // Eine Zwischendatei, die ein anderes Speichern noch schreibt (gesperrt
     // hält), wird weder angeboten noch gelöscht, auch wenn sie vollständig und
-    // neuer ist: das Laden wartet auf sie und fragt dann nur, ob es fortsetzen soll.
+    // neuer ist: das Laden wartet auf sie und fragt dann nur, ob es fortsetzen
+    // soll. Während es wartet, laufen die Ereignisse, und ohne
+    // Fortschrittsfenster sagt ein Fenster, worauf es wartet.
     void laufendesSpeichernBleibtUnberuehrt_data()
     {
         QTest::addColumn<Antwort>("antwort");
@@ -240,10 +243,18 @@ private slots:
         QVERIFY(schreiber >= 0 && ::flock(schreiber, LOCK_EX | LOCK_NB) == 0);
         const auto loslassen = qScopeGuard([&] { ::close(schreiber); });
         a.u.ui.antworten = { antwort };
+        int takte = 0;
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, [&] { ++takte; });
+        takt.start(10);
         QElapsedTimer uhr;
         uhr.start();
         QCOMPARE(a.laden(pfad), antwort == Antwort::Ja);
         QVERIFY(uhr.elapsed() >= a.a.temporärWartezeitMs);
+        QVERIFY2(takte >= 3, qPrintable(QString::number(takte)));
+        QCOMPARE(a.u.ui.wartenTexte, QStringList { "Die Indexdatei '" + pfad
+            + "' wird gerade gespeichert. Das Laden wartet darauf, höchstens eine Sekunde lang." });
+        QVERIFY(!a.u.ui.wartenOffen);
         QCOMPARE(a.u.ui.meldungsTexte().value(0),
             QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n"
                            "Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "

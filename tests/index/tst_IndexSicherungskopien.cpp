@@ -2,17 +2,17 @@
 // entsteht, welche veralten, was geschieht, wenn eine sich nicht anlegen oder
 // löschen lässt, und dass eine Kopie gleichen Namens erst mit der neuen geht.
 // Dazu zwei Sitzungen auf einer Indexdatei: die Fassung, die das Speichern
-// der einen ersetzt, bleibt als Sicherungskopie.
+// der einen ersetzt, bleibt als Sicherungskopie. Wie diese Kopien wieder
+// gehen, prüfen tst_ErsetzteFassungen und tst_ErsetzteFassungenSchleifen.
 #include "common/DateiVerschieben.h"
 #include "common/Hilfen.h"
-#include "index/IndexSpeichernAufbau.h"
+#include "index/ErsetzteFassungenAufbau.h"
 #include "index/IndexVerwaltung.h"
 #include "platform/System.h"
 #include "support/Dateihilfen.h"
 #include "support/Groessengrenze.h"
 #include "support/OhneRoot.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include <chrono>
@@ -20,130 +20,6 @@
 #include <utility>
 
 #include <sys/stat.h>
-
-namespace {
-
-// Zwei Sitzungen, die dieselbe Indexdatei geladen haben, als sie noch einen
-// Eintrag hielt; a hält danach 29 Einträge, b drei.
-struct ZweiSitzungen {
-    Aufbau a;
-    Aufbau b;
-    ZweiSitzungen()
-    {
-        a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:6|/musik/alt.mp3\r\n");
-        // Eine Stunde alt: jedes Speichern danach ist neuer.
-        ZeitSetzen(a.pfad, QDateTime::currentDateTime().addSecs(-3600));
-        b.pfad = a.pfad;
-        b.einstellungen.strEinstellungenDateiname = a.pfad;
-        a.u.p.index.IndexDateiZeit = b.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        a.einträge(29);
-        b.einträge(3);
-        b.u.p.index.IndexGeändert = true;
-    }
-    // Die Sicherungskopien, die die Liste der Sitzung b anbietet, nach Namen.
-    QStringList kopien() const
-    {
-        QStringList namen;
-        for (const Sicherungskopie& k : SicherungskopienSuchen(b.u.p))
-            namen << SicherungskopiePfad(b.u.p, k);
-        namen.sort();
-        return namen;
-    }
-};
-
-// Setzt die Einträge der Sitzung auf eigene Pfade "/wer/1.mp3" … mit diesem
-// Wechselmedium.
-void EigeneEinträge(Aufbau& x, const QString& wer, qint32 anzahl, const QString& medium = {})
-{
-    IndexZustand& index = x.u.p.index;
-    IndexFelderDimensionieren(index, anzahl, false);
-    index.IndexAnzahl = anzahl;
-    for (qint32 i = 1; i <= anzahl; ++i) {
-        index.IndexPfade[i] = QStringLiteral("/%1/%2.mp3").arg(wer).arg(i);
-        index.IndexEintrag[i] = x.u.p.konstanten.LeererEintrag;
-        index.IndexEintrag[i].Datei_Wechselmedium = medium;
-    }
-    index.IndexGeändert = true;
-}
-
-// Hängt einen Eintrag an den Index der Sitzung an.
-void EintragAnhängen(Aufbau& x, const QString& pfad, const QString& medium)
-{
-    IndexZustand& index = x.u.p.index;
-    const qint32 n = index.IndexAnzahl + 1;
-    IndexFelderDimensionieren(index, n, true);
-    index.IndexAnzahl = n;
-    index.IndexPfade[n] = pfad;
-    index.IndexEintrag[n] = x.u.p.konstanten.LeererEintrag;
-    index.IndexEintrag[n].Datei_Wechselmedium = medium;
-    index.IndexGeändert = true;
-}
-
-// Die Einträge eines Index als "Medium|Pfad".
-QSet<QString> Schlüssel(const IndexZustand& index)
-{
-    QSet<QString> schlüssel;
-    for (qint32 i = 1; i <= index.IndexAnzahl; ++i)
-        schlüssel << QString(index.IndexEintrag[i].Datei_Wechselmedium) + '|' + index.IndexPfade[i];
-    return schlüssel;
-}
-
-// Die Einträge der Datei beim Laden als "Medium|Pfad".
-QSet<QString> Schlüssel(const QString& pfad)
-{
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
-    return c.laden() ? Schlüssel(c.u.p.index) : QSet<QString> {};
-}
-
-// Die Sicherungskopien neben der Indexdatei.
-QStringList Kopien(const Aufbau& x)
-{
-    QStringList kopien;
-    const QDir ordner(x.u.ordner.path());
-    for (const QString& n : ordner.entryList({ "*.bak" }, QDir::Files | QDir::Hidden, QDir::Name))
-        kopien << ordner.filePath(n);
-    return kopien;
-}
-
-// Eine Indexdatei mit einem Eintrag je Pfad.
-QByteArray IndexMit(const QStringList& pfade)
-{
-    QByteArray inhalt("#TAG:kx102\r\n");
-    for (const QString& pfad : pfade) {
-        TagZeileSchreiben(inhalt, pfad, TestKonstanten().LeererEintrag);
-        inhalt += "\r\n";
-    }
-    return inhalt;
-}
-
-// Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach zurück.
-struct SpeicherHaken {
-    SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen)
-    {
-        IndexOrdnerSperreWartenSetzen(warten);
-        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
-    }
-    ~SpeicherHaken()
-    {
-        VorDemEinsetzenHakenSetzen({});
-        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero());
-    }
-    SpeicherHaken(const SpeicherHaken&) = delete;
-    SpeicherHaken& operator=(const SpeicherHaken&) = delete;
-};
-
-// Wie viele Einträge die Datei beim Laden hält.
-qint32 Einträge(const QString& pfad)
-{
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
-    return c.laden() ? c.u.p.index.IndexAnzahl : -1;
-}
-
-} // namespace
 
 class tst_IndexSicherungskopien : public QObject {
     Q_OBJECT
@@ -199,6 +75,12 @@ private slots:
                              "%P.alt - Backup vom 01.01.2003 10-00-00.bak|01.01.2003 10:00:00" }
             << QStringList { "MUSIK.KDX - Backup vom 24.12.2003 09-00-00.bak",
                              "musik.kdx.alt - Backup vom 01.01.2003 10-00-00.bak", neu };
+        // Für das Intervall zählen nur automatische Kopien: eine junge Kopie
+        // einer ersetzten Fassung steht für keine (sie geht, sobald eine
+        // neuere Fassung hält, was sie hält).
+        QTest::newRow("junge Kopie einer ersetzten Fassung: trotzdem eine neue")
+            << zehn << 12 << 5 << QStringList { "%K 24.12.2003 09-00-00 (ersetzte Fassung).bak|24.12.2003 09:00:00" }
+            << QStringList { "musik.kdx - Backup vom 24.12.2003 09-00-00 (ersetzte Fassung).bak", neu };
         QTest::newRow("Kopie aus der Zukunft zählt als jung")
             << zehn << 12 << 5 << QStringList { "%K a.bak|24.12.2004 10:00:00" } << QStringList { "musik.kdx - Backup vom a.bak" };
     }
@@ -550,145 +432,6 @@ private slots:
         QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
         QCOMPARE(Einträge(s.a.pfad), 29);
         QCOMPARE(Einträge(ErsetzteFassungName(s.a.pfad, JetztDatum(s.a.u.uhr))), 3);
-    }
-
-    // Zwei Sitzungen halten je ihren eigenen Stand und speichern abwechselnd:
-    // jede ersetzt die Fassung der anderen, die als Kopie bleibt. Eine Kopie,
-    // die nur hält, was eine neuere Kopie oder die Indexdatei hält, geht: nach
-    // 150 Speichern liegen höchstens zehn Kopien neben der Indexdatei, und die
-    // zuletzt ersetzte Fassung ist darunter.
-    void abwechselndGespeichertBleibenDieKopienBegrenzt()
-    {
-        ZweiSitzungen s;
-        EigeneEinträge(s.a, "a", 3);
-        EigeneEinträge(s.b, "b", 2);
-        for (int i = 0; i < 150; ++i) {
-            s.a.u.uhr.vorstellen(60);
-            s.b.u.uhr.vorstellen(60);
-            Aufbau& x = i % 2 == 0 ? s.a : s.b;
-            x.u.p.index.IndexGeändert = true;
-            QCOMPARE(x.speichern(), SpeicherErgebnis::Gespeichert);
-        }
-        const QStringList kopien = Kopien(s.a);
-        QVERIFY2(kopien.size() <= 10, qPrintable(QString::number(kopien.size()) + " Kopien"));
-        QCOMPARE(Schlüssel(s.a.pfad), Schlüssel(s.b.u.p.index));
-        bool fassungVonA = false;
-        for (const QString& kopie : kopien)
-            fassungVonA |= Schlüssel(kopie) == Schlüssel(s.a.u.p.index);
-        QVERIFY(fassungVonA);
-    }
-
-    // Zwei oder drei Sitzungen speichern in zufälliger Folge, manche laden
-    // vorher neu, jede fügt Einträge hinzu; die dritte legt dieselben Pfade an
-    // wie die erste, doch auf einem Wechselmedium: sie sind andere Einträge. Jeder Eintrag, den eine Sitzung
-    // mit "Gespeichert" schrieb, steht danach in der Indexdatei oder einer
-    // Kopie, die blieb.
-    void keinGespeicherterEintragGehtVerloren_data()
-    {
-        QTest::addColumn<quint32>("saat");
-        QTest::addColumn<int>("sitzungen");
-        for (const quint32 saat : { 1u, 2u, 3u, 4u })
-            QTest::addRow("Saat %u, %d Sitzungen", saat, saat % 2 ? 3 : 2) << saat << (saat % 2 ? 3 : 2);
-    }
-    void keinGespeicherterEintragGehtVerloren()
-    {
-        QFETCH(quint32, saat);
-        QFETCH(int, sitzungen);
-        QRandomGenerator zufall(saat);
-        ZweiSitzungen s;
-        Aufbau c;
-        c.pfad = s.a.pfad;
-        c.einstellungen.strEinstellungenDateiname = s.a.pfad;
-        c.u.p.index.IndexDateiZeit = s.a.u.p.index.IndexDateiZeit;
-        QList<Aufbau*> alle { &s.a, &s.b, &c };
-        alle.resize(sitzungen);
-        // c legt dieselben Pfade wie a an, auf einem Wechselmedium.
-        const QStringList namen { "a", "b", "a" };
-        EigeneEinträge(s.a, "a", 2);
-        EigeneEinträge(s.b, "b", 2);
-        EigeneEinträge(c, "a", 2, "CD-1");
-        QSet<QString> gespeichert;
-        QList<int> angehängt(sitzungen, 0);
-        for (int schritt = 0; schritt < 60; ++schritt) {
-            const qint64 sekunden = zufall.bounded(1, 600);
-            for (Aufbau* x : alle)
-                x->u.uhr.vorstellen(sekunden);
-            const int k = int(zufall.bounded(sitzungen));
-            Aufbau& x = *alle[k];
-            if (zufall.bounded(3) == 0 && DateiExistiert(x.pfad))
-                QVERIFY(x.laden());
-            EintragAnhängen(x, QStringLiteral("/%1/neu %2.mp3").arg(namen[k]).arg(angehängt[k]++), k == 2 ? "CD-1" : "");
-            x.u.ui.meldungen.clear();
-            if (x.speichern() == SpeicherErgebnis::Gespeichert)
-                gespeichert += Schlüssel(x.u.p.index);
-            QCOMPARE(x.u.ui.meldungen.size(), x.u.ui.unerwarteteFragen);
-            x.u.ui.unerwarteteFragen = 0;
-        }
-        QSet<QString> da = Schlüssel(s.a.pfad);
-        for (const QString& kopie : Kopien(s.a))
-            da += Schlüssel(kopie);
-        const QSet<QString> fehlt = gespeichert - da;
-        QVERIFY2(fehlt.isEmpty(), qPrintable(QStringList(fehlt.values()).join(", ")));
-        QVERIFY(Kopien(s.a).size() < 60);
-    }
-
-    // Das Alter der Kopien ersetzter Fassungen: nach einem Speichern, das eine
-    // anlegte, geht jede, die älter ist als die Tage der Sicherungskopien
-    // (ohne Sicherungskopien deren Vorgabe, 5), auch wenn sie etwas allein
-    // hält; die neueste bleibt immer, auch beim Aufräumen der
-    // Sicherungskopien. Ohne neue Kopie räumt nur dieses auf.
-    void alteKopienErsetzterFassungen_data()
-    {
-        QTest::addColumn<bool>("sicherungskopien");
-        QTest::addColumn<int>("behalten");
-        QTest::addColumn<bool>("ersetzt");   // das Speichern ersetzt eine fremde Fassung
-        QTest::addColumn<QList<int>>("alter"); // Tage, je Kopie, die neueste zuerst
-        QTest::addColumn<QList<int>>("bleiben");
-        QTest::newRow("ohne Sicherungskopien: 5 Tage bleiben, 6 nicht")
-            << false << 0 << true << QList<int> { 5, 6 } << QList<int> { 0 };
-        QTest::newRow("mit Sicherungskopien: ihre Tage") << true << 2 << true << QList<int> { 2, 3 } << QList<int> { 0 };
-        QTest::newRow("Sicherungskopien räumen auf: die neueste ersetzte bleibt")
-            << true << 2 << false << QList<int> { 10, 11 } << QList<int> { 0 };
-        QTest::newRow("ohne Sicherungskopien und neue Kopie: alle bleiben")
-            << false << 0 << false << QList<int> { 10, 11 } << QList<int> { 0, 1 };
-    }
-    void alteKopienErsetzterFassungen()
-    {
-        QFETCH(bool, sicherungskopien);
-        QFETCH(int, behalten);
-        QFETCH(bool, ersetzt);
-        QFETCH(QList<int>, alter);
-        QFETCH(QList<int>, bleiben);
-        Aufbau a;
-        a.einstellungen.intEinstellungenBackupsSpeichern = sicherungskopien ? 1 : 0;
-        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 200;
-        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = qint16(behalten);
-        a.u.datei("musik.kdx", IndexMit({ "/fremd.mp3" }));
-        a.u.p.index.IndexDateiZeit = DateiZeitLesen(a.pfad)->addSecs(ersetzt ? -10 : 0);
-        const QDateTime jetzt = JetztDatum(a.u.uhr);
-        QStringList kopien;
-        for (qsizetype i = 0; i < alter.size(); ++i) {
-            const QDateTime zeit = jetzt.addDays(-alter[i]);
-            kopien << a.u.datei(QFileInfo(ErsetzteFassungName(a.pfad, zeit)).fileName(),
-                IndexMit({ QStringLiteral("/allein %1.mp3").arg(i) }));
-            ZeitSetzen(kopien.back(), zeit);
-        }
-        a.einträge(1);
-        a.u.ui.antworten = { Antwort::Ja };
-        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
-        QStringList soll;
-        for (const int i : bleiben)
-            soll << kopien[i];
-        if (ersetzt)
-            soll << ErsetzteFassungName(a.pfad, jetzt);
-        soll.sort();
-        QStringList ist;
-        for (const QString& kopie : Kopien(a)) {
-            if (kopie.contains("(ersetzte Fassung"))
-                ist << kopie;
-        }
-        ist.sort();
-        QCOMPARE(ist, soll);
     }
 
     // Speichert root die private Indexdatei eines Benutzers, gehören ihre

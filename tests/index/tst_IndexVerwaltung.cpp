@@ -7,7 +7,9 @@
 #include "index/IndexVerwaltung.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
+#include "index/IndexOrdnerSperre.h"
 #include "support/Dateihilfen.h"
+#include "support/FremdeSperre.h"
 #include "support/Groessengrenze.h"
 #include "support/TestUmgebung.h"
 
@@ -334,6 +336,12 @@ void tst_IndexVerwaltung::wiederherstellen_data()
     QTest::newRow("eine Datei 'alt.kdx-neu' daneben bleibt")
         << "fremde neu" << WiederherstellenErgebnis::Geladen << false;
     QTest::newRow("Nein: nichts geschieht") << "nein" << WiederherstellenErgebnis::Abgelehnt << true;
+    // Wie jedes Speichern: unter der Sperre des Ordners, und nur die Datei,
+    // die die Frage meinte.
+    QTest::newRow("ein anderes Programm ersetzt die Indexdatei, während die Frage offen ist: sie bleibt")
+        << "anderes Programm" << WiederherstellenErgebnis::Fehler << true;
+    QTest::newRow("ein anderes Programm hält die Sperre des Ordners: alles bleibt")
+        << "gesperrt" << WiederherstellenErgebnis::Fehler << true;
 }
 
 void tst_IndexVerwaltung::wiederherstellen()
@@ -358,7 +366,25 @@ void tst_IndexVerwaltung::wiederherstellen()
     const QString fremd = b.alt + QStringLiteral("-neu");
     if (fall == u"fremde neu")
         b.u.datei(QFileInfo(fremd).fileName(), "vom Benutzer");
-    const QByteArray altVorher = Lesen(b.alt);
+    QByteArray altVorher = Lesen(b.alt);
+    std::optional<bool> sperreFrei;
+    b.u.ui.beiMeldung = [&](const QString&) {
+        if (!b.u.ui.meldungen.isEmpty()) {
+            sperreFrei = FlockFrei(b.u.ordner.path());
+            return;
+        }
+        if (fall == u"anderes Programm") {
+            // Wie ein anderes Programm, das seine neue Datei an ihre Stelle setzt.
+            altVorher = "#TAG:kx102\r\n#OPT:EIGENTUEMER=Anderes\r\n";
+            DateiSchreiben(b.u.pfad("anderes"), altVorher);
+            QCOMPARE(::rename(QFile::encodeName(b.u.pfad("anderes")).constData(), QFile::encodeName(b.alt).constData()), 0);
+        }
+    };
+    std::optional<FremdeSperre> anderes;
+    if (fall == u"gesperrt")
+        anderes.emplace(b.u.ordner.path(), Sperre::Flock);
+    IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds(200));
+    const auto zurück = qScopeGuard([] { IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero()); });
     b.u.ui.antworten = {fall == u"nein" ? Antwort::Nein : Antwort::Ja};
     KopieVerschieben verschieben;
     if (fall == u"verschieben scheitert")
@@ -404,22 +430,34 @@ void tst_IndexVerwaltung::wiederherstellen()
     // Die aktuelle Indexdatei ist unberührt, der Index im Speicher auch.
     if (fall == u"ersetzen scheitert")
         QVERIFY(QFileInfo(b.alt).isDir());
-    else if (fall == u"pipe")
-        QCOMPARE(texte.value(1), QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
-                     + QStringLiteral("' ist ein Fehler aufgetreten.\n") + KeineDateiMeldung(b.alt, NichtErsetzbar(b.alt))
-                     + QStringLiteral("\n\n") + b.u.p.konstanten.DateiFehlerHinweis);
-    else
+    else if (fall != u"pipe")
         QCOMPARE(Lesen(b.alt), altVorher);
     QVERIFY(b.u.p.index.IndexGeändert);
     if (fall == u"verschieben scheitert")
         QCOMPARE(texte.value(1), QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
                      + QStringLiteral("' ist ein Fehler aufgetreten.\nKein Platz.\n\n") + b.u.p.konstanten.DateiFehlerHinweis);
-    if (fall == u"ersetzen scheitert")
-        QVERIFY(texte.value(1).startsWith(QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie));
+    // Was an der Stelle der Indexdatei steht, lehnt die Meldung nur ab.
+    if (fall == u"ersetzen scheitert" || fall == u"pipe")
+        QCOMPARE(texte.mid(1),
+            QStringList { QStringLiteral("Die Datei '") + b.alt + QStringLiteral("' ist keine gewöhnliche Datei (")
+                + (fall == u"pipe" ? QStringLiteral("eine Pipe") : QStringLiteral("ein Ordner"))
+                + QStringLiteral(") und wird nicht überschrieben.") });
     if (fall == u"kopie fehlt")
         QCOMPARE(texte.value(1), QStringLiteral("Die Sicherungskopie '") + kopie + QStringLiteral("' existiert nicht mehr."));
     if (fall == u"nein")
         QCOMPARE(texte.size(), 1);
+    const QString nicht = QStringLiteral(". Die Sicherungskopie '") + kopie
+        + QStringLiteral("' wurde darum nicht wiederhergestellt; beide Dateien bleiben, wie sie sind.");
+    if (fall == u"anderes Programm")
+        QCOMPARE(texte.value(1), QStringLiteral("Die Indexdatei '") + b.alt
+                     + QStringLiteral("' wurde von einem anderen Programm ersetzt, während die Frage offen war") + nicht);
+    if (fall == u"gesperrt")
+        QCOMPARE(texte.value(1), QStringLiteral("Die Indexdatei '") + b.alt
+                     + QStringLiteral("' wird gerade von einem anderen Programm gespeichert") + nicht);
+    // Jede Meldung nach der Frage erst ohne die Sperre des Ordners (die hält
+    // hier nur das andere Programm).
+    if (texte.size() > 1)
+        QCOMPARE(sperreFrei, std::optional(fall != u"gesperrt"));
 }
 
 // Die Rechte der Indexdatei bekommt nur die gefundene Sicherungskopie, nie eine
@@ -427,7 +465,9 @@ void tst_IndexVerwaltung::wiederherstellen()
 // der Kopie ist ein fester Verweis auf eine private Datei (die Indexdatei wird
 // eine neue Datei mit ihren Bytes), "getauscht" nach dem Verschieben steht
 // unter dem Zwischennamen ein fester Verweis auf sie, "verweis" die Kopie ist
-// ein Verweis auf sie.
+// ein Verweis auf sie, "pipe" die Kopie ist eine Pipe. Einen Verweis und eine
+// Pipe lehnt die Meldung nur ab: kein Fehler beim Verschieben, kein Hinweis
+// auf offene oder schreibgeschützte Dateien.
 void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie_data()
 {
     QTest::addColumn<QString>("fall");
@@ -436,6 +476,7 @@ void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie_data()
         << "fest" << WiederherstellenErgebnis::Geladen;
     QTest::newRow("Zwischenname nach dem Verschieben getauscht") << "getauscht" << WiederherstellenErgebnis::Fehler;
     QTest::newRow("Verweis statt einer Kopie") << "verweis" << WiederherstellenErgebnis::Fehler;
+    QTest::newRow("Pipe statt einer Kopie") << "pipe" << WiederherstellenErgebnis::Fehler;
 }
 
 void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
@@ -464,6 +505,8 @@ void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
         QVERIFY(::link(QFile::encodeName(privat).constData(), QFile::encodeName(kopie).constData()) == 0);
     } else if (fall == u"verweis") {
         QVERIFY(QFile::link(privat, kopie));
+    } else if (fall == u"pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(kopie).constData(), 0600) == 0);
     } else {
         b.u.datei(QFileInfo(kopie).fileName(), kopieInhalt);
         QVERIFY(::chmod(QFile::encodeName(kopie).constData(), 0640) == 0);
@@ -473,6 +516,7 @@ void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
         };
     }
     b.u.ui.antworten = {Antwort::Ja};
+    const QString kopieVorher = Eintragsstand(kopie);
 
     QCOMPARE(SicherungskopieWiederherstellen(b.u.p, b.a, kopie, verschieben), ergebnis);
 
@@ -495,15 +539,17 @@ void tst_IndexVerwaltung::wiederherstellenRechteNurFuerDieKopie()
     }
     QCOMPARE(Lesen(b.alt), altInhalt);
     QVERIFY(b.u.p.index.IndexGeändert);
-    const QString vorne = QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
-        + QStringLiteral("' ist ein Fehler aufgetreten.\n");
-    if (fall == u"verweis") {
-        QCOMPARE(texte.value(1), vorne + QStringLiteral("Die Sicherungskopie '") + kopie
-                     + QStringLiteral("' ist keine gewöhnliche Datei (ein Verweis) und wird nicht wiederhergestellt.\n\n")
-                     + b.u.p.konstanten.DateiFehlerHinweis);
-        QVERIFY(QFileInfo(kopie).isSymLink());
+    if (fall == u"verweis" || fall == u"pipe") {
+        QCOMPARE(texte.mid(1),
+            QStringList { QStringLiteral("Die Sicherungskopie '") + kopie
+                + QStringLiteral("' ist keine gewöhnliche Datei (")
+                + (fall == u"pipe" ? QStringLiteral("eine Pipe") : QStringLiteral("ein Verweis"))
+                + QStringLiteral(") und wird nicht wiederhergestellt.") });
+        QCOMPARE(b.u.ui.meldungen.value(1).symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(Eintragsstand(kopie), kopieVorher);
     } else {
-        QVERIFY(texte.value(1).startsWith(vorne));
+        QVERIFY(texte.value(1).startsWith(QStringLiteral("Beim Verschieben der Sicherungskopie '") + kopie
+            + QStringLiteral("' ist ein Fehler aufgetreten.\n")));
         // Die Kopie selbst, vom anderen weggestellt, behält ihre eigenen Rechte.
         QCOMPARE(Status(weg).st_mode & 07777, mode_t(0640));
     }

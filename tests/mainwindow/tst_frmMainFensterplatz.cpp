@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -40,10 +41,20 @@ QString Text(const QRect& r)
     return QStringLiteral("(%1, %2) %3 × %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Der Rahmen, wie der Fenstermanager ihn meldet. Nicht QWidget::frameGeometry():
+// bestand das Fenster schon vor dem Platzieren, behält das Widget auf einer
+// vollen Maschine manchmal den Rahmen, den es vor dem Fenstermanager kannte
+// (keinen), während das Fenster längst gerahmt ist; QWindow fragt den Rahmen
+// beim Fenstersystem nach.
+QRect Rahmen(const QWidget& w)
+{
+    return w.windowHandle() ? w.windowHandle()->frameGeometry() : w.frameGeometry();
+}
+
 // Die Mitte der Titelleiste, in Bildschirmkoordinaten.
 QPoint Titelleiste(const QWidget& w)
 {
-    const QRect rahmen = w.frameGeometry();
+    const QRect rahmen = Rahmen(w);
     return {rahmen.center().x(), rahmen.top() + (w.geometry().top() - rahmen.top()) / 2};
 }
 
@@ -145,7 +156,7 @@ private slots:
                                               && haupt.height() > erwartet.height(),
                                           wo + " startet nicht maximiert: " + Text(Platz(haupt)).toUtf8(), 10000);
             } else {
-                QTRY_VERIFY2_WITH_TIMEOUT(haupt.frameGeometry() != haupt.geometry() && Platz(haupt) == erwartet,
+                QTRY_VERIFY2_WITH_TIMEOUT(Rahmen(haupt) != haupt.geometry() && Platz(haupt) == erwartet,
                                           wo + ": " + Text(Platz(haupt)).toUtf8() + ", erwartet "
                                               + Text(erwartet).toUtf8(),
                                           10000);

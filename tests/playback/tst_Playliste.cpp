@@ -1,18 +1,21 @@
 // Die temporäre Playliste: ihre Zeilen, die Übergabe an den Player, eine
 // eigene Datei je Übergabe in einem privaten Ordner, und was übersprungen wird.
-#include "playback/Playliste.h"
-#include "playback/PlayerZustand.h"
-#include "search/SuchIndex.h"
-#include "support/TestUmgebung.h"
 #include "common/Einstellungen.h"
 #include "common/IndexEintrag.h"
 #include "index/Wechselmedien.h"
+#include "playback/PlayerZustand.h"
+#include "playback/Playliste.h"
+#include "search/SuchIndex.h"
+#include "support/Dateihilfen.h"
+#include "support/TestUmgebung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
+#include <unistd.h>
 
 class tst_Playliste : public QObject {
     Q_OBJECT
@@ -167,6 +170,50 @@ private slots:
         QCOMPARE(u.inhalt(zweite), "#EXTM3U\r\n" + p.index.IndexPfade[b].toUtf8() + "\r\n");
         // Nur für den Benutzer.
         QCOMPARE(QFile::permissions(u.ordner()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
+
+    // Privat wird nur ein eigener Ordner unter dem Namen selbst, über seinen
+    // Deskriptor: ein Verweis, den ein anderer dorthin stellte, behält sein
+    // Ziel, wie es ist (als root sonst etwa /etc), und der Ordner eines
+    // anderen Benutzers seine Rechte; in ihn schreibt das Programm keine Liste.
+    void ordnerRechteNurAmEigenenOrdner_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("ordnerNachher"); // -1: der Verweis bleibt
+        QTest::addColumn<bool>("gestartet");
+        QTest::newRow("eigener offener Ordner") << "eigen" << 0700 << true;
+        QTest::newRow("Verweis auf einen anderen Ordner") << "verweis" << -1 << true;
+        QTest::newRow("Ordner eines anderen Benutzers") << "anderer" << 0755 << false;
+    }
+    void ordnerRechteNurAmEigenenOrdner()
+    {
+        QFETCH(QString, fall);
+        QFETCH(int, ordnerNachher);
+        QFETCH(bool, gestartet);
+        if (fall == u"anderer" && ::geteuid() != 0)
+            QSKIP("nur root legt einen Ordner für einen anderen Benutzer an");
+        Umgebung u;
+        const QString fremd = u.t.pfad(QStringLiteral("fremd"));
+        QVERIFY(QDir().mkpath(fremd));
+        QVERIFY(::chmod(QFile::encodeName(fremd).constData(), 0755) == 0);
+        if (fall == u"verweis") {
+            QVERIFY(QFile::link(fremd, u.ordner()));
+        } else {
+            QVERIFY(QDir().mkpath(u.ordner()));
+            QVERIFY(::chmod(QFile::encodeName(u.ordner()).constData(), 0755) == 0);
+        }
+        if (fall == u"anderer")
+            QVERIFY(::chown(QFile::encodeName(u.ordner()).constData(), 65534, 65534) == 0);
+
+        QCOMPARE(PlaylisteStarten(u.t.p), gestartet);
+        QCOMPARE(PlaylisteÜbergeben(u.t.p, true), gestartet);
+        if (ordnerNachher < 0)
+            QVERIFY(QFileInfo(u.ordner()).isSymLink());
+        else
+            QCOMPARE(Rechte(u.ordner()), ordnerNachher);
+        QCOMPARE(Rechte(fremd), 0755);
+        QCOMPARE(u.listen().size(), gestartet ? 1 : 0);
+        QCOMPARE(u.t.shell.gestartet.size(), gestartet ? 1 : 0);
     }
 
     void einNeuerStartVerwirftDieOffeneListe()

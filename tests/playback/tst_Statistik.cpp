@@ -62,6 +62,26 @@ private slots:
         QCOMPARE(Anzahl(*t, lied), 2);
     }
 
+    // Wartet ein Speichern des Index auf die Sperre seines Ordners, laufen
+    // die Takte weiter; der Titel zählt aber erst im Takt danach, nie in den
+    // Index, den das Speichern eben schrieb.
+    void zaehltNichtWaehrendEinSpeichernWartet()
+    {
+        auto t = Umgebung();
+        const qint32 lied = LiedAnhängen(t->p, QStringLiteral("/m/a.mp3"), QStringLiteral("Artist"), QStringLiteral("Song"));
+        Takt(*t, 0, QStringLiteral("Artist - Song"));
+        t->p.index.IndexWirdGespeichert = true;
+        Takt(*t, 31, QStringLiteral("Artist - Song"));
+        Takt(*t, 5, QStringLiteral("Artist - Song"));
+        QCOMPARE(Anzahl(*t, lied), 0);
+        QVERIFY(!t->p.index.IndexGeändert);
+        QVERIFY(t->ui.statusMeldungen.isEmpty());
+        t->p.index.IndexWirdGespeichert = false;
+        Takt(*t, 1, QStringLiteral("Artist - Song"));
+        QCOMPARE(Anzahl(*t, lied), 1);
+        QVERIFY(t->p.index.IndexGeändert);
+    }
+
     void wechselAlleZwanzigSekundenZaehltNichts()
     {
         auto t = Umgebung();

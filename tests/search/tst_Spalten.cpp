@@ -42,6 +42,11 @@ private slots:
         QTest::newRow("unbrauchbare Teile") << "0=100=1,33=100=2,x=100=3,4=0=4,5=800=5,6=0,7=0" << "# Titel:800";
         QTest::newRow("keine Spalte gezeigt: gar keine Spalte") << "1=0,2=0,3=0,4=0,5=0,6=0" << "";
         QTest::newRow("Nutzerspalte") << "19=1500=1,2=0,3=0,4=0,5=0,6=0" << "# Interpret - Titel(b):1500";
+        // Breiter als jeder Bildschirm (32767 Pixel zu 15 Twips): die Standardbreite.
+        QTest::newRow("so breit wie der breiteste Bildschirm")
+            << "5=491505=1,1=0,2=0,3=0,4=0,6=0" << "# Titel:491505";
+        QTest::newRow("breiter als jeder Bildschirm: Standardbreite")
+            << "5=491506=1,7=99999999999=2,1=0,2=0,3=0,4=0,6=0" << "# Titel:1400 Jahr:1400";
     }
     void laden()
     {
@@ -153,13 +158,17 @@ private slots:
         QList<SpaltenWahl> liste{{"bleibt", true, 1}};
         QVERIFY(!OptionenSpaltenEinsetzen(u.p, liste));
         QCOMPARE(liste.size(), 1);
-        u.p.indexOptionen.Spaltenlayout = "4=1400=1,5=0=0,x=1";
+        u.p.indexOptionen.Spaltenlayout = "4=1400=1,5=0=0,x=1,7=99999999999=2";
         QVERIFY(OptionenSpaltenEinsetzen(u.p, liste));
-        QCOMPARE(liste.size(), 2);
+        QCOMPARE(liste.size(), 3);
         QCOMPARE(liste[0].name, QStringLiteral("Interpret"));
         QVERIFY(liste[0].angehakt);
         QCOMPARE(liste[0].breite, 1400);
         QVERIFY(!liste[1].angehakt);
+        // Breiter als jeder Bildschirm: die Standardbreite, angehakt wie zuvor.
+        QCOMPARE(liste[2].name, QStringLiteral("Jahr"));
+        QVERIFY(liste[2].angehakt);
+        QCOMPARE(liste[2].breite, 1400);
     }
 };
 

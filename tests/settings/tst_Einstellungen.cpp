@@ -4,6 +4,7 @@
 #include "common/Einstellungen.h"
 #include "common/Konstanten.h"
 #include "common/Protokoll.h"
+#include "settings/EinstellungenZeilen.h"
 #include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 
@@ -12,60 +13,10 @@
 
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(RegistryWert)
-
-static const QString schlüssel = QStringLiteral("Software\\tabulon");
-
-static const EinstellungDefinition& Definition(const QString& name)
-{
-    for (const EinstellungDefinition& d : EinstellungenTabelle()) {
-        if (name == QStringView(d.wert))
-            return d;
-    }
-    qFatal("keine Einstellung %s", qPrintable(name));
-}
-
-static QVariant Wert(EinstellungenZustand& e, const EinstellungDefinition& d)
-{
-    return std::visit([](auto* variable) { return QVariant::fromValue(*variable); }, EinstellungVariable(e, d));
-}
-
-static QVariant Wert(EinstellungenZustand& e, const QString& name)
-{
-    return Wert(e, Definition(name));
-}
-
-// Der Standard einer Zeile, im Typ ihrer Variable.
-static QVariant Standard(const EinstellungDefinition& d, const Konstanten& k)
-{
-    return std::visit(
-        [&](auto variable) {
-            using T = std::remove_cvref_t<decltype(std::declval<EinstellungenZustand&>().*variable)>;
-            T wert {};
-            if (!EinstellungWandeln(EinstellungStandard(d, k), &wert))
-                return QVariant();
-            return QVariant::fromValue(wert);
-        },
-        d.variable);
-}
-
-// Die Flags der drei Listen setzt das Lesen nach ihrem Standard neu.
-static bool IstListenFlag(const EinstellungDefinition& d)
-{
-    const QStringView name(d.wert);
-    return name == u"AutoTagLeer" || name == u"AutoTagAusschlußLeer" || name == u"GenreBevorzugteLeer";
-}
-
 static QByteArray Inhalt(const QString& pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-static void Speichern(Registry& r, quint32 wurzel, const QString& name, const RegistryWert& wert)
-{
-    QVERIFY(r.schlüsselAnlegen(wurzel, schlüssel) || r.schlüsselExistiert(wurzel, schlüssel));
-    QVERIFY(r.wertSchreiben(wurzel, schlüssel, name, wert));
 }
 
 static Feld<QString> Liste(const QStringList& texte)
@@ -207,21 +158,18 @@ private slots:
         EinstellungenZustand& e = u.p.einstellungen;
         e.registry.anDatei(HKEY_CURRENT_USER, datei, false);
 
-        // Jeder Wert anders als sein Standard und anders als jeder andere; Texte
-        // mit allem, was maskiert werden muss, Zahlen über 16 Bit und negativ.
+        // Jeder Wert anders als sein Standard; Texte anders als jeder andere, mit
+        // allem, was maskiert werden muss; Zahlen in ihrem Bereich, über 16 Bit
+        // und negativ, wo er es zulässt.
         const auto t = EinstellungenTabelle();
         for (std::size_t i = 0; i < t.size(); ++i) {
             const QString name = QString::fromUtf16(t[i].wert);
             const EinstellungsZiel ziel = EinstellungVariable(e, t[i]);
             if (QString* const* text = std::get_if<QString*>(&ziel))
                 **text = QStringLiteral("%1 \"Nr.\" %2\\ä€\n").arg(name).arg(i);
-            else if (qint16* const* zahl = std::get_if<qint16*>(&ziel))
-                **zahl = qint16(i % 2 ? -qint16(i + 1) : 1000 + qint16(i));
             else
-                *std::get<qint32*>(ziel) = qint32(i % 2 ? -70000 - qint32(i) : 70000 + qint32(i));
+                ZahlSetzen(ziel, AndereZahl(t[i], u.p.konstanten, i));
         }
-        e.intEinstellungenWinampBalance = -100;
-        e.intEinstellungenKopierenModus = -1;
         e.strEinstellungenSperre = KennwortHashBilden(QStringLiteral("Geheim"), 1000);
         e.AutoTagFormate = Liste({ QStringLiteral("\\%Interpret% - %Titel%"), QString(), QStringLiteral("%Titel%") });
         e.AutoTagLeer = 0;
@@ -232,7 +180,9 @@ private slots:
 
         EinstellungenSpeichern(u.p);
         QVERIFY(Inhalt(datei).contains("\n[HKEY_CURRENT_USER\\Software\\tabulon]\n"));
-        QVERIFY(Inhalt(datei).contains("\n\"KopierenModus\"=dword:ffffffff\n"));
+        QVERIFY(e.lngEinstellungenFensterTop < 0);
+        QVERIFY(Inhalt(datei).contains(
+            "\n\"FensterTop\"=dword:" + QByteArray::number(quint32(e.lngEinstellungenFensterTop), 16) + "\n"));
 
         TestUmgebung neu;
         KonstantenInitialisieren(neu.p.konstanten);
@@ -496,8 +446,6 @@ private slots:
         QTest::newRow("Buchstaben in 16 Bit")
             << QStringLiteral("StartBildschirm") << RegistryWert::Text(QStringLiteral("abc"))
             << QVariant::fromValue(qint16(1));
-        QTest::newRow("70000 in 16 Bit") << QStringLiteral("WinampLautstärke") << RegistryWert::Zahl(70000)
-                                         << QVariant::fromValue(qint16(128));
         QTest::newRow("Zahl in Text") << QStringLiteral("Dateiname") << RegistryWert::Zahl(5)
                                       << QVariant(QStringLiteral("5"));
         QTest::newRow("deutscher Zahlentext in 32 Bit")
@@ -506,15 +454,6 @@ private slots:
         QTest::newRow("anderer Typ") << QStringLiteral("ListeFont")
                                      << RegistryWert { RegistryWert::Typ::Anderer, QStringLiteral("hex:41,00"), 0 }
                                      << QVariant(QStringLiteral("Tahoma"));
-        QTest::newRow("Balance 128 wird 127")
-            << QStringLiteral("WinampBalance") << RegistryWert::Zahl(128) << QVariant::fromValue(qint16(127));
-        QTest::newRow("Balance -128 wird -127")
-            << QStringLiteral("WinampBalance") << RegistryWert::Zahl(0xFFFFFF80u) << QVariant::fromValue(qint16(-127));
-        QTest::newRow("Balance 5000 wird 127")
-            << QStringLiteral("WinampBalance") << RegistryWert::Text(QStringLiteral("5000"))
-            << QVariant::fromValue(qint16(127));
-        QTest::newRow("Balance -5 bleibt")
-            << QStringLiteral("WinampBalance") << RegistryWert::Zahl(0xFFFFFFFBu) << QVariant::fromValue(qint16(-5));
     }
     void falscheTypenGebenDenStandard()
     {

@@ -10,6 +10,7 @@
 #include "platform/Zwischennamen.h"
 #include "support/Dateihilfen.h"
 #include "support/EinstellungenSpeicher.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -22,12 +23,14 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <optional>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 static const QString schlüssel = QStringLiteral("Software\\tabulon");
 
@@ -146,28 +149,29 @@ struct Lauf {
     QString protokoll() const { return QString::fromUtf8(Inhalt(u.pfad(QStringLiteral("log.txt")))); }
 };
 
-// Setzt die Sonderdatei an die Stelle des Ziels, wenn die neue Datei fertig
+// Tut einmal, was ein anderes Programm tut, wenn die neue Datei fertig
 // geschrieben ist und auf die Platte geht: nach der ersten Prüfung, vor der
 // unmittelbar vor dem Umbenennen.
-struct ZielTauschen {
-    static inline QString ziel;
-    static inline QString sonder;
-    // Was danach am Ziel steht; leer, solange nicht getauscht wurde.
-    static inline QString stand;
+struct VorDemUmbenennen {
+    static inline std::function<void()> tun;
     int (*vorher)(int) = RegistryDateiSichern;
 
-    ZielTauschen(const QString& z, const QString& s)
+    explicit VorDemUmbenennen(std::function<void()> t)
     {
-        ziel = z;
-        sonder = s;
-        stand.clear();
+        tun = std::move(t);
         RegistryDateiSichern = [](int fd) {
-            if (stand.isEmpty() && QFile::remove(ziel) && SonderdateiAnlegen(sonder, ziel))
-                stand = Eintragsstand(ziel);
+            if (tun)
+                std::exchange(tun, {})();
             return ::fsync(fd);
         };
     }
-    ~ZielTauschen() { RegistryDateiSichern = vorher; }
+    ~VorDemUmbenennen()
+    {
+        RegistryDateiSichern = vorher;
+        tun = {};
+    }
+    VorDemUmbenennen(const VorDemUmbenennen&) = delete;
+    VorDemUmbenennen& operator=(const VorDemUmbenennen&) = delete;
 };
 
 class tst_RegistryDatei : public QObject {
@@ -261,12 +265,16 @@ private slots:
         EinstellungenSpeichern(l.u.p);
         QVERIFY(QFileInfo(l.hkcu).isFile());
         l.u.p.einstellungen.intEinstellungenStart = 200;
+        QString stand; // was nach dem Tausch am Ziel steht
         {
-            ZielTauschen tauschen(l.hkcu, sonder);
+            const VorDemUmbenennen tauschen([&] {
+                if (QFile::remove(l.hkcu) && SonderdateiAnlegen(sonder, l.hkcu))
+                    stand = Eintragsstand(l.hkcu);
+            });
             EinstellungenSpeichern(l.u.p);
         }
-        QVERIFY2(!ZielTauschen::stand.isEmpty(), "das Ziel wurde nicht getauscht");
-        QCOMPARE(Eintragsstand(l.hkcu), ZielTauschen::stand);
+        QVERIFY2(!stand.isEmpty(), "das Ziel wurde nicht getauscht");
+        QCOMPARE(Eintragsstand(l.hkcu), stand);
         QStringList da { QStringLiteral("hkcu.reg") };
         if (sonder.startsWith(u"Verweis"))
             da << QStringLiteral("hkcu.reg.pipe");
@@ -548,6 +556,116 @@ private slots:
         QVERIFY(vorher.contains("\"WinampPfad\"=\"/usr/bin/x\"\n"));
         QVERIFY(vorher.contains("\"1\"=\"a\"\n"));
         QCOMPARE(l.u.ui.unerwarteteFragen, 0);
+    }
+
+    // root speichert die Einstellungen, und hkcu.reg ist der Verweis eines
+    // Benutzers auf eine Datei von root (auch auf eine Einstellungsdatei mit
+    // einer beschädigten Zeile, auch über eine Kette), oder unter dem Namen
+    // des Ziels steht erst unmittelbar vor dem Umbenennen eine Datei von
+    // root: nichts wird geschrieben, keine Kopie ".defekt" und nichts an der
+    // Stelle des Verweises; die Datei behält Bytes, Rechte und Besitzer, und
+    // ein Fenster und das Protokoll nennen Verweis und Ziel.
+    void fremderVerweisWirdNichtGeschrieben_data()
+    {
+        QTest::addColumn<QString>("fall");
+        for (const char* fall : { "Verweis des Benutzers auf Einstellungen von root",
+                 "Verweis des Benutzers auf Einstellungen von root mit beschaedigter Zeile",
+                 "Kette: Verweis von root ueber einen des Benutzers",
+                 "Verweis des Benutzers auf seine Datei, vor dem Umbenennen eine von root" })
+            QTest::newRow(fall) << QString::fromUtf8(fall);
+    }
+    void fremderVerweisWirdNichtGeschrieben()
+    {
+        QFETCH(QString, fall);
+        if (::geteuid() != 0)
+            QSKIP("Eine Datei von root und einen Verweis eines anderen Benutzers anlegen braucht root.");
+        Lauf l;
+        const QByteArray einstellungen = QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n"
+                                                    "\"Start\"=dword:000000c8\n")
+            + (fall.contains(u"beschaedigt") ? "kaputt\n" : "");
+        const QString vonRoot = l.u.datei(QStringLiteral("system/root.reg"), einstellungen);
+        QVERIFY(::chmod(QFile::encodeName(vonRoot).constData(), 0600) == 0);
+        const QString ordner = QFileInfo(l.hkcu).absolutePath();
+        QVERIFY(QDir().mkpath(ordner) && ::chown(QFile::encodeName(ordner).constData(), Niemand, Niemand) == 0);
+        const auto verweis = [](const QString& ziel, const QString& name, uid_t besitzer) {
+            const QByteArray n = QFile::encodeName(name);
+            return QFile::link(ziel, name) && ::lchown(n.constData(), besitzer, besitzer) == 0;
+        };
+        const bool vorDemUmbenennen = fall.contains(u"vor dem Umbenennen");
+        QString ziel = vonRoot;
+        QString fremd = l.hkcu;
+        if (fall.startsWith(u"Kette")) {
+            fremd = ordner + QStringLiteral("/zwischen");
+            QVERIFY(verweis(vonRoot, fremd, Niemand) && verweis(QStringLiteral("zwischen"), l.hkcu, 0));
+        } else if (vorDemUmbenennen) {
+            ziel = l.u.datei(QStringLiteral("benutzer/hkcu.reg"), einstellungen);
+            QVERIFY(::chown(QFile::encodeName(ziel).constData(), Niemand, Niemand) == 0);
+            QVERIFY(verweis(ziel, l.hkcu, Niemand));
+        } else {
+            QVERIFY(verweis(vonRoot, l.hkcu, Niemand));
+        }
+        EinstellungenLesen(l.u.p);
+        l.u.ui.meldungen.clear();
+        l.u.p.einstellungen.intEinstellungenStart = 201;
+        const QStringList nachbarn[2] = { Nachbarn(l.hkcu), Nachbarn(ziel) };
+        const QString verweise = Eintragsstand(l.hkcu) + QFile::symLinkTarget(l.hkcu) + Eintragsstand(fremd);
+        {
+            std::optional<VorDemUmbenennen> tauschen;
+            if (vorDemUmbenennen)
+                tauschen.emplace([&] { QVERIFY(QFile::remove(ziel) && QFile::rename(vonRoot, ziel)); });
+            EinstellungenSpeichern(l.u.p);
+        }
+
+        const QString echt = QFileInfo(ziel).canonicalFilePath();
+        const QString grund = fremd == l.hkcu
+            ? "'" + l.hkcu + "' ist ein Verweis auf '" + echt + "', der weder Ihnen noch dem Besitzer von '" + echt
+                + "' gehört."
+            : "'" + l.hkcu + "' führt über den Verweis '" + fremd + "' auf '" + echt
+                + "', und dieser Verweis gehört weder Ihnen noch dem Besitzer von '" + echt + "'.";
+        const QString meldung = "Die Registrierungsdatei '" + l.hkcu + "' wurde nicht geschrieben: " + grund
+            + " Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind. "
+              "Geänderte Einstellungen gelten nur bis zum Beenden.";
+        QCOMPARE(l.u.ui.meldungsTexte(), QStringList { meldung });
+        QCOMPARE(l.protokoll().count("EinstellungenSpeichern: Fehler - " + meldung + " 24.12.2003 10:00:00\r\n"), 1);
+        QCOMPARE(Inhalt(ziel), einstellungen);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(ziel).constData(), &st) == 0);
+        QCOMPARE(st.st_uid, uid_t(0));
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QCOMPARE(Eintragsstand(l.hkcu) + QFile::symLinkTarget(l.hkcu) + Eintragsstand(fremd), verweise);
+        QCOMPARE(Nachbarn(l.hkcu), nachbarn[0]);
+        QCOMPARE(Nachbarn(ziel), nachbarn[1]);
+    }
+
+    // Der eigene Verweis des Benutzers (ohne root) auf seine private Datei in
+    // einem anderen Ordner: das Ziel bekommt die Einstellungen und behält
+    // 0600, der Verweis bleibt, und wer das Ziel selbst liest, liest sie.
+    void eigenerVerweisWirdGeschrieben()
+    {
+        QVERIFY2(OhneRoot([] {
+            Lauf l;
+            const QString ziel = l.u.datei(QStringLiteral("sync/hkcu.reg"),
+                "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Start\"=dword:000000c8\n");
+            QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0600) == 0);
+            QVERIFY(QDir().mkpath(QFileInfo(l.hkcu).absolutePath()));
+            QVERIFY(QFile::link(QStringLiteral("../../sync/hkcu.reg"), l.hkcu));
+            const QString verweis = Eintragsstand(l.hkcu) + QFile::symLinkTarget(l.hkcu);
+
+            EinstellungenLesen(l.u.p);
+            QCOMPARE(l.u.p.einstellungen.intEinstellungenStart, qint16(200));
+            l.u.p.einstellungen.intEinstellungenStart = 201;
+            EinstellungenSpeichern(l.u.p);
+            QCOMPARE(l.u.ui.meldungsTexte(), QStringList());
+            QCOMPARE(Eintragsstand(l.hkcu) + QFile::symLinkTarget(l.hkcu), verweis);
+            QCOMPARE(Rechte(ziel), 0600);
+            QCOMPARE(Nachbarn(ziel), QStringList { "hkcu.reg" });
+
+            Lauf m;
+            m.u.p.einstellungen.registry.anDatei(HKEY_CURRENT_USER, ziel, false);
+            EinstellungenLesen(m.u.p);
+            QCOMPARE(m.u.p.einstellungen.intEinstellungenStart, qint16(201));
+        }),
+            "als Benutzer ohne root");
     }
 };
 

@@ -7,12 +7,26 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
-// Was die Sperre des anderen Programms ist.
-enum class Sperre { PosixSchreiben, PosixLesen, DateiSchreiben, DateiLesen };
+// Was die Sperre des anderen Programms ist: fcntl (Posix, OFD) oder flock
+// (auch auf einem Ordner, wie die Sperre des Ordners der Indexdatei).
+enum class Sperre { PosixSchreiben, PosixLesen, DateiSchreiben, DateiLesen, Flock };
+
+// Ob ein anderes Programm die Sperre (flock) des Ordners oder der Datei
+// jetzt bekäme: ein eigenes Öffnen, denn flock gilt je Öffnen, auch im
+// selben Prozess.
+inline bool FlockFrei(const QString& pfad)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+    const bool frei = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return frei;
+}
 
 // Ein anderer Prozess hält eine Sperre der ganzen Datei, bis er freigegeben
 // wird (oder nach 20 Sekunden von selbst endet: so hängt kein Test).
@@ -26,8 +40,9 @@ public:
         // Im Kind nur Aufrufe des Systems: andere Threads könnten beim fork
         // eine Sperre der Speicherverwaltung gehalten haben.
         const QByteArray name = QFile::encodeName(pfad);
-        const bool lesen = art == Sperre::PosixLesen || art == Sperre::DateiLesen;
+        const bool lesen = art == Sperre::PosixLesen || art == Sperre::DateiLesen || art == Sperre::Flock;
         const bool posix = art == Sperre::PosixSchreiben || art == Sperre::PosixLesen;
+        const bool flock = art == Sperre::Flock;
         std::fflush(stdout);
         kind_ = ::fork();
         if (kind_ == 0) {
@@ -40,7 +55,10 @@ public:
             struct flock bereich {};
             bereich.l_type = lesen ? F_RDLCK : F_WRLCK;
             bereich.l_whence = SEEK_SET;
-            const char gesperrt = fd >= 0 && ::fcntl(fd, posix ? F_SETLK : F_OFD_SETLK, &bereich) == 0 ? 'j' : 'n';
+            const int ergebnis = fd < 0 ? -1
+                : flock             ? ::flock(fd, LOCK_EX | LOCK_NB)
+                                    : ::fcntl(fd, posix ? F_SETLK : F_OFD_SETLK, &bereich);
+            const char gesperrt = ergebnis == 0 ? 'j' : 'n';
             (void)!::write(bereit[1], &gesperrt, 1);
             char c = 0;
             (void)!::read(los_[0], &c, 1);

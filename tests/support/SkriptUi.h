@@ -80,6 +80,17 @@ public:
     bool FortschrittSichtbar() const override { return fortschrittSichtbar_; }
     void StatusAnzeigen(const QString& text, int verzögerungMs) override;
     void EreignisseVerarbeiten() override {}
+    // Was ein Vorgang sagte, während er auf ein anderes Programm wartete, und
+    // ob das Fenster dazu wieder ging. Die Ereignisse laufen derweil wirklich
+    // (UiPort::EreignisseAbwarten).
+    void WartenAnzeigen(const QString& text) override
+    {
+        wartenTexte.append(text);
+        wartenOffen = true;
+    }
+    void WartenBeenden() override { wartenOffen = false; }
+    QStringList wartenTexte;
+    bool wartenOffen = false;
 
     // Die Texte aller Meldungen, in der Reihenfolge, in der sie kamen.
     QStringList meldungsTexte() const;

@@ -13,14 +13,17 @@
 #include "formats/TagSchreiber.h"
 #include "index/frmDateiNichtVerfuegbar.h"
 #include "support/Bedienung.h"
+#include "support/Dateihilfen.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
 #include "support/FremdeSperre.h"
+#include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagFensterUmgebung.h"
 #include "tageditor/frmTag.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -431,6 +434,56 @@ private slots:
         QCOMPARE(Inhalt(pfad), inhalt);
         QCOMPARE(t.u.p.index.IndexEintrag[1], indexVorher);
         QCOMPARE(e.intEinstellungenTAGAutomatischSpeichernV2, qint16(verwerfen ? 1 : 0));
+    }
+
+    // Die Datei des Eintrags ist der Verweis eines Benutzers auf ein
+    // Programm von root, und root speichert alle drei Teile: eine Meldung
+    // nennt alle drei, den Verweis und sein Ziel; das Getippte steht danach
+    // noch in den Feldern, und das Programm bleibt Byte für Byte.
+    void fremderVerweisBehaeltEingabe()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Eine Datei von root und einen Verweis eines anderen Benutzers anlegen braucht root.");
+        const QByteArray inhalt = id3v2 + audio + lyrics + id3v1;
+        Umgebung t(inhalt);
+        const QString lied = t.pfade[0];
+        const QString programm = t.u.pfad(QStringLiteral("system/programm"));
+        QVERIFY(QDir().mkpath(QFileInfo(programm).path()) && QFile::rename(lied, programm));
+        QVERIFY(::chmod(QFile::encodeName(programm).constData(), 04755) == 0);
+        QVERIFY(QFile::link(programm, lied) && ::lchown(QFile::encodeName(lied).constData(), Niemand, Niemand) == 0);
+        EinstellungenZustand& e = t.u.p.einstellungen;
+        e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2
+            = e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
+        const QString echt = QFileInfo(programm).canonicalFilePath();
+        const QString meldung = alleDreiNicht.chopped(QStringLiteral(" wurden").size()) + " der Datei '" + lied
+            + "' konnten nicht gespeichert werden.\n'" + lied + "' ist ein Verweis auf '" + echt
+            + "', der weder Ihnen noch dem Besitzer von '" + echt
+            + "' gehört. Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind.";
+
+        frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
+        std::unique_ptr<frmTag> halter(form);
+        ModalNotausgang(form, 60000);
+        bool gelaufen = false;
+        QTimer::singleShot(0, form, [&] {
+            gelaufen = true;
+            [&] {
+                for (const int k : { 0, 1, 2 }) {
+                    QTest::mouseClick(form->optOptionen[k], Qt::LeftButton);
+                    Tippen(TippFeld(form, k), QStringLiteral(" neu"));
+                }
+                QTest::mouseClick(form->cmdTAGSpeichernAlles, Qt::LeftButton);
+                QCOMPARE(t.u.ui.meldungsTexte(), QStringList { meldung });
+                for (const int k : { 0, 1, 2 })
+                    QCOMPARE(TippText(form, k), getippt[k]);
+                QCOMPARE(Inhalt(programm), inhalt);
+            }();
+            form->done(0);
+        });
+        t.u.p.tagEditor.Starten(Feld<qint32> { 1 }, nullptr);
+        QVERIFY(gelaufen);
+        QCOMPARE(Inhalt(programm), inhalt);
+        QCOMPARE(Rechte(programm), 04755);
+        QVERIFY(QFileInfo(lied).isSymLink());
     }
 
     // Das automatische Speichern einer Datei, deren Medium fehlt, mit zwei

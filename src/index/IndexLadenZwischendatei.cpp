@@ -1,0 +1,448 @@
+#include "IndexLadenZwischendatei.h"
+
+#include "common/DateiVerschieben.h"
+#include "common/Einstellungen.h"
+#include "common/Ergebnis.h"
+#include "common/Fortschritt.h"
+#include "common/Hilfen.h"
+#include "common/Konstanten.h"
+#include "common/Programm.h"
+#include "common/Protokoll.h"
+#include "formats/TestHaken.h"
+#include "index/IndexLaden.h"
+#include "index/IndexOrdnerSperre.h"
+#include "index/IndexSicherungskopien.h"
+#include "index/IndexSpeichern.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
+#include "platform/Zwischennamen.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ladenhilfen {
+
+void Protokoll(Programm& p, const QString& text)
+{
+    ProtokollSchreiben(p, text + JetztText(p.uhr), false);
+}
+
+bool FortschrittBeimLaden(const EinstellungenZustand& e)
+{
+    return e.intEinstellungenStartBildschirm == 1 && e.intEinstellungenStartBildschirmNichtBeiLaden != 1;
+}
+
+void FortschrittEnde(Programm& p, bool fortschrittBehalten)
+{
+    if (!fortschrittBehalten)
+        p.ui.FortschrittBeenden();
+}
+
+void ZugriffsFehlerMelden(Programm& p, const Fehler& f, const QString& art)
+{
+    const QString was = art.isEmpty() ? QString() : QStringLiteral(" (") + art + QLatin1Char(')');
+    Protokoll(p,
+        QStringLiteral("DateiLaden: Fehler beim Zugriff - ") + QString::number(f.nummer) + QStringLiteral(", ")
+            + f.beschreibung + was + QLatin1Char(' '));
+}
+
+void ZugriffsFehler(Programm& p, int errnoWert, int ersatz)
+{
+    ZugriffsFehlerMelden(p, FehlerAusErrno(errnoWert, ersatz));
+}
+
+} // namespace ladenhilfen
+
+using namespace ladenhilfen;
+
+namespace {
+
+TestHaken<std::function<void()>> resteGefunden;
+
+// Ob die offene Zwischendatei ein ganzes Speichern hält: sie beginnt mit der
+// Kopfzeile und endet mit CR LF. Das Speichern schreibt das letzte CR LF erst
+// ganz zum Schluss, eine abgebrochene Zwischendatei endet also nie so.
+bool VollständigGeschrieben(int fd)
+{
+    struct stat st { };
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 9)
+        return false;
+    QByteArray anfang(10, '\0');
+    QByteArray ende(2, '\0');
+    if (::pread(fd, anfang.data(), 10, 0) != 10 || ::pread(fd, ende.data(), 2, st.st_size - 2) != 2)
+        return false;
+    if (anfang.startsWith("\xEF\xBB\xBF"))
+        anfang.remove(0, 3);
+    return anfang.left(7).toLower().startsWith("#tag:kx") && ende == "\r\n";
+}
+
+// a wurde vor b zuletzt geändert (auf die Millisekunde).
+bool ÄlterAls(const QString& a, const QString& b)
+{
+    return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
+}
+
+// Was ein Speichern neben der Indexdatei schreibt oder liegen ließ: seine
+// eigenen Zwischendateien und die "~"-Datei früherer Fassungen. Diese kennt
+// keine Sperre; sie gilt, wie früher, als laufend, bis sie verschwindet.
+struct Rest {
+    QString pfad;
+    QByteArray name;
+    bool alt = false;
+    Zwischenstand stand = Zwischenstand::Unbekannt;
+};
+
+QList<Rest> ResteSuchen(int ordner, const QString& pfad)
+{
+    QList<Rest> reste;
+    const QString vorne = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray stamm = IndexZwischenstamm(pfad);
+    if (DateiExistiert(pfad + QLatin1Char('~')))
+        reste << Rest { pfad + QLatin1Char('~'), stamm, true };
+    if (ordner < 0)
+        return reste;
+    for (const QByteArray& name : ZwischennamenIm(ordner, stamm)) {
+        int fd = -1;
+        const Zwischenstand stand = ZwischendateiNehmen(ordner, name.constData(), fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (stand != Zwischenstand::Fehlt)
+            reste << Rest { vorne + QFile::decodeName(name), name, false, stand };
+    }
+    return reste;
+}
+
+// Ob ein Speichern gerade schreibt (oder es sich nicht sagen lässt).
+bool SpeichernLäuft(const QList<Rest>& reste)
+{
+    return std::any_of(reste.begin(), reste.end(), [](const Rest& r) { return r.stand != Zwischenstand::Frei; });
+}
+
+// Ob niemand den Rest (mehr) schreibt; ganz: ob er ein ganzes Speichern
+// hält. Eine eigene Zwischendatei wird dafür unter ihrer Sperre gelesen: eben
+// angelegt, aber noch nicht gesperrt, sah sie beim Suchen frei aus; schrieb
+// ihr Speichern sie seitdem, ist sie jetzt in Gebrauch und kein Rest.
+bool NiemandSchreibt(int ordner, const Rest& r, bool& ganz)
+{
+    if (r.alt) {
+        QFile datei(r.pfad);
+        Fehler fehler;
+        ganz = DateiZumLesenÖffnen(datei, fehler) && VollständigGeschrieben(datei.handle());
+        return true;
+    }
+    int fd = -1;
+    const Zwischenstand stand = ZwischendateiNehmen(ordner, r.name.constData(), fd);
+    const bool frei = stand == Zwischenstand::Frei || stand == Zwischenstand::Unbekannt;
+    ganz = frei && VollständigGeschrieben(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return frei;
+}
+
+// Was ein Laden anbietet: von dem, was niemand mehr schreibt, der jüngste
+// vollständige Stand, der nicht älter ist als die Indexdatei; fehlt sie, der
+// jüngste Rest, ein vollständiger vor einem abgebrochenen.
+std::optional<Rest> Angebot(int ordner, const QList<Rest>& reste, const QString& pfad)
+{
+    const bool dateiDa = DateiExistiert(pfad);
+    std::optional<Rest> bester;
+    bool besterGanz = false;
+    for (const Rest& r : reste) {
+        bool ganz = false;
+        if (r.stand == Zwischenstand::InGebrauch || !NiemandSchreibt(ordner, r, ganz))
+            continue;
+        if (dateiDa && (!ganz || ÄlterAls(r.pfad, pfad)))
+            continue;
+        if (!bester || (ganz && !besterGanz) || (ganz == besterGanz && ÄlterAls(bester->pfad, r.pfad))) {
+            bester = r;
+            besterGanz = ganz;
+        }
+    }
+    return bester;
+}
+
+// Tut mit dem Rest, was tun mit seinem Namen (im Ordner wo) tut, eine eigene
+// Zwischendatei aber nur, solange niemand sie schreibt: unter ihrer Sperre.
+// errno, sonst 0.
+int MitRest(int ordner, const Rest& r, const std::function<bool(int wo, const char* name)>& tun)
+{
+    if (r.alt)
+        return tun(AT_FDCWD, QFile::encodeName(r.pfad).constData()) ? 0 : (errno ? errno : EIO);
+    int fd = -1;
+    const Zwischenstand stand = ZwischendateiNehmen(ordner, r.name.constData(), fd);
+    int fehler = stand == Zwischenstand::Fehlt ? ENOENT : stand == Zwischenstand::InGebrauch ? EBUSY : 0;
+    if (fehler == 0 && !tun(ordner, r.name.constData()))
+        fehler = errno ? errno : EIO;
+    if (fd >= 0)
+        ::close(fd);
+    return fehler;
+}
+
+// Wo der Name eines Rests liegt: eine eigene Zwischendatei im offenen Ordner,
+// die "~"-Datei über ihren Pfad.
+int RestOrt(int ordner, const Rest& r)
+{
+    return r.alt ? AT_FDCWD : ordner;
+}
+QByteArray RestName(const Rest& r)
+{
+    return r.alt ? QFile::encodeName(r.pfad) : r.name;
+}
+
+// Die Fassung, die unter einem Namen steht (ohne einem Verweis zu folgen),
+// wenn es eine gewöhnliche Datei ist.
+std::optional<DateiFassung> FassungUnter(int wo, const QByteArray& name, int art)
+{
+    struct stat st { };
+    if (::fstatat(wo, name.constData(), &st, art) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return DateiFassung::Aus(st);
+}
+
+// Was die Frage nach dem Wiederherstellen vor sich hatte: den Rest und die
+// Indexdatei, wie sie dastanden (die Indexdatei nullopt, wenn keine
+// gewöhnliche Datei dastand).
+struct Gefragt {
+    Rest rest;
+    std::optional<DateiFassung> zwischendatei;
+    std::optional<DateiFassung> indexdatei;
+};
+
+Gefragt Festhalten(int ordner, const QString& pfad, const Rest& r)
+{
+    return { r, FassungUnter(RestOrt(ordner, r), RestName(r), AT_SYMLINK_NOFOLLOW),
+        FassungUnter(AT_FDCWD, QFile::encodeName(pfad), 0) };
+}
+
+// Nimmt den Rest, den die Frage meinte: eine eigene Zwischendatei unter ihrer
+// Sperre (so bietet sie kein anderes Laden an, und kein Speichern räumt sie
+// weg), die "~"-Datei offen. Nur wenn unter dem Namen noch genau diese Datei
+// steht. Der Deskriptor, sonst -1.
+int RestNehmen(int ordner, const Gefragt& g)
+{
+    int fd = -1;
+    if (g.rest.alt)
+        fd = ::open(QFile::encodeName(g.rest.pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    else if (const Zwischenstand stand = ZwischendateiNehmen(ordner, g.rest.name.constData(), fd);
+             stand != Zwischenstand::Frei && stand != Zwischenstand::Unbekannt) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    struct stat st { };
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || DateiFassung::Aus(st) != g.zwischendatei)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Ob der Rest und die Indexdatei noch sind, wie die Frage sie sah.
+bool WieGefragt(int ordner, const QString& pfad, const Gefragt& g)
+{
+    return FassungUnter(RestOrt(ordner, g.rest), RestName(g.rest), AT_SYMLINK_NOFOLLOW) == g.zwischendatei
+        && FassungUnter(AT_FDCWD, QFile::encodeName(pfad), 0) == g.indexdatei;
+}
+
+QString NichtWiederhergestellt(const QString& pfad, const Gefragt& g)
+{
+    return QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' wurde nicht aus der temporären Datei '")
+        + g.rest.pfad + QStringLiteral("' wiederhergestellt");
+}
+
+// Macht den Rest zur Indexdatei, wenn er und die Indexdatei noch sind, wie
+// die Frage sie sah: unter der Sperre des Ordners, und die Fassung, die er
+// ersetzt, bleibt vorher ganz als Kopie einer ersetzten Fassung daneben
+// (nach kopien: Gerät und Inode). Sonst bleibt beides, und meldung sagt
+// warum; gezeigt wird sie vom Rufer, wenn weder die Sperre noch der Rest mehr
+// gehalten wird.
+bool AusRestWiederherstellen(
+    Programm& p, const QString& pfad, int ordner, const Gefragt& g, std::vector<DateiFassung>& kopien, QString& meldung)
+{
+    const QString bleibt = QStringLiteral("; beide Dateien bleiben, wie sie sind.");
+    // Auf einem Medium, das fehlt, läge die Zwischendatei unter seinem
+    // Platz auf der Systemplatte: sie bleibt, wie sie ist.
+    if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(pfad))) {
+        meldung = NichtWiederhergestellt(pfad, g) + QStringLiteral(":\n") + FehlerText(FehlerAusErrno(e, 75))
+            + QStringLiteral(".\n\n") + p.konstanten.DateiFehlerHinweis;
+        return false;
+    }
+    const QString geändert = NichtWiederhergestellt(pfad, g)
+        + QStringLiteral(": Eine der beiden Dateien hat sich geändert, während die Frage offen war") + bleibt;
+    const Fd rest(RestNehmen(ordner, g));
+    if (rest.fd < 0) {
+        meldung = geändert;
+        return false;
+    }
+    IndexOrdnerSperre sperre;
+    if (IndexOrdnerSperren(p, ordner, pfad, QStringLiteral("Das Wiederherstellen aus der temporären Datei"),
+            QStringLiteral("DateiLaden"), sperre)
+        == OrdnerSperrAusgang::Belegt) {
+        meldung = IndexOrdnerBelegtText(pfad) + QStringLiteral(", und wurde darum nicht aus der temporären Datei '")
+            + g.rest.pfad + QStringLiteral("' wiederhergestellt") + bleibt;
+        return false;
+    }
+    // Unter der Sperre ersetzt kein Speichern mehr die Indexdatei: Prüfung,
+    // Kopie und Umbenennen sind ein Schritt.
+    if (!WieGefragt(ordner, pfad, g)) {
+        meldung = geändert;
+        return false;
+    }
+    // Umbenennen ersetzte auch eine Pipe oder ein Gerät, das an der Stelle
+    // der Indexdatei steht: das bleibt, wie es ist, die Zwischendatei auch.
+    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
+        meldung = KeineDateiMeldung(pfad, art);
+        return false;
+    }
+    if (g.indexdatei) {
+        QString kopie;
+        std::optional<DateiFassung> von;
+        DateiFassung neu;
+        if (const Ergebnis e = ErsetzteFassungKopieren(p, pfad, kopie, von, neu); !e) {
+            meldung = NichtWiederhergestellt(pfad, g) + QStringLiteral(": Von der Indexdatei konnte keine "
+                                                                       "Sicherungskopie unter dem Dateinamen '")
+                + kopie + QStringLiteral("' angelegt werden, und ohne sie ginge ihre Fassung verloren") + bleibt
+                + QStringLiteral("\n\n") + KopierFehlerText(p, pfad, e.fehler());
+            return false;
+        }
+        kopien.push_back(neu);
+        if (von != g.indexdatei) {
+            meldung = geändert;
+            return false;
+        }
+    }
+    errno = 0;
+    if (::renameat(RestOrt(ordner, g.rest), RestName(g.rest).constData(), AT_FDCWD, QFile::encodeName(pfad).constData())
+        != 0) {
+        meldung = NichtWiederhergestellt(pfad, g) + QStringLiteral(":\n") + FehlerText(FehlerAusErrno(errno, 75))
+            + QStringLiteral(".\n\n") + p.konstanten.DateiFehlerHinweis;
+        return false;
+    }
+    if (ordner >= 0)
+        ::fsync(ordner);
+    Protokoll(p, QStringLiteral("DateiLaden: Temporäre Datei wiederhergestellt - '") + pfad + QStringLiteral("' "));
+    return true;
+}
+
+// Fragt, ob aus dem Rest wiederhergestellt werden soll, und tut es nach "Ja".
+// Ja, wenn er jetzt die Indexdatei ist; sonst blieb alles, wie es war (nach
+// "Nein", oder weil es sich nicht tun ließ und eine Meldung es sagte).
+bool WiederherstellenAnbieten(Programm& p, const QString& pfad, int ordner, const Rest& angebot, const QString& frage,
+    std::vector<DateiFassung>& kopien)
+{
+    const Gefragt gefragt = Festhalten(ordner, pfad, angebot);
+    if (p.ui.Meldung(frage, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein) != Antwort::Ja)
+        return false;
+    QString meldung;
+    if (AusRestWiederherstellen(p, pfad, ordner, gefragt, kopien, meldung))
+        return true;
+    Protokoll(p, QStringLiteral("DateiLaden: ") + meldung.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(' '));
+    p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    return false;
+}
+
+} // namespace
+
+void ResteGefundenHakenSetzen(std::function<void()> haken)
+{
+    resteGefunden.setzen(std::move(haken));
+}
+
+// Gewartet wird nach der Monotonuhr: eine verstellte Systemuhr darf das
+// Warten weder verlängern noch verkürzen.
+void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString& pfad, int ordner)
+{
+    if (!SpeichernLäuft(ResteSuchen(ordner, pfad)))
+        return;
+    const bool fortschritt = FortschrittBeimLaden(p.einstellungen);
+    const QString text = QStringLiteral("Warte auf Verfügbarkeit von '") + DateinameVonPfad(pfad) + QLatin1Char('\'');
+    // Ohne Fortschrittsfenster sagt ein anderes Fenster, worauf das Laden wartet.
+    if (fortschritt)
+        FortschrittZeigenStarten(p, 0, true, false, true, text);
+    else
+        p.ui.WartenAnzeigen(QStringLiteral("Die Indexdatei '") + pfad
+            + QStringLiteral("' wird gerade gespeichert. Das Laden wartet darauf, höchstens ")
+            + SekundenText(std::chrono::milliseconds(a.temporärWartezeitMs)) + QStringLiteral(" lang."));
+    QElapsedTimer warten;
+    warten.start();
+    while (SpeichernLäuft(ResteSuchen(ordner, pfad))) {
+        if (fortschritt && !FortschrittZeigen(p, 0, QString()))
+            break;
+        if (warten.elapsed() >= a.temporärWartezeitMs)
+            break;
+        p.ui.EreignisseAbwarten(sperreAbstand);
+    }
+    if (!fortschritt)
+        p.ui.WartenBeenden();
+}
+
+// Eine Zwischendatei wird nie ungefragt gelöscht: nach einem gescheiterten
+// letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten
+// Stands. Eine, die ein Speichern noch schreibt, wird weder angeboten noch
+// gelöscht.
+bool TempDateiKlären(
+    Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten, std::vector<DateiFassung>& kopien)
+{
+    kopien.clear();
+    const QList<Rest> gefunden = ResteSuchen(ordner, pfad);
+    if (const auto haken = resteGefunden.lesen())
+        haken();
+    const std::optional<Rest> angebot = Angebot(ordner, gefunden, pfad);
+    const QString wiederherstellenFrage =
+        QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
+    std::optional<Rest> behalten;
+    if (angebot && !DateiExistiert(pfad)) {
+        // Die Indexdatei fehlt, ihr letzter Stand liegt vielleicht nur noch in
+        // der Zwischendatei: nie still löschen, sondern anbieten, sie zurückzuholen.
+        const QString frage = QStringLiteral("Die Indexdatei '") + pfad
+            + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '") + angebot->pfad
+            + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
+            + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
+                             "nicht mittendrin unterbrochen wurde.\n\n")
+            + wiederherstellenFrage;
+        if (!WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien)) {
+            FortschrittEnde(p, fortschrittBehalten);
+            return false;
+        }
+    } else if (angebot) {
+        const QString frage = QStringLiteral("Neben der Indexdatei '") + pfad
+            + QStringLiteral("' liegt die vollständige temporäre Datei '") + angebot->pfad
+            + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die Indexdatei und enthält "
+                             "wohl den zuletzt gespeicherten Stand.\n\n")
+            + wiederherstellenFrage;
+        if (!WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien))
+            behalten = angebot;
+    }
+    if (const QList<Rest> reste = ResteSuchen(ordner, pfad); !reste.isEmpty()) {
+        const Antwort antwort = p.ui.Meldung(
+            p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
+                + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
+                                 "Datenverlust könnte die Folge sein.\n\n")
+                + QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?"),
+            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
+        if (antwort != Antwort::Ja) {
+            FortschrittEnde(p, fortschrittBehalten);
+            return false;
+        }
+        // Nur unvollständige oder ältere Reste gehen: ein abgelehnter
+        // vollständiger bleibt liegen, ebenso einer, den ein Speichern noch schreibt.
+        for (const Rest& r : reste) {
+            if ((behalten && r.pfad == behalten->pfad) || r.stand == Zwischenstand::InGebrauch)
+                continue;
+            (void)MitRest(ordner, r,
+                [&](int wo, const char* name) { return r.alt ? DateiLöschen(r.pfad) : ::unlinkat(wo, name, 0) == 0; });
+        }
+    }
+    return true;
+}

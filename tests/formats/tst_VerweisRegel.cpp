@@ -1,0 +1,235 @@
+// Ein Tag wird durch einen Verweis unter dem Namen der Datei nur
+// gespeichert oder entfernt, wenn wer den Verweis anlegte, sein Ziel auch
+// selbst schreiben könnte: der Verweis gehört dem Benutzer des Programms oder
+// dem Besitzer seines Ziels (bei einer Kette jeder Verweis). Sonst bleiben
+// Verweis und Ziel, wie sie sind, nichts entsteht daneben, und die Meldung
+// nennt beide; entschieden wird an der Datei, in die geschrieben würde, nicht
+// beim Lesen. Ein Verweis, dem gefolgt wird, gibt seinem Ziel dieselben
+// Bytes, die ein Speichern ohne Verweis gäbe; es behält seine Rechte.
+#include "EditorDatei.h"
+#include "TagVorgaenge.h"
+#include "support/Dateihilfen.h"
+#include "support/OhneRoot.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace schreiben;
+
+namespace {
+
+// Speichert oder entfernt, was der Vorgang sagt, an der Datei, die der
+// Editor an Position 1 zeigt, mit den Vorgaben des Programms.
+bool Ausführen(Vorgang v, EditorDatei& d, QString& meldung)
+{
+    TagVorgabenSetzen(d.u.p.einstellungen);
+    return VorgangAusführen(v, d.u.p, d.editor, d.pfad, meldung);
+}
+
+// Was derselbe Vorgang an einer Datei ohne Verweis ergibt.
+QByteArray OhneVerweis(Vorgang v)
+{
+    EditorDatei d(alles);
+    QString meldung;
+    if (!Ausführen(v, d, meldung))
+        return "<nicht gespeichert: " + meldung.toUtf8() + ">";
+    return Inhalt(d.pfad);
+}
+
+// Der Grund der Meldung, wie das Programm ihn sagt; ziel so, wie es auf der Platte heißt.
+QString Grund(const QString& verweis, const QString& fremd, const QString& ziel)
+{
+    const QString echt = QFileInfo(ziel).canonicalFilePath();
+    const QString anfang = fremd == verweis
+        ? "'" + verweis + "' ist ein Verweis auf '" + echt + "', der weder Ihnen noch dem Besitzer von '" + echt
+            + "' gehört."
+        : "'" + verweis + "' führt über den Verweis '" + fremd + "' auf '" + echt
+            + "', und dieser Verweis gehört weder Ihnen noch dem Besitzer von '" + echt + "'.";
+    return anfang + " Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind.";
+}
+
+bool Verweis(const QString& ziel, const QString& name, uid_t besitzer)
+{
+    const QByteArray n = QFile::encodeName(name);
+    return ::symlink(QFile::encodeName(ziel).constData(), n.constData()) == 0
+        && ::lchown(n.constData(), besitzer, besitzer) == 0;
+}
+
+bool Ordner(const QString& pfad, uid_t besitzer)
+{
+    return QDir().mkpath(pfad) && ::chown(QFile::encodeName(pfad).constData(), besitzer, besitzer) == 0;
+}
+
+// Besitzer, Gruppe, Rechte samt Set-ID-Bits und Knoten, ohne einem Verweis zu folgen.
+QString Eintrag(const QString& pfad)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return QStringLiteral("fehlt");
+    QString text = QStringLiteral("%1:%2 %3 Knoten %4").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8).arg(st.st_ino);
+    if (S_ISLNK(st.st_mode))
+        text += QStringLiteral(" -> ") + QFile::symLinkTarget(pfad);
+    return text;
+}
+
+} // namespace
+
+class tst_VerweisRegel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { LesenHakenSetzen({}); }
+
+    // root speichert in die Datei eines Benutzers, die dieser zu einem
+    // Verweis auf ein Set-UID-Programm von root gemacht hat (auch über eine
+    // Kette, und auch, wenn er den Verweis erst umstellt, während gelesen
+    // wird): nichts wird geschrieben, das Programm behält Bytes, Rechte und
+    // Besitzer, der Verweis bleibt, und nichts entsteht in beiden Ordnern.
+    void fremderVerweisWirdNichtGegangen_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::addColumn<QString>("fall");
+        for (const Art& a : arten)
+            for (const char* fall : { "Verweis des Benutzers auf ein Programm von root",
+                     "Kette: Verweis von root ueber einen des Benutzers",
+                     "Verweis des Benutzers, umgestellt, waehrend gelesen wird" })
+                QTest::addRow("%s: %s", a.name, fall) << a.vorgang << QString::fromUtf8(fall);
+    }
+    void fremderVerweisWirdNichtGegangen()
+    {
+        QFETCH(Vorgang, vorgang);
+        QFETCH(QString, fall);
+        if (::geteuid() != 0)
+            QSKIP("Eine Datei von root und einen Verweis eines anderen Benutzers anlegen braucht root.");
+        const Art& art = ArtVon(vorgang);
+        EditorDatei d(alles, QStringLiteral("system/programm"));
+        const QString programm = d.pfad;
+        QVERIFY(::chmod(QFile::encodeName(programm).constData(), 04755) == 0);
+        const QString benutzer = d.u.pfad(QStringLiteral("benutzer"));
+        QVERIFY(Ordner(benutzer, Niemand));
+        const QString lied = benutzer + QStringLiteral("/lied.mp3");
+        QString fremd = lied;
+        // Wie die Verweise stehen sollen: wie vorher, oder wie der Benutzer sie umstellte.
+        QStringList verweise;
+        if (fall.startsWith(u"Kette")) {
+            fremd = benutzer + QStringLiteral("/zwischen");
+            QVERIFY(Verweis(programm, fremd, Niemand));
+            QVERIFY(Verweis(QStringLiteral("zwischen"), lied, 0));
+        } else if (fall.contains(u"umgestellt")) {
+            // Beim Lesen zeigt er noch auf eine eigene Datei des Benutzers.
+            const QString eigene = benutzer + QStringLiteral("/eigen.mp3");
+            QVERIFY(Anlegen(eigene, alles));
+            QVERIFY(::chown(QFile::encodeName(eigene).constData(), Niemand, Niemand) == 0);
+            QVERIFY(Verweis(eigene, lied, Niemand));
+            LesenHakenSetzen([&, umgestellt = false](const QString& pfad) mutable {
+                if (umgestellt || pfad != lied)
+                    return;
+                umgestellt = QFile::remove(lied) && Verweis(programm, lied, Niemand);
+                verweise = { Eintrag(lied), Eintrag(fremd) };
+            });
+        } else {
+            QVERIFY(Verweis(programm, lied, Niemand));
+        }
+        EditorAufDatei(d.u.p, d.editor, lied);
+        d.pfad = lied;
+        verweise = { Eintrag(lied), Eintrag(fremd) };
+        const QString programmVorher = Eintrag(programm);
+        const QStringList bäume[2] = { OrdnerBaum(QFileInfo(programm).absolutePath()), OrdnerBaum(benutzer) };
+
+        QString meldung;
+        const bool ok = Ausführen(vorgang, d, meldung);
+        LesenHakenSetzen({});
+
+        QVERIFY(!ok);
+        const QString grund = Grund(lied, fremd, programm);
+        if (art.entfernt) {
+            QCOMPARE(meldung, QString());
+            QCOMPARE(d.u.ui.meldungsTexte(),
+                QStringList { "Der " + QString::fromUtf8(art.entfernt) + " der Datei '" + lied
+                    + "' kann nicht entfernt werden.\n" + grund });
+        } else {
+            QCOMPARE(meldung,
+                "Der " + QString::fromUtf8(art.tag) + "-TAG der Datei '" + lied + "' konnte nicht gespeichert werden.\n"
+                    + grund);
+            QCOMPARE(d.u.ui.meldungsTexte(), QStringList());
+        }
+        QCOMPARE(Inhalt(programm), alles);
+        QCOMPARE(Eintrag(programm), programmVorher);
+        QCOMPARE(Rechte(programm), 04755);
+        QCOMPARE((QStringList { Eintrag(lied), Eintrag(fremd) }), verweise);
+        QCOMPARE(OrdnerBaum(QFileInfo(programm).absolutePath()), bäume[0]);
+        QCOMPARE(OrdnerBaum(benutzer), bäume[1]);
+    }
+
+    // Der eigene Verweis des Benutzers in einen anderen Ordner, auf seine
+    // private Datei (auch über eine Kette relativer Verweise), und der
+    // Verweis eines Benutzers auf seine eigene Datei, in die root speichert:
+    // das Ziel bekommt genau die Bytes, die derselbe Vorgang ohne Verweis
+    // gäbe, behält Rechte und Besitzer, und der Verweis bleibt.
+    void eigenerVerweisWirdGegangen_data()
+    {
+        QTest::addColumn<Vorgang>("vorgang");
+        QTest::addColumn<QString>("fall");
+        for (const Art& a : arten)
+            for (const char* fall : { "eigener Verweis in einen anderen Ordner", "Kette eigener relativer Verweise",
+                     "root durch den Verweis eines Benutzers auf dessen Datei" })
+                QTest::addRow("%s: %s", a.name, fall) << a.vorgang << QString::fromUtf8(fall);
+    }
+    void eigenerVerweisWirdGegangen()
+    {
+        QFETCH(Vorgang, vorgang);
+        QFETCH(QString, fall);
+        const bool durchRoot = fall.startsWith(u"root");
+        if (durchRoot && ::geteuid() != 0)
+            QSKIP("Dass root in die Datei eines anderen Benutzers speichert, braucht root.");
+        const Art& art = ArtVon(vorgang);
+        const auto prüfen = [&] {
+            const QByteArray erwartet = OhneVerweis(vorgang);
+            EditorDatei d(alles, QStringLiteral("sync/lied.mp3"));
+            const QString ziel = d.pfad;
+            QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0600) == 0);
+            const QString musik = d.u.pfad(QStringLiteral("musik"));
+            QVERIFY(QDir().mkpath(musik));
+            const QString lied = musik + QStringLiteral("/lied.mp3");
+            if (fall.startsWith(u"Kette")) {
+                QVERIFY(QFile::link(QStringLiteral("alias.mp3"), lied));
+                QVERIFY(QFile::link(QStringLiteral("../sync/lied.mp3"), musik + QStringLiteral("/alias.mp3")));
+            } else if (durchRoot) {
+                QVERIFY(::chown(QFile::encodeName(ziel).constData(), Niemand, Niemand) == 0);
+                QVERIFY(Verweis(ziel, lied, Niemand));
+            } else {
+                QVERIFY(QFile::link(ziel, lied));
+            }
+            EditorAufDatei(d.u.p, d.editor, lied);
+            d.pfad = lied;
+            const QString verweisVorher = Eintrag(lied);
+            struct stat vorher {};
+            QVERIFY(::stat(QFile::encodeName(ziel).constData(), &vorher) == 0);
+
+            QString meldung;
+            QVERIFY2(Ausführen(vorgang, d, meldung), qPrintable(meldung + d.u.ui.meldungsTexte().join('\n')));
+            QCOMPARE(d.u.ui.meldungsTexte(), QStringList());
+            QCOMPARE(Eintrag(lied), verweisVorher);
+            QVERIFY(Inhalt(ziel) == erwartet);
+            struct stat nachher {};
+            QVERIFY(::lstat(QFile::encodeName(ziel).constData(), &nachher) == 0);
+            QCOMPARE(nachher.st_mode, vorher.st_mode);
+            QCOMPARE(nachher.st_uid, vorher.st_uid);
+            QCOMPARE(nachher.st_gid, vorher.st_gid);
+            QCOMPARE(nachher.st_ino == vorher.st_ino, art.anOrt);
+            QCOMPARE(Zwischendateien(ziel), QStringList());
+            QCOMPARE(OrdnerBaum(musik).size(), fall.startsWith(u"Kette") ? 2 : 1);
+        };
+        if (durchRoot)
+            prüfen();
+        else
+            QVERIFY2(OhneRoot(prüfen), "als Benutzer ohne root");
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_VerweisRegel)
+#include "tst_VerweisRegel.moc"

@@ -1,0 +1,133 @@
+#pragma once
+// Was die Tests der Kopien ersetzter Fassungen teilen: zwei Sitzungen auf
+// einer Indexdatei, Einträge mit eigenen Pfaden, was eine Datei beim Laden
+// hält, die Sicherungskopien neben der Indexdatei und die Haken des
+// Speicherns.
+#include "common/Hilfen.h"
+#include "index/IndexSicherungskopien.h"
+#include "index/IndexSpeichernAufbau.h"
+#include "index/IndexVerwaltung.h"
+#include "support/Dateihilfen.h"
+
+#include <QSet>
+
+#include <chrono>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Zwei Sitzungen, die dieselbe Indexdatei geladen haben, als sie noch einen
+// Eintrag hielt; a hält danach 29 Einträge, b drei.
+struct ZweiSitzungen {
+    Aufbau a;
+    Aufbau b;
+    ZweiSitzungen()
+    {
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:6|/musik/alt.mp3\r\n");
+        // Eine Stunde alt: jedes Speichern danach ist neuer.
+        ZeitSetzen(a.pfad, QDateTime::currentDateTime().addSecs(-3600));
+        b.pfad = a.pfad;
+        b.einstellungen.strEinstellungenDateiname = a.pfad;
+        a.u.p.index.IndexDateiZeit = b.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        a.einträge(29);
+        b.einträge(3);
+        b.u.p.index.IndexGeändert = true;
+    }
+    // Die Sicherungskopien, die die Liste der Sitzung b anbietet, nach Namen.
+    QStringList kopien() const
+    {
+        QStringList namen;
+        for (const Sicherungskopie& k : SicherungskopienSuchen(b.u.p))
+            namen << SicherungskopiePfad(b.u.p, k);
+        namen.sort();
+        return namen;
+    }
+};
+
+// Eine Sitzung mehr auf der Indexdatei der beiden, mit dem Stand, den sie
+// zuerst geladen hatten.
+inline void DritteSitzung(const ZweiSitzungen& s, Aufbau& c)
+{
+    c.pfad = s.a.pfad;
+    c.einstellungen.strEinstellungenDateiname = s.a.pfad;
+    c.u.p.index.IndexDateiZeit = s.b.u.p.index.IndexDateiZeit;
+}
+
+// Setzt die Einträge der Sitzung auf eigene Pfade "/wer/1.mp3" … mit diesem
+// Wechselmedium.
+inline void EigeneEinträge(Aufbau& x, const QString& wer, qint32 anzahl, const QString& medium = {})
+{
+    IndexZustand& index = x.u.p.index;
+    IndexFelderDimensionieren(index, anzahl, false);
+    index.IndexAnzahl = anzahl;
+    for (qint32 i = 1; i <= anzahl; ++i) {
+        index.IndexPfade[i] = QStringLiteral("/%1/%2.mp3").arg(wer).arg(i);
+        index.IndexEintrag[i] = x.u.p.konstanten.LeererEintrag;
+        index.IndexEintrag[i].Datei_Wechselmedium = medium;
+    }
+    index.IndexGeändert = true;
+}
+
+// Hängt einen Eintrag an den Index der Sitzung an.
+inline void EintragAnhängen(Aufbau& x, const QString& pfad, const QString& medium)
+{
+    IndexZustand& index = x.u.p.index;
+    const qint32 n = index.IndexAnzahl + 1;
+    IndexFelderDimensionieren(index, n, true);
+    index.IndexAnzahl = n;
+    index.IndexPfade[n] = pfad;
+    index.IndexEintrag[n] = x.u.p.konstanten.LeererEintrag;
+    index.IndexEintrag[n].Datei_Wechselmedium = medium;
+    index.IndexGeändert = true;
+}
+
+// Die Einträge eines Index als "Medium|Pfad".
+inline QSet<QString> Schlüssel(const IndexZustand& index)
+{
+    QSet<QString> schlüssel;
+    for (qint32 i = 1; i <= index.IndexAnzahl; ++i)
+        schlüssel << QString(index.IndexEintrag[i].Datei_Wechselmedium) + '|' + index.IndexPfade[i];
+    return schlüssel;
+}
+
+// Die Einträge der Datei beim Laden als "Medium|Pfad".
+inline QSet<QString> Schlüssel(const QString& pfad)
+{
+    Aufbau c;
+    c.pfad = pfad;
+    c.einstellungen.strEinstellungenDateiname = pfad;
+    return c.laden() ? Schlüssel(c.u.p.index) : QSet<QString> {};
+}
+
+// Die Sicherungskopien neben der Indexdatei.
+inline QStringList Kopien(const Aufbau& x)
+{
+    QStringList kopien;
+    const QDir ordner(x.u.ordner.path());
+    for (const QString& n : ordner.entryList({ "*.bak" }, QDir::Files | QDir::Hidden, QDir::Name))
+        kopien << ordner.filePath(n);
+    return kopien;
+}
+
+// Die Einträge der Indexdatei und aller Kopien neben ihr.
+inline QSet<QString> SchlüsselÜberall(const Aufbau& x)
+{
+    QSet<QString> da = Schlüssel(x.pfad);
+    for (const QString& kopie : Kopien(x))
+        da += Schlüssel(kopie);
+    return da;
+}
+
+// Eine Indexdatei mit einem Eintrag je Pfad.
+inline QByteArray IndexMit(const QStringList& pfade)
+{
+    QByteArray inhalt("#TAG:kx102\r\n");
+    for (const QString& pfad : pfade) {
+        TagZeileSchreiben(inhalt, pfad, TestKonstanten().LeererEintrag);
+        inhalt += "\r\n";
+    }
+    return inhalt;
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+// Das Aufräumen der Kopien ersetzter Fassungen nach einem Speichern, das eine
+// anlegte: eine Kopie geht nur, wenn alles, was ein Benutzer in ihr schrieb
+// (Einträge, Optionen, Erinnerungen), auch in der eben geschriebenen
+// Indexdatei oder einer neueren Kopie steht, oder wenn sie zu alt ist; die
+// Kopie dieses Speicherns bleibt, welches Datum andere Dateien tragen; und
+// aufgeräumt wird ohne die Sperre des Ordners, ohne dass daneben eine andere
+// Sitzung etwas verliert. Viele Speichern in Folge prüft
+// tst_ErsetzteFassungenSchleifen.
+#include "events/EreignisEintrag.h"
+#include "index/ErsetzteFassungenAufbau.h"
+#include "support/Dateihilfen.h"
+
+#include <QtTest>
+
+#include <chrono>
+#include <utility>
+
+namespace {
+
+// Wie eine ältere Kopie von dem abweicht, was das Speichern schreibt.
+enum class Abweichung {
+    Keine,
+    NurDieErsetzteFassung, // sie hält genau, was die neue Kopie hält
+    EigenerEintrag,
+    EigeneErinnerung,
+    ErinnerungGeändert,
+    OptionGeändert,
+    Eigentümer,
+    SyncOrdner,
+};
+
+// Eine Indexdatei mit diesen Optionen, Ereignissen und Einträgen, wie das
+// Speichern sie schreibt.
+QByteArray IndexdateiAus(const IndexOptionen& o, const EreignisZustand& e, const IndexZustand& index)
+{
+    QByteArray inhalt("#TAG:kx102\r\n");
+    for (const QString& zeile : OptionUndTerminZeilen(o, e)) {
+        Utf8Anhängen(inhalt, zeile);
+        inhalt += "\r\n";
+    }
+    for (qint32 i = 1; i <= index.IndexAnzahl; ++i) {
+        TagZeileSchreiben(inhalt, index.IndexPfade[i], index.IndexEintrag[i]);
+        inhalt += "\r\n";
+    }
+    return inhalt;
+}
+
+EreignisEintrag Erinnerung(const QString& text)
+{
+    EreignisEintrag t;
+    t.strBeschreibung = text;
+    t.strKategorie = QStringLiteral("Erinnerung");
+    t.intBenachrichtigen = 1;
+    t.strZeit = QStringLiteral("30.12.2003 09:00:00");
+    t.strZeitBenachrichtigen = t.strZeit;
+    t.strEingerichtetAm = QStringLiteral("20.12.2003 18:00:00");
+    return t;
+}
+
+// Eine fremde Fassung der Indexdatei, die das Speichern ersetzt: ein Eintrag
+// mit Zähler, eine Erinnerung.
+QByteArray FremdeFassung(qint32 zähler = 7)
+{
+    IndexOptionen o;
+    IndexOptionenStandard(o, TestKonstanten());
+    EreignisZustand e;
+    e.Ereignisse[EreignisAnfügen(e)] = Erinnerung(QStringLiteral("Geburtstag Oma"));
+    IndexZustand index;
+    IndexFelderDimensionieren(index, 1, false);
+    index.IndexAnzahl = 1;
+    index.IndexPfade[1] = QStringLiteral("/fremd.mp3");
+    index.IndexEintrag[1] = TestKonstanten().LeererEintrag;
+    index.IndexEintrag[1].Datei_AngefordertAnzahl = zähler;
+    return IndexdateiAus(o, e, index);
+}
+
+// Eine Sitzung, die eine fremde Fassung ersetzt (nach "Ja"): ein Eintrag und
+// eine Erinnerung im Speicher.
+void ErsetztEineFremdeFassung(Aufbau& a)
+{
+    a.u.datei("musik.kdx", FremdeFassung());
+    a.u.p.index.IndexDateiZeit = DateiZeitLesen(a.pfad)->addSecs(-10);
+    a.einträge(1);
+    a.ereignisse.Ereignisse[EreignisAnfügen(a.ereignisse)] = Erinnerung(QStringLiteral("Zahnarzt Dienstag"));
+    a.u.ui.antworten = { Antwort::Ja };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Abweichung)
+
+class tst_ErsetzteFassungen : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Eine ältere Kopie neben der, die das Speichern eben anlegte: Sie geht
+    // nur, wenn jede ihrer Zeilen auch in der eben geschriebenen Indexdatei
+    // oder der neuen Kopie steht: ein Eintrag nach Pfad und Datenträger, eine
+    // Option und eine Erinnerung als ganze Zeile. Derselbe Schlüssel mit
+    // anderem Wert kann eine Änderung sein, die eine Sitzung mit älterem Stand
+    // überschrieb: die Kopie bleibt.
+    void kopieGehtNurWennAllesAnderswoSteht_data()
+    {
+        QTest::addColumn<Abweichung>("abweichung");
+        QTest::addColumn<bool>("bleibt");
+        QTest::newRow("hält nur, was die eben geschriebene Indexdatei hält: geht") << Abweichung::Keine << false;
+        QTest::newRow("hält nur, was die neue Kopie hält: geht") << Abweichung::NurDieErsetzteFassung << false;
+        QTest::newRow("ein Eintrag, den sonst keine Fassung hält: bleibt") << Abweichung::EigenerEintrag << true;
+        QTest::newRow("eine Erinnerung, die sonst keine Fassung hält: bleibt") << Abweichung::EigeneErinnerung << true;
+        QTest::newRow("eine Erinnerung, die die Indexdatei anders hält: bleibt")
+            << Abweichung::ErinnerungGeändert << true;
+        QTest::newRow("eine Option, die die Indexdatei anders hält: bleibt") << Abweichung::OptionGeändert << true;
+        QTest::newRow("ein Eigentümer, den die Indexdatei nicht hat: bleibt") << Abweichung::Eigentümer << true;
+        QTest::newRow("ein Ordner der Synchronisation mehr: bleibt") << Abweichung::SyncOrdner << true;
+    }
+    void kopieGehtNurWennAllesAnderswoSteht()
+    {
+        QFETCH(Abweichung, abweichung);
+        QFETCH(bool, bleibt);
+        Aufbau a;
+        ErsetztEineFremdeFassung(a);
+        IndexOptionen o = a.optionen;
+        EreignisZustand e;
+        e.Ereignisse = a.ereignisse.Ereignisse;
+        e.EreignisAnzahl = a.ereignisse.EreignisAnzahl;
+        IndexZustand index;
+        IndexFelderDimensionieren(index, a.u.p.index.IndexAnzahl, false);
+        index.IndexAnzahl = a.u.p.index.IndexAnzahl;
+        for (qint32 i = 1; i <= index.IndexAnzahl; ++i) {
+            index.IndexPfade[i] = a.u.p.index.IndexPfade[i];
+            index.IndexEintrag[i] = a.u.p.index.IndexEintrag[i];
+        }
+        switch (abweichung) {
+        case Abweichung::Keine:
+        case Abweichung::NurDieErsetzteFassung:
+            break;
+        case Abweichung::EigenerEintrag:
+            IndexFelderDimensionieren(index, 2, true);
+            index.IndexAnzahl = 2;
+            index.IndexPfade[2] = QStringLiteral("/allein.mp3");
+            index.IndexEintrag[2] = TestKonstanten().LeererEintrag;
+            break;
+        case Abweichung::EigeneErinnerung:
+            e.Ereignisse[EreignisAnfügen(e)] = Erinnerung(QStringLiteral("Reifen wechseln"));
+            break;
+        case Abweichung::ErinnerungGeändert:
+            e.Ereignisse[1].strZeit = QStringLiteral("31.12.2003 11:00:00");
+            break;
+        case Abweichung::OptionGeändert:
+            o.SyncNichtBei = QStringLiteral("_UNFERTIG_");
+            break;
+        case Abweichung::Eigentümer:
+            o.IndexEigentümer = QStringLiteral("Anna");
+            break;
+        case Abweichung::SyncOrdner:
+            o.SyncKeine = 0;
+            o.SyncOrdner = { QStringLiteral("/home/anna/Musik") };
+            o.SyncUnterordner = { 1 };
+            o.SyncZielordner = { QString() };
+            break;
+        }
+        const QDateTime jetzt = JetztDatum(a.u.uhr);
+        const QString älter = a.u.datei(QFileInfo(ErsetzteFassungName(a.pfad, jetzt.addSecs(-3600))).fileName(),
+            abweichung == Abweichung::NurDieErsetzteFassung ? FremdeFassung() : IndexdateiAus(o, e, index));
+        ZeitSetzen(älter, jetzt.addSecs(-3600));
+
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        QCOMPARE(Lesen(ErsetzteFassungName(a.pfad, jetzt)), FremdeFassung());
+        QCOMPARE(QFileInfo::exists(älter), bleibt);
+    }
+
+    // Die Kopie, die ein Speichern von der ersetzten Fassung anlegt, bleibt
+    // durch sein Aufräumen, welches Datum eine andere Datei auch trägt: eine
+    // Kopie, deren Zeit vorgeht (eine Uhr, die vorging), oder eine Datei des
+    // Benutzers, die nur so heißt, und die dieselben Zeilen hält, nur ohne den
+    // Zähler der ersetzten Fassung.
+    void kopieDiesesSpeichernsBleibt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDateTime>("zeit");
+        const QDateTime jetzt(QDate(2003, 12, 24), QTime(10, 0, 0));
+        QTest::newRow("Kopie aus der Zukunft")
+            << ErsetzteFassungName("musik.kdx", jetzt.addYears(1)) << jetzt.addYears(1);
+        QTest::newRow("Datei des Benutzers, die wie eine Kopie heißt")
+            << QStringLiteral("musik.kdx - Backup vom 01.01.2001 00-00-00 (ersetzte Fassung).bak")
+            << QDateTime::currentDateTime();
+    }
+    void kopieDiesesSpeichernsBleibt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDateTime, zeit);
+        Aufbau a;
+        ErsetztEineFremdeFassung(a);
+        ZeitSetzen(a.u.datei(name, FremdeFassung(0)), zeit);
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(Lesen(ErsetzteFassungName(a.pfad, JetztDatum(a.u.uhr))), FremdeFassung());
+    }
+
+    // Aufgeräumt wird ohne die Sperre des Ordners: Speichert eine andere
+    // Sitzung währenddessen, wartet sie nicht. Was das Aufräumen löscht,
+    // prüft es unter der Sperre: Hat eine andere Sitzung die Indexdatei
+    // inzwischen ersetzt (auch bevor es die Kopien las, unter denen nun die
+    // Fassung dieses Speicherns liegt) oder geht eine Kopie, auf die es sich
+    // stützt, löscht es nichts. Danach steht jeder Eintrag, den eine Sitzung
+    // gespeichert hat, in der Indexdatei oder einer Kopie.
+    void aufraeumenNebenAnderenSitzungen_data()
+    {
+        QTest::addColumn<AufräumSchritt>("schritt");
+        QTest::addColumn<bool>("speichert"); // eine dritte Sitzung speichert; sonst geht eine Kopie
+        QTest::newRow("eine andere Sitzung speichert, während aufgeräumt wird")
+            << AufräumSchritt::VorDemLöschen << true;
+        QTest::newRow("eine andere Sitzung speichert, bevor die Kopien gelesen sind")
+            << AufräumSchritt::Beginn << true;
+        QTest::newRow("eine Kopie, auf die sich das Aufräumen stützt, geht")
+            << AufräumSchritt::VorDemLöschen << false;
+    }
+    void aufraeumenNebenAnderenSitzungen()
+    {
+        QFETCH(AufräumSchritt, schritt);
+        QFETCH(bool, speichert);
+        ZweiSitzungen s;
+        EigeneEinträge(s.a, "a", 2);
+        EigeneEinträge(s.b, "b", 2);
+        Aufbau c;
+        DritteSitzung(s, c);
+        EigeneEinträge(c, "c", 2);
+        // Zwei ältere Kopien halten denselben Eintrag, den sonst keine
+        // Fassung hält: die neuere bleibt, die ältere kann gehen.
+        const QDateTime jetzt = JetztDatum(s.b.u.uhr);
+        QStringList älter;
+        for (const int stunden : { 1, 2 }) {
+            älter << s.a.u.datei(QFileInfo(ErsetzteFassungName(s.a.pfad, jetzt.addSecs(-3600 * stunden))).fileName(),
+                IndexMit({ "/allein.mp3" }));
+            ZeitSetzen(älter.back(), jetzt.addSecs(-3600 * stunden));
+        }
+        QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
+        std::optional<SpeicherErgebnis> vonC;
+        {
+            bool gerufen = false;
+            const SpeicherHaken haken(std::chrono::milliseconds(1), {}, [&](AufräumSchritt erreicht) {
+                if (erreicht != schritt || std::exchange(gerufen, true))
+                    return;
+                if (!speichert) {
+                    QFile::remove(älter[0]);
+                    return;
+                }
+                c.u.ui.antworten = { Antwort::Ja };
+                vonC = c.speichern();
+            });
+            s.b.u.ui.antworten = { Antwort::Ja };
+            QCOMPARE(s.b.speichern(), SpeicherErgebnis::Gespeichert);
+        }
+        QSet<QString> gespeichert = Schlüssel(s.a.u.p.index) + Schlüssel(s.b.u.p.index);
+        gespeichert << "|/allein.mp3";
+        if (speichert) {
+            QCOMPARE(vonC, SpeicherErgebnis::Gespeichert);
+            gespeichert += Schlüssel(c.u.p.index);
+        }
+        const QSet<QString> fehlt = gespeichert - SchlüsselÜberall(s.a);
+        QVERIFY2(fehlt.isEmpty(), qPrintable(QStringList(fehlt.values()).join(", ")));
+    }
+
+    // Das Alter der Kopien ersetzter Fassungen: nach einem Speichern, das eine
+    // anlegte, geht jede, die älter ist als die Tage der Sicherungskopien
+    // (ohne Sicherungskopien deren Vorgabe, 5), auch wenn sie etwas allein
+    // hält; die neue bleibt, und die neueste ersetzte bleibt auch beim
+    // Aufräumen der Sicherungskopien. Ohne neue Kopie räumt nur dieses auf.
+    void alteKopienErsetzterFassungen_data()
+    {
+        QTest::addColumn<bool>("sicherungskopien");
+        QTest::addColumn<int>("behalten");
+        QTest::addColumn<bool>("ersetzt");   // das Speichern ersetzt eine fremde Fassung
+        QTest::addColumn<QList<int>>("alter"); // Tage, je Kopie, die neueste zuerst
+        QTest::addColumn<QList<int>>("bleiben");
+        QTest::newRow("ohne Sicherungskopien: 5 Tage bleiben, 6 nicht")
+            << false << 0 << true << QList<int> { 5, 6 } << QList<int> { 0 };
+        QTest::newRow("mit Sicherungskopien: ihre Tage") << true << 2 << true << QList<int> { 2, 3 } << QList<int> { 0 };
+        QTest::newRow("Sicherungskopien räumen auf: die neueste ersetzte bleibt")
+            << true << 2 << false << QList<int> { 10, 11 } << QList<int> { 0 };
+        QTest::newRow("ohne Sicherungskopien und neue Kopie: alle bleiben")
+            << false << 0 << false << QList<int> { 10, 11 } << QList<int> { 0, 1 };
+    }
+    void alteKopienErsetzterFassungen()
+    {
+        QFETCH(bool, sicherungskopien);
+        QFETCH(int, behalten);
+        QFETCH(bool, ersetzt);
+        QFETCH(QList<int>, alter);
+        QFETCH(QList<int>, bleiben);
+        Aufbau a;
+        a.einstellungen.intEinstellungenBackupsSpeichern = sicherungskopien ? 1 : 0;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 200;
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = qint16(behalten);
+        a.u.datei("musik.kdx", IndexMit({ "/fremd.mp3" }));
+        a.u.p.index.IndexDateiZeit = DateiZeitLesen(a.pfad)->addSecs(ersetzt ? -10 : 0);
+        const QDateTime jetzt = JetztDatum(a.u.uhr);
+        // Eine junge automatische Sicherungskopie: keine ist fällig (die
+        // Kopien ersetzter Fassungen zählen dafür nicht), und das Speichern
+        // kopiert die ersetzte Fassung selbst.
+        ZeitSetzen(a.u.datei(QFileInfo(SicherungskopieName(a.pfad, jetzt.addSecs(-3600))).fileName(), "jung"),
+            jetzt.addSecs(-3600));
+        QStringList kopien;
+        for (qsizetype i = 0; i < alter.size(); ++i) {
+            const QDateTime zeit = jetzt.addDays(-alter[i]);
+            kopien << a.u.datei(QFileInfo(ErsetzteFassungName(a.pfad, zeit)).fileName(),
+                IndexMit({ QStringLiteral("/allein %1.mp3").arg(i) }));
+            ZeitSetzen(kopien.back(), zeit);
+        }
+        a.einträge(1);
+        a.u.ui.antworten = { Antwort::Ja };
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QStringList soll;
+        for (const int i : bleiben)
+            soll << kopien[i];
+        if (ersetzt)
+            soll << ErsetzteFassungName(a.pfad, jetzt);
+        soll.sort();
+        QStringList ist;
+        for (const QString& kopie : Kopien(a)) {
+            if (kopie.contains("(ersetzte Fassung"))
+                ist << kopie;
+        }
+        ist.sort();
+        QCOMPARE(ist, soll);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ErsetzteFassungen)
+#include "tst_ErsetzteFassungen.moc"

@@ -1,0 +1,231 @@
+// Das Speichern der Indexdatei neben einem anderen Programm, das die Sperre
+// ihres Ordners hält: während es wartet, laufen die Ereignisse (ein
+// Zeitgeber feuert), ein Fenster sagt, worauf es wartet, und was derweil
+// kommt (ein zweites Speichern, der Takt, ein Schließen), läuft nicht mitten
+// in ihm. Jede Meldung des Speicherns erscheint erst, wenn es weder die
+// Sperre des Ordners noch seine Zwischendatei mehr hält.
+#include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
+#include "index/IndexSpeichernAufbau.h"
+#include "mainwindow/Hauptfenster.h"
+#include "platform/System.h"
+#include "playback/Abfrage.h"
+#include "support/Dateihilfen.h"
+#include "support/FremdeSperre.h"
+#include "support/Groessengrenze.h"
+#include "support/OhneRoot.h"
+
+#include <QTimer>
+#include <QtTest>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Setzt die Frist des Wartens auf die Sperre und den Haken vor dem
+// Umbenennen für einen Test und nimmt beide danach zurück.
+struct Fristen {
+    explicit Fristen(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen = {})
+    {
+        IndexOrdnerSperreWartenSetzen(warten);
+        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
+    }
+    ~Fristen()
+    {
+        VorDemEinsetzenHakenSetzen({});
+        IndexOrdnerSperreWartenSetzen(0ms);
+    }
+    Fristen(const Fristen&) = delete;
+    Fristen& operator=(const Fristen&) = delete;
+};
+
+// Ein Hauptfenster, das nur aufzeichnet, ob die Schließfolge es anrührte.
+class SchließenAttrappe final : public SchließenOberfläche {
+public:
+    int aufrufe = 0;
+    void SpaltenSpeichern() override { ++aufrufe; }
+    bool Sichtbar() override { return ++aufrufe, true; }
+    bool Minimiert() override { return ++aufrufe, false; }
+    bool Maximiert() override { return ++aufrufe, false; }
+    void BeendenDialogZeigen() override { ++aufrufe; }
+    void Minimieren() override { ++aufrufe; }
+    void InTrayVerstecken() override { ++aufrufe; }
+    void NormalZeigen() override { ++aufrufe; }
+    TwipsRechteck FensterPlatz() override { return ++aufrufe, TwipsRechteck {}; }
+    qint16 BalanceWert() override { return 0; }
+    qint16 LautstärkeWert() override { return 0; }
+    void EreignisseVerarbeiten() override { ++aufrufe; }
+    void TrayIconAnzeigen(bool) override { ++aufrufe; }
+    void MenüsBeenden() override { ++aufrufe; }
+};
+
+QString WartenText(const QString& pfad, int sekunden)
+{
+    return "Die Indexdatei '" + pfad + "' wird gerade von einem anderen Programm gespeichert. Das Speichern wartet "
+        "darauf, höchstens " + QString::number(sekunden) + " Sekunden lang.";
+}
+
+} // namespace
+
+class tst_IndexSpeichernWarten : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Ein anderes Programm hält den Ordner 300 ms lang. Derweil feuert ein
+    // Zeitgeber alle 20 ms, das Fenster nennt die Datei, und was in der
+    // Zeit aus der Ereignisschleife kommt, läuft nicht mitten im Speichern:
+    // ein zweites Speichern unterbleibt ohne Meldung, der Takt speichert
+    // nicht und lässt seine Zeit, wie sie ist, ein Schließen bleibt offen
+    // und kommt danach wieder. Danach ist gespeichert.
+    void wartenLaesstEreignisseLaufen_data()
+    {
+        QTest::addColumn<QString>("dazwischen");
+        QTest::newRow("zweites Speichern") << "Speichern";
+        QTest::newRow("Takt des regelmäßigen Speicherns") << "Takt";
+        QTest::newRow("Schließen") << "Schließen";
+    }
+    void wartenLaesstEreignisseLaufen()
+    {
+        QFETCH(QString, dazwischen);
+        Aufbau a;
+        a.einträge(3);
+        a.u.p.index.IndexGeändert = true;
+        a.einstellungen.intEinstellungenRegelmäßigSpeichernAlle = 1;
+        const QDateTime vorher = JetztDatum(a.u.uhr).addSecs(-3600);
+        a.u.p.index.LetzteSpeicherZeit = vorher;
+        FremdeSperre anderes(a.u.ordner.path(), Sperre::Flock);
+        QVERIFY(anderes.gesperrt());
+        const Fristen frist(5000ms);
+
+        int takte = 0;
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, [&] { ++takte; });
+        takt.start(20);
+        bool geprüft = false;
+        QTimer::singleShot(100, [&] {
+            QVERIFY(a.u.p.index.IndexWirdGespeichert);
+            QCOMPARE(a.u.ui.wartenTexte, QStringList { WartenText(a.pfad, 5) });
+            QVERIFY(a.u.ui.wartenOffen);
+            if (dazwischen == u"Speichern") {
+                QCOMPARE(a.speichern(), SpeicherErgebnis::Abgebrochen);
+            } else if (dazwischen == u"Takt") {
+                RegelmäßigSpeichern(a.u.p, a.a, true);
+                QCOMPARE(a.u.p.index.LetzteSpeicherZeit, vorher);
+            } else {
+                SchließenAttrappe fenster;
+                QVERIFY(Form_QueryUnload(a.u.p, fenster, a.a, Entladegrund::Programm));
+                QVERIFY(a.u.p.hauptfenster.SchließenWartet);
+                QCOMPARE(fenster.aufrufe, 0);
+            }
+            // Nur die eine Zwischendatei des ersten Speicherns, keine Frage,
+            // kein zweites Fenster.
+            QCOMPARE(Zwischendateien(a.pfad).size(), 1);
+            QCOMPARE(a.u.ui.meldungen.size(), 0);
+            QCOMPARE(a.u.ui.wartenTexte.size(), 1);
+            geprüft = true;
+        });
+        QTimer::singleShot(300, [&] { anderes.freigeben(); });
+
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(geprüft);
+        QVERIFY2(takte >= 8, qPrintable(QString::number(takte)));
+        QVERIFY(!a.u.ui.wartenOffen);
+        QVERIFY(!a.u.p.index.IndexWirdGespeichert);
+        QVERIFY(!a.u.p.index.IndexGeändert);
+        QCOMPARE(a.u.ui.meldungen.size(), 0);
+        QCOMPARE(Zwischendateien(a.pfad), QStringList());
+        Aufbau c;
+        c.pfad = a.pfad;
+        QVERIFY(c.laden());
+        QCOMPARE(c.u.p.index.IndexAnzahl, 3);
+    }
+
+    // Jede Meldung nach dem Anlegen der Zwischendatei kommt erst, wenn das
+    // Speichern die Sperre des Ordners gelöst und seine Zwischendatei
+    // entfernt oder (nach einem gescheiterten Umbenennen) losgelassen hat:
+    // während sie offen ist, könnte jedes andere Programm speichern und laden.
+    void meldungErstOhneSperre_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("Pipe an der Stelle der Datei vor dem Umbenennen") << "Pipe";
+        QTest::newRow("Kopie der fremden Fassung scheitert") << "Kopie";
+        QTest::newRow("Zwischendatei lässt sich nicht schreiben") << "Schreiben";
+        QTest::newRow("Umbenennen scheitert") << "Umbenennen";
+        QTest::newRow("Sperre bleibt belegt") << "Belegt";
+    }
+    void meldungErstOhneSperre()
+    {
+        QFETCH(QString, fall);
+        DateigrößenSignalIgnorieren();
+        const auto prüfung = [&] {
+            Aufbau a;
+            const QString ordner = a.u.ordner.path();
+            // Die Datei, wie ein anderes Programm sie schrieb: 29 Einträge.
+            {
+                Aufbau anderes;
+                anderes.pfad = a.pfad;
+                anderes.einstellungen.strEinstellungenDateiname = a.pfad;
+                anderes.einträge(29);
+                QCOMPARE(anderes.speichern(), SpeicherErgebnis::Gespeichert);
+            }
+            a.einträge(fall == u"Schreiben" ? 29 : 3);
+            a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+            if (fall == u"Kopie")
+                a.u.p.index.IndexDateiZeit = a.u.p.index.IndexDateiZeit.addSecs(-60);
+            a.u.ui.antworten = { Antwort::Ja };
+            std::optional<bool> sperreFrei;
+            QStringList gehalten;
+            a.u.ui.beiMeldung = [&](const QString&) {
+                if (a.u.ui.meldungen.isEmpty() && fall == u"Kopie")
+                    return; // die Frage vor dem Speichern
+                sperreFrei = FlockFrei(ordner);
+                gehalten = GehalteneZwischendateien(a.pfad);
+            };
+            const QByteArray alt = Lesen(a.pfad);
+            std::optional<FremdeSperre> anderes;
+            std::optional<GrößenGrenze> grenze;
+            const Fristen frist(200ms, [&](const QString& pfad) {
+                if (fall == u"Pipe") {
+                    QVERIFY(QFile::remove(pfad));
+                    QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+                } else if (fall == u"Umbenennen") {
+                    QCOMPARE(::chmod(QFile::encodeName(ordner).constData(), 0555), 0);
+                }
+            });
+            if (fall == u"Belegt")
+                anderes.emplace(ordner, Sperre::Flock);
+            if (fall == u"Kopie")
+                grenze.emplace(rlim_t(alt.size() - 1));
+            if (fall == u"Schreiben")
+                grenze.emplace(rlim_t(100));
+            const SpeicherErgebnis ergebnis = a.speichern();
+            grenze.reset();
+            ::chmod(QFile::encodeName(ordner).constData(), 0700);
+            QCOMPARE(ergebnis, SpeicherErgebnis::Fehler);
+            QCOMPARE(a.u.ui.meldungen.size(), fall == u"Kopie" ? 2 : 1);
+            QVERIFY(sperreFrei);
+            // Die Sperre des Ordners hält hier nur das andere Programm.
+            QCOMPARE(*sperreFrei, fall != u"Belegt");
+            QCOMPARE(gehalten, QStringList());
+            if (fall != u"Pipe")
+                QCOMPARE(Lesen(a.pfad), alt);
+            // Nur nach dem gescheiterten Umbenennen bleibt die vollständige
+            // Zwischendatei für das nächste Laden.
+            QCOMPARE(Zwischendateien(a.pfad).size(), fall == u"Umbenennen" ? 1 : 0);
+        };
+        // Das Umbenennen scheitert nur ohne die Rechte von root.
+        if (fall == u"Umbenennen")
+            QVERIFY(OhneRoot(prüfung));
+        else
+            prüfung();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_IndexSpeichernWarten)
+#include "tst_IndexSpeichernWarten.moc"
