@@ -305,14 +305,6 @@ std::optional<Mp3Fund> Mp3FrameSuchen(Bytequelle& quelle, IndexEintrag& eintrag)
     return fund;
 }
 
-std::optional<Mp3Fund> Mp3FrameSuchen(const QString& pfad, IndexEintrag& eintrag)
-{
-    // Ohne Datei ist die Quelle leer: kein Frame.
-    const LeseDatei datei(pfad);
-    Bytequelle quelle = QuelleÜber(datei);
-    return Mp3FrameSuchen(quelle, eintrag);
-}
-
 IndexEintrag Mp3HeaderLesen(Bytequelle& quelle, IndexEintrag eintrag)
 {
     const qint64 dateiLänge = quelle.größe();

@@ -42,11 +42,10 @@ struct Mp3Fund {
 // folgt, wo seine Frame-Länge hinzeigt (oder dort die Datei endet); im freien
 // Format, wenn zwei Köpfe mit gleicher Version, Layer, Frequenz und Modus im
 // gleichen Abstand folgen. Schreibt Header_Position, Header_VBR und
-// Header_Frames (aus dem VBR-Kopf) in den Eintrag. nullopt, wenn die Datei
-// fehlt, nicht lesbar ist oder keinen gültigen Frame hat; dann bleibt der
-// Eintrag, wie er war.
+// Header_Frames (aus dem VBR-Kopf) in den Eintrag. nullopt, wenn die Quelle
+// keinen gültigen Frame hat (auch eine ohne Bytes: die Datei fehlt oder ist
+// nicht lesbar); dann bleibt der Eintrag, wie er war.
 std::optional<Mp3Fund> Mp3FrameSuchen(Bytequelle& quelle, IndexEintrag& eintrag);
-std::optional<Mp3Fund> Mp3FrameSuchen(const QString& pfad, IndexEintrag& eintrag);
 
 // Die MPEG-Glieder des Eintrags aus dem ersten Frame und seinem VBR-Kopf;
 // jedes andere Glied kommt zurück, wie es übergeben wurde. Die Tags, deren

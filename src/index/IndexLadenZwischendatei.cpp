@@ -15,6 +15,7 @@
 #include "index/IndexSpeichern.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
 
 #include <QElapsedTimer>
@@ -200,14 +201,19 @@ QByteArray RestName(const Rest& r)
     return r.alt ? QFile::encodeName(r.pfad) : r.name;
 }
 
-// Die Fassung, die unter einem Namen steht (ohne einem Verweis zu folgen),
-// wenn es eine gewöhnliche Datei ist.
-std::optional<DateiFassung> FassungUnter(int wo, const QByteArray& name, int art)
+// Wo Prüfung und Umbenennen die Indexdatei finden: im offenen Ordner, wo es
+// ihn gibt, sonst über ihren Pfad. So gilt jede Prüfung der Stelle, an der
+// dann umbenannt wird.
+struct Stelle {
+    int wo;
+    QByteArray name;
+};
+
+Stelle IndexStelle(int ordner, const QString& pfad)
 {
-    struct stat st { };
-    if (::fstatat(wo, name.constData(), &st, art) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return DateiFassung::Aus(st);
+    if (ordner >= 0)
+        return { ordner, OrdnerUndNameVon(pfad).name };
+    return { AT_FDCWD, QFile::encodeName(pfad) };
 }
 
 // Was die Frage nach dem Wiederherstellen vor sich hatte: den Rest und die
@@ -221,8 +227,9 @@ struct Gefragt {
 
 Gefragt Festhalten(int ordner, const QString& pfad, const Rest& r)
 {
-    return { r, FassungUnter(RestOrt(ordner, r), RestName(r), AT_SYMLINK_NOFOLLOW),
-        FassungUnter(AT_FDCWD, QFile::encodeName(pfad), 0) };
+    const Stelle index = IndexStelle(ordner, pfad);
+    return { r, GewöhnlicheFassung(RestOrt(ordner, r), RestName(r), AT_SYMLINK_NOFOLLOW),
+        GewöhnlicheFassung(index.wo, index.name, 0) };
 }
 
 // Nimmt den Rest, den die Frage meinte: eine eigene Zwischendatei unter ihrer
@@ -251,8 +258,9 @@ int RestNehmen(int ordner, const Gefragt& g)
 // Ob der Rest und die Indexdatei noch sind, wie die Frage sie sah.
 bool WieGefragt(int ordner, const QString& pfad, const Gefragt& g)
 {
-    return FassungUnter(RestOrt(ordner, g.rest), RestName(g.rest), AT_SYMLINK_NOFOLLOW) == g.zwischendatei
-        && FassungUnter(AT_FDCWD, QFile::encodeName(pfad), 0) == g.indexdatei;
+    const Stelle index = IndexStelle(ordner, pfad);
+    return GewöhnlicheFassung(RestOrt(ordner, g.rest), RestName(g.rest), AT_SYMLINK_NOFOLLOW) == g.zwischendatei
+        && GewöhnlicheFassung(index.wo, index.name, 0) == g.indexdatei;
 }
 
 QString NichtWiederhergestellt(const QString& pfad, const Gefragt& g)
@@ -301,7 +309,8 @@ bool AusRestWiederherstellen(
     }
     // Umbenennen ersetzte auch eine Pipe oder ein Gerät, das an der Stelle
     // der Indexdatei steht: das bleibt, wie es ist, die Zwischendatei auch.
-    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
+    const Stelle index = IndexStelle(ordner, pfad);
+    if (const QString art = NichtErsetzbar(index.wo, index.name.constData()); !art.isEmpty()) {
         meldung = KeineDateiMeldung(pfad, art);
         return false;
     }
@@ -323,8 +332,7 @@ bool AusRestWiederherstellen(
         }
     }
     errno = 0;
-    if (::renameat(RestOrt(ordner, g.rest), RestName(g.rest).constData(), AT_FDCWD, QFile::encodeName(pfad).constData())
-        != 0) {
+    if (::renameat(RestOrt(ordner, g.rest), RestName(g.rest).constData(), index.wo, index.name.constData()) != 0) {
         meldung = NichtWiederhergestellt(pfad, g) + QStringLiteral(":\n") + FehlerText(FehlerAusErrno(errno, 75))
             + QStringLiteral(".\n\n") + p.konstanten.DateiFehlerHinweis;
         return false;

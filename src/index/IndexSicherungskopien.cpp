@@ -16,6 +16,7 @@
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "platform/UiPort.h"
+#include "platform/Verweise.h"
 
 #include <QDir>
 #include <QFile>
@@ -583,7 +584,8 @@ std::optional<int> ErsetzteFassungNummer(const QString& indexdatei, const QStrin
     const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
     if (indexdatei.isEmpty() || !name.startsWith(anfang) || !name.endsWith(QStringLiteral(").bak")))
         return std::nullopt;
-    const QRegularExpression muster(QStringLiteral(
+    // Einmal gebaut: gefragt wird für jede Datei im Ordner der Indexdatei.
+    static const QRegularExpression muster(QStringLiteral(
         "^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \\(ersetzte Fassung(?: ([1-9]\\d{0,3}))?\\)\\.bak$"));
     const QRegularExpressionMatch treffer = muster.match(QStringView(name).mid(anfang.size()));
     if (!treffer.hasMatch())
@@ -628,9 +630,9 @@ void OhneEigenesLöschen(Programm& p, const QString& pfad, const GespeicherteFas
     // Lässt sich der Ordner nicht sperren (nur beschreibbar, oder ohne
     // Sperren), wie beim Speichern ohne die Sperre: die Prüfung unmittelbar
     // davor verengt die Lücke dann nur.
-    struct stat st {};
+    // Nachgesehen im gesperrten Ordner selbst, am Namen, nicht an einem Verweis dort.
     const bool eingesetzt
-        = ::stat(QFile::encodeName(pfad).constData(), &st) == 0 && DateiFassung::Aus(st) == g.datei;
+        = GewöhnlicheFassung(g.ordner, OrdnerUndNameVon(pfad).name, AT_SYMLINK_NOFOLLOW) == g.datei;
     const auto unverändert = [](const ErsetzteKopie* k) { return UnverändertDa(*k); };
     if (eingesetzt && std::all_of(gestützt.begin(), gestützt.end(), unverändert)) {
         for (const ErsetzteKopie* k : gehen)

@@ -408,16 +408,17 @@ SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const Q
 // Meldung dazu kommt nach meldung.
 bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad, QString& meldung)
 {
+    // Umbenannt wird im Ordner der Zwischendatei, wie er einmal geöffnet
+    // wurde, und dort gilt jede Prüfung davor.
+    const QByteArray name = OrdnerUndNameVon(pfad).name;
     // Unmittelbar vor dem Umbenennen noch einmal: es ersetzte auch eine Pipe
     // oder ein Gerät, das eben an die Stelle der Datei kam. Die Zwischendatei
     // geht dann wieder; sie ersetzt nichts.
-    if (const QString art = NichtErsetzbar(pfad); !art.isEmpty()) {
+    if (const QString art = NichtErsetzbar(temporär.ordner.fd, name.constData()); !art.isEmpty()) {
         meldung = KeineDateiText(p, pfad, art);
         return false;
     }
-    // Umbenannt wird im Ordner der Zwischendatei, wie er einmal geöffnet
-    // wurde; was dort steht, muss der Weg über die Verweise noch erlauben.
-    const QByteArray name = OrdnerUndNameVon(pfad).name;
+    // Was dort steht, muss der Weg über die Verweise noch erlauben.
     if (temporär.ort) {
         if (QString fremd = IndexOrtPrüfen(*temporär.ort, temporär.ordner.fd, name); !fremd.isEmpty()) {
             meldung = std::move(fremd);

@@ -126,10 +126,7 @@ WiederherstellenErgebnis WiederherstellenLaden(Programm& p, IndexDateiAnbindung&
 // wenn dort keine gewöhnliche Datei steht.
 std::optional<DateiFassung> IndexFassung(const QString& pfad)
 {
-    struct stat st { };
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return DateiFassung::Aus(st);
+    return GewöhnlicheFassung(AT_FDCWD, QFile::encodeName(pfad), 0);
 }
 
 // KeineDatei: an der Stelle der Indexdatei steht keine gewöhnliche Datei.

@@ -565,6 +565,14 @@ bool KeineGewöhnlicheDatei(int fd, const struct stat& stand)
     return (fd >= 0 || stand.st_mode != 0) && !S_ISREG(stand.st_mode);
 }
 
+std::optional<DateiFassung> GewöhnlicheFassung(int wo, const QByteArray& name, int art)
+{
+    struct stat st {};
+    if (::fstatat(wo, name.constData(), &st, art) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return DateiFassung::Aus(st);
+}
+
 DateiFassung DateiFassung::Aus(const struct stat& st)
 {
     return { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),

@@ -136,6 +136,11 @@ struct DateiFassung {
     bool operator==(const DateiFassung&) const = default;
 };
 
+// Die Fassung der Datei unter name im Ordner wo (AT_FDCWD: name ist ein
+// Pfad), wie fstatat mit art sie sieht; nullopt, wenn dort keine gewöhnliche
+// Datei steht.
+std::optional<DateiFassung> GewöhnlicheFassung(int wo, const QByteArray& name, int art);
+
 // Öffnet pfad zum Lesen, ohne zu warten: unter dem Namen einer Datei des
 // Benutzers kann eine Pipe ohne Schreiber stehen (oder eben an ihre Stelle
 // getreten sein), und open() hielte das Programm dann auf. Zuerst wird nur
