@@ -84,7 +84,7 @@ inline qint32 Einträge(const QString& pfad)
 // Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach
 // zurück; aufräumen: der Haken des Aufräumens der Kopien.
 struct SpeicherHaken {
-    SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen,
+    explicit SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen = {},
         std::function<void(AufräumSchritt)> aufräumen = {})
     {
         IndexOrdnerSperreWartenSetzen(warten);

@@ -310,8 +310,7 @@ private slots:
         const QByteArray neu = Lesen(rest);
         FremdeSperre anderes(QFileInfo(basis.pfad).path(), Sperre::Flock);
         QVERIFY(anderes.gesperrt());
-        IndexOrdnerSperreWartenSetzen(frei ? 5000ms : 300ms);
-        const auto zurück = qScopeGuard([] { IndexOrdnerSperreWartenSetzen(0ms); });
+        const SpeicherHaken frist(frei ? 5000ms : 300ms);
 
         Sitzung z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja, Antwort::Ok, Antwort::Ja };

@@ -19,7 +19,6 @@
 #include <QtTest>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -27,23 +26,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Setzt die Frist des Wartens auf die Sperre und den Haken vor dem
-// Umbenennen für einen Test und nimmt beide danach zurück.
-struct Fristen {
-    explicit Fristen(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen = {})
-    {
-        IndexOrdnerSperreWartenSetzen(warten);
-        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
-    }
-    ~Fristen()
-    {
-        VorDemEinsetzenHakenSetzen({});
-        IndexOrdnerSperreWartenSetzen(0ms);
-    }
-    Fristen(const Fristen&) = delete;
-    Fristen& operator=(const Fristen&) = delete;
-};
 
 // Ein Hauptfenster, das nur aufzeichnet, ob die Schließfolge es anrührte.
 class SchließenAttrappe final : public SchließenOberfläche {
@@ -101,7 +83,7 @@ private slots:
         a.u.p.index.LetzteSpeicherZeit = vorher;
         FremdeSperre anderes(a.u.ordner.path(), Sperre::Flock);
         QVERIFY(anderes.gesperrt());
-        const Fristen frist(5000ms);
+        const SpeicherHaken frist(5000ms);
 
         int takte = 0;
         QTimer takt;
@@ -190,7 +172,7 @@ private slots:
             const QByteArray alt = Lesen(a.pfad);
             std::optional<FremdeSperre> anderes;
             std::optional<GrößenGrenze> grenze;
-            const Fristen frist(200ms, [&](const QString& pfad) {
+            const SpeicherHaken frist(200ms, [&](const QString& pfad) {
                 if (fall == u"Pipe") {
                     QVERIFY(QFile::remove(pfad));
                     QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
