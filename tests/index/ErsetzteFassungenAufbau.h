@@ -21,14 +21,12 @@ namespace {
 // Eintrag hielt; a hält danach 29 Einträge, b drei.
 struct ZweiSitzungen {
     Aufbau a;
-    Aufbau b;
+    Aufbau b { a.pfad };
     ZweiSitzungen()
     {
         a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:6|/musik/alt.mp3\r\n");
         // Eine Stunde alt: jedes Speichern danach ist neuer.
         ZeitSetzen(a.pfad, QDateTime::currentDateTime().addSecs(-3600));
-        b.pfad = a.pfad;
-        b.einstellungen.strEinstellungenDateiname = a.pfad;
         a.u.p.index.IndexDateiZeit = b.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
         a.einträge(29);
         b.einträge(3);
@@ -94,9 +92,7 @@ inline QSet<QString> Schlüssel(const IndexZustand& index)
 // Die Einträge der Datei beim Laden als "Medium|Pfad".
 inline QSet<QString> Schlüssel(const QString& pfad)
 {
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
+    Aufbau c(pfad);
     return c.laden() ? Schlüssel(c.u.p.index) : QSet<QString> {};
 }
 

@@ -49,6 +49,12 @@ struct Aufbau {
         einstellungen.strEinstellungenDateiname = pfad;
         u.p.index.IndexGeladen = true;
     }
+    // Eine Sitzung auf dieser Indexdatei, etwa derselben wie eine andere Sitzung.
+    explicit Aufbau(const QString& datei) : Aufbau()
+    {
+        pfad = datei;
+        einstellungen.strEinstellungenDateiname = datei;
+    }
     TestUmgebung u;
     IndexOptionen optionen;
     EreignisZustand ereignisse;
@@ -75,9 +81,7 @@ struct Aufbau {
 // Wie viele Einträge die Datei beim Laden hält; -1, wenn sie sich nicht laden lässt.
 inline qint32 Einträge(const QString& pfad)
 {
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
+    Aufbau c(pfad);
     return c.laden() ? c.u.p.index.IndexAnzahl : -1;
 }
 

@@ -33,15 +33,6 @@ void Anhängen(Aufbau& x, const QStringList& pfade)
     index.IndexGeändert = true;
 }
 
-// Eine Sitzung auf der Indexdatei pfad.
-struct Sitzung : Aufbau {
-    explicit Sitzung(const QString& datei)
-    {
-        pfad = datei;
-        einstellungen.strEinstellungenDateiname = datei;
-    }
-};
-
 QStringList Pfade(const IndexZustand& index)
 {
     QStringList l;
@@ -53,7 +44,7 @@ QStringList Pfade(const IndexZustand& index)
 // Die Einträge der Datei, wie ein Laden sie liest.
 QStringList Pfade(const QString& datei)
 {
-    Sitzung c(datei);
+    Aufbau c(datei);
     return c.laden() ? Pfade(c.u.p.index) : QStringList { "(nicht geladen)" };
 }
 
@@ -63,7 +54,7 @@ QStringList Pfade(const QString& datei)
 QString AbgebrochenesSpeichern(const QString& pfad, const QStringList& einträge)
 {
     const QString ordner = QFileInfo(pfad).path();
-    Sitzung y(ordner + "/anderswo.kdx");
+    Aufbau y(ordner + "/anderswo.kdx");
     Anhängen(y, einträge);
     if (y.speichern() != SpeicherErgebnis::Gespeichert)
         return {};
@@ -113,8 +104,8 @@ private slots:
         Aufbau basis;
         Anhängen(basis, { "/alt.mp3" });
         QCOMPARE(basis.speichern(), SpeicherErgebnis::Gespeichert);
-        Sitzung x(basis.pfad);
-        Sitzung y(basis.pfad);
+        Aufbau x(basis.pfad);
+        Aufbau y(basis.pfad);
         QVERIFY(x.laden());
         QVERIFY(y.laden());
         Anhängen(x, { "/x.mp3" });
@@ -124,7 +115,7 @@ private slots:
         DateiSchreiben(QFileInfo(basis.pfad).path() + '/' + QString::fromLatin1(ZwischennameBilden(".~kopie-")),
             Lesen(basis.pfad).left(20));
 
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja };
         QVERIFY(z.laden());
         QCOMPARE(z.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
@@ -165,7 +156,7 @@ private slots:
         const QDateTime vorEinerStunde(QDate(2003, 12, 24), QTime(9, 0, 0));
         const QString ältere = ErsetzteFassungName(basis.pfad, vorEinerStunde);
         {
-            Sitzung o(QFileInfo(basis.pfad).path() + "/o.kdx");
+            Aufbau o(QFileInfo(basis.pfad).path() + "/o.kdx");
             Anhängen(o, aelter);
             QCOMPARE(o.speichern(), SpeicherErgebnis::Gespeichert);
             QVERIFY(QFile::rename(o.pfad, ältere));
@@ -174,7 +165,7 @@ private slots:
         const QString rest = AbgebrochenesSpeichern(basis.pfad, { "/alt.mp3", "/y.mp3" });
         QVERIFY(!rest.isEmpty());
 
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja };
         QVERIFY(z.laden());
         QCOMPARE(z.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
@@ -214,7 +205,7 @@ private slots:
                 ssize_t(geschrieben.size()));
             ZeitSetzen(zwischen, QFileInfo(basis.pfad).lastModified().addSecs(60));
         });
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja };
         QVERIFY(z.laden());
         QCOMPARE(z.u.ui.meldungsTexte(), QStringList { fortsetzen });
@@ -247,7 +238,7 @@ private slots:
         if (fehlte)
             QVERIFY(QFile::remove(basis.pfad));
 
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja, Antwort::Ok, Antwort::Ja };
         QByteArray indexDanach;
         QByteArray restDanach;
@@ -312,7 +303,7 @@ private slots:
         QVERIFY(anderes.gesperrt());
         const SpeicherHaken frist(frei ? 5000ms : 300ms);
 
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja, Antwort::Ok, Antwort::Ja };
         int takte = 0;
         bool vorherUnverändert = false;

@@ -122,10 +122,7 @@ private slots:
         QVERIFY(!a.u.p.index.IndexGeändert);
         QCOMPARE(a.u.ui.meldungen.size(), 0);
         QCOMPARE(Zwischendateien(a.pfad), QStringList());
-        Aufbau c;
-        c.pfad = a.pfad;
-        QVERIFY(c.laden());
-        QCOMPARE(c.u.p.index.IndexAnzahl, 3);
+        QCOMPARE(Einträge(a.pfad), 3);
     }
 
     // Jede Meldung nach dem Anlegen der Zwischendatei kommt erst, wenn das
@@ -150,9 +147,7 @@ private slots:
             const QString ordner = a.u.ordner.path();
             // Die Datei, wie ein anderes Programm sie schrieb: 29 Einträge.
             {
-                Aufbau anderes;
-                anderes.pfad = a.pfad;
-                anderes.einstellungen.strEinstellungenDateiname = a.pfad;
+                Aufbau anderes(a.pfad);
                 anderes.einträge(29);
                 QCOMPARE(anderes.speichern(), SpeicherErgebnis::Gespeichert);
             }

@@ -59,9 +59,8 @@ struct ÜberVerweis : Aufbau {
 // geladene Fassung hielt, und nun eigene Einträge hat.
 struct AmZiel : Aufbau {
     AmZiel(const ÜberVerweis& x, qint32 anzahl)
+        : Aufbau(x.ziel)
     {
-        pfad = x.ziel;
-        einstellungen.strEinstellungenDateiname = x.ziel;
         u.p.index.IndexDateiZeit = x.u.p.index.IndexDateiZeit;
         einträge(anzahl);
         u.p.index.IndexGeändert = true;
