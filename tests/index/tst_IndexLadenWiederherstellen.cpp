@@ -5,7 +5,7 @@
 // Indexdatei hielt, geht so nicht verloren.
 #include "common/Hilfen.h"
 #include "index/IndexLadenZwischendatei.h"
-#include "index/IndexSpeichernAufbau.h"
+#include "index/ErsetzteFassungenAufbau.h"
 #include "support/Dateihilfen.h"
 #include "support/FremdeSperre.h"
 
@@ -66,16 +66,6 @@ QString AbgebrochenesSpeichern(const QString& pfad, const QStringList& einträge
     return rest;
 }
 
-// Die Kopien ersetzter Fassungen und Sicherungskopien neben der Indexdatei.
-QStringList Kopien(const QString& pfad)
-{
-    const QFileInfo f(pfad);
-    QStringList l;
-    for (const QString& n : QDir(f.path()).entryList({ "*.bak" }, QDir::Files | QDir::Hidden, QDir::Name))
-        l << f.path() + '/' + n;
-    return l;
-}
-
 QString Frage(const QString& pfad, const QString& rest)
 {
     return "Neben der Indexdatei '" + pfad + "' liegt die vollständige temporäre Datei '" + rest
@@ -124,7 +114,7 @@ private slots:
         QCOMPARE(z.speichern(), SpeicherErgebnis::Gespeichert);
 
         QCOMPARE(Pfade(basis.pfad), (QStringList { "/alt.mp3", "/y.mp3", "/z.mp3" }));
-        const QStringList kopien = Kopien(basis.pfad);
+        const QStringList kopien = Kopien(basis);
         QCOMPARE(kopien.size(), 1);
         QVERIFY2(kopien[0].endsWith("(ersetzte Fassung).bak"), qPrintable(kopien[0]));
         QCOMPARE(Pfade(kopien[0]), (QStringList { "/alt.mp3", "/x.mp3" }));
@@ -170,7 +160,7 @@ private slots:
         QVERIFY(z.laden());
         QCOMPARE(z.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
         QCOMPARE(Pfade(z.u.p.index), (QStringList { "/alt.mp3", "/y.mp3" }));
-        QStringList kopien = Kopien(basis.pfad);
+        QStringList kopien = Kopien(basis);
         QCOMPARE(kopien.removeAll(ältere), bleibt ? 1 : 0);
         QCOMPARE(kopien.size(), 1);
         QCOMPARE(Lesen(kopien[0]), ersetzt);
@@ -211,7 +201,7 @@ private slots:
         QCOMPARE(z.u.ui.meldungsTexte(), QStringList { fortsetzen });
         QCOMPARE(Pfade(z.u.p.index), QStringList { "/alt.mp3" });
         QCOMPARE(Lesen(zwischen), geschrieben);
-        QCOMPARE(Kopien(basis.pfad), QStringList());
+        QCOMPARE(Kopien(basis), QStringList());
     }
 
     // Ändert sich die Indexdatei oder die Zwischendatei, während die Frage
@@ -276,7 +266,7 @@ private slots:
         QCOMPARE(texte.mid(2), fehlte ? QStringList() : QStringList { fortsetzen });
         QCOMPARE(Lesen(basis.pfad), indexDanach);
         QCOMPARE(Lesen(rest), restDanach);
-        QCOMPARE(Kopien(basis.pfad), QStringList());
+        QCOMPARE(Kopien(basis), QStringList());
     }
 
     // Hält ein anderes Programm die Sperre des Ordners, wartet das
@@ -326,8 +316,8 @@ private slots:
         if (frei) {
             QCOMPARE(z.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
             QCOMPARE(Lesen(basis.pfad), neu);
-            QCOMPARE(Kopien(basis.pfad).size(), 1);
-            QCOMPARE(Lesen(Kopien(basis.pfad).value(0)), alt);
+            QCOMPARE(Kopien(basis).size(), 1);
+            QCOMPARE(Lesen(Kopien(basis).value(0)), alt);
         } else {
             QCOMPARE(z.u.ui.meldungsTexte(),
                 (QStringList { Frage(basis.pfad, rest),
@@ -338,7 +328,7 @@ private slots:
                     fortsetzen }));
             QCOMPARE(Lesen(basis.pfad), alt);
             QCOMPARE(Lesen(rest), neu);
-            QCOMPARE(Kopien(basis.pfad), QStringList());
+            QCOMPARE(Kopien(basis), QStringList());
         }
     }
 };
