@@ -1,8 +1,8 @@
 #pragma once
 // Was die Tests der Kopien ersetzter Fassungen teilen: zwei Sitzungen auf
 // einer Indexdatei, Einträge mit eigenen Pfaden, was eine Datei beim Laden
-// hält, die Sicherungskopien neben der Indexdatei und die Haken des
-// Speicherns.
+// hält, die Kopien neben der Indexdatei (anlegen und auflisten) und die
+// Haken des Speicherns.
 #include "common/Hilfen.h"
 #include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichernAufbau.h"
@@ -104,6 +104,17 @@ inline QStringList Kopien(const Aufbau& x)
     for (const QString& n : ordner.entryList({ "*.bak" }, QDir::Files | QDir::Hidden, QDir::Name))
         kopien << ordner.filePath(n);
     return kopien;
+}
+
+// Legt neben der Indexdatei der Sitzung eine Kopie von zeit an, wie ein
+// Speichern sie anlegt: die Kopie einer ersetzten Fassung oder eine
+// Sicherungskopie; ihre Änderungszeit ist die Zeit in ihrem Namen. Ihr Pfad.
+inline QString KopieAnlegen(Aufbau& x, const QDateTime& zeit, const QByteArray& inhalt, bool ersetzt = true)
+{
+    const QString name = ersetzt ? ErsetzteFassungName(x.pfad, zeit) : SicherungskopieName(x.pfad, zeit);
+    const QString kopie = x.u.datei(QFileInfo(name).fileName(), inhalt);
+    ZeitSetzen(kopie, zeit);
+    return kopie;
 }
 
 // Die Einträge der Indexdatei und aller Kopien neben ihr.
