@@ -22,15 +22,8 @@ using namespace std::chrono_literals;
 // Hängt Einträge mit diesen Pfaden an den Index der Sitzung an.
 void Anhängen(Aufbau& x, const QStringList& pfade)
 {
-    IndexZustand& index = x.u.p.index;
-    for (const QString& pfad : pfade) {
-        const qint32 n = index.IndexAnzahl + 1;
-        IndexFelderDimensionieren(index, n, true);
-        index.IndexAnzahl = n;
-        index.IndexPfade[n] = pfad;
-        index.IndexEintrag[n] = x.u.p.konstanten.LeererEintrag;
-    }
-    index.IndexGeändert = true;
+    for (const QString& pfad : pfade)
+        EintragAnhängen(x, pfad, {});
 }
 
 QStringList Pfade(const IndexZustand& index)
