@@ -320,9 +320,7 @@ private slots:
         const auto prüfung = [&] {
             QTemporaryDir eigener;
             const QString pfad = eigener.filePath(name);
-            QFile f(pfad);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size());
-            f.close();
+            DateiSchreiben(pfad, inhalt);
             QVERIFY(QFile::setPermissions(pfad, {}));
             GemeinsamWieAllein(pfad, { "1111", "0100", "0010", "1011" });
         };

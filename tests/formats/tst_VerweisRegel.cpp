@@ -40,25 +40,6 @@ QByteArray OhneVerweis(Vorgang v)
     return Inhalt(d.pfad);
 }
 
-// Der Grund der Meldung, wie das Programm ihn sagt; ziel so, wie es auf der Platte heißt.
-QString Grund(const QString& verweis, const QString& fremd, const QString& ziel)
-{
-    const QString echt = QFileInfo(ziel).canonicalFilePath();
-    const QString anfang = fremd == verweis
-        ? "'" + verweis + "' ist ein Verweis auf '" + echt + "', der weder Ihnen noch dem Besitzer von '" + echt
-            + "' gehört."
-        : "'" + verweis + "' führt über den Verweis '" + fremd + "' auf '" + echt
-            + "', und dieser Verweis gehört weder Ihnen noch dem Besitzer von '" + echt + "'.";
-    return anfang + " Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind.";
-}
-
-bool Verweis(const QString& ziel, const QString& name, uid_t besitzer)
-{
-    const QByteArray n = QFile::encodeName(name);
-    return ::symlink(QFile::encodeName(ziel).constData(), n.constData()) == 0
-        && ::lchown(n.constData(), besitzer, besitzer) == 0;
-}
-
 bool Ordner(const QString& pfad, uid_t besitzer)
 {
     return QDir().mkpath(pfad) && ::chown(QFile::encodeName(pfad).constData(), besitzer, besitzer) == 0;
@@ -117,22 +98,22 @@ private slots:
         QStringList verweise;
         if (fall.startsWith(u"Kette")) {
             fremd = benutzer + QStringLiteral("/zwischen");
-            QVERIFY(Verweis(programm, fremd, Niemand));
-            QVERIFY(Verweis(QStringLiteral("zwischen"), lied, 0));
+            QVERIFY(VerweisAnlegen(programm, fremd, Niemand));
+            QVERIFY(VerweisAnlegen(QStringLiteral("zwischen"), lied, 0));
         } else if (fall.contains(u"umgestellt")) {
             // Beim Lesen zeigt er noch auf eine eigene Datei des Benutzers.
             const QString eigene = benutzer + QStringLiteral("/eigen.mp3");
             QVERIFY(Anlegen(eigene, alles));
             QVERIFY(::chown(QFile::encodeName(eigene).constData(), Niemand, Niemand) == 0);
-            QVERIFY(Verweis(eigene, lied, Niemand));
+            QVERIFY(VerweisAnlegen(eigene, lied, Niemand));
             LesenHakenSetzen([&, umgestellt = false](const QString& pfad) mutable {
                 if (umgestellt || pfad != lied)
                     return;
-                umgestellt = QFile::remove(lied) && Verweis(programm, lied, Niemand);
+                umgestellt = QFile::remove(lied) && VerweisAnlegen(programm, lied, Niemand);
                 verweise = { Eintrag(lied), Eintrag(fremd) };
             });
         } else {
-            QVERIFY(Verweis(programm, lied, Niemand));
+            QVERIFY(VerweisAnlegen(programm, lied, Niemand));
         }
         EditorAufDatei(d.u.p, d.editor, lied);
         d.pfad = lied;
@@ -145,7 +126,7 @@ private slots:
         LesenHakenSetzen({});
 
         QVERIFY(!ok);
-        const QString grund = Grund(lied, fremd, programm);
+        const QString grund = FremderVerweisGrund(lied, fremd, programm);
         if (art.entfernt) {
             QCOMPARE(meldung, QString());
             QCOMPARE(d.u.ui.meldungsTexte(),
@@ -200,7 +181,7 @@ private slots:
                 QVERIFY(QFile::link(QStringLiteral("../sync/lied.mp3"), musik + QStringLiteral("/alias.mp3")));
             } else if (durchRoot) {
                 QVERIFY(::chown(QFile::encodeName(ziel).constData(), Niemand, Niemand) == 0);
-                QVERIFY(Verweis(ziel, lied, Niemand));
+                QVERIFY(VerweisAnlegen(ziel, lied, Niemand));
             } else {
                 QVERIFY(QFile::link(ziel, lied));
             }

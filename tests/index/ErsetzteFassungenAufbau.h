@@ -1,8 +1,8 @@
 #pragma once
 // Was die Tests der Kopien ersetzter Fassungen teilen: zwei Sitzungen auf
 // einer Indexdatei, Einträge mit eigenen Pfaden, was eine Datei beim Laden
-// hält, die Sicherungskopien neben der Indexdatei und die Haken des
-// Speicherns.
+// hält, die Kopien neben der Indexdatei (anlegen und auflisten) und die
+// Haken des Speicherns.
 #include "common/Hilfen.h"
 #include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichernAufbau.h"
@@ -21,14 +21,12 @@ namespace {
 // Eintrag hielt; a hält danach 29 Einträge, b drei.
 struct ZweiSitzungen {
     Aufbau a;
-    Aufbau b;
+    Aufbau b { a.pfad };
     ZweiSitzungen()
     {
         a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:6|/musik/alt.mp3\r\n");
         // Eine Stunde alt: jedes Speichern danach ist neuer.
         ZeitSetzen(a.pfad, QDateTime::currentDateTime().addSecs(-3600));
-        b.pfad = a.pfad;
-        b.einstellungen.strEinstellungenDateiname = a.pfad;
         a.u.p.index.IndexDateiZeit = b.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
         a.einträge(29);
         b.einträge(3);
@@ -94,9 +92,7 @@ inline QSet<QString> Schlüssel(const IndexZustand& index)
 // Die Einträge der Datei beim Laden als "Medium|Pfad".
 inline QSet<QString> Schlüssel(const QString& pfad)
 {
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
+    Aufbau c(pfad);
     return c.laden() ? Schlüssel(c.u.p.index) : QSet<QString> {};
 }
 
@@ -108,6 +104,17 @@ inline QStringList Kopien(const Aufbau& x)
     for (const QString& n : ordner.entryList({ "*.bak" }, QDir::Files | QDir::Hidden, QDir::Name))
         kopien << ordner.filePath(n);
     return kopien;
+}
+
+// Legt neben der Indexdatei der Sitzung eine Kopie von zeit an, wie ein
+// Speichern sie anlegt: die Kopie einer ersetzten Fassung oder eine
+// Sicherungskopie; ihre Änderungszeit ist die Zeit in ihrem Namen. Ihr Pfad.
+inline QString KopieAnlegen(Aufbau& x, const QDateTime& zeit, const QByteArray& inhalt, bool ersetzt = true)
+{
+    const QString name = ersetzt ? ErsetzteFassungName(x.pfad, zeit) : SicherungskopieName(x.pfad, zeit);
+    const QString kopie = x.u.datei(QFileInfo(name).fileName(), inhalt);
+    ZeitSetzen(kopie, zeit);
+    return kopie;
 }
 
 // Die Einträge der Indexdatei und aller Kopien neben ihr.

@@ -49,6 +49,12 @@ struct Aufbau {
         einstellungen.strEinstellungenDateiname = pfad;
         u.p.index.IndexGeladen = true;
     }
+    // Eine Sitzung auf dieser Indexdatei, etwa derselben wie eine andere Sitzung.
+    explicit Aufbau(const QString& datei) : Aufbau()
+    {
+        pfad = datei;
+        einstellungen.strEinstellungenDateiname = datei;
+    }
     TestUmgebung u;
     IndexOptionen optionen;
     EreignisZustand ereignisse;
@@ -75,16 +81,14 @@ struct Aufbau {
 // Wie viele Einträge die Datei beim Laden hält; -1, wenn sie sich nicht laden lässt.
 inline qint32 Einträge(const QString& pfad)
 {
-    Aufbau c;
-    c.pfad = pfad;
-    c.einstellungen.strEinstellungenDateiname = pfad;
+    Aufbau c(pfad);
     return c.laden() ? c.u.p.index.IndexAnzahl : -1;
 }
 
 // Setzt Frist und Haken des Speicherns für einen Test und nimmt sie danach
 // zurück; aufräumen: der Haken des Aufräumens der Kopien.
 struct SpeicherHaken {
-    SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen,
+    explicit SpeicherHaken(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen = {},
         std::function<void(AufräumSchritt)> aufräumen = {})
     {
         IndexOrdnerSperreWartenSetzen(warten);

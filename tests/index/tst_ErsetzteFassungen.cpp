@@ -160,9 +160,8 @@ private slots:
             break;
         }
         const QDateTime jetzt = JetztDatum(a.u.uhr);
-        const QString älter = a.u.datei(QFileInfo(ErsetzteFassungName(a.pfad, jetzt.addSecs(-3600))).fileName(),
+        const QString älter = KopieAnlegen(a, jetzt.addSecs(-3600),
             abweichung == Abweichung::NurDieErsetzteFassung ? FremdeFassung() : IndexdateiAus(o, e, index));
-        ZeitSetzen(älter, jetzt.addSecs(-3600));
 
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QCOMPARE(a.u.ui.unerwarteteFragen, 0);
@@ -229,11 +228,8 @@ private slots:
         // Fassung hält: die neuere bleibt, die ältere kann gehen.
         const QDateTime jetzt = JetztDatum(s.b.u.uhr);
         QStringList älter;
-        for (const int stunden : { 1, 2 }) {
-            älter << s.a.u.datei(QFileInfo(ErsetzteFassungName(s.a.pfad, jetzt.addSecs(-3600 * stunden))).fileName(),
-                IndexMit({ "/allein.mp3" }));
-            ZeitSetzen(älter.back(), jetzt.addSecs(-3600 * stunden));
-        }
+        for (const int stunden : { 1, 2 })
+            älter << KopieAnlegen(s.a, jetzt.addSecs(-3600 * stunden), IndexMit({ "/allein.mp3" }));
         QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
         std::optional<SpeicherErgebnis> vonC;
         {
@@ -298,15 +294,10 @@ private slots:
         // Eine junge automatische Sicherungskopie: keine ist fällig (die
         // Kopien ersetzter Fassungen zählen dafür nicht), und das Speichern
         // kopiert die ersetzte Fassung selbst.
-        ZeitSetzen(a.u.datei(QFileInfo(SicherungskopieName(a.pfad, jetzt.addSecs(-3600))).fileName(), "jung"),
-            jetzt.addSecs(-3600));
+        KopieAnlegen(a, jetzt.addSecs(-3600), "jung", false);
         QStringList kopien;
-        for (qsizetype i = 0; i < alter.size(); ++i) {
-            const QDateTime zeit = jetzt.addDays(-alter[i]);
-            kopien << a.u.datei(QFileInfo(ErsetzteFassungName(a.pfad, zeit)).fileName(),
-                IndexMit({ QStringLiteral("/allein %1.mp3").arg(i) }));
-            ZeitSetzen(kopien.back(), zeit);
-        }
+        for (qsizetype i = 0; i < alter.size(); ++i)
+            kopien << KopieAnlegen(a, jetzt.addDays(-alter[i]), IndexMit({ QStringLiteral("/allein %1.mp3").arg(i) }));
         a.einträge(1);
         a.u.ui.antworten = { Antwort::Ja };
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);

@@ -43,9 +43,7 @@ Stand StandÜberall(const Aufbau& x)
 {
     Stand da;
     for (const QString& pfad : QStringList { x.pfad } + Kopien(x)) {
-        Aufbau c;
-        c.pfad = pfad;
-        c.einstellungen.strEinstellungenDateiname = pfad;
+        Aufbau c(pfad);
         if (c.laden())
             da += StandVon(c);
     }

@@ -5,7 +5,7 @@
 // Indexdatei hielt, geht so nicht verloren.
 #include "common/Hilfen.h"
 #include "index/IndexLadenZwischendatei.h"
-#include "index/IndexSpeichernAufbau.h"
+#include "index/ErsetzteFassungenAufbau.h"
 #include "support/Dateihilfen.h"
 #include "support/FremdeSperre.h"
 
@@ -22,25 +22,9 @@ using namespace std::chrono_literals;
 // Hängt Einträge mit diesen Pfaden an den Index der Sitzung an.
 void Anhängen(Aufbau& x, const QStringList& pfade)
 {
-    IndexZustand& index = x.u.p.index;
-    for (const QString& pfad : pfade) {
-        const qint32 n = index.IndexAnzahl + 1;
-        IndexFelderDimensionieren(index, n, true);
-        index.IndexAnzahl = n;
-        index.IndexPfade[n] = pfad;
-        index.IndexEintrag[n] = x.u.p.konstanten.LeererEintrag;
-    }
-    index.IndexGeändert = true;
+    for (const QString& pfad : pfade)
+        EintragAnhängen(x, pfad, {});
 }
-
-// Eine Sitzung auf der Indexdatei pfad.
-struct Sitzung : Aufbau {
-    explicit Sitzung(const QString& datei)
-    {
-        pfad = datei;
-        einstellungen.strEinstellungenDateiname = datei;
-    }
-};
 
 QStringList Pfade(const IndexZustand& index)
 {
@@ -53,7 +37,7 @@ QStringList Pfade(const IndexZustand& index)
 // Die Einträge der Datei, wie ein Laden sie liest.
 QStringList Pfade(const QString& datei)
 {
-    Sitzung c(datei);
+    Aufbau c(datei);
     return c.laden() ? Pfade(c.u.p.index) : QStringList { "(nicht geladen)" };
 }
 
@@ -63,7 +47,7 @@ QStringList Pfade(const QString& datei)
 QString AbgebrochenesSpeichern(const QString& pfad, const QStringList& einträge)
 {
     const QString ordner = QFileInfo(pfad).path();
-    Sitzung y(ordner + "/anderswo.kdx");
+    Aufbau y(ordner + "/anderswo.kdx");
     Anhängen(y, einträge);
     if (y.speichern() != SpeicherErgebnis::Gespeichert)
         return {};
@@ -73,16 +57,6 @@ QString AbgebrochenesSpeichern(const QString& pfad, const QStringList& einträge
     const QFileInfo index(pfad);
     ZeitSetzen(rest, (index.exists() ? index.lastModified() : QDateTime::currentDateTime()).addSecs(60));
     return rest;
-}
-
-// Die Kopien ersetzter Fassungen und Sicherungskopien neben der Indexdatei.
-QStringList Kopien(const QString& pfad)
-{
-    const QFileInfo f(pfad);
-    QStringList l;
-    for (const QString& n : QDir(f.path()).entryList({ "*.bak" }, QDir::Files | QDir::Hidden, QDir::Name))
-        l << f.path() + '/' + n;
-    return l;
 }
 
 QString Frage(const QString& pfad, const QString& rest)
@@ -113,8 +87,8 @@ private slots:
         Aufbau basis;
         Anhängen(basis, { "/alt.mp3" });
         QCOMPARE(basis.speichern(), SpeicherErgebnis::Gespeichert);
-        Sitzung x(basis.pfad);
-        Sitzung y(basis.pfad);
+        Aufbau x(basis.pfad);
+        Aufbau y(basis.pfad);
         QVERIFY(x.laden());
         QVERIFY(y.laden());
         Anhängen(x, { "/x.mp3" });
@@ -124,7 +98,7 @@ private slots:
         DateiSchreiben(QFileInfo(basis.pfad).path() + '/' + QString::fromLatin1(ZwischennameBilden(".~kopie-")),
             Lesen(basis.pfad).left(20));
 
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja };
         QVERIFY(z.laden());
         QCOMPARE(z.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
@@ -133,7 +107,7 @@ private slots:
         QCOMPARE(z.speichern(), SpeicherErgebnis::Gespeichert);
 
         QCOMPARE(Pfade(basis.pfad), (QStringList { "/alt.mp3", "/y.mp3", "/z.mp3" }));
-        const QStringList kopien = Kopien(basis.pfad);
+        const QStringList kopien = Kopien(basis);
         QCOMPARE(kopien.size(), 1);
         QVERIFY2(kopien[0].endsWith("(ersetzte Fassung).bak"), qPrintable(kopien[0]));
         QCOMPARE(Pfade(kopien[0]), (QStringList { "/alt.mp3", "/x.mp3" }));
@@ -165,7 +139,7 @@ private slots:
         const QDateTime vorEinerStunde(QDate(2003, 12, 24), QTime(9, 0, 0));
         const QString ältere = ErsetzteFassungName(basis.pfad, vorEinerStunde);
         {
-            Sitzung o(QFileInfo(basis.pfad).path() + "/o.kdx");
+            Aufbau o(QFileInfo(basis.pfad).path() + "/o.kdx");
             Anhängen(o, aelter);
             QCOMPARE(o.speichern(), SpeicherErgebnis::Gespeichert);
             QVERIFY(QFile::rename(o.pfad, ältere));
@@ -174,12 +148,12 @@ private slots:
         const QString rest = AbgebrochenesSpeichern(basis.pfad, { "/alt.mp3", "/y.mp3" });
         QVERIFY(!rest.isEmpty());
 
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja };
         QVERIFY(z.laden());
         QCOMPARE(z.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
         QCOMPARE(Pfade(z.u.p.index), (QStringList { "/alt.mp3", "/y.mp3" }));
-        QStringList kopien = Kopien(basis.pfad);
+        QStringList kopien = Kopien(basis);
         QCOMPARE(kopien.removeAll(ältere), bleibt ? 1 : 0);
         QCOMPARE(kopien.size(), 1);
         QCOMPARE(Lesen(kopien[0]), ersetzt);
@@ -214,13 +188,13 @@ private slots:
                 ssize_t(geschrieben.size()));
             ZeitSetzen(zwischen, QFileInfo(basis.pfad).lastModified().addSecs(60));
         });
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja };
         QVERIFY(z.laden());
         QCOMPARE(z.u.ui.meldungsTexte(), QStringList { fortsetzen });
         QCOMPARE(Pfade(z.u.p.index), QStringList { "/alt.mp3" });
         QCOMPARE(Lesen(zwischen), geschrieben);
-        QCOMPARE(Kopien(basis.pfad), QStringList());
+        QCOMPARE(Kopien(basis), QStringList());
     }
 
     // Ändert sich die Indexdatei oder die Zwischendatei, während die Frage
@@ -247,7 +221,7 @@ private slots:
         if (fehlte)
             QVERIFY(QFile::remove(basis.pfad));
 
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja, Antwort::Ok, Antwort::Ja };
         QByteArray indexDanach;
         QByteArray restDanach;
@@ -285,7 +259,7 @@ private slots:
         QCOMPARE(texte.mid(2), fehlte ? QStringList() : QStringList { fortsetzen });
         QCOMPARE(Lesen(basis.pfad), indexDanach);
         QCOMPARE(Lesen(rest), restDanach);
-        QCOMPARE(Kopien(basis.pfad), QStringList());
+        QCOMPARE(Kopien(basis), QStringList());
     }
 
     // Hält ein anderes Programm die Sperre des Ordners, wartet das
@@ -310,10 +284,9 @@ private slots:
         const QByteArray neu = Lesen(rest);
         FremdeSperre anderes(QFileInfo(basis.pfad).path(), Sperre::Flock);
         QVERIFY(anderes.gesperrt());
-        IndexOrdnerSperreWartenSetzen(frei ? 5000ms : 300ms);
-        const auto zurück = qScopeGuard([] { IndexOrdnerSperreWartenSetzen(0ms); });
+        const SpeicherHaken frist(frei ? 5000ms : 300ms);
 
-        Sitzung z(basis.pfad);
+        Aufbau z(basis.pfad);
         z.u.ui.antworten = { Antwort::Ja, Antwort::Ok, Antwort::Ja };
         int takte = 0;
         bool vorherUnverändert = false;
@@ -336,8 +309,8 @@ private slots:
         if (frei) {
             QCOMPARE(z.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
             QCOMPARE(Lesen(basis.pfad), neu);
-            QCOMPARE(Kopien(basis.pfad).size(), 1);
-            QCOMPARE(Lesen(Kopien(basis.pfad).value(0)), alt);
+            QCOMPARE(Kopien(basis).size(), 1);
+            QCOMPARE(Lesen(Kopien(basis).value(0)), alt);
         } else {
             QCOMPARE(z.u.ui.meldungsTexte(),
                 (QStringList { Frage(basis.pfad, rest),
@@ -348,7 +321,7 @@ private slots:
                     fortsetzen }));
             QCOMPARE(Lesen(basis.pfad), alt);
             QCOMPARE(Lesen(rest), neu);
-            QCOMPARE(Kopien(basis.pfad), QStringList());
+            QCOMPARE(Kopien(basis), QStringList());
         }
     }
 };

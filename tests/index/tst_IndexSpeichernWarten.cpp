@@ -19,7 +19,6 @@
 #include <QtTest>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -27,23 +26,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Setzt die Frist des Wartens auf die Sperre und den Haken vor dem
-// Umbenennen für einen Test und nimmt beide danach zurück.
-struct Fristen {
-    explicit Fristen(std::chrono::milliseconds warten, std::function<void(const QString&)> vorDemEinsetzen = {})
-    {
-        IndexOrdnerSperreWartenSetzen(warten);
-        VorDemEinsetzenHakenSetzen(std::move(vorDemEinsetzen));
-    }
-    ~Fristen()
-    {
-        VorDemEinsetzenHakenSetzen({});
-        IndexOrdnerSperreWartenSetzen(0ms);
-    }
-    Fristen(const Fristen&) = delete;
-    Fristen& operator=(const Fristen&) = delete;
-};
 
 // Ein Hauptfenster, das nur aufzeichnet, ob die Schließfolge es anrührte.
 class SchließenAttrappe final : public SchließenOberfläche {
@@ -101,7 +83,7 @@ private slots:
         a.u.p.index.LetzteSpeicherZeit = vorher;
         FremdeSperre anderes(a.u.ordner.path(), Sperre::Flock);
         QVERIFY(anderes.gesperrt());
-        const Fristen frist(5000ms);
+        const SpeicherHaken frist(5000ms);
 
         int takte = 0;
         QTimer takt;
@@ -140,10 +122,7 @@ private slots:
         QVERIFY(!a.u.p.index.IndexGeändert);
         QCOMPARE(a.u.ui.meldungen.size(), 0);
         QCOMPARE(Zwischendateien(a.pfad), QStringList());
-        Aufbau c;
-        c.pfad = a.pfad;
-        QVERIFY(c.laden());
-        QCOMPARE(c.u.p.index.IndexAnzahl, 3);
+        QCOMPARE(Einträge(a.pfad), 3);
     }
 
     // Jede Meldung nach dem Anlegen der Zwischendatei kommt erst, wenn das
@@ -168,9 +147,7 @@ private slots:
             const QString ordner = a.u.ordner.path();
             // Die Datei, wie ein anderes Programm sie schrieb: 29 Einträge.
             {
-                Aufbau anderes;
-                anderes.pfad = a.pfad;
-                anderes.einstellungen.strEinstellungenDateiname = a.pfad;
+                Aufbau anderes(a.pfad);
                 anderes.einträge(29);
                 QCOMPARE(anderes.speichern(), SpeicherErgebnis::Gespeichert);
             }
@@ -190,7 +167,7 @@ private slots:
             const QByteArray alt = Lesen(a.pfad);
             std::optional<FremdeSperre> anderes;
             std::optional<GrößenGrenze> grenze;
-            const Fristen frist(200ms, [&](const QString& pfad) {
+            const SpeicherHaken frist(200ms, [&](const QString& pfad) {
                 if (fall == u"Pipe") {
                     QVERIFY(QFile::remove(pfad));
                     QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);

@@ -59,9 +59,8 @@ struct ÜberVerweis : Aufbau {
 // geladene Fassung hielt, und nun eigene Einträge hat.
 struct AmZiel : Aufbau {
     AmZiel(const ÜberVerweis& x, qint32 anzahl)
+        : Aufbau(x.ziel)
     {
-        pfad = x.ziel;
-        einstellungen.strEinstellungenDateiname = x.ziel;
         u.p.index.IndexDateiZeit = x.u.p.index.IndexDateiZeit;
         einträge(anzahl);
         u.p.index.IndexGeändert = true;
@@ -294,12 +293,9 @@ private slots:
         QCOMPARE(x.speichern(), SpeicherErgebnis::Fehler);
         QCOMPARE(sperreFrei, std::optional<bool>(true));
         QCOMPARE(gehalten, QStringList());
-        const QString echt = QFileInfo(x.ziel).canonicalFilePath();
         QCOMPARE(x.u.ui.meldungsTexte(),
-            QStringList { "Die Indexdatei '" + x.pfad + "' wurde nicht gespeichert: '" + x.pfad
-                + "' ist ein Verweis auf '" + echt + "', der weder Ihnen noch dem Besitzer von '" + echt
-                + "' gehört. Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie "
-                  "sind. Ihre Änderungen bleiben im Programm." });
+            QStringList { "Die Indexdatei '" + x.pfad + "' wurde nicht gespeichert: "
+                + FremderVerweisGrund(x.pfad, x.pfad, x.ziel) + " Ihre Änderungen bleiben im Programm." });
         QCOMPARE(Lesen(x.ziel), QByteArray("von root"));
         QVERIFY(x.u.p.index.IndexGeändert);
         QCOMPARE(Zwischendateien(x.ziel), QStringList());

@@ -5,22 +5,10 @@
 // einen Eintrag hält, ob Kopie einer ersetzten Fassung oder Sicherungskopie.
 #include "common/Einstellungen.h"
 #include "common/Hilfen.h"
-#include "index/IndexSpeichernAufbau.h"
+#include "index/ErsetzteFassungenAufbau.h"
 #include "support/Dateihilfen.h"
 
 #include <QtTest>
-
-namespace {
-
-// Eine Indexdatei mit diesem einen Eintrag.
-QByteArray IndexMitEinem(const QString& pfad)
-{
-    QByteArray inhalt("#TAG:kx102\r\n");
-    TagZeileSchreiben(inhalt, pfad, TestKonstanten().LeererEintrag);
-    return inhalt + "\r\n";
-}
-
-} // namespace
 
 class tst_KopienNachEinstellungen : public QObject {
     Q_OBJECT
@@ -45,21 +33,15 @@ private slots:
         EinstellungenLesen(a.u.p);
         QCOMPARE(a.einstellungen.strEinstellungenDateiname, a.pfad);
 
-        a.u.datei(QStringLiteral("musik.kdx"), IndexMitEinem(QStringLiteral("/musik/1 - Lied.mp3")));
+        a.u.datei(QStringLiteral("musik.kdx"), IndexMit({ QStringLiteral("/musik/1 - Lied.mp3") }));
         a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        const auto kopieAnlegen = [&](int stunden, const QByteArray& inhalt) {
-            const QDateTime zeit = JetztDatum(a.u.uhr).addSecs(-stunden * 3600);
-            const QString name = ersetzt ? ErsetzteFassungName(a.pfad, zeit) : SicherungskopieName(a.pfad, zeit);
-            const QString kopie = a.u.datei(QFileInfo(name).fileName(), inhalt);
-            ZeitSetzen(kopie, zeit);
-            return kopie;
-        };
+        const QDateTime jetzt = JetztDatum(a.u.uhr);
         // Die neueste Kopie einer ersetzten Fassung bliebe ohnehin: darum eine
         // neuere daneben, die nur hält, was auch die Indexdatei hat.
         if (ersetzt)
-            kopieAnlegen(1, IndexMitEinem(QStringLiteral("/musik/1 - Lied.mp3")));
-        const QByteArray allein = IndexMitEinem(QStringLiteral("/nur in der Kopie.mp3"));
-        const QString kopie = kopieAnlegen(2, allein);
+            KopieAnlegen(a, jetzt.addSecs(-3600), IndexMit({ QStringLiteral("/musik/1 - Lied.mp3") }));
+        const QByteArray allein = IndexMit({ QStringLiteral("/nur in der Kopie.mp3") });
+        const QString kopie = KopieAnlegen(a, jetzt.addSecs(-2 * 3600), allein, ersetzt);
         a.einträge(1);
 
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);

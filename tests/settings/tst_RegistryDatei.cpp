@@ -587,22 +587,18 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(vonRoot).constData(), 0600) == 0);
         const QString ordner = QFileInfo(l.hkcu).absolutePath();
         QVERIFY(QDir().mkpath(ordner) && ::chown(QFile::encodeName(ordner).constData(), Niemand, Niemand) == 0);
-        const auto verweis = [](const QString& ziel, const QString& name, uid_t besitzer) {
-            const QByteArray n = QFile::encodeName(name);
-            return QFile::link(ziel, name) && ::lchown(n.constData(), besitzer, besitzer) == 0;
-        };
         const bool vorDemUmbenennen = fall.contains(u"vor dem Umbenennen");
         QString ziel = vonRoot;
         QString fremd = l.hkcu;
         if (fall.startsWith(u"Kette")) {
             fremd = ordner + QStringLiteral("/zwischen");
-            QVERIFY(verweis(vonRoot, fremd, Niemand) && verweis(QStringLiteral("zwischen"), l.hkcu, 0));
+            QVERIFY(VerweisAnlegen(vonRoot, fremd, Niemand) && VerweisAnlegen(QStringLiteral("zwischen"), l.hkcu, 0));
         } else if (vorDemUmbenennen) {
             ziel = l.u.datei(QStringLiteral("benutzer/hkcu.reg"), einstellungen);
             QVERIFY(::chown(QFile::encodeName(ziel).constData(), Niemand, Niemand) == 0);
-            QVERIFY(verweis(ziel, l.hkcu, Niemand));
+            QVERIFY(VerweisAnlegen(ziel, l.hkcu, Niemand));
         } else {
-            QVERIFY(verweis(vonRoot, l.hkcu, Niemand));
+            QVERIFY(VerweisAnlegen(vonRoot, l.hkcu, Niemand));
         }
         EinstellungenLesen(l.u.p);
         l.u.ui.meldungen.clear();
@@ -616,15 +612,8 @@ private slots:
             EinstellungenSpeichern(l.u.p);
         }
 
-        const QString echt = QFileInfo(ziel).canonicalFilePath();
-        const QString grund = fremd == l.hkcu
-            ? "'" + l.hkcu + "' ist ein Verweis auf '" + echt + "', der weder Ihnen noch dem Besitzer von '" + echt
-                + "' gehört."
-            : "'" + l.hkcu + "' führt über den Verweis '" + fremd + "' auf '" + echt
-                + "', und dieser Verweis gehört weder Ihnen noch dem Besitzer von '" + echt + "'.";
-        const QString meldung = "Die Registrierungsdatei '" + l.hkcu + "' wurde nicht geschrieben: " + grund
-            + " Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind. "
-              "Geänderte Einstellungen gelten nur bis zum Beenden.";
+        const QString meldung = "Die Registrierungsdatei '" + l.hkcu + "' wurde nicht geschrieben: "
+            + FremderVerweisGrund(l.hkcu, fremd, ziel) + " Geänderte Einstellungen gelten nur bis zum Beenden.";
         QCOMPARE(l.u.ui.meldungsTexte(), QStringList { meldung });
         QCOMPARE(l.protokoll().count("EinstellungenSpeichern: Fehler - " + meldung + " 24.12.2003 10:00:00\r\n"), 1);
         QCOMPARE(Inhalt(ziel), einstellungen);

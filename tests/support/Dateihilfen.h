@@ -43,6 +43,30 @@ inline void Tauschen(const QString& pfad, const QString& weg, const QString& zie
         QVERIFY(::link(QFile::encodeName(ziel).constData(), QFile::encodeName(pfad).constData()) == 0);
 }
 
+// Legt unter name einen Verweis auf ziel an, der besitzer gehört (einen
+// fremden Besitzer kann nur root geben).
+inline bool VerweisAnlegen(const QString& ziel, const QString& name, uid_t besitzer)
+{
+    const QByteArray n = QFile::encodeName(name);
+    return ::symlink(QFile::encodeName(ziel).constData(), n.constData()) == 0
+        && ::lchown(n.constData(), besitzer, besitzer) == 0;
+}
+
+// Der Grund in der Meldung, wenn einem Verweis nicht gefolgt wird: verweis
+// führt (über fremd, wenn das ein anderer Verweis ist) auf ziel, und fremd
+// gehört weder dem Benutzer noch dem Besitzer des Ziels. Das Ziel so, wie es
+// auf der Platte heißt.
+inline QString FremderVerweisGrund(const QString& verweis, const QString& fremd, const QString& ziel)
+{
+    const QString echt = QFileInfo(ziel).canonicalFilePath();
+    const QString anfang = fremd == verweis
+        ? "'" + verweis + "' ist ein Verweis auf '" + echt + "', der weder Ihnen noch dem Besitzer von '" + echt
+            + "' gehört."
+        : "'" + verweis + "' führt über den Verweis '" + fremd + "' auf '" + echt
+            + "', und dieser Verweis gehört weder Ihnen noch dem Besitzer von '" + echt + "'.";
+    return anfang + " Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind.";
+}
+
 // Entfernt name wie ein Dateisystem mit DOS-Attributen: eine
 // schreibgeschützte Datei lässt sich nicht entfernen (EACCES).
 inline int SchreibschutzVerweigert(const QByteArray& name)

@@ -450,15 +450,12 @@ private slots:
         const QString programm = t.u.pfad(QStringLiteral("system/programm"));
         QVERIFY(QDir().mkpath(QFileInfo(programm).path()) && QFile::rename(lied, programm));
         QVERIFY(::chmod(QFile::encodeName(programm).constData(), 04755) == 0);
-        QVERIFY(QFile::link(programm, lied) && ::lchown(QFile::encodeName(lied).constData(), Niemand, Niemand) == 0);
+        QVERIFY(VerweisAnlegen(programm, lied, Niemand));
         EinstellungenZustand& e = t.u.p.einstellungen;
         e.intEinstellungenTAGAutomatischSpeichern = e.intEinstellungenTAGAutomatischSpeichernV2
             = e.intEinstellungenTAGAutomatischSpeichernLyrics = 0;
-        const QString echt = QFileInfo(programm).canonicalFilePath();
         const QString meldung = alleDreiNicht.chopped(QStringLiteral(" wurden").size()) + " der Datei '" + lied
-            + "' konnten nicht gespeichert werden.\n'" + lied + "' ist ein Verweis auf '" + echt
-            + "', der weder Ihnen noch dem Besitzer von '" + echt
-            + "' gehört. Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind.";
+            + "' konnten nicht gespeichert werden.\n" + FremderVerweisGrund(lied, lied, programm);
 
         frmTag* form = TagEditorEinrichten(t.u.p, nullptr);
         std::unique_ptr<frmTag> halter(form);
