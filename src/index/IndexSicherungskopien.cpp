@@ -15,8 +15,10 @@
 #include "formats/TestHaken.h"
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
+#include "index/KopieEntfernen.h"
 #include "platform/UiPort.h"
 #include "platform/Verweise.h"
+#include "platform/Zwischennamen.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,10 +69,10 @@ std::optional<DateiFassung> FassungLesen(const QString& pfad)
 // Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
 // es nie, und was keine gewöhnliche Datei ist, wird nie ersetzt: keineDatei
 // sagt dann, was dort steht). Die Kopie bekommt als Änderungszeit die Zeit
-// ihrer Entstehung nach der Uhr des Programms: nach ihr richtet sich das Alter
-// der Sicherungskopien; Besitzer und Gruppe der Indexdatei und die Rechte, die
-// cp ohne -p ihr gäbe: eine private Indexdatei hat keine Sicherungskopie, die
-// jeder lesen darf. ersetzen: eine Datei unter dem Namen ziel wird ersetzt,
+// ihrer Entstehung nach der Uhr des Programms (ihr Alter zählt doch nie vor
+// ihrer Statuszeit: KopieZeit); Besitzer und Gruppe der Indexdatei und die
+// Rechte, die cp ohne -p ihr gäbe: eine private Indexdatei hat keine
+// Sicherungskopie, die jeder lesen darf. ersetzen: eine Datei unter dem Namen ziel wird ersetzt,
 // sonst bleibt sie (Fehler 58).
 // kopiert: der Stand der Quelle, die kopiert wurde; neu: Gerät und Inode der Kopie.
 Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
@@ -126,9 +128,9 @@ struct ErsetzteKopie {
 };
 
 // Die Kopien ersetzter Fassungen von indexdatei (gewöhnliche Dateien, keine
-// Verweise), die neueste zuerst: nach der Änderungszeit (der Uhr des
-// Programms bei ihrer Entstehung), dann nach der Statuszeit (wann sie
-// wirklich entstand), dann nach der Nummer.
+// Verweise), die neueste zuerst: nach der Zeit, von der an sie zählt
+// (KopieZeit; eine Kopie einer Sitzung, deren Uhr nachging, ist so nicht die
+// älteste), dann nach der Änderungszeit, dann nach der Nummer.
 std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
 {
     std::vector<ErsetzteKopie> kopien;
@@ -148,8 +150,8 @@ std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
         kopien.push_back(std::move(k));
     }
     const auto rang = [](const ErsetzteKopie& k) {
-        return std::make_tuple(k.st.st_mtim.tv_sec, k.st.st_mtim.tv_nsec, k.st.st_ctim.tv_sec, k.st.st_ctim.tv_nsec,
-            k.nummer);
+        const struct timespec ab = KopieZeitpunkt(k.st);
+        return std::make_tuple(ab.tv_sec, ab.tv_nsec, k.st.st_mtim.tv_sec, k.st.st_mtim.tv_nsec, k.nummer);
     };
     std::sort(kopien.begin(), kopien.end(), [&](const ErsetzteKopie& a, const ErsetzteKopie& b) { return rang(a) > rang(b); });
     return kopien;
@@ -326,16 +328,33 @@ bool UnverändertDa(const ErsetzteKopie& k)
     return ::lstat(QFile::encodeName(k.pfad).constData(), &st) == 0 && DateiFassung::Aus(st) == DateiFassung::Aus(k.st);
 }
 
-// Löscht die Kopie, wenn unter ihrem Namen noch unverändert die Datei steht, die gelesen wurde.
-void KopieLöschen(Programm& p, const ErsetzteKopie& k)
+// Löscht im offenen Ordner die Kopie pfad, wenn unter ihrem Namen noch
+// unverändert die Datei steht, die gelistet und gelesen wurde
+// (GeprüftEntfernen); nie eine, die inzwischen an ihre Stelle trat. false,
+// wenn das Dateisystem sie nicht entfernen ließ.
+bool KopieLöschen(Programm& p, int ordner, const QString& pfad, const DateiFassung& fassung)
 {
-    if (!UnverändertDa(k))
-        return;
-    if (::unlink(QFile::encodeName(k.pfad).constData()) != 0)
-        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Kopie '") + k.pfad
-                + QStringLiteral("' konnte nicht gelöscht werden (") + QString::fromLocal8Bit(std::strerror(errno))
+    int fehler = 0;
+    QByteArray zurückgelassen;
+    const Entfernt e
+        = GeprüftEntfernen(ordner, QFile::encodeName(DateinameVonPfad(pfad)), fassung, fehler, zurückgelassen);
+    if (!zurückgelassen.isEmpty())
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Datei, die beim Löschen der Kopie '") + pfad
+                + QStringLiteral("' unter deren Namen stand, liegt nun unter '")
+                + QDir(PfadZurückgeben(pfad)).filePath(QFile::decodeName(zurückgelassen))
+                + QStringLiteral("', denn der Name ist inzwischen wieder vergeben ") + JetztText(p.uhr),
+            false);
+    if (e == Entfernt::Fehler)
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Kopie '") + pfad
+                + QStringLiteral("' konnte nicht gelöscht werden (") + QString::fromLocal8Bit(std::strerror(fehler))
                 + QStringLiteral(") ") + JetztText(p.uhr),
             false);
+    return e != Entfernt::Fehler;
+}
+
+void KopieLöschen(Programm& p, int ordner, const ErsetzteKopie& k)
+{
+    (void)KopieLöschen(p, ordner, k.pfad, DateiFassung::Aus(k.st));
 }
 
 // Ob unter pfad eine andere Fassung steht als die, die diese Instanz zuletzt
@@ -429,7 +448,8 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
     }
     const QDateTime jetzt = JetztDatum(p.uhr);
     bool fällig = true;
-    QStringList veraltet;
+    // Die veralteten Kopien, wie sie gesehen wurden: nur genau die gehen.
+    std::vector<std::pair<QString, DateiFassung>> veraltet;
     std::optional<DateiFassung> kopiert;
     // Die neueste Kopie einer ersetzten Fassung kann das Einzige sein, was
     // eine Sitzung gespeichert hat: sie veraltet nie.
@@ -439,11 +459,14 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
         if (!EigeneSicherungskopie(pfad, kopie))
             continue;
         const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
-        if (!zeit)
+        struct stat st {};
+        if (!zeit || ::lstat(QFile::encodeName(kopie).constData(), &st) != 0)
             continue;
-        if (TageswechselZwischen(*zeit, jetzt) > einst.intEinstellungenBackupsSpeichernKopienBehalten) {
-            if (DateinameVonPfad(kopie) != neuesteErsetzte)
-                veraltet << kopie;
+        // Alt ist nur, was vor so vielen Tagen entstand, wie keine Uhr einer
+        // Sitzung es zurückstellt (KopieZeit), und nur eine gewöhnliche Datei.
+        if (TageswechselZwischen(KopieZeit(st), jetzt) > einst.intEinstellungenBackupsSpeichernKopienBehalten) {
+            if (S_ISREG(st.st_mode) && DateinameVonPfad(kopie) != neuesteErsetzte)
+                veraltet.emplace_back(kopie, DateiFassung::Aus(st));
         }
         // Nur eine automatische Kopie macht die nächste entbehrlich: die Kopie
         // einer ersetzten Fassung hält, was ein anderes Programm schrieb, und
@@ -456,7 +479,7 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
         const QString kopie = SicherungskopieName(pfad, jetzt);
         // Eine veraltete Kopie desselben Namens ersetzt die neue; danach nennt
         // der Name die neue, die nicht mit ihr gehen darf.
-        veraltet.removeAll(kopie);
+        std::erase_if(veraltet, [&](const auto& v) { return v.first == kopie; });
         const auto keineDatei = [&](const QString& art) {
             p.ui.Meldung(KeineDateiMeldung(kopie, art), MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
             return std::nullopt;
@@ -484,8 +507,9 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
             return std::nullopt;
         }
     }
-    for (const QString& kopie : veraltet) {
-        if (!DateiLöschen(kopie))
+    const Fd ordnerFd(veraltet.empty() ? -1 : ZwischenordnerÖffnen(QFile::encodeName(dir.path())));
+    for (const auto& [kopie, fassung] : veraltet) {
+        if (ordnerFd.fd < 0 || !KopieLöschen(p, ordnerFd.fd, kopie, fassung))
             p.ui.Meldung(QStringLiteral("Das veraltete Backup der Indexdatei unter dem Namen '") + kopie
                              + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
                          MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
@@ -636,7 +660,7 @@ void OhneEigenesLöschen(Programm& p, const QString& pfad, const GespeicherteFas
     const auto unverändert = [](const ErsetzteKopie* k) { return UnverändertDa(*k); };
     if (eingesetzt && std::all_of(gestützt.begin(), gestützt.end(), unverändert)) {
         for (const ErsetzteKopie* k : gehen)
-            KopieLöschen(p, *k);
+            KopieLöschen(p, g.ordner, *k);
     }
     if (e == 0)
         ::flock(g.ordner, LOCK_UN);
@@ -671,8 +695,10 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
     std::vector<const ErsetzteKopie*> gestützt;
     for (auto k = kopien.begin(); k != kopien.end(); ++k) {
         const bool eigen = k < fremde;
-        if (!eigen && TageswechselZwischen(QDateTime::fromSecsSinceEpoch(k->st.st_mtim.tv_sec), jetzt) > behalten) {
-            KopieLöschen(p, *k);
+        // Zu alt: ohne die Sperre des Ordners, denn sie geht, was sie auch
+        // hält; doch nur genau die Kopie, die gelistet wurde.
+        if (!eigen && TageswechselZwischen(KopieZeit(k->st), jetzt) > behalten) {
+            KopieLöschen(p, g.ordner, *k);
             continue;
         }
         // Die Indexdatei, die eben eingesetzt wurde: der Index im Speicher und

@@ -117,6 +117,16 @@ inline QString KopieAnlegen(Aufbau& x, const QDateTime& zeit, const QByteArray& 
     return kopie;
 }
 
+// Eine Zeit Jahre nach dem echten Jetzt, für die Uhr einer Sitzung, die
+// Kopien altern sieht: eine Kopie, deren Änderungszeit ein Test vor diese
+// Zeit setzt, zählt von ihr an, nicht von der Statuszeit, die ihr Anlegen eben
+// gab und die kein Test zurückstellen kann (wie eine Kopie einer Sitzung,
+// deren Uhr vorging).
+inline QDateTime ZeitNachJetzt()
+{
+    return QDateTime(QDate(QDate::currentDate().year() + 2, 12, 24), QTime(10, 0, 0));
+}
+
 // Die Einträge der Indexdatei und aller Kopien neben ihr.
 inline QSet<QString> SchlüsselÜberall(const Aufbau& x)
 {

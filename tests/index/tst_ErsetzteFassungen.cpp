@@ -8,8 +8,10 @@
 // tst_ErsetzteFassungenSchleifen.
 #include "events/EreignisEintrag.h"
 #include "index/ErsetzteFassungenAufbau.h"
+#include "index/KopieEntfernen.h"
 #include "support/Dateihilfen.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <chrono>
@@ -225,11 +227,12 @@ private slots:
         DritteSitzung(s, c);
         EigeneEinträge(c, "c", 2);
         // Zwei ältere Kopien halten denselben Eintrag, den sonst keine
-        // Fassung hält: die neuere bleibt, die ältere kann gehen.
+        // Fassung hält: die neuere (die zuletzt entstand) bleibt, die ältere
+        // kann gehen.
         const QDateTime jetzt = JetztDatum(s.b.u.uhr);
         QStringList älter;
-        for (const int stunden : { 1, 2 })
-            älter << KopieAnlegen(s.a, jetzt.addSecs(-3600 * stunden), IndexMit({ "/allein.mp3" }));
+        for (const int stunden : { 2, 1 })
+            älter.prepend(KopieAnlegen(s.a, jetzt.addSecs(-3600 * stunden), IndexMit({ "/allein.mp3" })));
         QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
         std::optional<SpeicherErgebnis> vonC;
         {
@@ -262,6 +265,8 @@ private slots:
     // (ohne Sicherungskopien deren Vorgabe, 5), auch wenn sie etwas allein
     // hält; die neue bleibt, und die neueste ersetzte bleibt auch beim
     // Aufräumen der Sicherungskopien. Ohne neue Kopie räumt nur dieses auf.
+    // Die Uhr der Sitzung geht Jahre vor (ZeitNachJetzt): so altern die
+    // Kopien nach der Änderungszeit, die der Test ihnen gibt.
     void alteKopienErsetzterFassungen_data()
     {
         QTest::addColumn<bool>("sicherungskopien");
@@ -284,7 +289,7 @@ private slots:
         QFETCH(bool, ersetzt);
         QFETCH(QList<int>, alter);
         QFETCH(QList<int>, bleiben);
-        Aufbau a;
+        Aufbau a(ZeitNachJetzt());
         a.einstellungen.intEinstellungenBackupsSpeichern = sicherungskopien ? 1 : 0;
         a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 200;
         a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = qint16(behalten);
@@ -314,6 +319,104 @@ private slots:
         }
         ist.sort();
         QCOMPARE(ist, soll);
+    }
+
+    // Eine Kopie altert nie vor der Zeit, zu der sie entstand, was ihre
+    // Änderungszeit auch sagt: Eine Sitzung, deren Uhr zehn Tage nachgeht,
+    // ersetzt die Fassung einer anderen, und eine Sekunde später speichert
+    // eine Sitzung mit richtiger Uhr (oder ein touch stellte die Kopie zehn
+    // Tage zurück): die Kopie bleibt, und mit ihr, was nur sie hält. Ebenso
+    // eine automatische Sicherungskopie.
+    void kopieAltertNichtNachDerUhr_data()
+    {
+        QTest::addColumn<bool>("touch"); // sonst geht die Uhr der Sitzung nach
+        QTest::addColumn<bool>("sicherung"); // eine automatische Sicherungskopie statt einer ersetzten Fassung
+        QTest::newRow("Kopie einer Sitzung, deren Uhr zehn Tage nachgeht") << false << false;
+        QTest::newRow("Kopie, die touch zehn Tage zurückstellt") << true << false;
+        QTest::newRow("Sicherungskopie einer Sitzung, deren Uhr zehn Tage nachgeht") << false << true;
+    }
+    void kopieAltertNichtNachDerUhr()
+    {
+        QFETCH(bool, touch);
+        QFETCH(bool, sicherung);
+        const QDateTime echt = QDateTime::currentDateTime();
+        ZweiSitzungen s;
+        EigeneEinträge(s.a, "a", 2);
+        EigeneEinträge(s.b, "b", 2);
+        Aufbau c;
+        DritteSitzung(s, c);
+        EigeneEinträge(c, "c", 2);
+        for (Aufbau* x : { &s.b, &c }) {
+            x->einstellungen.intEinstellungenBackupsSpeichern = sicherung ? 1 : 0;
+            x->einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+            x->einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
+        }
+        s.b.u.uhr.stellen(touch ? echt : echt.addDays(-10));
+        c.u.uhr.stellen(echt.addSecs(1));
+        QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
+        s.b.u.ui.antworten = { Antwort::Ja };
+        QCOMPARE(s.b.speichern(), SpeicherErgebnis::Gespeichert);
+        const QString kopie = sicherung ? SicherungskopieName(s.a.pfad, JetztDatum(s.b.u.uhr))
+                                        : ErsetzteFassungName(s.a.pfad, JetztDatum(s.b.u.uhr));
+        QCOMPARE(Schlüssel(kopie), Schlüssel(s.a.u.p.index));
+        if (touch)
+            ZeitSetzen(kopie, echt.addDays(-10));
+        c.u.ui.antworten = { Antwort::Ja };
+        QCOMPARE(c.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(Schlüssel(kopie), Schlüssel(s.a.u.p.index));
+        const QSet<QString> gespeichert = Schlüssel(s.a.u.p.index) + Schlüssel(s.b.u.p.index) + Schlüssel(c.u.p.index);
+        const QSet<QString> fehlt = gespeichert - SchlüsselÜberall(s.a);
+        QVERIFY2(fehlt.isEmpty(), qPrintable(QStringList(fehlt.values()).join(", ")));
+    }
+
+    // Gelöscht wird nur genau die Kopie, die das Aufräumen prüfte: Legt ein
+    // anderes Programm zwischen Prüfung und Löschen eine Datei unter ihren
+    // Namen, bleibt diese, und nichts bleibt unter einem anderen Namen
+    // liegen; ob die Kopie nichts allein hielt, zu alt war oder eine veraltete
+    // Sicherungskopie ist. Eine Kopie, die sich geändert hat, seit sie gelesen
+    // wurde, bleibt mit dem, was hinzukam.
+    void nurDieGepruefteKopieGeht_data()
+    {
+        QTest::addColumn<QString>("kopieArt"); // "gleich", "alt", "sicherung"
+        QTest::addColumn<bool>("getauscht"); // sonst nach dem Lesen verändert
+        QTest::newRow("Kopie, die nichts allein hält, getauscht") << "gleich" << true;
+        QTest::newRow("zu alte Kopie, getauscht") << "alt" << true;
+        QTest::newRow("veraltete Sicherungskopie, getauscht") << "sicherung" << true;
+        QTest::newRow("Kopie, die nichts allein hält, nach dem Lesen verändert") << "gleich" << false;
+    }
+    void nurDieGepruefteKopieGeht()
+    {
+        QFETCH(QString, kopieArt);
+        QFETCH(bool, getauscht);
+        Aufbau a(ZeitNachJetzt());
+        const QDateTime jetzt = JetztDatum(a.u.uhr);
+        a.einstellungen.intEinstellungenBackupsSpeichern = kopieArt == "sicherung" ? 1 : 0;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
+        ErsetztEineFremdeFassung(a);
+        const QString kopie = kopieArt == "gleich" ? KopieAnlegen(a, jetzt.addSecs(-3600), FremdeFassung())
+            : kopieArt == "alt"                    ? KopieAnlegen(a, jetzt.addDays(-10), IndexMit({ "/allein.mp3" }))
+                                                   : KopieAnlegen(a, jetzt.addDays(-10), "alt", false);
+        const QString fremd = a.u.datei("fremd", "Datei eines anderen Programms");
+        const QByteArray dazu = IndexMit({ "/dazu.mp3" }).mid(int(qstrlen("#TAG:kx102\r\n")));
+        int getroffen = 0;
+        EntfernenHakenSetzen([&](const QString& name) {
+            if (getauscht && name == QFileInfo(kopie).fileName() && ++getroffen == 1)
+                QVERIFY(::rename(QFile::encodeName(fremd).constData(), QFile::encodeName(kopie).constData()) == 0);
+        });
+        const auto ohneHaken = qScopeGuard([] { EntfernenHakenSetzen({}); });
+        const SpeicherHaken haken(std::chrono::milliseconds(1), {}, [&](AufräumSchritt schritt) {
+            if (!getauscht && schritt == AufräumSchritt::VorDemLöschen && ++getroffen == 1) {
+                QFile datei(kopie);
+                QVERIFY(datei.open(QIODevice::Append));
+                QVERIFY(datei.write(dazu) == dazu.size());
+            }
+        });
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(getroffen, 1);
+        QCOMPARE(Lesen(kopie), getauscht ? QByteArray("Datei eines anderen Programms") : FremdeFassung() + dazu);
+        const QStringList liegen = QDir(a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(liegen.filter("~").isEmpty(), qPrintable(liegen.join(", ")));
     }
 };
 

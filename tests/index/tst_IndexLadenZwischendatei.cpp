@@ -15,6 +15,7 @@
 #include "support/TestUmgebung.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -260,6 +261,41 @@ private slots:
                            "Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
                            "Datenverlust könnte die Folge sein.\n\nMöchten Sie den Ladevorgang fortsetzen?"));
         QCOMPARE(a.pfade(), antwort == Antwort::Ja ? QStringList { "/alt.mp3" } : QStringList {});
+        QCOMPARE(Lesen(temporär), neu);
+    }
+
+    // Nimmt, während der Benutzer die Frage liest, ein anderes Programm die
+    // Zwischendatei (ein anderes Laden, das aus ihr wiederherstellt, oder das
+    // Speichern, das sie eben anlegte), stellt dieses Laden nicht aus ihr
+    // wieder her: es sagt es, und beide Dateien bleiben, wie sie sind.
+    void gesperrteZwischendateiWirdNichtWiederhergestellt()
+    {
+        Aufbau a;
+        a.a.temporärWartezeitMs = 100;
+        const QByteArray alt = Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/alt.mp3") });
+        const QString pfad = a.u.datei("i.kdx", alt);
+        const QByteArray neu = Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/neu.mp3") });
+        const QString temporär = RestAnlegen(a, true, neu);
+        ZeitSetzen(temporär, QFileInfo(pfad).lastModified().addSecs(60));
+        int anderes = -1;
+        const auto loslassen = qScopeGuard([&] {
+            if (anderes >= 0)
+                ::close(anderes);
+        });
+        a.u.ui.beiMeldung = [&](const QString&) {
+            if (anderes >= 0)
+                return;
+            anderes = ::open(QFile::encodeName(temporär).constData(), O_RDWR | O_CLOEXEC);
+            QVERIFY(anderes >= 0 && ::flock(anderes, LOCK_EX | LOCK_NB) == 0);
+        };
+        a.u.ui.antworten = { Antwort::Ja, Antwort::Ja };
+        a.laden(pfad);
+        QVERIFY(anderes >= 0);
+        QCOMPARE(a.u.ui.meldungsTexte().value(1),
+            "Die Indexdatei '" + pfad + "' wurde nicht aus der temporären Datei '" + temporär
+                + "' wiederhergestellt: Eine der beiden Dateien hat sich geändert, während die Frage offen war; beide "
+                  "Dateien bleiben, wie sie sind.");
+        QCOMPARE(Lesen(pfad), alt);
         QCOMPARE(Lesen(temporär), neu);
     }
 };

@@ -91,6 +91,17 @@ private slots:
         QFETCH(int, behalten);
         QFETCH(QStringList, vorhanden);
         QFETCH(QStringList, danach);
+        // Die Uhr der Sitzung und die Zeiten der Kopien Jahre später, nach
+        // dem echten Jetzt (ZeitNachJetzt): so zählt die Zeit, die der Test
+        // einer Kopie gibt, nicht die Statuszeit ihres Anlegens.
+        const int jahr = jetzt.date().year();
+        const int jahre = ZeitNachJetzt().date().year() - jahr;
+        const auto verschoben = [&](QString name) {
+            return name.replace(QStringLiteral(".%1 ").arg(jahr), QStringLiteral(".%1 ").arg(jahr + jahre));
+        };
+        for (QString& name : danach)
+            name = verschoben(name);
+        jetzt = jetzt.addYears(jahre);
         Aufbau a(jetzt);
         a.einstellungen.intEinstellungenBackupsSpeichern = 1;
         a.einstellungen.intEinstellungenBackupsSpeichernIntervall = qint16(intervall);
@@ -101,8 +112,8 @@ private slots:
         for (const QString& v : vorhanden) {
             const QStringList teile = v.split('|');
             const QString datei = a.u.datei(
-                QString(teile[0]).replace("%K", "musik.kdx - Backup vom").replace("%P", "musik.kdx"), "alt");
-            ZeitSetzen(datei, DatumLesen(teile[1]));
+                verschoben(QString(teile[0]).replace("%K", "musik.kdx - Backup vom").replace("%P", "musik.kdx")), "alt");
+            ZeitSetzen(datei, DatumLesen(teile[1]).addYears(jahre));
         }
         a.einträge(1);
 
@@ -188,7 +199,9 @@ private slots:
                                + "' angelegt werden, da die vorherige Datei nicht gelöscht werden konnte." });
         QVERIFY(DateiExistiert(veraltet));
 
-        // Am nächsten Tag: neue Kopie, die veraltete lässt sich nicht löschen (M4).
+        // Am nächsten Tag: neue Kopie, die veraltete lässt sich nicht löschen
+        // (M4). Alt ist sie erst am Tag nach ihrem Anlegen.
+        a.u.uhr.stellen(QDateTime::currentDateTime().addDays(1));
         Unveränderlich(kopie, false);
         sperre.aktiv = false;
         QVERIFY(QFile::remove(kopie));

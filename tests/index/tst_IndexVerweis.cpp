@@ -300,6 +300,28 @@ private slots:
         QVERIFY(x.u.p.index.IndexGeändert);
         QCOMPARE(Zwischendateien(x.ziel), QStringList());
     }
+
+    // root speichert, und unter dem Namen der Indexdatei steht ein Verweis
+    // eines anderen Benutzers ins Leere: an seinem Ziel entsteht nichts, denn
+    // einem Verweis ins Leere folgt nur, wem er selbst gehört. Wie bei jedem
+    // fremden Verweis tritt die Indexdatei an die Stelle des Verweises.
+    void fremderVerweisInsLeereWirdNichtGegangen()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Einen Verweis eines anderen Benutzers anlegen braucht root.");
+        Aufbau x;
+        const QString ziel = x.u.pfad(QStringLiteral("anderswo/tabulon.kdx"));
+        QVERIFY(QDir().mkpath(QFileInfo(ziel).path()));
+        QVERIFY(VerweisAnlegen(ziel, x.pfad, Niemand));
+        x.u.p.index.IndexDateiZeit = QDateTime();
+        x.einträge(3);
+        x.u.p.index.IndexGeändert = true;
+        QCOMPARE(x.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(x.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(OrdnerBaum(QFileInfo(ziel).path()), QStringList());
+        QVERIFY(!QFileInfo(x.pfad).isSymLink());
+        QCOMPARE(Einträge(x.pfad), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_IndexVerweis)

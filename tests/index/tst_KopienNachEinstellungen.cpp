@@ -23,7 +23,8 @@ private slots:
     void kopieMitEinemEintragAllein()
     {
         QFETCH(bool, ersetzt);
-        Aufbau a;
+        // Die Uhr geht vor (ZeitNachJetzt): die Kopien altern nach der Zeit, die der Test ihnen gibt.
+        Aufbau a(ZeitNachJetzt());
         const QString datei = a.u.pfad(QStringLiteral("hkcu.reg"));
         DateiSchreiben(datei,
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\tabulon]\n\"Dateiname\"=\"" + a.pfad.toUtf8()

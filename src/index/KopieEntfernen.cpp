@@ -1,0 +1,100 @@
+// Seit wann eine Kopie zählt, und wie sie geht, ohne eine andere Datei zu
+// treffen, die inzwischen unter ihrem Namen steht.
+#include "KopieEntfernen.h"
+
+#include "formats/TestHaken.h"
+#include "platform/Zwischennamen.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <tuple>
+#include <utility>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace {
+
+TestHaken<std::function<void(const QString&)>> entfernenHaken;
+
+// Legt von im Ordner unter nach ab, ohne dort etwas zu ersetzen. errno oder 0.
+int OhneErsetzenUmbenennen(int ordner, const char* von, const char* nach)
+{
+    if (::renameat2(ordner, von, ordner, nach, RENAME_NOREPLACE) == 0)
+        return 0;
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP)
+        return e;
+    // Dateisysteme, die das nicht können (etwa manche Netzlaufwerke).
+    struct stat st {};
+    if (::fstatat(ordner, nach, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return ::renameat(ordner, von, ordner, nach) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+struct timespec KopieZeitpunkt(const struct stat& st)
+{
+    const auto zeit = [](const struct timespec& t) { return std::make_tuple(t.tv_sec, t.tv_nsec); };
+    return zeit(st.st_ctim) > zeit(st.st_mtim) ? st.st_ctim : st.st_mtim;
+}
+
+QDateTime KopieZeit(const struct stat& st)
+{
+    const struct timespec t = KopieZeitpunkt(st);
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
+
+Entfernt GeprüftEntfernen(int ordner, const QByteArray& name, const DateiFassung& geprüft, int& fehler,
+    QByteArray& zurückgelassen)
+{
+    fehler = 0;
+    zurückgelassen.clear();
+    // Nur als Ort geöffnet, ohne einem Verweis zu folgen: eine Pipe oder ein
+    // Gerät unter dem Namen wird nicht geöffnet. Solange der Deskriptor offen
+    // ist, bekommt keine andere Datei die Inode der geprüften.
+    const Fd datei(::openat(ordner, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0 || !S_ISREG(st.st_mode) || DateiFassung::Aus(st) != geprüft)
+        return Entfernt::Anders;
+    if (const auto haken = entfernenHaken.lesen())
+        haken(QFile::decodeName(name));
+    QByteArray beiseite;
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        beiseite = ZwischennameBilden(name + ".~weg-");
+        fehler = OhneErsetzenUmbenennen(ordner, name.constData(), beiseite.constData());
+        if (fehler != EEXIST)
+            break;
+    }
+    if (fehler)
+        return Entfernt::Fehler;
+    // Das Umbenennen setzt bei den meisten Dateisystemen die Statuszeit neu:
+    // verglichen wird darum die Datei, die geprüft wurde (der Deskriptor),
+    // mit dem, was nun unter dem eigenen Namen liegt, und ihr Inhalt nach
+    // Länge und Änderungszeit.
+    struct stat dort {};
+    struct stat jetzt {};
+    const bool dieselbe = ::fstatat(ordner, beiseite.constData(), &dort, AT_SYMLINK_NOFOLLOW) == 0
+        && ::fstat(datei.fd, &jetzt) == 0 && dort.st_dev == jetzt.st_dev && dort.st_ino == jetzt.st_ino
+        && S_ISREG(dort.st_mode) && qint64(jetzt.st_size) == geprüft.länge
+        && qint64(jetzt.st_mtim.tv_sec) == geprüft.geändertSekunden
+        && qint64(jetzt.st_mtim.tv_nsec) == geprüft.geändertNanosekunden;
+    if (dieselbe) {
+        if (::unlinkat(ordner, beiseite.constData(), 0) == 0)
+            return Entfernt::Ja;
+        fehler = errno;
+    }
+    // Zurück unter den Namen: die Datei, die dort hingehört, ob die geprüfte
+    // (die sich nicht entfernen ließ) oder eine andere.
+    if (OhneErsetzenUmbenennen(ordner, beiseite.constData(), name.constData()) != 0)
+        zurückgelassen = beiseite;
+    return dieselbe ? Entfernt::Fehler : Entfernt::Anders;
+}
+
+void EntfernenHakenSetzen(std::function<void(const QString& name)> haken)
+{
+    entfernenHaken.setzen(std::move(haken));
+}
