@@ -354,6 +354,43 @@ private slots:
         QCOMPARE(Lesen(ziel), QByteArray("#TAG:kx102\r\n#TAG:8|/geheim.mp3\r\n"));
     }
 
+    // root hat seine Indexdatei im Ordner eines Benutzers geladen; der
+    // Benutzer stellt danach unter ihren Namen einen Verweis auf eine Datei
+    // von root. root speichert (mit Sicherungskopien): das Speichern ersetzt
+    // den Verweis, und weder eine Sicherungskopie noch die Kopie einer
+    // ersetzten Fassung enthält, was hinter ihm steht.
+    void fremderVerweisNachDemLadenWirdNichtKopiert()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Eine Datei von root und einen Verweis eines anderen Benutzers anlegen braucht root.");
+        Aufbau x;
+        const QString benutzer = x.u.pfad(QStringLiteral("benutzer"));
+        QVERIFY(QDir().mkpath(benutzer));
+        QVERIFY(::chown(QFile::encodeName(benutzer).constData(), Niemand, Niemand) == 0);
+        x.pfad = benutzer + QStringLiteral("/tabulon.kdx");
+        x.einstellungen.strEinstellungenDateiname = x.pfad;
+        DateiSchreiben(x.pfad, geladen);
+        QVERIFY(x.laden());
+        x.u.p.index.IndexGeladen = true;
+        const QByteArray geheim = "#TAG:kx102\r\n#TAG:8|/geheim.mp3\r\n";
+        const QString ziel = x.u.datei(QStringLiteral("root/geheim.kdx"), geheim);
+        QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0600) == 0);
+        QVERIFY(QFile::remove(x.pfad));
+        QVERIFY(VerweisAnlegen(ziel, x.pfad, Niemand));
+        x.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        x.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
+        x.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
+        x.einträge(2);
+        x.u.ui.antworten = { Antwort::Ja, Antwort::Ja };
+
+        QCOMPARE(x.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(!QFileInfo(x.pfad).isSymLink());
+        QCOMPARE(Einträge(x.pfad), 2);
+        QCOMPARE(OrdnerBaum(benutzer), QStringList { "tabulon.kdx" });
+        QCOMPARE(Lesen(ziel), geheim);
+        QCOMPARE(Rechte(ziel), 0600);
+    }
+
     // Zeigt der eigene Verweis ins Leere, legt das Laden die Indexdatei an
     // seinem Ziel an und lädt sie; der Verweis bleibt.
     void ladenLegtDasZielAn()
