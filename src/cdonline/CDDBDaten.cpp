@@ -6,6 +6,7 @@
 #include "common/Programm.h"
 #include "common/Protokoll.h"
 #include "platform/System.h"
+#include "platform/Verweise.h"
 
 #include <QDir>
 #include <QFile>
@@ -356,13 +357,17 @@ bool CDDBCDLesen(Programm& p, const QString& discId, CDDatensatz& cd, bool behal
         return false;
     }
     // Ohne Warten und nur eine gewöhnliche Datei: eine Pipe unter dem Namen
-    // hielte sonst das Lesen der CD auf.
+    // hielte sonst das Lesen der CD auf. Einem Verweis unter dem Namen nur
+    // nach der Regel für Verweise: das Speichern der CD ersetzte einen
+    // fremden sonst durch eine neue Datei mit dem, was hinter ihm stand.
     Fehler f;
     QString art;
-    if (!DateiZumLesenÖffnen(datei, f, &art)) {
+    QString fremd;
+    if (!NachVerweisRegelZumLesenÖffnen(datei, f, art, fremd)) {
         Protokoll(p,
             QStringLiteral("CDDBCDLesen: ")
-                + (art.isEmpty()
+                + (!fremd.isEmpty() ? QStringLiteral("Die Datei '") + pfad + QStringLiteral("' wurde nicht gelesen: ") + fremd
+                    : art.isEmpty()
                         ? f.beschreibung + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QLatin1Char(')')
                         : KeineDateiLesenMeldung(pfad, art)));
         return false;

@@ -10,6 +10,10 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 static QString LogPfad(const Programm& p)
 {
     const QString ordner = p.schreibOrdner();
@@ -55,21 +59,29 @@ bool ProtokollSchreiben(Programm& p, const QString& text, bool init)
 
     // Jede Zeile öffnet und schließt die Datei, damit sie nach jedem Aufruf
     // vollständig auf der Platte steht, auch wenn das Programm danach abstürzt.
-    QFile datei(pfad);
+    // Geschrieben wird nur in eine gewöhnliche Datei unter genau diesem Namen:
+    // keinem Verweis nach (als root mit dem Datenordner eines Benutzers
+    // hängte das Protokoll sonst an eine Datei an, auf die er verweist), in
+    // keine Pipe und kein Gerät, und ohne auf eine Pipe ohne Leser zu warten.
+    // Sonst entfällt die Zeile. Eine neue Datei liest nur der Benutzer.
     errno = 0;
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    const Fd datei(::open(QFile::encodeName(pfad).constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    if (datei.fd < 0) {
         if (init)
             FehlerMelden(p, errno, 75);
         return false;
     }
+    if (struct stat st { }; ::fstat(datei.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (init)
+            FehlerMelden(p, 0, 75);
+        return false;
+    }
     const QByteArray zeile = text.toUtf8() + QByteArrayLiteral("\r\n");
     errno = 0;
-    const bool geschrieben = datei.write(zeile) == zeile.size();
-    const int schreibFehler = errno;
-    datei.close();
-    if (!geschrieben) {
+    if (!AllesSchreiben(datei.fd, zeile)) {
         if (init)
-            FehlerMelden(p, schreibFehler, 57);
+            FehlerMelden(p, errno, 57);
         return false;
     }
     return true;

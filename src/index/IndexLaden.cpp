@@ -18,6 +18,7 @@
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
+#include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
 
 #include <QDir>
@@ -178,6 +179,24 @@ bool FormatPrüfen(Programm& p, const QString& pfad, const IndexKopf& kopf)
     return true;
 }
 
+// Ein Verweis unter dem Namen, dem das Speichern nicht folgt (IndexOrt.h):
+// aus ihm wird nichts geladen, und der Benutzer erfährt, wohin er führt.
+// Danach ist keine Indexdatei geladen, und das Speichern lässt die Datei dort
+// stehen, wie nach jedem gescheiterten Laden.
+bool FremderVerweisAbgelehnt(Programm& p, const QString& pfad, const QString& grund, bool fortschrittBehalten,
+    bool* gemeldet)
+{
+    const QString text = QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' wurde nicht geladen: ") + grund
+        + QStringLiteral(" Einem solchen Verweis folgt das Programm weder beim Laden noch beim Speichern; aus seinem "
+                         "Ziel wurde darum nichts geladen. Verweis und Ziel bleiben, wie sie sind.");
+    Protokoll(p, QStringLiteral("DateiLaden: ") + text + QLatin1Char(' '));
+    FortschrittEnde(p, fortschrittBehalten);
+    p.ui.Meldung(text, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    if (gemeldet)
+        *gemeldet = true;
+    return false;
+}
+
 // Fehlende Datei-Informationen aus den Mediendateien nachlesen.
 void DateiInfosNachlesen(Programm& p, IndexDateiAnbindung& a, bool altesFormat)
 {
@@ -216,15 +235,28 @@ void DateiInfosNachlesen(Programm& p, IndexDateiAnbindung& a, bool altesFormat)
 
 } // namespace
 
-bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
-                bool sofortErstellen)
+namespace {
+
+// DateiLaden; gemeldet: ob eine Meldung schon ganz erklärte, warum nichts
+// geladen wurde.
+bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten, bool sofortErstellen,
+    bool* gemeldet)
 {
     IndexZustand& index = p.index;
+    if (gemeldet)
+        *gemeldet = false;
 
     LadenVorbereiten(p, pfad);
-    // Die Reste eines Speicherns liegen dort, wo es speichert: hinter einem
-    // Verweis, dem es folgt, bei seinem Ziel (IndexOrt.h).
-    const QString ort = IndexOrtFinden(pfad).pfad;
+    // Gelesen wird, wohin auch gespeichert wird: einem Verweis unter dem
+    // Namen folgt das Laden nur nach derselben Regel wie das Speichern. Ein
+    // anderer wird nicht gelesen; das Speichern schriebe sonst, was hinter
+    // ihm stand, in eine neue Datei an seiner Stelle, die andere lesen
+    // dürfen. Die Reste eines Speicherns liegen dort, wo es speichert: hinter
+    // einem Verweis, dem es folgt, bei seinem Ziel (IndexOrt.h).
+    const IndexOrt indexOrt = IndexOrtFinden(pfad);
+    if (!indexOrt.fremd.isEmpty())
+        return FremderVerweisAbgelehnt(p, pfad, indexOrt.fremd, fortschrittBehalten, gemeldet);
+    const QString& ort = indexOrt.pfad;
     const QString ordner = PfadZurückgeben(ort);
     const Fd ordnerFd(::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -242,11 +274,15 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     // Geöffnet wird ohne Warten, und nur eine gewöhnliche Datei: eine Pipe
     // unter dem Namen hielte sonst jeden Start auf, bevor sein Fenster
     // erscheint; so meldet StandardDateiLaden das Scheitern, und das Programm
-    // läuft ohne Indexdatei weiter.
+    // läuft ohne Indexdatei weiter. Die Regel für Verweise gilt noch einmal
+    // der Datei, die offen ist.
     QFile datei(pfad);
     Fehler öffnenFehler;
     QString art;
-    if (!DateiZumLesenÖffnen(datei, öffnenFehler, &art)) {
+    QString fremd;
+    if (!NachVerweisRegelZumLesenÖffnen(datei, öffnenFehler, art, fremd)) {
+        if (!fremd.isEmpty())
+            return FremderVerweisAbgelehnt(p, pfad, fremd, fortschrittBehalten, gemeldet);
         ZugriffsFehlerMelden(p, öffnenFehler, art);
         FortschrittEnde(p, fortschrittBehalten);
         return false;
@@ -327,6 +363,9 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     if (struct stat gelesen { }; ::fstat(datei.handle(), &gelesen) == 0) {
         index.IndexDateiStand = IndexDateiFassungAus(pfad, gelesen);
         geladen.datei = DateiFassung::Aus(gelesen);
+        // Die Zeit der Datei, die gelesen wurde, nicht dessen, was jetzt unter dem Namen steht.
+        if (const QDateTime zeit = QDateTime::fromSecsSinceEpoch(gelesen.st_mtim.tv_sec); zeit.isValid())
+            index.IndexDateiZeit = zeit;
     } else {
         index.IndexDateiStand.reset();
         kopien.clear();
@@ -337,8 +376,6 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     if (fortschritt)
         FortschrittZeigen(p, dateiLänge, LeseText(a.optionen));
 
-    if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
-        index.IndexDateiZeit = *zeit;
     IndexLadenAbschließen(index, zähler);
     if (StandardDateitypenErgänzen(a.optionen, p.konstanten))
         index.IndexGeändert = true;
@@ -363,6 +400,14 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     return true;
 }
 
+} // namespace
+
+bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
+                bool sofortErstellen)
+{
+    return Laden(p, a, pfad, fortschrittBehalten, sofortErstellen, nullptr);
+}
+
 const QString& StandardDateiname(Programm& p)
 {
     QString& name = p.einstellungen.strEinstellungenDateiname;
@@ -380,7 +425,8 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
     // Hält ein anderes laufendes Programm die Datei, wird sie nicht geladen:
     // wer zuletzt speicherte, überschriebe sonst die Änderungen des anderen.
     const bool belegt = !a.IndexDateiBelegen || a.IndexDateiBelegen(einst.strEinstellungenDateiname, false);
-    if (belegt && DateiLaden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen)) {
+    bool gemeldet = false;
+    if (belegt && Laden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen, &gemeldet)) {
         Protokoll(p, QStringLiteral("StandardDateiLaden: Datei erfolgreich geladen (") + QString::number(p.index.IndexAnzahl)
                          + QStringLiteral(" Datensätze), setze Steuerelemente "));
         if (a.fenster) {
@@ -390,7 +436,8 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
         p.index.IndexGeladen = true;
     } else {
         Protokoll(p, QStringLiteral("StandardDateiLaden: Datei NICHT erfolgreich geladen, setze Controls "));
-        if (belegt)
+        // Was das Laden schon ganz erklärt hat, sagt keine zweite Meldung.
+        if (belegt && !gemeldet)
             p.ui.Meldung(QStringLiteral("Ihre Indexdatei '") + einst.strEinstellungenDateiname
                              + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n")
                              + p.konstanten.DateiFehlerHinweis,

@@ -100,7 +100,9 @@ const QString& StandardDateiname(Programm& p);
 
 // Lädt die Datei pfad. fortschrittBehalten: das Fortschrittsfenster bleibt für
 // den Aufrufer offen. sofortErstellen: eine fehlende Datei wird ohne Ordnertest
-// und ohne Suche nach Sicherungskopien angelegt. true = geladen.
+// und ohne Suche nach Sicherungskopien angelegt. true = geladen. Einem
+// Verweis unter pfad folgt es nur, wo ihm auch das Speichern folgt
+// (IndexOrt.h); sonst lädt es nichts und sagt es.
 bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
                 bool sofortErstellen);
 

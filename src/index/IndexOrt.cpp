@@ -5,8 +5,10 @@ IndexOrt IndexOrtFinden(const QString& name)
     VerweisWeg weg = VerweiseVerfolgen(name);
     // Eine Kette, die sich nicht bis zum Ende gehen lässt, oder ein fremder
     // Verweis: es bleibt beim Namen, wie ohne Verweis.
-    if (!weg.verweis() || weg.fehler || !FremderVerweisVorab(weg).isEmpty())
+    if (!weg.verweis() || weg.fehler)
         return { name, {} };
+    if (const VerweisWeg::Glied* fremd = FremderVerweis(weg))
+        return { name, {}, FremderVerweisGrund(weg, *fremd) };
     QString ziel = weg.ziel;
     return { std::move(ziel), std::move(weg) };
 }

@@ -16,6 +16,10 @@
 struct IndexOrt {
     QString pfad; // wo gelesen, gespeichert und gesichert wird
     VerweisWeg weg; // die Verweise, denen dabei gefolgt wird (keine: pfad ist der Name)
+    // Steht unter dem Namen ein Verweis, dem nicht gefolgt wird: wohin er
+    // führt und wem er nicht gehört (FremderVerweisGrund). Aus ihm wird
+    // nichts geladen; das Speichern ersetzt ihn.
+    QString fremd {};
 };
 
 IndexOrt IndexOrtFinden(const QString& name);

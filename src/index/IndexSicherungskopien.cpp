@@ -58,12 +58,12 @@ constexpr qsizetype stückGröße = qsizetype(8) << 20;
 // Länger ist keine Zeile, die ein Speichern dieses Programms schreibt.
 constexpr qsizetype längsteZeile = qsizetype(64) << 20;
 
+// Die Fassung, die ein Speichern unter pfad ersetzt: nur eine gewöhnliche
+// Datei unter dem Namen selbst. Ein Verweis dort, dem das Speichern nicht
+// folgt, wird selbst ersetzt; sein Ziel bleibt und wird nicht kopiert.
 std::optional<DateiFassung> FassungLesen(const QString& pfad)
 {
-    struct stat st { };
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return std::nullopt;
-    return DateiFassung::Aus(st);
+    return GewöhnlicheFassung(AT_FDCWD, QFile::encodeName(pfad), AT_SYMLINK_NOFOLLOW);
 }
 
 // Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
@@ -433,6 +433,11 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
 
 std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
 {
+    // Steht unter dem Namen ein Verweis, dem das Speichern nicht folgt, gibt
+    // es keine Indexdatei zu sichern: das Speichern ersetzt ihn, und was
+    // hinter ihm steht, liest es nicht. Ohne neue Kopie bleiben die alten.
+    if (!ErsetzteDateiDa(pfad))
+        return std::nullopt;
     const EinstellungenZustand& einst = p.einstellungen;
     // Der Ordner der aktuellen Indexdatei; liegt sie hinter einem Verweis,
     // ist pfad ihr Ort (IndexOrt.h), und ihre Kopien liegen dort.

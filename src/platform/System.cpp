@@ -1,5 +1,6 @@
 #include "System.h"
 #include "Feld.h"
+#include "Verweise.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -560,6 +561,71 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
     return fd;
 }
 
+int NachVerweisRegelÖffnen(const QString& pfad, struct stat& stand, QString& fremd)
+{
+    stand = {};
+    fremd.clear();
+    const VerweisWeg weg = VerweiseVerfolgen(pfad);
+    if (weg.fehler) {
+        errno = weg.fehler;
+        return -1;
+    }
+    const auto fremder = [&](std::optional<uid_t> besitzer) {
+        const VerweisWeg::Glied* g = FremderVerweis(weg, besitzer);
+        if (g)
+            fremd = FremderVerweisGrund(weg, *g);
+        return g != nullptr;
+    };
+    // Erst ansehen, was am Ende der Kette steht, ohne ihm zu folgen: ein
+    // Verweis ins Leere gilt nur als der des Benutzers selbst.
+    const QByteArray ende = QFile::encodeName(weg.ziel);
+    if (::lstat(ende.constData(), &stand) != 0) {
+        const int fehler = errno;
+        stand = {};
+        errno = fremder(std::nullopt) ? EPERM : fehler;
+        return -1;
+    }
+    if (fremder(stand.st_uid)) {
+        stand = {};
+        errno = EPERM;
+        return -1;
+    }
+    // Seit dem Gang über die Kette ein Verweis an ihrem Ende: nichts.
+    if (S_ISLNK(stand.st_mode)) {
+        stand = {};
+        errno = ELOOP;
+        return -1;
+    }
+    if (!S_ISREG(stand.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    HakenRufen(lesenHakenGesetzt, lesenHaken, pfad);
+    const int fd = ::open(ende.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)
+            stand = {};
+        return fd;
+    }
+    if (::fstat(fd, &stand) != 0) {
+        stand = {};
+        return fd;
+    }
+    if (!S_ISREG(stand.st_mode))
+        return fd;
+    // Die Regel gilt dem, was offen ist: wer die Datei zwischen Blick und
+    // Öffnen tauschte, bekommt nichts aus der neuen.
+    if (fremder(stand.st_uid)) {
+        ::close(fd);
+        stand = {};
+        errno = EPERM;
+        return -1;
+    }
+    (void)::fcntl(fd, F_SETFL, 0);
+    HakenRufen(geöffnetHakenGesetzt, geöffnetHaken, pfad);
+    return fd;
+}
+
 bool KeineGewöhnlicheDatei(int fd, const struct stat& stand)
 {
     return (fd >= 0 || stand.st_mode != 0) && !S_ISREG(stand.st_mode);
@@ -588,13 +654,17 @@ std::optional<struct stat> LesbareDateiStand(const QString& pfad)
     return stand;
 }
 
-bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art)
+namespace {
+
+// DateiZumLesenÖffnen; mit fremderVerweis über NachVerweisRegelÖffnen.
+bool ZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art, QString* fremderVerweis)
 {
     if (art)
         art->clear();
     errno = 0;
     struct stat stand {};
-    Fd fd(OhneWartenÖffnen(datei.fileName(), stand));
+    Fd fd(fremderVerweis ? NachVerweisRegelÖffnen(datei.fileName(), stand, *fremderVerweis)
+                         : OhneWartenÖffnen(datei.fileName(), stand));
     // Gelesen wird nur eine gewöhnliche Datei, sonst Fehler 75 wie für einen
     // Ordner: eine Pipe oder ein Gerät gäbe nichts oder Bytes ohne Ende.
     if (KeineGewöhnlicheDatei(fd.fd, stand)) {
@@ -613,6 +683,18 @@ bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art)
     }
     fd.lösen();
     return true;
+}
+
+} // namespace
+
+bool DateiZumLesenÖffnen(QFile& datei, Fehler& fehler, QString* art)
+{
+    return ZumLesenÖffnen(datei, fehler, art, nullptr);
+}
+
+bool NachVerweisRegelZumLesenÖffnen(QFile& datei, Fehler& fehler, QString& art, QString& fremd)
+{
+    return ZumLesenÖffnen(datei, fehler, &art, &fremd);
 }
 
 QString KeineDateiLesenMeldung(const QString& pfad, const QString& art)

@@ -102,7 +102,7 @@ const VerweisWeg::Glied* FremderVerweis(const VerweisWeg& weg, int ordner, const
     return FremderVerweis(weg, da ? std::optional<uid_t>(st.st_uid) : std::nullopt);
 }
 
-QString FremderVerweisText(const VerweisWeg& weg, const VerweisWeg::Glied& fremd)
+QString FremderVerweisGrund(const VerweisWeg& weg, const VerweisWeg::Glied& fremd)
 {
     const QString name = weg.verweise.front().pfad;
     const QString ziel = Angezeigt(weg.ziel);
@@ -110,23 +110,33 @@ QString FremderVerweisText(const VerweisWeg& weg, const VerweisWeg::Glied& fremd
     const bool zielDa = ::lstat(QFile::encodeName(weg.ziel).constData(), &st) == 0;
     const QString wem = zielDa ? QStringLiteral("weder Ihnen noch dem Besitzer von '") + ziel + QStringLiteral("'")
                                : QStringLiteral("nicht Ihnen");
-    QString text = &fremd == &weg.verweise.front()
+    return &fremd == &weg.verweise.front()
         ? QStringLiteral("'") + name + QStringLiteral("' ist ein Verweis auf '") + ziel + QStringLiteral("', der ") + wem
             + QStringLiteral(" gehört.")
         : QStringLiteral("'") + name + QStringLiteral("' führt über den Verweis '") + fremd.pfad
             + QStringLiteral("' auf '") + ziel + QStringLiteral("', und dieser Verweis gehört ") + wem
             + QStringLiteral(".");
-    return text + QStringLiteral(" Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie "
-                                 "sie sind.");
+}
+
+QString FremderVerweisText(const VerweisWeg& weg, const VerweisWeg::Glied& fremd)
+{
+    return FremderVerweisGrund(weg, fremd)
+        + QStringLiteral(" Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie "
+                         "sie sind.");
+}
+
+const VerweisWeg::Glied* FremderVerweis(const VerweisWeg& weg)
+{
+    if (!weg.verweis() || weg.fehler)
+        return nullptr;
+    struct stat st {};
+    const bool da = ::lstat(QFile::encodeName(weg.ziel).constData(), &st) == 0;
+    return FremderVerweis(weg, da ? std::optional<uid_t>(st.st_uid) : std::nullopt);
 }
 
 QString FremderVerweisVorab(const VerweisWeg& weg)
 {
-    if (!weg.verweis() || weg.fehler)
-        return {};
-    struct stat st {};
-    const bool da = ::lstat(QFile::encodeName(weg.ziel).constData(), &st) == 0;
-    const VerweisWeg::Glied* fremd = FremderVerweis(weg, da ? std::optional<uid_t>(st.st_uid) : std::nullopt);
+    const VerweisWeg::Glied* fremd = FremderVerweis(weg);
     return fremd ? FremderVerweisText(weg, *fremd) : QString();
 }
 

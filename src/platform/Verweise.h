@@ -24,6 +24,10 @@
 
 #include <sys/types.h>
 
+class QFile;
+struct Fehler;
+struct stat;
+
 struct VerweisWeg {
     struct Glied {
         QString pfad; // wo der Verweis steht
@@ -54,7 +58,14 @@ const VerweisWeg::Glied* FremderVerweis(const VerweisWeg& weg, std::optional<uid
 // Dasselbe mit dem, was unter name im offenen Ordner ordner selbst steht
 // (fstatat, ohne einem Verweis zu folgen).
 const VerweisWeg::Glied* FremderVerweis(const VerweisWeg& weg, int ordner, const QByteArray& name);
+// Vorab, mit dem, was am Ende der Kette steht (lstat); nullptr auch, wenn
+// sich die Kette nicht gehen lässt.
+const VerweisWeg::Glied* FremderVerweis(const VerweisWeg& weg);
 
+// Wohin der Verweis führt und wem er nicht gehört: "'…' ist ein Verweis auf
+// '…', der weder Ihnen noch dem Besitzer von '…' gehört." (bei einer Kette
+// nennt der Satz den Verweis, an dem es liegt).
+QString FremderVerweisGrund(const VerweisWeg& weg, const VerweisWeg::Glied& fremd);
 // Warum nicht geschrieben wird: "'…' ist ein Verweis auf '…', der weder
 // Ihnen noch dem Besitzer von '…' gehört. …" (bei einer Kette nennt der Satz
 // den Verweis, an dem es liegt).
@@ -66,6 +77,20 @@ QString FremderVerweisText(const VerweisWeg& weg, const VerweisWeg::Glied& fremd
 // der Schreiber dann selbst).
 QString FremderVerweisVorab(const VerweisWeg& weg);
 QString FremderVerweisVorab(const QString& pfad);
+
+// Ein Leser einer Datei, die das Programm später an ihrem Ort ersetzt (die
+// Indexdatei), folgt einem Verweis unter ihrem Namen nach derselben Regel,
+// sonst schriebe das Ersetzen, was hinter einem fremden Verweis stand, in
+// eine neue Datei an seiner Stelle. Wie OhneWartenÖffnen (platform/System.h),
+// doch wird einem Verweis, dem nicht gefolgt werden darf, nichts gelesen: -1
+// mit errno EPERM, und fremd sagt, wohin er führt (FremderVerweisGrund);
+// sonst bleibt fremd leer. Geöffnet wird das Ende der Kette, ohne einem
+// Verweis dort zu folgen, und die Regel gilt noch einmal dem Besitzer, den
+// fstat am Deskriptor zeigt: gelesen wird, was geprüft wurde.
+int NachVerweisRegelÖffnen(const QString& pfad, struct stat& stand, QString& fremd);
+// DateiZumLesenÖffnen (platform/System.h) über NachVerweisRegelÖffnen: ein
+// Verweis, dem nicht gefolgt wird, gibt Fehler 70, und fremd sagt warum.
+bool NachVerweisRegelZumLesenÖffnen(QFile& datei, Fehler& fehler, QString& art, QString& fremd);
 
 // Der Ordner eines Pfades und sein letzter Teil: wo ein Schreiber den Ordner
 // einmal öffnet und danach nur noch mit dem Namen darin arbeitet.

@@ -117,11 +117,25 @@ bool Protokoll::ProtokollSchreiben(const QString& text, bool init)
     }
     if (status_ <= 0)
         return false;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Nur in eine gewöhnliche Datei unter genau diesem Namen: keinem Verweis
+    // nach, in keine Pipe und kein Gerät, und ohne auf eine Pipe ohne Leser
+    // zu warten. Sonst entfällt die Zeile. Eine neue Datei liest nur der Benutzer.
+    const Offen datei(::open(QFile::encodeName(pfad).constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     const QByteArray zeile = text.toUtf8() + "\r\n";
-    return datei.write(zeile) == zeile.size();
+    qsizetype geschrieben = 0;
+    while (geschrieben < zeile.size()) {
+        const ssize_t n = ::write(datei.fd, zeile.constData() + geschrieben, size_t(zeile.size() - geschrieben));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        geschrieben += n;
+    }
+    return true;
 }
 
 bool ProtokollEinrichten(Protokoll& protokoll, const QString& programmOrdner, const QString& parameter,

@@ -7,12 +7,15 @@
 #include "index/Hinzufuegen.h"
 #include "support/Dateihilfen.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/OhneRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -550,6 +553,57 @@ private slots:
         QCOMPARE(protokoll,
             QStringLiteral("CDDBCDSpeichern: Die Datei '") + pfad + QStringLiteral("' ist keine gewöhnliche Datei (")
                 + art + QStringLiteral(") und wird nicht überschrieben.\r\n"));
+    }
+
+    // Die CD-Datei im Datenordner eines Benutzers, den root benutzt, ist ein
+    // Verweis dieses Benutzers auf eine CD-Datei von root: root liest sie
+    // nicht (das Protokoll sagt, wohin der Verweis führt), und was es danach
+    // zu dieser CD speichert, ersetzt den Verweis; die Datei von root bleibt.
+    // Der eigene Verweis auf eine eigene Datei wird gelesen.
+    void cdDateiHinterVerweis_data()
+    {
+        QTest::addColumn<bool>("fremd");
+        QTest::newRow("Verweis eines Benutzers auf eine Datei von root") << true;
+        QTest::newRow("eigener Verweis") << false;
+    }
+    void cdDateiHinterVerweis()
+    {
+        QFETCH(bool, fremd);
+        if (::geteuid() != 0)
+            QSKIP("Einen Verweis eines anderen Benutzers anlegen braucht root.");
+        TestUmgebung u;
+        u.p.protokoll.ProtokollStatus = 1;
+        const CDDatensatz cd = Beispiel(QStringLiteral("geheim"), QString());
+        const QString pfad = CDDatenDatei(u.p, cd.DiscID);
+        const QString ziel = u.pfad(QStringLiteral("root/") + cd.DiscID + QStringLiteral(".dat"));
+        QVERIFY(CDDBCDSpeichern(u.p, cd.DiscID, cd));
+        QVERIFY(QDir().mkpath(QFileInfo(ziel).path()));
+        QVERIFY(QFile::rename(pfad, ziel));
+        QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0600) == 0);
+        const QByteArray inhalt = DateiInhalt(ziel);
+        QVERIFY(QFile::link(ziel, pfad));
+        if (fremd)
+            QVERIFY(::lchown(QFile::encodeName(pfad).constData(), Niemand, Niemand) == 0);
+
+        CDDatensatz gelesen;
+        QCOMPARE(CDDBCDLesen(u.p, cd.DiscID, gelesen, false), !fremd);
+        const QString protokoll = QString::fromUtf8(DateiInhalt(u.p.schreibOrdner() + QStringLiteral("/log.txt")));
+        if (!fremd) {
+            QCOMPARE(gelesen.Titel[10], QStringLiteral("geheim"));
+            QCOMPARE(protokoll, QString());
+            return;
+        }
+        QCOMPARE(gelesen.TitelAnzahl, qint16(0));
+        const QString echt = QFileInfo(ziel).canonicalFilePath();
+        QCOMPARE(protokoll,
+            "CDDBCDLesen: Die Datei '" + pfad + "' wurde nicht gelesen: '" + pfad + "' ist ein Verweis auf '" + echt
+                + "', der weder Ihnen noch dem Besitzer von '" + echt + "' gehört.\r\n");
+        CDDatensatz neu = Beispiel(QStringLiteral("eigen"), QString());
+        QVERIFY(CDDBCDSpeichern(u.p, cd.DiscID, neu));
+        QVERIFY(!QFileInfo(pfad).isSymLink());
+        QVERIFY(!DateiInhalt(pfad).contains("geheim"));
+        QCOMPARE(DateiInhalt(ziel), inhalt);
+        QCOMPARE(Rechte(ziel), 0600);
     }
 
     void dateiNichtLesbar_data()

@@ -6,11 +6,14 @@
 // Laden, die Liste der Sicherungskopien, ihr Wiederherstellen), liegt bei ihr.
 // Zwei Sitzungen, die den Verweis und das Ziel geöffnet haben, arbeiten so an
 // einer Datei. Ersetzt wird nur, was im einmal geöffneten Ordner unter dem
-// Namen steht und wem der Verweis noch folgen darf.
+// Namen steht und wem der Verweis noch folgen darf. Das Laden folgt einem
+// Verweis nach derselben Regel: einem fremden nicht, und es sagt, wohin er
+// führt.
 #include "common/Hilfen.h"
 #include "fileops/Exportieren.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "index/IndexVerwaltung.h"
+#include "platform/System.h"
 #include "platform/Zwischennamen.h"
 #include "support/Dateihilfen.h"
 #include "support/FremdeSperre.h"
@@ -22,6 +25,7 @@
 #include <optional>
 #include <utility>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +70,59 @@ struct AmZiel : Aufbau {
         u.p.index.IndexGeändert = true;
     }
 };
+
+// Ein zweiter Benutzer neben "nobody" und eine Gruppe, die beide teilen.
+constexpr uid_t Anderer = 4243;
+constexpr gid_t Gemeinsam = 4242;
+
+// Die Meldung, wenn das Laden einem Verweis nicht folgt; grund wie
+// FremderVerweisGrund, ohne dessen Satz über das Schreiben.
+QString NichtGeladen(const QString& verweis, const QString& fremd, const QString& ziel)
+{
+    const QString schreiben
+        = QStringLiteral(" Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind.");
+    const QString grund = FremderVerweisGrund(verweis, fremd, ziel);
+    return "Die Indexdatei '" + verweis + "' wurde nicht geladen: " + grund.chopped(schreiben.size())
+        + " Einem solchen Verweis folgt das Programm weder beim Laden noch beim Speichern; aus seinem Ziel wurde "
+          "darum nichts geladen. Verweis und Ziel bleiben, wie sie sind.";
+}
+
+// Besitzer, Rechte und Knoten unter pfad, ohne einem Verweis zu folgen, und
+// wohin ein Verweis dort zeigt.
+QString Eintrag(const QString& pfad)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return QStringLiteral("fehlt");
+    QString text = QStringLiteral("%1:%2 %3 Knoten %4").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8).arg(st.st_ino);
+    if (S_ISLNK(st.st_mode))
+        text += QStringLiteral(" -> ") + QFile::symLinkTarget(pfad);
+    return text;
+}
+
+// Eine Sitzung startet mit der Indexdatei pfad (StandardDateiLaden, wie beim
+// Start), lädt nichts, weil dort ein fremder Verweis steht, und speichert
+// danach: die Meldung nennt Verweis und Ziel, kein Index gilt als geladen,
+// und das Speichern lässt Verweis, Ziel und beide Ordner, wie sie waren.
+void FremdNichtGeladen(const QString& pfad, const QString& fremd, const QString& ziel)
+{
+    Aufbau x(pfad);
+    x.u.p.index.IndexGeladen = false;
+    const bool ok = StandardDateiLaden(x.u.p, x.a, false);
+    LesenHakenSetzen({});
+    QVERIFY(!ok);
+    QCOMPARE(x.u.ui.meldungsTexte(), QStringList { NichtGeladen(pfad, fremd, ziel) });
+    QVERIFY(!x.u.p.index.IndexGeladen);
+    QCOMPARE(x.u.p.index.IndexAnzahl, 0);
+    const auto stand = [&] {
+        return QStringList { Eintrag(pfad), Eintrag(fremd), Eintrag(ziel), QString::fromLatin1(Lesen(ziel)) }
+        + OrdnerBaum(QFileInfo(pfad).path()) + OrdnerBaum(QFileInfo(ziel).path());
+    };
+    const QStringList vorher = stand();
+    QCOMPARE(x.speichern(), SpeicherErgebnis::Abgebrochen);
+    QCOMPARE(stand(), vorher);
+    QVERIFY(QFileInfo(pfad).isSymLink());
+}
 
 } // namespace
 
@@ -201,6 +258,137 @@ private slots:
         QCOMPARE(Lesen(kopie), geladen);
         QVERIFY(QFileInfo(x.pfad).isSymLink());
         QCOMPARE(x.musik(), QStringList { "tabulon.kdx" });
+    }
+
+    // Benutzer A ("nobody") und B teilen einen Gruppenordner (2775, ohne
+    // Sticky-Bit); B legt unter den gemeinsamen Namen der Indexdatei einen
+    // Verweis auf A's private Indexdatei (0600). A startet damit: nichts
+    // wird geladen, die Meldung sagt, wohin der Verweis führt, und A's
+    // Speichern schreibt keine Datei, die B lesen könnte.
+    void fremderVerweisImGruppenordner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Einen Verweis eines anderen Benutzers anlegen braucht root.");
+        QTemporaryDir tmp;
+        QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), 0755) == 0);
+        const QString gruppe = tmp.filePath(QStringLiteral("gruppe"));
+        const QString privat = tmp.filePath(QStringLiteral("a"));
+        QVERIFY(QDir().mkpath(gruppe) && QDir().mkpath(privat));
+        QVERIFY(::chown(QFile::encodeName(gruppe).constData(), Anderer, Gemeinsam) == 0);
+        QVERIFY(::chmod(QFile::encodeName(gruppe).constData(), 02775) == 0);
+        QVERIFY(::chown(QFile::encodeName(privat).constData(), Niemand, Niemand) == 0);
+        QVERIFY(::chmod(QFile::encodeName(privat).constData(), 0700) == 0);
+        const QString ziel = privat + QStringLiteral("/privat.kdx");
+        DateiSchreiben(ziel, geladen);
+        QVERIFY(::chown(QFile::encodeName(ziel).constData(), Niemand, Niemand) == 0);
+        QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0600) == 0);
+        const QString name = gruppe + QStringLiteral("/gemeinsam.kdx");
+        QVERIFY(VerweisAnlegen(ziel, name, Anderer));
+        QVERIFY2(OhneRoot([&] { FremdNichtGeladen(name, name, ziel); }, Gemeinsam), "als A, ohne root");
+    }
+
+    // root öffnet eine Indexdatei unter einem Namen im Ordner eines
+    // Benutzers, der dort einen Verweis auf eine Datei von root anlegte
+    // (auch über einen Verweis von root davor, und auch, wenn er sein Ziel
+    // erst tauscht, während geöffnet wird): nichts wird geladen, und das
+    // Speichern macht die Datei von root niemandem lesbar. Der Verweis eines
+    // Benutzers auf seine eigene Datei wird gelesen wie bisher.
+    void rootUndVerweisEinesBenutzers_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("wirdGeladen");
+        QTest::newRow("Verweis des Benutzers auf eine Datei von root") << "fremd" << false;
+        QTest::newRow("Kette: Verweis von root ueber einen des Benutzers") << "kette" << false;
+        QTest::newRow("Ziel des Benutzers, getauscht waehrend geoeffnet wird") << "getauscht" << false;
+        QTest::newRow("Verweis des Benutzers auf seine eigene Datei") << "eigen" << true;
+    }
+    void rootUndVerweisEinesBenutzers()
+    {
+        QFETCH(QString, fall);
+        QFETCH(bool, wirdGeladen);
+        if (::geteuid() != 0)
+            QSKIP("Eine Datei von root und einen Verweis eines anderen Benutzers anlegen braucht root.");
+        TestUmgebung u;
+        const QString benutzer = u.pfad(QStringLiteral("benutzer"));
+        QVERIFY(QDir().mkpath(benutzer));
+        QVERIFY(::chown(QFile::encodeName(benutzer).constData(), Niemand, Niemand) == 0);
+        const QString geheim = u.datei(QStringLiteral("root/geheim.kdx"), "#TAG:kx102\r\n#TAG:8|/geheim.mp3\r\n");
+        QVERIFY(::chmod(QFile::encodeName(geheim).constData(), 0600) == 0);
+        const QString eigen = benutzer + QStringLiteral("/eigen.kdx");
+        DateiSchreiben(eigen, geladen);
+        QVERIFY(::chown(QFile::encodeName(eigen).constData(), Niemand, Niemand) == 0);
+        const QString name = benutzer + QStringLiteral("/tabulon.kdx");
+        QString fremd = name;
+        QString ziel = geheim;
+        if (fall == u"kette") {
+            fremd = benutzer + QStringLiteral("/zwischen");
+            QVERIFY(VerweisAnlegen(geheim, fremd, Niemand));
+            QVERIFY(VerweisAnlegen(QStringLiteral("zwischen"), name, 0));
+        } else if (fall == u"fremd") {
+            QVERIFY(VerweisAnlegen(geheim, name, Niemand));
+        } else {
+            QVERIFY(VerweisAnlegen(eigen, name, Niemand));
+            ziel = eigen;
+        }
+        if (fall == u"getauscht") {
+            // Nach dem Blick auf die Datei des Benutzers, vor dem Öffnen:
+            // an ihrer Stelle steht nun die Datei von root.
+            LesenHakenSetzen([&, getauscht = false](const QString& pfad) mutable {
+                if (getauscht || pfad != name)
+                    return;
+                getauscht = QFile::remove(eigen) && QFile::rename(geheim, eigen);
+            });
+            ziel = eigen;
+        }
+        if (wirdGeladen) {
+            Aufbau x(name);
+            QVERIFY(StandardDateiLaden(x.u.p, x.a, false));
+            QCOMPARE(x.u.ui.meldungsTexte(), QStringList());
+            QCOMPARE(x.u.p.index.IndexAnzahl, 1);
+            QCOMPARE(x.u.p.index.IndexPfade[1], QStringLiteral("/alt.mp3"));
+            QCOMPARE(QFile::symLinkTarget(name), eigen);
+            return;
+        }
+        FremdNichtGeladen(name, fremd, ziel);
+        QCOMPARE(Rechte(ziel), 0600);
+        QCOMPARE(Lesen(ziel), QByteArray("#TAG:kx102\r\n#TAG:8|/geheim.mp3\r\n"));
+    }
+
+    // root hat seine Indexdatei im Ordner eines Benutzers geladen; der
+    // Benutzer stellt danach unter ihren Namen einen Verweis auf eine Datei
+    // von root. root speichert (mit Sicherungskopien): das Speichern ersetzt
+    // den Verweis, und weder eine Sicherungskopie noch die Kopie einer
+    // ersetzten Fassung enthält, was hinter ihm steht.
+    void fremderVerweisNachDemLadenWirdNichtKopiert()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Eine Datei von root und einen Verweis eines anderen Benutzers anlegen braucht root.");
+        Aufbau x;
+        const QString benutzer = x.u.pfad(QStringLiteral("benutzer"));
+        QVERIFY(QDir().mkpath(benutzer));
+        QVERIFY(::chown(QFile::encodeName(benutzer).constData(), Niemand, Niemand) == 0);
+        x.pfad = benutzer + QStringLiteral("/tabulon.kdx");
+        x.einstellungen.strEinstellungenDateiname = x.pfad;
+        DateiSchreiben(x.pfad, geladen);
+        QVERIFY(x.laden());
+        x.u.p.index.IndexGeladen = true;
+        const QByteArray geheim = "#TAG:kx102\r\n#TAG:8|/geheim.mp3\r\n";
+        const QString ziel = x.u.datei(QStringLiteral("root/geheim.kdx"), geheim);
+        QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0600) == 0);
+        QVERIFY(QFile::remove(x.pfad));
+        QVERIFY(VerweisAnlegen(ziel, x.pfad, Niemand));
+        x.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        x.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
+        x.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
+        x.einträge(2);
+        x.u.ui.antworten = { Antwort::Ja, Antwort::Ja };
+
+        QCOMPARE(x.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(!QFileInfo(x.pfad).isSymLink());
+        QCOMPARE(Einträge(x.pfad), 2);
+        QCOMPARE(OrdnerBaum(benutzer), QStringList { "tabulon.kdx" });
+        QCOMPARE(Lesen(ziel), geheim);
+        QCOMPARE(Rechte(ziel), 0600);
     }
 
     // Zeigt der eigene Verweis ins Leere, legt das Laden die Indexdatei an

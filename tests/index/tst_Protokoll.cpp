@@ -2,6 +2,7 @@
 #include "common/Protokoll.h"
 #include "platform/System.h"
 #include "support/OhneRoot.h"
+#include "support/Protokollhindernis.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -148,6 +149,20 @@ private slots:
         const QString log = u.datei(QStringLiteral("log.txt"), vorher);
         QVERIFY(ProtokollSchreiben(u.p, text, false));
         QCOMPARE(Inhalt(log), vorher + zeilen);
+    }
+
+    // Steht unter "log.txt" ein Verweis (etwa auf eine Datei von root, wenn
+    // root mit dem Datenordner eines Benutzers läuft) oder eine Pipe, entfällt
+    // die Zeile ohne Meldung und ohne Warten; danach geht es weiter.
+    void nurEineGewoehnlicheDateiUnterDemNamen_data() { ProtokollHindernisFälle(); }
+    void nurEineGewoehnlicheDateiUnterDemNamen()
+    {
+        QFETCH(QString, hindernis);
+        TestUmgebung u;
+        u.p.protokoll.ProtokollStatus = 1;
+        ProtokollHindernisPrüfen(hindernis, u.p.schreibOrdner() + QStringLiteral("/log.txt"),
+            [&] { return ProtokollSchreiben(u.p, QStringLiteral("Zeile"), false); });
+        QCOMPARE(u.ui.meldungsTexte(), QStringList());
     }
 
     void nichtSchreibbaresProtokollSchweigt()

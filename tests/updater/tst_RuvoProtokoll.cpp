@@ -1,5 +1,6 @@
 // Das Protokoll von RuvoSetup: Schalter, Hinweis und Kopfzeilen.
 #include "updater/RuvoSetup.h"
+#include "support/Protokollhindernis.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +88,21 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("fremder Inhalt\n"));
         QVERIFY(!QFileInfo(log).isSymLink());
         QVERIFY(QFileInfo(log).size() > 0);
+    }
+
+    // Ein Verweis oder eine Pipe, die während des Laufs unter "log.txt"
+    // erscheint, bekommt keine Zeile, und nichts wartet; danach geht es weiter.
+    void nurEineGewoehnlicheDateiUnterDemNamen_data() { ProtokollHindernisFälle(); }
+    void nurEineGewoehnlicheDateiUnterDemNamen()
+    {
+        QFETCH(QString, hindernis);
+        QTemporaryDir ordner;
+        ruvo::Protokoll protokoll(ordner.path());
+        QVERIFY(protokoll.ProtokollSchreiben(QStringLiteral("Kopf"), true));
+        const QString log = ordner.filePath(QStringLiteral("log.txt"));
+        QVERIFY(QFile::remove(log));
+        ProtokollHindernisPrüfen(
+            hindernis, log, [&] { return protokoll.ProtokollSchreiben(QStringLiteral("Zeile"), false); });
     }
 
     void versteckteDateiZaehltNicht()
