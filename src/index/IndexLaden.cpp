@@ -214,10 +214,10 @@ void DateiInfosNachlesen(Programm& p, IndexDateiAnbindung& a, bool altesFormat)
     }
 }
 
-} // namespace
-
-bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
-                bool sofortErstellen)
+// DateiLaden; abgelehnt: nicht geladen, weil der Benutzer die fehlende Datei
+// nicht aus der temporären Datei zurückholen wollte, was seine Frage schon sagte.
+bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten, bool sofortErstellen,
+           bool& abgelehnt)
 {
     IndexZustand& index = p.index;
 
@@ -231,7 +231,7 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     TempDateiAbwarten(p, a, ort, ordnerFd.fd);
     // Die Kopie der Fassung, die ein Wiederherstellen ersetzte.
     std::vector<DateiFassung> kopien;
-    if (!TempDateiKlären(p, ort, ordnerFd.fd, fortschrittBehalten, kopien)
+    if (!TempDateiKlären(p, ort, ordnerFd.fd, fortschrittBehalten, kopien, abgelehnt)
         || !FehlendeDateiAnlegen(p, ort, sofortErstellen, fortschrittBehalten))
         return false;
 
@@ -363,6 +363,15 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
     return true;
 }
 
+} // namespace
+
+bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
+                bool sofortErstellen)
+{
+    bool abgelehnt = false;
+    return Laden(p, a, pfad, fortschrittBehalten, sofortErstellen, abgelehnt);
+}
+
 const QString& StandardDateiname(Programm& p)
 {
     QString& name = p.einstellungen.strEinstellungenDateiname;
@@ -380,7 +389,8 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
     // Hält ein anderes laufendes Programm die Datei, wird sie nicht geladen:
     // wer zuletzt speicherte, überschriebe sonst die Änderungen des anderen.
     const bool belegt = !a.IndexDateiBelegen || a.IndexDateiBelegen(einst.strEinstellungenDateiname, false);
-    if (belegt && DateiLaden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen)) {
+    bool abgelehnt = false;
+    if (belegt && Laden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen, abgelehnt)) {
         Protokoll(p, QStringLiteral("StandardDateiLaden: Datei erfolgreich geladen (") + QString::number(p.index.IndexAnzahl)
                          + QStringLiteral(" Datensätze), setze Steuerelemente "));
         if (a.fenster) {
@@ -390,7 +400,8 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
         p.index.IndexGeladen = true;
     } else {
         Protokoll(p, QStringLiteral("StandardDateiLaden: Datei NICHT erfolgreich geladen, setze Controls "));
-        if (belegt)
+        // Hat der Benutzer es abgelehnt, sagte seine Frage schon alles.
+        if (belegt && !abgelehnt)
             p.ui.Meldung(QStringLiteral("Ihre Indexdatei '") + einst.strEinstellungenDateiname
                              + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n")
                              + p.konstanten.DateiFehlerHinweis,
