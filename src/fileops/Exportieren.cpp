@@ -340,8 +340,13 @@ QString InZeichenEinschließen(const QString& text, const QString& q)
 {
     if (text.isEmpty())
         return {};
-    // "00", "--", zwei Leerzeichen: ein Platzhalter, kein Wert.
-    if (text.size() >= 2 && std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return c == text.back(); }))
+    // "00", "--", zwei Leerzeichen: ein Platzhalter, kein Wert. Andere
+    // Wiederholungen sind Werte: Track 11, das Jahr 1111, der Kommentar "!!".
+    const QChar letztes = text.back();
+    const bool platzhalterZeichen =
+        letztes == QLatin1Char('0') || letztes == QLatin1Char('-') || letztes == QLatin1Char(' ');
+    if (text.size() >= 2 && platzhalterZeichen
+        && std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return c == letztes; }))
         return {};
     // Nur Leerzeichen fallen weg, wie beim Trim des alten Systems; Tabulatoren bleiben.
     qsizetype anfang = 0, ende = text.size();

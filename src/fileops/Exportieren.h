@@ -29,10 +29,10 @@ enum class ExportModus : qint16 { Text = 0, Html = 1, Playliste = 2 };
 // Die Adresse, auf die die Überschrift einer HTML-Seite verweist.
 inline constexpr char16_t ExportVerweisAdresse[] = u"#";
 
-// Ein Wert für die Textdatei und für HTML-Attribute: leer bleibt leer; zwei
-// oder mehr gleiche Zeichen ("00", "--") werden leer; sonst q, der Wert ohne
-// Leerzeichen vorn und hinten (ein q darin verdoppelt, damit der Wert ein
-// Wert bleibt) und q.
+// Ein Wert für die Textdatei und für HTML-Attribute: leer bleibt leer; ein
+// Platzhalter (zwei oder mehr Zeichen, alle "0", alle "-" oder alle
+// Leerzeichen) wird leer; sonst q, der Wert ohne Leerzeichen vorn und hinten
+// (ein q darin verdoppelt, damit der Wert ein Wert bleibt) und q.
 QString InZeichenEinschließen(const QString& text, const QString& q);
 
 // Schreibt die Einträge (ab 1, in ihrer Reihenfolge) nach pfad und bietet an,

@@ -104,11 +104,3 @@ IndexEintrag AudioInfosLesen(Bytequelle& quelle, IndexEintrag eintrag, bool clip
     }
     return eintrag;
 }
-
-IndexEintrag AudioInfosLesen(const QString& pfad, const IndexEintrag& eintrag, bool clipInfos)
-{
-    // Ohne Datei ist die Quelle leer: wie eine, die kein ASF ist.
-    const LeseDatei datei(pfad);
-    Bytequelle quelle = QuelleÜber(datei);
-    return AudioInfosLesen(quelle, eintrag, clipInfos);
-}

@@ -13,5 +13,3 @@ class Bytequelle;
 // in Titel, Interpret und Kommentar (ID3v1-Zustand 1). Eine Datei, die kein
 // lesbares ASF ist, ändert nichts weiter.
 IndexEintrag AudioInfosLesen(Bytequelle& quelle, IndexEintrag eintrag, bool clipInfos);
-// Eine Datei, die fehlt oder sich nicht öffnen lässt, gilt wie eine, die kein ASF ist.
-IndexEintrag AudioInfosLesen(const QString& pfad, const IndexEintrag& eintrag, bool clipInfos);

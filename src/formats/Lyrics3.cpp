@@ -167,13 +167,3 @@ bool Mp3TAGLesenLyrics(Bytequelle& quelle, IndexEintrag& eintrag)
         eintrag.TAG_Gelesen[2] = 1;
     return fund != Fund::Beschädigt;
 }
-
-bool Mp3TAGLesenLyrics(const QString& pfad, IndexEintrag& eintrag)
-{
-    LyricsLeeren(eintrag);
-    const LeseDatei datei(pfad);
-    if (!datei.istDatei())
-        return false;
-    Bytequelle quelle = QuelleÜber(datei);
-    return Mp3TAGLesenLyrics(quelle, eintrag);
-}

@@ -26,7 +26,6 @@ Lyrics3Platz Lyrics3PlatzFinden(Bytequelle& quelle);
 
 // Leert den Lyrics3-Teil und liest den Block, wenn einer da ist: der vor dem
 // ID3v1-Block oder am Dateiende, sonst der vor einem APE-Tag dort. true: kein
-// Block oder gelesen; false: Datei fehlt, Block beschädigt oder Lesefehler
-// (was bis dahin gesetzt war, bleibt).
+// Block oder gelesen; false: Block beschädigt oder Lesefehler (was bis dahin
+// gesetzt war, bleibt).
 bool Mp3TAGLesenLyrics(Bytequelle& quelle, IndexEintrag& eintrag);
-bool Mp3TAGLesenLyrics(const QString& pfad, IndexEintrag& eintrag);

@@ -73,18 +73,3 @@ IndexEintrag WAVHeaderLesen(Bytequelle& quelle, IndexEintrag eintrag, bool& fehl
     fehlgeschlagen = false;
     return eintrag;
 }
-
-IndexEintrag WAVHeaderLesen(const QString& pfad, const IndexEintrag& eintrag, bool& fehlgeschlagen)
-{
-    const LeseDatei datei(pfad);
-    if (!datei.istDatei()) {
-        // Nur eine Datei, die lang genug ist, aber nicht zu öffnen, ist
-        // fehlgeschlagen; ein Gerät oder eine Pipe zählt wie eine leere Datei.
-        IndexEintrag kopie = eintrag;
-        kopie.TAG_Gelesen = { 2, 2, 2 };
-        fehlgeschlagen = datei.unlesbar() && datei.stand()->größe >= mindestLänge;
-        return kopie;
-    }
-    Bytequelle quelle = QuelleÜber(datei);
-    return WAVHeaderLesen(quelle, eintrag, fehlgeschlagen);
-}

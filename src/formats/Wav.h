@@ -12,5 +12,3 @@ class Bytequelle;
 // RIFF WAVE ist oder ihre Werte keine Dauer ergeben; eine Datei von höchstens
 // 22 Bytes gilt nicht als fehlgeschlagen.
 IndexEintrag WAVHeaderLesen(Bytequelle& quelle, IndexEintrag eintrag, bool& fehlgeschlagen);
-// Über den Pfad: ein Gerät oder eine Pipe zählt wie eine leere Datei.
-IndexEintrag WAVHeaderLesen(const QString& pfad, const IndexEintrag& eintrag, bool& fehlgeschlagen);

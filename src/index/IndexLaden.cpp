@@ -263,8 +263,13 @@ bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortsc
     TempDateiAbwarten(p, a, ort, ordnerFd.fd);
     // Die Kopie der Fassung, die ein Wiederherstellen ersetzte.
     std::vector<DateiFassung> kopien;
-    if (!TempDateiKlären(p, ort, ordnerFd.fd, fortschrittBehalten, kopien)
-        || !FehlendeDateiAnlegen(p, ort, sofortErstellen, fortschrittBehalten))
+    // Lehnt der Benutzer ab, die fehlende Datei aus der temporären Datei
+    // zurückzuholen, sagte seine Frage schon alles.
+    bool abgelehnt = false;
+    const bool geklärt = TempDateiKlären(p, ort, ordnerFd.fd, fortschrittBehalten, kopien, abgelehnt);
+    if (!geklärt && abgelehnt && gemeldet)
+        *gemeldet = true;
+    if (!geklärt || !FehlendeDateiAnlegen(p, ort, sofortErstellen, fortschrittBehalten))
         return false;
 
     // Gelesen wird Stück für Stück aus der offenen Datei, ohne eine Kopie der

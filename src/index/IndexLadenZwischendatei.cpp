@@ -297,7 +297,7 @@ bool AusRestWiederherstellen(
     if (IndexOrdnerSperren(p, ordner, pfad, QStringLiteral("Das Wiederherstellen aus der temporären Datei"),
             QStringLiteral("DateiLaden"), sperre)
         == OrdnerSperrAusgang::Belegt) {
-        meldung = IndexOrdnerBelegtText(pfad) + QStringLiteral(", und wurde darum nicht aus der temporären Datei '")
+        meldung = IndexOrdnerBelegtText(pfad) + QStringLiteral(" und wurde darum nicht aus der temporären Datei '")
             + g.rest.pfad + QStringLiteral("' wiederhergestellt") + bleibt;
         return false;
     }
@@ -343,21 +343,23 @@ bool AusRestWiederherstellen(
     return true;
 }
 
+enum class Wiederhergestellt { Ja, Abgelehnt, Gescheitert };
+
 // Fragt, ob aus dem Rest wiederhergestellt werden soll, und tut es nach "Ja".
 // Ja, wenn er jetzt die Indexdatei ist; sonst blieb alles, wie es war (nach
 // "Nein", oder weil es sich nicht tun ließ und eine Meldung es sagte).
-bool WiederherstellenAnbieten(Programm& p, const QString& pfad, int ordner, const Rest& angebot, const QString& frage,
-    std::vector<DateiFassung>& kopien)
+Wiederhergestellt WiederherstellenAnbieten(Programm& p, const QString& pfad, int ordner, const Rest& angebot,
+    const QString& frage, std::vector<DateiFassung>& kopien)
 {
     const Gefragt gefragt = Festhalten(ordner, pfad, angebot);
     if (p.ui.Meldung(frage, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein) != Antwort::Ja)
-        return false;
+        return Wiederhergestellt::Abgelehnt;
     QString meldung;
     if (AusRestWiederherstellen(p, pfad, ordner, gefragt, kopien, meldung))
-        return true;
+        return Wiederhergestellt::Ja;
     Protokoll(p, QStringLiteral("DateiLaden: ") + meldung.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(' '));
     p.ui.Meldung(meldung, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-    return false;
+    return Wiederhergestellt::Gescheitert;
 }
 
 } // namespace
@@ -399,10 +401,11 @@ void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString&
 // letzten Umbenennen ist sie die einzige vollständige Kopie des neuesten
 // Stands. Eine, die ein Speichern noch schreibt, wird weder angeboten noch
 // gelöscht.
-bool TempDateiKlären(
-    Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten, std::vector<DateiFassung>& kopien)
+bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten,
+    std::vector<DateiFassung>& kopien, bool& abgelehnt)
 {
     kopien.clear();
+    abgelehnt = false;
     const QList<Rest> gefunden = ResteSuchen(ordner, pfad);
     if (const auto haken = resteGefunden.lesen())
         haken();
@@ -410,6 +413,7 @@ bool TempDateiKlären(
     const QString wiederherstellenFrage =
         QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
     std::optional<Rest> behalten;
+    bool nein = false;
     if (angebot && !DateiExistiert(pfad)) {
         // Die Indexdatei fehlt, ihr letzter Stand liegt vielleicht nur noch in
         // der Zwischendatei: nie still löschen, sondern anbieten, sie zurückzuholen.
@@ -419,7 +423,9 @@ bool TempDateiKlären(
             + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
                              "nicht mittendrin unterbrochen wurde.\n\n")
             + wiederherstellenFrage;
-        if (!WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien)) {
+        if (const Wiederhergestellt w = WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien);
+            w != Wiederhergestellt::Ja) {
+            abgelehnt = w == Wiederhergestellt::Abgelehnt;
             FortschrittEnde(p, fortschrittBehalten);
             return false;
         }
@@ -429,10 +435,19 @@ bool TempDateiKlären(
             + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die Indexdatei und enthält "
                              "wohl den zuletzt gespeicherten Stand.\n\n")
             + wiederherstellenFrage;
-        if (!WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien))
+        const Wiederhergestellt w = WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien);
+        if (w != Wiederhergestellt::Ja)
             behalten = angebot;
+        nein = w == Wiederhergestellt::Abgelehnt;
     }
-    if (const QList<Rest> reste = ResteSuchen(ordner, pfad); !reste.isEmpty()) {
+    QList<Rest> reste = ResteSuchen(ordner, pfad);
+    // Nach "Nein" zum Wiederherstellen bleibt der Rest, und das Laden geht
+    // weiter: nach dem Fortsetzen fragt nur ein weiterer Rest, oder er selbst,
+    // wenn ihn inzwischen ein Speichern schreibt.
+    if (nein)
+        reste.removeIf(
+            [&](const Rest& r) { return r.pfad == behalten->pfad && r.stand != Zwischenstand::InGebrauch; });
+    if (!reste.isEmpty()) {
         const Antwort antwort = p.ui.Meldung(
             p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
                 + QStringLiteral("Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "

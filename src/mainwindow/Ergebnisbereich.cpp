@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QUrl>
 
@@ -127,12 +128,23 @@ void frmMain::ListeAktualisieren()
     ::ListeAktualisieren(p, -1);
 }
 
+namespace {
+
+// Die Breite (Twips) des Bildschirms, auf dem das Fenster steht; 0 ohne ihn.
+qint32 BildschirmBreite(const frmMain& f)
+{
+    const QScreen* s = f.screen();
+    return s ? PixelZuTwips(s->geometry().width(), f.dpi()) : 0;
+}
+
+} // namespace
+
 void frmMain::SpaltenAnpassen()
 {
     // Nach dem Laden: alle Spalten weg, neu aus dem Layouttext.
     SpaltenAnsicht a;
     bool geändert = false;
-    ::SpaltenAnpassen(p, a, geändert);
+    ::SpaltenAnpassen(p, a, geändert, BildschirmBreite(*this));
     p.ergebnisliste.SpaltenÜbernehmen(a);
     SpaltenAufAnsicht(lstSongs, p.ergebnisliste.ansicht, dpi());
 }
@@ -143,7 +155,7 @@ void frmMain::SpaltenAngleichen()
     SpaltenVonAnsicht(lstSongs, p.ergebnisliste.ansicht, dpi());
     SpaltenAnsicht a = p.ergebnisliste.ansicht;
     bool geändert = false;
-    ::SpaltenAnpassen(p, a, geändert);
+    ::SpaltenAnpassen(p, a, geändert, BildschirmBreite(*this));
     // Die Nummernspalte trägt die Symbole: ohne sie ist sie 0 breit, mit ihnen
     // bekommt eine verborgene ihre Breite zurück.
     for (ErgebnisSpalte& s : a.spalten) {

@@ -6,6 +6,7 @@
 #include "common/IndexOptionen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
+#include "common/Protokoll.h"
 
 #include <algorithm>
 #include <optional>
@@ -31,12 +32,31 @@ QString Spaltenname(const Programm& p, qint64 n)
     return p.konstanten.Spaltennamen.gültig(n) ? p.konstanten.Spaltennamen[n] : QString();
 }
 
-// Eine Spalte, breiter als jeder Bildschirm, stammt aus einer fremden oder
-// beschädigten Indexdatei: sie bekommt ihre Standardbreite (0 und weniger
-// bleibt "verborgen").
-qint64 BreiteHalten(const Programm& p, qint64 spalte, qint64 breite)
+// Eine Spalte, breiter als der Bildschirm (ohne ihn: als jeder), stammt aus
+// einer fremden oder beschädigten Indexdatei oder von einem größeren
+// Bildschirm: sie bekommt ihre Standardbreite (0 und weniger bleibt
+// "verborgen").
+qint64 BreiteHalten(const Programm& p, qint64 spalte, qint64 breite, qint64 höchstens = BildschirmTwipsHöchstens)
 {
-    return breite > BildschirmTwipsHöchstens ? SpaltenStandardbreite(p.konstanten, spalte) : breite;
+    return breite > höchstens ? SpaltenStandardbreite(p.konstanten, spalte) : breite;
+}
+
+// Wie BreiteHalten; was die Breite ersetzt, steht im Protokoll wie eine
+// Einstellung außerhalb ihres Bereichs.
+qint64 BreiteGeprüft(Programm& p, qint64 spalte, qint64 breite, qint64 höchstens)
+{
+    const qint64 gilt = BreiteHalten(p, spalte, breite, höchstens);
+    if (gilt != breite)
+        ProtokollSchreiben(p,
+            QStringLiteral("SpaltenAnpassen: Die Breite der Spalte '%1' (%2) liegt nicht zwischen 1 und %3; es gilt "
+                           "der Standard %4. ")
+                    .arg(Spaltenname(p, spalte))
+                    .arg(breite)
+                    .arg(höchstens)
+                    .arg(gilt)
+                + JetztText(p.uhr),
+            false);
+    return gilt;
 }
 
 }  // namespace
@@ -59,9 +79,11 @@ void SpaltenRücksetzen(Programm& p)
     p.indexOptionen.Spaltenlayout = teile.join(QLatin1Char(','));
 }
 
-void SpaltenAnpassen(Programm& p, SpaltenAnsicht& a, bool& geändert)
+void SpaltenAnpassen(Programm& p, SpaltenAnsicht& a, bool& geändert, qint64 bildschirm)
 {
     geändert = false;
+    const qint64 höchstens
+        = bildschirm > 0 ? std::min<qint64>(bildschirm, BildschirmTwipsHöchstens) : BildschirmTwipsHöchstens;
     IndexOptionen& o = p.indexOptionen;
     a.titelSichtbar = o.SpaltenLeiste == 1;
     a.gitter = o.SpaltenGitter == 1;
@@ -99,7 +121,7 @@ void SpaltenAnpassen(Programm& p, SpaltenAnsicht& a, bool& geändert)
                 ziel = *pos;
         if (ziel < 1 || ziel > SpaltenZahl)
             continue;
-        plätze[ziel] = {Spaltenname(p, *spalte), BreiteHalten(p, *spalte, *breite)};
+        plätze[ziel] = {Spaltenname(p, *spalte), BreiteGeprüft(p, *spalte, *breite, höchstens)};
     }
 
     for (ErgebnisSpalte& s : a.spalten)

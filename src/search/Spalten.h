@@ -29,7 +29,10 @@ struct SpaltenAnsicht {
 
 void SpaltenRücksetzen(Programm& p);
 // Macht die Spalten zum Layouttext passend; geändert: eine Spalte kam hinzu oder fiel weg.
-void SpaltenAnpassen(Programm& p, SpaltenAnsicht& a, bool& geändert);
+// bildschirm: die Breite (Twips) des Bildschirms, auf dem die Liste steht; eine
+// breitere Spalte bekommt ihre Standardbreite, und das Protokoll nennt sie.
+// 0: ohne Fenster, dann gilt die Breite, über die kein Bildschirm reicht.
+void SpaltenAnpassen(Programm& p, SpaltenAnsicht& a, bool& geändert, qint64 bildschirm = 0);
 // Schreibt Spalten, Titelleiste und Gitter zurück in die Index-Optionen.
 void SpaltenSpeichern(Programm& p, const SpaltenAnsicht& a);
 

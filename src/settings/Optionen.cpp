@@ -7,7 +7,6 @@
 #include "common/Programm.h"
 #include "platform/DeutschesFormat.h"
 
-#include <limits>
 
 using E = EinstellungenZustand;
 
@@ -76,9 +75,33 @@ std::optional<qint32> GanzeZahlIn(const QString& text, qint64 unten, qint64 oben
     return qint32(g);
 }
 
+// Der Bereich einer Einstellung aus der Tabelle, nach der sie gelesen wird:
+// was das Fenster annimmt, lässt das Lesen gelten, und umgekehrt.
+EinstellungBereich EinstellungBereichVon(EinstellungDefinition::Variable variable)
+{
+    for (const EinstellungDefinition& d : EinstellungenTabelle())
+        if (d.variable == variable && d.bereich)
+            return *d.bereich;
+    qFatal("EinstellungBereichVon: eine Zahl ohne Bereich in der Tabelle");
+}
+
+std::optional<qint32> ZahlIn(const QString& text, const EinstellungBereich& b)
+{
+    return GanzeZahlIn(text, b.unten, b.oben);
+}
+
+// 0 heißt "aus" (das Kästchen), das Feld nimmt erst 1.
+EinstellungBereich RegelmäßigSpeichernBereich()
+{
+    EinstellungBereich b = EinstellungBereichVon(&E::intEinstellungenRegelmäßigSpeichernAlle);
+    b.unten = std::max(b.unten, 1);
+    return b;
+}
+
+// Die Grenzen eines Felds sind die der Einstellung, in die es geht.
 struct Zahlprüfung {
     QString feld;          // der Name des Felds in den Meldungen
-    qint64 unten, oben;
+    EinstellungBereich bereich;
     QString zusatz;        // hinter beiden Meldungen
 };
 
@@ -87,9 +110,9 @@ std::optional<QString> ZahlPrüfen(const QString& text, const Zahlprüfung& z)
 {
     if (!ZahlLesen(text))
         return QStringLiteral("Bitte geben Sie eine Zahl in das Feld '%1' ein.").arg(z.feld) + z.zusatz;
-    if (!GanzeZahlIn(text, z.unten, z.oben))
+    if (!GanzeZahlIn(text, z.bereich.unten, z.bereich.oben))
         return QStringLiteral("Bitte geben Sie eine Zahl zwischen %1 und %2 in das Feld '%3' ein.")
-                   .arg(z.unten).arg(z.oben).arg(z.feld)
+                   .arg(z.bereich.unten).arg(z.bereich.oben).arg(z.feld)
             + z.zusatz;
     return std::nullopt;
 }
@@ -162,7 +185,7 @@ void RegelmäßigSpeichernKopieren(Programm& p, const OptionenWerte& w)
     // Eingeschaltet: das erste Speichern kommt ein ganzes Intervall nach "&Ok", nicht sofort.
     if (e.intEinstellungenRegelmäßigSpeichernAlle < 1)
         p.index.LetzteSpeicherZeit = JetztDatum(p.uhr);
-    if (const auto minuten = GanzeZahlIn(w.regelmäßigSpeichernMinuten, 1, 1000))
+    if (const auto minuten = ZahlIn(w.regelmäßigSpeichernMinuten, RegelmäßigSpeichernBereich()))
         e.intEinstellungenRegelmäßigSpeichernAlle = qint16(*minuten);
 }
 
@@ -240,25 +263,32 @@ OptionenWerte OptionenAusEinstellungen(const E& e)
 std::optional<QString> OptionenPrüfen(const OptionenWerte& w)
 {
     const QString prozentFeld = QStringLiteral("Prozent des neuen TAGs in Bytes hinzufügen");
+    const EinstellungBereich prozent = EinstellungBereichVon(&E::lngEinstellungenTAGsProzentHinzufügen);
     if (!ZahlLesen(w.id3v2Reserve))
         return QStringLiteral("Bitte geben Sie eine Zahl in das Feld '%1' ein.").arg(prozentFeld);
     // Der Prozentwert zählt ungerundet: 100,4 ist schon zu viel.
-    if (const double z = *ZahlLesen(w.id3v2Reserve); !(z >= 0 && z <= 100))
-        return QStringLiteral("Bitte geben Sie eine Zahl zwischen 0 und 100 in das Feld '%1' ein.").arg(prozentFeld);
+    if (const double z = *ZahlLesen(w.id3v2Reserve); !(z >= prozent.unten && z <= prozent.oben))
+        return QStringLiteral("Bitte geben Sie eine Zahl zwischen %1 und %2 in das Feld '%3' ein.")
+            .arg(prozent.unten)
+            .arg(prozent.oben)
+            .arg(prozentFeld);
     // Eine negative Zahl hieße für den Leser "die ganze Datei" nur zufällig; was
     // nicht in die Einstellung passt, ginge still verloren. Beides wird abgelehnt.
     const std::array<std::pair<QString, Zahlprüfung>, 3> zahlen {{
-        {w.id3v2Suchen, {QStringLiteral("Bytes vom Datei-Anfang an nach TAG suchen"), 0,
-                         std::numeric_limits<qint32>::max(), zusatzBytes}},
-        {w.backupsStunden, {QStringLiteral("Backups alle X Minuten speichern"), 1, 1000, {}}},
-        {w.backupsTage, {QStringLiteral("Backups nach X Tagen löschen"), 1, 366, {}}},
+        {w.id3v2Suchen, {QStringLiteral("Bytes vom Datei-Anfang an nach TAG suchen"),
+                            EinstellungBereichVon(&E::lngEinstellungenTAGsBytesSuchen), zusatzBytes}},
+        {w.backupsStunden, {QStringLiteral("Backups alle X Minuten speichern"),
+                               EinstellungBereichVon(&E::intEinstellungenBackupsSpeichernIntervall), {}}},
+        {w.backupsTage, {QStringLiteral("Backups nach X Tagen löschen"),
+                            EinstellungBereichVon(&E::intEinstellungenBackupsSpeichernKopienBehalten), {}}},
     }};
     for (const auto& [text, prüfung] : zahlen)
         if (auto meldung = ZahlPrüfen(text, prüfung))
             return meldung;
     if (w.regelmäßigSpeichern)
         if (auto meldung = ZahlPrüfen(w.regelmäßigSpeichernMinuten,
-                                      {QStringLiteral("Indexdatei alle X Minuten speichern"), 1, 1000, {}}))
+                                      {QStringLiteral("Indexdatei alle X Minuten speichern"),
+                                          RegelmäßigSpeichernBereich(), {}}))
             return meldung;
     if (w.cddbServer.trimmed().isEmpty())
         return QStringLiteral("Bitte wählen Sie einen Server im Feld 'CDDB-Server wählen'.");
@@ -283,20 +313,23 @@ bool OptionenKopieren(Programm& p, const OptionenWerte& w)
     e.strEinstellungenWinampParameterHinzufügen = w.parameterHinzufügen;
     for (const OptionenKästchen& k : kästchenTabelle)
         e.*k.einstellung = Kästchenwert(w.angehakt(k.name));
-    e.intEinstellungenBeendenReaktion = qint16(std::clamp(w.beendenAktion, 0, 3));
+    const EinstellungBereich beenden = EinstellungBereichVon(&E::intEinstellungenBeendenReaktion);
+    e.intEinstellungenBeendenReaktion = qint16(std::clamp(w.beendenAktion, beenden.unten, beenden.oben));
     RegelmäßigSpeichernKopieren(p, w);
-    if (const auto prozent = GanzeZahlIn(w.id3v2Reserve, 0, 100))
+    if (const auto prozent = ZahlIn(w.id3v2Reserve, EinstellungBereichVon(&E::lngEinstellungenTAGsProzentHinzufügen)))
         e.lngEinstellungenTAGsProzentHinzufügen = *prozent;
-    if (const auto bytes = GanzeZahlIn(w.id3v2Suchen, 0, std::numeric_limits<qint32>::max()))
+    if (const auto bytes = ZahlIn(w.id3v2Suchen, EinstellungBereichVon(&E::lngEinstellungenTAGsBytesSuchen)))
         e.lngEinstellungenTAGsBytesSuchen = *bytes;
     e.intEinstellungenTippsAktueller = Kästchenwert(w.tippsZeigen);
     e.lngEinstellungenTAGsSoftwareFeldSchreiben = Kästchenwert(w.softwareFeldSchreiben);
     e.strEinstellungenAutomtischSpeichernNurBeiEingaben
         = w.automatischSpeichernNurBeiDaten ? QStringLiteral("1") : QStringLiteral("0");
     SperreKopieren(w, e);
-    if (const auto stunden = GanzeZahlIn(w.backupsStunden, 1, 1000))
+    const auto intervall = EinstellungBereichVon(&E::intEinstellungenBackupsSpeichernIntervall);
+    if (const auto stunden = ZahlIn(w.backupsStunden, intervall))
         e.intEinstellungenBackupsSpeichernIntervall = qint16(*stunden);
-    if (const auto tage = GanzeZahlIn(w.backupsTage, 1, 366))
+    const auto behalten = EinstellungBereichVon(&E::intEinstellungenBackupsSpeichernKopienBehalten);
+    if (const auto tage = ZahlIn(w.backupsTage, behalten))
         e.intEinstellungenBackupsSpeichernKopienBehalten = qint16(*tage);
     GenresKopieren(w, e);
     DarstellungKopieren(w, e);

@@ -112,9 +112,21 @@ private slots:
         QTest::newRow("Tabulator bleibt") << "\tAbba" << "\"" << "\"\tAbba\"";
         QTest::newRow("00 ist leer") << "00" << "\"" << "";
         QTest::newRow("0000 ist leer") << "0000" << "\"" << "";
+        QTest::newRow("000 ist leer") << "000" << "\"" << "";
         QTest::newRow("-- ist leer") << "--" << "" << "";
+        QTest::newRow("-- mit q ist leer") << "--" << "\"" << "";
         QTest::newRow("zwei Leerzeichen sind leer") << "  " << "\"" << "";
+        // Nur Platzhalter werden leer; andere Wiederholungen sind Werte.
+        QTest::newRow("Track 11") << "11" << "\"" << "\"11\"";
+        QTest::newRow("Track 22") << "22" << "\"" << "\"22\"";
+        QTest::newRow("Track 111") << "111" << "\"" << "\"111\"";
+        QTest::newRow("Jahr 1111") << "1111" << "\"" << "\"1111\"";
+        QTest::newRow("Kommentar !!") << "!!" << "\"" << "\"!!\"";
+        QTest::newRow("aa ohne q") << "aa" << "" << "aa";
+        QTest::newRow("doppeltes q verdoppelt") << "\"\"" << "\"" << "\"\"\"\"\"\"";
         QTest::newRow("eine 0 bleibt") << "0" << "\"" << "\"0\"";
+        QTest::newRow("ein - bleibt") << "-" << "\"" << "\"-\"";
+        QTest::newRow("eine 1 bleibt") << "1" << "\"" << "\"1\"";
         QTest::newRow("ein Leerzeichen: q zweimal") << " " << "\"" << "\"\"";
         QTest::newRow("ohne q nur getrimmt") << " a b " << "" << "a b";
         QTest::newRow("fast gleich bleibt") << "001" << "\"" << "\"001\"";
@@ -225,6 +237,42 @@ private slots:
         const QByteArray inhalt = ExportInhalt(u.p, einträge, "x.csv", ExportModus::Text, "\"", ";",
                                                {{"Interpret", ""}, {"Titel", ""}, {"Album", ""}, {"Jahr", ""}});
         QCOMPARE(inhalt.split('\n').value(1), QByteArray("\"Abba\";;\"Gold\";\r"));
+    }
+
+    // Über den Weg des Dialogs in die Datei: Track, Jahr und Kommentar aus
+    // einem wiederholten Zeichen stehen in ihren Zellen, Platzhalter nicht.
+    void wiederholteZeichenInDerDatei_data()
+    {
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<QString>("jahr");
+        QTest::addColumn<QString>("kommentar");
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::newRow("Werte") << "11" << "1111" << "!!" << QByteArray("\"11\";\"1111\";\"!!\"");
+        QTest::newRow("mehr Werte") << "22" << "2222" << "aa" << QByteArray("\"22\";\"2222\";\"aa\"");
+        QTest::newRow("111") << "111" << "0000" << "--" << QByteArray("\"111\";;");
+        QTest::newRow("Platzhalter") << "00" << "0000" << "  " << QByteArray(";;");
+        // Die Liste zeigt Track 1 als "01" und Track 0 als "00", einen Platzhalter.
+        QTest::newRow("ein Zeichen") << "1" << "" << "!" << QByteArray("\"01\";;\"!\"");
+        QTest::newRow("Track 0") << "0" << "1" << "-" << QByteArray(";\"1\";\"-\"");
+    }
+
+    void wiederholteZeichenInDerDatei()
+    {
+        QFETCH(QString, track);
+        QFETCH(QString, jahr);
+        QFETCH(QString, kommentar);
+        QFETCH(QByteArray, zeile);
+        TestUmgebung u;
+        const Feld<qint32> einträge = Eintragen(u, {{"/m/a.mp3", "A", "T", "", "", true, 1}});
+        IndexEintrag& e = u.p.index.IndexEintrag[u.p.index.IndexAnzahl];
+        e.Tag_ID3v1_Track = track;
+        e.Tag_ID3v1_Jahr = jahr;
+        e.Tag_ID3v1_Kommentar = kommentar;
+        const QString ziel = u.pfad("liste.csv");
+        u.ui.antworten = {Antwort::Abbrechen};
+        QVERIFY(ListeExportieren(u.p, einträge, ziel, ExportModus::Text, "\"", ";",
+                                 {{"Track", ""}, {"Jahr", ""}, {"Kommentar", ""}}));
+        QCOMPARE(Lesen(ziel), QByteArray("\"Track\";\"Jahr\";\"Kommentar\"\r\n") + zeile + "\r\n");
     }
 
     // Ein Pfad mit Zeilenumbruch würde in einer Playliste zu zwei Dateien:

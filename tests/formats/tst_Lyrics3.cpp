@@ -2,8 +2,9 @@
 // auch unmittelbar vor einem APE-Tag dort.
 #include "MedienBau.h"
 #include "formats/Lyrics3.h"
+#include "formats/Medien.h"
+#include "support/TestUmgebung.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace bau;
@@ -187,13 +188,17 @@ private slots:
         QCOMPARE(e.Tag_Lyrics_Geladen, false);
     }
 
+    // Über den Weg des Programms: eine fehlende Datei leert den Lyrics3-Teil.
     void fehlendeDatei()
     {
-        QTemporaryDir ordner;
+        TestUmgebung u;
+        MedienLeseUmgebung m;
+        m.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
+        m.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
         IndexEintrag e;
         e.TAG_Gelesen[2] = 1;
         e.Tag_Lyrics_Text = "alt";
-        QVERIFY(!Mp3TAGLesenLyrics(ordner.filePath("fehlt.mp3"), e));
+        e = MedienInfosLesen(u.p, u.pfad("fehlt.mp3"), e, "0001", false, false, false, m);
         QCOMPARE(e.TAG_Gelesen[2], quint8(2));
         QCOMPARE(e.Tag_Lyrics_Text, QString());
     }

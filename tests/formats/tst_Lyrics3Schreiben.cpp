@@ -9,6 +9,7 @@
 #include "formats/Id3v1Schreiben.h"
 #include "formats/Lyrics3.h"
 #include "formats/Lyrics3Schreiben.h"
+#include "formats/Medien.h"
 #include "formats/SicherSchreiben.h"
 #include "support/TestUmgebung.h"
 #include "tageditor/TagEditor.h"
@@ -49,6 +50,14 @@ struct Aufbau : EditorDatei {
         IndexEintrag e;
         e.Tag_Lyrics_Text = text;
         return Mp3TAGSpeichernLyrics(u.p, editor, 1, meldung, e);
+    }
+    // Der Lyrics3-Teil der Datei, wie das Programm ihn liest.
+    IndexEintrag lesen()
+    {
+        MedienLeseUmgebung m;
+        m.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
+        m.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
+        return MedienInfosLesen(u.p, pfad, {}, QStringLiteral("0001"), false, false, false, m);
     }
 };
 
@@ -251,8 +260,7 @@ private slots:
             const qint64 ende = d.size() - (mitId3v1 ? 128 : 0);
             QVERIFY2(d.mid(ende - ape.size(), ape.size()) == ape, qPrintable(schritt + ": das APE-Tag steht nicht am Ende"));
             QVERIFY2(d.startsWith(davor), qPrintable(schritt));
-            IndexEintrag e;
-            QVERIFY2(Mp3TAGLesenLyrics(a.pfad, e), qPrintable(schritt));
+            const IndexEintrag e = a.lesen();
             QCOMPARE(QString(e.Tag_Lyrics_Text), liedtext);
             QCOMPARE(e.TAG_Gelesen[2], quint8(liedtext.isEmpty() ? 2 : 1));
             kopien << a.u.datei(QStringLiteral("schritt%1.mp3").arg(kopien.size()), d);
@@ -351,8 +359,7 @@ private slots:
         QFETCH(QByteArray, dahinter);
         const QByteArray davor = id3v2 + Audio(5000);
         Aufbau a(davor + alterBlock + dahinter);
-        IndexEintrag e;
-        QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
+        IndexEintrag e = a.lesen();
         QCOMPARE(e.TAG_Gelesen[2], quint8(1));
         QCOMPARE(e.Tag_Lyrics_Text, alterText);
 
@@ -363,7 +370,8 @@ private slots:
             QVERIFY2(a.schreiben(QString::fromLatin1(text), meldung), qPrintable(text + ": " + meldung));
             QCOMPARE(Inhalt(a.pfad), davor + Block(text, weitere) + dahinter);
             QCOMPARE(Zwischendateien(a.pfad), QStringList());
-            QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
+            e = a.lesen();
+            QCOMPARE(e.TAG_Gelesen[2], quint8(1));
             QCOMPARE(e.Tag_Lyrics_Version, qint16(2));
             QCOMPARE(e.Tag_Lyrics_Position, qint32(davor.size() + 1));
             QCOMPARE(e.Tag_Lyrics_Text, QString::fromLatin1(text));
@@ -412,12 +420,11 @@ private slots:
         QString meldung;
         QVERIFY(a.schreiben(text, meldung));
         QVERIFY(a.schreiben(QStringLiteral("kürzer"), meldung));
-        IndexEintrag e;
-        QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
+        IndexEintrag e = a.lesen();
         QCOMPARE(e.Tag_Lyrics_Version, qint16(2));
         QCOMPARE(e.Tag_Lyrics_Text, QString::fromUtf8("kürzer"));
         QVERIFY(a.schreiben(text, meldung));
-        QVERIFY(Mp3TAGLesenLyrics(a.pfad, e));
+        e = a.lesen();
         QCOMPARE(e.Tag_Lyrics_Text, text);
         QCOMPARE(Inhalt(a.pfad).right(128), id3v1);
     }
@@ -478,8 +485,7 @@ private slots:
         QFETCH(QByteArray, erwartet);
         const QByteArray audio = Audio(3000);
         Aufbau a(audio + Block("la la") + id3v1);
-        IndexEintrag geladen;
-        QVERIFY(Mp3TAGLesenLyrics(a.pfad, geladen));
+        IndexEintrag geladen = a.lesen();
         QCOMPARE(QString(geladen.Tag_Lyrics_Text), QStringLiteral("la la"));
         QVERIFY(Anlegen(a.pfad, audio + Block("von anderem") + id3v1));
         IndexEintrag e = geladen;

@@ -12,6 +12,7 @@
 #include "MedienVielfalt.h"
 #include "common/Protokoll.h"
 #include "formats/Asf.h"
+#include "formats/Bytes.h"
 #include "formats/Id3v1.h"
 #include "formats/Id3v2.h"
 #include "formats/Lyrics3.h"
@@ -123,12 +124,18 @@ IndexEintrag Vorbelegt()
     return e;
 }
 
-// Was jeder Leser über den Pfad allein liest, in der Folge, in der
-// MedienInfosLesen sie ruft; dazu die Glieder, die MedienInfosLesen selbst
-// setzt: die Art, ob die Tags geladen sind, die Größe (-1, wo keine Datei ist).
+// Was jeder Leser allein liest (wer eine Quelle nimmt, über seine eigene,
+// geöffnet wie im Programm), in der Folge, in der MedienInfosLesen sie ruft;
+// dazu die Glieder, die MedienInfosLesen selbst setzt: die Art, ob die Tags
+// geladen sind, die Größe (-1, wo keine Datei ist).
 IndexEintrag JederAllein(Programm& p, const QString& pfad, const QString& maske, bool umbrüche, qint32 suchBytes)
 {
     const auto an = [&](int i) { return maske[i] == u'1'; };
+    const auto allein = [&pfad](auto lesen) {
+        const LeseDatei datei(pfad);
+        Bytequelle quelle = QuelleÜber(datei);
+        return lesen(quelle);
+    };
     IndexEintrag e = Vorbelegt();
     const Art art = ArtVon(pfad);
     if (art == Art::Mpeg) {
@@ -137,16 +144,16 @@ IndexEintrag JederAllein(Programm& p, const QString& pfad, const QString& maske,
         if (an(1))
             Mp3TAGLesenV2(p, pfad, e, suchBytes);
         if (an(3))
-            Mp3TAGLesenLyrics(pfad, e);
+            allein([&](Bytequelle& q) { return Mp3TAGLesenLyrics(q, e); });
         if (an(2))
             e = Mp3HeaderLesen(pfad, e);
     } else if (an(2) && art == Art::Wav) {
         bool fehlgeschlagen = false;
-        e = WAVHeaderLesen(pfad, e, fehlgeschlagen);
+        e = allein([&](Bytequelle& q) { return WAVHeaderLesen(q, e, fehlgeschlagen); });
         if (fehlgeschlagen)
-            e = AudioInfosLesen(pfad, e, false);
+            e = allein([&](Bytequelle& q) { return AudioInfosLesen(q, e, false); });
     } else if (an(2)) {
-        e = AudioInfosLesen(pfad, e, true);
+        e = allein([&](Bytequelle& q) { return AudioInfosLesen(q, e, true); });
     }
     e.Datei_Typ = art == Art::Mpeg ? 1 : art == Art::Wav ? 3 : 2;
     e.Tag_ID3v1_Geladen = e.Tag_ID3v2_Geladen = e.Tag_Lyrics_Geladen = art == Art::Mpeg;

@@ -1,8 +1,9 @@
 // WAV-Dateien: Werte aus dem Format-Block, Dauer aus dem Daten-Block, Fehlschläge.
 #include "MedienBau.h"
+#include "formats/Medien.h"
 #include "formats/Wav.h"
+#include "support/TestUmgebung.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -86,26 +87,26 @@ private slots:
         QCOMPARE(e.Header_Dauer, dauer);
     }
 
+    // Über den Weg des Programms: eine kurze Datei, eine fehlende und eine
+    // Pipe unter dem Namen (sie hält das Lesen nicht auf) lassen die Werte
+    // des Eintrags, wie sie sind.
     void kurzeDateiIstKeinFehlschlag()
     {
-        QTemporaryDir ordner;
-        QFile datei(ordner.filePath("kurz.wav"));
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write(Wav(2, 44100, 16, 0).left(22));
-        datei.close();
-        bool fehl = true;
-        IndexEintrag erwartet = Vorbelegt();
-        erwartet.TAG_Gelesen = { 2, 2, 2 };
-        QCOMPARE(WAVHeaderLesen(datei.fileName(), Vorbelegt(), fehl), erwartet);
-        QVERIFY(!fehl);
-        QCOMPARE(WAVHeaderLesen(ordner.filePath("fehlt.wav"), Vorbelegt(), fehl), erwartet);
-        QVERIFY(!fehl);
-        // Eine Pipe unter dem Namen zählt wie eine leere Datei und hält das Lesen nicht auf.
-        const QByteArray pipe = QFile::encodeName(ordner.filePath("pipe.wav"));
-        QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
-        fehl = true;
-        QCOMPARE(WAVHeaderLesen(QFile::decodeName(pipe), Vorbelegt(), fehl), erwartet);
-        QVERIFY(!fehl);
+        TestUmgebung u;
+        MedienLeseUmgebung m;
+        m.DateitypSchlüssel = u.p.konstanten.StandardDateitypen.Schlüssel;
+        m.DateitypFlags = u.p.konstanten.StandardDateitypen.Flags;
+        const QString pipe = u.pfad("pipe.wav");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const QString& pfad : { u.datei("kurz.wav", Wav(2, 44100, 16, 0).left(22)), u.pfad("fehlt.wav"), pipe }) {
+            const IndexEintrag e = MedienInfosLesen(u.p, pfad, Vorbelegt(), "0010", false, false, false, m);
+            QCOMPARE(e.Datei_Typ, qint16(3));
+            QCOMPARE(e.TAG_Gelesen, (std::array<quint8, 3> { 2, 2, 2 }));
+            QCOMPARE(e.Header_Mode, QStringLiteral("alt"));
+            QCOMPARE(e.Header_Frequenz, 7);
+            QCOMPARE(e.Header_Bitrate, 7);
+            QCOMPARE(e.Header_Dauer, 7);
+        }
     }
 };
 

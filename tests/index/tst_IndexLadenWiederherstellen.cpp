@@ -315,7 +315,7 @@ private slots:
             QCOMPARE(z.u.ui.meldungsTexte(),
                 (QStringList { Frage(basis.pfad, rest),
                     "Die Indexdatei '" + basis.pfad
-                        + "' wird gerade von einem anderen Programm gespeichert, und wurde darum nicht aus der "
+                        + "' wird gerade von einem anderen Programm gespeichert und wurde darum nicht aus der "
                           "temporären Datei '"
                         + rest + "' wiederhergestellt; beide Dateien bleiben, wie sie sind.",
                     fortsetzen }));

@@ -105,21 +105,26 @@ private slots:
         QTest::addColumn<QStringList>("pfade");
         QTest::addColumn<bool>("temporärBleibt");
         QTest::addColumn<bool>("eigen");
+        QTest::addColumn<bool>("abgebrochen"); // daneben ein abgebrochenes "~"
         QTest::newRow("Ja: wiederhergestellt")
-            << true << QList<Antwort> { Antwort::Ja } << true << QStringList { "/neu.mp3" } << false << false;
-        QTest::newRow("Nein, fortsetzen: alte Datei, ~ bleibt") << true << QList<Antwort> { Antwort::Nein, Antwort::Ja }
-                                                                << true << QStringList { "/alt.mp3" } << true << false;
-        QTest::newRow("Nein, nicht fortsetzen")
-            << true << QList<Antwort> { Antwort::Nein, Antwort::Nein } << false << QStringList {} << true << false;
+            << true << QList<Antwort> { Antwort::Ja } << true << QStringList { "/neu.mp3" } << false << false << false;
+        // Nach "Nein" keine zweite Frage: die alte Datei wird geladen.
+        QTest::newRow("Nein: alte Datei, ~ bleibt")
+            << true << QList<Antwort> { Antwort::Nein } << true << QStringList { "/alt.mp3" } << true << false << false;
+        QTest::newRow("älter, nicht fortsetzen")
+            << false << QList<Antwort> { Antwort::Nein } << false << QStringList {} << true << false << false;
         QTest::newRow("älter als die Indexdatei: nur die Frage nach dem Fortsetzen")
-            << false << QList<Antwort> { Antwort::Ja } << true << QStringList { "/alt.mp3" } << false << false;
+            << false << QList<Antwort> { Antwort::Ja } << true << QStringList { "/alt.mp3" } << false << false << false;
         QTest::newRow("eigene, Ja: wiederhergestellt")
-            << true << QList<Antwort> { Antwort::Ja } << true << QStringList { "/neu.mp3" } << false << true;
-        QTest::newRow("eigene, Nein, fortsetzen: alte Datei, sie bleibt")
+            << true << QList<Antwort> { Antwort::Ja } << true << QStringList { "/neu.mp3" } << false << true << false;
+        QTest::newRow("eigene, Nein: alte Datei, sie bleibt")
+            << true << QList<Antwort> { Antwort::Nein } << true << QStringList { "/alt.mp3" } << true << true << false;
+        // Ein weiterer Rest: nach dem Fortsetzen wird gefragt, er geht, der abgelehnte bleibt.
+        QTest::newRow("eigene, Nein, abgebrochenes ~ daneben, fortsetzen")
             << true << QList<Antwort> { Antwort::Nein, Antwort::Ja } << true << QStringList { "/alt.mp3" } << true
-            << true;
+            << true << true;
         QTest::newRow("eigene, älter als die Indexdatei: nur die Frage nach dem Fortsetzen")
-            << false << QList<Antwort> { Antwort::Ja } << true << QStringList { "/alt.mp3" } << false << true;
+            << false << QList<Antwort> { Antwort::Ja } << true << QStringList { "/alt.mp3" } << false << true << false;
     }
     void vollstaendigeTemporaereDatei()
     {
@@ -129,11 +134,13 @@ private slots:
         QFETCH(QStringList, pfade);
         QFETCH(bool, temporärBleibt);
         QFETCH(bool, eigen);
+        QFETCH(bool, abgebrochen);
         Aufbau a;
         a.a.temporärWartezeitMs = 100;
         const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/alt.mp3") }));
         const QByteArray neu = Inhalt({ "#TAG:kx102", "#OPT:VERWALTEN=*=1,000", FertigeZeile("/neu.mp3") });
         const QString temporär = RestAnlegen(a, eigen, neu);
+        const QString tilde = abgebrochen ? RestAnlegen(a, false, "#TAG:kx102\r\n#TAG:6|/x.mp3") : QString();
         const QDateTime zeit = QFileInfo(pfad).lastModified();
         ZeitSetzen(temporär, neuer ? zeit.addSecs(60) : zeit.addSecs(-60));
         a.u.ui.antworten.assign(antworten.begin(), antworten.end());
@@ -157,6 +164,8 @@ private slots:
         QCOMPARE(DateiExistiert(temporär), temporärBleibt);
         if (temporärBleibt)
             QCOMPARE(Lesen(temporär), neu);
+        if (abgebrochen)
+            QCOMPARE(DateiExistiert(tilde), !geladen);
     }
 
     void temporaereDateiOhneIndexdatei_data()
@@ -180,11 +189,14 @@ private slots:
         a.u.ui.antworten = { antwort };
         const bool ja = antwort == Antwort::Ja;
         QCOMPARE(a.laden(pfad), ja);
-        QCOMPARE(a.u.ui.meldungen[0].text,
-                 "Die Indexdatei '" + pfad + "' wurde nicht gefunden, wohl aber die temporäre Datei '" + temporär
+        // Die Frage ist die einzige Meldung, auch nach "Nein".
+        QCOMPARE(a.u.ui.meldungsTexte(),
+                 QStringList { "Die Indexdatei '" + pfad + "' wurde nicht gefunden, wohl aber die temporäre Datei '"
+                     + temporär
                      + "' eines nicht beendeten Speichervorgangs.\nSie enthält den zuletzt gespeicherten Stand Ihrer "
                        "Indexdatei, wenn der Speichervorgang nicht mittendrin unterbrochen wurde.\n\nMöchten Sie die "
-                       "Indexdatei aus der temporären Datei wiederherstellen?");
+                       "Indexdatei aus der temporären Datei wiederherstellen?" });
+        QCOMPARE(a.fenster.aufrufe.contains("IndexDateiAnzeigen((keine Datei geladen),0)"), !ja);
         QCOMPARE(DateiExistiert(temporär), !ja);
         QCOMPARE(DateiExistiert(pfad), ja);
         if (ja) {

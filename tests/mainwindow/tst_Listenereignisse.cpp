@@ -3,6 +3,7 @@
 // das Herausziehen der Auswahl als Dateiliste und das Ablegen auf der Liste.
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
+#include "common/Protokoll.h"
 #include "common/TagEditorZustand.h"
 #include "formats/MedienBau.h"
 #include "mainwindow/Hauptfenster.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
 #include <QTableView>
 #include <QUrl>
 #include <QtTest>
@@ -117,6 +119,35 @@ private slots:
             QCOMPARE(a.ausführen, ausfuehren);
             QCOMPARE(a.leeren, leeren);
         }
+    }
+
+    // Eine Spaltenbreite aus dem Index, breiter als der Bildschirm, auf dem
+    // das Fenster steht: die Liste zeigt die Standardbreite, und das Protokoll
+    // nennt sie; so breit wie der Bildschirm bleibt sie.
+    void spalteBreiterAlsDerBildschirm()
+    {
+        Fenster x;
+        QVERIFY(x.f->screen());
+        const double dpi = x.f->dpi();
+        const qint32 bildschirm = PixelZuTwips(x.f->screen()->geometry().width(), dpi);
+        x.t.p.protokoll.ProtokollStatus = 1;
+        x.t.p.indexOptionen.Spaltenlayout
+            = QStringLiteral("5=%1=1,7=%2=2,1=0,2=0,3=0,4=0,6=0").arg(bildschirm).arg(bildschirm + 1);
+        x.f->SpaltenAnpassen();
+        const QList<ErgebnisSpalte>& spalten = x.t.p.ergebnisliste.ansicht.spalten;
+        QCOMPARE(spalten.size(), 3);
+        QCOMPARE(spalten[1].titel, QStringLiteral("Titel"));
+        QCOMPARE(spalten[1].breite, double(bildschirm));
+        QCOMPARE(spalten[2].titel, QStringLiteral("Jahr"));
+        QCOMPARE(spalten[2].breite, 1400.0);
+        QCOMPARE(x.f->lstSongs->columnWidth(2), TwipsZuPixel(1400, dpi));
+        QFile log(x.t.pfad(QStringLiteral("log.txt")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()),
+                 QStringLiteral("SpaltenAnpassen: Die Breite der Spalte 'Jahr' (%1) liegt nicht zwischen 1 und %2; es "
+                                "gilt der Standard 1400. 24.12.2003 10:00:00\r\n")
+                     .arg(bildschirm + 1)
+                     .arg(bildschirm));
     }
 
     void doppelklickOhneAuswahlTutNichts()

@@ -1,6 +1,7 @@
 // Der Layouttext der Spalten: Standard, Anpassen an vorhandene und neue
 // Spalten, Speichern und der Weg hin und zurück.
 #include "common/IndexOptionen.h"
+#include "common/Protokoll.h"
 #include "search/Spalten.h"
 #include "support/TestUmgebung.h"
 
@@ -60,6 +61,50 @@ private slots:
         SpaltenAnpassen(u.p, a, geändert);
         QTEST(Bild(a), "bild");
         QCOMPARE(geändert, !a.spalten.isEmpty());
+    }
+
+    // Breiter als der Bildschirm des Fensters: die Standardbreite und eine
+    // Zeile im Protokoll; so breit wie er bleibt sie, ohne Zeile.
+    void breiterAlsDerBildschirm_data()
+    {
+        QTest::addColumn<qint64>("bildschirm"); // Twips; 0: kein Fenster
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("bild");
+        QTest::addColumn<QString>("protokoll"); // ohne die Zeit; leer: keine Zeile
+        const QString zeile = "SpaltenAnpassen: Die Breite der Spalte '%1' (%2) liegt nicht zwischen 1 und %3; es "
+                              "gilt der Standard 1400.";
+        QTest::newRow("so breit wie der Bildschirm") << qint64(28800) << "5=28800=1,7=1=2,1=0,2=0,3=0,4=0,6=0"
+                                                     << "# Titel:28800 Jahr:1" << "";
+        QTest::newRow("breiter als der Bildschirm")
+            << qint64(28800) << "5=28801=1,7=500=2,1=0,2=0,3=0,4=0,6=0" << "# Titel:1400 Jahr:500"
+            << zeile.arg("Titel").arg(28801).arg(28800);
+        QTest::newRow("ohne Fenster: breiter als jeder Bildschirm")
+            << qint64(0) << "7=491506=1,1=0,2=0,3=0,4=0,5=0,6=0" << "# Jahr:1400"
+            << zeile.arg("Jahr").arg(491506).arg(491505);
+        QTest::newRow("ohne Fenster: so breit wie der breiteste")
+            << qint64(0) << "7=491505=1,1=0,2=0,3=0,4=0,5=0,6=0" << "# Jahr:491505" << "";
+    }
+    void breiterAlsDerBildschirm()
+    {
+        QFETCH(qint64, bildschirm);
+        QFETCH(QString, layout);
+        QFETCH(QString, protokoll);
+        TestUmgebung u;
+        KonstantenInitialisieren(u.p.konstanten);
+        IndexOptionenStandard(u.p.indexOptionen, u.p.konstanten);
+        u.p.protokoll.ProtokollStatus = 1;
+        u.p.indexOptionen.Spaltenlayout = layout;
+        SpaltenAnsicht a;
+        bool geändert = false;
+        SpaltenAnpassen(u.p, a, geändert, bildschirm);
+        QTEST(Bild(a), "bild");
+        QFile log(u.pfad("log.txt"));
+        if (protokoll.isEmpty()) {
+            QVERIFY(!log.exists());
+        } else {
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(log.readAll()), protokoll + " 24.12.2003 10:00:00\r\n");
+        }
     }
 
     void standardText()

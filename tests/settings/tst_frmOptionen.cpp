@@ -2,6 +2,7 @@
 // abhängigen Steuerelemente, die Sperre, die Seite "Farben", die
 // Lieblings-Genres und die Knöpfe, deren Fenster noch fehlen.
 #include "common/Einstellungen.h"
+#include "common/modRegistry.h"
 #include "settings/frmOptionen.h"
 #include "support/EinstellungenSpeicher.h"
 #include "support/FormBild.h"
@@ -42,6 +43,42 @@ bool Unterstrichen(const QLabel* l)
 {
     return l->font().underline();
 }
+
+// Die Zeile der Einstellungstabelle, nach der die Einstellungsdatei gelesen wird.
+const EinstellungDefinition& Zeile(const QString& name)
+{
+    for (const EinstellungDefinition& d : EinstellungenTabelle())
+        if (QString::fromUtf16(d.wert) == name)
+            return d;
+    qFatal("keine Zeile %s", qPrintable(name));
+}
+
+qint64 Zahl(EinstellungenZustand& e, const EinstellungDefinition& d)
+{
+    const EinstellungsZiel z = EinstellungVariable(e, d);
+    if (qint16* const* k = std::get_if<qint16*>(&z))
+        return **k;
+    return *std::get<qint32*>(z);
+}
+
+// Die Zahlenfelder des Fensters: Feld, sein Name in den Meldungen, die
+// Einstellung, in die es geht, und was nach der Meldung über den Bereich steht.
+struct Zahlenfeld {
+    QLineEdit* frmOptionen::*feld;
+    const char* name;
+    const char* einstellung;
+    const char* zusatz;
+};
+const Zahlenfeld zahlenfelder[] = {
+    {&frmOptionen::txtID3v2Reserve, "Prozent des neuen TAGs in Bytes hinzufügen", "TAGsProzentHinzufügen", ""},
+    {&frmOptionen::txtID3v2Suchen, "Bytes vom Datei-Anfang an nach TAG suchen", "TAGsBytesSuchen",
+     "\nGeben Sie '0' ein, um die gesamte Datei zu durchsuchen."},
+    {&frmOptionen::txtBackupsSpeichernIntervallStunden, "Backups alle X Minuten speichern",
+     "BackupsSpeichernIntervall", ""},
+    {&frmOptionen::txtBackupsSpeichernLöschenNachTagen, "Backups nach X Tagen löschen",
+     "BackupsSpeichernKopienBehalten", ""},
+    {&frmOptionen::txtRegelmäßigSpeichern, "Indexdatei alle X Minuten speichern", "RegelmäßigSpeichernAlle", ""},
+};
 
 } // namespace
 
@@ -138,6 +175,69 @@ private slots:
                                                                     "Feld 'Backups alle X Minuten speichern' ein.")});
         QCOMPARE(x.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
         QCOMPARE(Speicher(x.u.p.einstellungen), vorher);
+    }
+
+    // Jedes Zahlenfeld nimmt genau den Bereich, den das Lesen der
+    // Einstellungsdatei gelten lässt: beide Enden gehen durch, eins darüber
+    // oder darunter nicht, und die Meldung nennt die Grenzen der Tabelle.
+    void zahlenfelderNachDerTabelle_data()
+    {
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<int>("abstand"); // vom unteren (-) oder oberen (+) Ende
+        QTest::addColumn<bool>("oben");
+        for (int n = 0; n < int(std::size(zahlenfelder)); ++n)
+            for (const bool oben : {false, true})
+                for (const int abstand : {0, 1})
+                    QTest::addRow("%s %s%s", zahlenfelder[n].einstellung, oben ? "oben" : "unten",
+                                  abstand ? (oben ? "+1" : "-1") : "")
+                        << n << abstand << oben;
+    }
+    void zahlenfelderNachDerTabelle()
+    {
+        QFETCH(int, nummer);
+        QFETCH(int, abstand);
+        QFETCH(bool, oben);
+        const Zahlenfeld& z = zahlenfelder[nummer];
+        Umgebung x;
+        EinstellungenZustand& e = x.u.p.einstellungen;
+        e.intEinstellungenRegelmäßigSpeichernAlle = 10;
+        e.intEinstellungenBackupsSpeichern = 1;
+        const EinstellungDefinition& d = Zeile(QString::fromUtf8(z.einstellung));
+        QVERIFY(d.bereich);
+        // 0 heißt bei "Indexdatei alle X Minuten speichern" aus: das Kästchen.
+        const qint64 unten = z.feld == &frmOptionen::txtRegelmäßigSpeichern ? std::max(d.bereich->unten, 1)
+                                                                              : d.bereich->unten;
+        const qint64 wert = oben ? qint64(d.bereich->oben) + abstand : unten - abstand;
+        const qint64 vorher = Zahl(e, d);
+        x.öffnen();
+        QLineEdit* feld = x.f.*z.feld;
+        feld->clear();
+        QTest::keyClicks(feld, QString::number(wert));
+        QTest::mouseClick(x.f.cmdOk, Qt::LeftButton);
+        if (abstand == 0) {
+            QVERIFY(!x.f.isVisible());
+            QVERIFY(x.u.ui.meldungen.isEmpty());
+            QCOMPARE(Zahl(e, d), wert);
+        } else {
+            QVERIFY(x.f.isVisible());
+            QCOMPARE(x.u.ui.meldungsTexte(),
+                     QStringList{QStringLiteral("Bitte geben Sie eine Zahl zwischen %1 und %2 in das Feld '%3' ein.")
+                                     .arg(unten)
+                                     .arg(d.bereich->oben)
+                                     .arg(QString::fromUtf8(z.name))
+                                 + QString::fromUtf8(z.zusatz)});
+            QCOMPARE(Zahl(e, d), vorher);
+        }
+    }
+
+    // Die Aktionen beim Beenden sind die Zahlen, die das Lesen gelten lässt.
+    void beendenAktionenNachDerTabelle()
+    {
+        Umgebung x;
+        const EinstellungDefinition& d = Zeile(QStringLiteral("BeendenReaktion"));
+        QVERIFY(d.bereich);
+        QCOMPARE(d.bereich->unten, 0);
+        QCOMPARE(x.f.cboBeendenAktion->count() - 1, d.bereich->oben);
     }
 
     void abbrechenVerwirftUndOeffnenZeigtSeiteNull()
