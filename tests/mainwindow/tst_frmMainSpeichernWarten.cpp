@@ -5,7 +5,7 @@
 // des Trays), der derweil kommt, wird erst danach ausgeführt.
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
-#include "index/IndexOrdnerSperre.h"
+#include "formats/MedienBau.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "mainwindow/frmMain.h"
@@ -162,19 +162,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&haupt));
         QVERIFY(anderes.gesperrt());
         t.p.einstellungen.intEinstellungenBeendenReaktion = 2;
-        IndexOrdnerSperreWartenSetzen(400ms);
+        const SpeicherHaken frist(300ms);
         t.ui.antworten = { Antwort::Ok, Antwort::Nein };
-        QTimer::singleShot(100, &haupt, [&] {
-            QVERIFY(t.p.index.IndexWirdGespeichert);
+        // Die andere Sitzung ist fertig, sobald das erste Speichern aufgab.
+        t.ui.beiMeldung = [&](const QString& text) {
+            if (text.startsWith(QStringLiteral("Beim Speichern ist ein Fehler aufgetreten.")))
+                anderes.freigeben();
+        };
+        bool geklickt = false;
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, &haupt, [&] {
+            if (geklickt || !t.ui.wartenOffen)
+                return;
+            geklickt = true;
             QCloseEvent schließfeld;
             QCoreApplication::sendEvent(haupt.windowHandle(), &schließfeld);
         });
-        QTimer::singleShot(700, &haupt, [&] { anderes.freigeben(); });
+        takt.start(10);
         t.p.hauptfenster.Tag = QStringLiteral("1");
         haupt.close();
         const bool offenNachNein = !haupt.beendet() && haupt.isVisible();
         QTRY_VERIFY_WITH_TIMEOUT(haupt.beendet(), 5000);
-        IndexOrdnerSperreWartenSetzen(0ms);
+        QVERIFY(geklickt);
         QVERIFY(offenNachNein);
         QCOMPARE(t.ui.meldungen.size(), 2);
         QVERIFY(!t.p.index.IndexGeändert);
@@ -197,8 +206,8 @@ private slots:
         t.p.einstellungen.intEinstellungenStartBildschirm = 0;
         t.p.wechselmedien.laufwerke = &laufwerke;
         for (int i = 1; i <= 3; ++i)
-            ImIndex(t.p, t.datei(QStringLiteral("sync/%1.mp3").arg(i), "x"));
-        const QString neu = t.datei(QStringLiteral("sync/neu.mp3"), "x");
+            ImIndex(t.p, t.datei(QStringLiteral("sync/%1.mp3").arg(i), bau::Mpeg(0xFFFB9044, 4180)));
+        const QString neu = t.datei(QStringLiteral("sync/neu.mp3"), bau::Mpeg(0xFFFB9044, 4180));
         IndexOptionen& o = t.p.indexOptionen;
         o.SyncKeine = 0;
         o.SyncOrdner = Feld<QString> { t.pfad(QStringLiteral("sync")) };
