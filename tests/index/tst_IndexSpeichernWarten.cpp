@@ -207,18 +207,19 @@ private slots:
     // Während das Speichern wartet, kommt ein Eintrag dazu (wie ihn die
     // Synchronisation fände, wenn ein Zeitgeber oder der Tray sie startete):
     // die Datei hält ihn nicht, also gilt der Index weiter als geändert, und
-    // das nächste Speichern schreibt ihn. Beim Beenden speichert das
-    // Schließen gleich ein zweites Mal, und die Datei hält ihn, wenn das
-    // Programm endet.
+    // das nächste Speichern schreibt ihn. Beim Beenden und vor dem Laden
+    // einer anderen Indexdatei wird gleich ein zweites Mal gespeichert, und
+    // die Datei hält ihn, wenn der Index geht.
     void aenderungWaehrendDesWartens_data()
     {
-        QTest::addColumn<bool>("beenden");
-        QTest::newRow("Speichern") << false;
-        QTest::newRow("Beenden") << true;
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("Speichern") << "Speichern";
+        QTest::newRow("Beenden") << "Beenden";
+        QTest::newRow("andere Indexdatei laden") << "Laden";
     }
     void aenderungWaehrendDesWartens()
     {
-        QFETCH(bool, beenden);
+        QFETCH(QString, danach);
         Aufbau a;
         a.einträge(3);
         a.u.p.index.IndexGeändert = true;
@@ -232,12 +233,18 @@ private slots:
         });
         QTimer::singleShot(300, [&] { anderes.freigeben(); });
 
-        if (beenden) {
+        if (danach == u"Beenden") {
             SchließenAttrappe fenster;
             a.u.p.hauptfenster.Tag = QStringLiteral("1");
             QVERIFY(!Form_QueryUnload(a.u.p, fenster, a.a, Entladegrund::Programm));
             QCOMPARE(Einträge(a.pfad), 4);
             QVERIFY(!a.u.p.index.IndexGeändert);
+        } else if (danach == u"Laden") {
+            const QString andere = a.u.datei("andere.kdx", IndexMit({ QStringLiteral("/anders.mp3") }));
+            const QString vorher = a.pfad;
+            QCOMPARE(IndexdateiWechseln(a.u.p, a.a, andere), WechselErgebnis::Geladen);
+            QCOMPARE(Einträge(vorher), 4);
+            QCOMPARE(a.u.p.index.IndexAnzahl, 1);
         } else {
             QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
             QCOMPARE(a.u.p.index.IndexAnzahl, 4);
