@@ -108,6 +108,35 @@ struct IndexDateiFassung {
     DateiFassung fassung;
 };
 
+// Ob der Index Änderungen hält, die in keiner Datei stehen. Jedes Setzen
+// zählt den Stand weiter: ein Speichern merkt sich den Stand, den es
+// schrieb, und gilt nur dann als gespeichert, wenn danach nichts mehr kam
+// (auch kein Laden eines anderen Index).
+class Änderungsmarke {
+public:
+    Änderungsmarke& operator=(bool geändert)
+    {
+        wert_ = geändert;
+        ++stand_;
+        return *this;
+    }
+    operator bool() const { return wert_; }
+    quint64 stand() const { return stand_; }
+    // Gespeichert: nur, wenn seit stand nichts gesetzt wurde; sonst bleibt,
+    // was gesetzt ist. true, wenn nun gespeichert gilt.
+    bool GespeichertSeit(quint64 stand)
+    {
+        if (stand != stand_)
+            return false;
+        wert_ = false;
+        return true;
+    }
+
+private:
+    bool wert_ = false;
+    quint64 stand_ = 0;
+};
+
 struct IndexZustand {
     MarkiertesFeld<QString> IndexPfade;
     MarkiertesFeld<::IndexEintrag> IndexEintrag;
@@ -115,7 +144,7 @@ struct IndexZustand {
     qint32 IndexAnzahl = 0;
     qint32 TrefferErster = 0;
     qint32 TrefferLetzter = 0;
-    bool IndexGeändert = false;
+    Änderungsmarke IndexGeändert;
     bool IndexGeladen = false;
     // Solange DateiSpeichern läuft: wartet es auf die Sperre des Ordners,
     // laufen derweil die Ereignisse, und was dann kommt (der Takt, ein

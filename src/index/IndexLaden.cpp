@@ -396,6 +396,8 @@ bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortsc
     if (!kopien.empty()) {
         geladen.kopien = std::move(kopien);
         geladen.ordner = ordnerFd.fd;
+        // Was der Index im Speicher hält, ist, was die Datei hält.
+        geladen.stand = index.IndexGeändert.stand();
         ErsetzteFassungenPflegen(p, ort, geladen);
     }
     if (a.fenster)

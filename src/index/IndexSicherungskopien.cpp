@@ -707,16 +707,33 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
             continue;
         }
         // Die Indexdatei, die eben eingesetzt wurde: der Index im Speicher und
-        // die Zeilen, die das Speichern schrieb.
+        // die Zeilen, die das Speichern schrieb, solange er der ist, den es
+        // schrieb. Kam seitdem eine Änderung, zählt, was die Datei selbst
+        // hält (sie ist noch offen, ihre Inode also nicht neu vergeben); lässt
+        // sie sich nicht ganz lesen (ein anderes Programm ersetzte sie schon),
+        // hält sie hier nichts, und nur, was neuere Kopien halten, lässt eine
+        // Kopie gehen.
         if (!eigen && !mitIndex) {
             const IndexZustand& index = p.index;
-            const qint32 anzahl = qint32(std::min<qsizetype>(index.IndexAnzahl, index.IndexEintrag.obergrenze()));
-            bekannt.reserve(bekannt.size() + anzahl + g.zeilen.size());
-            for (qint32 e = 1; e <= anzahl; ++e)
-                bekannt.insert(Inhalt { false, index.IndexPfade.gültig(e) ? index.IndexPfade[e] : QString(),
-                    QString(index.IndexEintrag[e].Datei_Wechselmedium) });
-            for (const QString& zeile : g.zeilen)
-                bekannt.insert(Inhalt { true, zeile, QString() });
+            if (index.IndexGeändert.stand() == g.stand) {
+                const qint32 anzahl = qint32(std::min<qsizetype>(index.IndexAnzahl, index.IndexEintrag.obergrenze()));
+                bekannt.reserve(bekannt.size() + anzahl + g.zeilen.size());
+                for (qint32 e = 1; e <= anzahl; ++e)
+                    bekannt.insert(Inhalt { false, index.IndexPfade.gültig(e) ? index.IndexPfade[e] : QString(),
+                        QString(index.IndexEintrag[e].Datei_Wechselmedium) });
+                for (const QString& zeile : g.zeilen)
+                    bekannt.insert(Inhalt { true, zeile, QString() });
+            } else {
+                ErsetzteKopie datei;
+                datei.pfad = pfad;
+                datei.st.st_dev = dev_t(g.datei.gerät);
+                datei.st.st_ino = ino_t(g.datei.inode);
+                std::vector<Inhalt> gehalten;
+                if (InhaltLesen(datei, [](const Inhalt&) { return true; }, gehalten)) {
+                    for (Inhalt& i : gehalten)
+                        bekannt.insert(std::move(i));
+                }
+            }
             mitIndex = true;
         }
         // bekannt ändert sich erst nach dem Lesen: die Threads fragen es nur.

@@ -51,12 +51,15 @@ std::optional<int> ErsetzteFassungNummer(const QString& indexdatei, const QStrin
 
 // Was ein Speichern schrieb, für das Aufräumen danach: die Indexdatei, die es
 // einsetzte (ihr Deskriptor ist noch offen, so wird ihre Inode nicht neu
-// vergeben), ihre "#OPT:"- und "#TERMIN:"-Zeilen, wie sie geschrieben wurden
-// (die Einträge sind der Index im Speicher), die Kopien ersetzter Fassungen,
-// die es anlegte, und ihr Ordner, den das Speichern sperrt.
+// vergeben), ihre "#OPT:"- und "#TERMIN:"-Zeilen, wie sie geschrieben wurden,
+// der Stand des Index im Speicher, den es schrieb (IndexGeändert.stand():
+// solange er gilt, sind die Einträge der Datei die im Speicher), die Kopien
+// ersetzter Fassungen, die es anlegte, und ihr Ordner, den das Speichern
+// sperrt.
 struct GespeicherteFassung {
     DateiFassung datei;
     QStringList zeilen;
+    quint64 stand = 0;
     std::vector<DateiFassung> kopien;
     int ordner = -1;
 };

@@ -327,10 +327,10 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
 
 // Schreibt den ganzen Index in die eigene Zwischendatei und bringt ihn auf
 // die Platte. Scheitert das, verschwindet die halb geschriebene Datei wieder;
-// die Meldung dazu kommt nach meldung. zeilen: die "#OPT:"- und
-// "#TERMIN:"-Zeilen, die es schrieb.
+// die Meldung dazu kommt nach meldung. geschrieben bekommt die "#OPT:"- und
+// "#TERMIN:"-Zeilen, die es schrieb, und den Stand des Index, den es schrieb.
 SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär,
-    bool fortschritt, QStringList& zeilen, QString& meldung)
+    bool fortschritt, GespeicherteFassung& geschrieben, QString& meldung)
 {
     const IndexZustand& index = p.index;
     const auto fehler = [&](const Fehler& f) {
@@ -352,6 +352,10 @@ SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const Q
     try {
         if (a.fenster)
             a.fenster->SpaltenSpeichern();
+        // Was ab hier den Index ändert (das Fortschrittsfenster und das Warten
+        // auf die Sperre lassen Ereignisse laufen), steht vielleicht nicht in
+        // dieser Datei: der Index gilt danach nicht als gespeichert.
+        geschrieben.stand = p.index.IndexGeändert.stand();
 
         QByteArray puffer;
         const auto zeileAnhängen = [&](QStringView text) {
@@ -359,8 +363,8 @@ SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const Q
             puffer.append("\r\n", 2);
         };
         zeileAnhängen(IndexKopfzeile);
-        zeilen = OptionUndTerminZeilen(a.optionen, a.ereignisse);
-        for (const QString& zeile : zeilen)
+        geschrieben.zeilen = OptionUndTerminZeilen(a.optionen, a.ereignisse);
+        for (const QString& zeile : geschrieben.zeilen)
             zeileAnhängen(zeile);
         QByteArray zurück;
         if (!OhneLetzteZweiSchreiben(datei, puffer, 0, zurück))
@@ -457,8 +461,11 @@ private:
     IndexZustand& index_;
 };
 
-// geschrieben: die Zwischendatei, die nun unter pfad steht.
-void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben)
+// geschrieben: die Zwischendatei, die nun unter pfad steht; stand: der Stand
+// des Index, den sie hält. Zeit und Fassung der Datei gelten, denn diese
+// Sitzung schrieb sie; gespeichert ist der Index nur, wenn er seitdem nicht
+// geändert wurde.
+void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben, quint64 stand)
 {
     IndexZustand& index = p.index;
     index.LetzteSpeicherZeit = JetztDatum(p.uhr);
@@ -468,7 +475,10 @@ void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben)
         index.IndexDateiStand = IndexDateiFassungAus(pfad, st);
     else
         index.IndexDateiStand.reset();
-    index.IndexGeändert = false;
+    if (!index.IndexGeändert.GespeichertSeit(stand))
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Der Index wurde während des Speicherns geändert, '") + pfad
+                + QStringLiteral("' hält diese Änderungen nicht; er bleibt als geändert vermerkt ") + JetztText(p.uhr),
+            false);
 }
 
 // Schreibt die Zwischendatei und setzt sie unter der Sperre des Ordners ein:
@@ -483,7 +493,7 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
     bool fortschritt, const std::optional<DateiFassung>& gesichert, bool aktuelleDatei, GespeicherteFassung& geschrieben,
     QString& meldung)
 {
-    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, geschrieben.zeilen, meldung);
+    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, geschrieben, meldung);
         e != SpeicherErgebnis::Gespeichert)
         return e;
     IndexOrdnerSperre sperre;
@@ -503,7 +513,7 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
         return SpeicherErgebnis::Fehler;
     // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
     if (aktuelleDatei)
-        GespeichertVermerken(p, pfad, temporär.z.fd);
+        GespeichertVermerken(p, pfad, temporär.z.fd, geschrieben.stand);
     if (struct stat st { }; ::fstat(temporär.z.fd, &st) == 0) {
         geschrieben.datei = DateiFassung::Aus(st);
         geschrieben.ordner = temporär.ordner.fd;
@@ -529,6 +539,20 @@ QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZ
         zeilen << zeile;
     }
     return zeilen;
+}
+
+SpeicherErgebnis IndexSpeichernVorDemGehen(Programm& p, IndexDateiAnbindung& a)
+{
+    const QString name = p.einstellungen.strEinstellungenDateiname;
+    SpeicherErgebnis ergebnis = DateiSpeichern(p, a, name, false);
+    if (ergebnis == SpeicherErgebnis::Gespeichert && p.index.IndexGeändert)
+        ergebnis = DateiSpeichern(p, a, name, false);
+    if (ergebnis == SpeicherErgebnis::Gespeichert && p.index.IndexGeändert) {
+        Melden(p, QStringLiteral("Der Index wurde während des Speicherns erneut geändert. Die Indexdatei '") + name
+                + QStringLiteral("' hält diese Änderungen noch nicht."));
+        return SpeicherErgebnis::Fehler;
+    }
+    return ergebnis;
 }
 
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt)

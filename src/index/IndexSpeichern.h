@@ -46,6 +46,13 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
 
+// Speichert den Index in seine Datei, bevor er geht (Beenden, eine andere
+// Indexdatei laden). Kam während des Speicherns eine Änderung, die es nicht
+// mehr schrieb (der Index gilt dann weiter als geändert), schreibt ein
+// zweites Speichern sie; kommt auch währenddessen eine, ist es ein Fehler,
+// mit Meldung, statt ohne Ende zu wiederholen.
+SpeicherErgebnis IndexSpeichernVorDemGehen(Programm& p, IndexDateiAnbindung& a);
+
 // Die "#OPT:"- und "#TERMIN:"-Zeilen, wie das Speichern sie schreibt, in
 // seiner Folge und ohne Zeilenende.
 QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZustand& ereignisse);

@@ -254,7 +254,7 @@ WechselErgebnis IndexdateiWechseln(Programm& p, IndexDateiAnbindung& a, const QS
     EinstellungenZustand& e = p.einstellungen;
     if (p.index.IndexGeändert && p.index.IndexGeladen) {
         if (e.intEinstellungenDateiAutomatischSpeichern == 1) {
-            if (!TrotzdemLaden(p, DateiSpeichern(p, a, e.strEinstellungenDateiname, false)))
+            if (!TrotzdemLaden(p, IndexSpeichernVorDemGehen(p, a)))
                 return WechselErgebnis::Abgebrochen;
         } else {
             const Antwort antwort = p.ui.Meldung(
@@ -263,7 +263,7 @@ WechselErgebnis IndexdateiWechseln(Programm& p, IndexDateiAnbindung& a, const QS
             if (antwort == Antwort::Abbrechen)
                 return WechselErgebnis::Abgebrochen;
             if (antwort == Antwort::Ja
-                && !TrotzdemLaden(p, DateiSpeichern(p, a, e.strEinstellungenDateiname, false)))
+                && !TrotzdemLaden(p, IndexSpeichernVorDemGehen(p, a)))
                 return WechselErgebnis::Abgebrochen;
         }
     }

@@ -1,6 +1,15 @@
 #include "Befehle.h"
 
+#include <QTimer>
+
 #include <algorithm>
+
+namespace {
+
+// Wie oft wartende Befehle nachsehen, ob sie nun dran sind.
+constexpr int aufschubAbstand = 100;
+
+} // namespace
 
 void Befehlstabelle::Eintragen(const QString& name, Handler handler)
 {
@@ -46,14 +55,57 @@ bool Befehlstabelle::Gebaut(const QString& schlüssel) const
     return gebaut_.contains(Zerlegen(schlüssel).first);
 }
 
-bool Befehlstabelle::Ausführen(const QString& schlüssel) const
+bool Befehlstabelle::Ausführen(const QString& schlüssel)
 {
     const auto [name, index] = Zerlegen(schlüssel);
     const auto it = gebaut_.constFind(name);
     if (it == gebaut_.constEnd() || !it.value())
         return false;
-    it.value()(index);
+    // Auch nach dem Warten in der Folge, in der die Befehle kamen.
+    if (kontext_ && ((warten_ && warten_()) || !aufgeschoben_.isEmpty())) {
+        aufgeschoben_.append(schlüssel);
+        NachholenPlanen();
+        return true;
+    }
+    // Eine Kopie: der Befehl darf die Tabelle ändern.
+    const Handler handler = it.value();
+    handler(index);
     return true;
+}
+
+void Befehlstabelle::AufschubSetzen(QObject* kontext, std::function<bool()> warten)
+{
+    kontext_ = kontext;
+    warten_ = std::move(warten);
+}
+
+void Befehlstabelle::NachholenPlanen()
+{
+    if (geplant_ || !kontext_)
+        return;
+    geplant_ = true;
+    QTimer::singleShot(aufschubAbstand, kontext_, [this] {
+        geplant_ = false;
+        Nachholen();
+    });
+}
+
+// Einer je Durchgang: endet mit ihm das Programm (etwa "Ende"), läuft kein
+// späterer mehr.
+void Befehlstabelle::Nachholen()
+{
+    if (aufgeschoben_.isEmpty())
+        return;
+    if (warten_ && warten_()) {
+        NachholenPlanen();
+        return;
+    }
+    const QString schlüssel = aufgeschoben_.takeFirst();
+    if (!aufgeschoben_.isEmpty())
+        NachholenPlanen();
+    const auto [name, index] = Zerlegen(schlüssel);
+    if (const Handler handler = gebaut_.value(name))
+        handler(index);
 }
 
 QStringList Befehlstabelle::NochNichtGebaute() const

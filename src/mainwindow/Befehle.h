@@ -6,9 +6,15 @@
 // der Benutzer anklicken kann, stillschweigend nichts tut. Wann ein Menüpunkt
 // frei ist, rechnen die Regeln des Menüs (KontextMenüZustände, Menü "Laden");
 // die Marke sperrt darüber hinaus.
+//
+// Solange ein Speichern der Indexdatei läuft (es wartet auf die Sperre ihres
+// Ordners und lässt derweil Ereignisse laufen), wird kein Befehl mitten in
+// ihm ausgeführt: was dann kommt, etwa ein Menüpunkt des Trays, wartet und
+// wird danach in seiner Folge ausgeführt (AufschubSetzen).
 #include "common/Hilfen.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +35,14 @@ public:
     bool Bekannt(const QString& schlüssel) const;
     bool Gebaut(const QString& schlüssel) const;
     // Führt den Befehl aus; false, wenn er unbekannt oder noch nicht gebaut ist.
-    bool Ausführen(const QString& schlüssel) const;
+    // Sagt warten (AufschubSetzen) true oder warten noch frühere Befehle,
+    // wird er erst danach ausgeführt.
+    bool Ausführen(const QString& schlüssel);
+    // warten: ob Befehle jetzt warten müssen; kontext trägt die Zeitgeber,
+    // die es danach wieder prüfen, und muss die Tabelle nicht überleben.
+    void AufschubSetzen(QObject* kontext, std::function<bool()> warten);
+    // Die Befehle, die noch warten, in ihrer Folge.
+    const QStringList& Aufgeschoben() const { return aufgeschoben_; }
     // Die Namen der Befehle mit der Marke, sortiert.
     QStringList NochNichtGebaute() const;
 
@@ -37,6 +50,13 @@ public:
     static std::pair<QString, int> Zerlegen(const QString& schlüssel);
 
 private:
+    void Nachholen();
+    void NachholenPlanen();
+
     QHash<QString, Handler> gebaut_;
     QStringList offen_;
+    QPointer<QObject> kontext_;
+    std::function<bool()> warten_;
+    QStringList aufgeschoben_;
+    bool geplant_ = false;
 };

@@ -300,7 +300,7 @@ bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung
     Schritt("EreignisseVerarbeiten", [&] { f.EreignisseVerarbeiten(); });
 
     if (speichern) {
-        const SpeicherErgebnis ergebnis = DateiSpeichern(p, a, e.strEinstellungenDateiname, false);
+        const SpeicherErgebnis ergebnis = IndexSpeichernVorDemGehen(p, a);
         QString frage;
         MeldungsSymbol symbol = MeldungsSymbol::Frage;
         if (ergebnis == SpeicherErgebnis::Fehler) {

@@ -17,6 +17,9 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
 {
     // Die Menüs entstehen nach der Tabelle: ihre Handler holt erst der Klick.
     const auto menüs = [&f]() -> frmMenüs& { return *f.menüs; };
+    // Kein Befehl mitten in einem Speichern: was er am Index änderte, stünde
+    // in keiner Datei, und das Speichern hielte den Index doch für gespeichert.
+    t.AufschubSetzen(&f, [&p] { return p.index.IndexWirdGespeichert; });
 
     // Verweise der Aufgabenbereiche und der unteren Leiste
     t.Eintragen(QStringLiteral("cmdIndexErstellen"), [&f] { f.cmdIndexErstellen_Click(); });

@@ -318,7 +318,10 @@ bool frmMain::eventFilter(QObject* objekt, QEvent* e)
         // Das Schließfeld, während das Schließen noch läuft (es wartet auf ein
         // Speichern oder fragt): Qt nähme es an, ohne zu fragen, und das
         // Fenster verschwände, während das Programm weiterläuft. Das laufende
-        // Schließen entscheidet.
+        // Schließen entscheidet; kam es während des Speicherns, und bleibt
+        // das Fenster danach offen, schließt es danach (closeEvent).
+        if (p.index.IndexWirdGespeichert)
+            schließfeldWartet_ = true;
         e->ignore();
         return true;
     }
@@ -344,13 +347,21 @@ void frmMain::closeEvent(QCloseEvent* e)
     schließt_ = true;
     const bool offen = Form_QueryUnload(p, *schließen_, anbindung, grund);
     schließt_ = false;
+    const bool schließfeld = std::exchange(schließfeldWartet_, false);
     if (offen) {
         e->ignore();
         // Ein Speichern wartete noch: danach wird wieder geschlossen, aus
-        // demselben Grund ("Ende" bleibt ausdrücklich gewählt).
+        // demselben Grund ("Ende" bleibt ausdrücklich gewählt). Kam während
+        // des Speicherns dieses Schließens das Schließfeld, und blieb das
+        // Fenster doch offen, wird nun das Schließfeld ausgeführt, wie jedes.
         if (std::exchange(p.hauptfenster.SchließenWartet, false))
             QTimer::singleShot(schließenWiederholen, this, [this, grund] {
                 grund_ = grund;
+                close();
+            });
+        else if (schließfeld)
+            QTimer::singleShot(schließenWiederholen, this, [this] {
+                grund_ = Entladegrund::Schließfeld;
                 close();
             });
         return;

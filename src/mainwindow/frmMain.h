@@ -385,6 +385,9 @@ private:
     Entladegrund grund_ = Entladegrund::Schließfeld;
     bool beendet_ = false;
     bool schließt_ = false; // closeEvent läuft (Form_QueryUnload)
+    // Das Schließfeld kam, während das laufende Schließen auf ein Speichern
+    // wartete: bleibt das Fenster danach offen, wird es dann ausgeführt.
+    bool schließfeldWartet_ = false;
     bool trayAn_ = false;
     bool warMaximiert_ = false;
     // Die Innenfläche im Normalzustand (geometry()), wie setGeometry() sie setzt.

@@ -6,6 +6,7 @@
 // Sperre des Ordners noch seine Zwischendatei mehr hält.
 #include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
+#include "index/ErsetzteFassungenAufbau.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "mainwindow/Hauptfenster.h"
 #include "platform/System.h"
@@ -201,6 +202,92 @@ private slots:
             QVERIFY(OhneRoot(prüfung));
         else
             prüfung();
+    }
+
+    // Während das Speichern wartet, kommt ein Eintrag dazu (wie ihn die
+    // Synchronisation fände, wenn ein Zeitgeber oder der Tray sie startete):
+    // die Datei hält ihn nicht, also gilt der Index weiter als geändert, und
+    // das nächste Speichern schreibt ihn. Beim Beenden und vor dem Laden
+    // einer anderen Indexdatei wird gleich ein zweites Mal gespeichert, und
+    // die Datei hält ihn, wenn der Index geht.
+    void aenderungWaehrendDesWartens_data()
+    {
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("Speichern") << "Speichern";
+        QTest::newRow("Beenden") << "Beenden";
+        QTest::newRow("andere Indexdatei laden") << "Laden";
+    }
+    void aenderungWaehrendDesWartens()
+    {
+        QFETCH(QString, danach);
+        Aufbau a;
+        a.einträge(3);
+        a.u.p.index.IndexGeändert = true;
+        a.einstellungen.intEinstellungenDateiAutomatischSpeichern = 1;
+        FremdeSperre anderes(a.u.ordner.path(), Sperre::Flock);
+        QVERIFY(anderes.gesperrt());
+        const SpeicherHaken frist(5000ms);
+        QTimer::singleShot(100, [&] {
+            QVERIFY(a.u.p.index.IndexWirdGespeichert);
+            EintragAnhängen(a, QStringLiteral("/musik/neu.mp3"), QString());
+        });
+        QTimer::singleShot(300, [&] { anderes.freigeben(); });
+
+        if (danach == u"Beenden") {
+            SchließenAttrappe fenster;
+            a.u.p.hauptfenster.Tag = QStringLiteral("1");
+            QVERIFY(!Form_QueryUnload(a.u.p, fenster, a.a, Entladegrund::Programm));
+            QCOMPARE(Einträge(a.pfad), 4);
+            QVERIFY(!a.u.p.index.IndexGeändert);
+        } else if (danach == u"Laden") {
+            const QString andere = a.u.datei("andere.kdx", IndexMit({ QStringLiteral("/anders.mp3") }));
+            const QString vorher = a.pfad;
+            QCOMPARE(IndexdateiWechseln(a.u.p, a.a, andere), WechselErgebnis::Geladen);
+            QCOMPARE(Einträge(vorher), 4);
+            QCOMPARE(a.u.p.index.IndexAnzahl, 1);
+        } else {
+            QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+            QCOMPARE(a.u.p.index.IndexAnzahl, 4);
+            QCOMPARE(Einträge(a.pfad), 3);
+            QVERIFY(a.u.p.index.IndexGeändert);
+            QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+            QCOMPARE(Einträge(a.pfad), 4);
+            QVERIFY(!a.u.p.index.IndexGeändert);
+        }
+        QCOMPARE(a.u.ui.meldungen.size(), 0);
+    }
+
+    // Das Aufräumen nach einem Speichern, das eine fremde Fassung ersetzte
+    // und während dessen Wartens ein Eintrag dazukam: eine ältere Kopie, die
+    // außer dem, was die Datei hält, nur diesen Eintrag hält, bleibt. Er
+    // steht nur im Speicher, nicht in der eben geschriebenen Datei.
+    void aufraeumenZaehltNurDieGeschriebeneDatei()
+    {
+        Aufbau a;
+        a.u.datei("musik.kdx", IndexMit({ QStringLiteral("/fremd.mp3") }));
+        a.u.p.index.IndexDateiZeit = DateiZeitLesen(a.pfad)->addSecs(-10);
+        a.einträge(3);
+        a.u.p.index.IndexGeändert = true;
+        a.u.ui.antworten = { Antwort::Ja };
+        const QString neu = QStringLiteral("/musik/neu.mp3");
+        QStringList älterePfade;
+        for (qint32 i = 1; i <= 3; ++i)
+            älterePfade << a.u.p.index.IndexPfade[i];
+        älterePfade << neu;
+        const QDateTime jetzt = JetztDatum(a.u.uhr);
+        const QString älter = KopieAnlegen(a, jetzt.addSecs(-3600), IndexMit(älterePfade));
+        FremdeSperre anderes(a.u.ordner.path(), Sperre::Flock);
+        QVERIFY(anderes.gesperrt());
+        const SpeicherHaken frist(5000ms);
+        QTimer::singleShot(100, [&] { EintragAnhängen(a, neu, QString()); });
+        QTimer::singleShot(300, [&] { anderes.freigeben(); });
+
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        QVERIFY(QFileInfo::exists(ErsetzteFassungName(a.pfad, jetzt)));
+        QVERIFY(!Schlüssel(a.pfad).contains("|" + neu));
+        QVERIFY(QFileInfo::exists(älter));
+        QVERIFY(a.u.p.index.IndexGeändert);
     }
 };
 

@@ -1,13 +1,18 @@
 // Das Hauptfenster, während ein Speichern auf die Sperre des Ordners der
 // Indexdatei wartet: das Fenster, das sagt worauf, und ein Schließen ("Ende"
 // aus dem Tray, das Abmelden), das auf das Speichern wartet, statt mitten in
-// ihm zu speichern oder das Programm zu beenden.
+// ihm zu speichern oder das Programm zu beenden; ein Befehl (ein Menüpunkt
+// des Trays), der derweil kommt, wird erst danach ausgeführt.
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
+#include "formats/MedienBau.h"
 #include "index/IndexSpeichern.h"
+#include "index/IndexSpeichernAufbau.h"
 #include "mainwindow/frmMain.h"
 #include "support/Bedienung.h"
+#include "support/FalscheLaufwerke.h"
 #include "support/FremdeSperre.h"
+#include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 #include "widgets/QtUi.h"
 
@@ -143,6 +148,98 @@ private slots:
         QCOMPARE(gespeichert, std::optional(SpeicherErgebnis::Gespeichert));
         QCOMPARE(t.ui.meldungen.size(), 0);
         QVERIFY(QFileInfo::exists(pfad));
+    }
+
+    // Das Schließfeld kommt, während das Schließen ("Ende" aus dem Tray) auf
+    // die Sperre wartet. Die bleibt belegt, das Speichern scheitert, und auf
+    // die Frage, ob trotzdem beendet werden soll, sagt der Benutzer "Nein".
+    // Dann wird das Schließfeld ausgeführt wie jedes: es speichert (die
+    // Sperre ist inzwischen frei) und beendet das Programm.
+    void schliessfeldNachDemWarten()
+    {
+        GesperrterOrdner g;
+        auto& [t, pfad, haupt, anderes] = g;
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        QVERIFY(anderes.gesperrt());
+        t.p.einstellungen.intEinstellungenBeendenReaktion = 2;
+        const SpeicherHaken frist(300ms);
+        t.ui.antworten = { Antwort::Ok, Antwort::Nein };
+        // Die andere Sitzung ist fertig, sobald das erste Speichern aufgab.
+        t.ui.beiMeldung = [&](const QString& text) {
+            if (text.startsWith(QStringLiteral("Beim Speichern ist ein Fehler aufgetreten.")))
+                anderes.freigeben();
+        };
+        bool geklickt = false;
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, &haupt, [&] {
+            if (geklickt || !t.ui.wartenOffen)
+                return;
+            geklickt = true;
+            QCloseEvent schließfeld;
+            QCoreApplication::sendEvent(haupt.windowHandle(), &schließfeld);
+        });
+        takt.start(10);
+        t.p.hauptfenster.Tag = QStringLiteral("1");
+        haupt.close();
+        const bool offenNachNein = !haupt.beendet() && haupt.isVisible();
+        QTRY_VERIFY_WITH_TIMEOUT(haupt.beendet(), 5000);
+        QVERIFY(geklickt);
+        QVERIFY(offenNachNein);
+        QCOMPARE(t.ui.meldungen.size(), 2);
+        QVERIFY(!t.p.index.IndexGeändert);
+        QVERIFY(QFileInfo::exists(pfad));
+    }
+
+    // Der Tray startet die Synchronisation, während ein Speichern auf die
+    // Sperre wartet; sie fände eine neue Datei. Sie läuft erst, wenn das
+    // Speichern fertig ist: die Datei hält, was es schrieb, und der neue
+    // Eintrag macht den Index danach geändert, so dass "Ende" ihn speichert.
+    void trayBefehlWartetAufDasSpeichern()
+    {
+        FalscheLaufwerke laufwerke;
+        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
+        GesperrterOrdner g;
+        auto& [t, pfad, haupt, anderes] = g;
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        QVERIFY(anderes.gesperrt());
+        HinzufügenEinrichten(t, QStringLiteral("000"));
+        t.p.einstellungen.intEinstellungenStartBildschirm = 0;
+        t.p.wechselmedien.laufwerke = &laufwerke;
+        for (int i = 1; i <= 3; ++i)
+            ImIndex(t.p, t.datei(QStringLiteral("sync/%1.mp3").arg(i), bau::Mpeg(0xFFFB9044, 4180)));
+        const QString neu = t.datei(QStringLiteral("sync/neu.mp3"), bau::Mpeg(0xFFFB9044, 4180));
+        IndexOptionen& o = t.p.indexOptionen;
+        o.SyncKeine = 0;
+        o.SyncOrdner = Feld<QString> { t.pfad(QStringLiteral("sync")) };
+        o.SyncUnterordner = Feld<qint16> { 1 };
+        o.SyncZielordner = Feld<QString> { QString() };
+        t.p.index.IndexGeändert = true;
+
+        std::optional<SpeicherErgebnis> gespeichert;
+        QStringList nachDemSpeichern;
+        bool geändertNachDemSpeichern = true;
+        QTimer::singleShot(0, &haupt, [&] {
+            gespeichert = DateiSpeichern(t.p, haupt.anbindung, pfad, false);
+            nachDemSpeichern = IndexPfadListe(t.p);
+            geändertNachDemSpeichern = t.p.index.IndexGeändert;
+        });
+        // Wie der Menüpunkt des Trays ihn schickt.
+        QTimer::singleShot(100, &haupt, [&] {
+            QVERIFY(t.p.index.IndexWirdGespeichert);
+            QVERIFY(haupt.befehle.Ausführen(QStringLiteral("mnu_rechtsklick_sync")));
+        });
+        QTimer::singleShot(300, &haupt, [&] { anderes.freigeben(); });
+        QTRY_VERIFY_WITH_TIMEOUT(IndexPfadListe(t.p).contains(neu), 5000);
+        QCOMPARE(gespeichert, std::optional(SpeicherErgebnis::Gespeichert));
+        QCOMPARE(nachDemSpeichern.size(), 3);
+        QVERIFY(!geändertNachDemSpeichern);
+        QCOMPARE(Einträge(pfad), 3);
+        QVERIFY(t.p.index.IndexGeändert);
+
+        t.p.hauptfenster.Tag = QStringLiteral("1");
+        haupt.close();
+        QVERIFY(haupt.beendet());
+        QCOMPARE(Einträge(pfad), 4);
     }
 };
 
