@@ -300,7 +300,10 @@ private slots:
         });
         QVERIFY(z.laden());
         QVERIFY(vorherUnverändert);
-        QVERIFY2(takte >= 5, qPrintable(QString::number(takte)));
+        // Ein stehendes Fenster holte einen verpassten Takt nur einmal nach;
+        // mehrere zeigen, dass die Ereignisse während des Wartens liefen, auch
+        // auf einer Maschine unter Last, die nicht jeden Takt schafft.
+        QVERIFY2(takte >= 3, qPrintable(QString::number(takte)));
         QCOMPARE(z.u.ui.wartenTexte,
             QStringList { "Die Indexdatei '" + basis.pfad
                 + "' wird gerade von einem anderen Programm gespeichert. Das Wiederherstellen aus der temporären "

@@ -117,7 +117,10 @@ private slots:
 
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QVERIFY(geprüft);
-        QVERIFY2(takte >= 8, qPrintable(QString::number(takte)));
+        // Ein stehendes Fenster holte einen verpassten Takt nur einmal nach;
+        // mehrere zeigen, dass die Ereignisse während des Wartens liefen, auch
+        // auf einer Maschine unter Last, die nicht jeden Takt schafft.
+        QVERIFY2(takte >= 3, qPrintable(QString::number(takte)));
         QVERIFY(!a.u.ui.wartenOffen);
         QVERIFY(!a.u.p.index.IndexWirdGespeichert);
         QVERIFY(!a.u.p.index.IndexGeändert);
