@@ -45,17 +45,6 @@ bool Ordner(const QString& pfad, uid_t besitzer)
     return QDir().mkpath(pfad) && ::chown(QFile::encodeName(pfad).constData(), besitzer, besitzer) == 0;
 }
 
-// Besitzer, Gruppe, Rechte samt Set-ID-Bits und Knoten, ohne einem Verweis zu folgen.
-QString Eintrag(const QString& pfad)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return QStringLiteral("fehlt");
-    QString text = QStringLiteral("%1:%2 %3 Knoten %4").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8).arg(st.st_ino);
-    if (S_ISLNK(st.st_mode))
-        text += QStringLiteral(" -> ") + QFile::symLinkTarget(pfad);
-    return text;
-}
 
 } // namespace
 
@@ -110,15 +99,15 @@ private slots:
                 if (umgestellt || pfad != lied)
                     return;
                 umgestellt = QFile::remove(lied) && VerweisAnlegen(programm, lied, Niemand);
-                verweise = { Eintrag(lied), Eintrag(fremd) };
+                verweise = { KnotenText(lied), KnotenText(fremd) };
             });
         } else {
             QVERIFY(VerweisAnlegen(programm, lied, Niemand));
         }
         EditorAufDatei(d.u.p, d.editor, lied);
         d.pfad = lied;
-        verweise = { Eintrag(lied), Eintrag(fremd) };
-        const QString programmVorher = Eintrag(programm);
+        verweise = { KnotenText(lied), KnotenText(fremd) };
+        const QString programmVorher = KnotenText(programm);
         const QStringList bäume[2] = { OrdnerBaum(QFileInfo(programm).absolutePath()), OrdnerBaum(benutzer) };
 
         QString meldung;
@@ -139,9 +128,9 @@ private slots:
             QCOMPARE(d.u.ui.meldungsTexte(), QStringList());
         }
         QCOMPARE(Inhalt(programm), alles);
-        QCOMPARE(Eintrag(programm), programmVorher);
+        QCOMPARE(KnotenText(programm), programmVorher);
         QCOMPARE(Rechte(programm), 04755);
-        QCOMPARE((QStringList { Eintrag(lied), Eintrag(fremd) }), verweise);
+        QCOMPARE((QStringList { KnotenText(lied), KnotenText(fremd) }), verweise);
         QCOMPARE(OrdnerBaum(QFileInfo(programm).absolutePath()), bäume[0]);
         QCOMPARE(OrdnerBaum(benutzer), bäume[1]);
     }
@@ -187,14 +176,14 @@ private slots:
             }
             EditorAufDatei(d.u.p, d.editor, lied);
             d.pfad = lied;
-            const QString verweisVorher = Eintrag(lied);
+            const QString verweisVorher = KnotenText(lied);
             struct stat vorher {};
             QVERIFY(::stat(QFile::encodeName(ziel).constData(), &vorher) == 0);
 
             QString meldung;
             QVERIFY2(Ausführen(vorgang, d, meldung), qPrintable(meldung + d.u.ui.meldungsTexte().join('\n')));
             QCOMPARE(d.u.ui.meldungsTexte(), QStringList());
-            QCOMPARE(Eintrag(lied), verweisVorher);
+            QCOMPARE(KnotenText(lied), verweisVorher);
             QVERIFY(Inhalt(ziel) == erwartet);
             struct stat nachher {};
             QVERIFY(::lstat(QFile::encodeName(ziel).constData(), &nachher) == 0);

@@ -87,18 +87,6 @@ QString NichtGeladen(const QString& verweis, const QString& fremd, const QString
           "darum nichts geladen. Verweis und Ziel bleiben, wie sie sind.";
 }
 
-// Besitzer, Rechte und Knoten unter pfad, ohne einem Verweis zu folgen, und
-// wohin ein Verweis dort zeigt.
-QString Eintrag(const QString& pfad)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return QStringLiteral("fehlt");
-    QString text = QStringLiteral("%1:%2 %3 Knoten %4").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8).arg(st.st_ino);
-    if (S_ISLNK(st.st_mode))
-        text += QStringLiteral(" -> ") + QFile::symLinkTarget(pfad);
-    return text;
-}
 
 // Eine Sitzung startet mit der Indexdatei pfad (StandardDateiLaden, wie beim
 // Start), lädt nichts, weil dort ein fremder Verweis steht, und speichert
@@ -115,7 +103,7 @@ void FremdNichtGeladen(const QString& pfad, const QString& fremd, const QString&
     QVERIFY(!x.u.p.index.IndexGeladen);
     QCOMPARE(x.u.p.index.IndexAnzahl, 0);
     const auto stand = [&] {
-        return QStringList { Eintrag(pfad), Eintrag(fremd), Eintrag(ziel), QString::fromLatin1(Lesen(ziel)) }
+        return QStringList { KnotenText(pfad), KnotenText(fremd), KnotenText(ziel), QString::fromLatin1(Lesen(ziel)) }
         + OrdnerBaum(QFileInfo(pfad).path()) + OrdnerBaum(QFileInfo(ziel).path());
     };
     const QStringList vorher = stand();

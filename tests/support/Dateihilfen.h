@@ -43,6 +43,20 @@ inline void Tauschen(const QString& pfad, const QString& weg, const QString& zie
         QVERIFY(::link(QFile::encodeName(ziel).constData(), QFile::encodeName(pfad).constData()) == 0);
 }
 
+// Besitzer, Gruppe, Rechte samt Set-ID-Bits und Knoten unter pfad, ohne
+// einem Verweis zu folgen, und wohin ein Verweis dort zeigt: was ein Test
+// vorher und nachher vergleicht.
+inline QString KnotenText(const QString& pfad)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return QStringLiteral("fehlt");
+    QString text = QStringLiteral("%1:%2 %3 Knoten %4").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8).arg(st.st_ino);
+    if (S_ISLNK(st.st_mode))
+        text += QStringLiteral(" -> ") + QFile::symLinkTarget(pfad);
+    return text;
+}
+
 // Legt unter name einen Verweis auf ziel an, der besitzer gehört (einen
 // fremden Besitzer kann nur root geben).
 inline bool VerweisAnlegen(const QString& ziel, const QString& name, uid_t besitzer)
