@@ -45,7 +45,6 @@ bool Ordner(const QString& pfad, uid_t besitzer)
     return QDir().mkpath(pfad) && ::chown(QFile::encodeName(pfad).constData(), besitzer, besitzer) == 0;
 }
 
-
 } // namespace
 
 class tst_VerweisRegel : public QObject {

@@ -87,7 +87,6 @@ QString NichtGeladen(const QString& verweis, const QString& fremd, const QString
           "darum nichts geladen. Verweis und Ziel bleiben, wie sie sind.";
 }
 
-
 // Eine Sitzung startet mit der Indexdatei pfad (StandardDateiLaden, wie beim
 // Start), lädt nichts, weil dort ein fremder Verweis steht, und speichert
 // danach: die Meldung nennt Verweis und Ziel, kein Index gilt als geladen,
