@@ -521,15 +521,24 @@ void ÜbernehmenHakenSetzen(std::function<void(const QString& pfad)> haken)
     übernehmenHaken = std::move(haken);
 }
 
-int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
+namespace {
+
+// OhneWartenÖffnen; folgen: einem Verweis unter dem Namen folgen. Ohne
+// folgen steht dort ein Verweis nur, wenn er seit dem Gang über die Kette
+// kam (NachVerweisRegelÖffnen): dann nichts.
+int Öffnen(const QString& pfad, const QByteArray& name, struct stat& stand, bool folgen)
 {
     stand = {};
-    const QByteArray name = QFile::encodeName(pfad);
-    // Erst ansehen, was unter dem Namen steht (einem Verweis folgend): stat
-    // öffnet nichts, auch nicht das Gerät oder die Pipe dahinter (ein Band
-    // spulte sonst zurück, eine serielle Leitung höbe ihre Steuerleitungen).
-    if (::stat(name.constData(), &stand) != 0) {
+    // Erst ansehen, was unter dem Namen steht: stat öffnet nichts, auch
+    // nicht das Gerät oder die Pipe dahinter (ein Band spulte sonst zurück,
+    // eine serielle Leitung höbe ihre Steuerleitungen).
+    if ((folgen ? ::stat(name.constData(), &stand) : ::lstat(name.constData(), &stand)) != 0) {
         stand = {};
+        return -1;
+    }
+    if (S_ISLNK(stand.st_mode)) {
+        stand = {};
+        errno = ELOOP;
         return -1;
     }
     if (!S_ISREG(stand.st_mode)) {
@@ -537,11 +546,11 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
         return -1;
     }
     HakenRufen(lesenHakenGesetzt, lesenHaken, pfad);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (folgen ? 0 : O_NOFOLLOW));
     // Scheitert das Öffnen (kein Leserecht), bleibt der Blick: der Rufer sieht
     // eine Datei, die sich nicht lesen ließ; ist sie inzwischen fort, nichts.
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)
             stand = {};
         return fd;
     }
@@ -561,6 +570,13 @@ int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
     return fd;
 }
 
+} // namespace
+
+int OhneWartenÖffnen(const QString& pfad, struct stat& stand)
+{
+    return Öffnen(pfad, QFile::encodeName(pfad), stand, true);
+}
+
 int NachVerweisRegelÖffnen(const QString& pfad, struct stat& stand, QString& fremd)
 {
     stand = {};
@@ -570,59 +586,26 @@ int NachVerweisRegelÖffnen(const QString& pfad, struct stat& stand, QString& fr
         errno = weg.fehler;
         return -1;
     }
-    const auto fremder = [&](std::optional<uid_t> besitzer) {
-        const VerweisWeg::Glied* g = FremderVerweis(weg, besitzer);
+    const auto abgelehnt = [&](const VerweisWeg::Glied* g) {
         if (g)
             fremd = FremderVerweisGrund(weg, *g);
         return g != nullptr;
     };
-    // Erst ansehen, was am Ende der Kette steht, ohne ihm zu folgen: ein
-    // Verweis ins Leere gilt nur als der des Benutzers selbst.
-    const QByteArray ende = QFile::encodeName(weg.ziel);
-    if (::lstat(ende.constData(), &stand) != 0) {
-        const int fehler = errno;
-        stand = {};
-        errno = fremder(std::nullopt) ? EPERM : fehler;
-        return -1;
-    }
-    if (fremder(stand.st_uid)) {
-        stand = {};
+    // Vorab am Ende der Kette, ohne ihm zu folgen (ein Verweis ins Leere
+    // gilt nur als der des Benutzers selbst), dann noch einmal an dem, was
+    // offen ist: wer die Datei zwischen Blick und Öffnen tauschte, bekommt
+    // nichts aus der neuen.
+    if (abgelehnt(FremderVerweis(weg))) {
         errno = EPERM;
         return -1;
     }
-    // Seit dem Gang über die Kette ein Verweis an ihrem Ende: nichts.
-    if (S_ISLNK(stand.st_mode)) {
-        stand = {};
-        errno = ELOOP;
-        return -1;
-    }
-    if (!S_ISREG(stand.st_mode)) {
-        errno = EINVAL;
-        return -1;
-    }
-    HakenRufen(lesenHakenGesetzt, lesenHaken, pfad);
-    const int fd = ::open(ende.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)
-            stand = {};
-        return fd;
-    }
-    if (::fstat(fd, &stand) != 0) {
-        stand = {};
-        return fd;
-    }
-    if (!S_ISREG(stand.st_mode))
-        return fd;
-    // Die Regel gilt dem, was offen ist: wer die Datei zwischen Blick und
-    // Öffnen tauschte, bekommt nichts aus der neuen.
-    if (fremder(stand.st_uid)) {
+    const int fd = Öffnen(pfad, QFile::encodeName(weg.ziel), stand, false);
+    if (fd >= 0 && S_ISREG(stand.st_mode) && abgelehnt(FremderVerweis(weg, stand.st_uid))) {
         ::close(fd);
         stand = {};
         errno = EPERM;
         return -1;
     }
-    (void)::fcntl(fd, F_SETFL, 0);
-    HakenRufen(geöffnetHakenGesetzt, geöffnetHaken, pfad);
     return fd;
 }
 

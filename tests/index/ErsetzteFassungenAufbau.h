@@ -67,6 +67,16 @@ inline void EigeneEinträge(Aufbau& x, const QString& wer, qint32 anzahl, const 
     index.IndexGeändert = true;
 }
 
+// Drei Sitzungen auf einer Indexdatei, jede mit zwei eigenen Einträgen
+// ("/a/…", "/b/…", "/c/…"), die sonst keine hält.
+inline void DreiEigeneSitzungen(ZweiSitzungen& s, Aufbau& c)
+{
+    EigeneEinträge(s.a, "a", 2);
+    EigeneEinträge(s.b, "b", 2);
+    DritteSitzung(s, c);
+    EigeneEinträge(c, "c", 2);
+}
+
 // Hängt einen Eintrag an den Index der Sitzung an.
 inline void EintragAnhängen(Aufbau& x, const QString& pfad, const QString& medium)
 {

@@ -221,11 +221,8 @@ private slots:
         QFETCH(AufräumSchritt, schritt);
         QFETCH(bool, speichert);
         ZweiSitzungen s;
-        EigeneEinträge(s.a, "a", 2);
-        EigeneEinträge(s.b, "b", 2);
         Aufbau c;
-        DritteSitzung(s, c);
-        EigeneEinträge(c, "c", 2);
+        DreiEigeneSitzungen(s, c);
         // Zwei ältere Kopien halten denselben Eintrag, den sonst keine
         // Fassung hält: die neuere (die zuletzt entstand) bleibt, die ältere
         // kann gehen.
@@ -341,11 +338,8 @@ private slots:
         QFETCH(bool, sicherung);
         const QDateTime echt = QDateTime::currentDateTime();
         ZweiSitzungen s;
-        EigeneEinträge(s.a, "a", 2);
-        EigeneEinträge(s.b, "b", 2);
         Aufbau c;
-        DritteSitzung(s, c);
-        EigeneEinträge(c, "c", 2);
+        DreiEigeneSitzungen(s, c);
         for (Aufbau* x : { &s.b, &c }) {
             x->einstellungen.intEinstellungenBackupsSpeichern = sicherung ? 1 : 0;
             x->einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
