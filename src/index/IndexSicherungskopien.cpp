@@ -4,7 +4,6 @@
 // Ende mehr werden.
 #include "IndexSicherungskopien.h"
 
-#include "common/Arbeitsteilung.h"
 #include "common/DateiVerschieben.h"
 #include "common/Einstellungen.h"
 #include "common/Ergebnis.h"
@@ -16,6 +15,7 @@
 #include "index/IndexSpeichern.h"
 #include "index/Indexdatei.h"
 #include "index/KopieEntfernen.h"
+#include "index/KopieInhalt.h"
 #include "platform/UiPort.h"
 #include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
@@ -23,15 +23,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHashFunctions>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
-#include <iterator>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -52,11 +49,17 @@ void AufräumenHakenRufen(AufräumSchritt schritt)
         haken(schritt);
 }
 
-// Wie viel das Aufräumen der Kopien auf einmal liest: ein Stück, das sich auf
-// die Threads verteilen lässt.
-constexpr qsizetype stückGröße = qsizetype(8) << 20;
-// Länger ist keine Zeile, die ein Speichern dieses Programms schreibt.
-constexpr qsizetype längsteZeile = qsizetype(64) << 20;
+// Gibt das Jetzt des Dateisystems (KopieEntfernen.h) weiter; fehlt es, geht
+// in diesem Durchgang keine Kopie ihres Alters wegen, und das Protokoll sagt es.
+std::optional<QDateTime> OhneJetztProtokollieren(Programm& p, const QString& pfad, std::optional<QDateTime> jetzt)
+{
+    if (!jetzt)
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Das Dateisystem neben '") + pfad
+                + QStringLiteral("' gab keine Zeit; keine Kopie geht diesmal ihres Alters wegen ") + JetztText(p.uhr),
+            false);
+    return jetzt;
+}
+
 
 // Die Fassung, die ein Speichern unter pfad ersetzt: nur eine gewöhnliche
 // Datei unter dem Namen selbst. Ein Verweis dort, dem das Speichern nicht
@@ -68,14 +71,17 @@ std::optional<DateiFassung> FassungLesen(const QString& pfad)
 
 // Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
 // es nie, und was keine gewöhnliche Datei ist, wird nie ersetzt: keineDatei
-// sagt dann, was dort steht). Die Kopie bekommt als Änderungszeit die Zeit
-// ihrer Entstehung nach der Uhr des Programms (ihr Alter zählt doch nie vor
-// ihrer Statuszeit: KopieZeit); Besitzer und Gruppe der Indexdatei und die
+// sagt dann, was dort steht). Die Kopie behält die Zeiten, die das
+// Dateisystem ihr beim Schreiben gibt, nicht die Uhr des Programms: ihr
+// Alter zählt auf der Uhr des Dateisystems (KopieZeit), und eine Sitzung,
+// deren Uhr vorgeht, gäbe ihr sonst eine Zeit, vor der sie für jede Sitzung
+// jung bliebe. Sie bekommt Besitzer und Gruppe der Indexdatei und die
 // Rechte, die cp ohne -p ihr gäbe: eine private Indexdatei hat keine
 // Sicherungskopie, die jeder lesen darf. ersetzen: eine Datei unter dem Namen ziel wird ersetzt,
 // sonst bleibt sie (Fehler 58).
-// kopiert: der Stand der Quelle, die kopiert wurde; neu: Gerät und Inode der Kopie.
-Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDateTime& jetzt, QString& keineDatei,
+// kopiert: der Stand der Quelle, die kopiert wurde; neu: der Stand der Kopie
+// (Gerät, Inode und Statuszeit ihres Anlegens).
+Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, QString& keineDatei,
                            bool ersetzen = true, std::optional<DateiFassung>* kopiert = nullptr,
                            DateiFassung* neu = nullptr)
 {
@@ -109,10 +115,6 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, const QDa
     BesitzÜbernehmen(nach.fd(), st);
     if (ersetztGleichenNamen)
         (void)::fchmod(nach.fd(), st.st_mode & 0777);
-    // Erst alles hinaus, dann die Zeit: ein späteres Schreiben setzte sie neu.
-    const qint64 ms = jetzt.toMSecsSinceEpoch();
-    const struct timespec zeiten[2] = { { 0, UTIME_OMIT }, { time_t(ms / 1000), long(ms % 1000) * 1000000 } };
-    (void)::futimens(nach.fd(), zeiten);
     if (struct stat kopie { }; neu && ::fstat(nach.fd(), &kopie) == 0)
         *neu = DateiFassung::Aus(kopie);
     if (const int e = nach.Übernehmen(ersetzen))
@@ -157,152 +159,6 @@ std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
     return kopien;
 }
 
-// Was ein Benutzer in eine Fassung schrieb, so wie das Aufräumen es
-// vergleicht. Ein Eintrag zählt nach Pfad und Wechselmedium; seine übrigen
-// Felder (ein Zähler) dürfen sich unterscheiden. Eine Option ("#OPT:") und
-// ein Ereignis ("#TERMIN:") zählen als ganze Zeile: derselbe Schlüssel mit
-// anderem Wert kann eine spätere Änderung sein oder eine, die eine Sitzung
-// mit älterem Stand überschrieb, und welche, sagt keine Datei. Mehr schreibt
-// das Speichern nicht (die Kopfzeile ist in jeder Fassung dieselbe).
-struct Inhalt {
-    bool zeile = false; // eine ganze Zeile statt eines Eintrags
-    QString a; // der Pfad oder die Zeile
-    QString b; // das Wechselmedium
-    bool operator==(const Inhalt&) const = default;
-};
-
-size_t qHash(const Inhalt& i, size_t saat = 0)
-{
-    return qHashMulti(saat, i.zeile, i.a, i.b);
-}
-
-// Was die Zeilen in bytes halten (ganze Zeilen, jede auf CR LF) und aufnehmen
-// annimmt, in der Folge der Zeilen.
-void BlockInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>& aufnehmen,
-    std::vector<Inhalt>& gesammelt)
-{
-    QString zeile;
-    for (qsizetype anfang = 0; anfang < bytes.size();) {
-        qsizetype ende = bytes.indexOf(QByteArrayView("\r\n"), anfang);
-        if (ende < 0)
-            ende = bytes.size();
-        const QByteArrayView z = bytes.sliced(anfang, ende - anfang);
-        anfang = ende + 2;
-        Inhalt i;
-        if (z.size() >= 5 && qstrnicmp(z.data(), "#TAG:", 5) == 0) {
-            ZeileDekodieren(z, zeile);
-            TagZeileSchlüsselLesen(zeile, i.a, i.b);
-        } else if ((z.size() >= 5 && qstrnicmp(z.data(), "#OPT:", 5) == 0)
-            || (z.size() >= 8 && qstrnicmp(z.data(), "#TERMIN:", 8) == 0)) {
-            i.zeile = true;
-            ZeileDekodieren(z, i.a);
-        } else {
-            continue;
-        }
-        if (aufnehmen(i))
-            gesammelt.push_back(std::move(i));
-    }
-}
-
-// Die ganzen Zeilen in bytes, in Blöcke an Zeilengrenzen geteilt und auf der
-// Gruppe der Threads gelesen (BlockInhalt); gesammelt bekommt ihren Inhalt
-// in der Folge der Zeilen. aufnehmen wird von mehreren Threads zugleich
-// gerufen.
-void ZeilenInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>& aufnehmen,
-    std::vector<Inhalt>& gesammelt)
-{
-    constexpr qsizetype mindestens = qsizetype(256) << 10;
-    const qsizetype anzahl = std::clamp<qsizetype>(bytes.size() / mindestens, 1, qsizetype(ArbeitsBreite()) * 2);
-    std::vector<qsizetype> grenzen { 0 };
-    for (qsizetype k = 1; k < anzahl; ++k) {
-        const qsizetype ab = std::max(grenzen.back(), bytes.size() / anzahl * k);
-        const qsizetype ende = bytes.indexOf(QByteArrayView("\r\n"), ab);
-        if (ende < 0)
-            break;
-        grenzen.push_back(ende + 2);
-    }
-    grenzen.push_back(bytes.size());
-    std::vector<std::vector<Inhalt>> teile(grenzen.size() - 1);
-    BlöckeAusführen(int(teile.size()), [&](int k) {
-        const auto i = std::size_t(k);
-        BlockInhalt(bytes.sliced(grenzen[i], grenzen[i + 1] - grenzen[i]), aufnehmen, teile[i]);
-    });
-    for (std::vector<Inhalt>& teil : teile)
-        std::move(teil.begin(), teil.end(), std::back_inserter(gesammelt));
-}
-
-// Der Inhalt der Kopie, den aufnehmen annimmt (von mehreren Threads zugleich
-// gerufen), nach gesammelt. Gelesen wird in Stücken von
-// einigen MB, jedes auf der Gruppe der Threads; die Datei kommt nie ganz in
-// den Speicher. false, wenn sie sich nicht ganz lesen ließ: sie ist nicht
-// mehr die Datei, die gelistet wurde, ihr Kopf ist nicht der des heutigen
-// Formats, eine Zeile endet nicht auf CR LF (eine Datei, die ein anderes
-// System umschrieb), ihr Ende fehlt, oder der Speicher reichte nicht.
-bool InhaltLesen(const ErsetzteKopie& kopie, const std::function<bool(const Inhalt&)>& aufnehmen,
-    std::vector<Inhalt>& gesammelt)
-{
-    const Fd fd(::open(QFile::encodeName(kopie.pfad).constData(),
-        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st {};
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != kopie.st.st_dev
-        || st.st_ino != kopie.st.st_ino)
-        return false;
-    try {
-        // Ein Stück nicht größer als die Datei (und ein Byte, an dem sich ihr
-        // Ende zeigt): eine kleine Kopie belegt keine 8 MB, die erst genullt
-        // werden. Ein Puffer für alle Stücke: er wächst nur, und seine Seiten
-        // sind nach dem ersten Stück schon da.
-        const qsizetype stück = std::clamp<qsizetype>(qsizetype(st.st_size) + 1, 1, stückGröße);
-        std::vector<char> puffer;
-        qsizetype gefüllt = 0;
-        bool kopf = true;
-        QString zeile;
-        for (;;) {
-            if (puffer.size() < std::size_t(gefüllt + stück))
-                puffer.resize(std::size_t(gefüllt + stück));
-            ssize_t n;
-            do
-                n = ::read(fd.fd, puffer.data() + gefüllt, std::size_t(stück));
-            while (n < 0 && errno == EINTR);
-            if (n < 0)
-                return false;
-            if (n == 0)
-                break;
-            gefüllt += n;
-            const QByteArrayView bytes(puffer.data(), gefüllt);
-            qsizetype anfang = 0;
-            if (kopf) {
-                const qsizetype ende = bytes.indexOf(QByteArrayView("\r\n"));
-                if (ende < 0) {
-                    if (gefüllt > längsteZeile)
-                        return false;
-                    continue;
-                }
-                const QByteArrayView erste = bytes.first(ende);
-                // Steht vor dem ersten CR LF ein einzelnes CR oder LF, enden die Zeilen anders.
-                if (erste.contains('\r') || erste.contains('\n'))
-                    return false;
-                ZeileDekodieren(erste, zeile);
-                const IndexKopf k = IndexKopfPrüfen(zeile);
-                if (k.version != 2 || k.neueresFormat)
-                    return false;
-                kopf = false;
-                anfang = ende + 2;
-            }
-            // Die ganzen Zeilen dieses Stücks; der Rest wartet auf das nächste.
-            const qsizetype letzte = bytes.lastIndexOf(QByteArrayView("\r\n"));
-            const qsizetype ganz = letzte < anfang ? anfang : letzte + 2;
-            ZeilenInhalt(bytes.sliced(anfang, ganz - anfang), aufnehmen, gesammelt);
-            std::memmove(puffer.data(), puffer.data() + ganz, std::size_t(gefüllt - ganz));
-            gefüllt -= ganz;
-            if (gefüllt > längsteZeile)
-                return false;
-        }
-        return !kopf && gefüllt == 0;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
 
 // Wie viele Tage Kopien bleiben: die Einstellung der Sicherungskopien, ohne
 // sie deren Standard.
@@ -431,6 +287,37 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
     return zeit && !(index.IndexDateiZeit.isValid() && index.IndexDateiZeit >= *zeit);
 }
 
+namespace {
+
+// Eine Sicherungskopie von pfad, wie sie gelistet wurde.
+struct GelisteteKopie {
+    QString pfad;
+    struct stat st {};
+};
+
+// Die Sicherungskopien von pfad unter den .bak-Dateien des Ordners, deren
+// Zeit sich lesen lässt; die übrigen werden weder gelöscht noch gezählt.
+std::vector<GelisteteKopie> EigeneKopien(const QString& pfad, const QStringList& bakDateien)
+{
+    std::vector<GelisteteKopie> eigene;
+    for (const QString& kopie : bakDateien) {
+        GelisteteKopie k { kopie, {} };
+        if (EigeneSicherungskopie(pfad, kopie) && DateiZeitLesen(kopie)
+            && ::lstat(QFile::encodeName(kopie).constData(), &k.st) == 0)
+            eigene.push_back(std::move(k));
+    }
+    return eigene;
+}
+
+// Das Jetzt des Dateisystems im offenen Ordner, in dem die Kopien liegen
+// (DateisystemJetztIm); lässt es sich nicht lesen, sagt es das Protokoll.
+std::optional<QDateTime> JetztDerKopien(Programm& p, int ordner, const QString& pfad)
+{
+    return OhneJetztProtokollieren(p, pfad, DateisystemJetztIm(ordner, IndexZwischenstamm(pfad)));
+}
+
+} // namespace
+
 std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad)
 {
     // Steht unter dem Namen ein Verweis, dem das Speichern nicht folgt, gibt
@@ -451,7 +338,14 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
                 kopien << dir.filePath(n);
         }
     }
+    // Die Uhr des Programms gibt nur den Namen der neuen Kopie.
     const QDateTime jetzt = JetztDatum(p.uhr);
+    const std::vector<GelisteteKopie> eigene = EigeneKopien(pfad, kopien);
+    // Eigene Kopien liegen nur neben pfad; dort zählt ihr Alter.
+    const QString kopienOrdner = PfadZurückgeben(pfad);
+    const Fd ordnerFd(
+        eigene.empty() ? -1 : ZwischenordnerÖffnen(QFile::encodeName(kopienOrdner.isEmpty() ? QStringLiteral(".") : kopienOrdner)));
+    const std::optional<QDateTime> dateisystem = eigene.empty() ? std::nullopt : JetztDerKopien(p, ordnerFd.fd, pfad);
     bool fällig = true;
     // Die veralteten Kopien, wie sie gesehen wurden: nur genau die gehen.
     std::vector<std::pair<QString, DateiFassung>> veraltet;
@@ -460,24 +354,22 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
     // eine Sitzung gespeichert hat: sie veraltet nie.
     const std::vector<ErsetzteKopie> ersetzte = ErsetzteKopien(pfad);
     const QString neuesteErsetzte = ersetzte.empty() ? QString() : DateinameVonPfad(ersetzte.front().pfad);
-    for (const QString& kopie : kopien) {
-        if (!EigeneSicherungskopie(pfad, kopie))
-            continue;
-        const std::optional<QDateTime> zeit = DateiZeitLesen(kopie);
-        struct stat st {};
-        if (!zeit || ::lstat(QFile::encodeName(kopie).constData(), &st) != 0)
-            continue;
-        // Alt ist nur, was vor so vielen Tagen entstand, wie keine Uhr einer
-        // Sitzung es zurückstellt (KopieZeit), und nur eine gewöhnliche Datei.
-        if (TageswechselZwischen(KopieZeit(st), jetzt) > einst.intEinstellungenBackupsSpeichernKopienBehalten) {
-            if (S_ISREG(st.st_mode) && DateinameVonPfad(kopie) != neuesteErsetzte)
-                veraltet.emplace_back(kopie, DateiFassung::Aus(st));
+    // Ohne ein Jetzt des Dateisystems veraltet keine, und eine neue ist fällig.
+    for (const GelisteteKopie& k : eigene) {
+        if (!dateisystem)
+            break;
+        // Alt ist nur, was nach der Uhr des Dateisystems vor so vielen Tagen
+        // entstand (KopieZeit), und nur eine gewöhnliche Datei.
+        const QDateTime zeit = KopieZeit(k.st);
+        if (TageswechselZwischen(zeit, *dateisystem) > einst.intEinstellungenBackupsSpeichernKopienBehalten) {
+            if (S_ISREG(k.st.st_mode) && DateinameVonPfad(k.pfad) != neuesteErsetzte)
+                veraltet.emplace_back(k.pfad, DateiFassung::Aus(k.st));
         }
         // Nur eine automatische Kopie macht die nächste entbehrlich: die Kopie
         // einer ersetzten Fassung hält, was ein anderes Programm schrieb, und
         // geht, sobald eine neuere Fassung all das hält.
-        else if (!ErsetzteFassungNummer(pfad, DateinameVonPfad(kopie))
-            && StundenwechselZwischen(*zeit, jetzt) < einst.intEinstellungenBackupsSpeichernIntervall)
+        else if (!ErsetzteFassungNummer(pfad, DateinameVonPfad(k.pfad))
+            && StundenwechselZwischen(zeit, *dateisystem) < einst.intEinstellungenBackupsSpeichernIntervall)
             fällig = false;
     }
     if (fällig) {
@@ -502,7 +394,7 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
             return std::nullopt;
         }
         QString art;
-        if (const Ergebnis ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, true, &kopiert); !ergebnis) {
+        if (const Ergebnis ergebnis = SicherungKopieren(pfad, kopie, art, true, &kopiert); !ergebnis) {
             if (!art.isEmpty())
                 return keineDatei(art);
             p.ui.Meldung(QStringLiteral("Eine Sicherungskopie der Indexdatei konnte nicht unter dem Dateinamen '") + kopie
@@ -512,7 +404,6 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
             return std::nullopt;
         }
     }
-    const Fd ordnerFd(veraltet.empty() ? -1 : ZwischenordnerÖffnen(QFile::encodeName(dir.path())));
     for (const auto& [kopie, fassung] : veraltet) {
         if (ordnerFd.fd < 0 || !KopieLöschen(p, ordnerFd.fd, kopie, fassung))
             p.ui.Meldung(QStringLiteral("Das veraltete Backup der Indexdatei unter dem Namen '") + kopie
@@ -561,7 +452,7 @@ Ergebnis ErsetzteFassungKopieren(
             return FehlerAusErrno(EEXIST);
         }
         QString art;
-        ergebnis = SicherungKopieren(pfad, kopie, jetzt, art, false, &kopiert, &neu);
+        ergebnis = SicherungKopieren(pfad, kopie, art, false, &kopiert, &neu);
         if (ergebnis || (art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer))
             break;
     }
@@ -688,7 +579,12 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
     const auto fremde = std::stable_partition(kopien.begin(), kopien.end(), eigene);
     if (fremde == kopien.end())
         return;
-    const QDateTime jetzt = JetztDatum(p.uhr);
+    // Das Alter zählt gegen die Uhr des Dateisystems: die späteste
+    // Statuszeit der Dateien, die dieses Speichern (oder Wiederherstellen)
+    // eben selbst anlegte oder einsetzte.
+    std::vector<DateiFassung> eigeneDateien = g.kopien;
+    eigeneDateien.push_back(g.datei);
+    const std::optional<QDateTime> jetzt = OhneJetztProtokollieren(p, pfad, DateisystemJetztAus(eigeneDateien));
     const qint64 behalten = KopienBehalten(p.einstellungen);
     // Was die Indexdatei und jede bleibende neuere Kopie halten. Eine Kopie,
     // die nur hält, was hier schon steht, geht; was sie hielt, bleibt so in
@@ -702,7 +598,7 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
         const bool eigen = k < fremde;
         // Zu alt: ohne die Sperre des Ordners, denn sie geht, was sie auch
         // hält; doch nur genau die Kopie, die gelistet wurde.
-        if (!eigen && TageswechselZwischen(KopieZeit(k->st), jetzt) > behalten) {
+        if (!eigen && jetzt && TageswechselZwischen(KopieZeit(k->st), *jetzt) > behalten) {
             KopieLöschen(p, g.ordner, *k);
             continue;
         }
@@ -724,12 +620,11 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
                 for (const QString& zeile : g.zeilen)
                     bekannt.insert(Inhalt { true, zeile, QString() });
             } else {
-                ErsetzteKopie datei;
-                datei.pfad = pfad;
-                datei.st.st_dev = dev_t(g.datei.gerät);
-                datei.st.st_ino = ino_t(g.datei.inode);
+                struct stat eingesetzt {};
+                eingesetzt.st_dev = dev_t(g.datei.gerät);
+                eingesetzt.st_ino = ino_t(g.datei.inode);
                 std::vector<Inhalt> gehalten;
-                if (InhaltLesen(datei, [](const Inhalt&) { return true; }, gehalten)) {
+                if (InhaltLesen(pfad, eingesetzt, [](const Inhalt&) { return true; }, gehalten)) {
                     for (Inhalt& i : gehalten)
                         bekannt.insert(std::move(i));
                 }
@@ -740,7 +635,7 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
         std::vector<Inhalt> neu;
         const QSet<Inhalt>& gelesen = bekannt;
         // Was sich nicht ganz lesen lässt, bleibt (bis es zu alt ist) und stützt nichts.
-        if (!InhaltLesen(*k, [&](const Inhalt& i) { return !gelesen.contains(i); }, neu))
+        if (!InhaltLesen(k->pfad, k->st, [&](const Inhalt& i) { return !gelesen.contains(i); }, neu))
             continue;
         if (!eigen && neu.empty()) {
             gehen.push_back(&*k);

@@ -24,8 +24,9 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad);
 
 // Sicherungskopien im Ordner der aktuellen Indexdatei: eine neue, wenn sie
 // fällig ist, und die veralteten weg (die neueste Kopie einer ersetzten
-// Fassung bleibt). Der Stand der Datei, die kopiert wurde; nullopt ohne neue
-// Kopie.
+// Fassung bleibt). Beides nach der Uhr des Dateisystems, nicht der Sitzung
+// (KopieEntfernen.h); gibt es keine Zeit, ist eine neue fällig, und keine
+// veraltet. Der Stand der Datei, die kopiert wurde; nullopt ohne neue Kopie.
 std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad);
 
 // Ersetzt das Speichern eine Fassung der Datei, die ein anderes Programm seit
@@ -55,7 +56,9 @@ std::optional<int> ErsetzteFassungNummer(const QString& indexdatei, const QStrin
 // der Stand des Index im Speicher, den es schrieb (IndexGeändert.stand():
 // solange er gilt, sind die Einträge der Datei die im Speicher), die Kopien
 // ersetzter Fassungen, die es anlegte, und ihr Ordner, den das Speichern
-// sperrt.
+// sperrt. Die Statuszeiten der eingesetzten Datei und der Kopien (nach dem
+// Einsetzen und beim Anlegen über ihren Deskriptor gelesen) geben dem
+// Aufräumen das Jetzt des Dateisystems.
 struct GespeicherteFassung {
     DateiFassung datei;
     QStringList zeilen;
@@ -66,7 +69,8 @@ struct GespeicherteFassung {
 
 // Nach einem Speichern, das eine ersetzte Fassung kopierte, ohne die Sperre
 // des Ordners: die Kopien ersetzter Fassungen, die nichts mehr allein halten
-// oder zu alt sind, gehen; die dieses Speicherns bleiben.
+// oder nach der Uhr des Dateisystems zu alt sind, gehen; die dieses
+// Speicherns bleiben.
 void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const GespeicherteFassung& geschrieben);
 
 // Für Tests: wird beim Aufräumen gerufen, zu Beginn (noch ist keine Kopie

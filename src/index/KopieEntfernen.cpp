@@ -1,5 +1,5 @@
-// Seit wann eine Kopie zählt, und wie sie geht, ohne eine andere Datei zu
-// treffen, die inzwischen unter ihrem Namen steht.
+// Seit wann eine Kopie zählt und gegen welches Jetzt, und wie sie geht, ohne
+// eine andere Datei zu treffen, die inzwischen unter ihrem Namen steht.
 #include "KopieEntfernen.h"
 
 #include "formats/TestHaken.h"
@@ -18,6 +18,20 @@
 namespace {
 
 TestHaken<std::function<void(const QString&)>> entfernenHaken;
+TestHaken<std::function<QDateTime(const QDateTime&)>> jetztHaken;
+
+QDateTime ZeitAus(const struct timespec& t)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
+
+std::optional<QDateTime> AlsJetzt(const struct timespec& t)
+{
+    const QDateTime jetzt = ZeitAus(t);
+    if (const auto haken = jetztHaken.lesen())
+        return haken(jetzt);
+    return jetzt;
+}
 
 // Legt von im Ordner unter nach ab, ohne dort etwas zu ersetzen. errno oder 0.
 int OhneErsetzenUmbenennen(int ordner, const char* von, const char* nach)
@@ -44,8 +58,53 @@ struct timespec KopieZeitpunkt(const struct stat& st)
 
 QDateTime KopieZeit(const struct stat& st)
 {
-    const struct timespec t = KopieZeitpunkt(st);
-    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+    return ZeitAus(KopieZeitpunkt(st));
+}
+
+std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& eigene)
+{
+    std::optional<struct timespec> spätestens;
+    for (const DateiFassung& f : eigene) {
+        // Eine Fassung, die nie gelesen wurde, hat keine Länge.
+        if (f.länge < 0)
+            continue;
+        const struct timespec t { time_t(f.statusSekunden), long(f.statusNanosekunden) };
+        if (!spätestens || std::make_tuple(t.tv_sec, t.tv_nsec) > std::make_tuple(spätestens->tv_sec, spätestens->tv_nsec))
+            spätestens = t;
+    }
+    if (!spätestens)
+        return std::nullopt;
+    return AlsJetzt(*spätestens);
+}
+
+std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm)
+{
+    if (ordner < 0)
+        return std::nullopt;
+    // Ein Zwischenname der Indexdatei: bliebe die Datei nach einem Absturz
+    // zwischen Anlegen und Entfernen liegen, räumt das nächste Speichern sie
+    // weg, und das Laden bietet sie nicht an (sie ist leer, also nicht ganz).
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        const QByteArray name = ZwischennameBilden(stamm);
+        const Fd datei(::openat(ordner, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (datei.fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return std::nullopt;
+        }
+        struct stat st {};
+        const bool gelesen = ::fstat(datei.fd, &st) == 0;
+        ::unlinkat(ordner, name.constData(), 0);
+        if (!gelesen)
+            return std::nullopt;
+        return AlsJetzt(st.st_ctim);
+    }
+    return std::nullopt;
+}
+
+void DateisystemJetztHakenSetzen(std::function<QDateTime(const QDateTime& gelesen)> haken)
+{
+    jetztHaken.setzen(std::move(haken));
 }
 
 Entfernt GeprüftEntfernen(int ordner, const QByteArray& name, const DateiFassung& geprüft, int& fehler,

@@ -1,25 +1,50 @@
 #pragma once
 // Was für jede Kopie gilt, die tabulon für den Benutzer neben der Indexdatei
 // behält (die Sicherungskopien und die Kopien ersetzter Fassungen): seit wann
-// sie zählt, und wie sie geht, ohne eine andere Datei zu treffen, die
-// inzwischen unter ihrem Namen steht.
+// sie zählt und gegen welches Jetzt, und wie sie geht, ohne eine andere Datei
+// zu treffen, die inzwischen unter ihrem Namen steht.
 #include "platform/System.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
-// Seit wann eine Kopie zählt: die spätere ihrer Änderungszeit und der Zeit,
+// Wie alt eine Kopie ist, zählt eine Uhr: die des Dateisystems, auf dem sie
+// liegt. Ihre eigene Zeit ist die spätere ihrer Änderungszeit und der Zeit,
 // zu der das Dateisystem ihren Knoten zuletzt änderte (der Statuszeit). Die
 // Statuszeit setzt das Dateisystem selbst; keine Uhr einer Sitzung und kein
-// touch stellt sie zurück. Eine Kopie, die eben entstand, ist so nie alt, auch
-// wenn die Sitzung, die sie anlegte, eine Uhr hatte, die nachging.
+// touch stellt sie zurück. Gezählt wird sie gegen ein Jetzt, das dasselbe
+// Dateisystem gibt (DateisystemJetzt), nie gegen die Uhr einer Sitzung. Eine
+// Kopie, die eben entstand, ist so nie alt, wie falsch die Uhr der Sitzung,
+// die sie anlegte, oder der, die aufräumt, auch steht (ein zweiter Rechner
+// auf derselben Indexdatei, dessen Uhr vor- oder nachgeht).
 struct timespec KopieZeitpunkt(const struct stat& st);
 QDateTime KopieZeit(const struct stat& st);
+
+// Das Jetzt des Dateisystems: die Statuszeit einer Datei, die der Rufer eben
+// selbst im Ordner der Kopien anlegte oder umbenannte, über ihren
+// Deskriptor gelesen (Anlegen und Umbenennen setzen sie, auf ext4, tmpfs und
+// den meisten anderen). Sie ist nie später als das wirkliche Jetzt des
+// Dateisystems: an ihr gemessen ist eine Kopie höchstens jünger, als sie
+// ist. Aus den Fassungen solcher Dateien die späteste; nullopt, wenn keine
+// gelesen wurde.
+std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& eigene);
+// Legt dazu im offenen Ordner eine eigene leere Datei an (ein Zwischenname zu
+// stamm, neu und nie über einen Verweis), liest ihre Statuszeit und entfernt
+// sie gleich wieder; nullopt, wenn das nicht ging.
+std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm);
+
+// Für Tests: bekommt das Jetzt, das das Dateisystem gab, und gibt das, gegen
+// das das Alter der Kopien zählt. Die Statuszeit einer Kopie lässt sich nicht
+// zurückstellen; so altert sie doch. Ein leerer Haken lässt es, wie es ist.
+void DateisystemJetztHakenSetzen(std::function<QDateTime(const QDateTime& gelesen)> haken);
 
 enum class Entfernt {
     Ja,

@@ -1,12 +1,13 @@
 #pragma once
 // Was die Tests der Kopien ersetzter Fassungen teilen: zwei Sitzungen auf
 // einer Indexdatei, Einträge mit eigenen Pfaden, was eine Datei beim Laden
-// hält, die Kopien neben der Indexdatei (anlegen und auflisten) und die
-// Haken des Speicherns.
+// hält, die Kopien neben der Indexdatei (anlegen und auflisten), die
+// Haken des Speicherns und das Jetzt des Dateisystems, an dem Kopien altern.
 #include "common/Hilfen.h"
 #include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "index/IndexVerwaltung.h"
+#include "index/KopieEntfernen.h"
 #include "support/Dateihilfen.h"
 
 #include <QSet>
@@ -127,15 +128,29 @@ inline QString KopieAnlegen(Aufbau& x, const QDateTime& zeit, const QByteArray& 
     return kopie;
 }
 
-// Eine Zeit Jahre nach dem echten Jetzt, für die Uhr einer Sitzung, die
-// Kopien altern sieht: eine Kopie, deren Änderungszeit ein Test vor diese
-// Zeit setzt, zählt von ihr an, nicht von der Statuszeit, die ihr Anlegen eben
-// gab und die kein Test zurückstellen kann (wie eine Kopie einer Sitzung,
-// deren Uhr vorging).
+// Eine Zeit Jahre nach dem echten Jetzt, für das Jetzt des Dateisystems, an
+// dem Kopien altern (DateisystemUhr): eine Kopie, deren Änderungszeit ein Test
+// vor diese Zeit setzt, zählt von ihr an, nicht von der Statuszeit, die ihr
+// Anlegen eben gab und die kein Test zurückstellen kann (wie eine Kopie einer
+// Sitzung, deren Uhr vorging).
 inline QDateTime ZeitNachJetzt()
 {
     return QDateTime(QDate(QDate::currentDate().year() + 2, 12, 24), QTime(10, 0, 0));
 }
+
+// Solange sie besteht, sieht das Aufräumen der Kopien (jeder Sitzung dieses
+// Tests) als Jetzt des Dateisystems jetzt: so altern Kopien, deren
+// Statuszeit kein Test zurückstellen kann. Die Uhr der Sitzungen zählt dafür
+// nicht.
+struct DateisystemUhr {
+    explicit DateisystemUhr(const QDateTime& jetzt)
+    {
+        DateisystemJetztHakenSetzen([jetzt](const QDateTime&) { return jetzt; });
+    }
+    ~DateisystemUhr() { DateisystemJetztHakenSetzen({}); }
+    DateisystemUhr(const DateisystemUhr&) = delete;
+    DateisystemUhr& operator=(const DateisystemUhr&) = delete;
+};
 
 // Die Einträge der Indexdatei und aller Kopien neben ihr.
 inline QSet<QString> SchlüsselÜberall(const Aufbau& x)

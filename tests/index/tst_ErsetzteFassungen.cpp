@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -262,8 +263,8 @@ private slots:
     // (ohne Sicherungskopien deren Vorgabe, 5), auch wenn sie etwas allein
     // hält; die neue bleibt, und die neueste ersetzte bleibt auch beim
     // Aufräumen der Sicherungskopien. Ohne neue Kopie räumt nur dieses auf.
-    // Die Uhr der Sitzung geht Jahre vor (ZeitNachJetzt): so altern die
-    // Kopien nach der Änderungszeit, die der Test ihnen gibt.
+    // Das Jetzt des Dateisystems liegt Jahre vor (ZeitNachJetzt): so altern
+    // die Kopien nach der Änderungszeit, die der Test ihnen gibt.
     void alteKopienErsetzterFassungen_data()
     {
         QTest::addColumn<bool>("sicherungskopien");
@@ -286,6 +287,7 @@ private slots:
         QFETCH(bool, ersetzt);
         QFETCH(QList<int>, alter);
         QFETCH(QList<int>, bleiben);
+        const DateisystemUhr dateisystem(ZeitNachJetzt());
         Aufbau a(ZeitNachJetzt());
         a.einstellungen.intEinstellungenBackupsSpeichern = sicherungskopien ? 1 : 0;
         a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 200;
@@ -318,24 +320,44 @@ private slots:
         QCOMPARE(ist, soll);
     }
 
-    // Eine Kopie altert nie vor der Zeit, zu der sie entstand, was ihre
-    // Änderungszeit auch sagt: Eine Sitzung, deren Uhr zehn Tage nachgeht,
-    // ersetzt die Fassung einer anderen, und eine Sekunde später speichert
-    // eine Sitzung mit richtiger Uhr (oder ein touch stellte die Kopie zehn
-    // Tage zurück): die Kopie bleibt, und mit ihr, was nur sie hält. Ebenso
-    // eine automatische Sicherungskopie.
+    // Das Alter einer Kopie zählt auf der Uhr des Dateisystems, nicht auf der
+    // einer Sitzung: Sitzung b ersetzt die Fassung von a und kopiert sie,
+    // eine Sekunde später speichert c und räumt auf. Die Kopie bleibt, und
+    // mit ihr, was nur sie hält, wie falsch die Uhr von b oder c auch steht
+    // (zehn Tage nach; sechs Tage, zehn Tage oder 25 Jahre vor) oder wenn
+    // touch sie zehn Tage zurückstellte. Ebenso eine automatische
+    // Sicherungskopie. Ist die Kopie aber nach dem Dateisystem älter als die
+    // Tage, geht sie, bei jeder Uhr.
     void kopieAltertNichtNachDerUhr_data()
     {
-        QTest::addColumn<bool>("touch"); // sonst geht die Uhr der Sitzung nach
+        QTest::addColumn<qint64>("uhrB"); // Sekunden, die die Uhr der kopierenden Sitzung vorgeht
+        QTest::addColumn<qint64>("uhrC"); // Sekunden, die die Uhr der aufräumenden Sitzung vorgeht
+        QTest::addColumn<bool>("touch"); // touch stellt die Kopie zehn Tage zurück
         QTest::addColumn<bool>("sicherung"); // eine automatische Sicherungskopie statt einer ersetzten Fassung
-        QTest::newRow("Kopie einer Sitzung, deren Uhr zehn Tage nachgeht") << false << false;
-        QTest::newRow("Kopie, die touch zehn Tage zurückstellt") << true << false;
-        QTest::newRow("Sicherungskopie einer Sitzung, deren Uhr zehn Tage nachgeht") << false << true;
+        QTest::addColumn<int>("dateisystemTage"); // so viele Tage ist das Dateisystem beim Aufräumen weiter
+        const qint64 tag = 24 * 3600;
+        const qint64 jahre25 = QDateTime::currentDateTime().secsTo(QDateTime::currentDateTime().addYears(25));
+        QTest::newRow("Kopie einer Sitzung, deren Uhr zehn Tage nachgeht") << -10 * tag << 1LL << false << false << 0;
+        QTest::newRow("Kopie, die touch zehn Tage zurückstellt") << 0LL << 1LL << true << false << 0;
+        QTest::newRow("Sicherungskopie einer Sitzung, deren Uhr zehn Tage nachgeht")
+            << -10 * tag << 1LL << false << true << 0;
+        QTest::newRow("Kopie, eine Sitzung sechs Tage vor räumt auf") << 0LL << 6 * tag << false << false << 0;
+        QTest::newRow("Kopie, eine Sitzung zehn Tage vor räumt auf") << 0LL << 10 * tag << false << false << 0;
+        QTest::newRow("Kopie, eine Sitzung 25 Jahre vor räumt auf") << 0LL << jahre25 << false << false << 0;
+        QTest::newRow("Sicherungskopie, eine Sitzung zehn Tage vor räumt auf")
+            << 0LL << 10 * tag << false << true << 0;
+        QTest::newRow("Sicherungskopie, eine Sitzung 25 Jahre vor räumt auf") << 0LL << jahre25 << false << true << 0;
+        QTest::newRow("Kopie nach dem Dateisystem sechs Tage alt: geht") << 0LL << 1LL << false << false << 6;
+        QTest::newRow("Sicherungskopie nach dem Dateisystem sechs Tage alt, die Uhr zehn Tage nach: geht")
+            << 0LL << -10 * tag << false << true << 6;
     }
     void kopieAltertNichtNachDerUhr()
     {
+        QFETCH(qint64, uhrB);
+        QFETCH(qint64, uhrC);
         QFETCH(bool, touch);
         QFETCH(bool, sicherung);
+        QFETCH(int, dateisystemTage);
         const QDateTime echt = QDateTime::currentDateTime();
         ZweiSitzungen s;
         Aufbau c;
@@ -345,8 +367,8 @@ private slots:
             x->einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
             x->einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
         }
-        s.b.u.uhr.stellen(touch ? echt : echt.addDays(-10));
-        c.u.uhr.stellen(echt.addSecs(1));
+        s.b.u.uhr.stellen(echt.addSecs(uhrB));
+        c.u.uhr.stellen(echt.addSecs(uhrC));
         QCOMPARE(s.a.speichern(), SpeicherErgebnis::Gespeichert);
         s.b.u.ui.antworten = { Antwort::Ja };
         QCOMPARE(s.b.speichern(), SpeicherErgebnis::Gespeichert);
@@ -355,8 +377,15 @@ private slots:
         QCOMPARE(Schlüssel(kopie), Schlüssel(s.a.u.p.index));
         if (touch)
             ZeitSetzen(kopie, echt.addDays(-10));
+        std::optional<DateisystemUhr> dateisystem;
+        if (dateisystemTage)
+            dateisystem.emplace(QDateTime::currentDateTime().addDays(dateisystemTage));
         c.u.ui.antworten = { Antwort::Ja };
         QCOMPARE(c.speichern(), SpeicherErgebnis::Gespeichert);
+        if (dateisystemTage) {
+            QVERIFY(!QFileInfo::exists(kopie));
+            return;
+        }
         QCOMPARE(Schlüssel(kopie), Schlüssel(s.a.u.p.index));
         const QSet<QString> gespeichert = Schlüssel(s.a.u.p.index) + Schlüssel(s.b.u.p.index) + Schlüssel(c.u.p.index);
         const QSet<QString> fehlt = gespeichert - SchlüsselÜberall(s.a);
@@ -368,20 +397,26 @@ private slots:
     // Namen, bleibt diese, und nichts bleibt unter einem anderen Namen
     // liegen; ob die Kopie nichts allein hielt, zu alt war oder eine veraltete
     // Sicherungskopie ist. Eine Kopie, die sich geändert hat, seit sie gelesen
-    // wurde, bleibt mit dem, was hinzukam.
+    // wurde, bleibt mit dem, was hinzukam: ob vor dem ersten Vergleich oder
+    // danach und vor dem Beiseitelegen, an ihrem Ort (dieselbe Inode; das
+    // sieht nur der Vergleich nach dem Beiseitelegen).
     void nurDieGepruefteKopieGeht_data()
     {
         QTest::addColumn<QString>("kopieArt"); // "gleich", "alt", "sicherung"
-        QTest::addColumn<bool>("getauscht"); // sonst nach dem Lesen verändert
-        QTest::newRow("Kopie, die nichts allein hält, getauscht") << "gleich" << true;
-        QTest::newRow("zu alte Kopie, getauscht") << "alt" << true;
-        QTest::newRow("veraltete Sicherungskopie, getauscht") << "sicherung" << true;
-        QTest::newRow("Kopie, die nichts allein hält, nach dem Lesen verändert") << "gleich" << false;
+        QTest::addColumn<QString>("änderung"); // "getauscht", "nach dem Lesen", "vor dem Beiseitelegen"
+        QTest::newRow("Kopie, die nichts allein hält, getauscht") << "gleich" << "getauscht";
+        QTest::newRow("zu alte Kopie, getauscht") << "alt" << "getauscht";
+        QTest::newRow("veraltete Sicherungskopie, getauscht") << "sicherung" << "getauscht";
+        QTest::newRow("Kopie, die nichts allein hält, nach dem Lesen verändert") << "gleich" << "nach dem Lesen";
+        QTest::newRow("Kopie, die nichts allein hält, nach dem ersten Vergleich an ihrem Ort verändert")
+            << "gleich" << "vor dem Beiseitelegen";
     }
     void nurDieGepruefteKopieGeht()
     {
         QFETCH(QString, kopieArt);
-        QFETCH(bool, getauscht);
+        QFETCH(QString, änderung);
+        const bool getauscht = änderung == "getauscht";
+        const DateisystemUhr dateisystem(ZeitNachJetzt());
         Aufbau a(ZeitNachJetzt());
         const QDateTime jetzt = JetztDatum(a.u.uhr);
         a.einstellungen.intEinstellungenBackupsSpeichern = kopieArt == "sicherung" ? 1 : 0;
@@ -393,18 +428,24 @@ private slots:
                                                    : KopieAnlegen(a, jetzt.addDays(-10), "alt", false);
         const QString fremd = a.u.datei("fremd", "Datei eines anderen Programms");
         const QByteArray dazu = IndexMit({ "/dazu.mp3" }).mid(int(qstrlen("#TAG:kx102\r\n")));
+        const auto anhängen = [&] {
+            QFile datei(kopie);
+            QVERIFY(datei.open(QIODevice::Append));
+            QVERIFY(datei.write(dazu) == dazu.size());
+        };
         int getroffen = 0;
         EntfernenHakenSetzen([&](const QString& name) {
-            if (getauscht && name == QFileInfo(kopie).fileName() && ++getroffen == 1)
+            if (name != QFileInfo(kopie).fileName() || änderung == "nach dem Lesen" || ++getroffen != 1)
+                return;
+            if (getauscht)
                 QVERIFY(::rename(QFile::encodeName(fremd).constData(), QFile::encodeName(kopie).constData()) == 0);
+            else
+                anhängen();
         });
         const auto ohneHaken = qScopeGuard([] { EntfernenHakenSetzen({}); });
         const SpeicherHaken haken(std::chrono::milliseconds(1), {}, [&](AufräumSchritt schritt) {
-            if (!getauscht && schritt == AufräumSchritt::VorDemLöschen && ++getroffen == 1) {
-                QFile datei(kopie);
-                QVERIFY(datei.open(QIODevice::Append));
-                QVERIFY(datei.write(dazu) == dazu.size());
-            }
+            if (änderung == "nach dem Lesen" && schritt == AufräumSchritt::VorDemLöschen && ++getroffen == 1)
+                anhängen();
         });
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QCOMPARE(getroffen, 1);

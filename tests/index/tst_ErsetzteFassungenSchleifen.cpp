@@ -118,24 +118,34 @@ private slots:
     // und jede Erinnerung, die eine Sitzung mit "Gespeichert" schrieb, steht
     // danach in der Indexdatei oder einer Kopie, die blieb; ebenso jeder Wert
     // der Option, den eine Sitzung speicherte und den seitdem keine Sitzung
-    // geändert hat, die ihn hielt (geladen oder selbst gesetzt).
+    // geändert hat, die ihn hielt (geladen oder selbst gesetzt). Auch wenn
+    // die Uhren der Sitzungen nach dem echten Jetzt gehen und eine zehn Tage
+    // vor: für sie ist keine Kopie alt, die eine andere eben anlegte.
     void keinGespeicherterEintragGehtVerloren_data()
     {
         QTest::addColumn<quint32>("saat");
         QTest::addColumn<int>("sitzungen");
+        QTest::addColumn<int>("vorTage"); // sonst gehen die Uhren vom 24.12.2003 an
         for (const quint32 saat : { 1u, 2u, 3u, 4u })
-            QTest::addRow("Saat %u, %d Sitzungen", saat, saat % 2 ? 3 : 2) << saat << (saat % 2 ? 3 : 2);
+            QTest::addRow("Saat %u, %d Sitzungen", saat, saat % 2 ? 3 : 2) << saat << (saat % 2 ? 3 : 2) << 0;
+        QTest::addRow("Saat 1, 3 Sitzungen nach dem echten Jetzt, eine zehn Tage vor") << 1u << 3 << 10;
     }
     void keinGespeicherterEintragGehtVerloren()
     {
         QFETCH(quint32, saat);
         QFETCH(int, sitzungen);
+        QFETCH(int, vorTage);
         QRandomGenerator zufall(saat);
         ZweiSitzungen s;
         Aufbau c;
         DritteSitzung(s, c);
         QList<Aufbau*> alle { &s.a, &s.b, &c };
         alle.resize(sitzungen);
+        if (vorTage) {
+            const QDateTime echt = QDateTime::currentDateTime();
+            for (Aufbau* x : alle)
+                x->u.uhr.stellen(x == alle.back() ? echt.addDays(vorTage) : echt);
+        }
         // c legt dieselben Pfade wie a an, auf einem Wechselmedium.
         const QStringList namen { "a", "b", "a" };
         EigeneEinträge(s.a, "a", 2);

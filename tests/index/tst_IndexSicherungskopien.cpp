@@ -91,9 +91,10 @@ private slots:
         QFETCH(int, behalten);
         QFETCH(QStringList, vorhanden);
         QFETCH(QStringList, danach);
-        // Die Uhr der Sitzung und die Zeiten der Kopien Jahre später, nach
-        // dem echten Jetzt (ZeitNachJetzt): so zählt die Zeit, die der Test
-        // einer Kopie gibt, nicht die Statuszeit ihres Anlegens.
+        // Das Jetzt des Dateisystems und die Zeiten der Kopien Jahre später,
+        // nach dem echten Jetzt (ZeitNachJetzt): so zählt die Zeit, die der
+        // Test einer Kopie gibt, nicht die Statuszeit ihres Anlegens. Die Uhr
+        // der Sitzung gibt nur den Namen der neuen Kopie.
         const int jahr = jetzt.date().year();
         const int jahre = ZeitNachJetzt().date().year() - jahr;
         const auto verschoben = [&](QString name) {
@@ -102,6 +103,7 @@ private slots:
         for (QString& name : danach)
             name = verschoben(name);
         jetzt = jetzt.addYears(jahre);
+        const DateisystemUhr dateisystem(jetzt);
         Aufbau a(jetzt);
         a.einstellungen.intEinstellungenBackupsSpeichern = 1;
         a.einstellungen.intEinstellungenBackupsSpeichernIntervall = qint16(intervall);
@@ -117,7 +119,9 @@ private slots:
         }
         a.einträge(1);
 
+        const QDateTime vorher = QDateTime::currentDateTime();
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        const QDateTime nachher = QDateTime::currentDateTime();
         QVERIFY(a.u.ui.meldungen.isEmpty());
         QDir ordner(a.u.ordner.path());
         QStringList ist = ordner.entryList({ "*.bak", "*.BAK" }, QDir::Files);
@@ -126,11 +130,65 @@ private slots:
         QCOMPARE(ist, danach);
         const QString kopie = a.u.pfad(SicherungskopieName("musik.kdx", jetzt));
         if (danach.contains(DateinameVonPfad(kopie))) {
-            // Die Kopie hält den alten Stand und die Zeit ihrer Entstehung.
+            // Die Kopie hält den alten Stand und die Zeit ihrer Entstehung,
+            // wie das Dateisystem sie gab (nicht die Uhr der Sitzung).
             QCOMPARE(Lesen(kopie), alt);
-            QCOMPARE(*DateiZeitLesen(kopie), jetzt);
+            const QDateTime entstanden = *DateiZeitLesen(kopie);
+            QVERIFY2(entstanden >= vorher.addSecs(-2) && entstanden <= nachher.addSecs(2),
+                qPrintable(entstanden.toString(Qt::ISODateWithMs)));
         }
         QVERIFY(Lesen(a.pfad).contains("/musik/1 - Lied.mp3"));
+    }
+
+    // Ob eine neue Sicherungskopie fällig ist und welche veraltet, zählt die
+    // Uhr des Dateisystems, nicht die der Sitzung: Geht die Uhr des Programms
+    // beim nächsten Speichern zehn Tage oder 25 Jahre vor, bleibt die Kopie,
+    // die eben entstand, und sie genügt (Abstand 12 Stunden). Ist sie nach
+    // dem Dateisystem 13 Stunden alt, ist eine neue fällig, auch wenn die Uhr
+    // des Programms zehn Tage nachgeht.
+    void faelligNachDerUhrDesDateisystems_data()
+    {
+        QTest::addColumn<qint64>("uhrVor"); // Sekunden, die die Uhr beim zweiten Speichern vorgeht
+        QTest::addColumn<qint64>("dateisystemVor"); // Sekunden, die das Dateisystem dann weiter ist
+        QTest::addColumn<bool>("neue");
+        const qint64 tag = 24 * 3600;
+        const qint64 jahre25 = QDateTime::currentDateTime().secsTo(QDateTime::currentDateTime().addYears(25));
+        QTest::newRow("Uhr zehn Tage vor: die Kopie von eben bleibt und genügt") << 10 * tag << 0LL << false;
+        QTest::newRow("Uhr 25 Jahre vor: die Kopie von eben bleibt und genügt") << jahre25 << 0LL << false;
+        QTest::newRow("Uhr zehn Tage nach, die Kopie nach dem Dateisystem 13 Stunden alt: eine neue")
+            << -10 * tag << 13LL * 3600 << true;
+    }
+    void faelligNachDerUhrDesDateisystems()
+    {
+        QFETCH(qint64, uhrVor);
+        QFETCH(qint64, dateisystemVor);
+        QFETCH(bool, neue);
+        Aufbau a(QDateTime::currentDateTime());
+        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
+        a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:4|/alt\r\n");
+        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+        a.einträge(1);
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        const QStringList eben = Kopien(a);
+        QCOMPARE(eben.size(), 1);
+
+        a.u.uhr.stellen(QDateTime::currentDateTime().addSecs(uhrVor));
+        std::optional<DateisystemUhr> dateisystem;
+        if (dateisystemVor)
+            dateisystem.emplace(QDateTime::currentDateTime().addSecs(dateisystemVor));
+        a.einträge(2);
+        a.u.p.index.IndexGeändert = true;
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QStringList soll = eben;
+        if (neue)
+            soll << SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
+        soll.sort();
+        QStringList ist = Kopien(a);
+        ist.sort();
+        QCOMPARE(ist, soll);
     }
 
     void sicherungOhneIndexdatei()
@@ -152,6 +210,8 @@ private slots:
         // gelöscht, die Indexdatei wird trotzdem geschrieben. root liest jede
         // Datei: dann als "nobody".
         QVERIFY2(OhneRoot([] {
+            // Nach dem Dateisystem ist morgen: die Kopie "alt" ist veraltet.
+            const DateisystemUhr dateisystem(QDateTime::currentDateTime().addDays(1));
             Aufbau a;
             a.einstellungen.intEinstellungenBackupsSpeichern = 1;
             a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
@@ -200,8 +260,10 @@ private slots:
         QVERIFY(DateiExistiert(veraltet));
 
         // Am nächsten Tag: neue Kopie, die veraltete lässt sich nicht löschen
-        // (M4). Alt ist sie erst am Tag nach ihrem Anlegen.
+        // (M4). Alt ist sie erst am Tag nach ihrem Anlegen, nach der Uhr des
+        // Dateisystems.
         a.u.uhr.stellen(QDateTime::currentDateTime().addDays(1));
+        const DateisystemUhr dateisystem(QDateTime::currentDateTime().addDays(1));
         Unveränderlich(kopie, false);
         sperre.aktiv = false;
         QVERIFY(QFile::remove(kopie));

@@ -23,7 +23,8 @@ private slots:
     void kopieMitEinemEintragAllein()
     {
         QFETCH(bool, ersetzt);
-        // Die Uhr geht vor (ZeitNachJetzt): die Kopien altern nach der Zeit, die der Test ihnen gibt.
+        // Das Dateisystem ist weiter (ZeitNachJetzt): die Kopien altern nach der Zeit, die der Test ihnen gibt.
+        const DateisystemUhr dateisystem(ZeitNachJetzt());
         Aufbau a(ZeitNachJetzt());
         const QString datei = a.u.pfad(QStringLiteral("hkcu.reg"));
         DateiSchreiben(datei,
