@@ -311,6 +311,9 @@ std::vector<GelisteteKopie> EigeneKopien(const QString& pfad, const QStringList&
 
 // Das Jetzt des Dateisystems im offenen Ordner, in dem die Kopien liegen
 // (DateisystemJetztIm); lässt es sich nicht lesen, sagt es das Protokoll.
+// Die Datei dafür trägt einen Zwischennamen der Indexdatei: bliebe sie nach
+// einem Absturz liegen, räumt das nächste Speichern sie weg, und das Laden
+// bietet sie nicht an (sie ist leer, also nicht ganz).
 std::optional<QDateTime> JetztDerKopien(Programm& p, int ordner, const QString& pfad)
 {
     return OhneJetztProtokollieren(p, pfad, DateisystemJetztIm(ordner, IndexZwischenstamm(pfad)));
@@ -343,8 +346,8 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
     const std::vector<GelisteteKopie> eigene = EigeneKopien(pfad, kopien);
     // Eigene Kopien liegen nur neben pfad; dort zählt ihr Alter.
     const QString kopienOrdner = PfadZurückgeben(pfad);
-    const Fd ordnerFd(
-        eigene.empty() ? -1 : ZwischenordnerÖffnen(QFile::encodeName(kopienOrdner.isEmpty() ? QStringLiteral(".") : kopienOrdner)));
+    const QByteArray ordnerName = QFile::encodeName(kopienOrdner.isEmpty() ? QStringLiteral(".") : kopienOrdner);
+    const Fd ordnerFd(eigene.empty() ? -1 : ZwischenordnerÖffnen(ordnerName));
     const std::optional<QDateTime> dateisystem = eigene.empty() ? std::nullopt : JetztDerKopien(p, ordnerFd.fd, pfad);
     bool fällig = true;
     // Die veralteten Kopien, wie sie gesehen wurden: nur genau die gehen.

@@ -18,7 +18,7 @@
 namespace {
 
 TestHaken<std::function<void(const QString&)>> entfernenHaken;
-TestHaken<std::function<QDateTime(const QDateTime&)>> jetztHaken;
+TestHaken<std::function<std::optional<QDateTime>(const QDateTime&)>> jetztHaken;
 
 QDateTime ZeitAus(const struct timespec& t)
 {
@@ -63,27 +63,23 @@ QDateTime KopieZeit(const struct stat& st)
 
 std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& eigene)
 {
-    std::optional<struct timespec> spätestens;
+    const DateiFassung* spätestens = nullptr;
+    const auto status = [](const DateiFassung* f) { return std::make_tuple(f->statusSekunden, f->statusNanosekunden); };
     for (const DateiFassung& f : eigene) {
         // Eine Fassung, die nie gelesen wurde, hat keine Länge.
-        if (f.länge < 0)
-            continue;
-        const struct timespec t { time_t(f.statusSekunden), long(f.statusNanosekunden) };
-        if (!spätestens || std::make_tuple(t.tv_sec, t.tv_nsec) > std::make_tuple(spätestens->tv_sec, spätestens->tv_nsec))
-            spätestens = t;
+        if (f.länge >= 0 && (!spätestens || status(&f) > status(spätestens)))
+            spätestens = &f;
     }
     if (!spätestens)
         return std::nullopt;
-    return AlsJetzt(*spätestens);
+    return AlsJetzt({ time_t(spätestens->statusSekunden), long(spätestens->statusNanosekunden) });
 }
 
 std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm)
 {
     if (ordner < 0)
         return std::nullopt;
-    // Ein Zwischenname der Indexdatei: bliebe die Datei nach einem Absturz
-    // zwischen Anlegen und Entfernen liegen, räumt das nächste Speichern sie
-    // weg, und das Laden bietet sie nicht an (sie ist leer, also nicht ganz).
+    // Ohne Sperre: sie besteht nur für diesen einen Blick.
     for (int versuch = 0; versuch < 3; ++versuch) {
         const QByteArray name = ZwischennameBilden(stamm);
         const Fd datei(::openat(ordner, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -102,7 +98,7 @@ std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm)
     return std::nullopt;
 }
 
-void DateisystemJetztHakenSetzen(std::function<QDateTime(const QDateTime& gelesen)> haken)
+void DateisystemJetztHakenSetzen(std::function<std::optional<QDateTime>(const QDateTime& gelesen)> haken)
 {
     jetztHaken.setzen(std::move(haken));
 }

@@ -21,20 +21,21 @@
 // zu der das Dateisystem ihren Knoten zuletzt änderte (der Statuszeit). Die
 // Statuszeit setzt das Dateisystem selbst; keine Uhr einer Sitzung und kein
 // touch stellt sie zurück. Gezählt wird sie gegen ein Jetzt, das dasselbe
-// Dateisystem gibt (DateisystemJetzt), nie gegen die Uhr einer Sitzung. Eine
-// Kopie, die eben entstand, ist so nie alt, wie falsch die Uhr der Sitzung,
-// die sie anlegte, oder der, die aufräumt, auch steht (ein zweiter Rechner
-// auf derselben Indexdatei, dessen Uhr vor- oder nachgeht).
+// Dateisystem gibt (DateisystemJetztAus, DateisystemJetztIm), nie gegen die
+// Uhr einer Sitzung. Eine Kopie, die eben entstand, ist so nie alt, wie
+// falsch die Uhr der Sitzung, die sie anlegte, oder der, die aufräumt, auch
+// steht (ein zweiter Rechner auf derselben Indexdatei, dessen Uhr vor- oder
+// nachgeht).
 struct timespec KopieZeitpunkt(const struct stat& st);
 QDateTime KopieZeit(const struct stat& st);
 
 // Das Jetzt des Dateisystems: die Statuszeit einer Datei, die der Rufer eben
 // selbst im Ordner der Kopien anlegte oder umbenannte, über ihren
-// Deskriptor gelesen (Anlegen und Umbenennen setzen sie, auf ext4, tmpfs und
-// den meisten anderen). Sie ist nie später als das wirkliche Jetzt des
-// Dateisystems: an ihr gemessen ist eine Kopie höchstens jünger, als sie
-// ist. Aus den Fassungen solcher Dateien die späteste; nullopt, wenn keine
-// gelesen wurde.
+// Deskriptor gelesen (Anlegen setzt sie immer, Umbenennen auf ext4, tmpfs
+// und den meisten anderen; wo nicht, ist sie etwas früher). Sie ist nie
+// später als das wirkliche Jetzt des Dateisystems: an ihr gemessen ist eine
+// Kopie höchstens jünger, als sie ist. Aus den Fassungen solcher Dateien die
+// späteste; nullopt, wenn keine gelesen wurde.
 std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& eigene);
 // Legt dazu im offenen Ordner eine eigene leere Datei an (ein Zwischenname zu
 // stamm, neu und nie über einen Verweis), liest ihre Statuszeit und entfernt
@@ -42,9 +43,10 @@ std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& ei
 std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm);
 
 // Für Tests: bekommt das Jetzt, das das Dateisystem gab, und gibt das, gegen
-// das das Alter der Kopien zählt. Die Statuszeit einer Kopie lässt sich nicht
-// zurückstellen; so altert sie doch. Ein leerer Haken lässt es, wie es ist.
-void DateisystemJetztHakenSetzen(std::function<QDateTime(const QDateTime& gelesen)> haken);
+// das das Alter der Kopien zählt (nullopt: als gäbe das Dateisystem keines).
+// Die Statuszeit einer Kopie lässt sich nicht zurückstellen; so altert sie
+// doch. Ein leerer Haken lässt es, wie es ist.
+void DateisystemJetztHakenSetzen(std::function<std::optional<QDateTime>(const QDateTime& gelesen)> haken);
 
 enum class Entfernt {
     Ja,

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -139,11 +140,11 @@ inline QDateTime ZeitNachJetzt()
 }
 
 // Solange sie besteht, sieht das Aufräumen der Kopien (jeder Sitzung dieses
-// Tests) als Jetzt des Dateisystems jetzt: so altern Kopien, deren
-// Statuszeit kein Test zurückstellen kann. Die Uhr der Sitzungen zählt dafür
-// nicht.
+// Tests) als Jetzt des Dateisystems jetzt (nullopt: das Dateisystem gibt
+// keines): so altern Kopien, deren Statuszeit kein Test zurückstellen kann.
+// Die Uhr der Sitzungen zählt dafür nicht.
 struct DateisystemUhr {
-    explicit DateisystemUhr(const QDateTime& jetzt)
+    explicit DateisystemUhr(const std::optional<QDateTime>& jetzt)
     {
         DateisystemJetztHakenSetzen([jetzt](const QDateTime&) { return jetzt; });
     }

@@ -6,6 +6,7 @@
 // aufgeräumt wird ohne die Sperre des Ordners, ohne dass daneben eine andere
 // Sitzung etwas verliert. Viele Speichern in Folge prüft
 // tst_ErsetzteFassungenSchleifen.
+#include "common/Protokoll.h"
 #include "events/EreignisEintrag.h"
 #include "index/ErsetzteFassungenAufbau.h"
 #include "index/KopieEntfernen.h"
@@ -327,14 +328,15 @@ private slots:
     // (zehn Tage nach; sechs Tage, zehn Tage oder 25 Jahre vor) oder wenn
     // touch sie zehn Tage zurückstellte. Ebenso eine automatische
     // Sicherungskopie. Ist die Kopie aber nach dem Dateisystem älter als die
-    // Tage, geht sie, bei jeder Uhr.
+    // Tage, geht sie, bei jeder Uhr. Gibt das Dateisystem keine Zeit, geht
+    // keine ihres Alters wegen, und das Protokoll sagt es.
     void kopieAltertNichtNachDerUhr_data()
     {
         QTest::addColumn<qint64>("uhrB"); // Sekunden, die die Uhr der kopierenden Sitzung vorgeht
         QTest::addColumn<qint64>("uhrC"); // Sekunden, die die Uhr der aufräumenden Sitzung vorgeht
         QTest::addColumn<bool>("touch"); // touch stellt die Kopie zehn Tage zurück
         QTest::addColumn<bool>("sicherung"); // eine automatische Sicherungskopie statt einer ersetzten Fassung
-        QTest::addColumn<int>("dateisystemTage"); // so viele Tage ist das Dateisystem beim Aufräumen weiter
+        QTest::addColumn<int>("dateisystemTage"); // so weit ist das Dateisystem beim Aufräumen; -1: keine Zeit
         const qint64 tag = 24 * 3600;
         const qint64 jahre25 = QDateTime::currentDateTime().secsTo(QDateTime::currentDateTime().addYears(25));
         QTest::newRow("Kopie einer Sitzung, deren Uhr zehn Tage nachgeht") << -10 * tag << 1LL << false << false << 0;
@@ -350,6 +352,10 @@ private slots:
         QTest::newRow("Kopie nach dem Dateisystem sechs Tage alt: geht") << 0LL << 1LL << false << false << 6;
         QTest::newRow("Sicherungskopie nach dem Dateisystem sechs Tage alt, die Uhr zehn Tage nach: geht")
             << 0LL << -10 * tag << false << true << 6;
+        QTest::newRow("Kopie, eine Sitzung zehn Tage vor räumt auf, das Dateisystem gibt keine Zeit")
+            << 0LL << 10 * tag << false << false << -1;
+        QTest::newRow("Sicherungskopie, eine Sitzung zehn Tage vor räumt auf, das Dateisystem gibt keine Zeit")
+            << 0LL << 10 * tag << false << true << -1;
     }
     void kopieAltertNichtNachDerUhr()
     {
@@ -378,14 +384,21 @@ private slots:
         if (touch)
             ZeitSetzen(kopie, echt.addDays(-10));
         std::optional<DateisystemUhr> dateisystem;
-        if (dateisystemTage)
+        if (dateisystemTage > 0)
             dateisystem.emplace(QDateTime::currentDateTime().addDays(dateisystemTage));
+        if (dateisystemTage < 0) {
+            dateisystem.emplace(std::nullopt);
+            c.u.datei("log.me");
+            ProtokollEinrichten(c.u.p);
+        }
         c.u.ui.antworten = { Antwort::Ja };
         QCOMPARE(c.speichern(), SpeicherErgebnis::Gespeichert);
-        if (dateisystemTage) {
+        if (dateisystemTage > 0) {
             QVERIFY(!QFileInfo::exists(kopie));
             return;
         }
+        if (dateisystemTage < 0)
+            QVERIFY(Lesen(c.u.pfad("log.txt")).contains("gab keine Zeit; keine Kopie geht diesmal ihres Alters wegen"));
         QCOMPARE(Schlüssel(kopie), Schlüssel(s.a.u.p.index));
         const QSet<QString> gespeichert = Schlüssel(s.a.u.p.index) + Schlüssel(s.b.u.p.index) + Schlüssel(c.u.p.index);
         const QSet<QString> fehlt = gespeichert - SchlüsselÜberall(s.a);
