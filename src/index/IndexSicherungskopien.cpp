@@ -60,7 +60,6 @@ std::optional<QDateTime> OhneJetztProtokollieren(Programm& p, const QString& pfa
     return jetzt;
 }
 
-
 // Die Fassung, die ein Speichern unter pfad ersetzt: nur eine gewöhnliche
 // Datei unter dem Namen selbst. Ein Verweis dort, dem das Speichern nicht
 // folgt, wird selbst ersetzt; sein Ziel bleibt und wird nicht kopiert.
@@ -158,7 +157,6 @@ std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
     std::sort(kopien.begin(), kopien.end(), [&](const ErsetzteKopie& a, const ErsetzteKopie& b) { return rang(a) > rang(b); });
     return kopien;
 }
-
 
 // Wie viele Tage Kopien bleiben: die Einstellung der Sicherungskopien, ohne
 // sie deren Standard.
