@@ -79,6 +79,14 @@ std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm)
 {
     if (ordner < 0)
         return std::nullopt;
+    // Eine Datei ohne Namen, wo das Dateisystem sie kennt: es bleibt nichts
+    // liegen, und niemand sieht sie (ein Abgleichprogramm etwa).
+    if (const Fd namenlos(::openat(ordner, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)); namenlos.fd >= 0) {
+        struct stat st {};
+        if (::fstat(namenlos.fd, &st) != 0)
+            return std::nullopt;
+        return AlsJetzt(st.st_ctim);
+    }
     // Ohne Sperre: sie besteht nur für diesen einen Blick.
     for (int versuch = 0; versuch < 3; ++versuch) {
         const QByteArray name = ZwischennameBilden(stamm);
@@ -90,7 +98,10 @@ std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm)
         }
         struct stat st {};
         const bool gelesen = ::fstat(datei.fd, &st) == 0;
-        ::unlinkat(ordner, name.constData(), 0);
+        // Entfernt wird nur die eigene Datei, nie eine, die inzwischen unter dem Namen steht.
+        if (struct stat dort { }; gelesen && ::fstatat(ordner, name.constData(), &dort, AT_SYMLINK_NOFOLLOW) == 0
+            && dort.st_dev == st.st_dev && dort.st_ino == st.st_ino)
+            ::unlinkat(ordner, name.constData(), 0);
         if (!gelesen)
             return std::nullopt;
         return AlsJetzt(st.st_ctim);

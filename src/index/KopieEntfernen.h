@@ -37,9 +37,11 @@ QDateTime KopieZeit(const struct stat& st);
 // Kopie höchstens jünger, als sie ist. Aus den Fassungen solcher Dateien die
 // späteste; nullopt, wenn keine gelesen wurde.
 std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& eigene);
-// Legt dazu im offenen Ordner eine eigene leere Datei an (ein Zwischenname zu
-// stamm, neu und nie über einen Verweis), liest ihre Statuszeit und entfernt
-// sie gleich wieder; nullopt, wenn das nicht ging.
+// Legt dazu im offenen Ordner eine eigene leere Datei an und liest ihre
+// Statuszeit: ohne Namen (O_TMPFILE), wo das Dateisystem es kann, sonst unter
+// einem Zwischennamen zu stamm, neu und nie über einen Verweis, und entfernt
+// sie gleich wieder, wenn unter dem Namen noch sie steht; nullopt, wenn das
+// nicht ging.
 std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm);
 
 // Für Tests: bekommt das Jetzt, das das Dateisystem gab, und gibt das, gegen
