@@ -541,18 +541,46 @@ QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZ
     return zeilen;
 }
 
-SpeicherErgebnis IndexSpeichernVorDemGehen(Programm& p, IndexDateiAnbindung& a)
+GehenErgebnis IndexSpeichernVorDemGehen(Programm& p, IndexDateiAnbindung& a)
 {
     const QString name = p.einstellungen.strEinstellungenDateiname;
     SpeicherErgebnis ergebnis = DateiSpeichern(p, a, name, false);
     if (ergebnis == SpeicherErgebnis::Gespeichert && p.index.IndexGeändert)
         ergebnis = DateiSpeichern(p, a, name, false);
-    if (ergebnis == SpeicherErgebnis::Gespeichert && p.index.IndexGeändert) {
-        Melden(p, QStringLiteral("Der Index wurde während des Speicherns erneut geändert. Die Indexdatei '") + name
-                + QStringLiteral("' hält diese Änderungen noch nicht."));
-        return SpeicherErgebnis::Fehler;
+    if (ergebnis == SpeicherErgebnis::Gespeichert && p.index.IndexGeändert)
+        return GehenErgebnis::ErneutGeändert;
+    switch (ergebnis) {
+    case SpeicherErgebnis::Gespeichert: return GehenErgebnis::Gespeichert;
+    case SpeicherErgebnis::Abgebrochen: return GehenErgebnis::Abgebrochen;
+    case SpeicherErgebnis::Fehler: break;
     }
-    return ergebnis;
+    return GehenErgebnis::Fehler;
+}
+
+bool TrotzdemGehen(Programm& p, GehenErgebnis ergebnis, const QString& gehen)
+{
+    QString anfang;
+    QString verwerfen = QStringLiteral(" und nicht gespeicherte Änderungen verwerfen?");
+    MeldungsSymbol symbol = MeldungsSymbol::Ausrufezeichen;
+    switch (ergebnis) {
+    case GehenErgebnis::Gespeichert: return true;
+    case GehenErgebnis::Fehler: anfang = QStringLiteral("Beim Speichern ist ein Fehler aufgetreten."); break;
+    case GehenErgebnis::Abgebrochen:
+        anfang = QStringLiteral("Sie haben den Speicher-Vorgang abgebrochen.");
+        symbol = MeldungsSymbol::Frage;
+        break;
+    case GehenErgebnis::ErneutGeändert:
+        // Nichts scheiterte: die Datei hält den Index, wie er beim Beginn des
+        // zweiten Speicherns war; nur was währenddessen kam, ginge verloren.
+        anfang = QStringLiteral("Der Index wurde während des Speicherns erneut geändert. Die Indexdatei '")
+            + p.einstellungen.strEinstellungenDateiname
+            + QStringLiteral("' ist gespeichert, hält aber nicht, was zuletzt während des Speicherns dazukam.");
+        verwerfen = QStringLiteral(" und diese Änderungen verwerfen?");
+        break;
+    }
+    return p.ui.Meldung(anfang + QStringLiteral("\n\nMöchten Sie ") + gehen + verwerfen, symbol,
+               MeldungsKnöpfe::JaNein, 2)
+        == Antwort::Ja;
 }
 
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt)
