@@ -565,6 +565,9 @@ private slots:
         QCOMPARE(stand(), vorher);
 
         // Was danach speichern könnte; im Speicher gilt etwas als geändert.
+        // Keines kommt bis zum Umbenennen.
+        int eingesetzt = 0;
+        const SpeicherHaken haken(std::chrono::milliseconds(1), [&](const QString&) { ++eingesetzt; });
         x.u.p.index.IndexGeändert = true;
         x.einstellungen.intEinstellungenRegelmäßigSpeichernAlle = 1;
         x.u.p.index.LetzteSpeicherZeit = JetztDatum(x.u.uhr).addSecs(-3600);
@@ -574,6 +577,7 @@ private slots:
         QVERIFY(!Form_QueryUnload(x.u.p, fenster, x.a, Entladegrund::Programm));
         QCOMPARE(IndexdateiSpeichern(x.u.p, x.a), SpeicherErgebnis::Abgebrochen);
         QCOMPARE(IndexKopieSpeichern(x.u.p, x.a, name), SpeicherErgebnis::Abgebrochen);
+        QCOMPARE(eingesetzt, 0);
         QCOMPARE(stand(), vorher);
         QCOMPARE(x.u.ui.meldungen.size(), 1);
         QCOMPARE(x.u.ui.unerwarteteFragen, 0);
