@@ -77,10 +77,14 @@ void NichtsGeladenVermerken(Programm& p, const QString& name)
 // werden konnte, noch einen Verweis, dem das Laden nicht folgte (seine
 // Meldung sagte, Verweis und Ziel bleiben), auch keinen ins Leere: geschaut
 // wird auf den Namen selbst und nach derselben Regel wie beim Laden
-// (IndexOrt), nicht durch einen Verweis hindurch.
+// (IndexOrt), nicht durch einen Verweis hindurch. Auch eine Kopie auf einem
+// anderen Weg zum selben Eintrag (durch den Verweis eines Ordners, ein
+// fester Verweis) ersetzt ihn nicht.
 bool LeererIndexSchütztDatei(Programm& p, const QString& name, const IndexOrt& ort, bool aktuelleDatei)
 {
-    if (p.index.IndexGeladen || !aktuelleDatei)
+    if (p.index.IndexGeladen)
+        return false;
+    if (!aktuelleDatei && !DieselbeDatei(name, p.einstellungen.strEinstellungenDateiname))
         return false;
     if (ort.fremd.isEmpty() && !NameBelegt(name) && !NameBelegt(ort.pfad))
         return false;

@@ -509,7 +509,9 @@ private slots:
     // an, weder am Ziel noch neben dem Verweis. Kein Speichern danach (der
     // Takt, das Beenden, "Datei speichern" und "Kopie speichern unter" auf
     // denselben Namen) ersetzt den Verweis durch einen leeren Index oder legt
-    // sein Ziel an: Verweis und Ziel bleiben, wie die Meldung sagt.
+    // sein Ziel an, auch keine Kopie auf einem anderen Weg zum selben Namen
+    // (durch einen Verweis auf den Ordner): Verweis und Ziel bleiben, wie die
+    // Meldung sagt.
     void fremderVerweisInsLeereWirdNichtGeladen_data()
     {
         QTest::addColumn<QString>("daneben");
@@ -577,6 +579,10 @@ private slots:
         QVERIFY(!Form_QueryUnload(x.u.p, fenster, x.a, Entladegrund::Programm));
         QCOMPARE(IndexdateiSpeichern(x.u.p, x.a), SpeicherErgebnis::Abgebrochen);
         QCOMPARE(IndexKopieSpeichern(x.u.p, x.a, name), SpeicherErgebnis::Abgebrochen);
+        const QString umweg = u.pfad(QStringLiteral("umweg"));
+        QVERIFY(QFile::link(benutzer, umweg));
+        QCOMPARE(IndexKopieSpeichern(x.u.p, x.a, umweg + QStringLiteral("/tabulon.kdx")), SpeicherErgebnis::Abgebrochen);
+        QVERIFY(QFile::remove(umweg));
         QCOMPARE(eingesetzt, 0);
         QCOMPARE(stand(), vorher);
         QCOMPARE(x.u.ui.meldungen.size(), 1);
