@@ -164,16 +164,21 @@ void Schreibvorgang::ResteEntfernen(const QString& ordner)
 
 int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
 {
-    if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
+    return UmbenennenOhneErsetzen(AT_FDCWD, von.constData(), nach.constData());
+}
+
+int UmbenennenOhneErsetzen(int ordner, const char* von, const char* nach)
+{
+    if (::renameat2(ordner, von, ordner, nach, RENAME_NOREPLACE) == 0)
         return 0;
     const int e = errno;
     if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP)
         return e;
     // Dateisysteme, die das nicht können (etwa manche Netzlaufwerke).
     struct stat st {};
-    if (::lstat(nach.constData(), &st) == 0)
+    if (::fstatat(ordner, nach, &st, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
-    return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
+    return ::renameat(ordner, von, ordner, nach) == 0 ? 0 : errno;
 }
 
 NeueDatei::NeueDatei(const QString& ziel) : ziel_(QFile::encodeName(ziel)) {}

@@ -57,6 +57,8 @@ bool DieselbeDatei(const QString& a, const QString& b);
 // Benennt um, ohne einen anderen Eintrag unter dem neuen Namen zu ersetzen
 // (rename(2) allein ersetzte ihn stillschweigend). errno, sonst 0.
 int UmbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach);
+// Dasselbe im offenen Ordner ordner, für beide Namen.
+int UmbenennenOhneErsetzen(int ordner, const char* von, const char* nach);
 
 // Eine Datei, die ihr Ziel erst ersetzt, wenn sie ganz auf der Platte steht.
 // Sie entsteht unter einem Zwischennamen ".~kopie-…" (Zwischennamen.h) im

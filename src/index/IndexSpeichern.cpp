@@ -57,15 +57,38 @@ namespace {
 
 TestHaken<std::function<void(const QString&)>> vorDemEinsetzen;
 
-// Nach einem fehlgeschlagenen Laden ist der Index leer: er darf die Datei,
-// die nicht geladen werden konnte, nie überschreiben.
-bool LeererIndexSchütztDatei(Programm& p, const QString& pfad, bool aktuelleDatei)
+// Ob unter pfad etwas steht, ohne einem Verweis dort zu folgen: auch ein
+// Verweis ins Leere.
+bool NameBelegt(const QString& pfad)
 {
-    if (p.index.IndexGeladen || !aktuelleDatei || !DateiExistiert(pfad))
+    struct stat st { };
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0;
+}
+
+void NichtsGeladenVermerken(Programm& p, const QString& name)
+{
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Indexdatei geladen, '") + name
+            + QStringLiteral("' bleibt unverändert ") + JetztText(p.uhr),
+        false);
+}
+
+// Nach einem fehlgeschlagenen Laden ist der Index leer: er ersetzt nie, was
+// unter dem Namen der Indexdatei steht. Weder die Datei, die nicht geladen
+// werden konnte, noch einen Verweis, dem das Laden nicht folgte (seine
+// Meldung sagte, Verweis und Ziel bleiben), auch keinen ins Leere: geschaut
+// wird auf den Namen selbst und nach derselben Regel wie beim Laden
+// (IndexOrt), nicht durch einen Verweis hindurch. Auch eine Kopie auf einem
+// anderen Weg zum selben Eintrag (durch den Verweis eines Ordners, ein
+// fester Verweis) ersetzt ihn nicht.
+bool LeererIndexSchütztDatei(Programm& p, const QString& name, const IndexOrt& ort, bool aktuelleDatei)
+{
+    if (p.index.IndexGeladen)
         return false;
-    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Indexdatei geladen, '") + pfad
-                              + QStringLiteral("' bleibt unverändert ") + JetztText(p.uhr),
-                       false);
+    if (!aktuelleDatei && !DieselbeDatei(name, p.einstellungen.strEinstellungenDateiname))
+        return false;
+    if (ort.fremd.isEmpty() && !NameBelegt(name) && !NameBelegt(ort.pfad))
+        return false;
+    NichtsGeladenVermerken(p, name);
     return true;
 }
 
@@ -281,6 +304,9 @@ struct Temporär {
     bool behalten = false;
     // Wo die Indexdatei liegt und über welche Verweise (IndexOrt.h).
     const IndexOrt* ort = nullptr;
+    // Ohne geladenen Index, wo beim Beginn nichts unter dem Namen stand: das
+    // Umbenennen legt nur an und ersetzt nichts, was inzwischen dort steht.
+    bool nurAnlegen = false;
 
     Temporär() = default;
     Temporär(const Temporär&) = delete;
@@ -409,8 +435,9 @@ SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const Q
 // Umbenennen ersetzt die alte Datei in einem Schritt; sie wird nie vorher
 // gelöscht. Scheitert es, bleibt die alte Datei, und die neue liegt
 // vollständig in der Zwischendatei, die das nächste Laden anbietet. Die
-// Meldung dazu kommt nach meldung.
-bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad, QString& meldung)
+// Meldung dazu kommt nach meldung. Abgebrochen: ohne geladenen Index steht
+// inzwischen etwas unter dem Namen, und es bleibt (ohne Meldung, wie vorab).
+SpeicherErgebnis TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad, QString& meldung)
 {
     // Umbenannt wird im Ordner der Zwischendatei, wie er einmal geöffnet
     // wurde, und dort gilt jede Prüfung davor.
@@ -420,22 +447,31 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad, 
     // geht dann wieder; sie ersetzt nichts.
     if (const QString art = NichtErsetzbar(temporär.ordner.fd, name.constData()); !art.isEmpty()) {
         meldung = KeineDateiText(p, pfad, art);
-        return false;
+        return SpeicherErgebnis::Fehler;
     }
     // Was dort steht, muss der Weg über die Verweise noch erlauben.
     if (temporär.ort) {
         if (QString fremd = IndexOrtPrüfen(*temporär.ort, temporär.ordner.fd, name); !fremd.isEmpty()) {
             meldung = std::move(fremd);
-            return false;
+            return SpeicherErgebnis::Fehler;
         }
     }
     errno = 0;
-    if (::renameat(temporär.ordner.fd, temporär.z.name.constData(), temporär.ordner.fd, name.constData()) != 0) {
+    const int e = temporär.nurAnlegen
+        ? UmbenennenOhneErsetzen(temporär.ordner.fd, temporär.z.name.constData(), name.constData())
+        : (::renameat(temporär.ordner.fd, temporär.z.name.constData(), temporär.ordner.fd, name.constData()) == 0
+                  ? 0
+                  : errno);
+    if (e == EEXIST && temporär.nurAnlegen) {
+        NichtsGeladenVermerken(p, pfad);
+        return SpeicherErgebnis::Abgebrochen;
+    }
+    if (e != 0) {
         temporär.behalten = true;
         meldung = QStringLiteral("Die Datei '") + pfad
             + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben werden "
                              "konnte.");
-        return false;
+        return SpeicherErgebnis::Fehler;
     }
     temporär.behalten = true;
     // Der Ordner nimmt die Umbenennung erst mit seinem eigenen fsync sicher auf.
@@ -446,7 +482,7 @@ bool TempDateiEinsetzen(Programm& p, Temporär& temporär, const QString& pfad, 
     // Dateisystem mit Journal) die alte oder die neue Indexdatei da, jede
     // ganz, denn ihre Bytes sind schon gesichert.
     AufPlatteBringen(temporär.ordner.fd);
-    return true;
+    return SpeicherErgebnis::Gespeichert;
 }
 
 // Solange es besteht, läuft ein Speichern (IndexWirdGespeichert).
@@ -505,12 +541,13 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
                              "es in einigen Sekunden noch einmal.");
         return SpeicherErgebnis::Fehler;
     }
-    if (!ErsetzteFassungSichern(p, pfad, gesichert, geschrieben.kopien, meldung))
+    // Was nur angelegt wird, ersetzt keine Fassung, die zu sichern wäre.
+    if (!temporär.nurAnlegen && !ErsetzteFassungSichern(p, pfad, gesichert, geschrieben.kopien, meldung))
         return SpeicherErgebnis::Fehler;
     if (const auto haken = vorDemEinsetzen.lesen())
         haken(pfad);
-    if (!TempDateiEinsetzen(p, temporär, pfad, meldung))
-        return SpeicherErgebnis::Fehler;
+    if (const SpeicherErgebnis e = TempDateiEinsetzen(p, temporär, pfad, meldung); e != SpeicherErgebnis::Gespeichert)
+        return e;
     // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
     if (aktuelleDatei)
         GespeichertVermerken(p, pfad, temporär.z.fd, geschrieben.stand);
@@ -541,18 +578,46 @@ QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZ
     return zeilen;
 }
 
-SpeicherErgebnis IndexSpeichernVorDemGehen(Programm& p, IndexDateiAnbindung& a)
+GehenErgebnis IndexSpeichernVorDemGehen(Programm& p, IndexDateiAnbindung& a)
 {
     const QString name = p.einstellungen.strEinstellungenDateiname;
     SpeicherErgebnis ergebnis = DateiSpeichern(p, a, name, false);
     if (ergebnis == SpeicherErgebnis::Gespeichert && p.index.IndexGeändert)
         ergebnis = DateiSpeichern(p, a, name, false);
-    if (ergebnis == SpeicherErgebnis::Gespeichert && p.index.IndexGeändert) {
-        Melden(p, QStringLiteral("Der Index wurde während des Speicherns erneut geändert. Die Indexdatei '") + name
-                + QStringLiteral("' hält diese Änderungen noch nicht."));
-        return SpeicherErgebnis::Fehler;
+    if (ergebnis == SpeicherErgebnis::Gespeichert && p.index.IndexGeändert)
+        return GehenErgebnis::ErneutGeändert;
+    switch (ergebnis) {
+    case SpeicherErgebnis::Gespeichert: return GehenErgebnis::Gespeichert;
+    case SpeicherErgebnis::Abgebrochen: return GehenErgebnis::Abgebrochen;
+    case SpeicherErgebnis::Fehler: break;
     }
-    return ergebnis;
+    return GehenErgebnis::Fehler;
+}
+
+bool TrotzdemGehen(Programm& p, GehenErgebnis ergebnis, const QString& gehen)
+{
+    QString anfang;
+    QString verwerfen = QStringLiteral(" und nicht gespeicherte Änderungen verwerfen?");
+    MeldungsSymbol symbol = MeldungsSymbol::Ausrufezeichen;
+    switch (ergebnis) {
+    case GehenErgebnis::Gespeichert: return true;
+    case GehenErgebnis::Fehler: anfang = QStringLiteral("Beim Speichern ist ein Fehler aufgetreten."); break;
+    case GehenErgebnis::Abgebrochen:
+        anfang = QStringLiteral("Sie haben den Speicher-Vorgang abgebrochen.");
+        symbol = MeldungsSymbol::Frage;
+        break;
+    case GehenErgebnis::ErneutGeändert:
+        // Nichts scheiterte: die Datei hält den Index, wie er beim Beginn des
+        // zweiten Speicherns war; nur was währenddessen kam, ginge verloren.
+        anfang = QStringLiteral("Der Index wurde während des Speicherns erneut geändert. Die Indexdatei '")
+            + p.einstellungen.strEinstellungenDateiname
+            + QStringLiteral("' ist gespeichert, hält aber nicht, was zuletzt während des Speicherns dazukam.");
+        verwerfen = QStringLiteral(" und diese Änderungen verwerfen?");
+        break;
+    }
+    return p.ui.Meldung(anfang + QStringLiteral("\n\nMöchten Sie ") + gehen + verwerfen, symbol,
+               MeldungsKnöpfe::JaNein, 2)
+        == Antwort::Ja;
 }
 
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt)
@@ -574,7 +639,7 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
     const IndexOrt ort = aktuelleDatei ? IndexOrtFinden(name) : IndexOrt { name, {} };
     const QString& pfad = ort.pfad;
 
-    if (LeererIndexSchütztDatei(p, pfad, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
+    if (LeererIndexSchütztDatei(p, name, ort, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
         return SpeicherErgebnis::Abgebrochen;
     // Liegt die Datei auf einem Medium, das fehlt, entstünden die
     // Sicherungskopie und die Zwischendatei unter dessen Platz: das Speichern
@@ -596,6 +661,7 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
     SpeicherFortschrittStarten(p, a, fortschritt);
     Temporär temporär;
     temporär.ort = &ort;
+    temporär.nurAnlegen = !p.index.IndexGeladen && aktuelleDatei;
     GespeicherteFassung geschrieben;
     QString meldung;
     const SpeicherErgebnis ergebnis

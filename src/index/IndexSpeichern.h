@@ -46,12 +46,24 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
 
+// Wie das Speichern ausging, bevor der Index geht: wie DateiSpeichern, oder
+// ErneutGeändert: gespeichert, doch auch während des zweiten Speicherns kam
+// eine Änderung, die die Datei nicht hält. Das ist kein Fehler, und der
+// Benutzer wird danach anders gefragt.
+enum class GehenErgebnis { Gespeichert, Abgebrochen, Fehler, ErneutGeändert };
+
 // Speichert den Index in seine Datei, bevor er geht (Beenden, eine andere
 // Indexdatei laden). Kam während des Speicherns eine Änderung, die es nicht
 // mehr schrieb (der Index gilt dann weiter als geändert), schreibt ein
-// zweites Speichern sie; kommt auch währenddessen eine, ist es ein Fehler,
-// mit Meldung, statt ohne Ende zu wiederholen.
-SpeicherErgebnis IndexSpeichernVorDemGehen(Programm& p, IndexDateiAnbindung& a);
+// zweites Speichern sie; kommt auch währenddessen eine, bleibt es dabei
+// (ErneutGeändert), statt zu wiederholen, solange Änderungen kommen.
+GehenErgebnis IndexSpeichernVorDemGehen(Programm& p, IndexDateiAnbindung& a);
+
+// Fragt nach einem Speichern vor dem Gehen, das nicht alles schrieb, ob
+// trotzdem gegangen wird; true auch ohne Frage, wenn alles gespeichert ist.
+// gehen: was "Ja" tut, wie es in der Frage steht ("dieses Programm trotzdem
+// beenden"); "Ja" verwirft, was die Datei nicht hält.
+bool TrotzdemGehen(Programm& p, GehenErgebnis ergebnis, const QString& gehen);
 
 // Die "#OPT:"- und "#TERMIN:"-Zeilen, wie das Speichern sie schreibt, in
 // seiner Folge und ohne Zeilenende.

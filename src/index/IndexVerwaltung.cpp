@@ -28,20 +28,10 @@ namespace {
 
 const QString kdxFilter = QStringLiteral("Indexdateien (*.kdx)|*.kdx");
 
-// Die Frage nach einem Speichern, das scheiterte oder abgebrochen wurde.
-bool TrotzdemLaden(Programm& p, SpeicherErgebnis r)
+// Die Frage nach einem Speichern, das nicht alles schrieb.
+bool TrotzdemLaden(Programm& p, GehenErgebnis r)
 {
-    const QString rest = QStringLiteral("\n\nMöchten Sie die gewählte Indexdatei trotzdem laden und nicht "
-                                        "gespeicherte Änderungen verwerfen?");
-    if (r == SpeicherErgebnis::Gespeichert)
-        return true;
-    if (r == SpeicherErgebnis::Fehler)
-        return p.ui.Meldung(QStringLiteral("Beim Speichern ist ein Fehler aufgetreten.") + rest,
-                            MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
-            == Antwort::Ja;
-    return p.ui.Meldung(QStringLiteral("Sie haben den Speicher-Vorgang abgebrochen.") + rest, MeldungsSymbol::Frage,
-                        MeldungsKnöpfe::JaNein, 2)
-        == Antwort::Ja;
+    return TrotzdemGehen(p, r, QStringLiteral("die gewählte Indexdatei trotzdem laden"));
 }
 
 // Umbenennen im selben Ordner: ersetzt ein bestehendes Ziel in einem Schritt.

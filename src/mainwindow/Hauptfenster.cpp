@@ -299,24 +299,10 @@ bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung
     });
     Schritt("EreignisseVerarbeiten", [&] { f.EreignisseVerarbeiten(); });
 
-    if (speichern) {
-        const SpeicherErgebnis ergebnis = IndexSpeichernVorDemGehen(p, a);
-        QString frage;
-        MeldungsSymbol symbol = MeldungsSymbol::Frage;
-        if (ergebnis == SpeicherErgebnis::Fehler) {
-            frage = QStringLiteral("Beim Speichern ist ein Fehler aufgetreten.");
-            symbol = MeldungsSymbol::Ausrufezeichen;
-        } else if (ergebnis == SpeicherErgebnis::Abgebrochen) {
-            frage = QStringLiteral("Sie haben den Speicher-Vorgang abgebrochen.");
-        }
-        if (!frage.isEmpty()) {
-            frage += QStringLiteral("\n\nMöchten Sie dieses Programm trotzdem beenden und nicht gespeicherte "
-                                    "Änderungen verwerfen?");
-            if (p.ui.Meldung(frage, symbol, MeldungsKnöpfe::JaNein, 2) != Antwort::Ja) {
-                Schritt("NormalZeigen", [&] { f.NormalZeigen(); });
-                return true;
-            }
-        }
+    if (speichern
+        && !TrotzdemGehen(p, IndexSpeichernVorDemGehen(p, a), QStringLiteral("dieses Programm trotzdem beenden"))) {
+        Schritt("NormalZeigen", [&] { f.NormalZeigen(); });
+        return true;
     }
 
     Schritt("EinstellungenSpeichern", [&] { EinstellungenSpeichern(p); });

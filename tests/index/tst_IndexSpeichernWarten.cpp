@@ -15,12 +15,15 @@
 #include "support/FremdeSperre.h"
 #include "support/Groessengrenze.h"
 #include "support/OhneRoot.h"
+#include "support/SchliessenAttrappe.h"
 
 #include <QTimer>
 #include <QtTest>
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -28,24 +31,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Ein Hauptfenster, das nur aufzeichnet, ob die Schließfolge es anrührte.
-class SchließenAttrappe final : public SchließenOberfläche {
+// Ein Hauptfenster, dessen Spalten jedes Speichern zu Beginn in die Optionen
+// nimmt: beiSpalten läuft dann, etwa wenn ein Test ein anderes Programm den
+// Ordner erst ab dem zweiten Speichern halten lässt.
+class SpaltenAttrappe final : public IndexFenster {
 public:
-    int aufrufe = 0;
-    void SpaltenSpeichern() override { ++aufrufe; }
-    bool Sichtbar() override { return ++aufrufe, true; }
-    bool Minimiert() override { return ++aufrufe, false; }
-    bool Maximiert() override { return ++aufrufe, false; }
-    void BeendenDialogZeigen() override { ++aufrufe; }
-    void Minimieren() override { ++aufrufe; }
-    void InTrayVerstecken() override { ++aufrufe; }
-    void NormalZeigen() override { ++aufrufe; }
-    TwipsRechteck FensterPlatz() override { return ++aufrufe, TwipsRechteck {}; }
-    qint16 BalanceWert() override { return 0; }
-    qint16 LautstärkeWert() override { return 0; }
-    void EreignisseVerarbeiten() override { ++aufrufe; }
-    void TrayIconAnzeigen(bool) override { ++aufrufe; }
-    void MenüsBeenden() override { ++aufrufe; }
+    std::function<void()> beiSpalten;
+    void IndexDateiAnzeigen(const QString&, bool) override {}
+    void ErgebnislisteLeeren() override {}
+    void SucheErweitertAusblenden() override {}
+    void ListeAktualisieren() override {}
+    void SpaltenAnpassen() override {}
+    void SpaltenSpeichern() override
+    {
+        if (beiSpalten)
+            beiSpalten();
+    }
+    bool FremderIndexHinweisZeigen(const QString&) override { return true; }
 };
 
 QString WartenText(const QString& pfad, int sekunden)
@@ -212,21 +214,27 @@ private slots:
     // die Datei hält ihn nicht, also gilt der Index weiter als geändert, und
     // das nächste Speichern schreibt ihn. Beim Beenden und vor dem Laden
     // einer anderen Indexdatei wird gleich ein zweites Mal gespeichert, und
-    // die Datei hält ihn, wenn der Index geht.
+    // die Datei hält ihn, wenn der Index geht; ebenso, wenn das Laden ohne
+    // automatisches Speichern fragt und der Benutzer "Ja" sagt.
     void aenderungWaehrendDesWartens_data()
     {
         QTest::addColumn<QString>("danach");
-        QTest::newRow("Speichern") << "Speichern";
-        QTest::newRow("Beenden") << "Beenden";
-        QTest::newRow("andere Indexdatei laden") << "Laden";
+        QTest::addColumn<bool>("automatisch");
+        QTest::newRow("Speichern") << "Speichern" << true;
+        QTest::newRow("Beenden") << "Beenden" << true;
+        QTest::newRow("andere Indexdatei laden") << "Laden" << true;
+        QTest::newRow("andere Indexdatei laden, automatisches Speichern aus, Antwort Ja") << "Laden" << false;
     }
     void aenderungWaehrendDesWartens()
     {
         QFETCH(QString, danach);
+        QFETCH(bool, automatisch);
         Aufbau a;
         a.einträge(3);
         a.u.p.index.IndexGeändert = true;
-        a.einstellungen.intEinstellungenDateiAutomatischSpeichern = 1;
+        a.einstellungen.intEinstellungenDateiAutomatischSpeichern = automatisch ? 1 : 0;
+        if (!automatisch)
+            a.u.ui.antworten = { Antwort::Ja };
         FremdeSperre anderes(a.u.ordner.path(), Sperre::Flock);
         QVERIFY(anderes.gesperrt());
         const SpeicherHaken frist(5000ms);
@@ -257,7 +265,88 @@ private slots:
             QCOMPARE(Einträge(a.pfad), 4);
             QVERIFY(!a.u.p.index.IndexGeändert);
         }
-        QCOMPARE(a.u.ui.meldungen.size(), 0);
+        QCOMPARE(a.u.ui.meldungsTexte(),
+            automatisch ? QStringList() : QStringList { "Die Indexdatei wurde geändert.\nMöchten Sie diese speichern?" });
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+    }
+
+    // Kommt auch während das zweite Speichern wartet ein Eintrag dazu, wird
+    // nicht ein drittes Mal gespeichert (es wiederholte sich sonst, solange
+    // Änderungen kommen): die Datei hält, was das zweite schrieb, der Index
+    // gilt weiter als geändert, und die Frage sagt, was geschah, ohne von
+    // einem Fehler zu sprechen. "Ja" beendet bzw. lädt trotzdem, "Nein"
+    // bleibt beim Index mit seinen Änderungen.
+    void aenderungAuchWaehrendDesZweitenSpeicherns_data()
+    {
+        QTest::addColumn<QString>("danach");
+        QTest::addColumn<bool>("gehen");
+        QTest::newRow("Beenden, Antwort Nein") << "Beenden" << false;
+        QTest::newRow("Beenden, Antwort Ja") << "Beenden" << true;
+        QTest::newRow("andere Indexdatei laden, Antwort Nein") << "Laden" << false;
+        QTest::newRow("andere Indexdatei laden, Antwort Ja") << "Laden" << true;
+    }
+    void aenderungAuchWaehrendDesZweitenSpeicherns()
+    {
+        QFETCH(QString, danach);
+        QFETCH(bool, gehen);
+        Aufbau a;
+        SpaltenAttrappe fenster;
+        a.a.fenster = &fenster;
+        a.einträge(3);
+        a.u.p.index.IndexGeändert = true;
+        a.einstellungen.intEinstellungenDateiAutomatischSpeichern = 1;
+        a.u.ui.antworten = { gehen ? Antwort::Ja : Antwort::Nein };
+        const QString pfad = a.pfad;
+
+        // Ein anderes Programm hält den Ordner 300 ms lang; nach 100 ms kommt
+        // ein Eintrag dazu.
+        std::optional<FremdeSperre> anderes;
+        const auto halten = [&](const QString& neu) {
+            anderes.emplace(a.u.ordner.path(), Sperre::Flock);
+            QVERIFY(anderes->gesperrt());
+            QTimer::singleShot(100, [&a, neu] {
+                QVERIFY(a.u.p.index.IndexWirdGespeichert);
+                EintragAnhängen(a, neu, QString());
+            });
+            QTimer::singleShot(300, [&anderes] { anderes->freigeben(); });
+        };
+        int eingesetzt = 0;
+        const SpeicherHaken frist(5000ms, [&](const QString&) { ++eingesetzt; });
+        // So während des ersten Speicherns und, sobald das zweite beginnt,
+        // noch einmal.
+        fenster.beiSpalten = [&, zweites = false]() mutable {
+            if (eingesetzt == 1 && !std::exchange(zweites, true))
+                halten(QStringLiteral("/musik/neu2.mp3"));
+        };
+        halten(QStringLiteral("/musik/neu1.mp3"));
+
+        const QString frage = danach == u"Beenden" ? QStringLiteral("dieses Programm trotzdem beenden")
+                                                   : QStringLiteral("die gewählte Indexdatei trotzdem laden");
+        if (danach == u"Beenden") {
+            SchließenAttrappe schließen;
+            a.u.p.hauptfenster.Tag = QStringLiteral("1");
+            QCOMPARE(Form_QueryUnload(a.u.p, schließen, a.a, Entladegrund::Programm), !gehen);
+        } else {
+            const QString andere = a.u.datei("andere.kdx", IndexMit({ QStringLiteral("/anders.mp3") }));
+            QCOMPARE(IndexdateiWechseln(a.u.p, a.a, andere),
+                gehen ? WechselErgebnis::Geladen : WechselErgebnis::Abgebrochen);
+        }
+        QCOMPARE(eingesetzt, 2);
+        QCOMPARE(a.u.ui.wartenTexte.size(), 2);
+        QCOMPARE(Einträge(pfad), 4);
+        QCOMPARE(a.u.ui.meldungsTexte(),
+            QStringList { "Der Index wurde während des Speicherns erneut geändert. Die Indexdatei '" + pfad
+                + "' ist gespeichert, hält aber nicht, was zuletzt während des Speicherns dazukam.\n\nMöchten Sie "
+                + frage + " und diese Änderungen verwerfen?" });
+        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(a.u.ui.meldungen[0].knöpfe, MeldungsKnöpfe::JaNein);
+        QCOMPARE(a.u.ui.meldungen[0].standardKnopf, 2);
+        if (danach == u"Laden" && gehen) {
+            QCOMPARE(a.u.p.index.IndexAnzahl, 1);
+        } else {
+            QCOMPARE(a.u.p.index.IndexAnzahl, 5);
+            QVERIFY(a.u.p.index.IndexGeändert);
+        }
     }
 
     // Das Aufräumen nach einem Speichern, das eine fremde Fassung ersetzte

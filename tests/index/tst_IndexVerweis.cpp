@@ -9,15 +9,18 @@
 // Namen steht und wem der Verweis noch folgen darf. Das Laden folgt einem
 // Verweis nach derselben Regel: einem fremden nicht, und es sagt, wohin er
 // führt.
+#include "common/HauptfensterZustand.h"
 #include "common/Hilfen.h"
 #include "fileops/Exportieren.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "index/IndexVerwaltung.h"
 #include "platform/System.h"
 #include "platform/Zwischennamen.h"
+#include "playback/Abfrage.h"
 #include "support/Dateihilfen.h"
 #include "support/FremdeSperre.h"
 #include "support/OhneRoot.h"
+#include "support/SchliessenAttrappe.h"
 
 #include <QtTest>
 
@@ -496,6 +499,133 @@ private slots:
         QCOMPARE(OrdnerBaum(QFileInfo(ziel).path()), QStringList());
         QVERIFY(!QFileInfo(x.pfad).isSymLink());
         QCOMPARE(Einträge(x.pfad), 3);
+    }
+
+    // root öffnet eine Indexdatei unter einem Namen im Ordner eines
+    // Benutzers, der dort einen Verweis ins Leere anlegte (auf einen Namen in
+    // einem Ordner von root). Das Laden zeigt nur seine eine Meldung: es
+    // wartet auf keine Zwischendatei neben dem Verweis, bietet keine zum
+    // Wiederherstellen an, sagt nichts von Sicherungskopien und legt nichts
+    // an, weder am Ziel noch neben dem Verweis. Kein Speichern danach (der
+    // Takt, das Beenden, "Datei speichern" und "Kopie speichern unter" auf
+    // denselben Namen) ersetzt den Verweis durch einen leeren Index oder legt
+    // sein Ziel an, auch keine Kopie auf einem anderen Weg zum selben Namen
+    // (durch einen Verweis auf den Ordner): Verweis und Ziel bleiben, wie die
+    // Meldung sagt.
+    void fremderVerweisInsLeereWirdNichtGeladen_data()
+    {
+        QTest::addColumn<QString>("daneben");
+        QTest::newRow("nur der Verweis") << QString();
+        QTest::newRow("eine Sicherungskopie daneben") << "Sicherungskopie";
+        QTest::newRow("die Zwischendatei eines abgebrochenen Speicherns daneben") << "Zwischendatei";
+        QTest::newRow("eine Zwischendatei, die ein anderes Programm hält") << "gehalten";
+    }
+    void fremderVerweisInsLeereWirdNichtGeladen()
+    {
+        QFETCH(QString, daneben);
+        if (::geteuid() != 0)
+            QSKIP("Einen Verweis eines anderen Benutzers anlegen braucht root.");
+        TestUmgebung u;
+        const QString benutzer = u.pfad(QStringLiteral("benutzer"));
+        const QString root = u.pfad(QStringLiteral("root"));
+        QVERIFY(QDir().mkpath(benutzer) && QDir().mkpath(root));
+        QVERIFY(::chown(QFile::encodeName(benutzer).constData(), Niemand, Niemand) == 0);
+        const QString name = benutzer + QStringLiteral("/tabulon.kdx");
+        const QString ziel = root + QStringLiteral("/tabulon.kdx");
+        QVERIFY(VerweisAnlegen(ziel, name, Niemand));
+        const QString zwischen
+            = benutzer + '/' + QFile::decodeName(ZwischennameBilden(IndexZwischenstamm(name)));
+        if (daneben == u"Sicherungskopie")
+            DateiSchreiben(benutzer + QStringLiteral("/tabulon.kdx - Backup vom 01.01.2003 10-00-00.bak"), geladen);
+        else if (!daneben.isEmpty())
+            DateiSchreiben(zwischen, "#TAG:kx102\r\n#TAG:8|/neu.mp3\r\n");
+        std::optional<FremdeSperre> anderes;
+        if (daneben == u"gehalten") {
+            anderes.emplace(zwischen, Sperre::Flock);
+            QVERIFY(anderes->gesperrt());
+        }
+
+        Aufbau x(name);
+        x.u.p.index.IndexGeladen = false;
+        x.a.temporärWartezeitMs = 200;
+        x.einstellungen.intEinstellungenBackupsSpeichern = 1;
+        const auto stand = [&] {
+            return QStringList { KnotenText(name), KnotenText(ziel), KnotenText(zwischen) } + OrdnerBaum(benutzer)
+                + OrdnerBaum(root);
+        };
+        const QStringList vorher = stand();
+        QVERIFY(!StandardDateiLaden(x.u.p, x.a, false));
+        const QString zielEcht = QFileInfo(root).canonicalFilePath() + QStringLiteral("/tabulon.kdx");
+        QCOMPARE(x.u.ui.meldungsTexte(),
+            QStringList { "Die Indexdatei '" + name + "' wurde nicht geladen: '" + name + "' ist ein Verweis auf '"
+                + zielEcht
+                + "', der nicht Ihnen gehört. Einem solchen Verweis folgt das Programm weder beim Laden noch beim "
+                  "Speichern; aus seinem Ziel wurde darum nichts geladen. Verweis und Ziel bleiben, wie sie sind." });
+        QCOMPARE(x.u.ui.wartenTexte, QStringList());
+        QCOMPARE(x.einstellungen.intEinstellungenBackupsSpeichern, qint16(1));
+        QVERIFY(!x.u.p.index.IndexGeladen);
+        QCOMPARE(stand(), vorher);
+
+        // Was danach speichern könnte; im Speicher gilt etwas als geändert.
+        // Keines kommt bis zum Umbenennen.
+        int eingesetzt = 0;
+        const SpeicherHaken haken(std::chrono::milliseconds(1), [&](const QString&) { ++eingesetzt; });
+        x.u.p.index.IndexGeändert = true;
+        x.einstellungen.intEinstellungenRegelmäßigSpeichernAlle = 1;
+        x.u.p.index.LetzteSpeicherZeit = JetztDatum(x.u.uhr).addSecs(-3600);
+        RegelmäßigSpeichern(x.u.p, x.a, true);
+        SchließenAttrappe fenster;
+        x.u.p.hauptfenster.Tag = QStringLiteral("1");
+        QVERIFY(!Form_QueryUnload(x.u.p, fenster, x.a, Entladegrund::Programm));
+        QCOMPARE(IndexdateiSpeichern(x.u.p, x.a), SpeicherErgebnis::Abgebrochen);
+        QCOMPARE(IndexKopieSpeichern(x.u.p, x.a, name), SpeicherErgebnis::Abgebrochen);
+        const QString umweg = u.pfad(QStringLiteral("umweg"));
+        QVERIFY(QFile::link(benutzer, umweg));
+        QCOMPARE(IndexKopieSpeichern(x.u.p, x.a, umweg + QStringLiteral("/tabulon.kdx")), SpeicherErgebnis::Abgebrochen);
+        QVERIFY(QFile::remove(umweg));
+        QCOMPARE(eingesetzt, 0);
+        QCOMPARE(stand(), vorher);
+        QCOMPARE(x.u.ui.meldungen.size(), 1);
+        QCOMPARE(x.u.ui.unerwarteteFragen, 0);
+    }
+
+    // Ohne geladenen Index, und ohne dass unter dem Namen etwas stand, legt
+    // das Speichern die Indexdatei nur an. Stellt ein anderer, während es
+    // schreibt oder wartet, etwas unter den Namen (eine Datei, einen Verweis
+    // eines anderen Benutzers ins Leere), bleibt es, wie es ist, und nichts
+    // bleibt daneben liegen.
+    void nichtsGeladenLegtNurAn_data()
+    {
+        QTest::addColumn<QString>("dazwischen");
+        QTest::newRow("Datei eines anderen Programms") << "Datei";
+        QTest::newRow("Verweis eines anderen Benutzers ins Leere") << "Verweis";
+    }
+    void nichtsGeladenLegtNurAn()
+    {
+        QFETCH(QString, dazwischen);
+        if (dazwischen == u"Verweis" && ::geteuid() != 0)
+            QSKIP("Einen Verweis eines anderen Benutzers anlegen braucht root.");
+        Aufbau x;
+        x.u.p.index.IndexGeladen = false;
+        x.einträge(3);
+        x.u.p.index.IndexGeändert = true;
+        const QString ziel = x.u.pfad(QStringLiteral("anderswo/tabulon.kdx"));
+        QVERIFY(QDir().mkpath(QFileInfo(ziel).path()));
+        const SpeicherHaken haken(std::chrono::milliseconds(1), [&](const QString& pfad) {
+            if (dazwischen == u"Datei")
+                DateiSchreiben(pfad, "fremd");
+            else
+                QVERIFY(VerweisAnlegen(ziel, pfad, Niemand));
+        });
+        QCOMPARE(x.speichern(), SpeicherErgebnis::Abgebrochen);
+        QCOMPARE(x.u.ui.meldungsTexte(), QStringList());
+        if (dazwischen == u"Datei")
+            QCOMPARE(Lesen(x.pfad), QByteArray("fremd"));
+        else
+            QCOMPARE(QFile::symLinkTarget(x.pfad), ziel);
+        QCOMPARE(OrdnerBaum(QFileInfo(ziel).path()), QStringList());
+        QCOMPARE(Zwischendateien(x.pfad), QStringList());
+        QVERIFY(x.u.p.index.IndexGeändert);
     }
 };
 
