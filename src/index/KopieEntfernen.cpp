@@ -2,6 +2,7 @@
 // eine andere Datei zu treffen, die inzwischen unter ihrem Namen steht.
 #include "KopieEntfernen.h"
 
+#include "common/DateiVerschieben.h"
 #include "formats/TestHaken.h"
 #include "platform/Zwischennamen.h"
 
@@ -31,21 +32,6 @@ std::optional<QDateTime> AlsJetzt(const struct timespec& t)
     if (const auto haken = jetztHaken.lesen())
         return haken(jetzt);
     return jetzt;
-}
-
-// Legt von im Ordner unter nach ab, ohne dort etwas zu ersetzen. errno oder 0.
-int OhneErsetzenUmbenennen(int ordner, const char* von, const char* nach)
-{
-    if (::renameat2(ordner, von, ordner, nach, RENAME_NOREPLACE) == 0)
-        return 0;
-    const int e = errno;
-    if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP)
-        return e;
-    // Dateisysteme, die das nicht können (etwa manche Netzlaufwerke).
-    struct stat st {};
-    if (::fstatat(ordner, nach, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    return ::renameat(ordner, von, ordner, nach) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -131,7 +117,7 @@ Entfernt GeprüftEntfernen(int ordner, const QByteArray& name, const DateiFassun
     QByteArray beiseite;
     for (int versuch = 0; versuch < 3; ++versuch) {
         beiseite = ZwischennameBilden(name + ".~weg-");
-        fehler = OhneErsetzenUmbenennen(ordner, name.constData(), beiseite.constData());
+        fehler = UmbenennenOhneErsetzen(ordner, name.constData(), beiseite.constData());
         if (fehler != EEXIST)
             break;
     }
@@ -155,7 +141,7 @@ Entfernt GeprüftEntfernen(int ordner, const QByteArray& name, const DateiFassun
     }
     // Zurück unter den Namen: die Datei, die dort hingehört, ob die geprüfte
     // (die sich nicht entfernen ließ) oder eine andere.
-    if (OhneErsetzenUmbenennen(ordner, beiseite.constData(), name.constData()) != 0)
+    if (UmbenennenOhneErsetzen(ordner, beiseite.constData(), name.constData()) != 0)
         zurückgelassen = beiseite;
     return dieselbe ? Entfernt::Fehler : Entfernt::Anders;
 }
