@@ -243,8 +243,8 @@ private slots:
         QCOMPARE(u.p.index.IndexPfade[e], u.pfad(neu.isEmpty() ? "lied.mp3" : neu));
         QCOMPARE(Lesen(u.p.index.IndexPfade[e]), QByteArray("Musik"));
         QCOMPARE(u.p.index.IndexGeändert, !neu.isEmpty());
-        // "Abbrechen" sagt es, "Überspringen" schweigt.
-        QCOMPARE(u.ui.meldungen.size(), wahl == 3 ? 1 : 0);
+        // "Abbrechen" und "Überspringen" sind keine Fehler: keine Meldung.
+        QCOMPARE(u.ui.meldungsTexte(), QStringList());
     }
 
     // Nur die Schreibweise ändert sich, es gibt keine andere Datei dieses Namens: ohne Frage.
@@ -677,17 +677,21 @@ private slots:
         QTest::addColumn<int>("fragen");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QList<qint64>>("fortschritt");
+        QTest::addColumn<int>("wahl");  // bei einem belegten Ziel
         QTest::newRow("alle gelingen") << QStringList{"a", "b"} << QList<int>{} << 0
-                                       << "2 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2};
+                                       << "2 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2} << 4;
         QTest::newRow("erster scheitert, Ja") << QStringList{"!a", "b"} << QList<int>{1} << 1
-                                              << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2};
+                                              << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2} << 4;
         QTest::newRow("erster scheitert, Nein") << QStringList{"!a", "b"} << QList<int>{0} << 1 << ""
-                                                << QList<qint64>{};
+                                                << QList<qint64>{} << 4;
         QTest::newRow("letzter scheitert: keine Frage") << QStringList{"a", "!b"} << QList<int>{} << 0
                                                         << "1 Dateien wurden umbenannt/geändert."
-                                                        << QList<qint64>{1, 2};
+                                                        << QList<qint64>{1, 2} << 4;
         QTest::newRow("fehlende Datei übersprungen") << QStringList{"-a", "b"} << QList<int>{} << 0
-                                                     << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{2};
+                                                     << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{2} << 4;
+        // Abgebrochen, nicht gescheitert: keine Meldung, keine Frage, der Lauf endet.
+        QTest::newRow("Abbrechen bei einem belegten Ziel") << QStringList{"!a", "b"} << QList<int>{} << 0 << ""
+                                                           << QList<qint64>{} << 3;
     }
 
     void lauf()
@@ -697,6 +701,7 @@ private slots:
         QFETCH(int, fragen);
         QFETCH(QString, status);
         QFETCH(QList<qint64>, fortschritt);
+        QFETCH(int, wahl);
         TestUmgebung u;
         Einrichten(u);
         Feld<qint32> einträge;
@@ -714,7 +719,7 @@ private slots:
             einträge.anhängen(u.p.index.IndexAnzahl);
         }
         u.p.index.IndexTreffer.dimensionieren(u.p.index.IndexAnzahl, true);
-        u.ui.verschiebenAntworten = {DateiExistiertWahl::Überspringen};
+        u.ui.verschiebenAntworten = {DateiExistiertWahl(wahl)};
         for (int a : antworten)
             u.ui.antworten.push_back(a ? Antwort::Ja : Antwort::Nein);
         UmbenennenEingaben ein;
@@ -728,6 +733,10 @@ private slots:
         QCOMPARE(u.ui.fortschrittWerte, fortschritt);
         QCOMPARE(lauf.bisZumEnde, !status.isEmpty());
         QCOMPARE(u.ui.fortschrittBeendet, 1);
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+        // Nach einem Abbruch bleibt die nächste Datei, wie sie war.
+        if (wahl == 3)
+            QCOMPARE(IndexPfadListe(u.p), (QStringList{u.pfad("a.mp3"), u.pfad("b.mp3")}));
     }
 
     // Nach dem Umbenennen auf ein Wechselmedium trägt der Eintrag dessen Kennung.
