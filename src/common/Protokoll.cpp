@@ -93,12 +93,10 @@ int ProtokollÖffnen(const QString& pfad, bool neu, QString& fremd)
         }
         // Ein altes Protokoll ohne Schreibrecht (oder eines, das andere lesen
         // durften) wird privat und beschreibbar; es gehört ja dem Benutzer.
-        if (neu) {
-            if (const int e = RechteÜberDeskriptorSetzen(eintrag.fd, 0600)) {
-                errno = e;
-                return -1;
-            }
-        }
+        // Ein Dateisystem ohne Unix-Rechte lehnt das ab: dann entscheidet das
+        // Öffnen.
+        if (neu)
+            (void)RechteÜberDeskriptorSetzen(eintrag.fd, 0600);
         const QByteArray offen = "/proc/self/fd/" + QByteArray::number(eintrag.fd);
         return ::open(offen.constData(), O_WRONLY | (neu ? O_TRUNC : O_APPEND) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     }

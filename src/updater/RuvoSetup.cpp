@@ -163,8 +163,10 @@ int ProtokollÖffnen(const QString& pfad, bool neu, QString& fremd)
         fremd = FremderEintrag(pfad, st);
         if (!fremd.isEmpty())
             return -1;
-        if (neu && RechteSetzen(eintrag.fd, 0600) != 0)
-            return -1;
+        // Ein altes Protokoll wird privat und beschreibbar; ein Dateisystem
+        // ohne Unix-Rechte lehnt das ab, dann entscheidet das Öffnen.
+        if (neu)
+            (void)RechteSetzen(eintrag.fd, 0600);
         const QByteArray offen = "/proc/self/fd/" + QByteArray::number(eintrag.fd);
         return ::open(offen.constData(), O_WRONLY | (neu ? O_TRUNC : O_APPEND) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     }
