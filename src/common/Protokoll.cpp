@@ -53,6 +53,29 @@ QString FremderEintrag(const QString& pfad, const struct stat& st)
     return {};
 }
 
+// Öffnet zum Schreiben genau den Eintrag, den eintrag (O_PATH) nennt und st
+// beschreibt: über seinen Namen in /proc/self/fd. Ohne /proc über den Namen
+// der Datei, ohne einem Verweis zu folgen und ohne zu warten, und nur, wenn
+// dort noch derselbe Eintrag steht; geleert wird erst danach.
+int GeprüftÖffnen(const QByteArray& name, int eintrag, const struct stat& st, bool neu)
+{
+    const int art = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const QByteArray offen = "/proc/self/fd/" + QByteArray::number(eintrag);
+    if (const int fd = ::open(offen.constData(), art | (neu ? O_TRUNC : O_APPEND)); fd >= 0 || errno != ENOENT)
+        return fd;
+    Fd datei(::open(name.constData(), art | O_APPEND | O_NOFOLLOW));
+    if (datei.fd < 0)
+        return -1;
+    struct stat dort {};
+    if (::fstat(datei.fd, &dort) != 0 || dort.st_dev != st.st_dev || dort.st_ino != st.st_ino) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (neu && ::ftruncate(datei.fd, 0) != 0)
+        return -1;
+    return datei.lösen();
+}
+
 // Öffnet das Protokoll pfad zum Schreiben: neu beginnt es leer, sonst hängt
 // es an. Geschrieben wird nur in eine gewöhnliche Datei mit genau einem
 // Namen, die dem Benutzer gehört, unter dem das Programm läuft. Ein Verweis
@@ -97,8 +120,7 @@ int ProtokollÖffnen(const QString& pfad, bool neu, QString& fremd)
         // Öffnen.
         if (neu)
             (void)RechteÜberDeskriptorSetzen(eintrag.fd, 0600);
-        const QByteArray offen = "/proc/self/fd/" + QByteArray::number(eintrag.fd);
-        return ::open(offen.constData(), O_WRONLY | (neu ? O_TRUNC : O_APPEND) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        return GeprüftÖffnen(name, eintrag.fd, st, neu);
     }
     errno = EEXIST;
     return -1;

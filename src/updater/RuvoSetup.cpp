@@ -131,6 +131,30 @@ QString FremderEintrag(const QString& pfad, const struct stat& st)
     return {};
 }
 
+// Öffnet zum Schreiben genau den Eintrag, den eintrag (O_PATH) nennt und st
+// beschreibt: über seinen Namen in /proc/self/fd. Ohne /proc über den Namen
+// der Datei, ohne einem Verweis zu folgen und ohne zu warten, und nur, wenn
+// dort noch derselbe Eintrag steht; geleert wird erst danach.
+int GeprüftÖffnen(const QByteArray& name, int eintrag, const struct stat& st, bool neu)
+{
+    const int art = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const QByteArray offen = "/proc/self/fd/" + QByteArray::number(eintrag);
+    if (const int fd = ::open(offen.constData(), art | (neu ? O_TRUNC : O_APPEND)); fd >= 0 || errno != ENOENT)
+        return fd;
+    const int fd = ::open(name.constData(), art | O_APPEND | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    struct stat dort {};
+    if (::fstat(fd, &dort) != 0 || dort.st_dev != st.st_dev || dort.st_ino != st.st_ino
+        || (neu && ::ftruncate(fd, 0) != 0)) {
+        const int e = dort.st_ino == st.st_ino && dort.st_dev == st.st_dev ? errno : EEXIST;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
 // Öffnet das Protokoll pfad zum Schreiben: neu beginnt es leer, sonst hängt
 // es an. Nur eine gewöhnliche Datei mit genau einem Namen, die dem Benutzer
 // gehört, unter dem das Programm läuft: kein Verweis (auch kein fester auf
@@ -167,8 +191,7 @@ int ProtokollÖffnen(const QString& pfad, bool neu, QString& fremd)
         // ohne Unix-Rechte lehnt das ab, dann entscheidet das Öffnen.
         if (neu)
             (void)RechteSetzen(eintrag.fd, 0600);
-        const QByteArray offen = "/proc/self/fd/" + QByteArray::number(eintrag.fd);
-        return ::open(offen.constData(), O_WRONLY | (neu ? O_TRUNC : O_APPEND) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        return GeprüftÖffnen(name, eintrag.fd, st, neu);
     }
     errno = EEXIST;
     return -1;
