@@ -120,7 +120,8 @@ bool IstCDDBKennung(const QString& text);
 // --- Kleine Helfer -----------------------------------------------------------
 
 // Text von außen (Dateien, Antworten): UTF-8, oder Windows-1252, wenn die
-// Bytes kein UTF-8 sind (Dateien des alten Programms, Server auf alter Stufe).
+// Bytes kein UTF-8 sind (CD-Dateien, die unter Windows entstanden, Server auf
+// einer alten Protokollstufe).
 QString CDDBText(const QByteArray& bytes);
 // Die Zeilen eines Textes ohne ihr CR LF; auch ein LF allein beendet eine.
 QStringList CDDBZeilen(const QString& text);

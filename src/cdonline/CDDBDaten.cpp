@@ -63,7 +63,8 @@ QString Entmaskieren(const QString& wert)
 }
 
 // Die erste Zahl, die in den Zeichen ab der zweiten Stelle hinter der
-// Marke steht (so liest das alte Programm "ID3G: 18").
+// Marke steht: aus "ID3G: 18" wird 18, der Doppelpunkt und das Leerzeichen
+// gehören nicht zur Zahl.
 std::optional<int> ZahlHinter(const QString& teil, const QString& marke, int zeichen)
 {
     const qsizetype stelle = teil.indexOf(marke, 0, Qt::CaseInsensitive);

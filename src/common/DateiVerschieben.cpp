@@ -343,6 +343,9 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
     const QString zielOrdner = PfadZurückgeben(ziel);
     const QString ordnerMitTrenner = OrdnerMitTrenner(ziel);
     meldung.clear();
+    // Nach dem Aufruf sagt die Wahl, was der Benutzer in diesem Aufruf
+    // antwortete; ein Abbruch von früher gilt nicht für ihn.
+    p.VerschiebenWahl = {};
 
     if (quelle == ziel && modus == 1)
         return -1;
@@ -391,6 +394,14 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         default: return 0;
         }
 
+        // Eine Datei, die sich selbst ersetzen sollte, bleibt, wie sie ist:
+        // statt "Ersetzen" anzubieten, das die vorhandene Datei (die Quelle
+        // selbst) zu löschen verspricht, sagt die Meldung, was ist.
+        if (fragen && gleicherName) {
+            meldung = QStringLiteral("Die Datei '") + quelle + QStringLiteral("' kann nicht nach '") + ziel
+                + QStringLiteral("' kopiert werden.\nQuelle und Ziel sind dieselbe Datei; sie bleibt unverändert.");
+            return 0;
+        }
         if (fragen) {
             const QString beschreibung = QStringLiteral("Die Datei '") + quelle + QStringLiteral("' (")
                 + DateiGrößeText(quelle, -1) + QStringLiteral(" Bytes groß) kann nicht umbenannt werden.\nDie Zieldatei '")
@@ -413,9 +424,10 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
             case DateiExistiertWahl::Ersetzen: ersetzen = true; break;
             case DateiExistiertWahl::Überspringen: return 0;
             default:
-                meldung = QStringLiteral("Die Datei '") + quelle
-                    + QStringLiteral("' kann nicht verschoben oder umbenannt werden.\nDie Zieldatei existiert '") + ziel
-                    + QStringLiteral("' bereits und Umbenennen wurde nicht gewünscht.");
+                // Der Benutzer hat abgebrochen; fehlgeschlagen ist nichts. Wie
+                // beim Überspringen ohne Meldung; die Wahl sagt dem Rufer, dass
+                // sein Vorgang hier endet.
+                p.VerschiebenWahl = DateiExistiertWahl::Abbrechen;
                 return 0;
             }
         }

@@ -36,8 +36,12 @@ private:
 // treten kann; scheitert das, bleibt es, wie es war. -1, wenn die Datei
 // danach unter ziel liegt; ziel hält dann den tatsächlich benutzten Pfad.
 // Bei 0 steht in meldung der Grund, oder nichts, wenn der Benutzer die Datei
-// übersprungen hat. vorgang: der Vorgang, zu dem der Aufruf gehört; ohne ihn
-// ist der Aufruf sein eigener.
+// übersprungen oder den Vorgang abgebrochen hat; abgebrochen hat er, wenn
+// p.VerschiebenWahl danach Abbrechen ist (jeder Aufruf setzt sie zurück und
+// nur eine Antwort dieses Aufrufs setzt sie). Soll eine Datei sich selbst
+// ersetzen, wird nicht gefragt: die Meldung sagt, dass Quelle und Ziel
+// dieselbe Datei sind. vorgang: der Vorgang, zu dem der Aufruf gehört; ohne
+// ihn ist der Aufruf sein eigener.
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
                         qint16 überschreiben, Schreibvorgang& vorgang);
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,

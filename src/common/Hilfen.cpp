@@ -39,8 +39,9 @@ int Windows1252Code(char32_t zeichen)
     return 63;
 }
 
-// Ganze Zahl für Mod: wie das alte System gerundet (halbe zur geraden Zahl);
-// nullopt, wenn der Wert keine Zahl ist oder nicht in 64 Bit passt.
+// Ganze Zahl für Mod: vorher gerundet, die Hälfte zur geraden Zahl (wie jede
+// Rundung des Programms); nullopt, wenn der Wert keine Zahl ist oder nicht in
+// 64 Bit passt.
 std::optional<qint64> ModOperand(double wert)
 {
     if (!std::isfinite(wert))
@@ -58,10 +59,10 @@ thread_local int vorlagenTiefe = 0;
 
 }  // namespace
 
-// Zahl aus einem Wert, wie ihn das alte System mit einer Zahl verglich: Zahlen
-// und Wahrheitswerte (wahr = -1) direkt, Texte, die eine deutsche Zahl sind,
-// als diese Zahl, ein leerer Wert als 0. Alles andere lässt sich nicht mit
-// einer Zahl vergleichen: nullopt.
+// Der Wert als Zahl, wo er mit einer Zahl verglichen oder verrechnet wird:
+// Zahlen und Wahrheitswerte (wahr = -1) direkt, Texte, die eine deutsche Zahl
+// sind, als diese Zahl, ein leerer Wert als 0. Alles andere ist keine Zahl:
+// nullopt.
 std::optional<double> AlsZahl(const QVariant& wert)
 {
     switch (wert.typeId()) {

@@ -57,8 +57,8 @@ double Runden(double wert, int stellen);
 qint32 GanzzahlDivision(double a, double b);
 bool IstTeilbar(double a, double b);
 qint32 ZufallsZahl(qint32 unten, qint32 oben);
-// Zahl aus einem Wert, wie ihn das alte System mit einer Zahl verglich: Zahlen,
-// wahr = -1, deutsche Zahlentexte, leer = 0; sonst nullopt.
+// Der Wert als Zahl, wo er mit einer Zahl verglichen oder verrechnet wird:
+// Zahlen, wahr = -1, deutsche Zahlentexte, leer = 0; sonst nullopt.
 std::optional<double> AlsZahl(const QVariant& wert);
 qint16 BoolZuCheckbox(const QVariant& wert);
 bool cbool2(const QVariant& wert);
@@ -89,9 +89,10 @@ void ListeSortieren(Feld<QString>& texte, Feld<qint16>& nummern, qint32 erster, 
 using FeldLeser = std::function<std::optional<QString>(const QString& name, qint32 eintrag)>;
 QString DateinamenFormatieren(const QString& vorlage, qint32 eintrag, const FeldLeser& feldWert);
 
-// Ein-Byte-Text (Tags, Dateien des alten Programms) als Windows-1252. Die fünf
-// Bytes, die dort nichts bedeuten, werden wie unter Windows zu den
-// gleichnamigen Steuerzeichen, so dass jedes Byte genau ein Zeichen ergibt.
+// Ein-Byte-Text (Tags; Index-, CD- und Listendateien, die unter Windows
+// entstanden) als Windows-1252. Die fünf Bytes, die dort nichts bedeuten,
+// werden wie unter Windows zu den gleichnamigen Steuerzeichen, so dass jedes
+// Byte genau ein Zeichen ergibt.
 QString Windows1252ZuText(QByteArrayView bytes);
 
 // Der Hinweis an einem gesperrten Knopf, Menüpunkt oder Verweis, solange

@@ -13,8 +13,12 @@ struct ProtokollZustand {
 };
 
 // Hängt text und CR LF an "log.txt" an, wenn das Protokoll an ist; öffnet und
-// schließt die Datei bei jedem Aufruf. init = true (nur für die erste
-// Kopfzeile) beginnt die Datei neu. Meldet nur bei init einen Fehler.
+// schließt die Datei bei jedem Aufruf. Geschrieben wird nur in eine
+// gewöhnliche Datei mit genau einem Namen, die dem Benutzer gehört, unter dem
+// das Programm läuft; steht dort etwas anderes, entfällt die Zeile. init =
+// true (nur für die erste Kopfzeile) beginnt die Datei neu und schaltet das
+// Protokoll ein; steht dort etwas anderes, bleibt es, wie es ist, und das
+// Protokoll aus. Meldet nur bei init einen Fehler.
 bool ProtokollSchreiben(Programm& p, const QString& text, bool init);
 
 // Der Beginn des Protokolls beim Programmstart: mit "log.me" der Hinweis und

@@ -348,7 +348,7 @@ QString InZeichenEinschließen(const QString& text, const QString& q)
     if (text.size() >= 2 && platzhalterZeichen
         && std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return c == letztes; }))
         return {};
-    // Nur Leerzeichen fallen weg, wie beim Trim des alten Systems; Tabulatoren bleiben.
+    // Am Rand fallen nur Leerzeichen weg; ein Tabulator gehört zum Wert und bleibt.
     qsizetype anfang = 0, ende = text.size();
     while (anfang < ende && text[anfang] == QLatin1Char(' '))
         ++anfang;

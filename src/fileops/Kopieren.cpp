@@ -128,6 +128,11 @@ KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträ
                 x.IndexEintrag[eintrag].Datei_Wechselmedium = MediumKennungLesen(p, LaufwerkVonPfad(p, ziel), false);
             }
             OrdnerLöschenFragen(p, PfadZurückgeben(quelle));
+        } else if (p.VerschiebenWahl == DateiExistiertWahl::Abbrechen) {
+            // Abgebrochen, nicht gescheitert: ohne Meldung, wie ein Abbruch im
+            // Fortschrittsfenster; was schon kopiert ist, bleibt.
+            lauf.abgebrochen = true;
+            break;
         } else if (!meldung.isEmpty() && !FehlerMelden(p, meldung, i == anzahl)) {
             break;
         }

@@ -41,7 +41,7 @@ void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEinga
 // Was ein Lauf bewirkt hat.
 struct KopierenLauf {
     qint32 erledigt = 0;       // Dateien, die nun (auch) am Ziel liegen
-    bool abgebrochen = false;  // "Abbrechen" im Fortschrittsfenster
+    bool abgebrochen = false;  // "Abbrechen" im Fortschrittsfenster oder bei einer vorhandenen Datei
 };
 
 // Kopiert oder verschiebt die Dateien der Einträge (ab Element 1) der Reihe

@@ -367,8 +367,15 @@ UmbenennenLauf UmbenennenAusführen(Programm& p, const Feld<qint32>& einträge, 
                 continue;
             }
         }
+        // Nur eine Antwort auf die Frage nach einer vorhandenen Datei in
+        // diesem Schritt setzt die Wahl.
+        p.VerschiebenWahl = {};
         if (DateiNachKriterienUmbenennen(p, eintrag, e)) {
             ++lauf.geändert;
+        } else if (p.VerschiebenWahl == DateiExistiertWahl::Abbrechen) {
+            // Abgebrochen, nicht gescheitert: der Lauf endet ohne Frage, was
+            // schon umbenannt ist, bleibt es.
+            break;
         } else if (n < anzahl
                    && p.ui.Meldung(QStringLiteral("Möchten Sie mit der nächsten Datei fortfahren?"),
                                    MeldungsSymbol::Frage, MeldungsKnöpfe::JaNein) != Antwort::Ja) {

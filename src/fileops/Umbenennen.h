@@ -87,6 +87,7 @@ struct UmbenennenLauf {
 // Bearbeitet die Einträge der Reihe nach mit dem Fortschrittsfenster. Eine
 // Datei, die nicht zu erreichen ist, wird übersprungen (außer bei
 // EintragManuell); nach einem Fehlschlag vor dem letzten Eintrag wird
-// gefragt, ob es weitergeht. Danach meldet es, wie viele Einträge sich
+// gefragt, ob es weitergeht. "Abbrechen" bei einer vorhandenen Datei beendet
+// den Lauf ohne Frage. Danach meldet es, wie viele Einträge sich
 // geändert haben, und frischt die Ergebnisliste auf.
 UmbenennenLauf UmbenennenAusführen(Programm& p, const Feld<qint32>& einträge, const UmbenennenEingaben& e);

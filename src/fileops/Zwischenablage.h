@@ -23,8 +23,8 @@ public:
     virtual bool Schreiben(QMimeData* daten) = 0;
 };
 
-// Die Nummer, unter der das alte System eine Zwischenablage meldete, die sich
-// nicht öffnen ließ, mit ihrer Beschreibung.
+// Der Fehler, den das Programm meldet, wenn sich die Zwischenablage nicht
+// öffnen lässt: seine Nummer 521 und ihre Beschreibung.
 Fehler AblageFehler();
 
 enum class AblageFunktion : qint16 { Ausschneiden = 1, Kopieren = 2, Einfügen = 3 };

@@ -53,7 +53,9 @@ IndexEintrag WAVHeaderLesen(Bytequelle& quelle, IndexEintrag eintrag, bool& fehl
     if (quelle.fehler() || !format)
         return eintrag;
 
-    // Bytes je Sekunde wie das alte Programm: ein 32-Bit-Produkt, gerundet.
+    // Bytes je Sekunde aus Bits je Sample, Frequenz und Kanälen: ein Produkt,
+    // das in 32 Bit passen muss (sonst bleibt die Dauer offen), durch 8 geteilt
+    // und gerundet.
     // Drei Felder von 16, 32 und 16 Bit: ihr Produkt passt nicht immer in 64 Bit.
     const double produkt = double(format->bitsJeSample) * format->frequenz * format->kanäle;
     if (produkt > std::numeric_limits<qint32>::max())

@@ -458,10 +458,11 @@ struct OrdnerDurchgang {
     Schreibvorgang schreiben;
 };
 
-enum class Verschiebung { Verschoben, Geblieben, Beenden };
+enum class Verschiebung { Verschoben, Geblieben, Beenden, Abbrechen };
 
 // Verschiebt die Datei unter den Zielordner, mit ihrem Teil des Pfads unter
-// dem durchsuchten Ordner. "Beenden": der Durchgang hört hier auf.
+// dem durchsuchten Ordner. "Beenden": der Durchgang hört hier auf;
+// "Abbrechen": der Benutzer brach bei einer vorhandenen Datei ab.
 Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& datei)
 {
     if (!PfadZulässig(d.ziel)) {
@@ -484,6 +485,8 @@ Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& d
         datei = neu;
         return Verschiebung::Verschoben;
     }
+    if (p.VerschiebenWahl == DateiExistiertWahl::Abbrechen)
+        return Verschiebung::Abbrechen;
     if (!meldung.isEmpty()) {
         const Antwort a = p.ui.Meldung(QStringLiteral("Beim Verschieben der Datei '") + datei
                 + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n') + meldung
@@ -509,7 +512,9 @@ QString LaufwerkDerDatei(Programm& p, OrdnerDurchgang& d, bool verschoben)
     return *d.zielLaufwerk;
 }
 
-enum class DateiSchritt { Weiter, Abbrechen, Beenden };
+// Abbrechen: im Fortschrittsfenster, das damit zu ist; Abgebrochen: bei einer
+// vorhandenen Datei, während das Fenster noch offen ist.
+enum class DateiSchritt { Weiter, Abbrechen, Abgebrochen, Beenden };
 
 DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString datei, qint32 i)
 {
@@ -534,6 +539,8 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
         const Verschiebung v = InZielordnerVerschieben(p, d, datei);
         if (v == Verschiebung::Beenden)
             return DateiSchritt::Beenden;
+        if (v == Verschiebung::Abbrechen)
+            return DateiSchritt::Abgebrochen;
         verschoben = v == Verschiebung::Verschoben;
     } else if (DateiExistiertImDurchgang(p, datei)) {
         gefunden = true;
@@ -596,6 +603,10 @@ qint16 OrdnerHinzufügenAblauf(Programm& p, QString& ordner, const HinzufügenSc
     for (qint32 i = 1; i <= anzahl; ++i) {
         switch (GefundeneDateiHinzufügen(p, d, dateien[i], i)) {
         case DateiSchritt::Weiter: break;
+        case DateiSchritt::Abgebrochen:
+            if (!s.fortschrittLassen)
+                FortschrittZeigenBeenden(p);
+            [[fallthrough]];
         case DateiSchritt::Abbrechen:
             NachAbbruch(p, s.listeNachführen, s.markieren, d.hinzugefügt);
             return 0;

@@ -37,9 +37,9 @@ IndexKopf IndexKopfPrüfen(QStringView zeile1);
 
 // --- Zeichenkodierung -------------------------------------------------------
 // Geschrieben wird UTF-8. Gelesen wird jede Zeile für sich als UTF-8, oder als
-// Windows-1252, wenn ihre Bytes kein gültiges UTF-8 sind: so lädt eine Datei
-// des alten Windows-Programms mit ihren Umlauten, und ein fremdes Byte verdirbt
-// nur seine Zeile.
+// Windows-1252, wenn ihre Bytes kein gültiges UTF-8 sind: so lädt eine Datei,
+// die unter Windows in Windows-1252 entstand, mit ihren Umlauten, und ein
+// fremdes Byte verdirbt nur seine Zeile.
 
 bool IstUtf8(QByteArrayView bytes);
 // Eine Zeile nach dieser Regel in einem Durchgang; ziel wird wiederverwendet.

@@ -198,7 +198,7 @@ std::optional<std::pair<QDate, QTime>> DatumZeitFelder(const QString& text)
         if (letztes.size() == 4) {
             jahr = letztes.toInt();
         } else if (letztes.size() == 2) {
-            // Zweistellige Jahre wie das alte System: 00-29 → 2000-2029, 30-99 → 1930-1999.
+            // Ein zweistelliges Jahr liegt zwischen 1930 und 2029: 00-29 → 2000-2029, 30-99 → 1930-1999.
             const int kurz = letztes.toInt();
             jahr = kurz < 30 ? 2000 + kurz : 1900 + kurz;
         } else {

@@ -186,6 +186,19 @@ void PaarLesen(const Programm& p, const IndexEintrag& e, Feldcode code, int form
     }
 }
 
+// Die Felder, deren Sortierform einen leeren Wert als "0" gibt.
+bool SortierformFülltLeer(Feldcode code)
+{
+    switch (code) {
+    case Feldcode::Jahr: case Feldcode::JahrV2: case Feldcode::Track: case Feldcode::TrackV2:
+    case Feldcode::Größe: case Feldcode::Dauer: case Feldcode::Frames: case Feldcode::HinzufügeDatum:
+    case Feldcode::AbspielDatum:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 QString TausenderFormat(qint64 zahl)
@@ -406,8 +419,21 @@ FeldLeser IndexFeldLeser(const Programm& p)
             return QString();
         QString wert;
         int art = 0;
-        if (!IndexFeldZurückgeben(p, eintrag, code, name, Sortierform, p.indexOptionen.SpaltenBeideTags, wert, art))
+        const int rückgriff = p.indexOptionen.SpaltenBeideTags;
+        if (!IndexFeldZurückgeben(p, eintrag, code, name, Sortierform, rückgriff, wert, art))
             return std::nullopt;
+        // Die Sortierform füllt ein leeres Jahr, einen leeren Track, eine
+        // unbekannte Größe, Dauer oder Zahl der Frames und ein fehlendes Datum
+        // mit "0", damit es vorn einsortiert wird. In einem Dateinamen oder
+        // der Nutzerspalte wäre das eine Angabe, die es nicht gibt: was die
+        // Liste in der Spalte des Felds leer zeigt, bleibt hier leer.
+        if (SortierformFülltLeer(code)) {
+            QString angezeigt;
+            int angezeigtArt = 0;
+            if (IndexFeldZurückgeben(p, eintrag, code, name, Anzeigeform, rückgriff, angezeigt, angezeigtArt)
+                && angezeigt.isEmpty())
+                wert.clear();
+        }
         return wert;
     };
 }

@@ -51,8 +51,10 @@ std::optional<QStringView> IndexFeldAnsicht(const IndexEintrag& e, Feldcode code
 bool StandardsucheText(const Programm& p, qint32 eintrag, QString& puffer);
 
 // Der Feldleser für DateinamenFormatieren: jeder Platzhalter in der Sortierform mit
-// SpaltenBeideTags. "Benutzerdefiniert" ist in einem Muster leer, damit sich das
-// Nutzerformat nicht selbst einsetzt.
+// SpaltenBeideTags (die Dauer in Sekunden, ein Datum als "yyyymmdd"), doch ein
+// Feld, das die Liste leer zeigt, gibt ein leeres Stück, nicht die "0", mit der
+// die Sortierform es füllt. "Benutzerdefiniert" ist in einem Muster leer,
+// damit sich das Nutzerformat nicht selbst einsetzt.
 FeldLeser IndexFeldLeser(const Programm& p);
 
 // Das Format "##,##0" (deutsche Tausenderpunkte, 0 ergibt "0").

@@ -277,7 +277,7 @@ std::optional<QString> OptionenPrüfen(const OptionenWerte& w)
     const std::array<std::pair<QString, Zahlprüfung>, 3> zahlen {{
         {w.id3v2Suchen, {QStringLiteral("Bytes vom Datei-Anfang an nach TAG suchen"),
                             EinstellungBereichVon(&E::lngEinstellungenTAGsBytesSuchen), zusatzBytes}},
-        {w.backupsStunden, {QStringLiteral("Backups alle X Minuten speichern"),
+        {w.backupsStunden, {QStringLiteral("Backups alle X Stunden speichern"),
                                EinstellungBereichVon(&E::intEinstellungenBackupsSpeichernIntervall), {}}},
         {w.backupsTage, {QStringLiteral("Backups nach X Tagen löschen"),
                             EinstellungBereichVon(&E::intEinstellungenBackupsSpeichernKopienBehalten), {}}},

@@ -106,47 +106,157 @@ QString JetztText(const QDateTime& jetzt)
     return jetzt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
+namespace {
+
+// Warum unter dem Namen des Protokolls nicht geschrieben wird, obwohl dort
+// etwas steht; leer, wenn es eine Datei des Protokolls ist.
+QString FremderEintrag(const QString& pfad, const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("Unter dem Namen '") + pfad + QStringLiteral("' steht ein Verweis");
+    if (!S_ISREG(st.st_mode)) {
+        const QString art = S_ISDIR(st.st_mode)                          ? QStringLiteral("ein Ordner")
+                            : S_ISFIFO(st.st_mode)                       ? QStringLiteral("eine Pipe")
+                            : S_ISSOCK(st.st_mode)                       ? QStringLiteral("ein Socket")
+                            : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("ein Gerät")
+                                                                         : QStringLiteral("etwas anderes");
+        return QStringLiteral("Unter dem Namen '") + pfad + QStringLiteral("' steht keine gewöhnliche Datei, sondern ")
+            + art;
+    }
+    if (st.st_nlink != 1)
+        return QStringLiteral("Die Datei '") + pfad
+            + QStringLiteral("' trägt noch einen weiteren Namen (ein fester Verweis)");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' gehört einem anderen Benutzer");
+    return {};
+}
+
+// Öffnet zum Schreiben genau den Eintrag, den eintrag (O_PATH) nennt und st
+// beschreibt: über seinen Namen in /proc/self/fd. Ohne /proc über den Namen
+// der Datei, ohne einem Verweis zu folgen und ohne zu warten, und nur, wenn
+// dort noch derselbe Eintrag steht; geleert wird erst danach.
+int GeprüftÖffnen(const QByteArray& name, int eintrag, const struct stat& st, bool neu)
+{
+    const int art = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const QByteArray offen = "/proc/self/fd/" + QByteArray::number(eintrag);
+    if (const int fd = ::open(offen.constData(), art | (neu ? O_TRUNC : O_APPEND)); fd >= 0 || errno != ENOENT)
+        return fd;
+    const int fd = ::open(name.constData(), art | O_APPEND | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    struct stat dort {};
+    if (::fstat(fd, &dort) != 0 || dort.st_dev != st.st_dev || dort.st_ino != st.st_ino
+        || (neu && ::ftruncate(fd, 0) != 0)) {
+        const int e = dort.st_ino == st.st_ino && dort.st_dev == st.st_dev ? errno : EEXIST;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
+// Öffnet das Protokoll pfad zum Schreiben: neu beginnt es leer, sonst hängt
+// es an. Nur eine gewöhnliche Datei mit genau einem Namen, die dem Benutzer
+// gehört, unter dem das Programm läuft: kein Verweis (auch kein fester auf
+// die Datei eines anderen, als root in einem Ordner, den ein Benutzer
+// beschreiben darf), keine Pipe, kein Gerät, keine fremde Datei; dann -1, und
+// fremd sagt, was dort steht. Entschieden wird am Eintrag unter dem Namen
+// selbst (O_PATH: nichts wird geöffnet, keinem Verweis gefolgt), geschrieben
+// über genau diesen Eintrag; ein neues Protokoll leert und schützt die
+// Datei über ihn, statt über den Namen zu löschen. Fehlt sie, entsteht sie
+// neu, nur für den Benutzer, mit O_EXCL. Sonst -1 mit errno.
+int ProtokollÖffnen(const QString& pfad, bool neu, QString& fremd)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    // Erscheint zwischen dem Blick und dem Anlegen etwas unter dem Namen, wird
+    // noch einmal geschaut, nicht öfter.
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        const Offen eintrag(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (eintrag.fd < 0) {
+            if (errno != ENOENT)
+                return -1;
+            const int fd = ::open(name.constData(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+            if (fd >= 0 || errno != EEXIST)
+                return fd;
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(eintrag.fd, &st) != 0)
+            return -1;
+        fremd = FremderEintrag(pfad, st);
+        if (!fremd.isEmpty())
+            return -1;
+        // Ein altes Protokoll wird privat und beschreibbar; ein Dateisystem
+        // ohne Unix-Rechte lehnt das ab, dann entscheidet das Öffnen.
+        if (neu)
+            (void)RechteSetzen(eintrag.fd, 0600);
+        return GeprüftÖffnen(name, eintrag.fd, st, neu);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
 bool Protokoll::ProtokollSchreiben(const QString& text, bool init)
 {
     const QString pfad = ordner_ + QStringLiteral("/log.txt");
-    if (init) {
-        if (!DateiExistiert(pfad) || DateiLöschen(pfad))
-            status_ = 1;
-        else
-            return false;
+    if (init)
+        fehler_.clear();
+    else if (status_ <= 0)
+        return false;
+    // Steht unter dem Namen etwas anderes als ein Protokoll des Benutzers,
+    // entfällt die Zeile; beim Beginn bleibt das Protokoll für den Lauf aus.
+    QString fremd;
+    errno = 0;
+    const Offen datei(ProtokollÖffnen(pfad, init, fremd));
+    if (datei.fd < 0) {
+        if (init && !fremd.isEmpty()) {
+            fehler_ = fremd + QStringLiteral(" (Fehler 75).\n\nWas dort steht, bleibt unverändert; in diesem Lauf "
+                                             "wird kein Protokoll geschrieben.");
+        } else if (init) {
+            const auto [nummer, beschreibung] = FehlerBeschreibung(errno);
+            fehler_ = beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
+        }
+        return false;
     }
-    if (status_ <= 0)
-        return false;
-    // Nur in eine gewöhnliche Datei unter genau diesem Namen: keinem Verweis
-    // nach, in keine Pipe und kein Gerät, und ohne auf eine Pipe ohne Leser
-    // zu warten. Sonst entfällt die Zeile. Eine neue Datei liest nur der Benutzer.
-    const Offen datei(::open(QFile::encodeName(pfad).constData(),
-        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
-    struct stat st {};
-    if (datei.fd < 0 || ::fstat(datei.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+    if (init)
+        status_ = 1;
     const QByteArray zeile = text.toUtf8() + "\r\n";
     qsizetype geschrieben = 0;
     while (geschrieben < zeile.size()) {
         const ssize_t n = ::write(datei.fd, zeile.constData() + geschrieben, size_t(zeile.size() - geschrieben));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (init) {
+                const auto [nummer, beschreibung] = FehlerBeschreibung(n < 0 ? errno : ENOSPC);
+                fehler_ = beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
+            }
             return false;
+        }
         geschrieben += n;
     }
     return true;
 }
 
 bool ProtokollEinrichten(Protokoll& protokoll, const QString& programmOrdner, const QString& parameter,
-                         const QDateTime& jetzt, const std::function<void(const QString&)>& meldung)
+                         const QDateTime& jetzt, const std::function<void(const QString&)>& meldung,
+                         const std::function<void(const QString&)>& warnung)
 {
     if (!DateiExistiert(programmOrdner + QStringLiteral("/log.me")))
         return false;
     meldung(QStringLiteral("Es wurde eine Datei mit dem Namen 'log.me' im Programm-Ordner gefunden.\n\n"
                            "Programm-Aktionen werden nun in der Protokolldatei 'log.txt' im Programm-Ordner gespeichert.\n"
                            "Versenden Sie diese Datei bei Fehlern zusammen mit einer Fehler-Beschreibung an den Programm-Autor."));
-    protokoll.ProtokollSchreiben(Anwendungstitel() + QStringLiteral("-Protokolldatei vom ") + JetztText(jetzt) + QStringLiteral("\r\n"), true);
+    if (!protokoll.ProtokollSchreiben(Anwendungstitel() + QStringLiteral("-Protokolldatei vom ") + JetztText(jetzt)
+                                          + QStringLiteral("\r\n"),
+                                      true)) {
+        if (warnung)
+            warnung(QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n") + protokoll.fehler());
+        return false;
+    }
     protokoll.ProtokollSchreiben(QStringLiteral("Es folgen System-Informationen..."), false);
     protokoll.ProtokollSchreiben(QStringLiteral("Anwendungs-Pfad: ") + programmOrdner, false);
     protokoll.ProtokollSchreiben(QStringLiteral("Anwendungs-Parameter: ") + parameter, false);
@@ -237,7 +347,7 @@ bool Umbenennen(const QString& quelle, const QString& ziel, int& fehlerNummer)
 int Ausführen(Lauf& lauf)
 {
     Protokoll protokoll(lauf.programmOrdner);
-    ProtokollEinrichten(protokoll, lauf.programmOrdner, lauf.befehlszeile, lauf.jetzt, lauf.hinweis);
+    ProtokollEinrichten(protokoll, lauf.programmOrdner, lauf.befehlszeile, lauf.jetzt, lauf.hinweis, lauf.warnung);
     const auto abbruch = [&](const QString& zeile) {
         protokoll.ProtokollSchreiben(QStringLiteral("Main: ") + zeile, false);
         lauf.fehler(Fehlertext);

@@ -33,19 +33,29 @@ QString JetztText(const QDateTime& jetzt);
 class Protokoll {
 public:
     explicit Protokoll(QString ordner) : ordner_(std::move(ordner)) {}
-    // Hängt text und CR LF an "log.txt" an; init beginnt die Datei neu.
+    // Hängt text und CR LF an "log.txt" an, nur an eine gewöhnliche Datei mit
+    // genau einem Namen, die dem Benutzer gehört, unter dem das Programm
+    // läuft; sonst entfällt die Zeile. init beginnt die Datei neu und
+    // schaltet das Protokoll ein; steht dort etwas anderes, bleibt es, wie es
+    // ist, das Protokoll aus, und fehler() sagt, warum.
     bool ProtokollSchreiben(const QString& text, bool init);
     bool an() const { return status_ > 0; }
+    // Warum der letzte Beginn scheiterte: Beschreibung und Fehlernummer.
+    const QString& fehler() const { return fehler_; }
 
 private:
     QString ordner_;
     int status_ = 0;  // 0 unentschieden, -1 aus, > 0 an
+    QString fehler_;
 };
 
 // Schaltet das Protokoll ein, wenn "log.me" im Programmordner liegt: Hinweis
-// über meldung, dann die Kopfzeilen. Liefert, ob das Protokoll läuft.
+// über meldung, dann die Kopfzeilen. Lässt sich das Protokoll nicht beginnen,
+// sagt es warnung ("Eine Protokolldatei konnte nicht erstellt werden.").
+// Liefert, ob das Protokoll läuft.
 bool ProtokollEinrichten(Protokoll& protokoll, const QString& programmOrdner, const QString& parameter,
-                         const QDateTime& jetzt, const std::function<void(const QString&)>& meldung);
+                         const QDateTime& jetzt, const std::function<void(const QString&)>& meldung,
+                         const std::function<void(const QString&)>& warnung = {});
 
 // Was ein Lauf von außen braucht; das Programm füllt es mit seinen Fenstern,
 // Tests mit Aufzeichnern.

@@ -260,35 +260,34 @@ private slots:
         QTest::addColumn<QString>("zielName");     // der Name, den ziel danach hält
         QTest::addColumn<QByteArray>("zielInhalt");  // Inhalt von Lied.mp3 danach
         QTest::addColumn<bool>("quelleBleibt");
-        QTest::addColumn<bool>("abbruchMeldung");
 
         const QList<int> keine;
         QTest::newRow("nie ersetzen: nichts geschieht, gilt als Erfolg")
-            << 0 << 1 << neu << keine << -1 << "Lied.mp3" << QByteArray("Ziel") << true << false;
+            << 0 << 1 << neu << keine << -1 << "Lied.mp3" << QByteArray("Ziel") << true;
         QTest::newRow("immer ersetzen beim Verschieben")
-            << 1 << 2 << neu << keine << -1 << "Lied.mp3" << QByteArray("Quelle") << false << false;
+            << 1 << 2 << neu << keine << -1 << "Lied.mp3" << QByteArray("Quelle") << false;
         QTest::newRow("immer ersetzen beim Kopieren")
-            << 0 << 2 << neu << keine << -1 << "Lied.mp3" << QByteArray("Quelle") << true << false;
+            << 0 << 2 << neu << keine << -1 << "Lied.mp3" << QByteArray("Quelle") << true;
         QTest::newRow("unbekannte Regel: Fehlschlag ohne Meldung")
-            << 0 << 7 << neu << keine << 0 << "Lied.mp3" << QByteArray("Ziel") << true << false;
+            << 0 << 7 << neu << keine << 0 << "Lied.mp3" << QByteArray("Ziel") << true;
         QTest::newRow("ältere ersetzen: Ziel älter")
-            << 0 << 4 << alt.addSecs(-60) << keine << -1 << "Lied.mp3" << QByteArray("Quelle") << true << false;
+            << 0 << 4 << alt.addSecs(-60) << keine << -1 << "Lied.mp3" << QByteArray("Quelle") << true;
         QTest::newRow("ältere ersetzen: Ziel neuer, sonst nie")
-            << 0 << 4 << neu << keine << -1 << "Lied.mp3" << QByteArray("Ziel") << true << false;
+            << 0 << 4 << neu << keine << -1 << "Lied.mp3" << QByteArray("Ziel") << true;
         QTest::newRow("ältere ersetzen: gleich alt, sonst nie")
-            << 0 << 4 << alt << keine << -1 << "Lied.mp3" << QByteArray("Ziel") << true << false;
+            << 0 << 4 << alt << keine << -1 << "Lied.mp3" << QByteArray("Ziel") << true;
         QTest::newRow("ältere ersetzen: Ziel älter, ohne Frage")
-            << 0 << 3 << alt.addSecs(-1) << keine << -1 << "Lied.mp3" << QByteArray("Quelle") << true << false;
+            << 0 << 3 << alt.addSecs(-1) << keine << -1 << "Lied.mp3" << QByteArray("Quelle") << true;
         QTest::newRow("ältere ersetzen: Ziel neuer, Frage, Überspringen")
-            << 0 << 3 << neu << QList<int>{4} << 0 << "Lied.mp3" << QByteArray("Ziel") << true << false;
+            << 0 << 3 << neu << QList<int>{4} << 0 << "Lied.mp3" << QByteArray("Ziel") << true;
         QTest::newRow("fragen: Überspringen")
-            << 1 << 0 << neu << QList<int>{4} << 0 << "Lied.mp3" << QByteArray("Ziel") << true << false;
-        QTest::newRow("fragen: Abbrechen")
-            << 1 << 0 << neu << QList<int>{3} << 0 << "Lied.mp3" << QByteArray("Ziel") << true << true;
+            << 1 << 0 << neu << QList<int>{4} << 0 << "Lied.mp3" << QByteArray("Ziel") << true;
+        QTest::newRow("fragen: Abbrechen, ohne Meldung")
+            << 1 << 0 << neu << QList<int>{3} << 0 << "Lied.mp3" << QByteArray("Ziel") << true;
         QTest::newRow("fragen: Ersetzen")
-            << 1 << 0 << neu << QList<int>{2} << -1 << "Lied.mp3" << QByteArray("Quelle") << false << false;
+            << 1 << 0 << neu << QList<int>{2} << -1 << "Lied.mp3" << QByteArray("Quelle") << false;
         QTest::newRow("fragen: Umbenennen mit belegtem -0")
-            << 0 << 0 << neu << QList<int>{1} << -1 << "Lied-1.mp3" << QByteArray("Ziel") << true << false;
+            << 0 << 0 << neu << QList<int>{1} << -1 << "Lied-1.mp3" << QByteArray("Ziel") << true;
     }
     void vorhandenesZiel()
     {
@@ -300,7 +299,6 @@ private slots:
         QFETCH(QString, zielName);
         QFETCH(QByteArray, zielInhalt);
         QFETCH(bool, quelleBleibt);
-        QFETCH(bool, abbruchMeldung);
 
         TestUmgebung u;
         const QString quelle = u.datei("a/Lied.mp3", "Quelle");
@@ -313,23 +311,21 @@ private slots:
 
         QString ziel = vorhanden;
         QString meldung;
+        // Ein Abbruch bei einer früheren Frage gilt nicht für diesen Aufruf.
+        u.p.VerschiebenWahl = DateiExistiertWahl::Abbrechen;
         QCOMPARE(DateiVerschieben(u.p, quelle, ziel, static_cast<qint16>(modus), meldung, static_cast<qint16>(regel)),
                  qint16(ergebnis));
         QCOMPARE(u.ui.verschiebenBeschreibungen.size(), antworten.size());
         QCOMPARE(u.ui.unerwarteteFragen, 0);
-        if (!antworten.isEmpty())
-            QCOMPARE(u.p.VerschiebenWahl, DateiExistiertWahl(antworten.last()));
+        QCOMPARE(u.p.VerschiebenWahl, antworten.isEmpty() ? DateiExistiertWahl {} : DateiExistiertWahl(antworten.last()));
         QCOMPARE(ziel, u.pfad("b/" + zielName));
         QCOMPARE(Lesen(vorhanden), zielInhalt);
         QCOMPARE(QFileInfo::exists(quelle), quelleBleibt);
         if (zielName != "Lied.mp3")
             QCOMPARE(Lesen(ziel), QByteArray("Quelle"));
         QCOMPARE(Lesen(u.pfad("b/Lied-0.mp3")), QByteArray("null"));
-        if (abbruchMeldung)
-            QCOMPARE(meldung, "Die Datei '" + quelle + "' kann nicht verschoben oder umbenannt werden.\nDie Zieldatei existiert '"
-                                  + vorhanden + "' bereits und Umbenennen wurde nicht gewünscht.");
-        else
-            QCOMPARE(meldung, QString());
+        // Auch "Abbrechen" ist kein Fehler: keine Meldung, die Wahl sagt es dem Rufer.
+        QCOMPARE(meldung, QString());
     }
 
     void frageText()
@@ -410,23 +406,53 @@ private slots:
 
     // --- Dieselbe Datei ------------------------------------------------------
 
+    // Eine Datei auf sich selbst: Verschieben ist sofort erledigt, Kopieren
+    // fragt nie nach "Ersetzen" (das die Quelle selbst zu löschen versprach),
+    // sondern sagt, dass Quelle und Ziel dieselbe Datei sind; wer nie oder
+    // immer ersetzen ließ, bekommt wie bei jeder vorhandenen Datei keine
+    // Meldung. Nichts ändert sich.
+    void dieselbeDatei_data()
+    {
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<int>("regel");
+        QTest::addColumn<QString>("weg");  // wie das Ziel die Quelle nennt
+        QTest::addColumn<int>("ergebnis");
+        QTest::addColumn<bool>("meldung");
+        QTest::newRow("verschieben auf sich selbst") << 1 << 0 << "gleich" << -1 << false;
+        QTest::newRow("verschieben über einen anderen Weg, immer ersetzen") << 1 << 2 << "anderer Weg" << -1 << false;
+        QTest::newRow("kopieren, Meldung anzeigen") << 0 << 0 << "gleich" << 0 << true;
+        QTest::newRow("kopieren, nur ältere ersetzen, sonst Meldung") << 0 << 3 << "gleich" << 0 << true;
+        QTest::newRow("kopieren über einen anderen Weg") << 0 << 0 << "anderer Weg" << 0 << true;
+        QTest::newRow("kopieren auf einen festen Verweis") << 0 << 0 << "fester Verweis" << 0 << true;
+        QTest::newRow("kopieren, nie ersetzen") << 0 << 1 << "gleich" << -1 << false;
+        QTest::newRow("kopieren, immer ersetzen") << 0 << 2 << "gleich" << -1 << false;
+    }
     void dieselbeDatei()
     {
+        QFETCH(int, modus);
+        QFETCH(int, regel);
+        QFETCH(QString, weg);
+        QFETCH(bool, meldung);
         TestUmgebung u;
         const QString quelle = u.datei("a/Lied.mp3", "Musik");
         QString ziel = quelle;
-        QString meldung;
-        // Verschieben auf sich selbst: sofort erledigt.
-        QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 1, meldung, 0), qint16(-1));
+        if (weg == u"anderer Weg")
+            ziel = u.pfad("a/../a/Lied.mp3");
+        if (weg == u"fester Verweis") {
+            ziel = u.pfad("a/Zweit.mp3");
+            QVERIFY(::link(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0);
+        }
+        const QStringList vorher = Eintraege(u.pfad("a"));
+        const QString zielVorher = ziel;
+        QString text;
+        QTEST(int(DateiVerschieben(u.p, quelle, ziel, static_cast<qint16>(modus), text, static_cast<qint16>(regel))),
+              "ergebnis");
+        QCOMPARE(u.ui.verschiebenBeschreibungen, QStringList());
+        QCOMPARE(text, meldung ? "Die Datei '" + quelle + "' kann nicht nach '" + zielVorher
+                                     + "' kopiert werden.\nQuelle und Ziel sind dieselbe Datei; sie bleibt unverändert."
+                               : QString());
         QCOMPARE(Lesen(quelle), QByteArray("Musik"));
-        // Kopieren auf sich selbst mit "immer ersetzen": nichts wird gelöscht.
-        QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 0, meldung, 2), qint16(-1));
-        QCOMPARE(Lesen(quelle), QByteArray("Musik"));
-        // Derselbe Eintrag auf einem anderen Weg.
-        ziel = u.pfad("a/../a/Lied.mp3");
-        QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 1, meldung, 2), qint16(-1));
-        QCOMPARE(Lesen(quelle), QByteArray("Musik"));
-        QCOMPARE(u.ui.verschiebenBeschreibungen.size(), 0);
+        QCOMPARE(Eintraege(u.pfad("a")), vorher);
     }
 
     void schreibweiseAendern()

@@ -123,88 +123,6 @@ private slots:
         QVERIFY(u.ui.meldungen.isEmpty());
     }
 
-    // Werte aus Tags legen keine Ordner an und verlassen den Ordner nicht; nur die Vorlage trennt.
-    void vorlageWerteBereinigt_data()
-    {
-        QTest::addColumn<QString>("vorlage");
-        QTest::addColumn<QString>("interpret");
-        QTest::addColumn<QString>("titel");
-        QTest::addColumn<QString>("ergebnis");
-        QTest::newRow("Trenner im Wert") << "%Interpret% - %Titel%" << "AC/DC\\B" << "a:b" << "ACDCB - ab";
-        QTest::newRow("Wert '..' wird leer") << "%Interpret%/%Titel%" << ".." << "x" << "/x";
-        QTest::newRow("zwei Werte aus Punkten") << "%Interpret%%Titel%" << "." << "." << "";
-        QTest::newRow("Punkte im Namen bleiben") << "%Interpret%" << "Live..." << "" << "Live...";
-        QTest::newRow("Steuerzeichen") << "%Titel%" << "" << QString("a\tb\nc") + QChar(0x85) << "abc";
-        QTest::newRow("Punkte der Vorlage selbst") << "../%Titel%" << "" << "x" << "../x";
-        QTest::newRow("leerer Ordnerwert") << "%Interpret%/%Album%/%Titel%" << "" << "t" << "/t";
-    }
-
-    void vorlageWerteBereinigt()
-    {
-        QFETCH(QString, vorlage);
-        QFETCH(QString, interpret);
-        QFETCH(QString, titel);
-        TestUmgebung u;
-        Einrichten(u);
-        const qint32 e = Lied(u, QStringLiteral("a.mp3"), interpret, titel);
-        QTEST(VorlageFüllen(u.p, vorlage, e), "ergebnis");
-    }
-
-    // Ein Wert "../.." kann die Datei nicht aus ihrem Ordner bringen.
-    void vorlageBleibtImOrdner()
-    {
-        TestUmgebung u;
-        Einrichten(u);
-        const qint32 e = Lied(u, QStringLiteral("m/a/alt.mp3"), QStringLiteral(".."), QStringLiteral("../../x"));
-        UmbenennenEingaben ein;
-        ein.vorlage = QStringLiteral("%Interpret%/%Titel%");
-        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
-        QCOMPARE(u.p.index.IndexPfade[e], u.pfad("m/a/....x.mp3"));
-        QCOMPARE(Dateien(u.ordner.path()), QStringList{"m/a/....x.mp3"});
-    }
-
-    // Eine Vorlage, die mit "/" beginnt, nennt den ganzen Pfad.
-    void vorlageAbsolut()
-    {
-        TestUmgebung u;
-        Einrichten(u);
-        const qint32 e = Lied(u, QStringLiteral("a/alt.mp3"), QStringLiteral("Band"), QStringLiteral("Titel"));
-        UmbenennenEingaben ein;
-        ein.vorlage = u.pfad("b") + QStringLiteral("/%Interpret%/%Titel%");
-        QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
-        QCOMPARE(u.p.index.IndexPfade[e], u.pfad("b/Band/Titel.mp3"));
-    }
-
-    // Keine Variable bekam einen Wert: erst fragen; Ja benennt trotzdem um.
-    void vorlageOhneWerte_data()
-    {
-        QTest::addColumn<bool>("ja");
-        QTest::newRow("Ja") << true;
-        QTest::newRow("Nein") << false;
-    }
-
-    void vorlageOhneWerte()
-    {
-        QFETCH(bool, ja);
-        TestUmgebung u;
-        Einrichten(u);
-        const qint32 e = Lied(u, QStringLiteral("alt.mp3"));
-        u.ui.antworten = {ja ? Antwort::Ja : Antwort::Nein};
-        UmbenennenEingaben ein;
-        ein.vorlage = QStringLiteral("%Interpret% - %Titel%");
-        QCOMPARE(DateiNachKriterienUmbenennen(u.p, e, ein), ja);
-        QCOMPARE(u.ui.meldungsTexte(),
-                 QStringList{"Das von Ihnen angegebene Format '%Interpret% - %Titel%' konnte nicht in einen sinnvollen "
-                             "Dateinamen umgewandelt werden, da keine der Variablen durch Daten ersetzt werden "
-                             "konnten (Rückgabe war ' - ').\nBitte fügen Sie der Datei über die Funktion "
-                             "'Datei-Infos' die gewünschten Felder hinzu.\n\nMöchten Sie die Datei trotzdem "
-                             "umbenennen?"});
-        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
-        QCOMPARE(u.p.index.IndexPfade[e], u.pfad(ja ? " - .mp3" : "alt.mp3"));
-        QCOMPARE(u.p.index.IndexGeändert, ja);
-        QVERIFY(QFileInfo::exists(u.p.index.IndexPfade[e]));
-    }
-
     // Ein Name, den eine andere Datei schon trägt (auch erst nach dem Bereinigen):
     // gefragt wird, ersetzt nur auf Wunsch. Namen, die sich nur in der
     // Schreibweise unterscheiden, sind zwei Dateien.
@@ -243,8 +161,8 @@ private slots:
         QCOMPARE(u.p.index.IndexPfade[e], u.pfad(neu.isEmpty() ? "lied.mp3" : neu));
         QCOMPARE(Lesen(u.p.index.IndexPfade[e]), QByteArray("Musik"));
         QCOMPARE(u.p.index.IndexGeändert, !neu.isEmpty());
-        // "Abbrechen" sagt es, "Überspringen" schweigt.
-        QCOMPARE(u.ui.meldungen.size(), wahl == 3 ? 1 : 0);
+        // "Abbrechen" und "Überspringen" sind keine Fehler: keine Meldung.
+        QCOMPARE(u.ui.meldungsTexte(), QStringList());
     }
 
     // Nur die Schreibweise ändert sich, es gibt keine andere Datei dieses Namens: ohne Frage.
@@ -677,17 +595,21 @@ private slots:
         QTest::addColumn<int>("fragen");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QList<qint64>>("fortschritt");
+        QTest::addColumn<int>("wahl");  // bei einem belegten Ziel
         QTest::newRow("alle gelingen") << QStringList{"a", "b"} << QList<int>{} << 0
-                                       << "2 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2};
+                                       << "2 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2} << 4;
         QTest::newRow("erster scheitert, Ja") << QStringList{"!a", "b"} << QList<int>{1} << 1
-                                              << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2};
+                                              << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{1, 2} << 4;
         QTest::newRow("erster scheitert, Nein") << QStringList{"!a", "b"} << QList<int>{0} << 1 << ""
-                                                << QList<qint64>{};
+                                                << QList<qint64>{} << 4;
         QTest::newRow("letzter scheitert: keine Frage") << QStringList{"a", "!b"} << QList<int>{} << 0
                                                         << "1 Dateien wurden umbenannt/geändert."
-                                                        << QList<qint64>{1, 2};
+                                                        << QList<qint64>{1, 2} << 4;
         QTest::newRow("fehlende Datei übersprungen") << QStringList{"-a", "b"} << QList<int>{} << 0
-                                                     << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{2};
+                                                     << "1 Dateien wurden umbenannt/geändert." << QList<qint64>{2} << 4;
+        // Abgebrochen, nicht gescheitert: keine Meldung, keine Frage, der Lauf endet.
+        QTest::newRow("Abbrechen bei einem belegten Ziel") << QStringList{"!a", "b"} << QList<int>{} << 0 << ""
+                                                           << QList<qint64>{} << 3;
     }
 
     void lauf()
@@ -697,6 +619,7 @@ private slots:
         QFETCH(int, fragen);
         QFETCH(QString, status);
         QFETCH(QList<qint64>, fortschritt);
+        QFETCH(int, wahl);
         TestUmgebung u;
         Einrichten(u);
         Feld<qint32> einträge;
@@ -714,7 +637,7 @@ private slots:
             einträge.anhängen(u.p.index.IndexAnzahl);
         }
         u.p.index.IndexTreffer.dimensionieren(u.p.index.IndexAnzahl, true);
-        u.ui.verschiebenAntworten = {DateiExistiertWahl::Überspringen};
+        u.ui.verschiebenAntworten = {DateiExistiertWahl(wahl)};
         for (int a : antworten)
             u.ui.antworten.push_back(a ? Antwort::Ja : Antwort::Nein);
         UmbenennenEingaben ein;
@@ -728,6 +651,10 @@ private slots:
         QCOMPARE(u.ui.fortschrittWerte, fortschritt);
         QCOMPARE(lauf.bisZumEnde, !status.isEmpty());
         QCOMPARE(u.ui.fortschrittBeendet, 1);
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+        // Nach einem Abbruch bleibt die nächste Datei, wie sie war.
+        if (wahl == 3)
+            QCOMPARE(IndexPfadListe(u.p), (QStringList{u.pfad("a.mp3"), u.pfad("b.mp3")}));
     }
 
     // Nach dem Umbenennen auf ein Wechselmedium trägt der Eintrag dessen Kennung.

@@ -9,6 +9,7 @@
 #include "fileops/frmKopieren.h"
 #include "fileops/frmKopierenVorschlaege.h"
 #include "index/frmIndexHinzufuegen.h"
+#include "support/Bedienung.h"
 #include "support/Dateihilfen.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/FormBild.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -254,6 +257,104 @@ private slots:
         QCOMPARE(Lesen(a.ziel(QStringLiteral("a.mp3"))), QByteArray("alt"));
         QCOMPARE(a.u.p.index.IndexPfade[2], a.u.pfad(QStringLiteral("b.mp3")));
         QCOMPARE(Lesen(a.ziel(QStringLiteral("b.mp3"))), QByteArray("alt"));
+    }
+
+    // Der Benutzer bedient den Dialog: Aktion wählen, "&Ok" klicken; bei
+    // vorhandenen Dateien antwortet er erst "Überspringen", dann
+    // "Abbrechen". Das beendet den Lauf still: keine Fehlermeldung, keine
+    // Frage nach der nächsten Datei. Was schon kopiert oder verschoben ist,
+    // bleibt es, alles danach bleibt, wo es war.
+    void abbrechenBeiVorhandenerDatei_data()
+    {
+        QTest::addColumn<QStringList>("namen");      // im Index, in dieser Folge
+        QTest::addColumn<QStringList>("vorhanden");  // schon im Zielordner
+        QTest::addColumn<bool>("verschieben");
+        QTest::addColumn<QStringList>("erledigt");   // danach am Ziel
+        QTest::newRow("kopieren, Abbrechen bei der letzten Datei")
+            << QStringList{"a.mp3", "b.mp3"} << QStringList{"a.mp3", "b.mp3"} << false << QStringList{};
+        QTest::newRow("kopieren, Abbrechen mitten im Lauf")
+            << QStringList{"a.mp3", "b.mp3", "c.mp3", "d.mp3"} << QStringList{"b.mp3", "c.mp3"} << false
+            << QStringList{"a.mp3"};
+        QTest::newRow("verschieben, Abbrechen mitten im Lauf")
+            << QStringList{"a.mp3", "b.mp3", "c.mp3", "d.mp3"} << QStringList{"b.mp3", "c.mp3"} << true
+            << QStringList{"a.mp3"};
+    }
+    void abbrechenBeiVorhandenerDatei()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(QStringList, vorhanden);
+        QFETCH(bool, verschieben);
+        QFETCH(QStringList, erledigt);
+        Aufbau a(namen);
+        for (const QString& v : vorhanden)
+            a.u.datei(QStringLiteral("Ziel/") + v, "alt");
+        a.u.p.einstellungen.strEinstellungenKopierenOrdner = a.ziel();
+        a.u.p.einstellungen.intEinstellungenKopierenModus = verschieben ? 0 : 1;  // der Benutzer wechselt die Aktion
+        a.u.ui.verschiebenAntworten = {DateiExistiertWahl::Überspringen, DateiExistiertWahl::Abbrechen};
+        const QStringList quellen = IndexPfadListe(a.u.p);
+        ModalNotausgang(&a.haupt);
+        bool bedient = false;
+        Gleich([&] {
+            QVERIFY(FensterAktiv(a.f));
+            // Ein Klick auf den Kreis der Wahl.
+            QRadioButton* wahl = verschieben ? a.f->optVerschieben : a.f->optKopieren;
+            QStyleOptionButton o;
+            o.initFrom(wahl);
+            QTest::mouseClick(wahl, Qt::LeftButton, {},
+                              wahl->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, wahl).center());
+            QCOMPARE(a.f->optVerschieben->isChecked(), verschieben);
+            QTest::mouseClick(a.f->cmdKopierenOk, Qt::LeftButton);
+            bedient = true;
+        });
+        KopierenZeigen(a.u.p, &a.haupt);
+
+        QVERIFY(bedient);
+        QVERIFY(!a.f->isVisible());
+        QCOMPARE(a.u.ui.verschiebenBeschreibungen.size(), 2);
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        QCOMPARE(a.u.ui.statusMeldungen, QStringList());
+        QCOMPARE(a.u.ui.fortschrittBeendet, 1);
+        for (qint32 e = 1; e <= namen.size(); ++e) {
+            const QString& name = namen[e - 1];
+            const bool fertig = erledigt.contains(name);
+            if (vorhanden.contains(name))
+                QCOMPARE(Lesen(a.ziel(name)), QByteArray("alt"));
+            else
+                QCOMPARE(Lesen(a.ziel(name)), fertig ? name.toUtf8() : QByteArray("<fehlt>"));
+            const bool fort = verschieben && fertig;
+            QCOMPARE(QFile::exists(quellen[e - 1]), !fort);
+            QCOMPARE(a.u.p.index.IndexPfade[e], fort ? a.ziel(name) : quellen[e - 1]);
+        }
+        QCOMPARE(a.u.p.index.IndexGeändert, verschieben && !erledigt.isEmpty());
+    }
+
+    // In ihren eigenen Ordner kopiert, bekommt eine Datei kein "Ersetzen"
+    // angeboten, das die vorhandene Datei, also sie selbst, zu löschen
+    // verspricht: die Meldung sagt, dass Quelle und Ziel dieselbe Datei sind,
+    // und sie bleibt, wie sie ist.
+    void inDenEigenenOrdnerKopieren()
+    {
+        Aufbau a({QStringLiteral("Musik/a.mp3")});
+        const QString quelle = a.u.pfad(QStringLiteral("Musik/a.mp3"));
+        a.u.p.einstellungen.strEinstellungenKopierenOrdner = a.u.pfad(QStringLiteral("Musik"));
+        a.u.p.einstellungen.intEinstellungenKopierenModus = 0;
+        ModalNotausgang(&a.haupt);
+        Gleich([&] {
+            QVERIFY(FensterAktiv(a.f));
+            QTest::mouseClick(a.f->cmdKopierenOk, Qt::LeftButton);
+        });
+        KopierenZeigen(a.u.p, &a.haupt);
+
+        QCOMPARE(a.u.ui.verschiebenBeschreibungen, QStringList());
+        QCOMPARE(a.u.ui.meldungsTexte(),
+                 QStringList{"Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.\nDie Datei '"
+                             + quelle + "' kann nicht nach '" + quelle
+                             + "' kopiert werden.\nQuelle und Ziel sind dieselbe Datei; sie bleibt unverändert."});
+        QCOMPARE(a.u.ui.meldungen[0].knöpfe, MeldungsKnöpfe::Ok);
+        QCOMPARE(Lesen(quelle), QByteArray("Musik/a.mp3"));
+        QCOMPARE(QDir(a.u.pfad(QStringLiteral("Musik"))).entryList(QDir::Files | QDir::Hidden), QStringList{"a.mp3"});
+        QCOMPARE(a.u.p.index.IndexPfade[1], quelle);
     }
 
     // Der gewählte Ordner wird der Zielordner; "Abbrechen" lässt ihn, wie er ist.

@@ -151,18 +151,32 @@ private slots:
         QCOMPARE(Inhalt(log), vorher + zeilen);
     }
 
-    // Steht unter "log.txt" ein Verweis (etwa auf eine Datei von root, wenn
-    // root mit dem Datenordner eines Benutzers läuft) oder eine Pipe, entfällt
-    // die Zeile ohne Meldung und ohne Warten; danach geht es weiter.
+    // Steht unter "log.txt" etwas anderes als ein Protokoll des Benutzers (ein
+    // Verweis, etwa auf eine Datei von root, wenn root mit dem Datenordner
+    // eines Benutzers läuft, eine fremde Datei, eine Pipe), entfällt die
+    // Zeile ohne Warten, und es bleibt, wie es ist. Nur der Beginn sagt es,
+    // und das Protokoll bleibt dann für den Lauf aus.
     void nurEineGewoehnlicheDateiUnterDemNamen_data() { ProtokollHindernisFälle(); }
     void nurEineGewoehnlicheDateiUnterDemNamen()
     {
         QFETCH(QString, hindernis);
+        QFETCH(bool, beginn);
+        if (!ProtokollHindernisMöglich(hindernis))
+            QSKIP("Eine Datei eines anderen Besitzers legt nur root an.");
         TestUmgebung u;
-        u.p.protokoll.ProtokollStatus = 1;
-        ProtokollHindernisPrüfen(hindernis, u.p.schreibOrdner() + QStringLiteral("/log.txt"),
+        u.p.protokoll.ProtokollStatus = beginn ? 0 : 1;
+        const QString log = u.p.schreibOrdner() + QStringLiteral("/log.txt");
+        ProtokollHindernisPrüfen(hindernis, log, beginn,
+            [&] { return ProtokollSchreiben(u.p, QStringLiteral("Zeile"), beginn); },
             [&] { return ProtokollSchreiben(u.p, QStringLiteral("Zeile"), false); });
-        QCOMPARE(u.ui.meldungsTexte(), QStringList());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(u.ui.meldungsTexte(),
+                 beginn ? QStringList{"Eine Protokolldatei konnte nicht erstellt werden.\n"
+                                      + ProtokollHindernisGrund(hindernis, log)}
+                        : QStringList());
+        if (beginn)
+            QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
     }
 
     void nichtSchreibbaresProtokollSchweigt()
@@ -175,40 +189,43 @@ private slots:
         QVERIFY(u.ui.meldungen.isEmpty());
         QVERIFY(u.p.protokoll.ProtokollStatus > 0);  // der nächste Aufruf versucht es wieder
 
-        // Nur die erste Kopfzeile meldet den Fehler.
+        // Nur die erste Kopfzeile meldet den Fehler, und der Ordner bleibt.
         QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("tabulon-Protokolldatei vom 24.12.2003 10:00:00\r\n"), true));
-        QCOMPARE(u.ui.meldungen.size(), 1);
-        QCOMPARE(u.ui.meldungen[0].text, QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n"
-                                                        "Fehler beim Zugriff auf Pfad/Datei (Fehler 75)."));
+        QCOMPARE(u.ui.meldungsTexte(),
+                 QStringList{"Eine Protokolldatei konnte nicht erstellt werden.\nUnter dem Namen '" + u.p.programmOrdner
+                             + "/log.txt' steht keine gewöhnliche Datei, sondern ein Ordner (Fehler 75).\n\nWas dort "
+                               "steht, bleibt unverändert; in diesem Lauf wird kein Protokoll geschrieben."});
         QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QVERIFY(QFileInfo(u.p.programmOrdner + QStringLiteral("/log.txt")).isDir());
     }
 
-    void altesProtokollNichtLoeschbar()
+    // Ein altes Protokoll des Benutzers beginnt neu über die Datei selbst,
+    // nicht über ihren Namen: auch schreibgeschützt in einem Ordner, in dem
+    // der Benutzer nichts löschen darf, und danach privat.
+    void altesProtokollBeginntNeu()
     {
-        // Als root lässt sich jede Datei löschen: die Prüfung läuft als
-        // gewöhnlicher Benutzer.
         const auto prüfung = [] {
             QVERIFY(::geteuid() != 0);
             TestUmgebung u;
             u.datei(QStringLiteral("log.me"));
-            const QByteArray alt = "Zeile aus dem letzten Lauf\r\n";
-            const QString log = u.datei(QStringLiteral("log.txt"), alt);
-            // Ohne Schreibrecht im Ordner lässt sich die alte Datei nicht entfernen.
+            const QString log = u.datei(QStringLiteral("log.txt"), "Zeile aus dem letzten Lauf\r\n");
+            QVERIFY(::chmod(QFile::encodeName(log).constData(), 0444) == 0);
+            const QString knoten = KnotenText(log).section(u' ', -1);  // noch vor dem Sperren des Ordners
             const auto rechte = QFile::permissions(u.p.programmOrdner);
             QVERIFY(QFile::setPermissions(u.p.programmOrdner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             u.p.datenOrdner = u.p.programmOrdner;
 
             ProtokollEinrichten(u.p);
-            const QByteArray nachher = Inhalt(log);
             QFile::setPermissions(u.p.programmOrdner, rechte);
 
-            QCOMPARE(u.ui.meldungsTexte(),
-                QStringList({ HinweisText(QStringLiteral("Programm-Ordner"), u.p.programmOrdner),
-                    QStringLiteral("Eine Protokolldatei konnte nicht erstellt werden.\n"
-                                   "Zugriff verweigert (Fehler 70).") }));
-            QCOMPARE(u.p.protokoll.ProtokollStatus, qint16(0));
-            QVERIFY(!ProtokollSchreiben(u.p, QStringLiteral("Main: Einstellungen lesen 24.12.2003 10:00:00"), false));
-            QCOMPARE(nachher, alt);
+            QCOMPARE(u.ui.meldungsTexte(), QStringList{HinweisText(QStringLiteral("Programm-Ordner"), u.p.programmOrdner)});
+            QVERIFY(u.p.protokoll.ProtokollStatus > 0);
+            const QByteArray neu = Inhalt(log);
+            QVERIFY(neu.startsWith(u.p.anwendung.titel.toUtf8() + "-Protokolldatei vom 24.12.2003 10:00:00\r\n"));
+            QVERIFY(!neu.contains("letzten Lauf"));
+            QCOMPARE(KnotenText(log).section(u' ', -1), knoten);
+            QCOMPARE(QFile::permissions(log), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                  | QFileDevice::WriteUser);
         };
         QVERIFY2(OhneRoot(prüfung), "ohne die Rechte von root");
     }

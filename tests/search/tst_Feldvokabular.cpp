@@ -143,6 +143,14 @@ private slots:
         QTest::newRow("Muster") << int(Voll) << "%Interpret% - %Titel%" << A << 1 << true << "Pink Floyd - The Wall" << 0;
         QTest::newRow("Muster ohne Partner bleibt") << int(Voll) << "%abc" << A << 1 << true << "%abc" << 0;
         QTest::newRow("Muster liest Dauer in Sekunden") << int(Voll) << "%Dauer%s" << A << 1 << true << "3725s" << 0;
+        // Was die Liste in der Spalte des Felds leer zeigt, ist auch im Muster leer, nicht "0".
+        QTest::newRow("Muster mit leeren Feldern")
+            << int(OhneTags)
+            << "%Jahr%|%Jahr-ID3v2%|%Track%|%Track-ID3v2%|%Größe%|%Dauer%|%Frames%|%Hinzufüge-Datum%|%Abspiel-Datum%"
+            << A << 1 << true << "||||||||" << 0;
+        QTest::newRow("Muster mit Jahr, Datum und Frames")
+            << int(Voll) << "%Jahr%|%Hinzufüge-Datum%|%Frames%|%Abspiel-Häufigkeit%" << A << 1 << true
+            << "1979|20020305||3" << 0;
         QTest::newRow("Benutzerdefiniert") << int(Voll) << "Benutzerdefiniert" << A << 1 << true << "Pink Floyd - The Wall" << 0;
         QTest::newRow("Eintrag 0") << 0 << "Interpret" << A << 1 << false << "" << 0;
         QTest::newRow("Eintrag hinter dem Index") << 99 << "Titel" << A << 1 << false << "" << 0;

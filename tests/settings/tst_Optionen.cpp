@@ -118,9 +118,9 @@ private slots:
                                                     "'Bytes vom Datei-Anfang an nach TAG suchen' ein.\nGeben Sie '0' "
                                                     "ein, um die gesamte Datei zu durchsuchen.");
         const QString backupsZahl
-            = QStringLiteral("Bitte geben Sie eine Zahl in das Feld 'Backups alle X Minuten speichern' ein.");
+            = QStringLiteral("Bitte geben Sie eine Zahl in das Feld 'Backups alle X Stunden speichern' ein.");
         const QString backupsBereich = QStringLiteral("Bitte geben Sie eine Zahl zwischen 1 und 1000 in das Feld "
-                                                      "'Backups alle X Minuten speichern' ein.");
+                                                      "'Backups alle X Stunden speichern' ein.");
         const QString tageZahl = QStringLiteral("Bitte geben Sie eine Zahl in das Feld 'Backups nach X Tagen löschen' ein.");
         const QString tageBereich = QStringLiteral("Bitte geben Sie eine Zahl zwischen 1 und 366 in das Feld "
                                                    "'Backups nach X Tagen löschen' ein.");

@@ -73,7 +73,7 @@ const Zahlenfeld zahlenfelder[] = {
     {&frmOptionen::txtID3v2Reserve, "Prozent des neuen TAGs in Bytes hinzufügen", "TAGsProzentHinzufügen", ""},
     {&frmOptionen::txtID3v2Suchen, "Bytes vom Datei-Anfang an nach TAG suchen", "TAGsBytesSuchen",
      "\nGeben Sie '0' ein, um die gesamte Datei zu durchsuchen."},
-    {&frmOptionen::txtBackupsSpeichernIntervallStunden, "Backups alle X Minuten speichern",
+    {&frmOptionen::txtBackupsSpeichernIntervallStunden, "Backups alle X Stunden speichern",
      "BackupsSpeichernIntervall", ""},
     {&frmOptionen::txtBackupsSpeichernLöschenNachTagen, "Backups nach X Tagen löschen",
      "BackupsSpeichernKopienBehalten", ""},
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(x.f.isVisible());
         QCOMPARE(x.f.seiten->currentWidget(), x.f.fraOptionen[5]);
         QCOMPARE(x.u.ui.meldungsTexte(), QStringList{QStringLiteral("Bitte geben Sie eine Zahl zwischen 1 und 1000 in das "
-                                                                    "Feld 'Backups alle X Minuten speichern' ein.")});
+                                                                    "Feld 'Backups alle X Stunden speichern' ein.")});
         QCOMPARE(x.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
         QCOMPARE(Speicher(x.u.p.einstellungen), vorher);
     }

@@ -62,7 +62,8 @@ private slots:
     }
 
     // Ein "log.txt", das auf eine fremde, schreibgeschützte Datei verweist:
-    // das neue Protokoll ersetzt den Verweis, die Datei dahinter bleibt, wie sie war.
+    // der Beginn ersetzt den Verweis nicht, sagt es nach dem Hinweis, und das
+    // Protokoll bleibt für den Lauf aus; die Datei dahinter bleibt, wie sie war.
     void verweisAlsProtokollBleibtUnberuehrt()
     {
         QTemporaryDir ordner, anderswo;
@@ -77,32 +78,55 @@ private slots:
         QVERIFY(QFile::link(fremd, log));
 
         ruvo::Protokoll protokoll(ordner.path());
-        QVERIFY(ruvo::ProtokollEinrichten(protokoll, ordner.path(), {}, QDateTime::currentDateTime(),
-                                          [](const QString&) {}));
+        QStringList hinweise, warnungen;
+        QVERIFY(!ruvo::ProtokollEinrichten(
+            protokoll, ordner.path(), {}, QDateTime::currentDateTime(), [&](const QString& t) { hinweise << t; },
+            [&](const QString& t) { warnungen << t; }));
+        QVERIFY(!protokoll.ProtokollSchreiben(QStringLiteral("Main: Update erfolgreich"), false));
 
+        QCOMPARE(hinweise.size(), 1);
+        QCOMPARE(warnungen, QStringList{"Eine Protokolldatei konnte nicht erstellt werden.\n"
+                                        + ProtokollHindernisGrund(QStringLiteral("Verweis"), log)});
         // Die Rechte der Datei selbst: QFile::permissions zeigte für root immer "schreibbar".
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(fremd).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0444));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("fremder Inhalt\n"));
-        QVERIFY(!QFileInfo(log).isSymLink());
-        QVERIFY(QFileInfo(log).size() > 0);
+        QCOMPARE(QFileInfo(log).symLinkTarget(), fremd);
     }
 
-    // Ein Verweis oder eine Pipe, die während des Laufs unter "log.txt"
-    // erscheint, bekommt keine Zeile, und nichts wartet; danach geht es weiter.
+    // Ein Verweis, eine fremde Datei oder eine Pipe unter "log.txt" bekommt
+    // keine Zeile und bleibt, wie sie ist, und nichts wartet; beim Beginn
+    // bleibt das Protokoll für den Lauf aus, sonst geht es danach weiter.
     void nurEineGewoehnlicheDateiUnterDemNamen_data() { ProtokollHindernisFälle(); }
     void nurEineGewoehnlicheDateiUnterDemNamen()
     {
         QFETCH(QString, hindernis);
+        QFETCH(bool, beginn);
+        if (!ProtokollHindernisMöglich(hindernis))
+            QSKIP("Eine Datei eines anderen Besitzers legt nur root an.");
         QTemporaryDir ordner;
         ruvo::Protokoll protokoll(ordner.path());
-        QVERIFY(protokoll.ProtokollSchreiben(QStringLiteral("Kopf"), true));
         const QString log = ordner.filePath(QStringLiteral("log.txt"));
-        QVERIFY(QFile::remove(log));
-        ProtokollHindernisPrüfen(
-            hindernis, log, [&] { return protokoll.ProtokollSchreiben(QStringLiteral("Zeile"), false); });
+        if (!beginn) {
+            QVERIFY(protokoll.ProtokollSchreiben(QStringLiteral("Kopf"), true));
+            QVERIFY(QFile::remove(log));
+        }
+        // Was jeder Beginn als Grund für die Warnung hinterließ.
+        QStringList gründe;
+        ProtokollHindernisPrüfen(hindernis, log, beginn,
+            [&] {
+                const bool geschrieben = protokoll.ProtokollSchreiben(QStringLiteral("Zeile"), beginn);
+                if (beginn)
+                    gründe << protokoll.fehler();
+                return geschrieben;
+            },
+            [&] { return protokoll.ProtokollSchreiben(QStringLiteral("Zeile"), false); });
+        const QStringList erwartet
+            = beginn ? QStringList{ProtokollHindernisGrund(hindernis, log), QString()} : QStringList();
+        if (!QTest::currentTestFailed())
+            QCOMPARE(gründe, erwartet);
     }
 
     void versteckteDateiZaehltNicht()

@@ -1,0 +1,175 @@
+// Hinzufügen mit dem Verschieben in einen Zielordner: der Zielordner spiegelt
+// die Unterordner, ungültige Namen und Dateien, die sich nicht verschieben
+// lassen, und "Abbrechen" bei einer Datei, die dort schon liegt.
+#include "common/Einstellungen.h"
+#include "formats/MedienBau.h"
+#include "index/Hinzufuegen.h"
+#include "support/Dateihilfen.h"
+#include "support/HinzufuegenUmgebung.h"
+#include "support/TestUmgebung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QString abgebrochen = QStringLiteral("Hinzufügen abgebrochen");
+
+// Ein kleines MP3: ein Frame (128 kbit/s, 44100 Hz) und ein ID3v1-Block mit dem Titel.
+QByteArray Mp3(const QByteArray& titel)
+{
+    return bau::Mpeg(0xFFFB9044, 4180) + bau::Id3v1(titel, "Interpret", "Album", "2003", "", 17);
+}
+
+// Wie aus dem Hinzufügen-Dialog: mit Unterordnern, Meldung und neuen Zeilen gewählt.
+constexpr HinzufügenSchalter AllesZeigen { .statusMeldung = true, .unterordner = true, .listeNachführen = true,
+                                           .markieren = true };
+
+void Einrichten(TestUmgebung& u)
+{
+    HinzufügenEinrichten(u, QStringLiteral("101"));
+}
+
+qint16 OrdnerHinzufügen(TestUmgebung& u, const QString& ordner, const QString& ziel)
+{
+    QString o = ordner;
+    return EinfachOrdnerHinzufügen(u.p, o, AllesZeigen, ziel, {});
+}
+
+} // namespace
+
+class tst_HinzufuegenZielordner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void zielordnerSpiegeltUnterordner()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("q/a.mp3"), Mp3("a"));
+        u.datei(QStringLiteral("q/u/b.mp3"), Mp3("b"));
+        u.datei(QStringLiteral("q/u/v/c.mp3"), Mp3("c"));
+        const QString bild = u.datei(QStringLiteral("q/u/bild.jpg"), "jpg");
+        const QString ziel = u.pfad(QStringLiteral("ziel")); // ohne "/" am Ende, noch nicht da
+
+        QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("q")), ziel), qint16(-1));
+        const QStringList neu { ziel + QStringLiteral("/a.mp3"), ziel + QStringLiteral("/u/b.mp3"),
+            ziel + QStringLiteral("/u/v/c.mp3") };
+        QCOMPARE(IndexPfadListe(u.p), neu);
+        for (const QString& pfad : neu)
+            QVERIFY2(QFile::exists(pfad), qPrintable(pfad));
+        QVERIFY(!QFile::exists(u.pfad(QStringLiteral("q/a.mp3"))));
+        QVERIFY(!QFile::exists(u.pfad(QStringLiteral("q/u/v/c.mp3"))));
+        // Nicht verwaltete Dateien bleiben, wo sie sind.
+        QVERIFY(QFile::exists(bild));
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("3 Datei(en) hinzugefügt") });
+    }
+
+    // Ein Zielordner in einer Schrift außerhalb von Windows-1252 ist gültig.
+    void zielordnerMitFremdenZeichen()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("s/a.mp3"), Mp3("a"));
+        const QString ziel = u.pfad(QStringLiteral("Музыка – neu…"));
+        QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("s")), ziel), qint16(-1));
+        QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(IndexPfadListe(u.p), QStringList{ziel + QStringLiteral("/a.mp3")});
+        QVERIFY(QFile::exists(ziel + QStringLiteral("/a.mp3")));
+    }
+
+    void zielordnerMitStern()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("s/bild.jpg"), "jpg");
+        const QString a = u.datei(QStringLiteral("s/a.mp3"), Mp3("a"));
+        u.datei(QStringLiteral("s/u/b.mp3"), Mp3("b"));
+        const QString ziel = u.pfad(QStringLiteral("ziel*"));
+        QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("s")), ziel), qint16(-1));
+        QCOMPARE(u.ui.meldungsTexte(),
+            QStringList { QStringLiteral("Beim Kopieren der Datei '") + a
+                + QStringLiteral("' ist ein Fehler aufgetreten: \nDer Zielordner-Name '") + ziel
+                + QStringLiteral("' enthält ungültige Zeichen.\n\nDie Kopieren-Funktion wurde für diesen "
+                                 "Ordner deaktiviert.") });
+        QCOMPARE(u.ui.meldungen[0].symbol, MeldungsSymbol::Ausrufezeichen);
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+        QVERIFY(QFile::exists(a));
+        QCOMPARE(u.ui.statusMeldungen, QStringList { QStringLiteral("0 Datei(en) hinzugefügt") });
+    }
+
+    // "Abbrechen" bei einer Datei, die im Zielordner schon liegt, bricht das
+    // Hinzufügen ab wie das Fortschrittsfenster: keine Fehlermeldung, keine
+    // Frage; was schon verschoben ist, kommt in den Index, die Datei und die
+    // folgenden bleiben, wo sie sind, und nicht im Index.
+    void abbrechenBeiVorhandenerDatei()
+    {
+        TestUmgebung u;
+        Einrichten(u);
+        // Erst die Dateien eines Ordners, dann seine Unterordner: a, b, c.
+        u.datei(QStringLiteral("s/a.mp3"), Mp3("a"));
+        const QString b = u.datei(QStringLiteral("s/u/b.mp3"), Mp3("b"));
+        const QString c = u.datei(QStringLiteral("s/u/v/c.mp3"), Mp3("c"));
+        const QString ziel = u.pfad(QStringLiteral("ziel"));
+        u.datei(QStringLiteral("ziel/u/b.mp3"), "alt");
+        u.ui.verschiebenAntworten = { DateiExistiertWahl::Abbrechen };
+
+        QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("s")), ziel), qint16(0));
+        QCOMPARE(u.ui.verschiebenBeschreibungen.size(), 1);
+        QCOMPARE(u.ui.meldungsTexte(), QStringList());
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+        QCOMPARE(u.ui.statusMeldungen, QStringList { abgebrochen });
+        QCOMPARE(IndexPfadListe(u.p), QStringList { ziel + QStringLiteral("/a.mp3") });
+        QVERIFY(QFile::exists(b) && QFile::exists(c));
+        QCOMPARE(Lesen(ziel + QStringLiteral("/u/b.mp3")), QByteArray("alt"));
+        QVERIFY(!QFile::exists(ziel + QStringLiteral("/u/v/c.mp3")));
+        QVERIFY(!u.ui.FortschrittSichtbar());
+    }
+
+    void verschiebenMisslingt_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<int>("hinzugefuegt");
+        QTest::newRow("Nein: Schluss, nichts hinzugefügt") << int(Antwort::Nein) << 1 << 0;
+        QTest::newRow("Ja: jede Datei bleibt, wo sie ist") << int(Antwort::Ja) << 2 << 2;
+    }
+    void verschiebenMisslingt()
+    {
+        QFETCH(int, antwort);
+        QFETCH(int, fragen);
+        QFETCH(int, hinzugefuegt);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString a = u.datei(QStringLiteral("v/a.mp3"), Mp3("a"));
+        const QString b = u.datei(QStringLiteral("v/b.mp3"), Mp3("b"));
+        // Eine Datei, wo der Zielordner sein soll: dorthin lässt sich nichts verschieben.
+        const QString ziel = u.datei(QStringLiteral("ziel"), "keine Ordner");
+        u.ui.antworten = { Antwort(antwort), Antwort(antwort) };
+        QString ordner = u.pfad(QStringLiteral("v"));
+        QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen, ziel), qint16(-1));
+        QCOMPARE(u.ui.meldungen.size(), fragen);
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
+        const AufgezeichneteMeldung& m = u.ui.meldungen[0];
+        QCOMPARE(m.knöpfe, MeldungsKnöpfe::JaNein);
+        QCOMPARE(m.symbol, MeldungsSymbol::Ausrufezeichen);
+        QVERIFY2(m.text.startsWith(QStringLiteral("Beim Verschieben der Datei '")), qPrintable(m.text));
+        QVERIFY(m.text.contains(QStringLiteral("' ist ein Fehler aufgetreten: \n")));
+        QVERIFY(m.text.endsWith(QStringLiteral("\n\nMöchten Sie mit weiteren Dateien im Ordner '") + ordner
+            + QStringLiteral("' fortfahren?")));
+        QCOMPARE(u.p.index.IndexAnzahl, hinzugefuegt);
+        QVERIFY(QFile::exists(a) && QFile::exists(b));
+        if (hinzugefuegt) {
+            QStringList pfade = IndexPfadListe(u.p);
+            pfade.sort();
+            QCOMPARE(pfade, (QStringList { a, b }));
+        }
+        QCOMPARE(u.ui.statusMeldungen,
+            QStringList { QString::number(hinzugefuegt) + QStringLiteral(" Datei(en) hinzugefügt") });
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_HinzufuegenZielordner)
+#include "tst_HinzufuegenZielordner.moc"
