@@ -36,6 +36,7 @@
 #include <QUrl>
 #include <QEnterEvent>
 #include <QMenu>
+#include <QEventLoop>
 #include <QSet>
 #include <QtTest>
 
@@ -217,6 +218,64 @@ private slots:
         QVERIFY(t.Aufgeschoben().isEmpty());
         QVERIFY(t.Ausführen(QStringLiteral("gruppe(4)")));
         QCOMPARE(gerufen, (QList<int> { 1, 0, 2, 3, 4 }));
+    }
+
+    // Ein Befehl "A", der eine eigene Ereignisschleife laufen lässt (wie eine
+    // Meldung, ein Fortschrittsfenster oder das Warten eines Speicherns),
+    // und was derweil geschieht: "belegt"/"frei" schaltet das Warten, jeder
+    // andere Name kommt als Befehl. Wartende laufen erst, wenn A
+    // zurückgekehrt ist, in ihrer Folge; keiner beginnt in A.
+    void wartendeLaufenNachDemVorigen_data()
+    {
+        QTest::addColumn<bool>("belegt");     // ob beim Start gewartet wird
+        QTest::addColumn<QStringList>("danach"); // kommen nach A, noch belegt
+        QTest::addColumn<QStringList>("inA");
+        QTest::addColumn<QStringList>("folge");
+        QTest::newRow("nachgeholtes A, dann B")
+            << true << QStringList { "B" } << QStringList {} << QStringList { "A+", "A-", "B+", "B-" };
+        QTest::newRow("kommt C im nachgeholten A")
+            << true << QStringList {} << QStringList { "C" } << QStringList { "A+", "A-", "C+", "C-" };
+        QTest::newRow("B wartet in A auf ein Speichern, A läuft danach weiter")
+            << false << QStringList {} << QStringList { "belegt", "B", "frei" }
+            << QStringList { "A+", "A-", "B+", "B-" };
+    }
+    void wartendeLaufenNachDemVorigen()
+    {
+        QFETCH(bool, belegt);
+        QFETCH(QStringList, danach);
+        QFETCH(QStringList, inA);
+        QFETCH(QStringList, folge);
+        Befehlstabelle t;
+        QObject kontext;
+        bool warten = belegt;
+        QStringList gerufen;
+        t.AufschubSetzen(&kontext, [&] { return warten; });
+        t.Eintragen(QStringLiteral("A"), [&] {
+            gerufen << QStringLiteral("A+");
+            for (const QString& schritt : inA) {
+                if (schritt == u"belegt" || schritt == u"frei")
+                    warten = schritt == u"belegt";
+                else
+                    QVERIFY(t.Ausführen(schritt));
+            }
+            // Länger als der Abstand, in dem Wartende nachsehen: kämen sie
+            // hier an, liefen sie mitten in A.
+            QEventLoop schleife;
+            QTimer::singleShot(400, &schleife, &QEventLoop::quit);
+            schleife.exec();
+            gerufen << QStringLiteral("A-");
+        });
+        for (const char* name : { "B", "C" })
+            t.Eintragen(QString::fromLatin1(name), [&gerufen, name] {
+                gerufen << QString::fromLatin1(name) + QLatin1Char('+') << QString::fromLatin1(name) + QLatin1Char('-');
+            });
+        QVERIFY(t.Ausführen(QStringLiteral("A")));
+        for (const QString& b : danach)
+            QVERIFY(t.Ausführen(b));
+        warten = false;
+        QTRY_COMPARE(gerufen.size(), folge.size());
+        QCOMPARE(gerufen, folge);
+        QVERIFY(t.Aufgeschoben().isEmpty());
     }
 
     void ausfuehrenNurMitHandler()
