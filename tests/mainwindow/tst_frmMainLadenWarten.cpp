@@ -15,6 +15,7 @@
 #include "playback/Statistik.h"
 #include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
+#include "support/FremdeSperre.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -32,9 +33,11 @@
 namespace {
 
 // Wann im Laden geschieht, was der Fall prüft: während es auf die
-// Zwischendatei eines Speicherns wartet, oder während es Datei-Informationen
-// nachliest (mit Fortschrittsfenster, das die Ereignisse laufen lässt).
-enum class Phase { Warten, Nachlesen };
+// Zwischendatei eines Speicherns wartet, während es Datei-Informationen
+// nachliest (mit Fortschrittsfenster, das die Ereignisse laufen lässt), oder
+// während das Wiederherstellen einer Sicherungskopie auf die Sperre des
+// Ordners wartet, bevor es die Indexdatei ersetzt und neu lädt.
+enum class Phase { Warten, Nachlesen, Wiederherstellen };
 
 // Drei Lieder im Ordner "sync", der auch Synchronisationsordner des Index
 // ist, in der Indexdatei "musik.kdx" und geladen wie beim Start; daneben ein
@@ -109,11 +112,33 @@ struct Sitzung {
     // Lädt die Indexdatei wie der Start, ohne einen Befehl, der es trägt;
     // während tut, was in der Phase geschieht, während der Index leer oder
     // halb neu ist. Beim Warten liegt die Zwischendatei eines Speicherns
-    // einer anderen Sitzung neben der Datei, bis während fertig ist.
+    // einer anderen Sitzung neben der Datei, bis während fertig ist. Beim
+    // Wiederherstellen tritt eine Sicherungskopie mit denselben drei Liedern
+    // an ihre Stelle, während eine andere Sitzung den Ordner gesperrt hält,
+    // bis während fertig ist.
     bool laden(Phase phase, const std::function<void()>& während)
     {
         QString rest;
         QTimer takt;
+        if (phase == Phase::Wiederherstellen) {
+            const QString kopie = t.pfad(QStringLiteral("musik.kdx - Backup vom 23.12.2003 10-00-00.bak"));
+            if (!QFile::copy(pfad, kopie))
+                return false;
+            FremdeSperre anderes { t.ordner.path(), Sperre::Flock };
+            if (!anderes.gesperrt())
+                return false;
+            QObject::connect(&takt, &QTimer::timeout, &haupt, [&] {
+                if (getan || !t.ui.wartenOffen)
+                    return;
+                getan = true;
+                imLaden = t.p.index.IndexWirdGeladen;
+                während();
+                anderes.freigeben();
+            });
+            takt.start(10);
+            t.ui.antworten = { Antwort::Ja };
+            return SicherungskopieWiederherstellen(t.p, haupt.anbindung, kopie) == WiederherstellenErgebnis::Geladen;
+        }
         if (phase == Phase::Warten) {
             rest = t.datei(QStringLiteral("musik.kdx~"), "#TAG:kx102\r\n");
             haupt.anbindung.temporärWartezeitMs = 20000;
@@ -226,6 +251,11 @@ private slots:
             << Schritt([](Sitzung& s) { QVERIFY(s.haupt.befehle.Ausführen(QStringLiteral("mnu_rechtsklick_sync"))); })
             << Schritt(NeuesLiedDanach);
 
+        QTest::newRow("Synchronisieren beim Wiederherstellen einer Sicherungskopie")
+            << Phase::Wiederherstellen << nichts
+            << Schritt([](Sitzung& s) { QVERIFY(s.haupt.befehle.Ausführen(QStringLiteral("mnu_rechtsklick_sync"))); })
+            << Schritt(NeuesLiedDanach);
+
         QTest::newRow("Ablegen auf der Liste") << Phase::Warten << nichts << Schritt([](Sitzung& s) {
             QMimeData daten;
             daten.setUrls({ QUrl::fromLocalFile(s.neu) });
@@ -236,7 +266,7 @@ private slots:
         // das regelmäßige Speichern auch. Beide Takte kommen im Warten an;
         // danach steht die Datei mit ihren drei Liedern unverändert da, das
         // Laden liest sie, und erst dann meldet sich die Erinnerung und
-        // speichert der Takt.
+        // speichert der nächste Takt, ohne eine weitere Minute zu warten.
         QTest::newRow("Erinnerung und regelmäßiges Speichern")
             << Phase::Warten << Schritt([](Sitzung& s) {
                    s.t.p.einstellungen.intEinstellungenRegelmäßigSpeichernAlle = 1;
@@ -250,11 +280,13 @@ private slots:
                    QCOMPARE(s.Inhalt(), s.gespeichert);
                })
             << Schritt([](Sitzung& s) {
+                   // Erst die Erinnerung, dann der Takt: das Speichern, das im
+                   // Warten fällig war, ist es noch.
+                   s.haupt.tmrScrollUpdate.stop();
                    QCOMPARE(Einträge(s.pfad), 3);
                    QTRY_COMPARE_WITH_TIMEOUT(s.erinnert, QList<bool> { false }, 5000);
-                   // Kam der Takt des Speicherns vor der Erinnerung, ist er
-                   // erst in einer Minute wieder fällig.
-                   s.t.p.index.LetzteSpeicherZeit = s.t.uhr.jetzt().addSecs(-3600);
+                   QVERIFY(s.t.p.index.IndexGeändert);
+                   s.haupt.tmrScrollUpdate.start(20);
                    QTRY_VERIFY_WITH_TIMEOUT(!s.t.p.index.IndexGeändert
                            && s.t.ui.statusMeldungen.contains(
                                QStringLiteral("Die Indexdatei wurde automatisch gespeichert")),
@@ -297,10 +329,11 @@ private slots:
             QVERIFY(!s.haupt.beendet());
         }) << Schritt([](Sitzung& s) {
             QTRY_VERIFY_WITH_TIMEOUT(s.haupt.beendet(), 5000);
-            QVERIFY(s.haupt.befehle.Aufgeschoben().isEmpty());
+            // Länger als der Abstand, in dem Wartende nachsehen.
             QTest::qWait(300);
             QCOMPARE(IndexPfadListe(s.t.p), s.lieder);
             QVERIFY(s.t.ui.statusMeldungen.filter(QStringLiteral("Synchronisation")).isEmpty());
+            QVERIFY(s.haupt.befehle.Aufgeschoben().isEmpty());
         });
     }
 
@@ -323,10 +356,14 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(s.getan);
-        QVERIFY(s.imLaden);
+        QCOMPARE(s.t.ui.unerwarteteFragen, 0);
         QVERIFY(!s.t.p.index.IndexWirdGeladen);
         QCOMPARE(IndexPfadListe(s.t.p), s.lieder);
         danach(s);
+        if (QTest::currentTestFailed())
+            return;
+        // Was der Fall tat, geschah wirklich mitten im Laden.
+        QVERIFY(s.imLaden);
     }
 };
 
