@@ -16,8 +16,10 @@
 // vorige zurückgekehrt ist, auch wenn dieser derweil Ereignisse laufen ließ
 // (eine Meldung, ein Fortschrittsfenster, das Warten eines Speicherns), und
 // auch nicht, solange ein anderer Befehl noch läuft. Was kommt, während ein
-// nachgeholter Befehl läuft, reiht sich hinter ihm ein. Hat ein Befehl das
-// Programm beendet ("Ende"), läuft keiner mehr.
+// nachgeholter Befehl läuft, reiht sich hinter ihm ein; in einem, der gleich
+// ausgeführt wurde, läuft es gleich, wenn nichts wartet (etwa der Punkt
+// eines Menüs, das er aufklappt). Hat ein Befehl das Programm beendet
+// ("Ende"), läuft keiner mehr.
 #include "common/Hilfen.h"
 
 #include <QHash>

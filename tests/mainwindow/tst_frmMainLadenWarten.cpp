@@ -1,6 +1,7 @@
 // Das Hauptfenster, während ein Laden der Indexdatei den Index geleert hat
-// und wartet (auf die Zwischendatei, die eine andere Sitzung eben schreibt)
-// oder Datei-Informationen nachliest: was derweil aus der Ereignisschleife
+// und wartet (auf die Zwischendatei, die eine andere Sitzung eben schreibt),
+// Datei-Informationen nachliest oder eine Sicherungskopie wiederherstellt
+// (und auf die Sperre des Ordners wartet): was derweil aus der Ereignisschleife
 // kommt (ein Befehl des Trays, die Zeitgeber, die Statistik, das Ablegen,
 // ein Speichern, ein Schließen), ändert den halben Index nicht und schreibt
 // ihn nicht über die Datei; es kommt danach, über dem geladenen Index.
@@ -152,7 +153,7 @@ struct Sitzung {
             });
             takt.start(10);
         } else {
-            // Das Fortschrittsfenster nur beim Nachlesen, wie es die
+            // Nachlesen. Das Fortschrittsfenster nur dabei, wie es die
             // Einstellungen erlauben; es lässt die Ereignisse laufen.
             EinstellungenZustand& e = t.p.einstellungen;
             e.strEinstellungenMp3TagLesen = QStringLiteral("111");
