@@ -14,7 +14,8 @@ struct HauptfensterZustand {
     // "1", wenn das Beenden ausdrücklich gewählt wurde ("Ende"), "0" sobald es
     // durchgeht, sonst leer.
     QString Tag;
-    // Ein Schließen kam, während ein Speichern wartete: es kommt danach wieder.
+    // Ein Schließen kam, während der Index gespeichert oder geladen wurde: es
+    // kommt danach wieder.
     bool SchließenWartet = false;
     // Die Antwort des Beenden-Dialogs: 0 abbrechen, 1 minimieren, 2 beenden, 3 Tray.
     qint16 BeendenWahl = 0;

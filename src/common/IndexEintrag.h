@@ -150,12 +150,24 @@ struct IndexZustand {
     // laufen derweil die Ereignisse, und was dann kommt (der Takt, ein
     // Schließen), speichert oder ändert den Index nicht mitten in ihm.
     bool IndexWirdGespeichert = false;
+    // Solange ein Laden den Index leert und neu füllt (bis die Liste neu
+    // steht): es wartet auf die Zwischendatei eines Speicherns, auf die
+    // Sperre des Ordners, zeigt Fortschritt und Fragen, und derweil laufen
+    // die Ereignisse. Was dann kommt, änderte einen halb geladenen Index,
+    // den das Laden gleich ersetzt, oder schriebe ihn über die Datei.
+    bool IndexWirdGeladen = false;
     // Zählt jede Umordnung der Einträge (Sortieren): wer Eintragsnummern nach
     // Pfaden vorhält, erkennt daran, dass sie nicht mehr stimmen.
     quint64 ReihenfolgeStand = 0;
     QDateTime LetzteSpeicherZeit;
     QDateTime IndexDateiZeit;
     std::optional<IndexDateiFassung> IndexDateiStand;
+
+    // Ob der Index gerade gespeichert oder geladen wird. Was den Index
+    // ändert oder speichert (Befehle, Takt, Statistik, Erinnerungen,
+    // Ablegen, Schließen), fragt dies, nie nur eine der beiden Marken: es
+    // wartet und kommt danach.
+    bool IndexBeschäftigt() const { return IndexWirdGespeichert || IndexWirdGeladen; }
 
     // e ist die Nummer eines Eintrags, dessen Pfad und Daten da sind.
     bool EintragGültig(qint32 e) const

@@ -403,8 +403,9 @@ bool TerminePrüfen(Programm& p, bool still, bool geschützt)
     if (geschützt && z.EreignisVerwaltungOffen)
         return false;
     // Ohne Fenster lässt sich nichts melden; die Ereignisse bleiben fällig.
-    // Ebenso, solange ein Speichern wartet: der nächste Takt danach meldet.
-    if ((!still && !z.fenster) || p.index.IndexWirdGespeichert)
+    // Ebenso, solange der Index gespeichert oder geladen wird: der nächste
+    // Takt danach meldet, was dann im Index steht.
+    if ((!still && !z.fenster) || p.index.IndexBeschäftigt())
         return false;
     const bool vorher = z.EreignisVerwaltungOffen;
     z.EreignisVerwaltungOffen = true;

@@ -105,8 +105,8 @@ QString TerminMeldungstext(const EreignisEintrag& e);
 // Die Fälligkeitsprüfung. still: fällige Ereignisse nur markieren;
 // geschützt: nichts tun, solange die Verwaltung offen ist oder eine Prüfung
 // läuft. Beim Start (still und geschützt) zeigt sie die verpassten Ereignisse.
-// Solange ein Speichern des Index wartet (IndexWirdGespeichert), tut sie
-// nichts: die Ereignisse bleiben fällig. true, wenn sie bis zum Ende lief.
+// Solange der Index gespeichert oder geladen wird (IndexBeschäftigt), tut
+// sie nichts: die Ereignisse bleiben fällig. true, wenn sie bis zum Ende lief.
 bool TerminePrüfen(Programm& p, bool still, bool geschützt);
 
 // --- Anwendungen der Ereignisse -------------------------------------------

@@ -567,8 +567,9 @@ bool ZwischenablageEinfügen(Programm& p, const QMimeData* daten)
 bool DragDrop(Programm& p, const QMimeData& daten)
 {
     // Mitten in einem Speichern, das auf die Sperre des Ordners wartet,
-    // änderten neue Einträge den Index, den es eben schrieb.
-    if (p.index.IndexWirdGespeichert)
+    // änderten neue Einträge den Index, den es eben schrieb; mitten in einem
+    // Laden kämen sie in den leeren Index, den es gleich ersetzt.
+    if (p.index.IndexBeschäftigt())
         return false;
     const Feld<QString> pfade = DateilisteLesen(daten);
     if (pfade.leer())

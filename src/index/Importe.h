@@ -87,8 +87,8 @@ bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bo
 
 // Das Ablegen auf der Ergebnisliste: nimmt die lokalen Dateien der Daten
 // (text/uri-list) in ihrer Reihenfolge und gibt sie an DragDropVerarbeiten.
-// false, solange ein Speichern des Index wartet (IndexWirdGespeichert): dann
-// bleibt alles, wie es ist, und der Aufrufer legt danach noch einmal ab.
+// false, solange der Index gespeichert oder geladen wird (IndexBeschäftigt):
+// dann bleibt alles, wie es ist, und der Aufrufer legt danach noch einmal ab.
 bool DragDrop(Programm& p, const QMimeData& daten);
 
 // Playlisten werden gelesen, Ordner hinzugefügt, Dateien gesammelt und in

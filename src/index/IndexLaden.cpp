@@ -412,6 +412,7 @@ bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortsc
 bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten,
                 bool sofortErstellen)
 {
+    const WährendDesLadens läuft(p.index);
     return Laden(p, a, pfad, fortschrittBehalten, sofortErstellen, nullptr);
 }
 
@@ -423,12 +424,13 @@ const QString& StandardDateiname(Programm& p)
     return name;
 }
 
-bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen)
+namespace {
+
+// Lädt die Datei der Einstellung Dateiname und setzt die Steuerelemente;
+// nach einem Fehlschlag die Meldung und kein Index.
+void LadenUndAnzeigen(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen)
 {
     EinstellungenZustand& einst = p.einstellungen;
-    StandardDateiname(p);
-    Protokoll(p, QStringLiteral("StandardDateiLaden: Beginne Ladevorgang "));
-
     // Hält ein anderes laufendes Programm die Datei, wird sie nicht geladen:
     // wer zuletzt speicherte, überschriebe sonst die Änderungen des anderen.
     const bool belegt = !a.IndexDateiBelegen || a.IndexDateiBelegen(einst.strEinstellungenDateiname, false);
@@ -441,24 +443,28 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
             a.fenster->ErgebnislisteLeeren();
         }
         p.index.IndexGeladen = true;
-    } else {
-        Protokoll(p, QStringLiteral("StandardDateiLaden: Datei NICHT erfolgreich geladen, setze Controls "));
-        // Was das Laden schon ganz erklärt hat, sagt keine zweite Meldung.
-        if (belegt && !gemeldet)
-            p.ui.Meldung(QStringLiteral("Ihre Indexdatei '") + einst.strEinstellungenDateiname
-                             + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n")
-                             + p.konstanten.DateiFehlerHinweis,
-                         MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
-        if (a.fenster)
-            a.fenster->IndexDateiAnzeigen(QStringLiteral("(keine Datei geladen)"), false);
-        p.index.IndexGeladen = false;
-        // Ein fehlgeschlagenes Laden hinterlässt keinen Index, den jemand speichern könnte.
-        p.index.IndexAnzahl = 0;
+        return;
     }
+    Protokoll(p, QStringLiteral("StandardDateiLaden: Datei NICHT erfolgreich geladen, setze Controls "));
+    // Was das Laden schon ganz erklärt hat, sagt keine zweite Meldung.
+    if (belegt && !gemeldet)
+        p.ui.Meldung(QStringLiteral("Ihre Indexdatei '") + einst.strEinstellungenDateiname
+                         + QStringLiteral("' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n")
+                         + p.konstanten.DateiFehlerHinweis,
+                     MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    if (a.fenster)
+        a.fenster->IndexDateiAnzeigen(QStringLiteral("(keine Datei geladen)"), false);
+    p.index.IndexGeladen = false;
+    // Ein fehlgeschlagenes Laden hinterlässt keinen Index, den jemand speichern könnte.
+    p.index.IndexAnzahl = 0;
+}
 
-    if (FortschrittBeimLaden(einst))
+// Die Suche läuft über den neuen Index, und der laufende Titel darf in ihm
+// wieder zählen.
+void ListeNeuAufbauen(Programm& p, IndexDateiAnbindung& a)
+{
+    if (FortschrittBeimLaden(p.einstellungen))
         FortschrittZeigen(p, 0, QStringLiteral("Liste erstellen"));
-
     Protokoll(p, QStringLiteral("StandardDateiLaden: Aktualisiere Suche "));
     if (a.fenster) {
         a.fenster->SucheErweitertAusblenden();
@@ -467,6 +473,22 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
     if (a.PlayerTitelGezähltLöschen)
         a.PlayerTitelGezähltLöschen();
     p.ui.FortschrittBeenden();
+}
+
+} // namespace
+
+bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen)
+{
+    EinstellungenZustand& einst = p.einstellungen;
+    StandardDateiname(p);
+    Protokoll(p, QStringLiteral("StandardDateiLaden: Beginne Ladevorgang "));
+    {
+        // Auch die Meldung eines Fehlschlags und der Neubau der Liste gehören
+        // dazu: bis dahin ist der Index leer oder halb neu.
+        const WährendDesLadens läuft(p.index);
+        LadenUndAnzeigen(p, a, sofortErstellen);
+        ListeNeuAufbauen(p, a);
+    }
 
     if (!a.optionen.IndexEigentümer.isEmpty() && p.index.IndexGeladen && einst.intEinstellungenFremderIndexNachricht == 1
         && a.fenster)

@@ -90,15 +90,38 @@ struct IndexDateiAnbindung {
     qint32 speicherBlockEinträge = 1024;
 };
 
+// Solange es besteht, wird der Index geladen (IndexWirdGeladen): Befehle,
+// Takt, Statistik, Erinnerungen und Ablegen warten, ein Speichern
+// unterbleibt, ein Schließen kommt danach wieder. Eines in einem anderen (das
+// Wiederherstellen einer Sicherungskopie lädt an seinem Ende) endet nicht
+// vor dem äußeren.
+class WährendDesLadens {
+public:
+    explicit WährendDesLadens(IndexZustand& index) : index_(index), vorher_(index.IndexWirdGeladen)
+    {
+        index_.IndexWirdGeladen = true;
+    }
+    ~WährendDesLadens() { index_.IndexWirdGeladen = vorher_; }
+    WährendDesLadens(const WährendDesLadens&) = delete;
+    WährendDesLadens& operator=(const WährendDesLadens&) = delete;
+
+private:
+    IndexZustand& index_;
+    const bool vorher_;
+};
+
 // Lädt die Datei der Einstellung Dateiname (leer: "tabulon.kdx" im
 // Programmordner) und bringt das Hauptfenster auf den Stand. true, wenn danach
-// eine Indexdatei geladen ist (IndexGeladen).
+// eine Indexdatei geladen ist (IndexGeladen). Vom Beginn bis die Liste neu
+// steht, gilt der Index als beschäftigt (WährendDesLadens); der Hinweis auf
+// eine fremde Indexdatei kommt danach, über dem fertigen Index.
 bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen);
 // Die Datei, die StandardDateiLaden lädt: die Einstellung Dateiname; eine
 // leere wird vorher "tabulon.kdx" im Datenordner.
 const QString& StandardDateiname(Programm& p);
 
-// Lädt die Datei pfad. fortschrittBehalten: das Fortschrittsfenster bleibt für
+// Lädt die Datei pfad; der Index gilt derweil als beschäftigt
+// (WährendDesLadens). fortschrittBehalten: das Fortschrittsfenster bleibt für
 // den Aufrufer offen. sofortErstellen: eine fehlende Datei wird ohne Ordnertest
 // und ohne Suche nach Sicherungskopien angelegt. true = geladen. Einem
 // Verweis unter pfad folgt es nur, wo ihm auch das Speichern folgt

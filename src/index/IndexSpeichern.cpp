@@ -622,12 +622,14 @@ bool TrotzdemGehen(Programm& p, GehenErgebnis ergebnis, const QString& gehen)
 
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt)
 {
-    // Wartet ein Speichern auf die Sperre des Ordners, laufen derweil die
-    // Ereignisse; ein zweites, das dabei käme, liefe mitten in ihm. Es
+    // Wartet ein Speichern auf die Sperre des Ordners oder ein Laden auf ein
+    // Speichern, laufen derweil die Ereignisse; ein Speichern, das dabei
+    // käme, liefe mitten im einen oder schriebe den halb geladenen Index. Es
     // unterbleibt: der Takt versucht es danach wieder, ein Schließen wartet.
-    if (p.index.IndexWirdGespeichert) {
-        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Ein Speichern läuft noch, '") + name
-                + QStringLiteral("' jetzt nicht gespeichert ") + JetztText(p.uhr),
+    if (p.index.IndexBeschäftigt()) {
+        ProtokollSchreiben(p, (p.index.IndexWirdGespeichert ? QStringLiteral("DateiSpeichern: Ein Speichern läuft noch, '")
+                                                            : QStringLiteral("DateiSpeichern: Ein Laden läuft noch, '"))
+                + name + QStringLiteral("' jetzt nicht gespeichert ") + JetztText(p.uhr),
             false);
         return SpeicherErgebnis::Abgebrochen;
     }

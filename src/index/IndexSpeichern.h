@@ -33,7 +33,8 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // andere Speichern einer Indexdatei dort wartet, so kommt keine Fassung
 // unbemerkt dazwischen. Während es selbst auf sie wartet, laufen die
 // Ereignisse weiter, und ein Fenster sagt, worauf es wartet; ein zweites
-// Speichern, das derweil käme, unterbleibt (Abgebrochen, ohne Meldung). Hält
+// Speichern, das derweil käme, unterbleibt (Abgebrochen, ohne Meldung),
+// ebenso jedes, das kommt, während ein Laden läuft (IndexBeschäftigt). Hält
 // ein anderes Programm sie länger als indexOrdnerSperreWarten, unterbleibt
 // das Speichern mit einer Meldung (Fehler), und die Änderungen bleiben im
 // Programm. Jede Meldung nach dem Anlegen der Zwischendatei erscheint erst,

@@ -383,6 +383,10 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 2)
         != Antwort::Ja)
         return WiederherstellenErgebnis::Abgelehnt;
+    // Von hier an gilt der Index im Speicher nicht mehr: was derweil käme
+    // (während das Ersetzen auf die Sperre des Ordners wartet), ginge mit ihm
+    // verloren; es wartet bis nach dem Laden.
+    const WährendDesLadens läuft(p.index);
 
     EinstellungenZustand& e = p.einstellungen;
     // Das Laden danach soll die eben ersetzte Datei nicht gleich wieder sichern.

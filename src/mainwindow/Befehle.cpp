@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,22 +62,46 @@ bool Befehlstabelle::Ausführen(const QString& schlüssel)
     const auto it = gebaut_.constFind(name);
     if (it == gebaut_.constEnd() || !it.value())
         return false;
-    // Auch nach dem Warten in der Folge, in der die Befehle kamen.
-    if (kontext_ && ((warten_ && warten_()) || !aufgeschoben_.isEmpty())) {
+    if (Beendet())
+        return true;
+    // Auch nach dem Warten in der Folge, in der die Befehle kamen; und nie
+    // mitten in einem nachgeholten, der eben eine Meldung zeigt.
+    if (kontext_ && (nachgeholtLaufend_ > 0 || !aufgeschoben_.isEmpty() || (warten_ && warten_()))) {
         aufgeschoben_.append(schlüssel);
         NachholenPlanen();
         return true;
     }
     // Eine Kopie: der Befehl darf die Tabelle ändern.
     const Handler handler = it.value();
-    handler(index);
+    Aufrufen(handler, index, false);
     return true;
 }
 
-void Befehlstabelle::AufschubSetzen(QObject* kontext, std::function<bool()> warten)
+void Befehlstabelle::AufschubSetzen(QObject* kontext, std::function<bool()> warten, std::function<bool()> beendet)
 {
     kontext_ = kontext;
     warten_ = std::move(warten);
+    beendet_ = std::move(beendet);
+}
+
+bool Befehlstabelle::Beendet() const
+{
+    return beendet_ && beendet_();
+}
+
+void Befehlstabelle::Aufrufen(const Handler& handler, int index, bool nachgeholt)
+{
+    // Zählt auch durch eine Ausnahme hindurch zurück.
+    struct Zählen {
+        int& n;
+        explicit Zählen(int& zähler) : n(zähler) { ++n; }
+        ~Zählen() { --n; }
+    };
+    const Zählen läuft(laufend_);
+    std::optional<Zählen> nachgeholtLäuft;
+    if (nachgeholt)
+        nachgeholtLäuft.emplace(nachgeholtLaufend_);
+    handler(index);
 }
 
 void Befehlstabelle::NachholenPlanen()
@@ -90,22 +115,28 @@ void Befehlstabelle::NachholenPlanen()
     });
 }
 
-// Einer je Durchgang: endet mit ihm das Programm (etwa "Ende"), läuft kein
-// späterer mehr.
+// Einer je Durchgang, und erst, wenn kein Befehl mehr läuft: ein Zeitgeber
+// käme sonst in der Meldung oder dem Fortschrittsfenster des vorigen an und
+// startete den nächsten mitten in ihm. Endet mit einem das Programm (etwa
+// "Ende"), läuft kein späterer mehr.
 void Befehlstabelle::Nachholen()
 {
+    if (Beendet())
+        aufgeschoben_.clear();
     if (aufgeschoben_.isEmpty())
         return;
-    if (warten_ && warten_()) {
+    if (laufend_ > 0 || (warten_ && warten_())) {
         NachholenPlanen();
         return;
     }
     const QString schlüssel = aufgeschoben_.takeFirst();
-    if (!aufgeschoben_.isEmpty())
-        NachholenPlanen();
     const auto [name, index] = Zerlegen(schlüssel);
     if (const Handler handler = gebaut_.value(name))
-        handler(index);
+        Aufrufen(handler, index, true);
+    if (Beendet())
+        aufgeschoben_.clear();
+    else if (!aufgeschoben_.isEmpty())
+        NachholenPlanen();
 }
 
 QStringList Befehlstabelle::NochNichtGebaute() const

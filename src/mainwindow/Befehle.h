@@ -7,10 +7,19 @@
 // frei ist, rechnen die Regeln des Menüs (KontextMenüZustände, Menü "Laden");
 // die Marke sperrt darüber hinaus.
 //
-// Solange ein Speichern der Indexdatei läuft (es wartet auf die Sperre ihres
-// Ordners und lässt derweil Ereignisse laufen), wird kein Befehl mitten in
-// ihm ausgeführt: was dann kommt, etwa ein Menüpunkt des Trays, wartet und
-// wird danach in seiner Folge ausgeführt (AufschubSetzen).
+// Solange die Indexdatei gespeichert oder geladen wird (das Speichern wartet
+// auf die Sperre ihres Ordners, das Laden auf ein Speichern, und beide
+// lassen derweil Ereignisse laufen), wird kein Befehl mitten in ihnen
+// ausgeführt: was dann kommt, etwa ein Menüpunkt des Trays, wartet und wird
+// danach in seiner Folge ausgeführt (AufschubSetzen, IndexBeschäftigt).
+// Die Wartenden laufen einer nach dem anderen: der nächste erst, wenn der
+// vorige zurückgekehrt ist, auch wenn dieser derweil Ereignisse laufen ließ
+// (eine Meldung, ein Fortschrittsfenster, das Warten eines Speicherns), und
+// auch nicht, solange ein anderer Befehl noch läuft. Was kommt, während ein
+// nachgeholter Befehl läuft, reiht sich hinter ihm ein; in einem, der gleich
+// ausgeführt wurde, läuft es gleich, wenn nichts wartet (etwa der Punkt
+// eines Menüs, das er aufklappt). Hat ein Befehl das Programm beendet
+// ("Ende"), läuft keiner mehr.
 #include "common/Hilfen.h"
 
 #include <QHash>
@@ -35,12 +44,14 @@ public:
     bool Bekannt(const QString& schlüssel) const;
     bool Gebaut(const QString& schlüssel) const;
     // Führt den Befehl aus; false, wenn er unbekannt oder noch nicht gebaut ist.
-    // Sagt warten (AufschubSetzen) true oder warten noch frühere Befehle,
-    // wird er erst danach ausgeführt.
+    // Sagt warten (AufschubSetzen) true, warten noch frühere Befehle oder
+    // läuft gerade ein nachgeholter, wird er erst danach ausgeführt. Nach dem
+    // Ende des Programms tut er nichts mehr.
     bool Ausführen(const QString& schlüssel);
-    // warten: ob Befehle jetzt warten müssen; kontext trägt die Zeitgeber,
+    // warten: ob Befehle jetzt warten müssen; beendet: ob das Programm zu
+    // Ende ist (dann verfallen die Wartenden). kontext trägt die Zeitgeber,
     // die es danach wieder prüfen, und muss die Tabelle nicht überleben.
-    void AufschubSetzen(QObject* kontext, std::function<bool()> warten);
+    void AufschubSetzen(QObject* kontext, std::function<bool()> warten, std::function<bool()> beendet = {});
     // Die Befehle, die noch warten, in ihrer Folge.
     const QStringList& Aufgeschoben() const { return aufgeschoben_; }
     // Die Namen der Befehle mit der Marke, sortiert.
@@ -52,11 +63,19 @@ public:
 private:
     void Nachholen();
     void NachholenPlanen();
+    bool Beendet() const;
+    // Ruft den Handler und zählt, solange er läuft.
+    void Aufrufen(const Handler& handler, int index, bool nachgeholt);
 
     QHash<QString, Handler> gebaut_;
     QStringList offen_;
     QPointer<QObject> kontext_;
     std::function<bool()> warten_;
+    std::function<bool()> beendet_;
     QStringList aufgeschoben_;
     bool geplant_ = false;
+    // Wie viele Befehle gerade laufen (ineinander, wo einer Ereignisse
+    // laufen lässt), davon nachgeholte.
+    int laufend_ = 0;
+    int nachgeholtLaufend_ = 0;
 };

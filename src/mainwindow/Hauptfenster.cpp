@@ -219,10 +219,11 @@ bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung
     auto& e = p.einstellungen;
     auto& h = p.hauptfenster;
 
-    // Wartet ein Speichern gerade auf die Sperre des Ordners, laufen derweil
-    // die Ereignisse: ein Schließen darf weder mitten in ihm speichern noch
-    // das Programm vor seinem Ende beenden. Es kommt danach wieder.
-    if (p.index.IndexWirdGespeichert) {
+    // Wartet ein Speichern gerade auf die Sperre des Ordners oder ein Laden
+    // auf ein Speichern, laufen derweil die Ereignisse: ein Schließen darf
+    // weder mitten in ihnen speichern noch das Programm vor ihrem Ende
+    // beenden. Es kommt danach wieder.
+    if (p.index.IndexBeschäftigt()) {
         h.SchließenWartet = true;
         return true;
     }

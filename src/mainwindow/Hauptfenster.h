@@ -126,9 +126,9 @@ public:
 
 // Form_QueryUnload: true = das Fenster bleibt offen (Cancel). Bei false
 // entlädt der Aufrufer alle Fenster und beendet das Programm. Kommt es,
-// während ein Speichern wartet (IndexWirdGespeichert), bleibt das Fenster
-// offen, ohne Frage, und SchließenWartet sagt dem Aufrufer, es nach dem
-// Speichern noch einmal zu versuchen. Ein Fehler in
+// während der Index gespeichert oder geladen wird (IndexBeschäftigt), bleibt
+// das Fenster offen, ohne Frage, und SchließenWartet sagt dem Aufrufer, es
+// danach noch einmal zu versuchen. Ein Fehler in
 // einem Schritt überspringt nur diesen Schritt: Speicherfrage, Speichern des
 // Index und der Einstellungen werden immer erreicht.
 bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung& a, Entladegrund grund);

@@ -19,7 +19,9 @@ void HauptfensterBefehleEintragen(Befehlstabelle& t, frmMain& f, Programm& p)
     const auto menüs = [&f]() -> frmMenüs& { return *f.menüs; };
     // Kein Befehl mitten in einem Speichern: was er am Index änderte, stünde
     // in keiner Datei, und das Speichern hielte den Index doch für gespeichert.
-    t.AufschubSetzen(&f, [&p] { return p.index.IndexWirdGespeichert; });
+    // Keiner mitten in einem Laden: was er dem geleerten Index hinzufügte,
+    // ersetzte das Laden gleich wieder. Nach dem Ende läuft keiner mehr.
+    t.AufschubSetzen(&f, [&p] { return p.index.IndexBeschäftigt(); }, [&f] { return f.beendet(); });
 
     // Verweise der Aufgabenbereiche und der unteren Leiste
     t.Eintragen(QStringLiteral("cmdIndexErstellen"), [&f] { f.cmdIndexErstellen_Click(); });

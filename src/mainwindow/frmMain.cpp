@@ -320,7 +320,7 @@ bool frmMain::eventFilter(QObject* objekt, QEvent* e)
         // Fenster verschwände, während das Programm weiterläuft. Das laufende
         // Schließen entscheidet; kam es während des Speicherns, und bleibt
         // das Fenster danach offen, schließt es danach (closeEvent).
-        if (p.index.IndexWirdGespeichert)
+        if (p.index.IndexBeschäftigt())
             schließfeldWartet_ = true;
         e->ignore();
         return true;
@@ -350,8 +350,8 @@ void frmMain::closeEvent(QCloseEvent* e)
     const bool schließfeld = std::exchange(schließfeldWartet_, false);
     if (offen) {
         e->ignore();
-        // Ein Speichern wartete noch: danach wird wieder geschlossen, aus
-        // demselben Grund ("Ende" bleibt ausdrücklich gewählt). Kam während
+        // Ein Speichern oder Laden lief noch: danach wird wieder geschlossen,
+        // aus demselben Grund ("Ende" bleibt ausdrücklich gewählt). Kam während
         // des Speicherns dieses Schließens das Schließfeld, und blieb das
         // Fenster doch offen, wird nun das Schließfeld ausgeführt, wie jedes.
         if (std::exchange(p.hauptfenster.SchließenWartet, false))

@@ -89,9 +89,9 @@ void PlayerleisteAbfragen(Programm& p, PlayerleisteStand& s, bool positionsregle
 void RegelmäßigSpeichern(Programm& p, IndexDateiAnbindung& a, bool hauptfensterFrei)
 {
     const auto& e = p.einstellungen;
-    // Ein Speichern wartet gerade (auf die Sperre des Ordners): der nächste
-    // Takt danach speichert.
-    if (e.intEinstellungenRegelmäßigSpeichernAlle <= 0 || p.index.IndexWirdGespeichert)
+    // Ein Speichern wartet gerade (auf die Sperre des Ordners), oder ein
+    // Laden läuft: der nächste Takt danach speichert.
+    if (e.intEinstellungenRegelmäßigSpeichernAlle <= 0 || p.index.IndexBeschäftigt())
         return;
     // Minuten mit abgeschnittenen Sekunden beider Zeiten.
     const auto minute = [](const QDateTime& z) {

@@ -33,7 +33,8 @@ void PlayerleisteAbfragen(Programm& p, PlayerleisteStand& s, bool positionsregle
 // Das regelmäßige Speichern: nach RegelmäßigSpeichernAlle Minuten seit dem
 // letzten Speichern ein geänderter, geladener Index. hauptfensterFrei: keine
 // lange Arbeit (Laden, Speichern, Hinzufügen …) läuft gerade; sonst wartet es
-// auf den nächsten Takt, ebenso während ein Speichern wartet.
+// auf den nächsten Takt, ebenso solange der Index gespeichert oder geladen
+// wird (IndexBeschäftigt), auch wenn das Hauptfenster dabei frei ist.
 void RegelmäßigSpeichern(Programm& p, IndexDateiAnbindung& a, bool hauptfensterFrei);
 
 // Der Suchtext "mit diesem Namen" aus der Beschriftung des Titels:

@@ -124,7 +124,9 @@ bool WinampDateiErkennen(Programm& p, const QString& titel, const QDateTime& jet
         return true;
     // Wartet ein Speichern (auf die Sperre des Ordners), zählt der Titel im
     // nächsten Takt danach: der Index, den es eben schrieb, bleibt bis dahin.
-    if (p.index.IndexWirdGespeichert)
+    // Ebenso während eines Ladens: der Titel zählt im geladenen Index, nicht
+    // im leeren oder halb gelesenen, und nur einmal.
+    if (p.index.IndexBeschäftigt())
         return true;
 
     const Titelteile teile = Teilen(titel);

@@ -8,7 +8,7 @@
 class Programm;
 
 // Die Abfrage des Players ruft das bei jedem Takt mit dem angezeigten Titel
-// (leer, solange er gestoppt ist) und der Zeit. Solange ein Speichern des
-// Index wartet (IndexWirdGespeichert), zählt sie nicht; der Titel zählt im
-// Takt danach. Antwort immer true.
+// (leer, solange er gestoppt ist) und der Zeit. Solange der Index
+// gespeichert oder geladen wird (IndexBeschäftigt), zählt sie nicht; der
+// Titel zählt im Takt danach. Antwort immer true.
 bool WinampDateiErkennen(Programm& p, const QString& titel, const QDateTime& jetzt);

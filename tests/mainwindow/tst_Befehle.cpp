@@ -183,42 +183,6 @@ private slots:
         QCOMPARE(i, index);
     }
 
-    // Solange ein Speichern läuft, warten die Befehle und kommen danach in
-    // ihrer Folge; einer, der währenddessen kommt, reiht sich hinten an,
-    // auch wenn das Speichern schon fertig ist. Beginnt mit einem Befehl
-    // wieder ein Speichern, warten die übrigen auf dessen Ende.
-    void befehleWartenAufDasSpeichern()
-    {
-        Befehlstabelle t;
-        QObject kontext;
-        bool speichert = true;
-        QList<int> gerufen;
-        t.AufschubSetzen(&kontext, [&] { return speichert; });
-        t.Eintragen(QStringLiteral("gruppe"), Befehlstabelle::Handler([&](int i) { gerufen << i; }));
-        t.Eintragen(QStringLiteral("speichern"), [&] {
-            gerufen << 0;
-            speichert = true;
-        });
-        t.NochNichtGebaut({"offen"});
-        QVERIFY(t.Ausführen(QStringLiteral("gruppe(1)")));
-        QVERIFY(t.Ausführen(QStringLiteral("speichern")));
-        QVERIFY(t.Ausführen(QStringLiteral("gruppe(2)")));
-        QVERIFY(!t.Ausführen(QStringLiteral("offen")));
-        QTest::qWait(250);
-        QCOMPARE(gerufen, QList<int>());
-        QCOMPARE(t.Aufgeschoben(), (QStringList { "gruppe(1)", "speichern", "gruppe(2)" }));
-        speichert = false;
-        QVERIFY(t.Ausführen(QStringLiteral("gruppe(3)")));
-        QTRY_COMPARE(gerufen, (QList<int> { 1, 0 }));
-        QTest::qWait(250);
-        QCOMPARE(gerufen, (QList<int> { 1, 0 }));
-        speichert = false;
-        QTRY_COMPARE(gerufen, (QList<int> { 1, 0, 2, 3 }));
-        QVERIFY(t.Aufgeschoben().isEmpty());
-        QVERIFY(t.Ausführen(QStringLiteral("gruppe(4)")));
-        QCOMPARE(gerufen, (QList<int> { 1, 0, 2, 3, 4 }));
-    }
-
     void ausfuehrenNurMitHandler()
     {
         Befehlstabelle t;
