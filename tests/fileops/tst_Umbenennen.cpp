@@ -5,6 +5,7 @@
 #include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "fileops/Umbenennen.h"
+#include "fileops/UmbenennenAufbau.h"
 #include "support/Dateihilfen.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
@@ -23,38 +24,6 @@
 #include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-namespace {
-
-// Ein Eintrag mit Datei (Inhalt "Musik") und ID3v1-Feldern.
-qint32 Lied(TestUmgebung& u, const QString& name, const QString& interpret = {}, const QString& titel = {},
-            const QString& album = {})
-{
-    const QString pfad = u.datei(name, "Musik");
-    IndexEintrag& e = ImIndex(u.p, pfad);
-    e.TAG_Gelesen[0] = 1;
-    e.Tag_ID3v1_Interpret = interpret;
-    e.Tag_ID3v1_Titel = titel;
-    e.Tag_ID3v1_Album = album;
-    return u.p.index.IndexAnzahl;
-}
-
-void Einrichten(TestUmgebung& u)
-{
-    HinzufügenEinrichten(u, QStringLiteral("000"));
-}
-
-QStringList Dateien(const QString& ordner)
-{
-    QStringList l;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        l << QDir(ordner).relativeFilePath(it.next());
-    l.sort();
-    return l;
-}
-
-}  // namespace
 
 class tst_Umbenennen : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "common/HauptfensterZustand.h"
 #include "formats/MedienBau.h"
 #include "index/Hinzufuegen.h"
+#include "index/HinzufuegenAufbau.h"
 #include "index/Listenpflege.h"
 #include "platform/Laufwerke.h"
 #include "search/Ergebnisliste.h"
@@ -14,33 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-namespace {
-
-const QString abgebrochen = QStringLiteral("Hinzufügen abgebrochen");
-
-// Ein kleines MP3: ein Frame (128 kbit/s, 44100 Hz) und ein ID3v1-Block mit dem Titel.
-QByteArray Mp3(const QByteArray& titel)
-{
-    return bau::Mpeg(0xFFFB9044, 4180) + bau::Id3v1(titel, "Interpret", "Album", "2003", "", 17);
-}
-
-// Wie aus dem Hinzufügen-Dialog: mit Unterordnern, Meldung und neuen Zeilen gewählt.
-constexpr HinzufügenSchalter AllesZeigen { .statusMeldung = true, .unterordner = true, .listeNachführen = true,
-                                           .markieren = true };
-
-void Einrichten(TestUmgebung& u)
-{
-    HinzufügenEinrichten(u, QStringLiteral("101"));
-}
-
-qint16 OrdnerHinzufügen(TestUmgebung& u, const QString& ordner, const QString& ziel = {}, const QString& nichtBei = {})
-{
-    QString o = ordner;
-    return EinfachOrdnerHinzufügen(u.p, o, AllesZeigen, ziel, nichtBei);
-}
-
-} // namespace
 
 class tst_Hinzufuegen : public QObject {
     Q_OBJECT

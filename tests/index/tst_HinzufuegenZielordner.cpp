@@ -4,6 +4,7 @@
 #include "common/Einstellungen.h"
 #include "formats/MedienBau.h"
 #include "index/Hinzufuegen.h"
+#include "index/HinzufuegenAufbau.h"
 #include "support/Dateihilfen.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
@@ -11,33 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-namespace {
-
-const QString abgebrochen = QStringLiteral("Hinzufügen abgebrochen");
-
-// Ein kleines MP3: ein Frame (128 kbit/s, 44100 Hz) und ein ID3v1-Block mit dem Titel.
-QByteArray Mp3(const QByteArray& titel)
-{
-    return bau::Mpeg(0xFFFB9044, 4180) + bau::Id3v1(titel, "Interpret", "Album", "2003", "", 17);
-}
-
-// Wie aus dem Hinzufügen-Dialog: mit Unterordnern, Meldung und neuen Zeilen gewählt.
-constexpr HinzufügenSchalter AllesZeigen { .statusMeldung = true, .unterordner = true, .listeNachführen = true,
-                                           .markieren = true };
-
-void Einrichten(TestUmgebung& u)
-{
-    HinzufügenEinrichten(u, QStringLiteral("101"));
-}
-
-qint16 OrdnerHinzufügen(TestUmgebung& u, const QString& ordner, const QString& ziel)
-{
-    QString o = ordner;
-    return EinfachOrdnerHinzufügen(u.p, o, AllesZeigen, ziel, {});
-}
-
-} // namespace
 
 class tst_HinzufuegenZielordner : public QObject {
     Q_OBJECT
