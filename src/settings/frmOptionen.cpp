@@ -168,7 +168,7 @@ void frmOptionen::HandlerVerbinden()
         {cmdBeschreibungFarbe, &FarbProfil::FarbeBeschreibungen},
     };
     for (const auto& [knopf, feld] : farbknöpfe)
-        connect(knopf, &QPushButton::clicked, this, [this, feld] { FarbeWählen(feld); });
+        connect(knopf, &QPushButton::clicked, this, [this, feld = feld] { FarbeWählen(feld); });
     connect(cmdListeText, &QPushButton::clicked, this, [this] { cmdListeText_Click(); });
     const auto schweben = [this](LinkLabel* l) {
         if (l == lblBeispielFunktionen)
