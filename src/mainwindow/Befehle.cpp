@@ -1,9 +1,9 @@
 #include "Befehle.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -91,16 +91,13 @@ bool Befehlstabelle::Beendet() const
 
 void Befehlstabelle::Aufrufen(const Handler& handler, int index, bool nachgeholt)
 {
+    ++laufend_;
+    nachgeholtLaufend_ += nachgeholt ? 1 : 0;
     // Zählt auch durch eine Ausnahme hindurch zurück.
-    struct Zählen {
-        int& n;
-        explicit Zählen(int& zähler) : n(zähler) { ++n; }
-        ~Zählen() { --n; }
-    };
-    const Zählen läuft(laufend_);
-    std::optional<Zählen> nachgeholtLäuft;
-    if (nachgeholt)
-        nachgeholtLäuft.emplace(nachgeholtLaufend_);
+    const auto zurück = qScopeGuard([this, nachgeholt] {
+        --laufend_;
+        nachgeholtLaufend_ -= nachgeholt ? 1 : 0;
+    });
     handler(index);
 }
 

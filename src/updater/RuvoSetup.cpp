@@ -27,14 +27,6 @@ bool DateiExistiert(const QString& pfad)
 namespace {
 
 std::function<void(const QString&)> tauschHaken;
-std::function<int(const QByteArray&)> tauschEntfernen;
-
-int NameEntfernen(const QByteArray& name)
-{
-    if (tauschEntfernen)
-        return tauschEntfernen(name);
-    return ::unlink(name.constData()) == 0 ? 0 : errno;
-}
 
 // Schließt den Deskriptor am Ende des Blocks.
 struct Offen {
@@ -59,40 +51,9 @@ int RechteSetzen(int fd, mode_t rechte)
 
 }  // namespace
 
-void TauschHakenSetzen(std::function<void(const QString& pfad)> haken,
-                       std::function<int(const QByteArray& name)> entfernen)
+void TauschHakenSetzen(std::function<void(const QString& pfad)> haken)
 {
     tauschHaken = std::move(haken);
-    tauschEntfernen = std::move(entfernen);
-}
-
-bool DateiLöschen(const QString& pfad)
-{
-    if (!DateiExistiert(pfad))
-        return true;
-    // Einen Namen zu entfernen, braucht kein Schreibrecht an der Datei: erst
-    // versuchen. Nur wenn das Dateisystem die schreibgeschützte Datei nicht
-    // entfernen ließ, bekommt genau die gefundene Datei (kein Verweis) das
-    // Schreibrecht des Besitzers, über ihren Deskriptor, denn der Name könnte
-    // inzwischen eine andere Datei nennen; bleibt sie danach bestehen, ihre
-    // Rechte zurück.
-    const QByteArray name = QFile::encodeName(pfad);
-    const int fehler = NameEntfernen(name);
-    if (fehler == EACCES || fehler == EPERM) {
-        const Offen datei(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st {};
-        if (datei.fd >= 0 && ::fstat(datei.fd, &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
-            if (tauschHaken)
-                tauschHaken(pfad);
-            const mode_t alt = st.st_mode & 07777;
-            if (RechteSetzen(datei.fd, alt | S_IWUSR) == 0) {
-                (void)NameEntfernen(name);
-                if (::fstat(datei.fd, &st) == 0 && st.st_nlink > 0)
-                    (void)RechteSetzen(datei.fd, alt);
-            }
-        }
-    }
-    return !DateiExistiert(pfad);
 }
 
 QString PfadZurückgeben(const QString& pfad)
@@ -129,6 +90,13 @@ QString FremderEintrag(const QString& pfad, const struct stat& st)
     if (st.st_uid != ::geteuid())
         return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' gehört einem anderen Benutzer");
     return {};
+}
+
+// Beschreibung und Nummer eines Fehlers, wie die Meldung sie nennt.
+QString FehlerText(int e)
+{
+    const auto [nummer, beschreibung] = FehlerBeschreibung(e);
+    return beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
 }
 
 // Öffnet zum Schreiben genau den Eintrag, den eintrag (O_PATH) nennt und st
@@ -216,8 +184,7 @@ bool Protokoll::ProtokollSchreiben(const QString& text, bool init)
             fehler_ = fremd + QStringLiteral(" (Fehler 75).\n\nWas dort steht, bleibt unverändert; in diesem Lauf "
                                              "wird kein Protokoll geschrieben.");
         } else if (init) {
-            const auto [nummer, beschreibung] = FehlerBeschreibung(errno);
-            fehler_ = beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
+            fehler_ = FehlerText(errno);
         }
         return false;
     }
@@ -230,10 +197,8 @@ bool Protokoll::ProtokollSchreiben(const QString& text, bool init)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            if (init) {
-                const auto [nummer, beschreibung] = FehlerBeschreibung(n < 0 ? errno : ENOSPC);
-                fehler_ = beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
-            }
+            if (init)
+                fehler_ = FehlerText(n < 0 ? errno : ENOSPC);
             return false;
         }
         geschrieben += n;
@@ -391,9 +356,8 @@ int Ausführen(Lauf& lauf)
     RechteÜbernehmen(neu.fd, st, ziel);
     int nummer = 0;
     if (!lauf.umbenennen(quelle, ziel, nummer)) {
-        const auto [fehler, beschreibung] = FehlerBeschreibung(nummer);
-        lauf.warnung(QStringLiteral("Es ist ein Fehler beim Installieren der Aktualisierung aufgetreten.\n") + beschreibung
-                     + QStringLiteral(" (Fehler ") + QString::number(fehler) + QStringLiteral(")."));
+        lauf.warnung(QStringLiteral("Es ist ein Fehler beim Installieren der Aktualisierung aufgetreten.\n")
+                     + FehlerText(nummer));
         lauf.fehler(Fehlertext);
         return 1;
     }

@@ -18,15 +18,10 @@ QString Anwendungstitel();
 
 // Nur gewöhnliche Dateien zählen; versteckte (Name mit ".") werden nicht gefunden.
 bool DateiExistiert(const QString& pfad);
-// Entfernt den Namen; die Rechte einer schreibgeschützten Datei ändert es nur,
-// wenn das Dateisystem sie ihretwegen nicht entfernen ließ.
-bool DateiLöschen(const QString& pfad);
 // Für Tests eines anderen Benutzers, der einen Namen tauscht: haken wird
-// gerufen, wenn DateiLöschen oder Ausführen eine Datei gefunden hat und bevor
-// sich ihre Rechte ändern; entfernen steht für unlink (0 oder errno). Leer:
-// kein Haken, unlink.
-void TauschHakenSetzen(std::function<void(const QString& pfad)> haken,
-                       std::function<int(const QByteArray& name)> entfernen = {});
+// gerufen, wenn Ausführen die neue Datei gefunden hat und bevor sich ihre
+// Rechte ändern. Leer: kein Haken.
+void TauschHakenSetzen(std::function<void(const QString& pfad)> haken);
 QString PfadZurückgeben(const QString& pfad);
 QString JetztText(const QDateTime& jetzt);
 

@@ -232,60 +232,6 @@ private slots:
         QCOMPARE(Rechte(weg), nachher);
     }
 
-    // Das Protokoll beginnt neu: eine schreibgeschützte alte Datei wird
-    // gelöscht; ihre Rechte ändern sich nur, wenn das Dateisystem sie sonst
-    // nicht entfernen ließe, und dann nur an ihr selbst, auch wenn ihr Name
-    // inzwischen auf eine private Datei zeigt oder sie noch einen hat.
-    void loeschenNameGetauscht_data()
-    {
-        QTest::addColumn<QString>("tausch");
-        QTest::addColumn<bool>("verweigert");
-        QTest::newRow("schreibgeschützt") << "" << false;
-        QTest::newRow("schreibgeschützt, das Dateisystem verweigert") << "" << true;
-        QTest::newRow("gegen einen Verweis getauscht") << "verweis" << false;
-        QTest::newRow("gegen einen Verweis getauscht, das Dateisystem verweigert") << "verweis" << true;
-        QTest::newRow("gegen einen festen Verweis getauscht, das Dateisystem verweigert") << "fest" << true;
-        QTest::newRow("mit zweitem Namen, das Dateisystem verweigert") << "zweiter Name" << true;
-    }
-    void loeschenNameGetauscht()
-    {
-        QFETCH(QString, tausch);
-        QFETCH(bool, verweigert);
-        // Als gewöhnlicher Benutzer: root braucht kein Schreibrecht an der Datei.
-        const auto prüfung = [&] {
-            Aufbau a;
-            const QString pfad = a.pfad(QStringLiteral("log.txt"));
-            const QString weg = a.pfad(QStringLiteral("log.weg"));
-            const QString zweit = a.pfad(QStringLiteral("log.zweit"));
-            const QString privat = a.pfad(QStringLiteral("privat"));
-            a.schreiben(QStringLiteral("privat"), "privat", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            a.schreiben(QStringLiteral("log.txt"), "alt", QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                              | QFileDevice::ReadOther);
-            if (tausch == u"zweiter Name")
-                QVERIFY(::link(QFile::encodeName(pfad).constData(), QFile::encodeName(zweit).constData()) == 0);
-            int gerufen = 0;
-            ruvo::TauschHakenSetzen(
-                [&](const QString& gefunden) {
-                    ++gerufen;
-                    QCOMPARE(gefunden, pfad);
-                    if (tausch == u"verweis" || tausch == u"fest")
-                        Tauschen(pfad, weg, privat, tausch);
-                },
-                verweigert ? SchreibschutzVerweigert : std::function<int(const QByteArray&)>());
-            const bool gelöscht = ruvo::DateiLöschen(pfad);
-            ruvo::TauschHakenSetzen({});
-            QVERIFY(gelöscht);
-            QCOMPARE(Rechte(pfad), -1);
-            QCOMPARE(Rechte(privat), 0600);
-            QCOMPARE(gerufen, verweigert ? 1 : 0);
-            if (tausch == u"zweiter Name")
-                QCOMPARE(Rechte(zweit), 0444);
-            if (gerufen > 0 && (tausch == u"verweis" || tausch == u"fest"))
-                QCOMPARE(Rechte(weg), 0444);
-        };
-        QVERIFY2(OhneRoot(prüfung), "ohne die Rechte von root");
-    }
-
     // Scheitert das Umbenennen, steht das alte Programm unverändert da.
     void umbenennenScheitert()
     {
