@@ -162,6 +162,12 @@ struct IndexZustand {
     QDateTime LetzteSpeicherZeit;
     QDateTime IndexDateiZeit;
     std::optional<IndexDateiFassung> IndexDateiStand;
+    // Die Datei, aus der geladen wurde, wenn das Laden sie nicht als
+    // Indexdatei dieses Formats lesen konnte (ohne gültige Kopfzeile, oder in
+    // einem neueren Format): was das Laden nicht verstand, stünde nach dem
+    // Speichern in keiner Datei mehr. Bevor ein Speichern sie ersetzt, bleibt
+    // sie darum als Kopie daneben (UnleserlichenStandBehalten).
+    std::optional<DateiFassung> NichtGanzGelesen;
 
     // Ob der Index gerade gespeichert oder geladen wird. Was den Index
     // ändert oder speichert (Befehle, Takt, Statistik, Erinnerungen,

@@ -87,6 +87,7 @@ void LadenVorbereiten(Programm& p, const QString& pfad)
     p.einstellungen.strEinstellungenDateiname = pfad;
     p.index.IndexAnzahl = 0;
     p.index.IndexGeändert = false;
+    p.index.NichtGanzGelesen.reset();
     Protokoll(p, QStringLiteral("DateiLaden: Lade Datei - '") + pfad + QStringLiteral("' "));
 }
 
@@ -152,9 +153,22 @@ bool FehlendeDateiAnlegen(Programm& p, const QString& pfad, bool sofortErstellen
     return true;
 }
 
-// Meldet ein neueres Format und fragt bei einem älteren oder ungültigen.
-// Antwort false: der Benutzer will die Datei nicht lesen.
-bool FormatPrüfen(Programm& p, const QString& pfad, const IndexKopf& kopf)
+// Was aus einer Datei wird, die das Laden nicht ganz versteht, bevor sie
+// zum ersten Mal gespeichert wird (NichtGelesenesBehalten); eine leere hält
+// nichts, was verloren ginge.
+QString KopieVorDemSpeichernText(const QString& pfad, bool leer)
+{
+    if (leer)
+        return {};
+    return QStringLiteral("\n\nVor dem ersten Speichern bleibt die Datei, wie sie jetzt ist, als Kopie '")
+        + NichtGelesenKopieFreierName(pfad) + QStringLiteral("' daneben.");
+}
+
+// Meldet ein neueres Format und fragt bei einem älteren oder ungültigen;
+// ort: wo die Datei liegt (hinter einem Verweis, dem das Speichern folgt,
+// sein Ziel), und neben ihr ihre Kopie. Antwort false: der Benutzer will die
+// Datei nicht lesen. leer: die Datei hat keine Bytes.
+bool FormatPrüfen(Programm& p, const QString& pfad, const QString& ort, const IndexKopf& kopf, bool leer)
 {
     if (kopf.neueresFormat) {
         p.ui.Meldung(QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' liegt in einem neueren Datei-Format ('")
@@ -162,14 +176,16 @@ bool FormatPrüfen(Programm& p, const QString& pfad, const IndexKopf& kopf)
                          + QStringLiteral("Möglicherweise stehen einige Funktionen nicht zur Verfügung oder es können beim "
                                           "Speichern Daten verloren gehen.\n\n")
                          + QStringLiteral("Installieren Sie eine neuere Version dieses Programmes, um diesen Hinweis zu "
-                                          "verhindern."),
+                                          "verhindern.")
+                         + KopieVorDemSpeichernText(ort, leer),
                      MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
     } else if (kopf.version < 0) {
         const Antwort antwort = p.ui.Meldung(
             QStringLiteral("Die Indexdatei '") + pfad
                 + QStringLiteral("' liegt in einem älteren Dateiformat vor oder ist ungültig. Wenn Sie die Datei später "
                                  "speichern, kann das zum Verlust von Daten führen, da die Datei möglicherweise nicht "
-                                 "ordnungsgemäß gelesen werden kann.\n\n")
+                                 "ordnungsgemäß gelesen werden kann.")
+                + KopieVorDemSpeichernText(ort, leer) + QStringLiteral("\n\n")
                 + QStringLiteral("Soll versucht werden, die Datei zu lesen?"),
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein);
         if (antwort != Antwort::Ja)
@@ -325,7 +341,7 @@ bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortsc
         Protokoll(p, QStringLiteral("DateiLaden: Fehler - 62, ") + f.beschreibung + QLatin1Char(' '));
     }
     const IndexKopf kopf = IndexKopfPrüfen(zeile1);
-    if (!FormatPrüfen(p, pfad, kopf))
+    if (!FormatPrüfen(p, pfad, ort, kopf, kopfZeile.dateiLeer))
         return false;
     const bool altesFormat = kopf.version < 0;
 
@@ -371,6 +387,10 @@ bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortsc
         // Die Zeit der Datei, die gelesen wurde, nicht dessen, was jetzt unter dem Namen steht.
         if (const QDateTime zeit = QDateTime::fromSecsSinceEpoch(gelesen.st_mtim.tv_sec); zeit.isValid())
             index.IndexDateiZeit = zeit;
+        // Was nicht als Indexdatei dieses Formats gelesen wurde, bleibt vor
+        // dem ersten Speichern als Kopie; eine leere Datei hält nichts.
+        if ((altesFormat || kopf.neueresFormat) && gelesen.st_size > 0)
+            index.NichtGanzGelesen = DateiFassung::Aus(gelesen);
     } else {
         index.IndexDateiStand.reset();
         kopien.clear();

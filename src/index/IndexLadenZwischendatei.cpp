@@ -386,15 +386,24 @@ void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString&
             + SekundenText(std::chrono::milliseconds(a.temporärWartezeitMs)) + QStringLiteral(" lang."));
     QElapsedTimer warten;
     warten.start();
+    bool abgebrochen = false;
     while (SpeichernLäuft(ResteSuchen(ordner, pfad))) {
-        if (fortschritt && !FortschrittZeigen(p, 0, QString()))
+        if (fortschritt && !FortschrittZeigen(p, 0, QString())) {
+            abgebrochen = true;
             break;
+        }
         if (warten.elapsed() >= a.temporärWartezeitMs)
             break;
         p.ui.EreignisseAbwarten(sperreAbstand);
     }
+    // Das Warten ist vorbei, wie es auch ausging: sein Fenster geht. Das
+    // Laden öffnet danach sein eigenes; bliebe dieses offen, wäre jenes nur
+    // ein Vorgang darin, und sein Ende ließe das Warten stehen, das
+    // Hauptfenster gesperrt. Ein Abbrechen hat es schon geschlossen.
     if (!fortschritt)
         p.ui.WartenBeenden();
+    else if (!abgebrochen)
+        p.ui.FortschrittBeenden();
 }
 
 // Eine Zwischendatei wird nie ungefragt gelöscht: nach einem gescheiterten

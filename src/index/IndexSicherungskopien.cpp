@@ -416,18 +416,43 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
 
 namespace {
 
-// Der Name einer Kopie einer ersetzten Fassung von pfad, unter dem noch
-// nichts liegt: ErsetzteFassungName mit der kleinsten freien Nummer; leer,
-// wenn keiner frei ist. Eine Kopie derselben Sekunde bleibt so, wie sie ist.
-QString FreierErsetzteFassungName(const QString& pfad, const QDateTime& jetzt)
+// Der erste Name name(1), name(2), …, unter dem nichts liegt (auch kein
+// Verweis); leer, wenn keiner frei ist.
+QString FreierName(const std::function<QString(int)>& name)
 {
     for (int n = 1; n <= 99; ++n) {
-        const QString kandidat = ErsetzteFassungName(pfad, jetzt, n);
+        const QString kandidat = name(n);
         struct stat st { };
         if (::lstat(QFile::encodeName(kandidat).constData(), &st) != 0 && errno == ENOENT)
             return kandidat;
     }
     return {};
+}
+
+// Kopiert die Datei unter pfad ganz unter den ersten Namen name(1),
+// name(2), …, unter dem noch nichts liegt; eine Kopie unter einem
+// vergebenen Namen bleibt so, wie sie ist. kopie bekommt den Namen, auch
+// wenn sie nicht entstand; kopiert und neu wie bei SicherungKopieren.
+Ergebnis UnterFreiemNamenKopieren(const QString& pfad, const std::function<QString(int)>& name, QString& kopie,
+    std::optional<DateiFassung>& kopiert, DateiFassung& neu)
+{
+    Ergebnis ergebnis;
+    // Ist der freie Name inzwischen vergeben, gilt der nächste.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        kopiert.reset();
+        kopie = FreierName(name);
+        if (kopie.isEmpty()) {
+            kopie = name(1);
+            return FehlerAusErrno(EEXIST);
+        }
+        QString art;
+        ergebnis = SicherungKopieren(pfad, kopie, art, false, &kopiert, &neu);
+        if (ergebnis || (art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer))
+            break;
+    }
+    if (!ergebnis)
+        kopiert.reset();
+    return ergebnis;
 }
 
 } // namespace
@@ -443,23 +468,55 @@ Ergebnis ErsetzteFassungKopieren(
     Programm& p, const QString& pfad, QString& kopie, std::optional<DateiFassung>& kopiert, DateiFassung& neu)
 {
     const QDateTime jetzt = JetztDatum(p.uhr);
-    Ergebnis ergebnis;
-    // Ist der freie Name inzwischen vergeben, gilt der nächste.
-    for (int versuch = 0; versuch < 3; ++versuch) {
-        kopiert.reset();
-        kopie = FreierErsetzteFassungName(pfad, jetzt);
-        if (kopie.isEmpty()) {
-            kopie = ErsetzteFassungName(pfad, jetzt);
-            return FehlerAusErrno(EEXIST);
-        }
-        QString art;
-        ergebnis = SicherungKopieren(pfad, kopie, art, false, &kopiert, &neu);
-        if (ergebnis || (art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer))
-            break;
+    return UnterFreiemNamenKopieren(
+        pfad, [&](int n) { return ErsetzteFassungName(pfad, jetzt, n); }, kopie, kopiert, neu);
+}
+
+QString NichtGelesenKopieName(const QString& pfad, int nummer)
+{
+    return pfad + QStringLiteral(".original") + (nummer > 1 ? QStringLiteral(".%1").arg(nummer) : QString());
+}
+
+QString NichtGelesenKopieFreierName(const QString& pfad)
+{
+    const QString frei = FreierName([&](int n) { return NichtGelesenKopieName(pfad, n); });
+    return frei.isEmpty() ? NichtGelesenKopieName(pfad) : frei;
+}
+
+bool NichtGelesenesBehalten(Programm& p, const QString& pfad, QString& meldung)
+{
+    std::optional<DateiFassung>& gemerkt = p.index.NichtGanzGelesen;
+    if (!gemerkt)
+        return true;
+    // Nur die Datei, die gelesen wurde; was ein anderes Programm an ihre
+    // Stelle setzte, ist eine andere Fassung (ErsetzteFassungSichern).
+    const std::optional<DateiFassung> stand = FassungLesen(pfad);
+    if (!stand || stand->gerät != gemerkt->gerät || stand->inode != gemerkt->inode)
+        return true;
+    QString kopie;
+    std::optional<DateiFassung> kopiert;
+    DateiFassung neu;
+    const Ergebnis ergebnis = UnterFreiemNamenKopieren(
+        pfad, [&](int n) { return NichtGelesenKopieName(pfad, n); }, kopie, kopiert, neu);
+    if (ergebnis) {
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die nicht als Indexdatei gelesene Datei '") + pfad
+                + QStringLiteral("' bleibt als '") + kopie + QStringLiteral("' erhalten ") + JetztText(p.uhr),
+            false);
+        gemerkt.reset();
+        return true;
     }
-    if (!ergebnis)
-        kopiert.reset();
-    return ergebnis;
+    meldung = QStringLiteral("Die Datei '") + pfad
+        + QStringLiteral("' konnte beim Laden nicht als Indexdatei dieses Formats gelesen werden, und von ihr konnte "
+                         "keine Kopie unter dem Dateinamen '")
+        + kopie
+        + QStringLiteral("' angelegt werden. Damit ihr Inhalt nicht verloren geht, wurde die Indexdatei nicht "
+                         "gespeichert. Ihre Änderungen bleiben im Programm; Sie können den Index unter einem anderen "
+                         "Namen speichern.\n\n")
+        + KopierFehlerText(p, pfad, ergebnis.fehler());
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Kopie der nicht gelesenen Datei '") + pfad
+            + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
+        false);
+    return false;
 }
 
 bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert,

@@ -46,6 +46,20 @@ bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<Date
 Ergebnis ErsetzteFassungKopieren(
     Programm& p, const QString& pfad, QString& kopie, std::optional<DateiFassung>& kopiert, DateiFassung& neu);
 
+// Steht unter pfad noch die Datei, die das Laden nicht als Indexdatei dieses
+// Formats lesen konnte (IndexZustand::NichtGanzGelesen), bleibt sie ganz als
+// Kopie NichtGelesenKopieName daneben, bevor das Speichern sie ersetzt; eine
+// frühere Kopie unter dem Namen bleibt, diese bekommt die nächste Nummer.
+// Danach gilt der Index als gelesen. false, wenn keine Kopie entstand: dann
+// bleibt die Datei, und meldung sagt es (gezeigt erst ohne die Sperre des
+// Ordners). Solche Kopien räumt nichts von selbst weg: kein Speichern hält,
+// was das Laden nicht verstand.
+bool NichtGelesenesBehalten(Programm& p, const QString& pfad, QString& meldung);
+// pfad + ".original", ab nummer 2 ".original.2" ….
+QString NichtGelesenKopieName(const QString& pfad, int nummer = 1);
+// Der Name, den eine solche Kopie jetzt bekäme: der erste freie.
+QString NichtGelesenKopieFreierName(const QString& pfad);
+
 // Ob name (ohne Ordner) der Name einer Kopie einer ersetzten Fassung von
 // indexdatei ist (ErsetzteFassungName); dann ihre Nummer.
 std::optional<int> ErsetzteFassungNummer(const QString& indexdatei, const QString& name);

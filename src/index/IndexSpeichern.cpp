@@ -544,6 +544,9 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
     // Was nur angelegt wird, ersetzt keine Fassung, die zu sichern wäre.
     if (!temporär.nurAnlegen && !ErsetzteFassungSichern(p, pfad, gesichert, geschrieben.kopien, meldung))
         return SpeicherErgebnis::Fehler;
+    // Die Datei, aus der geladen wurde, ohne dass das Laden sie verstand, bleibt.
+    if (aktuelleDatei && !temporär.nurAnlegen && !NichtGelesenesBehalten(p, pfad, meldung))
+        return SpeicherErgebnis::Fehler;
     if (const auto haken = vorDemEinsetzen.lesen())
         haken(pfad);
     if (const SpeicherErgebnis e = TempDateiEinsetzen(p, temporär, pfad, meldung); e != SpeicherErgebnis::Gespeichert)

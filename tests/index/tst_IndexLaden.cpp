@@ -164,16 +164,21 @@ private slots:
         QTest::addColumn<bool>("geändert");
         QTest::addColumn<QString>("meldung"); // %P = Pfad
 
-        const QString älter = "Die Indexdatei '%P' liegt in einem älteren Dateiformat vor oder ist ungültig. Wenn Sie die "
-                              "Datei später speichern, kann das zum Verlust von Daten führen, da die Datei möglicherweise "
-                              "nicht ordnungsgemäß gelesen werden kann.\n\nSoll versucht werden, die Datei zu lesen?";
+        // Was die Datei hält, bleibt vor dem ersten Speichern; eine leere hält nichts.
+        const QString kopie = "\n\nVor dem ersten Speichern bleibt die Datei, wie sie jetzt ist, als Kopie "
+                              "'%P.original' daneben.";
+        const QString älterAnfang = "Die Indexdatei '%P' liegt in einem älteren Dateiformat vor oder ist ungültig. Wenn "
+                                    "Sie die Datei später speichern, kann das zum Verlust von Daten führen, da die Datei "
+                                    "möglicherweise nicht ordnungsgemäß gelesen werden kann.";
+        const QString frage = "\n\nSoll versucht werden, die Datei zu lesen?";
+        const QString älter = älterAnfang + kopie + frage;
         const QByteArray vollständig = Inhalt({ "#OPT:VERWALTEN=*=1,000" });
         QTest::newRow("kx103: Hinweis, dann gelesen")
             << QByteArray("#TAG:kx103\r\n") + vollständig + Inhalt({ FertigeZeile("/a.mp3") }) << QList<Antwort> { Antwort::Ok }
             << true << QStringList { "/a.mp3" } << true
             << "Die Indexdatei '%P' liegt in einem neueren Datei-Format ('103') vor.\nMöglicherweise stehen einige "
                "Funktionen nicht zur Verfügung oder es können beim Speichern Daten verloren gehen.\n\nInstallieren Sie "
-               "eine neuere Version dieses Programmes, um diesen Hinweis zu verhindern.";
+               "eine neuere Version dieses Programmes, um diesen Hinweis zu verhindern." + kopie;
         const QByteArray mitCrLf = QByteArray("#TAG:kx102\r\n") + vollständig
             + Inhalt({ FertigeZeile("/a.mp3"), FertigeZeile("/b.mp3") });
         // Zeilenenden, die ein anderes System oder ein Editor geschrieben hat,
@@ -196,7 +201,7 @@ private slots:
         QTest::newRow("altes Format, Nein") << QByteArray("/a.mp3\r\n/b.mp3\r\n") << QList<Antwort> { Antwort::Nein }
             << false << QStringList {} << false << älter;
         QTest::newRow("leere Datei fragt nach dem alten Format")
-            << QByteArray() << QList<Antwort> { Antwort::Ja } << true << QStringList {} << true << älter;
+            << QByteArray() << QList<Antwort> { Antwort::Ja } << true << QStringList {} << true << älterAnfang + frage;
     }
     void kopfzeile()
     {

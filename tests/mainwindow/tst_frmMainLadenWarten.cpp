@@ -366,6 +366,48 @@ private slots:
         // Was der Fall tat, geschah wirklich mitten im Laden.
         QVERIFY(s.imLaden);
     }
+
+    // Das Laden scheitert: der Rest eines Speicherns bleibt, und der Benutzer
+    // sagt "Nein" zum Fortsetzen. Noch während der Meldung, dass die Datei
+    // nicht geladen wurde, ist der Index leer; die fällige Erinnerung und das
+    // fällige regelmäßige Speichern kommen in dieser Zeit an, schreiben aber
+    // nichts, und danach auch nicht: die Datei behält ihre drei Lieder.
+    void scheiterndesLadenSchreibtNichts()
+    {
+        Sitzung s;
+        s.einrichten();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QTest::qWaitForWindowExposed(&s.haupt));
+        s.t.p.einstellungen.intEinstellungenRegelmäßigSpeichernAlle = 1;
+        s.t.p.index.LetzteSpeicherZeit = s.t.uhr.jetzt().addSecs(-3600);
+        // Abgebrochen, also keiner, aus dem sich die Datei wiederherstellen ließe.
+        s.t.datei(QStringLiteral("musik.kdx~"), "#TAG:kx102\r\n#TAG:3");
+        s.haupt.anbindung.temporärWartezeitMs = 100;
+        s.t.ui.antworten = { Antwort::Nein, Antwort::Ok };
+        QStringList gemeldet;
+        s.t.ui.beiMeldung = [&](const QString& text) {
+            if (!text.startsWith(QStringLiteral("Ihre Indexdatei '")))
+                return;
+            gemeldet << text;
+            const int ereignisse = s.ereignisTakte, abfragen = s.abfrageTakte;
+            s.haupt.tmrEreignisse.start(20);
+            s.haupt.tmrScrollUpdate.start(20);
+            QTRY_VERIFY_WITH_TIMEOUT(s.ereignisTakte >= ereignisse + 2 && s.abfrageTakte >= abfragen + 2, 5000);
+            s.imLaden = s.t.p.index.IndexWirdGeladen && s.t.p.index.IndexAnzahl == 0;
+            QCOMPARE(s.Inhalt(), s.gespeichert);
+        };
+        QVERIFY(!StandardDateiLaden(s.t.p, s.haupt.anbindung, false));
+        s.t.ui.beiMeldung = {};
+        QCOMPARE(gemeldet.size(), 1);
+        QVERIFY(s.imLaden);
+        QVERIFY(!s.t.p.index.IndexGeladen);
+        // Die Zeitgeber laufen weiter; was sie auch tun, die Datei bleibt.
+        QTest::qWait(300);
+        QCOMPARE(s.Inhalt(), s.gespeichert);
+        QCOMPARE(Einträge(s.pfad), 3);
+        QCOMPARE(s.t.ui.unerwarteteFragen, 0);
+    }
 };
 
 QTEST_MAIN(tst_frmMainLadenWarten)
