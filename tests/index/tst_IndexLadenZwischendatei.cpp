@@ -85,6 +85,9 @@ private slots:
         QCOMPARE(m[0].symbol, MeldungsSymbol::Ausrufezeichen);
         QCOMPARE(DateiExistiert(temporär), !geladen);
         QCOMPARE(a.u.p.index.IndexAnzahl, geladen ? 1 : 0);
+        // Nach jeder Antwort ist das Fenster des Wartens zu, auch nach dem
+        // Fenster, in dem das Laden danach die Datei las.
+        QVERIFY(!a.u.ui.FortschrittSichtbar());
         // Auf die "~"-Datei, die keine Sperre kennt, wurde gewartet: das
         // Warten zeigte das Fortschrittsfenster und fragte es nach Abbruch.
         // Einen eigenen Rest hält niemand: auf ihn wartet das Laden nicht.

@@ -98,9 +98,15 @@ DateiExistiertWahl SkriptUi::VerschiebenDateiExistiert(const QString& beschreibu
     return nimm<DateiExistiertWahl>(verschiebenAntworten, DateiExistiertWahl::Abbrechen, unerwarteteFragen);
 }
 
+// Wie das Fenster des Programms: ein Vorgang, der beginnt, während es
+// offen ist, läuft darin, und sein Ende kehrt zum äußeren zurück; erst das
+// Ende des äußersten schließt es. Wer ein Fenster öffnet und nicht schließt,
+// lässt es so auch hier offen.
 void SkriptUi::FortschrittStarten(qint64, bool, bool, bool, const QString&)
 {
     ++fortschrittGestartet;
+    if (fortschrittSichtbar_)
+        ++innere_;
     fortschrittSichtbar_ = true;
 }
 
@@ -111,7 +117,9 @@ bool SkriptUi::FortschrittZeigen(qint64 wert, const QString& vorgang)
     if (beiFortschritt)
         beiFortschritt(wert);
     if (abbrechenNach >= 0 && fortschrittWerte.size() > abbrechenNach) {
+        // Abgebrochen: das Fenster ist zu, auch für äußere Vorgänge.
         fortschrittSichtbar_ = false;
+        innere_ = 0;
         return false;
     }
     return true;
@@ -120,6 +128,10 @@ bool SkriptUi::FortschrittZeigen(qint64 wert, const QString& vorgang)
 void SkriptUi::FortschrittBeenden()
 {
     ++fortschrittBeendet;
+    if (innere_ > 0) {
+        --innere_;
+        return;
+    }
     fortschrittSichtbar_ = false;
 }
 

@@ -97,6 +97,8 @@ public:
 
 private:
     bool fortschrittSichtbar_ = false;
+    // Wie viele Vorgänge im offenen Fenster über dem äußersten laufen.
+    int innere_ = 0;
 };
 
 // Standardantwort eines Meldungsfensters mit diesen Knöpfen und diesem Standardknopf.
