@@ -22,6 +22,29 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// Die Sitzung speichert ihre Indexdatei mit einem Eintrag (alle 12 Stunden
+// eine Sicherungskopie, 5 Tage behalten) und legt dabei die erste
+// Sicherungskopie an; danach hält ihr Index zwei Einträge, geändert. Die
+// Sicherungskopien danach; keine, wenn das Speichern scheiterte.
+QStringList ErsteSicherungskopie(Aufbau& a)
+{
+    a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+    a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
+    a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
+    a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:4|/alt\r\n");
+    a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+    a.einträge(1);
+    if (a.speichern() != SpeicherErgebnis::Gespeichert)
+        return {};
+    a.einträge(2);
+    a.u.p.index.IndexGeändert = true;
+    return Kopien(a);
+}
+
+} // namespace
+
 class tst_IndexSicherungskopien : public QObject {
     Q_OBJECT
 
@@ -167,22 +190,13 @@ private slots:
         QFETCH(qint64, dateisystemVor);
         QFETCH(bool, neue);
         Aufbau a(QDateTime::currentDateTime());
-        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
-        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
-        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
-        a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:4|/alt\r\n");
-        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        a.einträge(1);
-        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
-        const QStringList eben = Kopien(a);
+        const QStringList eben = ErsteSicherungskopie(a);
         QCOMPARE(eben.size(), 1);
 
         a.u.uhr.stellen(QDateTime::currentDateTime().addSecs(uhrVor));
         std::optional<DateisystemUhr> dateisystem;
         if (dateisystemVor)
             dateisystem.emplace(QDateTime::currentDateTime().addSecs(dateisystemVor));
-        a.einträge(2);
-        a.u.p.index.IndexGeändert = true;
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QVERIFY(a.u.ui.meldungen.isEmpty());
         QStringList soll = eben;
@@ -231,14 +245,7 @@ private slots:
         QFETCH(bool, neue);
         QFETCH(bool, bleibt);
         Aufbau a(QDateTime::currentDateTime());
-        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
-        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
-        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
-        a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:4|/alt\r\n");
-        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        a.einträge(1);
-        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
-        const QStringList eben = Kopien(a);
+        const QStringList eben = ErsteSicherungskopie(a);
         QCOMPARE(eben.size(), 1);
         const QString kopie = eben[0];
 
@@ -263,8 +270,6 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(kopie).constData(), (st.st_mode & 07777) ^ S_IRGRP) == 0);
 
         a.u.uhr.stellen(QDateTime::currentDateTime().addSecs(60));
-        a.einträge(2);
-        a.u.p.index.IndexGeändert = true;
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QVERIFY(a.u.ui.meldungen.isEmpty());
         QStringList soll;
@@ -296,14 +301,8 @@ private slots:
     {
         QFETCH(QString, fall);
         Aufbau a(QDateTime::currentDateTime());
-        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
-        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
-        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
-        a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:4|/alt\r\n");
-        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        a.einträge(1);
         // Die Zeit des Dateisystems braucht erst, wer schon Kopien hat.
-        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QCOMPARE(ErsteSicherungskopie(a).size(), 1);
         OhneNamenloseDateienSetzen(true);
         const auto mitNamenlosen = qScopeGuard([] {
             OhneNamenloseDateienSetzen(false);
@@ -330,8 +329,6 @@ private slots:
                             QFile::encodeName(a.u.pfad(name)).constData())
                     == 0);
         });
-        a.einträge(2);
-        a.u.p.index.IndexGeändert = true;
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QVERIFY(a.u.ui.meldungen.isEmpty());
         QVERIFY(!zeitdatei.isEmpty());
