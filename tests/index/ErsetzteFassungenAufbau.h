@@ -169,6 +169,24 @@ struct GeborenZurÄnderungszeit {
     GeborenZurÄnderungszeit& operator=(const GeborenZurÄnderungszeit&) = delete;
 };
 
+// Solange sie besteht, sagt das Dateisystem über die Kopie unter pfad, sie
+// sei zu geboren entstanden (nullopt: es hält keine Geburtszeit fest, und
+// was statx dann dort gibt, ist 0): so entstand eine Kopie vor Stunden.
+struct Geburtszeit {
+    Geburtszeit(const QString& pfad, const std::optional<QDateTime>& geboren)
+    {
+        KopieStatxHakenSetzen([name = QFileInfo(pfad).fileName(), geboren](const QString& gelesen, struct statx& st) {
+            if (QFileInfo(gelesen).fileName() != name)
+                return;
+            st.stx_mask = geboren ? st.stx_mask | STATX_BTIME : st.stx_mask & ~STATX_BTIME;
+            st.stx_btime = { geboren ? geboren->toSecsSinceEpoch() : 0, 0, {} };
+        });
+    }
+    ~Geburtszeit() { KopieStatxHakenSetzen({}); }
+    Geburtszeit(const Geburtszeit&) = delete;
+    Geburtszeit& operator=(const Geburtszeit&) = delete;
+};
+
 // Die Einträge der Indexdatei und aller Kopien neben ihr.
 inline QSet<QString> SchlüsselÜberall(const Aufbau& x)
 {

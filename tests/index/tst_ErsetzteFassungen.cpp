@@ -394,15 +394,10 @@ private slots:
             ZeitSetzen(kopie, echt.addDays(-10));
         // Was das Dateisystem über die Kopie sagt, wäre sie vor entstanden
         // Sekunden entstanden; danach ändert chmod ihre Rechte.
-        const QDateTime geboren = DateiZeitLesen(kopie)->addSecs(-entstanden);
-        KopieStatxHakenSetzen([&](const QString& pfad, struct statx& st) {
-            if (entstanden && QFileInfo(pfad).fileName() == QFileInfo(kopie).fileName()) {
-                st.stx_mask |= STATX_BTIME;
-                st.stx_btime = { geboren.toSecsSinceEpoch(), 0, {} };
-            }
-        });
-        const auto ohneHaken = qScopeGuard([] { KopieStatxHakenSetzen({}); });
+        std::optional<Geburtszeit> geburt;
         if (entstanden) {
+            const QDateTime geboren = DateiZeitLesen(kopie)->addSecs(-entstanden);
+            geburt.emplace(kopie, geboren);
             ZeitSetzen(kopie, geboren);
             QVERIFY(::chmod(QFile::encodeName(kopie).constData(), 0640) == 0);
         }

@@ -252,18 +252,7 @@ private slots:
         // Was das Dateisystem über die Kopie sagt, wäre sie vor alter Sekunden
         // entstanden: ihre Geburtszeit (oder keine) und ihre Änderungszeit.
         const QDateTime entstanden = DateiZeitLesen(kopie)->addSecs(-alter);
-        KopieStatxHakenSetzen([&](const QString& pfad, struct statx& st) {
-            if (QFileInfo(pfad).fileName() != QFileInfo(kopie).fileName())
-                return;
-            if (geburtszeit) {
-                st.stx_mask |= STATX_BTIME;
-                st.stx_btime = { entstanden.toSecsSinceEpoch(), 0, {} };
-            } else {
-                st.stx_mask &= ~STATX_BTIME;
-                st.stx_btime = {};
-            }
-        });
-        const auto ohneHaken = qScopeGuard([] { KopieStatxHakenSetzen({}); });
+        const Geburtszeit geboren(kopie, geburtszeit ? std::optional(entstanden) : std::nullopt);
         ZeitSetzen(kopie, touch ? QDateTime::currentDateTime().addDays(-10) : entstanden);
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(kopie).constData(), &st) == 0);
