@@ -122,9 +122,8 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, QString& 
 }
 
 // Eine Kopie einer ersetzten Fassung im Ordner der Indexdatei.
-struct ErsetzteKopie {
+struct ErsetzteKopie : KopieStand {
     QString pfad;
-    struct stat st {};
     int nummer = 1;
 };
 
@@ -145,13 +144,13 @@ std::vector<ErsetzteKopie> ErsetzteKopien(const QString& indexdatei)
             continue;
         ErsetzteKopie k;
         k.pfad = dir.filePath(name);
-        if (::lstat(QFile::encodeName(k.pfad).constData(), &k.st) != 0 || !S_ISREG(k.st.st_mode))
+        if (!KopieLesen(k.pfad, k) || !S_ISREG(k.st.st_mode))
             continue;
         k.nummer = *nummer;
         kopien.push_back(std::move(k));
     }
     const auto rang = [](const ErsetzteKopie& k) {
-        const struct timespec ab = KopieZeitpunkt(k.st);
+        const struct timespec ab = KopieZeitpunkt(k);
         return std::make_tuple(ab.tv_sec, ab.tv_nsec, k.st.st_mtim.tv_sec, k.st.st_mtim.tv_nsec, k.nummer);
     };
     std::sort(kopien.begin(), kopien.end(), [&](const ErsetzteKopie& a, const ErsetzteKopie& b) { return rang(a) > rang(b); });
@@ -182,6 +181,19 @@ bool UnverändertDa(const ErsetzteKopie& k)
     return ::lstat(QFile::encodeName(k.pfad).constData(), &st) == 0 && DateiFassung::Aus(st) == DateiFassung::Aus(k.st);
 }
 
+// Sagt im Protokoll, wohin eine fremde Datei kam, die beim Entfernen von
+// was (einer Datei im Ordner von pfad) unter deren Namen stand, weil der
+// Name inzwischen wieder vergeben war (GeprüftEntfernen).
+void ZurückgelassenProtokollieren(Programm& p, const QString& was, const QString& pfad, const QByteArray& zurückgelassen)
+{
+    if (!zurückgelassen.isEmpty())
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Datei, die beim ") + was + QStringLiteral(" '") + pfad
+                + QStringLiteral("' unter deren Namen stand, liegt nun unter '")
+                + QDir(PfadZurückgeben(pfad)).filePath(QFile::decodeName(zurückgelassen))
+                + QStringLiteral("', denn der Name ist inzwischen wieder vergeben ") + JetztText(p.uhr),
+            false);
+}
+
 // Löscht im offenen Ordner die Kopie pfad, wenn unter ihrem Namen noch
 // unverändert die Datei steht, die gelistet und gelesen wurde
 // (GeprüftEntfernen); nie eine, die inzwischen an ihre Stelle trat. false,
@@ -192,12 +204,7 @@ bool KopieLöschen(Programm& p, int ordner, const QString& pfad, const DateiFass
     QByteArray zurückgelassen;
     const Entfernt e
         = GeprüftEntfernen(ordner, QFile::encodeName(DateinameVonPfad(pfad)), fassung, fehler, zurückgelassen);
-    if (!zurückgelassen.isEmpty())
-        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Datei, die beim Löschen der Kopie '") + pfad
-                + QStringLiteral("' unter deren Namen stand, liegt nun unter '")
-                + QDir(PfadZurückgeben(pfad)).filePath(QFile::decodeName(zurückgelassen))
-                + QStringLiteral("', denn der Name ist inzwischen wieder vergeben ") + JetztText(p.uhr),
-            false);
+    ZurückgelassenProtokollieren(p, QStringLiteral("Löschen der Kopie"), pfad, zurückgelassen);
     if (e == Entfernt::Fehler)
         ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Kopie '") + pfad
                 + QStringLiteral("' konnte nicht gelöscht werden (") + QString::fromLocal8Bit(std::strerror(fehler))
@@ -288,9 +295,8 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad)
 namespace {
 
 // Eine Sicherungskopie von pfad, wie sie gelistet wurde.
-struct GelisteteKopie {
+struct GelisteteKopie : KopieStand {
     QString pfad;
-    struct stat st {};
 };
 
 // Die Sicherungskopien von pfad unter den .bak-Dateien des Ordners, deren
@@ -299,9 +305,9 @@ std::vector<GelisteteKopie> EigeneKopien(const QString& pfad, const QStringList&
 {
     std::vector<GelisteteKopie> eigene;
     for (const QString& kopie : bakDateien) {
-        GelisteteKopie k { kopie, {} };
-        if (EigeneSicherungskopie(pfad, kopie) && DateiZeitLesen(kopie)
-            && ::lstat(QFile::encodeName(kopie).constData(), &k.st) == 0)
+        GelisteteKopie k;
+        k.pfad = kopie;
+        if (EigeneSicherungskopie(pfad, kopie) && DateiZeitLesen(kopie) && KopieLesen(kopie, k))
             eigene.push_back(std::move(k));
     }
     return eigene;
@@ -309,12 +315,17 @@ std::vector<GelisteteKopie> EigeneKopien(const QString& pfad, const QStringList&
 
 // Das Jetzt des Dateisystems im offenen Ordner, in dem die Kopien liegen
 // (DateisystemJetztIm); lässt es sich nicht lesen, sagt es das Protokoll.
-// Die Datei dafür trägt einen Zwischennamen der Indexdatei: bliebe sie nach
-// einem Absturz liegen, räumt das nächste Speichern sie weg, und das Laden
-// bietet sie nicht an (sie ist leer, also nicht ganz).
+// Muss die Datei dafür einen Namen tragen, ist es einer zur Indexdatei, den
+// kein Laden für den Rest eines Speicherns hält (er fragte sonst, ob es
+// fortsetzen soll) und kein Aufräumen für eine Kopie (er endet nicht auf
+// ".bak"): "….~uhr-…".
 std::optional<QDateTime> JetztDerKopien(Programm& p, int ordner, const QString& pfad)
 {
-    return OhneJetztProtokollieren(p, pfad, DateisystemJetztIm(ordner, IndexZwischenstamm(pfad)));
+    QByteArray zurückgelassen;
+    const std::optional<QDateTime> jetzt
+        = DateisystemJetztIm(ordner, QFile::encodeName(DateinameVonPfad(pfad)) + ".~uhr-", zurückgelassen);
+    ZurückgelassenProtokollieren(p, QStringLiteral("Entfernen der eigenen Zeitdatei neben"), pfad, zurückgelassen);
+    return OhneJetztProtokollieren(p, pfad, jetzt);
 }
 
 } // namespace
@@ -361,7 +372,7 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
             break;
         // Alt ist nur, was nach der Uhr des Dateisystems vor so vielen Tagen
         // entstand (KopieZeit), und nur eine gewöhnliche Datei.
-        const QDateTime zeit = KopieZeit(k.st);
+        const QDateTime zeit = KopieZeit(k);
         if (TageswechselZwischen(zeit, *dateisystem) > einst.intEinstellungenBackupsSpeichernKopienBehalten) {
             if (S_ISREG(k.st.st_mode) && DateinameVonPfad(k.pfad) != neuesteErsetzte)
                 veraltet.emplace_back(k.pfad, DateiFassung::Aus(k.st));
@@ -656,7 +667,7 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
         const bool eigen = k < fremde;
         // Zu alt: ohne die Sperre des Ordners, denn sie geht, was sie auch
         // hält; doch nur genau die Kopie, die gelistet wurde.
-        if (!eigen && jetzt && TageswechselZwischen(KopieZeit(k->st), *jetzt) > behalten) {
+        if (!eigen && jetzt && TageswechselZwischen(KopieZeit(*k), *jetzt) > behalten) {
             KopieLöschen(p, g.ordner, *k);
             continue;
         }

@@ -8,18 +8,22 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <tuple>
 #include <utility>
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
 
 TestHaken<std::function<void(const QString&)>> entfernenHaken;
 TestHaken<std::function<std::optional<QDateTime>(const QDateTime&)>> jetztHaken;
+TestHaken<std::function<void(const QString&, struct statx&)>> statxHaken;
+std::atomic<bool> ohneNamenlose { false };
 
 QDateTime ZeitAus(const struct timespec& t)
 {
@@ -34,17 +38,59 @@ std::optional<QDateTime> AlsJetzt(const struct timespec& t)
     return jetzt;
 }
 
-} // namespace
-
-struct timespec KopieZeitpunkt(const struct stat& st)
+struct timespec ZeitAus(const struct statx_timestamp& t)
 {
-    const auto zeit = [](const struct timespec& t) { return std::make_tuple(t.tv_sec, t.tv_nsec); };
-    return zeit(st.st_ctim) > zeit(st.st_mtim) ? st.st_ctim : st.st_mtim;
+    return { time_t(t.tv_sec), long(t.tv_nsec) };
 }
 
-QDateTime KopieZeit(const struct stat& st)
+} // namespace
+
+bool KopieLesen(const QString& pfad, KopieStand& k)
 {
-    return ZeitAus(KopieZeitpunkt(st));
+    struct statx x {};
+    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+            STATX_BASIC_STATS | STATX_BTIME, &x)
+        != 0)
+        return false;
+    if (const auto haken = statxHaken.lesen())
+        haken(pfad, x);
+    k = {};
+    k.st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+    k.st.st_ino = ino_t(x.stx_ino);
+    k.st.st_mode = mode_t(x.stx_mode);
+    k.st.st_nlink = nlink_t(x.stx_nlink);
+    k.st.st_uid = uid_t(x.stx_uid);
+    k.st.st_gid = gid_t(x.stx_gid);
+    k.st.st_rdev = makedev(x.stx_rdev_major, x.stx_rdev_minor);
+    k.st.st_size = off_t(x.stx_size);
+    k.st.st_blksize = blksize_t(x.stx_blksize);
+    k.st.st_blocks = blkcnt_t(x.stx_blocks);
+    k.st.st_atim = ZeitAus(x.stx_atime);
+    k.st.st_mtim = ZeitAus(x.stx_mtime);
+    k.st.st_ctim = ZeitAus(x.stx_ctime);
+    // Nur, was das Dateisystem als gegeben meldet: wo es keine Geburtszeit
+    // festhält, steht dort 0 (oder irgendetwas).
+    if (x.stx_mask & STATX_BTIME)
+        k.geboren = ZeitAus(x.stx_btime);
+    return true;
+}
+
+struct timespec KopieZeitpunkt(const KopieStand& k)
+{
+    if (k.geboren)
+        return *k.geboren;
+    const auto zeit = [](const struct timespec& t) { return std::make_tuple(t.tv_sec, t.tv_nsec); };
+    return zeit(k.st.st_ctim) > zeit(k.st.st_mtim) ? k.st.st_ctim : k.st.st_mtim;
+}
+
+QDateTime KopieZeit(const KopieStand& k)
+{
+    return ZeitAus(KopieZeitpunkt(k));
+}
+
+void KopieStatxHakenSetzen(std::function<void(const QString& pfad, struct statx& st)> haken)
+{
+    statxHaken.setzen(std::move(haken));
 }
 
 std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& eigene)
@@ -61,43 +107,46 @@ std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& ei
     return AlsJetzt({ time_t(spätestens->statusSekunden), long(spätestens->statusNanosekunden) });
 }
 
-std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm)
+std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm, QByteArray& zurückgelassen)
 {
+    zurückgelassen.clear();
     if (ordner < 0)
         return std::nullopt;
     // Eine Datei ohne Namen, wo das Dateisystem sie kennt: es bleibt nichts
     // liegen, und niemand sieht sie (ein Abgleichprogramm etwa).
-    if (const Fd namenlos(::openat(ordner, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)); namenlos.fd >= 0) {
+    const Fd namenlos(ohneNamenlose ? -1 : ::openat(ordner, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (namenlos.fd >= 0) {
         struct stat st {};
         if (::fstat(namenlos.fd, &st) != 0)
             return std::nullopt;
         return AlsJetzt(st.st_ctim);
     }
-    // Ohne Sperre: sie besteht nur für diesen einen Blick.
-    for (int versuch = 0; versuch < 3; ++versuch) {
-        const QByteArray name = ZwischennameBilden(stamm);
-        const Fd datei(::openat(ordner, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (datei.fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return std::nullopt;
-        }
-        struct stat st {};
-        const bool gelesen = ::fstat(datei.fd, &st) == 0;
-        // Entfernt wird nur die eigene Datei, nie eine, die inzwischen unter dem Namen steht.
-        if (struct stat dort { }; gelesen && ::fstatat(ordner, name.constData(), &dort, AT_SYMLINK_NOFOLLOW) == 0
-            && dort.st_dev == st.st_dev && dort.st_ino == st.st_ino)
-            ::unlinkat(ordner, name.constData(), 0);
-        if (!gelesen)
-            return std::nullopt;
-        return AlsJetzt(st.st_ctim);
-    }
-    return std::nullopt;
+    // Sonst unter einem Namen, den kein Laden für den Rest eines Speicherns
+    // hält und kein Aufräumen für eine Kopie; gesperrt, solange sie besteht:
+    // was ohne Sperre liegt, ließ ein Absturz liegen.
+    ZwischenresteEntfernen(ordner, stamm);
+    Zwischendatei z;
+    if (ZwischendateiAnlegen(ordner, stamm, 0600, z) != 0)
+        return std::nullopt;
+    const Fd datei(z.fd);
+    // Lässt sie sich nicht lesen, bleibt sie: das nächste Mal ist sie ein Rest.
+    struct stat st {};
+    if (::fstat(datei.fd, &st) != 0)
+        return std::nullopt;
+    // Entfernt wird nur die eigene Datei, nie eine, die inzwischen unter dem Namen steht.
+    int fehler = 0;
+    (void)GeprüftEntfernen(ordner, z.name, DateiFassung::Aus(st), fehler, zurückgelassen);
+    return AlsJetzt(st.st_ctim);
 }
 
 void DateisystemJetztHakenSetzen(std::function<std::optional<QDateTime>(const QDateTime& gelesen)> haken)
 {
     jetztHaken.setzen(std::move(haken));
+}
+
+void OhneNamenloseDateienSetzen(bool ohne)
+{
+    ohneNamenlose = ohne;
 }
 
 Entfernt GeprüftEntfernen(int ordner, const QByteArray& name, const DateiFassung& geprüft, int& fehler,

@@ -17,38 +17,57 @@
 #include <sys/stat.h>
 
 // Wie alt eine Kopie ist, zählt eine Uhr: die des Dateisystems, auf dem sie
-// liegt. Ihre eigene Zeit ist die spätere ihrer Änderungszeit und der Zeit,
-// zu der das Dateisystem ihren Knoten zuletzt änderte (der Statuszeit). Die
-// Statuszeit setzt das Dateisystem selbst; keine Uhr einer Sitzung und kein
-// touch stellt sie zurück. Gezählt wird sie gegen ein Jetzt, das dasselbe
-// Dateisystem gibt (DateisystemJetztAus, DateisystemJetztIm), nie gegen die
-// Uhr einer Sitzung. Eine Kopie, die eben entstand, ist so nie alt, wie
-// falsch die Uhr der Sitzung, die sie anlegte, oder der, die aufräumt, auch
-// steht (ein zweiter Rechner auf derselben Indexdatei, dessen Uhr vor- oder
-// nachgeht).
-struct timespec KopieZeitpunkt(const struct stat& st);
-QDateTime KopieZeit(const struct stat& st);
+// liegt, von dem Augenblick an, in dem sie dort entstand. Den hält ein
+// Dateisystem, das es kann (ext4, btrfs, xfs …), als Geburtszeit des
+// Knotens fest; keine Uhr einer Sitzung, kein touch, kein chmod, chown oder
+// Umbenennen ändert sie: das macht eine Kopie weder jung noch alt. Wo das
+// Dateisystem keine festhält (NFS, FAT …), ist ihre Zeit die spätere ihrer
+// Änderungszeit und der Zeit, zu der das Dateisystem ihren Knoten zuletzt
+// änderte (der Statuszeit, die es selbst setzt und kein touch zurückstellt).
+// Gezählt wird sie gegen ein Jetzt, das dasselbe Dateisystem gibt
+// (DateisystemJetztAus, DateisystemJetztIm), nie gegen die Uhr einer
+// Sitzung. Eine Kopie, die eben entstand, ist so nie alt, wie falsch die Uhr
+// der Sitzung, die sie anlegte, oder der, die aufräumt, auch steht (ein
+// zweiter Rechner auf derselben Indexdatei, dessen Uhr vor- oder nachgeht).
+struct KopieStand {
+    struct stat st {}; // wie lstat ihn gibt
+    std::optional<struct timespec> geboren; // die Geburtszeit, wo das Dateisystem sie festhält
+};
+// Liest die Datei unter pfad in einem Blick (statx), ohne einem Verweis zu
+// folgen; false, wenn das nicht ging.
+bool KopieLesen(const QString& pfad, KopieStand& k);
+struct timespec KopieZeitpunkt(const KopieStand& k);
+QDateTime KopieZeit(const KopieStand& k);
+
+// Für Tests: bekommt, was statx über die Kopie unter pfad gab, bevor es
+// zählt; so hält ein Dateisystem keine Geburtszeit fest, oder eine Kopie
+// entstand vor Stunden. Ein leerer Haken lässt es, wie es ist.
+void KopieStatxHakenSetzen(std::function<void(const QString& pfad, struct statx& st)> haken);
 
 // Das Jetzt des Dateisystems: die Statuszeit einer Datei, die der Rufer eben
 // selbst im Ordner der Kopien anlegte oder umbenannte, über ihren
-// Deskriptor gelesen (Anlegen setzt sie immer, Umbenennen auf ext4, tmpfs
-// und den meisten anderen; wo nicht, ist sie etwas früher). Sie ist nie
-// später als das wirkliche Jetzt des Dateisystems: an ihr gemessen ist eine
-// Kopie höchstens jünger, als sie ist. Aus den Fassungen solcher Dateien die
-// späteste; nullopt, wenn keine gelesen wurde.
+// Deskriptor gelesen (Anlegen setzt sie, wie die Geburtszeit, immer;
+// Umbenennen auf ext4, tmpfs und den meisten anderen; wo nicht, ist sie etwas
+// früher). Sie ist nie später als das wirkliche Jetzt des Dateisystems: an
+// ihr gemessen ist eine Kopie höchstens jünger, als sie ist. Aus den
+// Fassungen solcher Dateien die späteste; nullopt, wenn keine gelesen wurde.
 std::optional<QDateTime> DateisystemJetztAus(const std::vector<DateiFassung>& eigene);
 // Legt dazu im offenen Ordner eine eigene leere Datei an und liest ihre
 // Statuszeit: ohne Namen (O_TMPFILE), wo das Dateisystem es kann, sonst unter
-// einem Zwischennamen zu stamm, neu und nie über einen Verweis, und entfernt
-// sie gleich wieder, wenn unter dem Namen noch sie steht; nullopt, wenn das
-// nicht ging.
-std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm);
+// einem Zwischennamen zu stamm, neu, nie über einen Verweis und gesperrt,
+// solange sie besteht. Sie geht gleich wieder, nur wenn unter dem Namen noch
+// sie steht (GeprüftEntfernen; zurückgelassen: wie dort); was ein Absturz
+// von ihr liegen ließ, geht vorher. nullopt, wenn das nicht ging.
+std::optional<QDateTime> DateisystemJetztIm(int ordner, QByteArrayView stamm, QByteArray& zurückgelassen);
 
 // Für Tests: bekommt das Jetzt, das das Dateisystem gab, und gibt das, gegen
 // das das Alter der Kopien zählt (nullopt: als gäbe das Dateisystem keines).
-// Die Statuszeit einer Kopie lässt sich nicht zurückstellen; so altert sie
+// Die Geburtszeit einer Kopie lässt sich nicht zurückstellen; so altert sie
 // doch. Ein leerer Haken lässt es, wie es ist.
 void DateisystemJetztHakenSetzen(std::function<std::optional<QDateTime>(const QDateTime& gelesen)> haken);
+// Für Tests: solange gesetzt, kennt das Dateisystem keine Dateien ohne Namen
+// (wie NFS und CIFS), und DateisystemJetztIm legt eine mit Namen an.
+void OhneNamenloseDateienSetzen(bool ohne);
 
 enum class Entfernt {
     Ja,

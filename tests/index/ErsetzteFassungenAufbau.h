@@ -131,9 +131,9 @@ inline QString KopieAnlegen(Aufbau& x, const QDateTime& zeit, const QByteArray& 
 
 // Eine Zeit Jahre nach dem echten Jetzt, für das Jetzt des Dateisystems, an
 // dem Kopien altern (DateisystemUhr): eine Kopie, deren Änderungszeit ein Test
-// vor diese Zeit setzt, zählt von ihr an, nicht von der Statuszeit, die ihr
-// Anlegen eben gab und die kein Test zurückstellen kann (wie eine Kopie einer
-// Sitzung, deren Uhr vorging).
+// vor diese Zeit setzt, zählt von ihr an (mit GeborenZurÄnderungszeit; ohne
+// Geburtszeit als die spätere Zeit), nicht von der Geburts- oder Statuszeit,
+// die ihr Anlegen eben gab und die kein Test zurückstellen kann.
 inline QDateTime ZeitNachJetzt()
 {
     return QDateTime(QDate(QDate::currentDate().year() + 2, 12, 24), QTime(10, 0, 0));
@@ -151,6 +151,40 @@ struct DateisystemUhr {
     ~DateisystemUhr() { DateisystemJetztHakenSetzen({}); }
     DateisystemUhr(const DateisystemUhr&) = delete;
     DateisystemUhr& operator=(const DateisystemUhr&) = delete;
+};
+
+// Solange sie besteht, entstand jede Kopie (jeder Sitzung dieses Tests) nach
+// dem Dateisystem zu ihrer Änderungszeit: so gibt KopieAnlegen einer Kopie
+// die Zeit, zu der sie entstand, die kein Test als Geburtszeit setzen kann.
+struct GeborenZurÄnderungszeit {
+    GeborenZurÄnderungszeit()
+    {
+        KopieStatxHakenSetzen([](const QString&, struct statx& st) {
+            st.stx_mask |= STATX_BTIME;
+            st.stx_btime = st.stx_mtime;
+        });
+    }
+    ~GeborenZurÄnderungszeit() { KopieStatxHakenSetzen({}); }
+    GeborenZurÄnderungszeit(const GeborenZurÄnderungszeit&) = delete;
+    GeborenZurÄnderungszeit& operator=(const GeborenZurÄnderungszeit&) = delete;
+};
+
+// Solange sie besteht, sagt das Dateisystem über die Kopie unter pfad, sie
+// sei zu geboren entstanden (nullopt: es hält keine Geburtszeit fest, und
+// was statx dann dort gibt, ist 0): so entstand eine Kopie vor Stunden.
+struct Geburtszeit {
+    Geburtszeit(const QString& pfad, const std::optional<QDateTime>& geboren)
+    {
+        KopieStatxHakenSetzen([name = QFileInfo(pfad).fileName(), geboren](const QString& gelesen, struct statx& st) {
+            if (QFileInfo(gelesen).fileName() != name)
+                return;
+            st.stx_mask = geboren ? st.stx_mask | STATX_BTIME : st.stx_mask & ~STATX_BTIME;
+            st.stx_btime = { geboren ? geboren->toSecsSinceEpoch() : 0, 0, {} };
+        });
+    }
+    ~Geburtszeit() { KopieStatxHakenSetzen({}); }
+    Geburtszeit(const Geburtszeit&) = delete;
+    Geburtszeit& operator=(const Geburtszeit&) = delete;
 };
 
 // Die Einträge der Indexdatei und aller Kopien neben ihr.

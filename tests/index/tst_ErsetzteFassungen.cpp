@@ -265,7 +265,8 @@ private slots:
     // hält; die neue bleibt, und die neueste ersetzte bleibt auch beim
     // Aufräumen der Sicherungskopien. Ohne neue Kopie räumt nur dieses auf.
     // Das Jetzt des Dateisystems liegt Jahre vor (ZeitNachJetzt): so altern
-    // die Kopien nach der Änderungszeit, die der Test ihnen gibt.
+    // die Kopien nach der Änderungszeit, die der Test ihnen gibt, als
+    // entstünden sie zu ihr (GeborenZurÄnderungszeit).
     void alteKopienErsetzterFassungen_data()
     {
         QTest::addColumn<bool>("sicherungskopien");
@@ -289,6 +290,7 @@ private slots:
         QFETCH(QList<int>, alter);
         QFETCH(QList<int>, bleiben);
         const DateisystemUhr dateisystem(ZeitNachJetzt());
+        const GeborenZurÄnderungszeit geboren;
         Aufbau a(ZeitNachJetzt());
         a.einstellungen.intEinstellungenBackupsSpeichern = sicherungskopien ? 1 : 0;
         a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 200;
@@ -328,8 +330,10 @@ private slots:
     // (zehn Tage nach; sechs Tage, zehn Tage oder 25 Jahre vor) oder wenn
     // touch sie zehn Tage zurückstellte. Ebenso eine automatische
     // Sicherungskopie. Ist die Kopie aber nach dem Dateisystem älter als die
-    // Tage, geht sie, bei jeder Uhr. Gibt das Dateisystem keine Zeit, geht
-    // keine ihres Alters wegen, und das Protokoll sagt es.
+    // Tage, geht sie, bei jeder Uhr, ebenso, wenn sie nach ihrer Geburtszeit
+    // vor sechs Tagen entstand und chmod eben ihre Rechte änderte. Gibt das
+    // Dateisystem keine Zeit, geht keine ihres Alters wegen, und das
+    // Protokoll sagt es.
     void kopieAltertNichtNachDerUhr_data()
     {
         QTest::addColumn<qint64>("uhrB"); // Sekunden, die die Uhr der kopierenden Sitzung vorgeht
@@ -337,25 +341,29 @@ private slots:
         QTest::addColumn<bool>("touch"); // touch stellt die Kopie zehn Tage zurück
         QTest::addColumn<bool>("sicherung"); // eine automatische Sicherungskopie statt einer ersetzten Fassung
         QTest::addColumn<int>("dateisystemTage"); // so weit ist das Dateisystem beim Aufräumen; -1: keine Zeit
+        QTest::addColumn<qint64>("entstanden"); // Sekunden, seit die Kopie nach ihrer Geburtszeit entstand; dann chmod
         const qint64 tag = 24 * 3600;
         const qint64 jahre25 = QDateTime::currentDateTime().secsTo(QDateTime::currentDateTime().addYears(25));
-        QTest::newRow("Kopie einer Sitzung, deren Uhr zehn Tage nachgeht") << -10 * tag << 1LL << false << false << 0;
-        QTest::newRow("Kopie, die touch zehn Tage zurückstellt") << 0LL << 1LL << true << false << 0;
+        QTest::newRow("Kopie einer Sitzung, deren Uhr zehn Tage nachgeht") << -10 * tag << 1LL << false << false << 0 << 0LL;
+        QTest::newRow("Kopie, die touch zehn Tage zurückstellt") << 0LL << 1LL << true << false << 0 << 0LL;
         QTest::newRow("Sicherungskopie einer Sitzung, deren Uhr zehn Tage nachgeht")
-            << -10 * tag << 1LL << false << true << 0;
-        QTest::newRow("Kopie, eine Sitzung sechs Tage vor räumt auf") << 0LL << 6 * tag << false << false << 0;
-        QTest::newRow("Kopie, eine Sitzung zehn Tage vor räumt auf") << 0LL << 10 * tag << false << false << 0;
-        QTest::newRow("Kopie, eine Sitzung 25 Jahre vor räumt auf") << 0LL << jahre25 << false << false << 0;
+            << -10 * tag << 1LL << false << true << 0 << 0LL;
+        QTest::newRow("Kopie, eine Sitzung sechs Tage vor räumt auf") << 0LL << 6 * tag << false << false << 0 << 0LL;
+        QTest::newRow("Kopie, eine Sitzung zehn Tage vor räumt auf") << 0LL << 10 * tag << false << false << 0 << 0LL;
+        QTest::newRow("Kopie, eine Sitzung 25 Jahre vor räumt auf") << 0LL << jahre25 << false << false << 0 << 0LL;
         QTest::newRow("Sicherungskopie, eine Sitzung zehn Tage vor räumt auf")
-            << 0LL << 10 * tag << false << true << 0;
-        QTest::newRow("Sicherungskopie, eine Sitzung 25 Jahre vor räumt auf") << 0LL << jahre25 << false << true << 0;
-        QTest::newRow("Kopie nach dem Dateisystem sechs Tage alt: geht") << 0LL << 1LL << false << false << 6;
+            << 0LL << 10 * tag << false << true << 0 << 0LL;
+        QTest::newRow("Sicherungskopie, eine Sitzung 25 Jahre vor räumt auf") << 0LL << jahre25 << false << true << 0 << 0LL;
+        QTest::newRow("Kopie nach dem Dateisystem sechs Tage alt: geht") << 0LL << 1LL << false << false << 6 << 0LL;
         QTest::newRow("Sicherungskopie nach dem Dateisystem sechs Tage alt, die Uhr zehn Tage nach: geht")
-            << 0LL << -10 * tag << false << true << 6;
+            << 0LL << -10 * tag << false << true << 6 << 0LL;
         QTest::newRow("Kopie, eine Sitzung zehn Tage vor räumt auf, das Dateisystem gibt keine Zeit")
-            << 0LL << 10 * tag << false << false << -1;
+            << 0LL << 10 * tag << false << false << -1 << 0LL;
         QTest::newRow("Sicherungskopie, eine Sitzung zehn Tage vor räumt auf, das Dateisystem gibt keine Zeit")
-            << 0LL << 10 * tag << false << true << -1;
+            << 0LL << 10 * tag << false << true << -1 << 0LL;
+        QTest::newRow("Kopie vor sechs Tagen entstanden, eben chmod: geht") << 0LL << 1LL << false << false << 0 << 6 * tag;
+        QTest::newRow("Sicherungskopie vor sechs Tagen entstanden, eben chmod: geht")
+            << 0LL << 1LL << false << true << 0 << 6 * tag;
     }
     void kopieAltertNichtNachDerUhr()
     {
@@ -364,6 +372,7 @@ private slots:
         QFETCH(bool, touch);
         QFETCH(bool, sicherung);
         QFETCH(int, dateisystemTage);
+        QFETCH(qint64, entstanden);
         const QDateTime echt = QDateTime::currentDateTime();
         ZweiSitzungen s;
         Aufbau c;
@@ -383,6 +392,15 @@ private slots:
         QCOMPARE(Schlüssel(kopie), Schlüssel(s.a.u.p.index));
         if (touch)
             ZeitSetzen(kopie, echt.addDays(-10));
+        // Was das Dateisystem über die Kopie sagt, wäre sie vor entstanden
+        // Sekunden entstanden; danach ändert chmod ihre Rechte.
+        std::optional<Geburtszeit> geburt;
+        if (entstanden) {
+            const QDateTime geboren = DateiZeitLesen(kopie)->addSecs(-entstanden);
+            geburt.emplace(kopie, geboren);
+            ZeitSetzen(kopie, geboren);
+            QVERIFY(::chmod(QFile::encodeName(kopie).constData(), 0640) == 0);
+        }
         std::optional<DateisystemUhr> dateisystem;
         if (dateisystemTage > 0)
             dateisystem.emplace(QDateTime::currentDateTime().addDays(dateisystemTage));
@@ -393,7 +411,7 @@ private slots:
         }
         c.u.ui.antworten = { Antwort::Ja };
         QCOMPARE(c.speichern(), SpeicherErgebnis::Gespeichert);
-        if (dateisystemTage > 0) {
+        if (dateisystemTage > 0 || entstanden) {
             QVERIFY(!QFileInfo::exists(kopie));
             return;
         }
@@ -430,6 +448,7 @@ private slots:
         QFETCH(QString, änderung);
         const bool getauscht = änderung == "getauscht";
         const DateisystemUhr dateisystem(ZeitNachJetzt());
+        const GeborenZurÄnderungszeit geboren;
         Aufbau a(ZeitNachJetzt());
         const QDateTime jetzt = JetztDatum(a.u.uhr);
         a.einstellungen.intEinstellungenBackupsSpeichern = kopieArt == "sicherung" ? 1 : 0;

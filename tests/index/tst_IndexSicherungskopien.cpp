@@ -9,6 +9,7 @@
 #include "index/ErsetzteFassungenAufbau.h"
 #include "index/IndexVerwaltung.h"
 #include "platform/System.h"
+#include "platform/Zwischennamen.h"
 #include "support/Dateihilfen.h"
 #include "support/Groessengrenze.h"
 #include "support/OhneRoot.h"
@@ -20,6 +21,29 @@
 #include <utility>
 
 #include <sys/stat.h>
+
+namespace {
+
+// Die Sitzung speichert ihre Indexdatei mit einem Eintrag (alle 12 Stunden
+// eine Sicherungskopie, 5 Tage behalten) und legt dabei die erste
+// Sicherungskopie an; danach hält ihr Index zwei Einträge, geändert. Die
+// Sicherungskopien danach; keine, wenn das Speichern scheiterte.
+QStringList ErsteSicherungskopie(Aufbau& a)
+{
+    a.einstellungen.intEinstellungenBackupsSpeichern = 1;
+    a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
+    a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
+    a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:4|/alt\r\n");
+    a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
+    a.einträge(1);
+    if (a.speichern() != SpeicherErgebnis::Gespeichert)
+        return {};
+    a.einträge(2);
+    a.u.p.index.IndexGeändert = true;
+    return Kopien(a);
+}
+
+} // namespace
 
 class tst_IndexSicherungskopien : public QObject {
     Q_OBJECT
@@ -93,8 +117,9 @@ private slots:
         QFETCH(QStringList, danach);
         // Das Jetzt des Dateisystems und die Zeiten der Kopien Jahre später,
         // nach dem echten Jetzt (ZeitNachJetzt): so zählt die Zeit, die der
-        // Test einer Kopie gibt, nicht die Statuszeit ihres Anlegens. Die Uhr
-        // der Sitzung gibt nur den Namen der neuen Kopie.
+        // Test einer Kopie gibt, als entstünde sie zu ihr, nicht die Geburts-
+        // oder Statuszeit ihres Anlegens. Die Uhr der Sitzung gibt nur den
+        // Namen der neuen Kopie.
         const int jahr = jetzt.date().year();
         const int jahre = ZeitNachJetzt().date().year() - jahr;
         const auto verschoben = [&](QString name) {
@@ -104,6 +129,7 @@ private slots:
             name = verschoben(name);
         jetzt = jetzt.addYears(jahre);
         const DateisystemUhr dateisystem(jetzt);
+        const GeborenZurÄnderungszeit geboren;
         Aufbau a(jetzt);
         a.einstellungen.intEinstellungenBackupsSpeichern = 1;
         a.einstellungen.intEinstellungenBackupsSpeichernIntervall = qint16(intervall);
@@ -164,22 +190,13 @@ private slots:
         QFETCH(qint64, dateisystemVor);
         QFETCH(bool, neue);
         Aufbau a(QDateTime::currentDateTime());
-        a.einstellungen.intEinstellungenBackupsSpeichern = 1;
-        a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
-        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
-        a.u.datei("musik.kdx", "#TAG:kx102\r\n#TAG:4|/alt\r\n");
-        a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-        a.einträge(1);
-        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
-        const QStringList eben = Kopien(a);
+        const QStringList eben = ErsteSicherungskopie(a);
         QCOMPARE(eben.size(), 1);
 
         a.u.uhr.stellen(QDateTime::currentDateTime().addSecs(uhrVor));
         std::optional<DateisystemUhr> dateisystem;
         if (dateisystemVor)
             dateisystem.emplace(QDateTime::currentDateTime().addSecs(dateisystemVor));
-        a.einträge(2);
-        a.u.p.index.IndexGeändert = true;
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QVERIFY(a.u.ui.meldungen.isEmpty());
         QStringList soll = eben;
@@ -187,6 +204,130 @@ private slots:
             soll << SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
         soll.sort();
         QStringList ist = Kopien(a);
+        ist.sort();
+        QCOMPARE(ist, soll);
+    }
+
+    // Wie alt eine Sicherungskopie ist, zählt von ihrer Entstehung an, die
+    // das Dateisystem als Geburtszeit festhält: Rechte, Besitz, Name und
+    // Zeiten machen sie weder jung noch alt. Eine Kopie, die vor 13 Stunden
+    // entstand und deren Rechte eben chmod änderte, macht die nächste fällig
+    // (Abstand 12 Stunden); eine, die vor sechs Tagen entstand, geht (5 Tage).
+    // Eine eben entstandene, die touch zehn Tage zurückstellt, bleibt und
+    // genügt. Hält das Dateisystem keine Geburtszeit fest (statx meldet
+    // keine, und was dort steht, zählt nicht), zählt die spätere der
+    // Änderungs- und der Statuszeit: eine Kopie, deren Rechte eben geändert
+    // wurden, ist dort jung.
+    void alterZaehltAbDerEntstehung_data()
+    {
+        QTest::addColumn<qint64>("alter"); // Sekunden seit ihrer Entstehung (auch ihre Änderungszeit)
+        QTest::addColumn<bool>("geburtszeit"); // das Dateisystem hält sie fest
+        QTest::addColumn<bool>("touch"); // touch stellt sie danach zehn Tage zurück
+        QTest::addColumn<bool>("neue");
+        QTest::addColumn<bool>("bleibt");
+        const qint64 stunde = 3600;
+        const qint64 tag = 24 * stunde;
+        QTest::newRow("vor 13 Stunden entstanden, eben chmod: eine neue ist fällig")
+            << 13 * stunde << true << false << true << true;
+        QTest::newRow("vor sechs Tagen entstanden, eben chmod: geht") << 6 * tag << true << false << true << false;
+        QTest::newRow("eben entstanden, touch zehn Tage zurück: bleibt und genügt")
+            << 0LL << true << true << false << true;
+        QTest::newRow("ohne Geburtszeit: vor 13 Stunden geändert, eben chmod: jung")
+            << 13 * stunde << false << false << false << true;
+        QTest::newRow("ohne Geburtszeit: eben entstanden, touch zehn Tage zurück: bleibt und genügt")
+            << 0LL << false << true << false << true;
+    }
+    void alterZaehltAbDerEntstehung()
+    {
+        QFETCH(qint64, alter);
+        QFETCH(bool, geburtszeit);
+        QFETCH(bool, touch);
+        QFETCH(bool, neue);
+        QFETCH(bool, bleibt);
+        Aufbau a(QDateTime::currentDateTime());
+        const QStringList eben = ErsteSicherungskopie(a);
+        QCOMPARE(eben.size(), 1);
+        const QString kopie = eben[0];
+
+        // Was das Dateisystem über die Kopie sagt, wäre sie vor alter Sekunden
+        // entstanden: ihre Geburtszeit (oder keine) und ihre Änderungszeit.
+        const QDateTime entstanden = DateiZeitLesen(kopie)->addSecs(-alter);
+        const Geburtszeit geboren(kopie, geburtszeit ? std::optional(entstanden) : std::nullopt);
+        ZeitSetzen(kopie, touch ? QDateTime::currentDateTime().addDays(-10) : entstanden);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(kopie).constData(), &st) == 0);
+        QVERIFY(::chmod(QFile::encodeName(kopie).constData(), (st.st_mode & 07777) ^ S_IRGRP) == 0);
+
+        a.u.uhr.stellen(QDateTime::currentDateTime().addSecs(60));
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QStringList soll;
+        if (bleibt)
+            soll << kopie;
+        if (neue)
+            soll << a.u.pfad(SicherungskopieName("musik.kdx", JetztDatum(a.u.uhr)));
+        soll.sort();
+        QStringList ist = Kopien(a);
+        ist.sort();
+        QCOMPARE(ist, soll);
+    }
+
+    // Kennt das Dateisystem keine Dateien ohne Namen (NFS, CIFS), trägt die
+    // Datei, an der das Speichern die Zeit des Dateisystems abliest, für
+    // einen Augenblick einen Namen. Ein Laden, das sie in diesem Augenblick
+    // sieht, hält sie nicht für ein laufendes oder abgebrochenes Speichern
+    // und fragt nicht; eine Datei, die ein anderes Programm zwischen Prüfung
+    // und Entfernen unter ihren Namen legt, bleibt Byte für Byte; was ein
+    // Absturz von ihr liegen ließ, geht beim nächsten Speichern.
+    void zeitdateiMitNamen_data()
+    {
+        QTest::addColumn<QString>("fall"); // "laden", "fremd", "rest"
+        QTest::newRow("ein Laden zugleich fragt nicht") << "laden";
+        QTest::newRow("eine fremde Datei unter ihrem Namen bleibt") << "fremd";
+        QTest::newRow("der Rest eines Absturzes geht") << "rest";
+    }
+    void zeitdateiMitNamen()
+    {
+        QFETCH(QString, fall);
+        Aufbau a(QDateTime::currentDateTime());
+        // Die Zeit des Dateisystems braucht erst, wer schon Kopien hat.
+        QCOMPARE(ErsteSicherungskopie(a).size(), 1);
+        OhneNamenloseDateienSetzen(true);
+        const auto mitNamenlosen = qScopeGuard([] {
+            OhneNamenloseDateienSetzen(false);
+            EntfernenHakenSetzen({});
+        });
+        const QByteArray fremd("Datei eines anderen Programms");
+        // Ungesperrt: keine Sitzung schreibt sie mehr.
+        if (fall == "rest")
+            a.u.datei(QFile::decodeName(ZwischennameBilden("musik.kdx.~uhr-")));
+        QString zeitdatei;
+        EntfernenHakenSetzen([&](const QString& name) {
+            if (name.endsWith(".bak") || !zeitdatei.isEmpty())
+                return;
+            zeitdatei = name;
+            QVERIFY(QFileInfo::exists(a.u.pfad(name)));
+            if (fall == "laden") {
+                Aufbau b(a.pfad);
+                QVERIFY(b.laden());
+                QVERIFY2(b.u.ui.meldungen.isEmpty(), qPrintable(b.u.ui.meldungen.value(0).text));
+                QCOMPARE(b.u.p.index.IndexAnzahl, 1);
+            }
+            if (fall == "fremd")
+                QVERIFY(::rename(QFile::encodeName(a.u.datei("fremd", fremd)).constData(),
+                            QFile::encodeName(a.u.pfad(name)).constData())
+                    == 0);
+        });
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(a.u.ui.meldungen.isEmpty());
+        QVERIFY(!zeitdatei.isEmpty());
+        QStringList soll = QStringList { "musik.kdx" } + QDir(a.u.ordner.path()).entryList({ "*.bak" }, QDir::Files);
+        if (fall == "fremd") {
+            QCOMPARE(Lesen(a.u.pfad(zeitdatei)), fremd);
+            soll << zeitdatei;
+        }
+        soll.sort();
+        QStringList ist = QDir(a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         ist.sort();
         QCOMPARE(ist, soll);
     }

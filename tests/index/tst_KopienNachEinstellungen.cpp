@@ -23,8 +23,10 @@ private slots:
     void kopieMitEinemEintragAllein()
     {
         QFETCH(bool, ersetzt);
-        // Das Dateisystem ist weiter (ZeitNachJetzt): die Kopien altern nach der Zeit, die der Test ihnen gibt.
+        // Das Dateisystem ist weiter (ZeitNachJetzt): die Kopien altern nach der
+        // Zeit, die der Test ihnen gibt, als entstünden sie zu ihr.
         const DateisystemUhr dateisystem(ZeitNachJetzt());
+        const GeborenZurÄnderungszeit geboren;
         Aufbau a(ZeitNachJetzt());
         const QString datei = a.u.pfad(QStringLiteral("hkcu.reg"));
         DateiSchreiben(datei,
