@@ -8,10 +8,10 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "fileops/frmUmbenennen.h"
-#include "formats/MedienBau.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "mainwindow/Befehle.h"
+#include "mainwindow/SyncLieder.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
 #include "search/Auswahl.h"
@@ -32,6 +32,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -55,16 +56,7 @@ struct Sitzung {
 
     void einrichten()
     {
-        for (int i = 1; i <= 3; ++i) {
-            lieder << t.datei(QStringLiteral("sync/Band - Lied %1.mp3").arg(i), bau::Mpeg(0xFFFB9044, 4180));
-            ImIndex(t.p, lieder.last());
-        }
-        neu = t.datei(QStringLiteral("sync/neu.mp3"), bau::Mpeg(0xFFFB9044, 4180));
-        IndexOptionen& o = t.p.indexOptionen;
-        o.SyncKeine = 0;
-        o.SyncOrdner = Feld<QString> { t.pfad(QStringLiteral("sync")) };
-        o.SyncUnterordner = Feld<qint16> { 0 };
-        o.SyncZielordner = Feld<QString> { QString() };
+        std::tie(lieder, neu) = SyncLiederAnlegen(t);
         t.p.index.IndexGeladen = true;
         QCOMPARE(DateiSpeichern(t.p, haupt.anbindung, pfad, false), SpeicherErgebnis::Gespeichert);
         QVERIFY(StandardDateiLaden(t.p, haupt.anbindung, false));

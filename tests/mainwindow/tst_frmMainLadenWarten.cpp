@@ -8,10 +8,10 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "events/TerminFormen.h"
-#include "formats/MedienBau.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "index/IndexVerwaltung.h"
+#include "mainwindow/SyncLieder.h"
 #include "mainwindow/frmMain.h"
 #include "playback/Statistik.h"
 #include "support/Bedienung.h"
@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -70,16 +71,7 @@ struct Sitzung {
 
     void einrichten()
     {
-        for (int i = 1; i <= 3; ++i) {
-            lieder << t.datei(QStringLiteral("sync/Band - Lied %1.mp3").arg(i), bau::Mpeg(0xFFFB9044, 4180));
-            ImIndex(t.p, lieder.last());
-        }
-        neu = t.datei(QStringLiteral("sync/neu.mp3"), bau::Mpeg(0xFFFB9044, 4180));
-        IndexOptionen& o = t.p.indexOptionen;
-        o.SyncKeine = 0;
-        o.SyncOrdner = Feld<QString> { t.pfad(QStringLiteral("sync")) };
-        o.SyncUnterordner = Feld<qint16> { 0 };
-        o.SyncZielordner = Feld<QString> { QString() };
+        std::tie(lieder, neu) = SyncLiederAnlegen(t);
         EreignisEintrag erinnerung;
         erinnerung.strBeschreibung = QStringLiteral("Zahnarzt");
         erinnerung.intBenachrichtigen = 1;
