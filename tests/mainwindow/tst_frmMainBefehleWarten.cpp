@@ -1,6 +1,6 @@
 // Das Hauptfenster, während ein Befehl läuft, den der Benutzer gleich
 // ausgeführt hat (ein Verweis), und Ereignisse laufen lässt (sein
-// Fortschrittsfenster): ein Befehl, der derweil kommt (ein Menüpunkt des
+// Fortschrittsfenster, eine Meldung): ein Befehl, der derweil kommt (ein Menüpunkt des
 // Trays), läuft erst, wenn der erste zurückgekehrt ist. "Ende" beendet danach
 // das Programm mit allem gespeichert, was der erste dem Index brachte; was
 // nach "Ende" kam, läuft nie. Nur der Punkt eines Menüs, das ein Befehl
@@ -11,7 +11,7 @@
 #include "index/IndexSpeichern.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "mainwindow/Befehle.h"
-#include "mainwindow/SyncLieder.h"
+#include "mainwindow/SyncSitzung.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMenues.h"
 #include "search/Auswahl.h"
@@ -32,35 +32,16 @@
 #include <QtTest>
 
 #include <functional>
-#include <tuple>
 
 namespace {
 
-// Drei Lieder im Ordner "sync", der Synchronisationsordner des Index ist, in
-// der Indexdatei "musik.kdx", geladen wie beim Start und alle gewählt; daneben
-// ein neues Lied, das erst die Synchronisation in den Index bringt. Beim
-// Beenden wird ohne Frage gespeichert.
-struct Sitzung {
-    Sitzung()
-    {
-        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
-        HinzufügenEinrichten(t, QStringLiteral("000"));
-        EinstellungenZustand& e = t.p.einstellungen;
-        e.intEinstellungenDateiAutomatischSpeichern = 1;
-        e.intEinstellungenBeendenReaktion = 2;
-        e.strEinstellungenDateiname = pfad;
-        t.p.wechselmedien.laufwerke = &laufwerke;
-        haupt.show();
-        ModalNotausgang(&haupt);
-    }
-
+// Die drei Lieder im Synchronisationsordner, geladen wie beim Start und alle
+// gewählt; das neue Lied daneben bringt erst die Synchronisation in den
+// Index.
+struct Sitzung : SyncSitzung {
     void einrichten()
     {
-        std::tie(lieder, neu) = SyncLiederAnlegen(t);
-        t.p.index.IndexGeladen = true;
-        QCOMPARE(DateiSpeichern(t.p, haupt.anbindung, pfad, false), SpeicherErgebnis::Gespeichert);
-        QVERIFY(StandardDateiLaden(t.p, haupt.anbindung, false));
-        QCOMPARE(IndexPfadListe(t.p), lieder);
+        liederLaden();
         t.p.ergebnisliste.ZeilenAuswählen({ 0, 1, 2 });
         AuswahlErmitteln(t.p, t.p.ergebnisliste);
         QCOMPARE(t.p.hauptfenster.AuswahlAnzahl, 3);
@@ -79,13 +60,6 @@ struct Sitzung {
     {
         return t.ui.statusMeldungen.filter(QStringLiteral("Synchronisation"));
     }
-
-    FalscheLaufwerke laufwerke;
-    TestUmgebung t;
-    const QString pfad = t.pfad(QStringLiteral("musik.kdx"));
-    frmMain haupt { t.p };
-    QStringList lieder;
-    QString neu;
 
     // Was galt, als der erste Befehl zurückkehrte, und ob das Programm
     // schon in ihm zu Ende war.

@@ -11,7 +11,7 @@
 #include "index/IndexSpeichern.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "index/IndexVerwaltung.h"
-#include "mainwindow/SyncLieder.h"
+#include "mainwindow/SyncSitzung.h"
 #include "mainwindow/frmMain.h"
 #include "playback/Statistik.h"
 #include "support/Bedienung.h"
@@ -30,7 +30,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <tuple>
 
 namespace {
 
@@ -44,24 +43,16 @@ enum class Phase { Warten, Nachlesen, Wiederherstellen };
 // Drei Lieder im Ordner "sync", der auch Synchronisationsordner des Index
 // ist, in der Indexdatei "musik.kdx" und geladen wie beim Start; daneben ein
 // neues Lied, das noch in keiner Liste steht, und eine fällige Erinnerung.
-struct Sitzung {
+struct Sitzung : SyncSitzung {
     Sitzung()
     {
-        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
-        HinzufügenEinrichten(t, QStringLiteral("000"));
         EinstellungenZustand& e = t.p.einstellungen;
         e.intEinstellungenStartBildschirm = 0;
-        e.intEinstellungenDateiAutomatischSpeichern = 1;
         e.intEinstellungenAbspielStatistikSpeichern = 1;
-        e.intEinstellungenBeendenReaktion = 2;
-        e.strEinstellungenDateiname = pfad;
-        t.p.wechselmedien.laufwerke = &laufwerke;
         // Das Fenster "Ereignis erreicht": gezeigt, und ob mitten im Laden.
         haupt.termine->modalZeigen = [this](QDialog*) { erinnert << t.p.index.IndexWirdGeladen; };
         QObject::connect(&haupt.tmrEreignisse, &QTimer::timeout, &haupt, [this] { ++ereignisTakte; });
         QObject::connect(&haupt.tmrScrollUpdate, &QTimer::timeout, &haupt, [this] { ++abfrageTakte; });
-        haupt.show();
-        ModalNotausgang(&haupt);
     }
     ~Sitzung()
     {
@@ -71,19 +62,15 @@ struct Sitzung {
 
     void einrichten()
     {
-        std::tie(lieder, neu) = SyncLiederAnlegen(t);
-        EreignisEintrag erinnerung;
-        erinnerung.strBeschreibung = QStringLiteral("Zahnarzt");
-        erinnerung.intBenachrichtigen = 1;
-        erinnerung.strZeit = QStringLiteral("24.12.2003 20:00:00");
-        erinnerung.strZeitBenachrichtigen = QStringLiteral("24.12.2003 08:00:00");
-        erinnerung.strEingerichtetAm = QStringLiteral("01.12.2003 09:30:00");
-        t.p.ereignisse.Ereignisse[EreignisAnfügen(t.p.ereignisse)] = erinnerung;
-        t.p.index.IndexGeladen = true;
-        QCOMPARE(DateiSpeichern(t.p, haupt.anbindung, pfad, false), SpeicherErgebnis::Gespeichert);
-        QVERIFY(StandardDateiLaden(t.p, haupt.anbindung, false));
-        QCOMPARE(IndexPfadListe(t.p), lieder);
-        QVERIFY(!t.p.index.IndexGeändert);
+        liederLaden([this] {
+            EreignisEintrag erinnerung;
+            erinnerung.strBeschreibung = QStringLiteral("Zahnarzt");
+            erinnerung.intBenachrichtigen = 1;
+            erinnerung.strZeit = QStringLiteral("24.12.2003 20:00:00");
+            erinnerung.strZeitBenachrichtigen = QStringLiteral("24.12.2003 08:00:00");
+            erinnerung.strEingerichtetAm = QStringLiteral("01.12.2003 09:30:00");
+            t.p.ereignisse.Ereignisse[EreignisAnfügen(t.p.ereignisse)] = erinnerung;
+        });
         gespeichert = Inhalt();
     }
 
@@ -165,12 +152,6 @@ struct Sitzung {
         return geladen;
     }
 
-    FalscheLaufwerke laufwerke;
-    TestUmgebung t;
-    const QString pfad = t.pfad(QStringLiteral("musik.kdx"));
-    frmMain haupt { t.p };
-    QStringList lieder;
-    QString neu;
     QByteArray gespeichert;
     QList<bool> erinnert;
     int ereignisTakte = 0;

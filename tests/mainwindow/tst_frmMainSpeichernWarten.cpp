@@ -7,7 +7,7 @@
 #include "common/HauptfensterZustand.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexSpeichernAufbau.h"
-#include "mainwindow/SyncLieder.h"
+#include "mainwindow/SyncSitzung.h"
 #include "mainwindow/frmMain.h"
 #include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
