@@ -64,16 +64,19 @@ bool Befehlstabelle::Ausführen(const QString& schlüssel)
         return false;
     if (Beendet())
         return true;
-    // Auch nach dem Warten in der Folge, in der die Befehle kamen; und nie
-    // mitten in einem nachgeholten, der eben eine Meldung zeigt.
-    if (kontext_ && (nachgeholtLaufend_ > 0 || !aufgeschoben_.isEmpty() || (warten_ && warten_()))) {
+    // Nie mitten in einem anderen Befehl, der eben eine Meldung oder sein
+    // Fortschrittsfenster zeigt, gleich ob er wartete oder gleich lief: was
+    // er am Index tut, ginge sonst weiter, nachdem der neue gespeichert oder
+    // das Programm beendet hat. Auch nach dem Warten in der Folge, in der
+    // die Befehle kamen.
+    if (kontext_ && (laufend_ > 0 || !aufgeschoben_.isEmpty() || (warten_ && warten_()))) {
         aufgeschoben_.append(schlüssel);
         NachholenPlanen();
         return true;
     }
     // Eine Kopie: der Befehl darf die Tabelle ändern.
     const Handler handler = it.value();
-    Aufrufen(handler, index, false);
+    Aufrufen(handler, index);
     return true;
 }
 
@@ -89,15 +92,11 @@ bool Befehlstabelle::Beendet() const
     return beendet_ && beendet_();
 }
 
-void Befehlstabelle::Aufrufen(const Handler& handler, int index, bool nachgeholt)
+void Befehlstabelle::Aufrufen(const Handler& handler, int index)
 {
     ++laufend_;
-    nachgeholtLaufend_ += nachgeholt ? 1 : 0;
     // Zählt auch durch eine Ausnahme hindurch zurück.
-    const auto zurück = qScopeGuard([this, nachgeholt] {
-        --laufend_;
-        nachgeholtLaufend_ -= nachgeholt ? 1 : 0;
-    });
+    const auto zurück = qScopeGuard([this] { --laufend_; });
     handler(index);
 }
 
@@ -129,7 +128,7 @@ void Befehlstabelle::Nachholen()
     const QString schlüssel = aufgeschoben_.takeFirst();
     const auto [name, index] = Zerlegen(schlüssel);
     if (const Handler handler = gebaut_.value(name))
-        Aufrufen(handler, index, true);
+        Aufrufen(handler, index);
     if (Beendet())
         aufgeschoben_.clear();
     else if (!aufgeschoben_.isEmpty())

@@ -7,19 +7,21 @@
 // frei ist, rechnen die Regeln des Menüs (KontextMenüZustände, Menü "Laden");
 // die Marke sperrt darüber hinaus.
 //
-// Solange die Indexdatei gespeichert oder geladen wird (das Speichern wartet
-// auf die Sperre ihres Ordners, das Laden auf ein Speichern, und beide
-// lassen derweil Ereignisse laufen), wird kein Befehl mitten in ihnen
-// ausgeführt: was dann kommt, etwa ein Menüpunkt des Trays, wartet und wird
-// danach in seiner Folge ausgeführt (AufschubSetzen, IndexBeschäftigt).
-// Die Wartenden laufen einer nach dem anderen: der nächste erst, wenn der
-// vorige zurückgekehrt ist, auch wenn dieser derweil Ereignisse laufen ließ
-// (eine Meldung, ein Fortschrittsfenster, das Warten eines Speicherns), und
-// auch nicht, solange ein anderer Befehl noch läuft. Was kommt, während ein
-// nachgeholter Befehl läuft, reiht sich hinter ihm ein; in einem, der gleich
-// ausgeführt wurde, läuft es gleich, wenn nichts wartet (etwa der Punkt
-// eines Menüs, das er aufklappt). Hat ein Befehl das Programm beendet
-// ("Ende"), läuft keiner mehr.
+// Ein Befehl läuft nie mitten in einem anderen. Läuft schon einer, gleich
+// wie er begann (ein Verweis, ein Menüpunkt, eine Taste, oder er hatte
+// gewartet), und lässt er Ereignisse laufen (eine Meldung, sein
+// Fortschrittsfenster, das Warten eines Speicherns), wartet, was derweil
+// kommt, etwa ein Menüpunkt des Trays, bis er zurückgekehrt ist. Ebenso,
+// solange die Indexdatei gespeichert oder geladen wird (das Speichern wartet
+// auf die Sperre ihres Ordners, das Laden auf ein Speichern; AufschubSetzen,
+// IndexBeschäftigt). Die Wartenden laufen danach in ihrer Folge, einer nach
+// dem anderen, jeder erst, wenn der vorige zurückgekehrt ist. Hat ein Befehl
+// das Programm beendet ("Ende"), läuft keiner mehr.
+// Die Menüs, die ein Befehl aufklappt ("Auswählen", der Name der gewählten
+// Datei, die Buchstabensuche), gehen auf, ohne ihn aufzuhalten: er ist
+// zurückgekehrt, wenn ihr Punkt kommt, und der läuft gleich, wenn sonst
+// keiner läuft. Kein Fenster eines Befehls führt seinerseits Befehle der
+// Tabelle aus.
 #include "common/Hilfen.h"
 
 #include <QHash>
@@ -45,7 +47,7 @@ public:
     bool Gebaut(const QString& schlüssel) const;
     // Führt den Befehl aus; false, wenn er unbekannt oder noch nicht gebaut ist.
     // Sagt warten (AufschubSetzen) true, warten noch frühere Befehle oder
-    // läuft gerade ein nachgeholter, wird er erst danach ausgeführt. Nach dem
+    // läuft gerade ein anderer, wird er erst danach ausgeführt. Nach dem
     // Ende des Programms tut er nichts mehr.
     bool Ausführen(const QString& schlüssel);
     // warten: ob Befehle jetzt warten müssen; beendet: ob das Programm zu
@@ -65,7 +67,7 @@ private:
     void NachholenPlanen();
     bool Beendet() const;
     // Ruft den Handler und zählt, solange er läuft.
-    void Aufrufen(const Handler& handler, int index, bool nachgeholt);
+    void Aufrufen(const Handler& handler, int index);
 
     QHash<QString, Handler> gebaut_;
     QStringList offen_;
@@ -74,8 +76,7 @@ private:
     std::function<bool()> beendet_;
     QStringList aufgeschoben_;
     bool geplant_ = false;
-    // Wie viele Befehle gerade laufen (ineinander, wo einer Ereignisse
-    // laufen lässt), davon nachgeholte.
+    // Wie viele Befehle gerade laufen: mehr als einer nur in einer Tabelle
+    // ohne Zeitgeber (kontext), die nichts warten lässt.
     int laufend_ = 0;
-    int nachgeholtLaufend_ = 0;
 };

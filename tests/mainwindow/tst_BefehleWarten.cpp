@@ -1,6 +1,7 @@
 // Die Warteschlange der Befehlstabelle: solange der Index gespeichert oder
-// geladen wird, warten die Befehle und kommen danach in ihrer Folge, einer
-// nach dem anderen, jeder erst, wenn der vorige zurückgekehrt ist.
+// geladen wird oder ein anderer Befehl läuft, warten die Befehle und kommen
+// danach in ihrer Folge, einer nach dem anderen, jeder erst, wenn der vorige
+// zurückgekehrt ist.
 #include "mainwindow/Befehle.h"
 
 #include <QEventLoop>
@@ -52,7 +53,8 @@ private slots:
     // Meldung, ein Fortschrittsfenster oder das Warten eines Speicherns),
     // und was derweil geschieht: "belegt"/"frei" schaltet das Warten, jeder
     // andere Name kommt als Befehl. Wartende laufen erst, wenn A
-    // zurückgekehrt ist, in ihrer Folge; keiner beginnt in A.
+    // zurückgekehrt ist, in ihrer Folge; keiner beginnt in A, ob A nun
+    // gewartet hatte oder gleich lief.
     void wartendeLaufenNachDemVorigen_data()
     {
         QTest::addColumn<bool>("belegt");     // ob beim Start gewartet wird
@@ -63,6 +65,8 @@ private slots:
             << true << QStringList { "B" } << QStringList {} << QStringList { "A+", "A-", "B+", "B-" };
         QTest::newRow("kommt C im nachgeholten A")
             << true << QStringList {} << QStringList { "C" } << QStringList { "A+", "A-", "C+", "C-" };
+        QTest::newRow("kommt C im gleich ausgeführten A")
+            << false << QStringList {} << QStringList { "C" } << QStringList { "A+", "A-", "C+", "C-" };
         QTest::newRow("B wartet in A auf ein Speichern, A läuft danach weiter")
             << false << QStringList {} << QStringList { "belegt", "B", "frei" }
             << QStringList { "A+", "A-", "B+", "B-" };

@@ -8,10 +8,10 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "events/TerminFormen.h"
-#include "formats/MedienBau.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexSpeichernAufbau.h"
 #include "index/IndexVerwaltung.h"
+#include "mainwindow/SyncSitzung.h"
 #include "mainwindow/frmMain.h"
 #include "playback/Statistik.h"
 #include "support/Bedienung.h"
@@ -43,24 +43,16 @@ enum class Phase { Warten, Nachlesen, Wiederherstellen };
 // Drei Lieder im Ordner "sync", der auch Synchronisationsordner des Index
 // ist, in der Indexdatei "musik.kdx" und geladen wie beim Start; daneben ein
 // neues Lied, das noch in keiner Liste steht, und eine fällige Erinnerung.
-struct Sitzung {
+struct Sitzung : SyncSitzung {
     Sitzung()
     {
-        laufwerke.hinzufügen(QStringLiteral("/"), FalscheLaufwerke::Art::Fest);
-        HinzufügenEinrichten(t, QStringLiteral("000"));
         EinstellungenZustand& e = t.p.einstellungen;
         e.intEinstellungenStartBildschirm = 0;
-        e.intEinstellungenDateiAutomatischSpeichern = 1;
         e.intEinstellungenAbspielStatistikSpeichern = 1;
-        e.intEinstellungenBeendenReaktion = 2;
-        e.strEinstellungenDateiname = pfad;
-        t.p.wechselmedien.laufwerke = &laufwerke;
         // Das Fenster "Ereignis erreicht": gezeigt, und ob mitten im Laden.
         haupt.termine->modalZeigen = [this](QDialog*) { erinnert << t.p.index.IndexWirdGeladen; };
         QObject::connect(&haupt.tmrEreignisse, &QTimer::timeout, &haupt, [this] { ++ereignisTakte; });
         QObject::connect(&haupt.tmrScrollUpdate, &QTimer::timeout, &haupt, [this] { ++abfrageTakte; });
-        haupt.show();
-        ModalNotausgang(&haupt);
     }
     ~Sitzung()
     {
@@ -70,28 +62,15 @@ struct Sitzung {
 
     void einrichten()
     {
-        for (int i = 1; i <= 3; ++i) {
-            lieder << t.datei(QStringLiteral("sync/Band - Lied %1.mp3").arg(i), bau::Mpeg(0xFFFB9044, 4180));
-            ImIndex(t.p, lieder.last());
-        }
-        neu = t.datei(QStringLiteral("sync/neu.mp3"), bau::Mpeg(0xFFFB9044, 4180));
-        IndexOptionen& o = t.p.indexOptionen;
-        o.SyncKeine = 0;
-        o.SyncOrdner = Feld<QString> { t.pfad(QStringLiteral("sync")) };
-        o.SyncUnterordner = Feld<qint16> { 0 };
-        o.SyncZielordner = Feld<QString> { QString() };
-        EreignisEintrag erinnerung;
-        erinnerung.strBeschreibung = QStringLiteral("Zahnarzt");
-        erinnerung.intBenachrichtigen = 1;
-        erinnerung.strZeit = QStringLiteral("24.12.2003 20:00:00");
-        erinnerung.strZeitBenachrichtigen = QStringLiteral("24.12.2003 08:00:00");
-        erinnerung.strEingerichtetAm = QStringLiteral("01.12.2003 09:30:00");
-        t.p.ereignisse.Ereignisse[EreignisAnfügen(t.p.ereignisse)] = erinnerung;
-        t.p.index.IndexGeladen = true;
-        QCOMPARE(DateiSpeichern(t.p, haupt.anbindung, pfad, false), SpeicherErgebnis::Gespeichert);
-        QVERIFY(StandardDateiLaden(t.p, haupt.anbindung, false));
-        QCOMPARE(IndexPfadListe(t.p), lieder);
-        QVERIFY(!t.p.index.IndexGeändert);
+        liederLaden([this] {
+            EreignisEintrag erinnerung;
+            erinnerung.strBeschreibung = QStringLiteral("Zahnarzt");
+            erinnerung.intBenachrichtigen = 1;
+            erinnerung.strZeit = QStringLiteral("24.12.2003 20:00:00");
+            erinnerung.strZeitBenachrichtigen = QStringLiteral("24.12.2003 08:00:00");
+            erinnerung.strEingerichtetAm = QStringLiteral("01.12.2003 09:30:00");
+            t.p.ereignisse.Ereignisse[EreignisAnfügen(t.p.ereignisse)] = erinnerung;
+        });
         gespeichert = Inhalt();
     }
 
@@ -173,12 +152,6 @@ struct Sitzung {
         return geladen;
     }
 
-    FalscheLaufwerke laufwerke;
-    TestUmgebung t;
-    const QString pfad = t.pfad(QStringLiteral("musik.kdx"));
-    frmMain haupt { t.p };
-    QStringList lieder;
-    QString neu;
     QByteArray gespeichert;
     QList<bool> erinnert;
     int ereignisTakte = 0;

@@ -5,9 +5,9 @@
 // des Trays), der derweil kommt, wird erst danach ausgeführt.
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
-#include "formats/MedienBau.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexSpeichernAufbau.h"
+#include "mainwindow/SyncSitzung.h"
 #include "mainwindow/frmMain.h"
 #include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
@@ -205,14 +205,7 @@ private slots:
         HinzufügenEinrichten(t, QStringLiteral("000"));
         t.p.einstellungen.intEinstellungenStartBildschirm = 0;
         t.p.wechselmedien.laufwerke = &laufwerke;
-        for (int i = 1; i <= 3; ++i)
-            ImIndex(t.p, t.datei(QStringLiteral("sync/%1.mp3").arg(i), bau::Mpeg(0xFFFB9044, 4180)));
-        const QString neu = t.datei(QStringLiteral("sync/neu.mp3"), bau::Mpeg(0xFFFB9044, 4180));
-        IndexOptionen& o = t.p.indexOptionen;
-        o.SyncKeine = 0;
-        o.SyncOrdner = Feld<QString> { t.pfad(QStringLiteral("sync")) };
-        o.SyncUnterordner = Feld<qint16> { 1 };
-        o.SyncZielordner = Feld<QString> { QString() };
+        const QString neu = SyncLiederAnlegen(t).second;
         t.p.index.IndexGeändert = true;
 
         std::optional<SpeicherErgebnis> gespeichert;
