@@ -351,7 +351,7 @@ void frmMain::cmdListeAufräumen_Click()
 void frmMain::cmdBeenden_Click()
 {
     p.hauptfenster.Tag = QStringLiteral("1");
-    close();
+    AusBefehlSchließen();
 }
 
 void frmMain::cmdHilfe_Click()

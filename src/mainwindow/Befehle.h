@@ -54,6 +54,9 @@ public:
     // Ende ist (dann verfallen die Wartenden). kontext trägt die Zeitgeber,
     // die es danach wieder prüfen, und muss die Tabelle nicht überleben.
     void AufschubSetzen(QObject* kontext, std::function<bool()> warten, std::function<bool()> beendet = {});
+    // Wie viele Befehle gerade laufen (mehr als einer nur in einer Tabelle
+    // ohne Zeitgeber, die nichts warten lässt).
+    int Laufend() const { return laufend_; }
     // Die Befehle, die noch warten, in ihrer Folge.
     const QStringList& Aufgeschoben() const { return aufgeschoben_; }
     // Die Namen der Befehle mit der Marke, sortiert.

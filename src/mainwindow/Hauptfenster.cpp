@@ -222,8 +222,10 @@ bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung
     // Wartet ein Speichern gerade auf die Sperre des Ordners oder ein Laden
     // auf ein Speichern, laufen derweil die Ereignisse: ein Schließen darf
     // weder mitten in ihnen speichern noch das Programm vor ihrem Ende
-    // beenden. Es kommt danach wieder.
-    if (p.index.IndexBeschäftigt()) {
+    // beenden. Ebenso mitten in einem Befehl, der sein Fortschrittsfenster
+    // zeigt (das Schließfeld, das Abmelden des Desktops): was er danach noch
+    // in den Index bringt, stünde in keiner Datei. Es kommt danach wieder.
+    if (p.index.IndexBeschäftigt() || Wahr([&] { return f.AndererBefehlLäuft(); })) {
         h.SchließenWartet = true;
         return true;
     }

@@ -122,13 +122,17 @@ public:
     virtual void EreignisseVerarbeiten() = 0;
     virtual void TrayIconAnzeigen(bool zeigen) = 0;
     virtual void MenüsBeenden() = 0;
+    // Ob ein Befehl läuft (etwa "Synchronisieren" mit seinem
+    // Fortschrittsfenster), der nicht selbst das Schließen verlangt hat.
+    virtual bool AndererBefehlLäuft() { return false; }
 };
 
 // Form_QueryUnload: true = das Fenster bleibt offen (Cancel). Bei false
 // entlädt der Aufrufer alle Fenster und beendet das Programm. Kommt es,
-// während der Index gespeichert oder geladen wird (IndexBeschäftigt), bleibt
-// das Fenster offen, ohne Frage, und SchließenWartet sagt dem Aufrufer, es
-// danach noch einmal zu versuchen. Ein Fehler in
+// während der Index gespeichert oder geladen wird (IndexBeschäftigt) oder
+// ein anderer Befehl läuft (AndererBefehlLäuft), bleibt das Fenster offen,
+// ohne Frage, und SchließenWartet sagt dem Aufrufer, es danach noch einmal
+// zu versuchen. Ein Fehler in
 // einem Schritt überspringt nur diesen Schritt: Speicherfrage, Speichern des
 // Index und der Einstellungen werden immer erreicht.
 bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung& a, Entladegrund grund);

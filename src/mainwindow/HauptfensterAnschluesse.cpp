@@ -78,6 +78,7 @@ public:
     void EreignisseVerarbeiten() override { f.EreignisseVerarbeiten(); }
     void TrayIconAnzeigen(bool zeigen) override { f.TrayIconAnzeigenFenster(zeigen); }
     void MenüsBeenden() override {}
+    bool AndererBefehlLäuft() override { return f.AndererBefehlLäuft(); }
 
 private:
     frmMain& f;

@@ -40,6 +40,7 @@
 #include "widgets/Bausteine.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -326,6 +327,12 @@ bool frmMain::eventFilter(QObject* objekt, QEvent* e)
         return true;
     }
     return QMainWindow::eventFilter(objekt, e);
+}
+
+void frmMain::AusBefehlSchließen()
+{
+    const QScopedValueRollback<bool> ausBefehl(beendenAusBefehl_, true);
+    close();
 }
 
 void frmMain::SystemEnde()

@@ -321,6 +321,11 @@ public:
     qint16 LautstärkeWert();
     void EreignisseVerarbeiten();
     void MenüsBeenden() {}
+    // Schließt aus einem Befehl heraus ("Ende"), der selbst nicht als
+    // laufender zählt; ein anderer, der läuft, lässt es warten.
+    void AusBefehlSchließen();
+    // Ob ein Befehl der Tabelle läuft außer "Ende", das eben schließt.
+    bool AndererBefehlLäuft() const { return befehle.Laufend() > (beendenAusBefehl_ ? 1 : 0); }
 
     double dpi() const;
     bool beendet() const { return beendet_; }
@@ -388,6 +393,9 @@ private:
     // Das Schließfeld kam, während das laufende Schließen auf ein Speichern
     // wartete: bleibt das Fenster danach offen, wird es dann ausgeführt.
     bool schließfeldWartet_ = false;
+    // "Ende" (Verweis oder Tray) schließt aus seinem eigenen Befehl heraus:
+    // der zählt nicht als anderer, der läuft.
+    bool beendenAusBefehl_ = false;
     bool trayAn_ = false;
     bool warMaximiert_ = false;
     // Die Innenfläche im Normalzustand (geometry()), wie setGeometry() sie setzt.

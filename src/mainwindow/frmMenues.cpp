@@ -166,7 +166,7 @@ void frmMenüs::mnu_rechtsklick_infos_Click()
 void frmMenüs::mnu_rechtsklick_ende_Click()
 {
     p.hauptfenster.Tag = QStringLiteral("1");
-    haupt.close();
+    haupt.AusBefehlSchließen();
 }
 
 void frmMenüs::mnu_Buchstabensuche_Auswahl_Click(int index)

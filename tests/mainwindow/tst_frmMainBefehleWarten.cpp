@@ -1,9 +1,10 @@
 // Das Hauptfenster, während ein Befehl läuft, den der Benutzer gleich
 // ausgeführt hat (ein Verweis), und Ereignisse laufen lässt (sein
 // Fortschrittsfenster, eine Meldung): ein Befehl, der derweil kommt (ein Menüpunkt des
-// Trays), läuft erst, wenn der erste zurückgekehrt ist. "Ende" beendet danach
-// das Programm mit allem gespeichert, was der erste dem Index brachte; was
-// nach "Ende" kam, läuft nie. Nur der Punkt eines Menüs, das ein Befehl
+// Trays), läuft erst, wenn der erste zurückgekehrt ist. "Ende" (auch das
+// Schließfeld und das Abmelden des Desktops) beendet danach das Programm mit
+// allem gespeichert, was der erste dem Index brachte; was nach "Ende" kam,
+// läuft nie. Nur der Punkt eines Menüs, das ein Befehl
 // aufklappt, läuft gleich.
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
@@ -23,12 +24,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -162,6 +165,14 @@ private slots:
                    QVERIFY(s.haupt.befehle.Aufgeschoben().isEmpty());
                });
 
+        // Kein Befehl der Tabelle, doch ein Ende wie "Ende": das Schließfeld
+        // des Hauptfensters (es ist nur gesperrt, nicht blockiert, solange
+        // das Fortschrittsfenster steht) und das Abmelden des Desktops.
+        QTest::newRow("Synchronisieren, dann Schließfeld")
+            << Erster::Synchronisieren << QStringList { "Schließfeld" } << EndeDanach(MitNeuem);
+        QTest::newRow("Synchronisieren, dann Abmelden")
+            << Erster::Synchronisieren << QStringList { "Abmelden" } << EndeDanach(MitNeuem);
+
         QTest::newRow("Meldung des Synchronisierens, dann Ende")
             << Erster::SynchronisierenOhneOrdner << QStringList { "mnu_rechtsklick_ende" }
             << EndeDanach(OhneFehlendes);
@@ -190,8 +201,16 @@ private slots:
             if (gekommen)
                 return;
             gekommen = true;
-            for (const QString& befehl : tray)
-                QVERIFY(s.haupt.befehle.Ausführen(befehl));
+            for (const QString& befehl : tray) {
+                if (befehl == u"Schließfeld") {
+                    QCloseEvent schließfeld;
+                    QCoreApplication::sendEvent(s.haupt.windowHandle(), &schließfeld);
+                } else if (befehl == u"Abmelden") {
+                    s.haupt.SystemEnde();
+                } else {
+                    QVERIFY(s.haupt.befehle.Ausführen(befehl));
+                }
+            }
         };
         s.t.ui.beiFortschritt = [&](qint64) { derweil(); };
         s.t.ui.beiMeldung = [&](const QString&) { derweil(); };
