@@ -195,6 +195,75 @@ private slots:
         QCOMPARE(u.ui.meldungen.size(), methode == 5 && !abbrechen ? 1 : 0);
     }
 
+    // Auch Vorlage, Ersetzen und Zahl können einen Pfad ohne Ordner oder mit
+    // ".." ergeben: er gilt im Ordner der Datei, nie im Arbeitsordner, und
+    // der Index hält ihn ganz und sauber. Ohne ganzen Pfad des Eintrags gibt
+    // es keinen Ordner dafür: nichts ändert sich. "@" steht für den Ordner
+    // des Tests; neu relativ dazu, leer: der Eintrag bleibt.
+    void imOrdnerDerDatei_data()
+    {
+        QTest::addColumn<int>("methode");
+        QTest::addColumn<bool>("eintragRelativ");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("neu");
+        QTest::newRow("Vorlage mit ..") << 0 << false << "../%Titel%" << "" << 0 << "Live Back.mp3";
+        QTest::newRow("Ersetzen nimmt den Ordner") << 1 << false << "@/Musik/" << "Neu/" << 1 << "Musik/Neu/alt.mp3";
+        QTest::newRow("Ersetzen mit ..") << 1 << false << "alt" << "../alt" << 0 << "alt.mp3";
+        QTest::newRow("Fortlaufend mit ..") << 2 << false << "../Lied" << "1" << 0 << "Lied1.mp3";
+        QTest::newRow("Eintrag: Ersetzen nimmt den Ordner") << 9 << false << "@/Musik/" << "x" << 1
+                                                            << "Musik/xalt.mp3";
+        QTest::newRow("Eintrag: .. über die Wurzel hinaus") << 9 << false << "alt" << QString("../").repeated(40) + "alt"
+                                                            << 0 << "/alt.mp3";
+        QTest::newRow("Eintrag ohne ganzen Pfad") << 9 << true << "alt" << "neu" << 0 << "";
+    }
+
+    void imOrdnerDerDatei()
+    {
+        QFETCH(int, methode);
+        QFETCH(bool, eintragRelativ);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, option);
+        QFETCH(QString, neu);
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("Musik/xalt.mp3"), "x");
+        const qint32 e = Lied(u, QStringLiteral("Musik/alt.mp3"), {}, QStringLiteral("Live: Back"));
+        if (eintragRelativ)
+            u.p.index.IndexPfade[e] = QStringLiteral("alt.mp3");
+        const QString alt = u.p.index.IndexPfade[e];
+        a.replace(QLatin1Char('@'), u.ordner.path());
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode(methode);
+        ein.vorlage = a;
+        ein.suchen = a;
+        ein.ersetzen = b;
+        ein.option = qint16(option);
+        ein.präfix = a;
+        ein.startzahl = b;
+        const ArbeitsordnerAnderswo arbeitsordner;
+
+        QCOMPARE(DateiNachKriterienUmbenennen(u.p, e, ein), !neu.isEmpty());
+
+        const QString erwartet = neu.isEmpty() ? alt : neu.startsWith('/') ? neu : u.pfad(neu);
+        QCOMPARE(u.p.index.IndexPfade[e], erwartet);
+        QCOMPARE(u.p.index.IndexGeändert, !neu.isEmpty());
+        const bool bewegt = methode != 9 && !neu.isEmpty();
+        QCOMPARE(Lesen(bewegt ? erwartet : u.pfad("Musik/alt.mp3")), QByteArray("Musik"));
+        QStringList texte;
+        if (neu.isEmpty())
+            texte << "Es ist ein Fehler beim Ändern des Dateinamens '" + alt
+                    + "' aufgetreten.\nDateiname oder -nummer falsch (Fehler 52).";
+        else if (!QFileInfo::exists(erwartet))
+            texte << "Die angegebene Datei '" + erwartet
+                    + "' existiert nicht.\nBitte ändern Sie den Listeneintrag nochmals, um einen gültigen Namen zu "
+                      "hinterlegen.";
+        QCOMPARE(u.ui.meldungsTexte(), texte);
+        QCOMPARE(arbeitsordner.inhalt(), QStringList());
+    }
+
     // Methoden 5 und 9: der Eintrag bekommt den neuen Pfad und liest seine Datei neu.
     void eintragNeuLesen_data()
     {
