@@ -17,7 +17,6 @@
 #include "search/Ergebnisliste.h"
 #include "search/Feldvokabular.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -73,14 +72,10 @@ std::optional<QString> GanzerPfad(const QString& alt, const QString& neu)
     const QString name = DateinameVonPfad(neu);
     if (name.isEmpty() || name == u"." || name == u"..")
         return std::nullopt;
-    const QString ganz = neu.startsWith(QLatin1Char('/')) ? neu : OrdnerDerDatei(alt) + neu;
-    if (!ganz.startsWith(QLatin1Char('/')))
+    QString ganz = GanzerPfadNebenDatei(alt, neu);
+    if (ganz.isEmpty())
         return std::nullopt;
-    // Über der Wurzel ist die Wurzel, wie für das System; cleanPath lässt das "..".
-    QString sauber = QDir::cleanPath(ganz);
-    while (sauber.startsWith(QLatin1String("/../")))
-        sauber.remove(0, 3);
-    return sauber;
+    return ganz;
 }
 
 // Wie GanzerPfad; ohne ganzen Pfad mit der Meldung, die auch ein leerer Name

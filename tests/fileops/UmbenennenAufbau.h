@@ -1,7 +1,7 @@
 #pragma once
 // Was die Tests des Umbenennens gemeinsam brauchen: Einträge mit Datei und
-// ID3v1-Feldern, eine Umgebung ohne Lesen der Tags, die Dateien eines
-// Ordners und ein Arbeitsordner des Prozesses fern der Dateien.
+// ID3v1-Feldern, eine Umgebung ohne Lesen der Tags und die Dateien eines
+// Ordners.
 #include "common/IndexEintrag.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
@@ -10,7 +10,6 @@
 #include <QDirIterator>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 // Ein Eintrag mit Datei (Inhalt "Musik") und ID3v1-Feldern.
 inline qint32 Lied(TestUmgebung& u, const QString& name, const QString& interpret = {}, const QString& titel = {},
@@ -40,20 +39,3 @@ inline QStringList Dateien(const QString& ordner)
     l.sort();
     return l;
 }
-
-// Solange es besteht, ist der Arbeitsordner des Prozesses ein eigener leerer
-// Ordner, fern den Dateien des Tests: ein Pfad, der relativ bliebe, landete
-// dort.
-struct ArbeitsordnerAnderswo {
-    QTemporaryDir ordner;
-    const QString vorher = QDir::currentPath();
-    ArbeitsordnerAnderswo() { QDir::setCurrent(ordner.path()); }
-    ~ArbeitsordnerAnderswo() { QDir::setCurrent(vorher); }
-    ArbeitsordnerAnderswo(const ArbeitsordnerAnderswo&) = delete;
-    ArbeitsordnerAnderswo& operator=(const ArbeitsordnerAnderswo&) = delete;
-    // Was darin entstanden ist, auch Ordner und versteckte Einträge.
-    QStringList inhalt() const
-    {
-        return QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
-};
