@@ -465,7 +465,10 @@ enum class Verschiebung { Verschoben, Geblieben, Beenden, Abbrechen };
 // "Abbrechen": der Benutzer brach bei einer vorhandenen Datei ab.
 Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& datei)
 {
-    if (!PfadZulässig(d.ziel)) {
+    // Ein relativer Zielordner gilt vom durchsuchten Ordner aus, nie vom
+    // Arbeitsordner des Programms; der Index hält ganze, saubere Pfade.
+    const QString ganz = PfadZulässig(d.ziel) ? GanzerPfadIn(d.ordner, d.ziel) : QString();
+    if (ganz.isEmpty()) {
         p.ui.Meldung(QStringLiteral("Beim Kopieren der Datei '") + datei
                 + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
                 + QStringLiteral("Der Zielordner-Name '") + d.ziel
@@ -474,8 +477,7 @@ Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& d
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         return Verschiebung::Beenden;
     }
-    if (!d.ziel.endsWith(QLatin1Char('/')))
-        d.ziel += QLatin1Char('/');
+    d.ziel = ganz.endsWith(QLatin1Char('/')) ? ganz : ganz + QLatin1Char('/');
     // Der Teil unter dem durchsuchten Ordner: so entstehen seine Unterordner im Ziel neu.
     const QString unten = datei.startsWith(d.ordner) ? datei.mid(d.ordner.size()) : DateinameVonPfad(datei);
     QString neu = d.ziel + unten;
