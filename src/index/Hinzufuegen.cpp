@@ -277,6 +277,9 @@ namespace {
 // mit DateiExistiertImDurchgang gefunden.
 qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, bool schonGefunden)
 {
+    // Der Index hält nur ganze Pfade: ein relativer hinge vom Arbeitsordner ab.
+    if (!pfad.startsWith(QLatin1Char('/')))
+        return 0;
     try {
         // Die Titel einer Audio-CD sind gedachte Dateien ohne Dateisystem.
         // Eine gewöhnliche Datei ist kein Ordner: nur sonst braucht es den

@@ -7,6 +7,7 @@
 #include "index/Importe.h"
 #include "platform/Laufwerke.h"
 #include "search/Ergebnisliste.h"
+#include "support/Dateihilfen.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
@@ -343,6 +344,52 @@ private slots:
 
         QCOMPARE(prüfliste.gezeigt.value(0), Zeilen({{a, true}, {b, true}, {c, true}}));
         QCOMPARE(IndexPfadListe(u.p), (QStringList{a, b, c}));
+    }
+
+    // Ein Name ohne ganzen Pfad (aus Windows "C:\Musik\a.mp3") nennt hier
+    // keine Datei: er wird nie im Arbeitsordner des Programms gesucht, auch
+    // wenn dort eine Datei so heißt, und kommt nie in den Index. Die
+    // Prüfliste zeigt ihn als nicht gefunden, so dass "Suchen" ihn korrigiert.
+    void nameOhneGanzenPfad_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<bool>("suchen");  // in der Prüfliste nicht gefundene Namen korrigieren
+        QTest::newRow("Text") << "Text" << false;
+        QTest::newRow("Datei mit Dateinamen") << "Datei" << false;
+        QTest::newRow("Playliste") << "Playliste" << false;
+        QTest::newRow("Playliste, in der Prüfliste korrigiert") << "Playliste" << true;
+    }
+    void nameOhneGanzenPfad()
+    {
+        QFETCH(QString, weg);
+        QFETCH(bool, suchen);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString name = QStringLiteral("C:\\Musik\\a.mp3");
+        const QString richtig = u.datei(QStringLiteral("Ablage/a.mp3"), "a");
+        const QString liste = u.datei(weg == u"Playliste" ? QStringLiteral("Listen/liste.m3u")
+                                                          : QStringLiteral("Listen/liste.txt"),
+                                      name.toUtf8() + "\r\n");
+        const ArbeitsordnerAnderswo arbeitsordner;
+        const QString imArbeitsordner = QStringLiteral("arbeit/") + name;
+        DateiSchreiben(arbeitsordner.ordner.filePath(imArbeitsordner), "fremd");
+        Prüfliste prüfliste;
+        prüfliste.anschließen(u.p);
+        if (suchen)
+            prüfliste.ändern = [&](QList<ImportZeile>&) {
+                NichtGefundeneDateienSuchen(u.p, [&] { return u.pfad(QStringLiteral("Ablage")); }, {});
+            };
+
+        if (weg == u"Text")
+            QVERIFY(DateiMitDateinamenLesen(u.p, name, false, true, true, true));
+        else if (weg == u"Datei")
+            QVERIFY(DateiMitDateinamenLesen(u.p, liste, true, true, true, true));
+        else
+            QVERIFY(PlaylistLesen(u.p, liste, true, true, true));
+
+        QCOMPARE(prüfliste.gezeigt.value(0), Zeilen({{name, false}}));
+        QCOMPARE(IndexPfadListe(u.p), suchen ? QStringList{richtig} : QStringList{});
+        QCOMPARE(arbeitsordner.inhalt(), QStringList{imArbeitsordner});
     }
 
     void playlistFehlt()
