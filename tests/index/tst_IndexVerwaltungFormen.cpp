@@ -74,6 +74,44 @@ QListWidgetItem* Zeile(QListWidget* liste, const QString& text)
     return treffer.isEmpty() ? nullptr : treffer.first();
 }
 
+// Öffnet "Index-Optionen" über das Menü, wählt den ersten Sync-Ordner, hakt
+// "Dateien vorher in folgenden Ordner verschieben" an, wenn es noch nicht
+// angehakt ist, ersetzt den Zielordner durch text und bestätigt mit Ok.
+// true, wenn der Dialog danach zu ist.
+bool SyncZielordnerEintippen(frmMain& haupt, const QString& text)
+{
+    bool bedient = false;
+    QTimer::singleShot(0, &haupt, [&] {
+        auto* d = dynamic_cast<frmIndexOptionen*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        // Auch wenn ein Schritt scheitert: der Dialog geht zu, der Test hängt nicht.
+        const auto zu = qScopeGuard([&] {
+            bedient = !d->isVisible();
+            if (!bedient)
+                d->reject();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QListWidget* liste = d->lstSyncOrdner;
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());
+        QCheckBox* kästchen = d->chkSyncKopierenInOrdner;
+        if (!kästchen->isChecked()) {
+            QStyleOptionButton o;
+            o.initFrom(kästchen);
+            QTest::mouseClick(kästchen, Qt::LeftButton, {},
+                              kästchen->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, kästchen).center());
+        }
+        QVERIFY(d->txtSyncKopierenInOrdner->isVisible());
+        QTest::mouseClick(d->txtSyncKopierenInOrdner, Qt::LeftButton);
+        QWidget* fokus = QApplication::focusWidget();
+        QCOMPARE(fokus, d->txtSyncKopierenInOrdner);
+        QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fokus, text);
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+    });
+    haupt.menüs->Punkt(QStringLiteral("mnu_dateiladen_indexoptionen"))->trigger();
+    return bedient;
+}
+
 } // namespace
 
 class tst_IndexVerwaltungFormen : public QObject {
@@ -314,29 +352,7 @@ void tst_IndexVerwaltungFormen::optionenOkErlaubtGezeigteZielordner()
     // Der Benutzer ändert den Zielordner im Dialog und bestätigt mit Ok.
     frmMain haupt(b.u.p);
     haupt.SpaltenAnpassen();
-    bool bedient = false;
-    QTimer::singleShot(0, &haupt, [&] {
-        auto* d = dynamic_cast<frmIndexOptionen*>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        // Auch wenn ein Schritt scheitert: der Dialog geht zu, der Test hängt nicht.
-        const auto zu = qScopeGuard([&] {
-            bedient = !d->isVisible();
-            if (!bedient)
-                d->reject();
-        });
-        QVERIFY(QTest::qWaitForWindowExposed(d));
-        QListWidget* liste = d->lstSyncOrdner;
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());
-        QVERIFY(d->txtSyncKopierenInOrdner->isVisible());
-        QTest::mouseClick(d->txtSyncKopierenInOrdner, Qt::LeftButton);
-        QWidget* fokus = QApplication::focusWidget();
-        QCOMPARE(fokus, d->txtSyncKopierenInOrdner);
-        QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(fokus, eigenes);
-        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
-    });
-    haupt.menüs->Punkt(QStringLiteral("mnu_dateiladen_indexoptionen"))->trigger();
-    QVERIFY(bedient);
+    QVERIFY(SyncZielordnerEintippen(haupt, eigenes));
     QCOMPARE(o.SyncZielordner[1], eigenes);
 
     b.u.ui.meldungen.clear();
@@ -392,33 +408,7 @@ void tst_IndexVerwaltungFormen::syncRelativ()
     haupt.SpaltenAnpassen();
 
     if (!getippt.isEmpty()) {
-        bool bedient = false;
-        QTimer::singleShot(0, &haupt, [&] {
-            auto* d = dynamic_cast<frmIndexOptionen*>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            const auto zu = qScopeGuard([&] {
-                bedient = !d->isVisible();
-                if (!bedient)
-                    d->reject();
-            });
-            QVERIFY(QTest::qWaitForWindowExposed(d));
-            QListWidget* liste = d->lstSyncOrdner;
-            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());
-            QVERIFY(!d->chkSyncKopierenInOrdner->isChecked());
-            QCheckBox* kästchen = d->chkSyncKopierenInOrdner;
-            QStyleOptionButton o;
-            o.initFrom(kästchen);
-            QTest::mouseClick(kästchen, Qt::LeftButton, {},
-                              kästchen->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, kästchen).center());
-            QVERIFY(d->txtSyncKopierenInOrdner->isVisible());
-            QTest::mouseClick(d->txtSyncKopierenInOrdner, Qt::LeftButton);
-            QWidget* fokus = QApplication::focusWidget();
-            QCOMPARE(fokus, d->txtSyncKopierenInOrdner);
-            QTest::keyClicks(fokus, getippt);
-            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
-        });
-        haupt.menüs->Punkt(QStringLiteral("mnu_dateiladen_indexoptionen"))->trigger();
-        QVERIFY(bedient);
+        QVERIFY(SyncZielordnerEintippen(haupt, getippt));
         QCOMPARE(b.u.p.indexOptionen.SyncZielordner[1], getippt);
     } else {
         b.u.ui.antworten = {Antwort::Ja};
