@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -73,9 +74,7 @@ std::optional<QString> GanzerPfad(const QString& alt, const QString& neu)
     if (name.isEmpty() || name == u"." || name == u"..")
         return std::nullopt;
     QString ganz = GanzerPfadNebenDatei(alt, neu);
-    if (ganz.isEmpty())
-        return std::nullopt;
-    return ganz;
+    return ganz.isEmpty() ? std::nullopt : std::optional<QString>(std::move(ganz));
 }
 
 // Wie GanzerPfad; ohne ganzen Pfad mit der Meldung, die auch ein leerer Name
