@@ -13,6 +13,8 @@
 #include "playback/PlayerZustand.h"
 #include "platform/UiPort.h"
 
+#include <QDir>
+
 #include <exception>
 
 namespace {
@@ -208,8 +210,12 @@ bool ParameterUndIndexLaden(Programm& p, IndexDateiAnbindung& a)
 {
     Zeile(p, QStringLiteral("Parameter verarbeiten und Index laden"));
     Aktion(p, [&] {
+        // Ein relativer Name auf der Befehlszeile gilt, wie bei jedem Programm,
+        // vom Ordner aus, in dem es startet; gemerkt wird der ganze Pfad, der
+        // auch beim nächsten Start von anderswo dieselbe Datei nennt.
         if (const auto name = BefehlszeileDateiname(p.anwendung.parameter))
-            p.einstellungen.strEinstellungenDateiname = *name;
+            p.einstellungen.strEinstellungenDateiname
+                = name->isEmpty() ? *name : GanzerPfadIn(QDir::currentPath(), *name);
     });
     if (a.IndexDateiBelegen && !a.IndexDateiBelegen(StandardDateiname(p), false)) {
         ProtokollSchreiben(p, QStringLiteral("Main: Indexdatei in einem anderen Programm geöffnet ") + JetztText(p.uhr),

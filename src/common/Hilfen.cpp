@@ -3,6 +3,7 @@
 #include "platform/DeutschesFormat.h"
 #include "platform/System.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -237,6 +238,23 @@ QString OhneEndung(const QString& pfad)
     if (pfad.isEmpty() || endung.isEmpty())
         return pfad;
     return pfad.left(pfad.size() - endung.size());
+}
+
+QString GanzerPfadIn(const QString& ordner, const QString& text)
+{
+    const bool ganz = text.startsWith(QLatin1Char('/'));
+    if (!ganz && !ordner.startsWith(QLatin1Char('/')))
+        return {};
+    QString sauber = QDir::cleanPath(ganz ? text : ordner + QLatin1Char('/') + text);
+    // cleanPath lässt ein ".." an der Wurzel stehen; das System nicht.
+    while (sauber.startsWith(QLatin1String("/..")) && (sauber.size() == 3 || sauber[3] == QLatin1Char('/')))
+        sauber.remove(0, 3);
+    return sauber.isEmpty() ? QStringLiteral("/") : sauber;
+}
+
+QString GanzerPfadNebenDatei(const QString& datei, const QString& text)
+{
+    return GanzerPfadIn(datei.left(datei.lastIndexOf(QLatin1Char('/')) + 1), text);
 }
 
 // --- Daten ---------------------------------------------------------------

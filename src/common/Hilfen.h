@@ -40,6 +40,13 @@ QString DateinameVonPfad(const QString& pfad);
 QString PfadZurückgeben(const QString& pfad);
 QString DateiEndung(const QString& pfad);
 QString OhneEndung(const QString& pfad);
+// Der Pfad, den ein Text nennt, ganz und sauber: ein relativer Text gilt vom
+// Ordner ordner aus, nie vom Arbeitsordner des Programms; "." und ".." sind
+// aufgelöst, über der Wurzel ist die Wurzel. Leer, wenn der Text relativ ist
+// und ordner kein ganzer Pfad.
+QString GanzerPfadIn(const QString& ordner, const QString& text);
+// Wie GanzerPfadIn, vom Ordner der Datei datei aus.
+QString GanzerPfadNebenDatei(const QString& datei, const QString& text);
 
 // --- Daten ---------------------------------------------------------------
 QDateTime JetztDatum(const Uhr& uhr);

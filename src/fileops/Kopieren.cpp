@@ -9,6 +9,7 @@
 #include "common/Programm.h"
 #include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 #include "search/Ergebnisliste.h"
 
@@ -16,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -45,6 +47,30 @@ void AnzeigeAuffrischen(Programm& p, const Feld<qint32>& einträge)
         return;
     }
     AuswahlZeilenAktualisieren(p, liste, einträge, einträge.obergrenze());
+}
+
+// Nummer 52 "Dateiname oder -nummer falsch": ein Zielordner ohne Ordner, von dem aus er gilt.
+constexpr int fehlerNameFalsch = 52;
+
+// Der Zielordner als ganzer, sauberer Pfad mit "/" am Ende. Ein relativer
+// gilt vom Ordner der ersten Datei aus, für alle Dateien des Laufs: ein Lauf
+// hat einen Zielordner, und er liegt nie im Arbeitsordner des Programms.
+// nullopt, wenn die erste Datei keinen ganzen Pfad hat (gemeldet) oder es
+// keine gibt.
+std::optional<QString> GanzerZielordner(Programm& p, const Feld<qint32>& einträge, const QString& ordner)
+{
+    QString erste;
+    for (qsizetype i = 1; i <= einträge.obergrenze() && erste.isEmpty(); ++i)
+        if (p.index.EintragGültig(einträge[i]))
+            erste = p.index.IndexPfade[einträge[i]];
+    const QString ganz = GanzerPfadNebenDatei(erste, ordner);
+    if (ganz.isEmpty()) {
+        // Ohne gültigen Eintrag gibt es nichts zu kopieren und nichts zu sagen.
+        if (!erste.isEmpty())
+            FehlerMelden(p, KopierFehlerText(p, erste, FehlerMitNummer(fehlerNameFalsch)), true);
+        return std::nullopt;
+    }
+    return MitTrenner(ganz);
 }
 
 }  // namespace
@@ -79,13 +105,18 @@ void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEinga
     s.intEinstellungenKopierenÜberschreiben = e.überschreiben;
 }
 
-KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträge, const KopierenEingaben& e)
+KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträge, const KopierenEingaben& eingaben)
 {
+    KopierenLauf lauf;
+    const std::optional<QString> ordner = GanzerZielordner(p, einträge, eingaben.ordner);
+    if (!ordner)
+        return lauf;
+    KopierenEingaben e = eingaben;
+    e.ordner = *ordner;
     const LaufwerkeEinmalLesen laufwerke(p);
     // Der Zielordner wird je Lauf einmal nach Resten abgebrochener Kopien
     // gelesen, nicht bei jeder Datei: er kann Tausende halten.
     Schreibvorgang vorgang;
-    KopierenLauf lauf;
     const qsizetype anzahl = einträge.obergrenze();
     p.wechselmedien.NichtVerfügbarAlleÜberspringen = 0;
     FortschrittZeigenStarten(p, anzahl, true, true, true, QStringLiteral("Dateien kopieren/verschieben"));

@@ -45,9 +45,11 @@ struct KopierenLauf {
 };
 
 // Kopiert oder verschiebt die Dateien der Einträge (ab Element 1) der Reihe
-// nach mit dem Fortschrittsfenster. Ein Fehlschlag wird gemeldet; vor der
-// letzten Datei wird gefragt, ob es weitergeht. Was schon erledigt ist,
-// bleibt erledigt. Danach, auch nach "Abbrechen", zeigen die Beschreibung und
+// nach mit dem Fortschrittsfenster. Ein relativer Zielordner gilt vom Ordner
+// der ersten Datei aus, für alle Dateien; hat sie keinen ganzen Pfad, bleibt
+// alles mit einer Meldung. Ein Fehlschlag wird gemeldet; vor der letzten
+// Datei wird gefragt, ob es weitergeht. Was schon erledigt ist, bleibt
+// erledigt. Danach, auch nach "Abbrechen", zeigen die Beschreibung und
 // die Ergebnisliste den neuen Stand der Einträge.
 KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträge, const KopierenEingaben& e);
 

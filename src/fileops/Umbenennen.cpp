@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -47,9 +48,43 @@ QString WertFürPfad(const QString& wert)
     return nurPunkte ? QString() : sauber;
 }
 
+// Nummer 52 "Dateiname oder -nummer falsch": ein neuer Pfad ohne brauchbaren Namen.
+constexpr int fehlerNameFalsch = 52;
+
+// Der Ordner der Datei mit "/" am Ende ("/" für die Wurzel); leer, wenn ihr
+// Pfad kein ganzer ist (ein Eintrag aus einem anderen System).
+QString OrdnerDerDatei(const QString& pfad)
+{
+    return pfad.startsWith(QLatin1Char('/')) ? pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1) : QString();
+}
+
 QString ImOrdner(const QString& pfad, const QString& name)
 {
-    return PfadZurückgeben(pfad) + QLatin1Char('/') + name;
+    return OrdnerDerDatei(pfad) + name;
+}
+
+// Der neue Pfad als ganzer, sauberer Pfad: ein Name ohne Ordner oder mit
+// einem relativen gilt im Ordner der Datei, nie im Arbeitsordner des
+// Programms, und "." und ".." sind aufgelöst, so dass der Index nur ganze
+// Pfade hält. nullopt, wenn er keine Datei nennt (leer, "/", "." oder ".."
+// am Ende) oder relativ ist zu einer Datei ohne ganzen Pfad.
+std::optional<QString> GanzerPfad(const QString& alt, const QString& neu)
+{
+    const QString name = DateinameVonPfad(neu);
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return std::nullopt;
+    QString ganz = GanzerPfadNebenDatei(alt, neu);
+    return ganz.isEmpty() ? std::nullopt : std::optional<QString>(std::move(ganz));
+}
+
+// Wie GanzerPfad; ohne ganzen Pfad mit der Meldung, die auch ein leerer Name
+// beim Verschieben gibt.
+std::optional<QString> GanzerPfadOderMeldung(Programm& p, const QString& alt, const QString& neu)
+{
+    std::optional<QString> ganz = GanzerPfad(alt, neu);
+    if (!ganz)
+        p.ui.Meldung(KopierFehlerText(p, alt, FehlerMitNummer(fehlerNameFalsch)), MeldungsSymbol::Ausrufezeichen);
+    return ganz;
 }
 
 QString NameOhneEndung(const QString& pfad)
@@ -109,9 +144,13 @@ std::optional<QString> VorlagenPfad(Programm& p, qint32 eintrag, const QString& 
 }
 
 // Die gemeinsamen Schritte der umbenennenden Methoden.
-bool UmbenennenAbschließen(Programm& p, qint32 eintrag, QString ziel)
+bool UmbenennenAbschließen(Programm& p, qint32 eintrag, const QString& neu)
 {
     const QString alt = p.index.IndexPfade[eintrag];
+    std::optional<QString> ganz = GanzerPfadOderMeldung(p, alt, neu);
+    if (!ganz)
+        return false;
+    QString& ziel = *ganz;
     QString meldung;
     // Ein anderes vorhandenes Ziel: fragen, nie ungefragt ersetzen.
     if (!DateiVerschieben(p, alt, ziel, 1, meldung, 0)) {
@@ -130,9 +169,13 @@ bool UmbenennenAbschließen(Programm& p, qint32 eintrag, QString ziel)
 }
 
 // Methoden 5 und 9: nur der gespeicherte Pfad ändert sich, die Infos kommen neu.
-bool EintragNeuLesen(Programm& p, qint32 eintrag, const QString& neu, bool vorherLeeren)
+bool EintragNeuLesen(Programm& p, qint32 eintrag, const QString& eingabe, bool vorherLeeren)
 {
     IndexZustand& x = p.index;
+    const std::optional<QString> ganz = GanzerPfadOderMeldung(p, x.IndexPfade[eintrag], eingabe);
+    if (!ganz)
+        return false;
+    const QString& neu = *ganz;
     x.IndexPfade[eintrag] = neu;
     if (vorherLeeren)
         x.IndexEintrag[eintrag] = p.konstanten.LeererEintrag;

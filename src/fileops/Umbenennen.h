@@ -52,7 +52,10 @@ struct UmbenennenEingaben {
 // Bearbeitet den Eintrag. true, wenn er sich geändert hat (und bei den
 // umbenennenden Methoden die Datei ihren neuen Namen trägt); der Index gilt
 // dann als geändert. Ein vorhandenes anderes Ziel wird nie stillschweigend
-// ersetzt: es wird gefragt.
+// ersetzt: es wird gefragt. Ein neuer Pfad ohne Ordner oder mit einem
+// relativen (getippt oder aus Vorlage, Ersetzen, Zahl) gilt im Ordner der
+// Datei; der Eintrag hält danach immer einen ganzen Pfad ohne "." und "..".
+// Nennt er keine Datei (leer, "/" am Ende), bleibt alles mit einer Meldung.
 bool DateiNachKriterienUmbenennen(Programm& p, qint32 eintrag, const UmbenennenEingaben& e);
 
 // Der Pfad, den die Vorlage für den Eintrag ergibt (ohne die alte Endung):

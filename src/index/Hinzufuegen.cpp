@@ -277,6 +277,9 @@ namespace {
 // mit DateiExistiertImDurchgang gefunden.
 qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, bool schonGefunden)
 {
+    // Der Index hält nur ganze Pfade: ein relativer hinge vom Arbeitsordner ab.
+    if (!pfad.startsWith(QLatin1Char('/')))
+        return 0;
     try {
         // Die Titel einer Audio-CD sind gedachte Dateien ohne Dateisystem.
         // Eine gewöhnliche Datei ist kein Ordner: nur sonst braucht es den
@@ -465,7 +468,10 @@ enum class Verschiebung { Verschoben, Geblieben, Beenden, Abbrechen };
 // "Abbrechen": der Benutzer brach bei einer vorhandenen Datei ab.
 Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& datei)
 {
-    if (!PfadZulässig(d.ziel)) {
+    // Ein relativer Zielordner gilt vom durchsuchten Ordner aus, nie vom
+    // Arbeitsordner des Programms; der Index hält ganze, saubere Pfade.
+    const QString ganz = PfadZulässig(d.ziel) ? GanzerPfadIn(d.ordner, d.ziel) : QString();
+    if (ganz.isEmpty()) {
         p.ui.Meldung(QStringLiteral("Beim Kopieren der Datei '") + datei
                 + QStringLiteral("' ist ein Fehler aufgetreten: ") + QLatin1Char('\n')
                 + QStringLiteral("Der Zielordner-Name '") + d.ziel
@@ -474,8 +480,7 @@ Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& d
             MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
         return Verschiebung::Beenden;
     }
-    if (!d.ziel.endsWith(QLatin1Char('/')))
-        d.ziel += QLatin1Char('/');
+    d.ziel = ganz.endsWith(QLatin1Char('/')) ? ganz : ganz + QLatin1Char('/');
     // Der Teil unter dem durchsuchten Ordner: so entstehen seine Unterordner im Ziel neu.
     const QString unten = datei.startsWith(d.ordner) ? datei.mid(d.ordner.size()) : DateinameVonPfad(datei);
     QString neu = d.ziel + unten;

@@ -18,7 +18,6 @@
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -34,9 +33,16 @@ constexpr qint64 großeDatei = 1024000;
 
 const QString abgebrochenText = QStringLiteral("Hinzufügen abgebrochen");
 
+// Nur ein ganzer Pfad nennt eine Datei: einen Namen wie "C:\Musik\a.mp3"
+// im Arbeitsordner des Programms zu suchen, fände eine fremde Datei.
+bool ImportDateiExistiert(const QString& pfad)
+{
+    return pfad.startsWith(QLatin1Char('/')) && DateiExistiert(pfad);
+}
+
 QString ExistiertText(const QString& pfad)
 {
-    return JaNeinEinsetzen(DateiExistiert(pfad) ? -1 : 0);
+    return JaNeinEinsetzen(ImportDateiExistiert(pfad) ? -1 : 0);
 }
 
 // Die Arbeitsliste ist vor und nach jedem Import leer, auf jedem Weg hinaus.
@@ -322,24 +328,6 @@ QString NichtDaText(const QString& pfad)
     return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' existiert nicht.");
 }
 
-// Verbindet Ordner und relativen Namen mit genau einem "/".
-QString PfadVerbinden(const QString& ordner, const QString& name)
-{
-    if (ordner.endsWith(QLatin1Char('/')))
-        return ordner + name;
-    return ordner + QLatin1Char('/') + name;
-}
-
-// Ein Pfad ohne ".", ".." und doppelte Trenner. Ein ".." an der Wurzel bleibt
-// dort, wie im Dateisystem (cleanPath ließe es stehen).
-QString PfadOhneUmwege(const QString& pfad)
-{
-    QString sauber = QDir::cleanPath(pfad);
-    while (sauber.startsWith(QLatin1String("/..")) && (sauber.size() == 3 || sauber[3] == QLatin1Char('/')))
-        sauber.remove(0, 3);
-    return sauber.isEmpty() ? QStringLiteral("/") : sauber;
-}
-
 // Eine Zeile, die eine Adresse "file:…" ist, wie andere Programme Dateien in
 // Playlisten und Dateilisten schreiben.
 bool IstDateiAdresse(QStringView zeile)
@@ -492,7 +480,7 @@ std::optional<QString> PlaylistPfad(const QString& zeile, const QString& ordner,
     }
     for (const QString& form : std::as_const(formen)) {
         for (const QString& basis : {ordner, laufwerk}) {
-            const QString pfad = PfadOhneUmwege(PfadVerbinden(basis, form));
+            const QString pfad = GanzerPfadIn(basis, form);
             if (DateiExistiert(pfad))
                 return pfad;
         }
@@ -511,7 +499,8 @@ bool PlaylistLesen(Programm& p, const QString& pfad, bool listeAktualisieren, bo
         return false;
     }
     const qint32 vorher = p.index.IndexAnzahl;
-    const QString ordner = PfadZurückgeben(pfad);
+    // Mit "/" am Ende: auch eine Playliste in der Wurzel hat so ihren Ordner.
+    const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
     // Das "Laufwerk" der Playliste ist der Einhängepunkt, der sie enthält.
     QString laufwerk = LaufwerkLesen(pfad).laufwerk;
     if (laufwerk.isEmpty())
@@ -657,7 +646,7 @@ void NichtGefundeneDateienSuchen(Programm& p, const std::function<QString()>& or
     qint32 korrigiert = 0;
     bool gesucht = false;
     for (ImportZeile& z : zeilen) {
-        if (DateiExistiert(z.dateiname))
+        if (ImportDateiExistiert(z.dateiname))
             continue;
         ++nichtGefunden;
         if (!gesucht) {

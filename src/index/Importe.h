@@ -36,8 +36,9 @@ struct ImportZustand {
 };
 
 // Der Text einer Liste oder Playliste, Zeile für Zeile dekodiert: UTF-8, oder
-// Windows-1252, wenn die Bytes der Zeile kein UTF-8 sind (Listen aus
-// Windows-Programmen). Ein fremdes Byte verdirbt so nur seine Zeile.
+// Windows-1252, wenn die Bytes der Zeile kein UTF-8 sind (so sind viele unter
+// Windows gespeicherte Listen kodiert). Ein fremdes Byte verdirbt so nur
+// seine Zeile.
 QString ImportTextDekodieren(QByteArrayView bytes);
 
 // --- Namenssuche -------------------------------------------------------------

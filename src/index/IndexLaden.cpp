@@ -439,6 +439,10 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
 const QString& StandardDateiname(Programm& p)
 {
     QString& name = p.einstellungen.strEinstellungenDateiname;
+    // Ein Name ohne ganzen Pfad (von Hand in den Einstellungen) gilt im
+    // Datenordner, wo auch die Standarddatei liegt, nie im Arbeitsordner.
+    if (!name.isEmpty() && !name.startsWith(QLatin1Char('/')))
+        name = GanzerPfadIn(p.schreibOrdner(), name);
     if (name.isEmpty())
         name = p.schreibOrdner() + QStringLiteral("/tabulon.kdx");
     return name;

@@ -117,7 +117,8 @@ private:
 // eine fremde Indexdatei kommt danach, über dem fertigen Index.
 bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen);
 // Die Datei, die StandardDateiLaden lädt: die Einstellung Dateiname; eine
-// leere wird vorher "tabulon.kdx" im Datenordner.
+// leere wird vorher "tabulon.kdx" im Datenordner, eine ohne ganzen Pfad der
+// ganze Pfad vom Datenordner aus.
 const QString& StandardDateiname(Programm& p);
 
 // Lädt die Datei pfad; der Index gilt derweil als beschäftigt

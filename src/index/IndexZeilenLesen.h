@@ -83,8 +83,7 @@ private:
 // Dekodiert eine Zeile in einen wiederverwendeten Puffer. Die Kodierung gilt
 // je Zeile: gültiges UTF-8 ist UTF-8, jede andere Zeile Windows-1252. Ein
 // einzelnes fremdes Byte verdirbt so nur seine eigene Zeile, und eine Datei
-// ganz in Windows-1252 (so schreiben sie Windows-Programme) liest sich mit
-// ihren Umlauten.
+// ganz in Windows-1252 liest sich mit ihren Umlauten.
 struct ZeilenDekodierer {
     void operator()(QByteArrayView bytes, QString& ziel) const { ZeileDekodieren(bytes, ziel); }
 };

@@ -2,6 +2,7 @@
 
 #include "common/Fortschritt.h"
 #include "common/HauptfensterZustand.h"
+#include "common/Hilfen.h"
 #include "common/IndexOptionen.h"
 #include "common/Programm.h"
 #include "common/Einstellungen.h"
@@ -295,15 +296,17 @@ QString SyncZielordnerEintrag(const Programm& p, const QString& syncOrdner, cons
 }
 
 // Vor dem ersten Verschieben eines Sync-Ordners: erlaubt, oder der Benutzer
-// erlaubt es jetzt. Nur ein Ja wird behalten.
-bool SyncZielordnerFreigeben(Programm& p, const QString& syncOrdner, const QString& zielordner)
+// erlaubt es jetzt. Nur ein Ja wird behalten, zu den Ordnern, wie sie in der
+// Indexdatei stehen; die Frage nennt sie, wie sie gelten.
+bool SyncZielordnerFreigeben(Programm& p, const QString& syncOrdner, const QString& zielordner,
+                             const QString& syncGanz, const QString& zielGanz)
 {
     if (SyncZielordnerErlaubt(p, syncOrdner, zielordner))
         return true;
     const Antwort a = p.ui.Meldung(
         QStringLiteral("Die Index-Datei '") + p.einstellungen.strEinstellungenDateiname
-            + QStringLiteral("' möchte beim Synchronisieren neue Dateien aus dem Ordner '") + syncOrdner
-            + QStringLiteral("' in den Ordner '") + zielordner + QStringLiteral("' verschieben.\n\n")
+            + QStringLiteral("' möchte beim Synchronisieren neue Dateien aus dem Ordner '") + syncGanz
+            + QStringLiteral("' in den Ordner '") + zielGanz + QStringLiteral("' verschieben.\n\n")
             + QStringLiteral("Sollen Dateien auf diesem Computer in diesen Ordner verschoben werden dürfen?"),
         MeldungsSymbol::Frage, MeldungsKnöpfe::JaNein, 2);
     if (a != Antwort::Ja)
@@ -356,9 +359,16 @@ void IndexSynchronisieren(Programm& p, const std::function<void()>& fensterBeruh
                 continue;
             const bool unter = o.SyncUnterordner.gültig(i) && o.SyncUnterordner[i] == 1;
             const QString ziel = o.SyncZielordner.gültig(i) ? o.SyncZielordner[i] : QString();
-            QString ordner = syncOrdner;
+            // Ein relativer Sync-Ordner (von Hand in der Indexdatei) gilt vom
+            // Ordner der Indexdatei aus, ein relativer Zielordner vom
+            // Sync-Ordner aus (das Hinzufügen nimmt ihn so): nie vom
+            // Arbeitsordner des Programms.
+            QString ordner = GanzerPfadNebenDatei(p.einstellungen.strEinstellungenDateiname, syncOrdner);
+            const QString ganzesZiel = GanzerPfadIn(ordner, ziel);
             if (EinfachOrdnerHinzufügen(p, ordner, { .unterordner = unter, .markieren = true }, ziel, o.SyncNichtBei,
-                                        [&] { return SyncZielordnerFreigeben(p, syncOrdner, ziel); })
+                                        [&, syncGanz = ordner] {
+                                            return SyncZielordnerFreigeben(p, syncOrdner, ziel, syncGanz, ganzesZiel);
+                                        })
                 == 0) {
                 abgebrochen = true;
                 break;

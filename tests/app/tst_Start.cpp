@@ -6,6 +6,7 @@
 #include "common/Hilfen.h"
 #include "common/Verschluesselung.h"
 #include "platform/Registry.h"
+#include "support/Dateihilfen.h"
 #include "support/TestUmgebung.h"
 
 #include <QFile>
@@ -188,6 +189,11 @@ private slots:
         QTest::newRow("Anführungszeichen und weiterer Text") << "\"%1/a.kdx\" xy" << "a.kdx\" x" << false;
         QTest::newRow("zwei Anführungszeichen: Standarddatei") << "\"\"" << "*" << false;
         QTest::newRow("ein Anführungszeichen: Fehler, gespeicherter Name bleibt") << "\"" << "alt.kdx" << true;
+        // Ein relativer Name gilt vom Arbeitsordner aus, in dem das Programm
+        // startet (hier der Testordner); gemerkt wird der ganze Pfad.
+        QTest::newRow("Name ohne Ordner: ganz gemerkt") << "mein.kdx" << "mein.kdx" << false;
+        QTest::newRow("relativer Ordner mit ..: ganz und sauber gemerkt") << "\"Index/../mein index.kdx\""
+                                                                          << "mein index.kdx" << false;
     }
     void befehlszeile()
     {
@@ -203,7 +209,12 @@ private slots:
                                                                               : befehlszeile;
         StartAufzeichner o(t.p);
         IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
-        QVERIFY(Main(t.p, o, a));
+        {
+            const QString arbeitsordner = QDir::currentPath();
+            QDir::setCurrent(t.ordner.path());
+            const auto zurück = qScopeGuard([&] { QDir::setCurrent(arbeitsordner); });
+            QVERIFY(Main(t.p, o, a));
+        }
         const QString erwartet = dateiname == QLatin1String("*") ? t.p.schreibOrdner() + QStringLiteral("/tabulon.kdx")
                                                                   : t.pfad(dateiname);
         if (dateiname.contains(QLatin1Char('"')))  // der Rest hinter dem Pfad bleibt im Namen
@@ -280,29 +291,42 @@ private slots:
                                            "Programms geöffnet. Dieses wurde in den Vordergrund geholt.")});
     }
 
+    // Ein Name ohne ganzen Pfad in den Einstellungen gilt im Datenordner, wo
+    // auch die Standarddatei liegt, nie im Arbeitsordner des Programms; danach
+    // nennen die Einstellungen den ganzen Pfad. "@" steht für den
+    // Programmordner, "#" für den Datenordner.
     void standardIndexImDatenordner_data()
     {
-        QTest::addColumn<QString>("benannt");  // relativ zum Programmordner; leer = keine
-        QTest::newRow("keine genannt: im Datenordner") << QString();
-        QTest::newRow("genannte im Programmordner bleibt") << QStringLiteral("tabulon.kdx");
+        QTest::addColumn<QString>("benannt");  // in den Einstellungen; leer = keine
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("keine genannt: im Datenordner") << QString() << "#/tabulon.kdx";
+        QTest::newRow("genannte im Programmordner bleibt") << "@/tabulon.kdx" << "@/tabulon.kdx";
+        QTest::newRow("genannt ohne Ordner: im Datenordner") << "eigen.kdx" << "#/eigen.kdx";
+        QTest::newRow("genannt mit relativem Ordner: vom Datenordner aus") << "Index/../eigen.kdx" << "#/eigen.kdx";
     }
     void standardIndexImDatenordner()
     {
         QFETCH(QString, benannt);
+        QFETCH(QString, erwartet);
         TestUmgebung t;
         t.p.datenOrdner = t.pfad(QStringLiteral("share/tabulon"));
+        const auto ersetzen = [&](QString text) {
+            return text.replace(QLatin1Char('@'), t.ordner.path()).replace(QLatin1Char('#'), t.p.datenOrdner);
+        };
+        erwartet = ersetzen(erwartet);
         if (!benannt.isEmpty())
-            vorher(t.p, [&](EinstellungenZustand& e) { e.strEinstellungenDateiname = t.pfad(benannt); });
+            vorher(t.p, [&](EinstellungenZustand& e) { e.strEinstellungenDateiname = ersetzen(benannt); });
         StartAufzeichner o(t.p);
         IndexDateiAnbindung a(t.p.indexOptionen, t.p.ereignisse);
+        const ArbeitsordnerAnderswo arbeitsordner;
         QVERIFY(Main(t.p, o, a));
 
-        const QString erwartet = benannt.isEmpty() ? t.p.datenOrdner + QStringLiteral("/tabulon.kdx") : t.pfad(benannt);
         QCOMPARE(t.p.einstellungen.strEinstellungenDateiname, erwartet);
         QVERIFY(t.p.index.IndexGeladen);
         QVERIFY(QFile::exists(erwartet));
-        QCOMPARE(QFile::exists(t.pfad(QStringLiteral("tabulon.kdx"))), !benannt.isEmpty());
-        if (benannt.isEmpty()) {
+        QCOMPARE(QFile::exists(t.pfad(QStringLiteral("tabulon.kdx"))), benannt.startsWith(u'@'));
+        QCOMPARE(arbeitsordner.inhalt(), QStringList());
+        if (erwartet.startsWith(t.p.datenOrdner)) {
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(t.p.datenOrdner).constData(), &st), 0);
             QCOMPARE(st.st_mode & 0777, 0700u);

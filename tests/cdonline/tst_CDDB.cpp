@@ -373,7 +373,8 @@ private slots:
         QCOMPARE(gelesen.Erweitert, QString());
     }
 
-    // Texte anderer Herkunft: Server-Antworten und Dateien des alten Programms.
+    // Texte anderer Herkunft: Server-Antworten und CD-Dateien mit dem Kopf
+    // "dorxcddb1", die Jahr und Genre nur in EXTD tragen.
     void verarbeiten_data()
     {
         QTest::addColumn<QString>("text");
@@ -399,7 +400,7 @@ private slots:
         QTest::newRow("DGENRE mit Leerzeichen ist keine Kategorie")
             << QStringLiteral("210 jazz 04015202 x\r\nDGENRE=Hard Rock\r\n") << QStringList {} << "alt" << "jazz" << 0
             << "" << "";
-        QTest::newRow("Datei des alten Programms")
+        QTest::newRow("CD-Datei: Jahr und Genre in EXTD, DYEAR leer")
             << QStringLiteral("dorxcddb1\r\nDYEAR=\r\nEXTD=YEAR: 1999 ID3G: 18\r\nEXTD=x\\ny\r\nPLAYORDER=\r\n")
             << QStringList {} << "alt" << "Misc" << 18 << "1999" << "x\r\ny";
         QTest::newRow("Genre außerhalb der Tabelle") << QStringLiteral("EXTD=ID3G: 200\r\n") << QStringList {} << "alt"
@@ -630,8 +631,8 @@ private slots:
         QCOMPARE(cd.DiscID, QString());
     }
 
-    // Dateien des alten Programms sind Windows-1252.
-    void alteDateiWindows1252()
+    // Eine CD-Datei, deren Bytes kein UTF-8 sind, ist Windows-1252.
+    void cdDateiWindows1252()
     {
         TestUmgebung u;
         Schreiben(CDDatenDatei(u.p, QStringLiteral("0a0b0c0d")),

@@ -33,6 +33,9 @@ private slots:
 
     // Die umbenennenden Methoden: neuer Pfad, Inhalt mitgenommen, Eintrag nachgeführt.
     // a und b je Methode: 0 Vorlage; 1 suchen, ersetzen; 2 Präfix, Startzahl; 4 -; 6 Endung.
+    // Ein Pfad ohne Ordner oder mit ".." gilt im Ordner der Datei, nie im
+    // Arbeitsordner, und der Index hält ihn ganz und sauber. "@" in a steht
+    // für den Ordner des Tests.
     void umbenennen_data()
     {
         QTest::addColumn<int>("methode");
@@ -58,6 +61,10 @@ private slots:
         QTest::newRow("Schreibweise Wörter groß") << 4 << "x/das LIED.mp3" << "" << "" << 4 << "x/Das Lied.mp3";
         QTest::newRow("Endung an Datei ohne Endung") << 6 << "x/ohne" << "mp3" << "" << 0 << "x/ohne.mp3";
         QTest::newRow("Endung ersetzt") << 6 << "x/a.wav" << "mp3" << "" << 0 << "x/a.mp3";
+        QTest::newRow("Vorlage mit ..") << 0 << "x/alt.mp3" << "../%Titel%" << "" << 0 << "Live Back.mp3";
+        QTest::newRow("Ersetzen nimmt den Ordner") << 1 << "x/alt.mp3" << "@/x/" << "Neu/" << 1 << "x/Neu/alt.mp3";
+        QTest::newRow("Ersetzen mit ..") << 1 << "x/alt.mp3" << "alt" << "../alt" << 0 << "alt.mp3";
+        QTest::newRow("Fortlaufend mit ..") << 2 << "x/alt.mp3" << "../Lied" << "1" << 0 << "Lied1.mp3";
     }
 
     void umbenennen()
@@ -72,6 +79,7 @@ private slots:
         Einrichten(u);
         u.datei(QStringLiteral("x/Lied1.mp3"), "belegt");
         const qint32 e = Lied(u, alt, QStringLiteral("AC/DC"), QStringLiteral("Live: Back"), QStringLiteral("1979"));
+        a.replace(QLatin1Char('@'), u.ordner.path());
         UmbenennenEingaben ein;
         ein.methode = UmbenennenMethode(methode);
         ein.option = qint16(option);
@@ -81,6 +89,7 @@ private slots:
         ein.präfix = a;
         ein.startzahl = b;
         ein.neueEndung = a;
+        const ArbeitsordnerAnderswo arbeitsordner;
 
         QVERIFY(DateiNachKriterienUmbenennen(u.p, e, ein));
 
@@ -90,6 +99,7 @@ private slots:
         QCOMPARE(Lesen(u.pfad("x/Lied1.mp3")), QByteArray("belegt"));
         QVERIFY(u.p.index.IndexGeändert);
         QVERIFY(u.ui.meldungen.isEmpty());
+        QCOMPARE(arbeitsordner.inhalt(), QStringList());
     }
 
     // Ein Name, den eine andere Datei schon trägt (auch erst nach dem Bereinigen):
@@ -193,6 +203,62 @@ private slots:
         QCOMPARE(QFileInfo::exists(alt), !bewegt);
         QCOMPARE(QFileInfo::exists(neu), bewegt);
         QCOMPARE(u.ui.meldungen.size(), methode == 5 && !abbrechen ? 1 : 0);
+    }
+
+    // Methode 9: auch ein gespeicherter Pfad ohne Ordner oder mit ".." gilt
+    // im Ordner der Datei, ganz und sauber, nie im Arbeitsordner. Ohne ganzen
+    // Pfad des Eintrags gibt es keinen Ordner dafür: nichts ändert sich. "@"
+    // steht für den Ordner des Tests; neu relativ dazu, leer: der Eintrag bleibt.
+    void eintragImOrdnerDerDatei_data()
+    {
+        QTest::addColumn<bool>("eintragRelativ");
+        QTest::addColumn<QString>("suchen");
+        QTest::addColumn<QString>("ersetzen");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("neu");
+        QTest::newRow("Ersetzen nimmt den Ordner") << false << "@/Musik/" << "x" << 1 << "Musik/xalt.mp3";
+        QTest::newRow(".. über die Wurzel hinaus") << false << "alt" << QString("../").repeated(40) + "alt" << 0
+                                                   << "/alt.mp3";
+        QTest::newRow("Eintrag ohne ganzen Pfad") << true << "alt" << "neu" << 0 << "";
+    }
+
+    void eintragImOrdnerDerDatei()
+    {
+        QFETCH(bool, eintragRelativ);
+        QFETCH(QString, suchen);
+        QFETCH(QString, neu);
+        TestUmgebung u;
+        Einrichten(u);
+        u.datei(QStringLiteral("Musik/xalt.mp3"), "x");
+        const qint32 e = Lied(u, QStringLiteral("Musik/alt.mp3"));
+        if (eintragRelativ)
+            u.p.index.IndexPfade[e] = QStringLiteral("alt.mp3");
+        const QString alt = u.p.index.IndexPfade[e];
+        UmbenennenEingaben ein;
+        ein.methode = UmbenennenMethode::EintragZeichenErsetzen;
+        ein.suchen = suchen.replace(QLatin1Char('@'), u.ordner.path());
+        QFETCH(QString, ersetzen);
+        ein.ersetzen = ersetzen;
+        QFETCH(int, option);
+        ein.option = qint16(option);
+        const ArbeitsordnerAnderswo arbeitsordner;
+
+        QCOMPARE(DateiNachKriterienUmbenennen(u.p, e, ein), !neu.isEmpty());
+
+        const QString erwartet = neu.isEmpty() ? alt : neu.startsWith('/') ? neu : u.pfad(neu);
+        QCOMPARE(u.p.index.IndexPfade[e], erwartet);
+        QCOMPARE(u.p.index.IndexGeändert, !neu.isEmpty());
+        QCOMPARE(Lesen(u.pfad("Musik/alt.mp3")), QByteArray("Musik"));
+        QStringList texte;
+        if (neu.isEmpty())
+            texte << "Es ist ein Fehler beim Ändern des Dateinamens '" + alt
+                    + "' aufgetreten.\nDateiname oder -nummer falsch (Fehler 52).";
+        else if (!QFileInfo::exists(erwartet))
+            texte << "Die angegebene Datei '" + erwartet
+                    + "' existiert nicht.\nBitte ändern Sie den Listeneintrag nochmals, um einen gültigen Namen zu "
+                      "hinterlegen.";
+        QCOMPARE(u.ui.meldungsTexte(), texte);
+        QCOMPARE(arbeitsordner.inhalt(), QStringList());
     }
 
     // Methoden 5 und 9: der Eintrag bekommt den neuen Pfad und liest seine Datei neu.

@@ -357,6 +357,87 @@ private slots:
         QCOMPARE(a.u.p.index.IndexPfade[1], quelle);
     }
 
+    // Ein getippter Zielordner ohne führenden "/" gilt vom Ordner der ersten
+    // gewählten Datei aus, für alle Dateien des Laufs (ein Zielordner, wie
+    // ihn die Vorschläge für die erste Datei nennen), nie vom Arbeitsordner
+    // des Programms; der Index hält ganze, saubere Pfade. Ohne ganzen Pfad
+    // der ersten Datei gibt es keinen Ordner dafür: nichts geschieht.
+    // zielordner relativ zum Ordner des Tests, leer: nichts geschieht.
+    void relativerZielordner_data()
+    {
+        QTest::addColumn<QStringList>("namen");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<bool>("verschieben");
+        QTest::addColumn<bool>("struktur");
+        QTest::addColumn<bool>("ersteRelativ");
+        QTest::addColumn<QString>("zielordner");
+        const QStringList zwei{"Musik/a.mp3", "Musik/b.mp3"};
+        QTest::newRow("verschieben, Name ohne Ordner") << zwei << "Musik2" << true << false << false << "Musik/Musik2";
+        QTest::newRow("kopieren, Name ohne Ordner") << zwei << "Musik2" << false << false << false << "Musik/Musik2";
+        QTest::newRow("verschieben, Ordner darüber") << zwei << "../Sicherung/Neu" << true << false << false
+                                                     << "Sicherung/Neu";
+        QTest::newRow("kopieren, . und doppelter /") << zwei << "./Neu//Ordner/" << false << false << false
+                                                     << "Musik/Neu/Ordner";
+        QTest::newRow("verschieben aus zwei Ordnern: einer vom Ordner der ersten")
+            << QStringList{"Musik/a.mp3", "Andere/b.mp3"} << "Sammlung" << true << false << false << "Musik/Sammlung";
+        QTest::newRow("kopieren mit Ordnerstruktur") << zwei << "Sicherung" << false << true << false
+                                                     << "Musik/Sicherung";
+        QTest::newRow("erste Datei ohne ganzen Pfad") << zwei << "Musik2" << true << false << true << "";
+    }
+    void relativerZielordner()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(QString, eingabe);
+        QFETCH(bool, verschieben);
+        QFETCH(bool, struktur);
+        QFETCH(bool, ersteRelativ);
+        QFETCH(QString, zielordner);
+        Aufbau a(namen);
+        if (ersteRelativ)
+            a.u.p.index.IndexPfade[1] = DateinameVonPfad(a.u.p.index.IndexPfade[1]);
+        a.u.p.einstellungen.strEinstellungenKopierenOrdner = a.ziel();
+        a.u.p.einstellungen.intEinstellungenKopierenModus = verschieben ? 1 : 0;
+        a.u.p.einstellungen.intEinstellungenKopierenStrukturÜbernehmen = struktur ? 1 : 0;
+        const QStringList quellen = IndexPfadListe(a.u.p);
+        const ArbeitsordnerAnderswo arbeitsordner;
+        ModalNotausgang(&a.haupt);
+        bool bedient = false;
+        Gleich([&] {
+            QVERIFY(FensterAktiv(a.f));
+            QVERIFY(Hineinklicken(a.f->txtOrdner));
+            TasteDrücken(Qt::Key_A, Qt::ControlModifier);
+            TextTippen(eingabe);
+            QTest::mouseClick(a.f->cmdKopierenOk, Qt::LeftButton);
+            bedient = true;
+        });
+        KopierenZeigen(a.u.p, &a.haupt);
+
+        QVERIFY(bedient);
+        QCOMPARE(arbeitsordner.inhalt(), QStringList());
+        QCOMPARE(a.u.p.einstellungen.strEinstellungenKopierenOrdner, MitTrenner(eingabe));
+        QVERIFY(!QFile::exists(a.ziel()));
+        if (zielordner.isEmpty()) {
+            QCOMPARE(a.u.ui.meldungsTexte(),
+                     QStringList{"Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.\nEs ist ein "
+                                 "Fehler beim Ändern des Dateinamens '" + quellen[0]
+                                 + "' aufgetreten.\nDateiname oder -nummer falsch (Fehler 52)."});
+            QCOMPARE(IndexPfadListe(a.u.p), quellen);
+            QCOMPARE(Lesen(a.u.pfad(namen[0])), namen[0].toUtf8());
+            QVERIFY(!a.u.p.index.IndexGeändert);
+            return;
+        }
+        QCOMPARE(a.u.ui.meldungsTexte(), QStringList());
+        for (qint32 e = 1; e <= namen.size(); ++e) {
+            const QString quelle = quellen[e - 1];
+            const QString ziel
+                = a.u.pfad(zielordner) + QLatin1Char('/') + (struktur ? quelle.mid(1) : DateinameVonPfad(quelle));
+            QCOMPARE(Lesen(ziel), namen[e - 1].toUtf8());
+            QCOMPARE(QFile::exists(quelle), !verschieben);
+            QCOMPARE(a.u.p.index.IndexPfade[e], verschieben ? ziel : quelle);
+        }
+        QCOMPARE(a.u.p.index.IndexGeändert, verschieben);
+    }
+
     // Der gewählte Ordner wird der Zielordner; "Abbrechen" lässt ihn, wie er ist.
     void ordnerSuchen()
     {

@@ -4,6 +4,8 @@
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "common/IndexEintrag.h"
+#include "fileops/UmbenennenAufbau.h"
+#include "fileops/frmDateiname.h"
 #include "fileops/frmUmbenennen.h"
 #include "support/Bedienung.h"
 #include "support/Dateihilfen.h"
@@ -167,6 +169,101 @@ private slots:
         QCOMPARE(IndexPfadListe(u.p), (QStringList{u.pfad("Lied8.mp3"), u.pfad("Lied9.mp3")}));
         QCOMPARE(u.p.einstellungen.strEinstellungenUmbenennenEingabeNeuZahl, QStringLiteral("007"));
         QVERIFY(u.ui.meldungen.isEmpty());
+    }
+
+    // Ein getippter Name ohne Ordner oder mit einem relativen gilt im Ordner
+    // der Datei, nicht im Arbeitsordner des Programms, und der Index hält den
+    // ganzen, sauberen Pfad; ein Name, der keine Datei nennt, ändert nichts.
+    // Position 5 benennt um, 7 ändert nur den Eintrag. "@" steht für den
+    // Ordner des Tests; index relativ dazu, leer: der Eintrag bleibt.
+    void manuellImOrdnerDerDatei_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("meldung");  // "fehlt": Datei fehlt, "name": kein Dateiname
+        QTest::newRow("Umbenennen: Name ohne Ordner") << 5 << "Neu Name.mp3" << "Musik/Neu Name.mp3" << "";
+        QTest::newRow("Umbenennen: relativer Ordner") << 5 << "Live/Neu.mp3" << "Musik/Live/Neu.mp3" << "";
+        QTest::newRow("Umbenennen: Ordner darüber") << 5 << "../Neu.mp3" << "Neu.mp3" << "";
+        QTest::newRow("Umbenennen: . und doppelter /") << 5 << "./Live//Neu.mp3" << "Musik/Live/Neu.mp3" << "";
+        QTest::newRow("Umbenennen: ganzer Pfad mit ..") << 5 << "@/Musik/../Anders/Neu.mp3" << "Anders/Neu.mp3"
+                                                       << "";
+        QTest::newRow("Umbenennen: leer") << 5 << "" << "" << "name";
+        QTest::newRow("Umbenennen: / am Ende") << 5 << "Live/" << "" << "name";
+        QTest::newRow("Umbenennen: nur ..") << 5 << ".." << "" << "name";
+        QTest::newRow("Eintrag: Name ohne Ordner, keine Datei") << 7 << "Neu Name.mp3" << "Musik/Neu Name.mp3"
+                                                                << "fehlt";
+        QTest::newRow("Eintrag: Name einer Datei im Ordner") << 7 << "Da.mp3" << "Musik/Da.mp3" << "";
+        QTest::newRow("Eintrag: Ordner darüber") << 7 << "../Oben.mp3" << "Oben.mp3" << "";
+        QTest::newRow("Eintrag: leer") << 7 << "" << "" << "name";
+        QTest::newRow("Eintrag: / am Ende") << 7 << "Live/" << "" << "name";
+    }
+
+    void manuellImOrdnerDerDatei()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, index);
+        QFETCH(QString, meldung);
+        TestUmgebung u;
+        Auswählen(u, {"Musik/Alt.mp3"});
+        u.datei(QStringLiteral("Musik/Da.mp3"), "Da");
+        u.datei(QStringLiteral("Oben.mp3"), "Oben");
+        const QString alt = u.pfad("Musik/Alt.mp3");
+        eingabe.replace(QLatin1Char('@'), u.ordner.path());
+        u.p.index.IndexGeändert = false;
+        const ArbeitsordnerAnderswo arbeitsordner;
+        QWidget haupt;
+        ModalNotausgang(&haupt);
+        bool gewählt = false, getippt = false;
+        QTimer bedienen;
+        bedienen.setInterval(20);
+        QObject::connect(&bedienen, &QTimer::timeout, &haupt, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || QGuiApplication::focusWindow() != modal->windowHandle())
+                return;
+            if (auto* f = dynamic_cast<frmUmbenennen*>(modal); f && !gewählt) {
+                gewählt = true;
+                QListWidget* liste = f->lstFunktionen;
+                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                                  liste->visualItemRect(liste->item(position)).center());
+                // Ok läuft modal weiter (frmDateiname): außerhalb dieses
+                // Zeitgebers, der in seinem eigenen Aufruf nicht noch einmal kommt.
+                QTimer::singleShot(0, &haupt, [] { TasteDrücken(Qt::Key_Return); });
+            } else if (dynamic_cast<frmDateiname*>(modal) && !getippt) {
+                getippt = true;
+                bedienen.stop();
+                TasteDrücken(Qt::Key_A, Qt::ControlModifier);
+                if (eingabe.isEmpty())
+                    TasteDrücken(Qt::Key_Backspace);
+                else
+                    TextTippen(eingabe);
+                TasteDrücken(Qt::Key_Return);
+            }
+        });
+        bedienen.start();
+        UmbenennenZeigen(u.p, &haupt);
+        QVERIFY(getippt);
+
+        const QString neu = index.isEmpty() ? alt : u.pfad(index);
+        QCOMPARE(IndexPfadListe(u.p), QStringList{neu});
+        QStringList texte;
+        if (meldung == u"fehlt")
+            texte << "Die angegebene Datei '" + neu
+                    + "' existiert nicht.\nBitte ändern Sie den Listeneintrag nochmals, um einen gültigen Namen zu "
+                      "hinterlegen.";
+        else if (meldung == u"name")
+            texte << "Es ist ein Fehler beim Ändern des Dateinamens '" + alt
+                    + "' aufgetreten.\nDateiname oder -nummer falsch (Fehler 52).";
+        QCOMPARE(u.ui.meldungsTexte(), texte);
+        // Nur das Umbenennen bewegt die Datei, und nur in ihren eigenen Ordnerbaum.
+        const bool bewegt = position == 5 && !index.isEmpty();
+        QStringList dateien{"Musik/Da.mp3", "Oben.mp3", bewegt ? index : QStringLiteral("Musik/Alt.mp3")};
+        dateien.sort();
+        QCOMPARE(Dateien(u.ordner.path()), dateien);
+        QCOMPARE(Lesen(bewegt ? neu : alt), QByteArray("Musik"));
+        QCOMPARE(arbeitsordner.inhalt(), QStringList());
+        QCOMPARE(u.p.index.IndexGeändert, !index.isEmpty());
     }
 
     void bild()

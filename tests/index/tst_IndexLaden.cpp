@@ -228,8 +228,9 @@ private slots:
 
     void windows1252Datei()
     {
-        // Eine Datei des alten Windows-Programms, Byte für Byte: Umlaute in
-        // Windows-1252, die Bewertung 128 als "€" (0x80), Genre 255.
+        // Eine Indexdatei ganz in Windows-1252, Byte für Byte: Umlaute in
+        // Windows-1252, Pfade mit Laufwerk und "\", die Bewertung 128 als
+        // "€" (0x80), Genre 255.
         QByteArray b("#TAG:kx102\r\n");
         b += "#OPT:EIGENTUEMER=J\xFCrgen\r\n";
         b += "#OPT:SYNC=C:\\Musik\\\xC4rzte,1,\r\n";

@@ -49,9 +49,9 @@ private slots:
         QCOMPARE(a.pfade(), QStringList { "/1.mp3" });
     }
 
-    // Eine abgebrochene Zwischendatei, die niemand mehr schreibt: die eines
-    // früheren Programms ("~") und eine eigene gehen nur, wenn der Benutzer
-    // das Laden fortsetzt.
+    // Eine abgebrochene Zwischendatei, die niemand mehr schreibt: eine
+    // "~"-Datei (Name der Indexdatei + "~", ohne Sperre) und eine eigene gehen
+    // nur, wenn der Benutzer das Laden fortsetzt.
     void temporaereDateiBleibt_data()
     {
         QTest::addColumn<Antwort>("antwort");
@@ -100,8 +100,8 @@ private slots:
     void vollstaendigeTemporaereDatei_data()
     {
         // Das letzte Umbenennen eines Speicherns scheiterte: die Zwischendatei
-        // ist vollständig und neuer als die Indexdatei; die "~"-Datei eines
-        // früheren Programms oder eine eigene, die niemand mehr schreibt.
+        // ist vollständig und neuer als die Indexdatei; eine "~"-Datei ohne
+        // Sperre oder eine eigene, die niemand mehr schreibt.
         QTest::addColumn<bool>("neuer");
         QTest::addColumn<QList<Antwort>>("antworten");
         QTest::addColumn<bool>("geladen");

@@ -244,8 +244,8 @@ private slots:
 
     void windows1252Rundweg()
     {
-        // Eine Datei des alten Programms wird geladen und in UTF-8 gespeichert;
-        // wieder geladen ist alles gleich.
+        // Eine Indexdatei in Windows-1252 (Kopf kx101) wird geladen und in
+        // UTF-8 gespeichert; wieder geladen ist alles gleich.
         QByteArray alt("#TAG:kx101\r\n#OPT:EIGENTUEMER=M\xFCller\r\n");
         alt += "#TAG:13//7|/m/\xC4rger\xE9.mp3Gr\xF6\xDF" "e\x80\x9F\r\n";
         Aufbau a;

@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -72,6 +74,44 @@ QListWidgetItem* Zeile(QListWidget* liste, const QString& text)
     return treffer.isEmpty() ? nullptr : treffer.first();
 }
 
+// Öffnet "Index-Optionen" über das Menü, wählt den ersten Sync-Ordner, hakt
+// "Dateien vorher in folgenden Ordner verschieben" an, wenn es noch nicht
+// angehakt ist, ersetzt den Zielordner durch text und bestätigt mit Ok.
+// true, wenn der Dialog danach zu ist.
+bool SyncZielordnerEintippen(frmMain& haupt, const QString& text)
+{
+    bool bedient = false;
+    QTimer::singleShot(0, &haupt, [&] {
+        auto* d = dynamic_cast<frmIndexOptionen*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        // Auch wenn ein Schritt scheitert: der Dialog geht zu, der Test hängt nicht.
+        const auto zu = qScopeGuard([&] {
+            bedient = !d->isVisible();
+            if (!bedient)
+                d->reject();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QListWidget* liste = d->lstSyncOrdner;
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());
+        QCheckBox* kästchen = d->chkSyncKopierenInOrdner;
+        if (!kästchen->isChecked()) {
+            QStyleOptionButton o;
+            o.initFrom(kästchen);
+            QTest::mouseClick(kästchen, Qt::LeftButton, {},
+                              kästchen->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, kästchen).center());
+        }
+        QVERIFY(d->txtSyncKopierenInOrdner->isVisible());
+        QTest::mouseClick(d->txtSyncKopierenInOrdner, Qt::LeftButton);
+        QWidget* fokus = QApplication::focusWidget();
+        QCOMPARE(fokus, d->txtSyncKopierenInOrdner);
+        QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fokus, text);
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+    });
+    haupt.menüs->Punkt(QStringLiteral("mnu_dateiladen_indexoptionen"))->trigger();
+    return bedient;
+}
+
 } // namespace
 
 class tst_IndexVerwaltungFormen : public QObject {
@@ -85,6 +125,8 @@ private slots:
     void optionenPruefen();
     void optionenInDerDatei();
     void optionenOkErlaubtGezeigteZielordner();
+    void syncRelativ_data();
+    void syncRelativ();
     void sicherungskopienDialog();
     void ladenMenue();
 };
@@ -310,29 +352,7 @@ void tst_IndexVerwaltungFormen::optionenOkErlaubtGezeigteZielordner()
     // Der Benutzer ändert den Zielordner im Dialog und bestätigt mit Ok.
     frmMain haupt(b.u.p);
     haupt.SpaltenAnpassen();
-    bool bedient = false;
-    QTimer::singleShot(0, &haupt, [&] {
-        auto* d = dynamic_cast<frmIndexOptionen*>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        // Auch wenn ein Schritt scheitert: der Dialog geht zu, der Test hängt nicht.
-        const auto zu = qScopeGuard([&] {
-            bedient = !d->isVisible();
-            if (!bedient)
-                d->reject();
-        });
-        QVERIFY(QTest::qWaitForWindowExposed(d));
-        QListWidget* liste = d->lstSyncOrdner;
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());
-        QVERIFY(d->txtSyncKopierenInOrdner->isVisible());
-        QTest::mouseClick(d->txtSyncKopierenInOrdner, Qt::LeftButton);
-        QWidget* fokus = QApplication::focusWidget();
-        QCOMPARE(fokus, d->txtSyncKopierenInOrdner);
-        QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(fokus, eigenes);
-        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
-    });
-    haupt.menüs->Punkt(QStringLiteral("mnu_dateiladen_indexoptionen"))->trigger();
-    QVERIFY(bedient);
+    QVERIFY(SyncZielordnerEintippen(haupt, eigenes));
     QCOMPARE(o.SyncZielordner[1], eigenes);
 
     b.u.ui.meldungen.clear();
@@ -340,6 +360,73 @@ void tst_IndexVerwaltungFormen::optionenOkErlaubtGezeigteZielordner()
     IndexSynchronisieren(b.u.p);
     QCOMPARE(b.u.ui.meldungsTexte(), QStringList{});
     QCOMPARE(Lesen(eigenes + QStringLiteral("/c.mp3")), QByteArray("c"));
+    QCOMPARE(b.u.ui.unerwarteteFragen, 0);
+}
+
+// Ein relativer Zielordner, im Dialog getippt oder aus der Indexdatei, gilt
+// vom Sync-Ordner aus, ein relativer Sync-Ordner aus der Indexdatei vom
+// Ordner der Indexdatei aus: nie vom Arbeitsordner des Programms, und der
+// Index hält ganze, saubere Pfade. Ohne den Dialog fragt die Synchronisation
+// vor dem Verschieben und nennt die Ordner, wie sie gelten. "@" steht für den
+// Ordner des Tests; syncGanz und zielGanz relativ dazu, zielGanz leer: ohne
+// Verschieben.
+void tst_IndexVerwaltungFormen::syncRelativ_data()
+{
+    QTest::addColumn<QString>("sync");       // in der Indexdatei
+    QTest::addColumn<QString>("zielDatei");  // in der Indexdatei
+    QTest::addColumn<QString>("getippt");    // leer: ohne den Dialog
+    QTest::addColumn<QString>("syncGanz");
+    QTest::addColumn<QString>("zielGanz");
+    QTest::newRow("getippt: Name ohne Ordner") << "@/sync" << "" << "Sortiert" << "sync" << "sync/Sortiert";
+    QTest::newRow("getippt: Ordner darüber") << "@/sync" << "" << "../Sortiert" << "sync" << "Sortiert";
+    QTest::newRow("getippt: ganzer Pfad mit . und ..") << "@/sync" << "" << "@/sync/./../Ziel" << "sync" << "Ziel";
+    QTest::newRow("Datei: Sync-Ordner ohne Ordner, getippt") << "sync" << "" << "Sortiert" << "sync"
+                                                             << "sync/Sortiert";
+    QTest::newRow("Datei: beide relativ, ohne Dialog") << "Musik/../sync" << "Neu/Sortiert" << "" << "sync"
+                                                       << "sync/Neu/Sortiert";
+    QTest::newRow("Datei: Sync-Ordner relativ, ohne Zielordner") << "sync" << "" << "" << "sync" << "";
+}
+
+void tst_IndexVerwaltungFormen::syncRelativ()
+{
+    QFETCH(QString, sync);
+    QFETCH(QString, zielDatei);
+    QFETCH(QString, getippt);
+    QFETCH(QString, syncGanz);
+    QFETCH(QString, zielGanz);
+    Aufbau b;
+    const QString test = b.u.ordner.path();
+    sync.replace(QLatin1Char('@'), test);
+    getippt.replace(QLatin1Char('@'), test);
+    DateiSchreiben(b.pfad, ("#TAG:kx102\r\n#OPT:SYNC=" + sync + ",0," + zielDatei + "\r\n").toUtf8());
+    b.laden();
+    b.einst.intEinstellungenLeereOrdnerLöschen = 0;  // keine Frage nach dem geleerten Ordner
+    b.u.datei(QStringLiteral("sync/a.mp3"), "a");
+    const ArbeitsordnerAnderswo arbeitsordner;
+    // Das Hauptfenster hängt sich an den Index: es lebt bis zum Ende.
+    frmMain haupt(b.u.p);
+    haupt.SpaltenAnpassen();
+
+    if (!getippt.isEmpty()) {
+        QVERIFY(SyncZielordnerEintippen(haupt, getippt));
+        QCOMPARE(b.u.p.indexOptionen.SyncZielordner[1], getippt);
+    } else {
+        b.u.ui.antworten = {Antwort::Ja};
+    }
+    IndexSynchronisieren(b.u.p);
+
+    const QString datei = zielGanz.isEmpty() ? b.u.pfad(QStringLiteral("sync/a.mp3"))
+                                             : b.u.pfad(zielGanz) + QStringLiteral("/a.mp3");
+    QCOMPARE(b.u.p.index.IndexAnzahl, 1);
+    QCOMPARE(b.u.p.index.IndexPfade[1], datei);
+    QCOMPARE(Lesen(datei), QByteArray("a"));
+    QCOMPARE(arbeitsordner.inhalt(), QStringList());
+    QStringList texte;
+    if (getippt.isEmpty() && !zielGanz.isEmpty())
+        texte << "Die Index-Datei '" + b.pfad + "' möchte beim Synchronisieren neue Dateien aus dem Ordner '"
+                + b.u.pfad(syncGanz) + "' in den Ordner '" + b.u.pfad(zielGanz)
+                + "' verschieben.\n\nSollen Dateien auf diesem Computer in diesen Ordner verschoben werden dürfen?";
+    QCOMPARE(b.u.ui.meldungsTexte(), texte);
     QCOMPARE(b.u.ui.unerwarteteFragen, 0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Kleine Dateihilfen der Tests: Inhalt lesen, Änderungszeit setzen und eine
-// Datei oder einen Ordner gegen jede Änderung sperren.
+// Kleine Dateihilfen der Tests: Inhalt lesen, Änderungszeit setzen, eine
+// Datei oder einen Ordner gegen jede Änderung sperren und den Arbeitsordner
+// des Prozesses fern der Dateien eines Tests legen.
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -264,3 +266,34 @@ inline QString Eintragsstand(const QString& pfad)
         .arg(major(st.st_rdev))
         .arg(minor(st.st_rdev));
 }
+
+// Solange es besteht, ist der Arbeitsordner des Prozesses ein eigener leerer
+// Ordner, fern den Dateien des Tests: ein Pfad, der relativ bliebe, landete
+// dort. Er liegt eine Stufe tief in einem eigenen Ordner, damit auch ein
+// relativer Pfad mit ".." darin bleibt.
+struct ArbeitsordnerAnderswo {
+    QTemporaryDir ordner;
+    const QString vorher = QDir::currentPath();
+    ArbeitsordnerAnderswo()
+    {
+        QDir(ordner.path()).mkdir(QStringLiteral("arbeit"));
+        QDir::setCurrent(ordner.filePath(QStringLiteral("arbeit")));
+    }
+    ~ArbeitsordnerAnderswo() { QDir::setCurrent(vorher); }
+    ArbeitsordnerAnderswo(const ArbeitsordnerAnderswo&) = delete;
+    ArbeitsordnerAnderswo& operator=(const ArbeitsordnerAnderswo&) = delete;
+    // Was darin oder daneben entstanden ist, auch Ordner und versteckte Einträge.
+    QStringList inhalt() const
+    {
+        QStringList l;
+        QDirIterator it(ordner.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QDir(ordner.path()).relativeFilePath(it.next());
+            if (name != u"arbeit")
+                l << name;
+        }
+        l.sort();
+        return l;
+    }
+};

@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(Rechte(weg), nachher);
     }
 
-    // Scheitert das Umbenennen, steht das alte Programm unverändert da.
+    // Scheitert das Umbenennen, bleibt die installierte Programmdatei, wie sie war.
     void umbenennenScheitert()
     {
         Aufbau a;
