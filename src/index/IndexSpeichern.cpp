@@ -32,6 +32,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -106,20 +107,37 @@ bool FremdeÄnderungBestätigt(Programm& p, const QString& pfad)
     return antwort == Antwort::Ja;
 }
 
-void SpeicherFortschrittStarten(Programm& p, const IndexDateiAnbindung& a, bool fortschritt)
-{
-    const QString titel = a.optionen.IndexEigentümer.isEmpty()
-        ? QStringLiteral("Speichere Indexdatei")
-        : QStringLiteral("Speichere ") + a.optionen.IndexEigentümer + QStringLiteral("s Indexdatei");
-    if (fortschritt && p.einstellungen.intEinstellungenStartBildschirm == 1)
-        p.ui.FortschrittStarten(p.index.IndexAnzahl, true, true, false, titel);
-}
+// Das Fortschrittsfenster dieses Speicherns. Es endet einmal, und nur, wenn
+// dieses Speichern es begann: läuft das Speichern (der Takt) im Fenster eines
+// anderen Vorgangs, etwa einer Synchronisation, schlösse ein weiteres Ende
+// dessen Fenster, und der hielte sich für abgebrochen.
+struct SpeicherFenster {
+    Programm& p;
+    bool offen = false;
 
-// Jede Meldung des Speicherns hat das Ausrufezeichen und nur "OK".
-void Melden(Programm& p, const QString& text)
+    void starten(const IndexDateiAnbindung& a, bool fortschritt)
+    {
+        const QString titel = a.optionen.IndexEigentümer.isEmpty()
+            ? QStringLiteral("Speichere Indexdatei")
+            : QStringLiteral("Speichere ") + a.optionen.IndexEigentümer + QStringLiteral("s Indexdatei");
+        if (!fortschritt || p.einstellungen.intEinstellungenStartBildschirm != 1)
+            return;
+        p.ui.FortschrittStarten(p.index.IndexAnzahl, true, true, false, titel);
+        offen = true;
+    }
+    void beenden()
+    {
+        if (std::exchange(offen, false))
+            p.ui.FortschrittBeenden();
+    }
+};
+
+// Jede Meldung des Speicherns hat das Ausrufezeichen und nur "OK"; vorher
+// geht sein Fortschrittsfenster.
+void Melden(SpeicherFenster& fenster, const QString& text)
 {
-    p.ui.FortschrittBeenden();
-    p.ui.Meldung(text, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
+    fenster.beenden();
+    fenster.p.ui.Meldung(text, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::Ok);
 }
 
 // Was an der Stelle der Datei steht, bleibt; die Meldung, mit Protokoll.
@@ -356,7 +374,7 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
 // die Meldung dazu kommt nach meldung. geschrieben bekommt die "#OPT:"- und
 // "#TERMIN:"-Zeilen, die es schrieb, und den Stand des Index, den es schrieb.
 SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär,
-    bool fortschritt, GespeicherteFassung& geschrieben, QString& meldung)
+    bool fortschritt, SpeicherFenster& fenster, GespeicherteFassung& geschrieben, QString& meldung)
 {
     const IndexZustand& index = p.index;
     const auto fehler = [&](const Fehler& f) {
@@ -403,7 +421,7 @@ SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const Q
             QByteArray& bytes = kodierer.holen(k);
             for (qint32 i = kodierer.erster(k); fortschritt && i <= kodierer.letzter(k); ++i) {
                 if (!FortschrittZeigen(p, i, QString())) {
-                    p.ui.FortschrittBeenden();
+                    fenster.beenden();
                     datei.close();
                     return SpeicherErgebnis::Abgebrochen;
                 }
@@ -427,8 +445,7 @@ SpeicherErgebnis TempDateiSchreiben(Programm& p, IndexDateiAnbindung& a, const Q
     if (!datei.flush() || AufPlatteBringen(datei.handle()) != 0)
         return abbruch(FehlerAusErrno(errno, 57));
     datei.close();
-    if (fortschritt)
-        p.ui.FortschrittBeenden();
+    fenster.beenden();
     return SpeicherErgebnis::Gespeichert;
 }
 
@@ -526,10 +543,11 @@ void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben, qui
 // Laden auf sie. geschrieben: was das Aufräumen danach braucht; sein Ordner
 // ist nur gesetzt, wenn die Zwischendatei eingesetzt ist.
 SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, const QString& pfad, Temporär& temporär,
-    bool fortschritt, const std::optional<DateiFassung>& gesichert, bool aktuelleDatei, GespeicherteFassung& geschrieben,
-    QString& meldung)
+    bool fortschritt, SpeicherFenster& fenster, const std::optional<DateiFassung>& gesichert, bool aktuelleDatei,
+    GespeicherteFassung& geschrieben, QString& meldung)
 {
-    if (const SpeicherErgebnis e = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, geschrieben, meldung);
+    if (const SpeicherErgebnis e
+        = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, fenster, geschrieben, meldung);
         e != SpeicherErgebnis::Gespeichert)
         return e;
     IndexOrdnerSperre sperre;
@@ -646,36 +664,37 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
 
     if (LeererIndexSchütztDatei(p, name, ort, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))
         return SpeicherErgebnis::Abgebrochen;
+    SpeicherFenster fenster { p };
     // Liegt die Datei auf einem Medium, das fehlt, entstünden die
     // Sicherungskopie und die Zwischendatei unter dessen Platz: das Speichern
     // scheitert wie an einem fehlenden Laufwerk, bevor es etwas anlegt.
     if (const int e = ZielLaufwerkPrüfen(PfadZurückgeben(pfad))) {
-        Melden(p, SpeicherFehlerText(p, FehlerAusErrno(e)));
+        Melden(fenster, SpeicherFehlerText(p, FehlerAusErrno(e)));
         return SpeicherErgebnis::Fehler;
     }
     // Eine Pipe, ein Gerät, ein Ordner oder ein Socket an der Stelle der
     // Datei bleibt, und nichts entsteht daneben (keine Sicherungskopie, keine
     // Zwischendatei). Die Meldung nennt den Namen, den der Benutzer kennt.
     if (const QString art = NichtErsetzbar(name); !art.isEmpty()) {
-        Melden(p, KeineDateiText(p, name, art));
+        Melden(fenster, KeineDateiText(p, name, art));
         return SpeicherErgebnis::Fehler;
     }
     std::optional<DateiFassung> gesichert;
     if (DateiExistiert(pfad) && p.einstellungen.intEinstellungenBackupsSpeichern == 1)
         gesichert = SicherungskopienPflegen(p, pfad);
-    SpeicherFortschrittStarten(p, a, fortschritt);
+    fenster.starten(a, fortschritt);
     Temporär temporär;
     temporär.ort = &ort;
     temporär.nurAnlegen = !p.index.IndexGeladen && aktuelleDatei;
     GespeicherteFassung geschrieben;
     QString meldung;
     const SpeicherErgebnis ergebnis
-        = SchreibenUndEinsetzen(p, a, pfad, temporär, fortschritt, gesichert, aktuelleDatei, geschrieben, meldung);
+        = SchreibenUndEinsetzen(p, a, pfad, temporär, fortschritt, fenster, gesichert, aktuelleDatei, geschrieben, meldung);
     // Die Sperre des Ordners ist gelöst; gezeigt wird erst, wenn auch die
     // Zwischendatei (und mit ihr deren Sperre) nicht mehr gehalten wird.
     if (!meldung.isEmpty()) {
         temporär.schließen();
-        Melden(p, meldung);
+        Melden(fenster, meldung);
     }
     // Das Aufräumen liest Kopien, bei einem großen Index Sekunden lang: ohne
     // die Sperre, damit kein anderes Speichern so lange warten muss. Was es

@@ -58,6 +58,8 @@ QString WartenText(const QString& pfad, int sekunden)
 
 } // namespace
 
+Q_DECLARE_METATYPE(SpeicherErgebnis)
+
 class tst_IndexSpeichernWarten : public QObject {
     Q_OBJECT
 
@@ -380,6 +382,45 @@ private slots:
         QVERIFY(!Schlüssel(a.pfad).contains("|" + neu));
         QVERIFY(QFileInfo::exists(älter));
         QVERIFY(a.u.p.index.IndexGeändert);
+    }
+
+    // Das Speichern läuft im Fenster eines anderen Vorgangs (der Takt
+    // während einer Synchronisation): wie es auch ausgeht, es schließt nur
+    // sein eigenes Fenster, und der andere Vorgang läuft in seinem weiter.
+    void speichernLaesstFremdesFensterOffen_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("fortschritt");
+        QTest::addColumn<SpeicherErgebnis>("ergebnis");
+        for (const bool fortschritt : { true, false }) {
+            const char* mit = fortschritt ? "mit eigenem Fenster" : "ohne eigenes Fenster";
+            QTest::addRow("gespeichert, %s", mit) << "gespeichert" << fortschritt << SpeicherErgebnis::Gespeichert;
+            QTest::addRow("Pipe an der Stelle der Datei, %s", mit) << "pipe" << fortschritt << SpeicherErgebnis::Fehler;
+            QTest::addRow("Ordner gesperrt, %s", mit) << "gesperrt" << fortschritt << SpeicherErgebnis::Fehler;
+        }
+    }
+    void speichernLaesstFremdesFensterOffen()
+    {
+        QFETCH(QString, fall);
+        QFETCH(bool, fortschritt);
+        QFETCH(SpeicherErgebnis, ergebnis);
+        Aufbau a;
+        a.einträge(3);
+        a.einstellungen.intEinstellungenStartBildschirm = 1;
+        if (fall == u"pipe")
+            QVERIFY(::mkfifo(QFile::encodeName(a.pfad).constData(), 0600) == 0);
+        std::optional<FremdeSperre> anderes;
+        if (fall == u"gesperrt")
+            anderes.emplace(a.u.ordner.path(), Sperre::Flock);
+        const SpeicherHaken frist(100ms);
+        a.u.ui.antworten = { Antwort::Ok };
+        a.u.ui.FortschrittStarten(10, true, true, true, QStringLiteral("Synchronisiere"));
+        QCOMPARE(a.speichern(fortschritt), ergebnis);
+        QCOMPARE(a.u.ui.meldungen.size(), ergebnis == SpeicherErgebnis::Fehler ? 1 : 0);
+        QVERIFY(a.u.ui.FortschrittSichtbar());
+        a.u.ui.FortschrittBeenden();
+        QVERIFY(!a.u.ui.FortschrittSichtbar());
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
     }
 };
 
