@@ -166,7 +166,7 @@ struct IndexZustand {
     // Indexdatei dieses Formats lesen konnte (ohne gültige Kopfzeile, oder in
     // einem neueren Format): was das Laden nicht verstand, stünde nach dem
     // Speichern in keiner Datei mehr. Bevor ein Speichern sie ersetzt, bleibt
-    // sie darum als Kopie daneben (UnleserlichenStandBehalten).
+    // sie darum als Kopie daneben (NichtGelesenesBehalten).
     std::optional<DateiFassung> NichtGanzGelesen;
 
     // Ob der Index gerade gespeichert oder geladen wird. Was den Index

@@ -5,18 +5,13 @@
 // gespeichert.
 #include "index/IndexSpeichernAufbau.h"
 #include "index/IndexVerwaltung.h"
+#include "support/Dateihilfen.h"
 
 #include <QtTest>
 
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray Lesen(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
-}
 
 // Wie der Benutzer den Index speichert: im Dialog "Indexdatei(en) verwalten"
 // oder beim Beenden.
@@ -62,9 +57,7 @@ private slots:
         QFETCH(bool, kopie);
         Aufbau a;
         const QString original = a.pfad + QStringLiteral(".original");
-        QFile datei(a.pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size());
-        datei.close();
+        DateiSchreiben(a.pfad, inhalt);
         QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0640) == 0);
         // Die Frage (Textdatei) oder der Hinweis (neueres Format) sagt, was
         // vor dem ersten Speichern geschieht.
@@ -102,13 +95,9 @@ private slots:
     void fruehereKopieBleibt()
     {
         Aufbau a;
-        QFile datei(a.pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly) && datei.write(notizen) == notizen.size());
-        datei.close();
+        DateiSchreiben(a.pfad, notizen);
         const QString original = a.pfad + QStringLiteral(".original");
-        QFile früher(original);
-        QVERIFY(früher.open(QIODevice::WriteOnly) && früher.write("früher") == 7);
-        früher.close();
+        DateiSchreiben(original, "früher");
         QVERIFY(QFile::link(a.u.pfad(QStringLiteral("nirgends")), original + QStringLiteral(".2")));
         a.u.ui.antworten = { Antwort::Ja };
         QVERIFY(a.laden());
@@ -125,13 +114,9 @@ private slots:
     void ohneKopieKeinSpeichern()
     {
         Aufbau a;
-        QFile datei(a.pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly) && datei.write(neuer) == neuer.size());
-        datei.close();
-        for (int n = 1; n <= 99; ++n) {
-            QFile belegt(NichtGelesenKopieName(a.pfad, n));
-            QVERIFY(belegt.open(QIODevice::WriteOnly));
-        }
+        DateiSchreiben(a.pfad, neuer);
+        for (int n = 1; n <= 99; ++n)
+            DateiSchreiben(NichtGelesenKopieName(a.pfad, n), {});
         a.u.ui.antworten = { Antwort::Ok };
         QVERIFY(a.laden());
         a.u.p.index.IndexGeändert = true;
