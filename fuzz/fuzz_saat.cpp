@@ -5,7 +5,51 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+#include <elf.h>
+
 using namespace bau;
+
+// Ein kleines 64-Bit-Programm dieses Rechners: Kopf, ein ladbares Segment,
+// die Abschnitte NULL, .text, .bss und .shstrtab; auf Wunsch mit der Zahl der
+// Abschnitte im ersten Abschnittskopf statt im Dateikopf.
+static QByteArray KleinesProgramm(bool zahlImErstenKopf)
+{
+    const QByteArray namen("\0.text\0.bss\0.shstrtab\0", 22);
+    const QByteArray code("\x31\xff\xb8\x3c\0\0\0\x0f\x05", 9);  // exit(0)
+    Elf64_Ehdr k {};
+    std::memcpy(k.e_ident, ELFMAG, SELFMAG);
+    k.e_ident[EI_CLASS] = ELFCLASS64;
+    k.e_ident[EI_DATA] = ELFDATA2LSB;
+    k.e_ident[EI_VERSION] = EV_CURRENT;
+    k.e_type = ET_EXEC;
+    k.e_machine = EM_X86_64;
+    k.e_version = EV_CURRENT;
+    k.e_ehsize = sizeof k;
+    k.e_phoff = sizeof k;
+    k.e_phentsize = sizeof(Elf64_Phdr);
+    k.e_phnum = 1;
+    const quint64 codeStelle = sizeof k + sizeof(Elf64_Phdr);
+    const quint64 namenStelle = codeStelle + quint64(code.size());
+    k.e_shoff = namenStelle + quint64(namen.size());
+    k.e_shentsize = sizeof(Elf64_Shdr);
+    k.e_shnum = zahlImErstenKopf ? 0 : 4;
+    k.e_shstrndx = 3;
+    k.e_entry = 0x400000 + codeStelle;
+    Elf64_Phdr s {};
+    s.p_type = PT_LOAD;
+    s.p_flags = PF_R | PF_X;
+    s.p_vaddr = s.p_paddr = 0x400000;
+    s.p_filesz = s.p_memsz = k.e_shoff;
+    s.p_align = 0x1000;
+    Elf64_Shdr a[4] {};
+    a[0].sh_size = zahlImErstenKopf ? 4 : 0;
+    a[1] = { 1, SHT_PROGBITS, SHF_ALLOC | SHF_EXECINSTR, k.e_entry, codeStelle, quint64(code.size()), 0, 0, 1, 0 };
+    a[2] = { 7, SHT_NOBITS, SHF_ALLOC | SHF_WRITE, 0x600000, k.e_shoff, 4096, 0, 0, 8, 0 };
+    a[3] = { 12, SHT_STRTAB, 0, 0, namenStelle, quint64(namen.size()), 0, 0, 1, 0 };
+    return QByteArray(reinterpret_cast<const char*>(&k), sizeof k) + QByteArray(reinterpret_cast<const char*>(&s), sizeof s)
+        + code + namen + QByteArray(reinterpret_cast<const char*>(a), sizeof a);
+}
 
 static void Schreiben(const QString& ordner, const QString& ziel, const QList<QByteArray>& dateien)
 {
@@ -134,6 +178,7 @@ int main(int argc, char** argv)
         Schreiben(ordner, QString::fromLatin1(ziel),
             ziel == QByteArrayView("SchreibenId3v2") ? mitTags + QList { titelGepacktOhneLänge, kapitelUndGepackt, imGanzen }
                                                      : mitTags);
+    Schreiben(ordner, "Programm", { KleinesProgramm(false), KleinesProgramm(true) });
     Schreiben(ordner, "Dateinamen",
         { "C:\\a.mp3C:\\b.wav", "D:\\My.Music\\x.y.mp3 and more.", "<file name=\"/m/a.flac\"/>\r\n/m/b.jpeg\n",
             QStringLiteral("/m/Музыка/C – D.opus\r\n").toUtf8() + "C:\\Caf\xE9.mp3Ab" });

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Baut die Fuzz-Ziele der Formatleser, -schreiber und -entferner, der Importe und der CD-Funktionen mit clang und libFuzzer (mit Address- und
+# Baut die Fuzz-Ziele der Formatleser, -schreiber und -entferner, der Importe, der CD-Funktionen und der
+# Prüfung neuer Programmdateien in RuvoSetup mit clang und libFuzzer (mit Address- und
 # UndefinedBehaviorSanitizer) und lässt jedes SEKUNDEN lang laufen (Vorgabe 60).
 # Korpus und Funde bleiben unter build/fuzz/; ein Fund beendet das Skript mit 1.
 set -euo pipefail
@@ -11,7 +12,8 @@ ziele=(Mpeg Id3v1 Id3v2 Lyrics3 Asf Wav
        SchreibenId3v1 SchreibenId3v2 SchreibenLyrics3 EntfernenId3v1 EntfernenId3v2 EntfernenLyrics3
        Indexdatei Registry
        Dateinamen Playlist Dateiliste
-       CDDatei CDDBAntwort Ineturl)
+       CDDatei CDDBAntwort Ineturl
+       Programm)
 
 bash "$wurzel/scripts/setup.sh" clang libclang-rt-14-dev
 

@@ -1,11 +1,15 @@
 #include "RuvoSetup.h"
 
+#include "Einbau.h"
+#include "Programmpruefung.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,19 +32,6 @@ namespace {
 
 std::function<void(const QString&)> tauschHaken;
 
-// Schließt den Deskriptor am Ende des Blocks.
-struct Offen {
-    explicit Offen(int f) : fd(f) {}
-    ~Offen()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Offen(const Offen&) = delete;
-    Offen& operator=(const Offen&) = delete;
-    const int fd;
-};
-
 // Die Rechte genau der Datei, die fd (auch O_PATH) nennt: fchmod nimmt
 // O_PATH nicht, ihr Name in /proc/self/fd nennt aber nur sie.
 int RechteSetzen(int fd, mode_t rechte)
@@ -50,6 +41,27 @@ int RechteSetzen(int fd, mode_t rechte)
 }
 
 }  // namespace
+
+Offen::~Offen()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+QString FehlerText(int e)
+{
+    const auto [nummer, beschreibung] = FehlerBeschreibung(e);
+    return beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
+}
+
+QString Dateiart(mode_t modus)
+{
+    return S_ISDIR(modus)                        ? QStringLiteral("ein Ordner")
+           : S_ISFIFO(modus)                     ? QStringLiteral("eine Pipe")
+           : S_ISSOCK(modus)                     ? QStringLiteral("ein Socket")
+           : S_ISCHR(modus) || S_ISBLK(modus)    ? QStringLiteral("ein Gerät")
+                                                 : QStringLiteral("etwas anderes");
+}
 
 void TauschHakenSetzen(std::function<void(const QString& pfad)> haken)
 {
@@ -75,28 +87,15 @@ QString FremderEintrag(const QString& pfad, const struct stat& st)
 {
     if (S_ISLNK(st.st_mode))
         return QStringLiteral("Unter dem Namen '") + pfad + QStringLiteral("' steht ein Verweis");
-    if (!S_ISREG(st.st_mode)) {
-        const QString art = S_ISDIR(st.st_mode)                          ? QStringLiteral("ein Ordner")
-                            : S_ISFIFO(st.st_mode)                       ? QStringLiteral("eine Pipe")
-                            : S_ISSOCK(st.st_mode)                       ? QStringLiteral("ein Socket")
-                            : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("ein Gerät")
-                                                                         : QStringLiteral("etwas anderes");
+    if (!S_ISREG(st.st_mode))
         return QStringLiteral("Unter dem Namen '") + pfad + QStringLiteral("' steht keine gewöhnliche Datei, sondern ")
-            + art;
-    }
+            + Dateiart(st.st_mode);
     if (st.st_nlink != 1)
         return QStringLiteral("Die Datei '") + pfad
             + QStringLiteral("' trägt noch einen weiteren Namen (ein fester Verweis)");
     if (st.st_uid != ::geteuid())
         return QStringLiteral("Die Datei '") + pfad + QStringLiteral("' gehört einem anderen Benutzer");
     return {};
-}
-
-// Beschreibung und Nummer eines Fehlers, wie die Meldung sie nennt.
-QString FehlerText(int e)
-{
-    const auto [nummer, beschreibung] = FehlerBeschreibung(e);
-    return beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
 }
 
 // Öffnet zum Schreiben genau den Eintrag, den eintrag (O_PATH) nennt und st
@@ -266,23 +265,86 @@ bool EinzigerName(const struct stat& st)
     return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
-// Die neue Datei (quelle, offen als fd, Stand st) soll ausführbar sein wie
-// die alte; ohne alte darf lesen heißt ausführen dürfen. Die alte ist nur
-// eine gewöhnliche Datei unter dem Namen selbst: ein Verweis dort wird
-// ersetzt, und seine Rechte wären die seines Ziels. Geändert wird nur über
-// fd: der Name quelle könnte inzwischen eine andere Datei nennen.
-void RechteÜbernehmen(int fd, const struct stat& st, const QString& ziel)
+bool GleicherEintrag(const struct stat& a, const struct stat& b)
 {
-    mode_t modus = 0;
-    struct stat alt {};
-    if (::lstat(QFile::encodeName(ziel).constData(), &alt) == 0 && S_ISREG(alt.st_mode)) {
-        modus = alt.st_mode & 0777;
-    } else {
-        modus = st.st_mode & 0777;
-        // Wer lesen darf, darf ausführen: die Lesebits eine Stelle weiter.
-        modus |= (modus & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Öffnet die neue Datei, wie ein Leser es tut: erst ansehen (O_PATH: kein
+// Gerät wird geöffnet), nur eine gewöhnliche Datei mit genau einem Namen;
+// dann zum Lesen öffnen, ohne einem Verweis zu folgen und ohne zu warten,
+// und nur, wenn es noch dieselbe ist. Durch einen Verweis läse RuvoSetup
+// eine Datei anderswo (als root auch eine, die nur root lesen darf, und die
+// danach jeder lesen dürfte), und ein zweiter Name kann das Programm selbst
+// sein. -1 mit errno; ELOOP, wenn dort keine solche Datei steht.
+int NeueÖffnen(const QString& quelle, struct stat& st)
+{
+    const QByteArray name = QFile::encodeName(quelle);
+    struct stat gesehen {};
+    {
+        const Offen eintrag(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (eintrag.fd < 0 || ::fstat(eintrag.fd, &gesehen) != 0 || !EinzigerName(gesehen)) {
+            errno = ELOOP;
+            return -1;
+        }
     }
-    (void)RechteSetzen(fd, modus | S_IXUSR);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM ? -1 : (errno = ELOOP, -1);
+    if (::fstat(fd, &st) != 0 || !EinzigerName(st) || !GleicherEintrag(st, gesehen)) {
+        ::close(fd);
+        errno = ELOOP;
+        return -1;
+    }
+    return fd;
+}
+
+// Wofür die neue Programmdatei gebaut sein muss: wie die installierte, wenn
+// die eine ELF-Datei ist; sonst (kein Programm da, ein Verweis, eine
+// beschädigte Datei) wie RuvoSetup selbst, das auf diesem Rechner läuft.
+std::optional<Bauart> Vorbild(const AltesProgramm& alt)
+{
+    if (alt.fd >= 0)
+        if (const std::optional<Bauart> b = BauartLesen(alt.fd))
+            return b;
+    const Offen selbst(::open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
+    return selbst.fd >= 0 ? BauartLesen(selbst.fd) : std::nullopt;
+}
+
+// Die Rechte der neuen Programmdatei, wo keine alte steht: die der neuen
+// Datei, und wer lesen darf, darf ausführen. Ein Verweis unter dem Namen des
+// Programms zählt nicht als alte: er wird ersetzt, und seine Rechte wären
+// die seines Ziels.
+mode_t NeueRechte(const struct stat& neu)
+{
+    mode_t modus = neu.st_mode & 0777;
+    // Die Lesebits eine Stelle weiter.
+    modus |= (modus & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2;
+    return modus | S_IXUSR;
+}
+
+// Der Name der neuen Datei geht, wie nach einem Umbenennen; ihre Bytes
+// stehen nun in der Kopie an ihrer Stelle. Aber nur, wenn er noch die Datei
+// nennt, die kopiert wurde (st): sonst bleibt, was dort inzwischen steht.
+// Leer, oder warum der Name blieb.
+QString NeueEntfernen(const QString& quelle, const struct stat& st)
+{
+    const QByteArray name = QFile::encodeName(quelle);
+    struct stat jetzt {};
+    if (::lstat(name.constData(), &jetzt) != 0 || !GleicherEintrag(jetzt, st))
+        return QStringLiteral("unter ihrem Namen steht inzwischen eine andere Datei");
+    if (::unlink(name.constData()) != 0)
+        return FehlerText(errno);
+    return {};
+}
+
+// Damit das Umbenennen auch einen Stromausfall übersteht: der Ordner auf
+// die Platte. Gelingt das nicht, steht die neue Datei trotzdem.
+void OrdnerSichern(const QString& ordner)
+{
+    const Offen fd(::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.fd >= 0)
+        (void)::fsync(fd.fd);
 }
 
 }  // namespace
@@ -318,6 +380,22 @@ int Ausführen(Lauf& lauf)
         lauf.fehler(Fehlertext);
         return 1;
     };
+    // Eine Ablehnung mit ihrem Grund: die Zeile im Protokoll, der Grund als
+    // Warnung, dann das Fehlerfenster.
+    const auto ablehnen = [&](const QString& zeile, const QString& grund) {
+        protokoll.ProtokollSchreiben(QStringLiteral("Main: Fehler/Abbruch - ") + zeile, false);
+        lauf.warnung(grund);
+        lauf.fehler(Fehlertext);
+        return 1;
+    };
+    // Ein Fehler des Systems unterwegs (ein voller Datenträger, ein
+    // verweigertes Anlegen oder Umbenennen).
+    const auto laufzeitfehler = [&](int e) {
+        lauf.warnung(QStringLiteral("Es ist ein Fehler beim Installieren der Aktualisierung aufgetreten.\n")
+                     + FehlerText(e));
+        lauf.fehler(Fehlertext);
+        return 1;
+    };
 
     if (lauf.statusZeigen)
         lauf.statusZeigen();
@@ -338,29 +416,80 @@ int Ausführen(Lauf& lauf)
     }
     if (!DateiExistiert(quelle))
         return abbruch(QStringLiteral("Update nicht erfolgreich"));
-    // Ein Verweis würde selbst zum Programm, und eine Datei mit zweitem Namen
-    // teilte ihre Rechte mit ihm (ist der zweite Name das Programm selbst,
-    // ersetzte das Umbenennen nichts und meldete doch Erfolg): nur eine
-    // gewöhnliche Datei mit genau einem Namen, geprüft vor jeder Rechteänderung.
-    // Einmal gefunden (O_PATH: kein Gerät wird geöffnet, kein Leserecht
-    // gebraucht), und die Rechte ändern sich nur über diesen Deskriptor.
-    const Offen neu(::open(QFile::encodeName(quelle).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+
+    AltesProgramm alt;
+    if (const QString grund = AltesAnsehen(ziel, alt); !grund.isEmpty())
+        return ablehnen(QStringLiteral("Programmdatei lässt sich nicht ersetzen"), grund);
+    const QString bleibt = alt.art == AltesProgramm::Art::Datei
+        ? QStringLiteral("\n\nDas installierte Programm bleibt unverändert.")
+        : QStringLiteral("\n\nEs wird nichts installiert.");
+
     struct stat st {};
-    if (neu.fd < 0 || ::fstat(neu.fd, &st) != 0 || !EinzigerName(st))
+    const Offen neu(NeueÖffnen(quelle, st));
+    if (neu.fd < 0 && errno != ELOOP)
+        return ablehnen(QStringLiteral("Zu installierende Datei lässt sich nicht lesen"),
+                        QStringLiteral("Die neue Datei '") + quelle + QStringLiteral("' lässt sich nicht lesen: ")
+                            + FehlerText(errno) + bleibt);
+    if (neu.fd < 0)
         return abbruch(QStringLiteral("Fehler/Abbruch - Zu installierende Datei ist keine gewöhnliche Datei"));
     if (tauschHaken)
         tauschHaken(quelle);
 
-    // Kein Löschen vorher: das Umbenennen ersetzt die alte Datei in einem
-    // Schritt, und scheitert es, bleibt sie, wie sie war.
-    RechteÜbernehmen(neu.fd, st, ziel);
-    int nummer = 0;
-    if (!lauf.umbenennen(quelle, ziel, nummer)) {
-        lauf.warnung(QStringLiteral("Es ist ein Fehler beim Installieren der Aktualisierung aufgetreten.\n")
-                     + FehlerText(nummer));
-        lauf.fehler(Fehlertext);
-        return 1;
+    const std::optional<Bauart> soll = Vorbild(alt);
+    if (!soll)
+        return ablehnen(QStringLiteral("Rechnerart lässt sich nicht feststellen"),
+                        QStringLiteral("Für welche Rechnerart die neue Programmdatei gebaut sein muss, lässt sich "
+                                       "nicht feststellen: RuvoSetup kann seine eigene Programmdatei nicht lesen.")
+                            + bleibt);
+
+    // Eingebaut wird nie die Datei des Benutzers selbst (wer sie offen hält,
+    // schriebe sonst ins Programm, und sie gehört ihm), sondern eine Kopie
+    // ihrer Bytes in einer Datei, die nur dieser Lauf hält.
+    ResteEntfernen(ordner);
+    Zwischendatei kopie;
+    if (const int e = kopie.Anlegen(ordner))
+        return laufzeitfehler(e);
+    if (const int e = Kopieren(neu.fd, kopie.fd(), quint64(st.st_size)))
+        return laufzeitfehler(e);
+    // Geprüft wird, was in der Kopie steht: an ihr ändert niemand mehr etwas.
+    if (const QString grund = ProgrammPrüfen(kopie.fd(), *soll); !grund.isEmpty())
+        return ablehnen(QStringLiteral("Zu installierende Datei ist kein vollständiges Programm (") + grund
+                            + QLatin1Char(')'),
+                        QStringLiteral("Die Datei '") + quelle
+                            + QStringLiteral("' ist kein vollständiges Programm für diesen Rechner: ") + grund
+                            + QLatin1Char('.') + bleibt);
+    if (alt.art == AltesProgramm::Art::Datei) {
+        if (const QString grund = AttributeÜbernehmen(kopie.fd(), alt, ziel); !grund.isEmpty())
+            return ablehnen(QStringLiteral("Besitzer, Gruppe oder Rechte der Programmdatei lassen sich nicht "
+                                           "übertragen"),
+                            grund + bleibt);
+    } else if (::fchmod(kopie.fd(), NeueRechte(st)) != 0) {
+        return laufzeitfehler(errno);
     }
+    if (::fsync(kopie.fd()) != 0)
+        return laufzeitfehler(errno);
+
+    // Ersetzt wird nur, was zu Beginn unter dem Namen stand, und nur durch die eigene Kopie.
+    if (!AltesUnverändert(ziel, alt))
+        return ablehnen(QStringLiteral("Programmdatei wurde während der Aktualisierung ersetzt"),
+                        QStringLiteral("Unter dem Namen '") + ziel
+                            + QStringLiteral("' steht nicht mehr, was RuvoSetup zu Beginn dort vorfand: ein "
+                                             "anderes Programm hat es während der Aktualisierung ersetzt oder "
+                                             "entfernt. Was dort jetzt steht, bleibt, wie es ist."));
+    if (!kopie.NameNenntSie())
+        return ablehnen(QStringLiteral("Kopie der neuen Datei wurde während der Aktualisierung ersetzt"),
+                        QStringLiteral("Die Kopie der neuen Datei '") + kopie.pfad()
+                            + QStringLiteral("' wurde während der Aktualisierung von einem anderen Programm "
+                                             "ersetzt oder entfernt.")
+                            + bleibt);
+    int nummer = 0;
+    if (!lauf.umbenennen(kopie.pfad(), ziel, nummer))
+        return laufzeitfehler(nummer);
+    kopie.Behalten();
+    OrdnerSichern(ordner);
+
+    if (const QString grund = NeueEntfernen(quelle, st); !grund.isEmpty())
+        protokoll.ProtokollSchreiben(QStringLiteral("Main: Hinweis - Die neue Datei bleibt liegen: ") + grund, false);
     protokoll.ProtokollSchreiben(QStringLiteral("Main: Update erfolgreich"), false);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include <sys/types.h>
+
 namespace ruvo {
 
 inline constexpr int VersionMajor = TABULON_VERSION_MAJOR;
@@ -19,8 +21,8 @@ QString Anwendungstitel();
 // Nur gewöhnliche Dateien zählen; versteckte (Name mit ".") werden nicht gefunden.
 bool DateiExistiert(const QString& pfad);
 // Für Tests eines anderen Benutzers, der einen Namen tauscht: haken wird
-// gerufen, wenn Ausführen die neue Datei gefunden hat und bevor sich ihre
-// Rechte ändern. Leer: kein Haken.
+// gerufen, wenn Ausführen die alte Programmdatei angesehen und die neue
+// Datei gefunden und geöffnet hat, bevor es sie kopiert. Leer: kein Haken.
 void TauschHakenSetzen(std::function<void(const QString& pfad)> haken);
 QString PfadZurückgeben(const QString& pfad);
 QString JetztText(const QDateTime& jetzt);
@@ -62,16 +64,19 @@ struct Lauf {
     std::function<void(const QString&)> warnung;   // Warnung
     std::function<void(const QString&)> fehler;    // Fehlerfenster (kritisch)
     std::function<void()> statusZeigen;            // das Statusfenster, nach dem Protokollkopf
-    // Ersetzt ziel atomar durch quelle; false mit errno bei einem Fehler.
+    // Ersetzt ziel atomar durch quelle (die fertige Zwischendatei); false mit
+    // errno bei einem Fehler.
     std::function<bool(const QString& quelle, const QString& ziel, int& fehlerNummer)> umbenennen;
 };
 
 // Die Programmdatei im Ordner der neuen Datei.
 inline constexpr char16_t ProgrammName[] = u"tabulon";
 
-// Ein Lauf: ersetzt die Programmdatei im Ordner der Quelle durch die Quelle.
-// 0 nach Erfolg, 1 nach einem Fehler (der gemeldet ist). Die alte
-// Programmdatei bleibt, bis die neue an ihrem Platz steht.
+// Ein Lauf: ersetzt die Programmdatei im Ordner der Quelle durch eine Kopie
+// der Quelle, nur wenn sie ein ganzes Programm für diesen Rechner ist, mit
+// Besitzer, Gruppe, Zugriffsliste und Rechten der alten; danach geht der Name
+// der Quelle. 0 nach Erfolg, 1 nach einem Fehler (der gemeldet ist). Die
+// alte Programmdatei bleibt, bis die neue ganz an ihrem Platz steht.
 int Ausführen(Lauf& lauf);
 
 // Das Umbenennen des Systems (rename: ersetzt das Ziel in einem Schritt).
@@ -79,5 +84,18 @@ bool Umbenennen(const QString& quelle, const QString& ziel, int& fehlerNummer);
 
 // Die Fehlernummer und ihre deutsche Beschreibung zu einem errno-Wert.
 std::pair<int, QString> FehlerBeschreibung(int errnoWert);
+// Beschreibung und Nummer, wie eine Meldung sie nennt: "Zugriff verweigert (Fehler 70)."
+QString FehlerText(int errnoWert);
+// Was für ein Eintrag kein Ordner und keine Datei ist: "ein Ordner", "eine Pipe", …
+QString Dateiart(mode_t modus);
+
+// Schließt den Deskriptor am Ende des Blocks.
+struct Offen {
+    explicit Offen(int f) : fd(f) {}
+    ~Offen();
+    Offen(const Offen&) = delete;
+    Offen& operator=(const Offen&) = delete;
+    const int fd;
+};
 
 }  // namespace ruvo

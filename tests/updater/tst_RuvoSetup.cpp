@@ -1,12 +1,13 @@
 // Ein Lauf von RuvoSetup auf temporären Ordnern: die neue Datei ersetzt das
-// Programm in einem Schritt und bleibt ausführbar; fehlende Quelle, Quelle
-// gleich Ziel, eine Quelle mit zweitem Namen, leere Befehlszeile und ein
+// Programm in einem Schritt, bleibt ausführbar und startet; fehlende Quelle,
+// Quelle gleich Ziel, eine Quelle mit zweitem Namen, leere Befehlszeile,
+// etwas anderes als eine Datei unter dem Namen des Programms und ein
 // scheiterndes Umbenennen lassen jede Datei, wie sie war, und melden sich;
 // der Rückgabewert sagt, wie es ging.
-#include "updater/RuvoSetup.h"
+#include "RuvoAufbau.h"
+#include "updater/Einbau.h"
 
 #include "support/Dateihilfen.h"
-#include "support/OhneRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,59 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-struct Aufbau {
-    Aufbau()
-    {
-        lauf.programmOrdner = ordner.path();
-        lauf.jetzt = QDateTime(QDate(2003, 12, 24), QTime(9, 0));
-        lauf.hinweis = [this](const QString& t) { hinweise << t; };
-        lauf.warnung = [this](const QString& t) { warnungen << t; };
-        lauf.fehler = [this](const QString& t) { fehler << t; };
-        lauf.statusZeigen = [this] { ++status; };
-        lauf.umbenennen = ruvo::Umbenennen;
-    }
-    QString pfad(const QString& name) const { return ordner.filePath(name); }
-    void schreiben(const QString& name, const QByteArray& inhalt, QFileDevice::Permissions rechte = {}) const
-    {
-        QFile f(pfad(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(inhalt);
-        f.close();
-        if (rechte)
-            QVERIFY(f.setPermissions(rechte));
-    }
-    QByteArray lesen(const QString& name) const
-    {
-        QFile f(pfad(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
-    }
-    QString log() const { return QString::fromUtf8(lesen(QStringLiteral("log.txt"))); }
-    // Jede Datei des Ordners außer dem Protokoll mit Inhalt und Rechten.
-    QStringList stand() const
-    {
-        QStringList l;
-        for (const QFileInfo& i : QDir(ordner.path()).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
-            if (i.fileName() == u"log.txt")
-                continue;
-            l << i.fileName() + u' ' + QString::number(int(QFile::permissions(i.filePath())), 16) + u' '
-                    + QString::fromUtf8(lesen(i.fileName()));
-        }
-        return l;
-    }
-    void protokollieren() const { schreiben(QStringLiteral("log.me"), {}); }
-
-    QTemporaryDir ordner;
-    ruvo::Lauf lauf;
-    QStringList hinweise, warnungen, fehler;
-    int status = 0;
-};
-
-const QFileDevice::Permissions Ausführbar = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-
-}  // namespace
 
 class tst_RuvoSetup : public QObject {
     Q_OBJECT
@@ -91,14 +39,17 @@ private slots:
         a.protokollieren();
         if (altesProgramm)
             a.schreiben(QStringLiteral("tabulon"), "alt", Ausführbar);
-        a.schreiben(QStringLiteral("neu 2.0"), "neu", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        a.schreiben(QStringLiteral("neu 2.0"), EchtesProgramm(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         const QString quelle = a.pfad(QStringLiteral("neu 2.0"));
         a.lauf.befehlszeile = inAnführungszeichen ? QLatin1Char('"') + quelle + QLatin1Char('"') : quelle;
         QCOMPARE(ruvo::Ausführen(a.lauf), 0);
-        QCOMPARE(a.lesen(QStringLiteral("tabulon")), QByteArray("neu"));
+        QCOMPARE(a.lesen(QStringLiteral("tabulon")), EchtesProgramm());
         QVERIFY(!QFile::exists(quelle));
         QCOMPARE(QFile::permissions(a.pfad(QStringLiteral("tabulon"))) & Ausführbar, Ausführbar);
+        QCOMPARE(Starten(a.pfad(QStringLiteral("tabulon"))), 0);
+        // Keine Zwischendatei bleibt.
+        QCOMPARE(OrdnerBaum(a.ordner.path()), (QStringList{"log.me", "log.txt", "tabulon"}));
         QVERIFY(a.fehler.isEmpty() && a.warnungen.isEmpty());
         QCOMPARE(a.hinweise.size(), 1);
         QCOMPARE(a.status, 1);
@@ -125,14 +76,14 @@ private slots:
         a.schreiben(QStringLiteral("anderswo/tabulon"), "alt");
         QVERIFY(::chmod(QFile::encodeName(anderswo).constData(), mode_t(zielRechte)) == 0);
         QVERIFY(QFile::link(anderswo, a.pfad(QStringLiteral("tabulon"))));
-        a.schreiben(QStringLiteral("neu"), "neu");
+        a.schreiben(QStringLiteral("neu"), EchtesProgramm());
         QVERIFY(::chmod(QFile::encodeName(a.pfad(QStringLiteral("neu"))).constData(), 0644) == 0);
         a.lauf.befehlszeile = a.pfad(QStringLiteral("neu"));
         QCOMPARE(ruvo::Ausführen(a.lauf), 0);
         struct stat st {};
         QVERIFY(::lstat(QFile::encodeName(a.pfad(QStringLiteral("tabulon"))).constData(), &st) == 0);
         QVERIFY(S_ISREG(st.st_mode));
-        QCOMPARE(a.lesen(QStringLiteral("tabulon")), QByteArray("neu"));
+        QCOMPARE(a.lesen(QStringLiteral("tabulon")), EchtesProgramm());
         QCOMPARE(uint(st.st_mode & 07777), 0755u);
         QVERIFY(::stat(QFile::encodeName(anderswo).constData(), &st) == 0);
         QCOMPARE(uint(st.st_mode & 07777), zielRechte);
@@ -190,16 +141,19 @@ private slots:
     }
 
     // Ein anderer Benutzer, der in den Ordner schreibt, tauscht die neue Datei,
-    // nachdem sie gefunden ist und bevor sie ausführbar wird, gegen einen
-    // Verweis auf eine private Datei: die behält ihre Rechte; die gefundene
-    // Datei (nun "neu.weg") bekommt sie.
+    // nachdem sie gefunden und geöffnet ist, gegen einen Verweis auf eine
+    // private Datei, oder das Programm gegen eine andere Datei. Eingebaut
+    // wird die gefundene Datei (nun "neu.weg"), die selbst bleibt, wie sie
+    // war; die private auch, und was nun unter "neu" steht, bleibt. Ein
+    // getauschtes Programm bleibt und wird nicht ersetzt.
     void neueDateiGetauscht_data()
     {
         QTest::addColumn<QString>("tausch");
         QTest::addColumn<int>("altesProgramm");  // seine Rechte, 0: keins
-        QTest::addColumn<int>("nachher");
+        QTest::addColumn<int>("nachher");        // Rechte des Programms danach, 0: nicht ersetzt
         QTest::newRow("Verweis, ohne altes Programm") << "verweis" << 0 << 0755;
         QTest::newRow("fester Verweis, altes Programm") << "fest" << 0750 << 0750;
+        QTest::newRow("Programm getauscht") << "programm" << 0750 << 0;
     }
     void neueDateiGetauscht()
     {
@@ -207,11 +161,13 @@ private slots:
         QFETCH(int, altesProgramm);
         QFETCH(int, nachher);
         Aufbau a;
+        a.protokollieren();
+        const QString programm = a.pfad(QStringLiteral("tabulon"));
         if (altesProgramm) {
             a.schreiben(QStringLiteral("tabulon"), "alt");
-            QVERIFY(::chmod(QFile::encodeName(a.pfad(QStringLiteral("tabulon"))).constData(), mode_t(altesProgramm)) == 0);
+            QVERIFY(::chmod(QFile::encodeName(programm).constData(), mode_t(altesProgramm)) == 0);
         }
-        a.schreiben(QStringLiteral("neu"), "neu", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        a.schreiben(QStringLiteral("neu"), EchtesProgramm(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         const QString privat = a.pfad(QStringLiteral("privat"));
         a.schreiben(QStringLiteral("privat"), "privat", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -222,30 +178,61 @@ private slots:
         ruvo::TauschHakenSetzen([&](const QString& gefunden) {
             ++gerufen;
             QCOMPARE(gefunden, quelle);
-            Tauschen(quelle, weg, privat, tausch);
+            if (tausch == u"programm") {
+                a.schreiben(QStringLiteral("anderes"), "anderes");
+                QVERIFY(::rename(QFile::encodeName(a.pfad(QStringLiteral("anderes"))).constData(),
+                                 QFile::encodeName(programm).constData()) == 0);
+            } else {
+                Tauschen(quelle, weg, privat, tausch);
+            }
         });
-        ruvo::Ausführen(a.lauf);
+        const int ergebnis = ruvo::Ausführen(a.lauf);
         ruvo::TauschHakenSetzen({});
         QCOMPARE(gerufen, 1);
+        QCOMPARE(ergebnis, nachher ? 0 : 1);
         QCOMPARE(Rechte(privat), 0600);
         QCOMPARE(a.lesen(QStringLiteral("privat")), QByteArray("privat"));
-        QCOMPARE(Rechte(weg), nachher);
+        QCOMPARE(OrdnerBaum(a.ordner.path()).filter(QStringLiteral(".tabulon")), QStringList());
+        if (!nachher) {
+            QCOMPARE(a.lesen(QStringLiteral("tabulon")), QByteArray("anderes"));
+            QCOMPARE(a.lesen(QStringLiteral("neu")), EchtesProgramm());
+            QCOMPARE(a.warnungen.size(), 1);
+            QVERIFY(a.warnungen[0].startsWith("Unter dem Namen '" + programm + "' steht nicht mehr, was RuvoSetup"));
+            QVERIFY(a.log().endsWith(
+                QStringLiteral("Main: Fehler/Abbruch - Programmdatei wurde während der Aktualisierung ersetzt\r\n")));
+            return;
+        }
+        QCOMPARE(a.lesen(QStringLiteral("tabulon")), EchtesProgramm());
+        QCOMPARE(Rechte(programm), nachher);
+        QCOMPARE(Rechte(weg), 0644);
+        QCOMPARE(a.lesen(QStringLiteral("neu.weg")), EchtesProgramm());
+        // Der Name "neu" nennt nicht mehr die kopierte Datei: er bleibt.
+        QCOMPARE(a.lesen(QStringLiteral("neu")), QByteArray("privat"));
+        QVERIFY(a.log().endsWith(QStringLiteral("Main: Hinweis - Die neue Datei bleibt liegen: unter ihrem Namen "
+                                                "steht inzwischen eine andere Datei\r\nMain: Update erfolgreich\r\n")));
     }
 
-    // Scheitert das Umbenennen, bleibt die installierte Programmdatei, wie sie war.
+    // Scheitert das Umbenennen, bleibt die installierte Programmdatei, wie sie
+    // war, und die Zwischendatei, die es einsetzen sollte, geht.
     void umbenennenScheitert()
     {
         Aufbau a;
         a.schreiben(QStringLiteral("tabulon"), "alt", Ausführbar);
-        a.schreiben(QStringLiteral("neu"), "neu");
+        a.schreiben(QStringLiteral("neu"), EchtesProgramm());
         a.lauf.befehlszeile = a.pfad(QStringLiteral("neu"));
-        a.lauf.umbenennen = [](const QString&, const QString&, int& nummer) {
+        QString eingesetzt;
+        a.lauf.umbenennen = [&](const QString& quelle, const QString&, int& nummer) {
+            eingesetzt = quelle;
             nummer = ETXTBSY;
             return false;
         };
         QCOMPARE(ruvo::Ausführen(a.lauf), 1);
+        // Eingesetzt werden sollte die eigene Kopie neben dem Programm.
+        QCOMPARE(QFileInfo(eingesetzt).path(), a.ordner.path());
+        QVERIFY(ruvo::IstZwischenname(QFile::encodeName(QFileInfo(eingesetzt).fileName())));
+        QCOMPARE(OrdnerBaum(a.ordner.path()), (QStringList{"neu", "tabulon"}));
         QCOMPARE(a.lesen(QStringLiteral("tabulon")), QByteArray("alt"));
-        QCOMPARE(a.lesen(QStringLiteral("neu")), QByteArray("neu"));
+        QCOMPARE(a.lesen(QStringLiteral("neu")), EchtesProgramm());
         QCOMPARE(a.warnungen, QStringList{"Es ist ein Fehler beim Installieren der Aktualisierung aufgetreten.\n"
                                           "Zugriff verweigert (Fehler 70)."});
         QCOMPARE(a.fehler.size(), 1);
@@ -253,18 +240,34 @@ private slots:
         QVERIFY(!QFile::exists(a.pfad(QStringLiteral("log.txt"))));
     }
 
-    // Das echte Umbenennen scheitert an einem Ordner unter dem Namen des
-    // Programms: der bleibt, die neue Datei auch.
-    void echtesUmbenennenScheitert()
+    // Steht unter dem Namen des Programms ein Ordner oder eine Pipe, bleibt
+    // er, wie er ist, und die neue Datei auch; die Warnung sagt, was dort steht.
+    void keinProgrammAmZiel_data()
     {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("Ordner") << "ein Ordner";
+        QTest::newRow("Pipe") << "eine Pipe";
+    }
+    void keinProgrammAmZiel()
+    {
+        QFETCH(QString, art);
         Aufbau a;
-        QVERIFY(QDir(a.ordner.path()).mkpath(QStringLiteral("tabulon/inhalt")));
-        a.schreiben(QStringLiteral("neu"), "neu");
+        a.protokollieren();
+        const QString programm = a.pfad(QStringLiteral("tabulon"));
+        if (art == u"ein Ordner")
+            QVERIFY(QDir(a.ordner.path()).mkpath(QStringLiteral("tabulon/inhalt")));
+        else
+            QVERIFY(::mkfifo(QFile::encodeName(programm).constData(), 0644) == 0);
+        const QString vorher = KnotenText(programm);
+        a.schreiben(QStringLiteral("neu"), EchtesProgramm());
         a.lauf.befehlszeile = a.pfad(QStringLiteral("neu"));
         QCOMPARE(ruvo::Ausführen(a.lauf), 1);
-        QVERIFY(QFileInfo(a.pfad(QStringLiteral("tabulon/inhalt"))).isDir());
-        QCOMPARE(a.lesen(QStringLiteral("neu")), QByteArray("neu"));
-        QCOMPARE(a.warnungen.size(), 1);
+        QCOMPARE(KnotenText(programm), vorher);
+        QCOMPARE(a.lesen(QStringLiteral("neu")), EchtesProgramm());
+        QCOMPARE(a.warnungen, QStringList{"Unter dem Namen '" + programm + "' steht keine Programmdatei, sondern "
+                                          + art + ". Was dort steht, bleibt, wie es ist."});
+        QCOMPARE(a.fehler.size(), 1);
+        QVERIFY(a.log().endsWith(QStringLiteral("Main: Fehler/Abbruch - Programmdatei lässt sich nicht ersetzen\r\n")));
     }
 };
 

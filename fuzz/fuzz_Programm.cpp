@@ -1,0 +1,76 @@
+// Die Prüfung einer neuen Programmdatei in RuvoSetup: was auch immer in der
+// Datei steht, sie endet, und nimmt sie die Datei an, liegt jeder Teil, den
+// deren Köpfe nennen, ganz in ihr (nachgerechnet mit 128-Bit-Zahlen, ohne
+// die Prüfung selbst).
+#include "FuzzImport.h"
+#include "updater/Programmpruefung.h"
+
+#include <cstring>
+#include <elf.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+using Breit = unsigned __int128;
+
+template <class T> T Lesen(const uint8_t* daten, Breit stelle)
+{
+    T wert;
+    std::memcpy(&wert, daten + size_t(stelle), sizeof wert);
+    return wert;
+}
+
+// Die Köpfe einer 64-Bit-Datei in der Byte-Folge dieses Rechners, ganz in
+// der Datei?
+bool AllesInnerhalb(const uint8_t* daten, size_t länge)
+{
+    const Breit größe = länge;
+    if (größe < sizeof(Elf64_Ehdr))
+        return false;
+    const auto k = Lesen<Elf64_Ehdr>(daten, 0);
+    if (Breit(k.e_phoff) + Breit(k.e_phnum) * sizeof(Elf64_Phdr) > größe)
+        return false;
+    for (Breit i = 0; i < k.e_phnum; ++i) {
+        const auto s = Lesen<Elf64_Phdr>(daten, k.e_phoff + i * sizeof(Elf64_Phdr));
+        if (Breit(s.p_offset) + s.p_filesz > größe)
+            return false;
+    }
+    if (k.e_shoff == 0)
+        return true;
+    if (Breit(k.e_shoff) + sizeof(Elf64_Shdr) > größe)
+        return false;
+    const Breit anzahl = k.e_shnum ? k.e_shnum : Lesen<Elf64_Shdr>(daten, k.e_shoff).sh_size;
+    if (Breit(k.e_shoff) + anzahl * sizeof(Elf64_Shdr) > größe)
+        return false;
+    for (Breit i = 0; i < anzahl; ++i) {
+        const auto a = Lesen<Elf64_Shdr>(daten, k.e_shoff + i * sizeof(Elf64_Shdr));
+        if (a.sh_type != SHT_NULL && a.sh_type != SHT_NOBITS && Breit(a.sh_offset) + a.sh_size > größe)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
+{
+    const int fd = ::memfd_create("programm", MFD_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    if (länge > 0 && ::write(fd, daten, länge) != ssize_t(länge)) {
+        ::close(fd);
+        return 0;
+    }
+    const ruvo::Bauart hier { ELFCLASS64, ELFDATA2LSB, EM_X86_64 };
+    const bool angenommen = ruvo::ProgrammPrüfen(fd, hier).isEmpty();
+    const std::optional<ruvo::Bauart> bauart = ruvo::BauartLesen(fd);
+    ::close(fd);
+    if (!angenommen)
+        return 0;
+    Verlangen(bauart == hier, "angenommen, aber von anderer Bauart");
+    Verlangen(AllesInnerhalb(daten, länge), "angenommen, aber ein Teil liegt hinter dem Ende");
+    const auto typ = Lesen<Elf64_Ehdr>(daten, 0).e_type;
+    Verlangen(typ == ET_EXEC || typ == ET_DYN, "angenommen, aber kein ausführbares Programm");
+    return 0;
+}

@@ -1,0 +1,230 @@
+#include "Programmpruefung.h"
+
+#include "RuvoSetup.h"
+
+#include <QByteArray>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <elf.h>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+
+namespace ruvo {
+
+namespace {
+
+const QString Leer = QStringLiteral("sie ist leer");
+const QString Unvollständig
+    = QStringLiteral("sie ist unvollständig: ein Teil, den ihr Dateikopf nennt, liegt hinter ihrem Ende");
+const QString KopfUnvollständig = QStringLiteral("sie ist unvollständig: sie endet schon in ihrem Dateikopf");
+const QString KopfBeschädigt = QStringLiteral("ihr Dateikopf ist beschädigt");
+
+// Liest genau länge Bytes ab stelle; false, wenn die Datei vorher endet oder
+// das Lesen scheitert (dann errno, sonst 0).
+bool GanzLesen(int fd, void* ziel, size_t länge, quint64 stelle)
+{
+    auto* p = static_cast<char*>(ziel);
+    errno = 0;
+    while (länge > 0) {
+        const ssize_t n = ::pread(fd, p, länge, off_t(stelle));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        länge -= size_t(n);
+        stelle += quint64(n);
+    }
+    return true;
+}
+
+QString Lesefehler(int e)
+{
+    return QStringLiteral("sie ließ sich nicht lesen: ") + FehlerText(e ? e : EIO);
+}
+
+// Ein Wert in der Byte-Folge der Datei: getauscht, wenn sie nicht die des
+// Rechners ist.
+template <class T> T Wert(T v, bool tauschen)
+{
+    static_assert(std::is_unsigned_v<T>);
+    if (!tauschen)
+        return v;
+    if constexpr (sizeof(T) == 2)
+        return T(__builtin_bswap16(v));
+    else if constexpr (sizeof(T) == 4)
+        return T(__builtin_bswap32(v));
+    else
+        return T(__builtin_bswap64(v));
+}
+
+// Liegen länge Bytes ab stelle ganz in einer Datei von größe Bytes? Ohne
+// Überlauf: stelle + länge wird nie gerechnet.
+bool Innerhalb(quint64 stelle, quint64 länge, quint64 größe)
+{
+    return stelle <= größe && länge <= größe - stelle;
+}
+
+// Dasselbe für eine Tabelle von anzahl Einträgen zu je eintrag Bytes.
+bool TabelleInnerhalb(quint64 stelle, quint64 anzahl, quint64 eintrag, quint64 größe)
+{
+    return stelle <= größe && anzahl <= (größe - stelle) / eintrag;
+}
+
+// Ruft prüfen für jeden Eintrag der Tabelle ab stelle (die ganz in der Datei
+// liegt), bis es einen Grund liefert; gelesen in Blöcken, denn eine Tabelle
+// kann so groß sein wie die Datei.
+template <class Eintrag, class F> QString JederEintrag(int fd, quint64 stelle, quint64 anzahl, F prüfen)
+{
+    constexpr quint64 block = 1024;
+    QByteArray puffer;
+    for (quint64 i = 0; i < anzahl; i += block) {
+        const quint64 n = std::min(block, anzahl - i);
+        puffer.resize(qsizetype(n * sizeof(Eintrag)));
+        if (!GanzLesen(fd, puffer.data(), size_t(puffer.size()), stelle + i * sizeof(Eintrag)))
+            return Lesefehler(errno);
+        for (quint64 j = 0; j < n; ++j) {
+            Eintrag e;
+            std::memcpy(&e, puffer.constData() + j * sizeof(Eintrag), sizeof e);
+            if (QString grund = prüfen(e); !grund.isEmpty())
+                return grund;
+        }
+    }
+    return {};
+}
+
+QString BauartText(const Bauart& b)
+{
+    return QStringLiteral("%1 Bit, %2, Maschine %3")
+        .arg(b.klasse == ELFCLASS64 ? 64 : 32)
+        .arg(b.ordnung == ELFDATA2LSB ? QStringLiteral("Little-Endian") : QStringLiteral("Big-Endian"))
+        .arg(b.maschine);
+}
+
+template <class Kopf, class Segment, class Abschnitt>
+QString KöpfePrüfen(int fd, quint64 größe, const Bauart& soll, unsigned char ordnung)
+{
+    Kopf k;
+    if (größe < sizeof k)
+        return KopfUnvollständig;
+    if (!GanzLesen(fd, &k, sizeof k, 0))
+        return Lesefehler(errno);
+    const bool tauschen = ordnung != (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ELFDATA2LSB : ELFDATA2MSB);
+    const auto w = [tauschen](auto v) { return Wert(v, tauschen); };
+
+    const Bauart ist { k.e_ident[EI_CLASS], ordnung, w(k.e_machine) };
+    if (ist != soll)
+        return QStringLiteral("sie ist für eine andere Rechnerart gebaut (") + BauartText(ist)
+            + QStringLiteral("; erwartet: ") + BauartText(soll) + QLatin1Char(')');
+    const auto typ = w(k.e_type);
+    if (typ != ET_EXEC && typ != ET_DYN)
+        return QStringLiteral("sie ist kein ausführbares Programm (ELF-Typ %1)").arg(typ);
+    if (w(k.e_version) != EV_CURRENT)
+        return KopfBeschädigt;
+
+    // Ab 0xff00 Abschnitten steht ihre Zahl im ersten Abschnittskopf
+    // (sh_size) statt im Dateikopf. Für Segmente gibt es das auch (PN_XNUM),
+    // aber ein Programm damit lädt Linux nicht: dann zählt e_phnum, und die
+    // Tabelle reicht hinter das Ende.
+    const quint64 shoff = w(k.e_shoff);
+    quint64 shnum = w(k.e_shnum);
+    const quint64 phnum = w(k.e_phnum);
+    if (shoff != 0) {
+        Abschnitt erster;
+        if (w(k.e_shentsize) != sizeof erster)
+            return KopfBeschädigt;
+        if (!Innerhalb(shoff, sizeof erster, größe))
+            return Unvollständig;
+        if (!GanzLesen(fd, &erster, sizeof erster, shoff))
+            return Lesefehler(errno);
+        if (shnum == 0)
+            shnum = w(erster.sh_size);
+        if (!TabelleInnerhalb(shoff, shnum, sizeof erster, größe))
+            return Unvollständig;
+    } else {
+        // Ohne Abschnittstabelle gibt es keine Abschnitte, was e_shnum auch sagt.
+        shnum = 0;
+    }
+
+    const quint64 phoff = w(k.e_phoff);
+    if (phoff == 0 || phnum == 0)
+        return QStringLiteral("sie enthält keinen ladbaren Teil");
+    if (w(k.e_phentsize) != sizeof(Segment))
+        return KopfBeschädigt;
+    if (!TabelleInnerhalb(phoff, phnum, sizeof(Segment), größe))
+        return Unvollständig;
+    bool geladen = false;
+    QString grund = JederEintrag<Segment>(fd, phoff, phnum, [&](const Segment& s) {
+        geladen = geladen || w(s.p_type) == PT_LOAD;
+        return Innerhalb(w(s.p_offset), w(s.p_filesz), größe) ? QString() : Unvollständig;
+    });
+    if (grund.isEmpty() && !geladen)
+        grund = QStringLiteral("sie enthält keinen ladbaren Teil");
+    if (!grund.isEmpty())
+        return grund;
+
+    // Abschnitte ohne Inhalt in der Datei (NOBITS, etwa .bss) und der leere
+    // Eintrag (NULL) belegen keine Bytes.
+    return JederEintrag<Abschnitt>(fd, shoff, shnum, [&](const Abschnitt& a) {
+        const auto art = w(a.sh_type);
+        if (art == SHT_NULL || art == SHT_NOBITS)
+            return QString();
+        return Innerhalb(w(a.sh_offset), w(a.sh_size), größe) ? QString() : Unvollständig;
+    });
+}
+
+} // namespace
+
+std::optional<Bauart> BauartLesen(int fd)
+{
+    // Kennteil, e_type und e_machine stehen in beiden Klassen an denselben Stellen.
+    static_assert(offsetof(Elf32_Ehdr, e_machine) == offsetof(Elf64_Ehdr, e_machine));
+    unsigned char kopf[offsetof(Elf64_Ehdr, e_machine) + sizeof(Elf64_Half)];
+    if (!GanzLesen(fd, kopf, sizeof kopf, 0) || std::memcmp(kopf, ELFMAG, SELFMAG) != 0)
+        return std::nullopt;
+    const unsigned char klasse = kopf[EI_CLASS];
+    const unsigned char ordnung = kopf[EI_DATA];
+    if ((klasse != ELFCLASS32 && klasse != ELFCLASS64) || (ordnung != ELFDATA2LSB && ordnung != ELFDATA2MSB)
+        || kopf[EI_VERSION] != EV_CURRENT)
+        return std::nullopt;
+    const unsigned char* m = kopf + offsetof(Elf64_Ehdr, e_machine);
+    const quint16 maschine = ordnung == ELFDATA2LSB ? quint16(m[0] | m[1] << 8) : quint16(m[0] << 8 | m[1]);
+    return Bauart { klasse, ordnung, maschine };
+}
+
+QString ProgrammPrüfen(int fd, const Bauart& soll)
+{
+    struct stat st { };
+    if (::fstat(fd, &st) != 0)
+        return Lesefehler(errno);
+    const quint64 größe = quint64(st.st_size);
+    if (größe == 0)
+        return Leer;
+    unsigned char kennung[EI_NIDENT] {};
+    const bool ganz = GanzLesen(fd, kennung, std::min<quint64>(sizeof kennung, größe), 0);
+    if (!ganz)
+        return Lesefehler(errno);
+    if (größe >= 2 && kennung[0] == '#' && kennung[1] == '!')
+        return QStringLiteral("sie ist ein Skript, kein übersetztes Programm");
+    if (größe < SELFMAG || std::memcmp(kennung, ELFMAG, SELFMAG) != 0)
+        return QStringLiteral("sie ist keine Programmdatei im ELF-Format");
+    if (größe < EI_NIDENT)
+        return KopfUnvollständig;
+    const unsigned char ordnung = kennung[EI_DATA];
+    if ((ordnung != ELFDATA2LSB && ordnung != ELFDATA2MSB) || kennung[EI_VERSION] != EV_CURRENT)
+        return KopfBeschädigt;
+    switch (kennung[EI_CLASS]) {
+    case ELFCLASS32:
+        return KöpfePrüfen<Elf32_Ehdr, Elf32_Phdr, Elf32_Shdr>(fd, größe, soll, ordnung);
+    case ELFCLASS64:
+        return KöpfePrüfen<Elf64_Ehdr, Elf64_Phdr, Elf64_Shdr>(fd, größe, soll, ordnung);
+    default:
+        return KopfBeschädigt;
+    }
+}
+
+} // namespace ruvo
