@@ -1,9 +1,9 @@
 // Die Prüfung einer neuen Programmdatei in RuvoSetup: was auch immer in der
-// Datei steht, sie endet, und nimmt sie die Datei an, liegt jeder Teil, den
-// deren Köpfe nennen, ganz in ihr (nachgerechnet mit 128-Bit-Zahlen, ohne
-// die Prüfung selbst).
+// Datei steht, sie endet, und nimmt sie die Datei an, liegt jeder Teil mit
+// Bytes, den deren Köpfe nennen, ganz in ihr (nachgerechnet mit
+// 128-Bit-Zahlen, ohne die Prüfung selbst).
 #include "FuzzImport.h"
-#include "updater/Programmpruefung.h"
+#include "Programmpruefung.h"
 
 #include <cstring>
 #include <elf.h>
@@ -33,7 +33,7 @@ bool AllesInnerhalb(const uint8_t* daten, size_t länge)
         return false;
     for (Breit i = 0; i < k.e_phnum; ++i) {
         const auto s = Lesen<Elf64_Phdr>(daten, k.e_phoff + i * sizeof(Elf64_Phdr));
-        if (Breit(s.p_offset) + s.p_filesz > größe)
+        if (s.p_filesz > 0 && Breit(s.p_offset) + s.p_filesz > größe)
             return false;
     }
     if (k.e_shoff == 0)
@@ -45,7 +45,7 @@ bool AllesInnerhalb(const uint8_t* daten, size_t länge)
         return false;
     for (Breit i = 0; i < anzahl; ++i) {
         const auto a = Lesen<Elf64_Shdr>(daten, k.e_shoff + i * sizeof(Elf64_Shdr));
-        if (a.sh_type != SHT_NULL && a.sh_type != SHT_NOBITS && Breit(a.sh_offset) + a.sh_size > größe)
+        if (a.sh_type != SHT_NULL && a.sh_type != SHT_NOBITS && a.sh_size > 0 && Breit(a.sh_offset) + a.sh_size > größe)
             return false;
     }
     return true;

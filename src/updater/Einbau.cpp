@@ -23,11 +23,6 @@ namespace {
 
 constexpr char aclName[] = "system.posix_acl_access";
 
-bool GleicherEintrag(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Nennt pfad noch die offene Datei fd?
 bool NenntNoch(const QByteArray& pfad, int fd)
 {

@@ -63,10 +63,11 @@ template <class T> T Wert(T v, bool tauschen)
 }
 
 // Liegen länge Bytes ab stelle ganz in einer Datei von größe Bytes? Ohne
-// Überlauf: stelle + länge wird nie gerechnet.
+// Überlauf: stelle + länge wird nie gerechnet. Ein leerer Teil nennt kein
+// Byte, wo auch immer er stehen soll (Linux lädt ihn nicht aus der Datei).
 bool Innerhalb(quint64 stelle, quint64 länge, quint64 größe)
 {
-    return stelle <= größe && länge <= größe - stelle;
+    return länge == 0 || (stelle <= größe && länge <= größe - stelle);
 }
 
 // Dasselbe für eine Tabelle von anzahl Einträgen zu je eintrag Bytes.

@@ -54,6 +54,11 @@ QString FehlerText(int e)
     return beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
 }
 
+bool GleicherEintrag(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 QString Dateiart(mode_t modus)
 {
     return S_ISDIR(modus)                        ? QStringLiteral("ein Ordner")
@@ -263,11 +268,6 @@ bool Identisch(const QString& quelle, const QString& ziel)
 bool EinzigerName(const struct stat& st)
 {
     return S_ISREG(st.st_mode) && st.st_nlink == 1;
-}
-
-bool GleicherEintrag(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Öffnet die neue Datei, wie ein Leser es tut: erst ansehen (O_PATH: kein

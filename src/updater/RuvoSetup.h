@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace ruvo {
@@ -86,8 +87,11 @@ bool Umbenennen(const QString& quelle, const QString& ziel, int& fehlerNummer);
 std::pair<int, QString> FehlerBeschreibung(int errnoWert);
 // Beschreibung und Nummer, wie eine Meldung sie nennt: "Zugriff verweigert (Fehler 70)."
 QString FehlerText(int errnoWert);
-// Was für ein Eintrag kein Ordner und keine Datei ist: "ein Ordner", "eine Pipe", …
+// Was ein Eintrag ist, der keine gewöhnliche Datei ist: "ein Ordner", "eine Pipe", …
 QString Dateiart(mode_t modus);
+
+// Ob a und b denselben Eintrag im Dateisystem beschreiben (Gerät und Knoten).
+bool GleicherEintrag(const struct stat& a, const struct stat& b);
 
 // Schließt den Deskriptor am Ende des Blocks.
 struct Offen {

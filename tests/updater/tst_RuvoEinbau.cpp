@@ -271,6 +271,12 @@ private slots:
             Abschnitt(b, k, k.e_shnum - 1)->sh_type = SHT_NOBITS;
             Abschnitt(b, k, k.e_shnum - 1)->sh_size = quint64(b.size()) * 2;
         });
+        // Ein leeres Segment nennt kein Byte der Datei, wo auch immer es stehen soll.
+        QTest::newRow("leeres Segment hinter dem Ende") << Geändert([](QByteArray& b, Elf64_Ehdr& k) {
+            for (int i = 0; i < k.e_phnum; ++i)
+                if (Segment(b, k, i)->p_type == PT_GNU_STACK)
+                    Segment(b, k, i)->p_offset = quint64(b.size()) + 4096;
+        });
         QTest::newRow("Abschnittszahl im ersten Abschnittskopf") << Geändert([](QByteArray& b, Elf64_Ehdr& k) {
             Abschnitt(b, k, 0)->sh_size = k.e_shnum;
             k.e_shnum = 0;
