@@ -17,9 +17,9 @@ struct HauptfensterZustand {
     // Ein Schließen kam, während der Index gespeichert oder geladen wurde
     // oder ein anderer Befehl lief: es kommt danach wieder.
     bool SchließenWartet = false;
-    // Der Desktop meldet ab, während ein Befehl läuft, und das Speichern, das
-    // das Abmelden nicht aufschiebt, steht noch aus: es lief gerade ein
-    // Speichern oder Laden.
+    // Der Desktop meldet ab, und sein Speichern steht noch aus: das Schließen
+    // nimmt es, auch wenn es auf einen Befehl wartet; lief gerade ein
+    // Speichern oder Laden, beim nächsten Versuch.
     bool AbmeldenSpeichertNoch = false;
     // Die Antwort des Beenden-Dialogs: 0 abbrechen, 1 minimieren, 2 beenden, 3 Tray.
     qint16 BeendenWahl = 0;
