@@ -14,9 +14,13 @@ struct HauptfensterZustand {
     // "1", wenn das Beenden ausdrücklich gewählt wurde ("Ende"), "0" sobald es
     // durchgeht, sonst leer.
     QString Tag;
-    // Ein Schließen kam, während der Index gespeichert oder geladen wurde: es
-    // kommt danach wieder.
+    // Ein Schließen kam, während der Index gespeichert oder geladen wurde
+    // oder ein anderer Befehl lief: es kommt danach wieder.
     bool SchließenWartet = false;
+    // Der Desktop meldet ab, und sein Speichern steht noch aus: das Schließen
+    // nimmt es, auch wenn es auf einen Befehl wartet; lief gerade ein
+    // Speichern oder Laden, beim nächsten Versuch.
+    bool AbmeldenSpeichertNoch = false;
     // Die Antwort des Beenden-Dialogs: 0 abbrechen, 1 minimieren, 2 beenden, 3 Tray.
     qint16 BeendenWahl = 0;
     // Der Abbrechen-Knopf des Fortschrittsfensters wurde gedrückt.

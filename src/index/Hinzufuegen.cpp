@@ -504,6 +504,31 @@ Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& d
     return Verschiebung::Geblieben;
 }
 
+// Ob der bereinigte Pfad der Ordner selbst ist oder unter ihm liegt.
+bool ImOderGleich(const QString& ordner, const QString& pfad)
+{
+    const QString o = QDir::cleanPath(ordner);
+    return pfad == o || pfad.startsWith(o.endsWith(QLatin1Char('/')) ? o : o + QLatin1Char('/'));
+}
+
+// Verschoben wird nur eine neue Datei. Eine, die der Index schon hält
+// (derselbe Pfad auf demselben Medium), bliebe sonst ohne ihren Eintrag, der
+// danach als fehlend ginge, mit allem, was der Benutzer zu ihr weiß, und
+// käme als neue wieder. Eine, die schon in einem Zielordner im durchsuchten
+// Ordner liegt (ein relativer Name oder ein ganzer Pfad darin), fände jede
+// Synchronisation wieder und schöbe sie eine Ebene tiefer. Beide bleiben, wo
+// sie sind; neu kommt nur die zweite in den Index.
+bool BleibtLiegen(Programm& p, const OrdnerDurchgang& d, const QString& datei)
+{
+    if (PfadZulässig(d.ziel)) {
+        const QString ziel = GanzerPfadIn(d.ordner, d.ziel);
+        const QString sauber = QDir::cleanPath(datei);
+        if (!ziel.isEmpty() && ImOderGleich(d.ordner, ziel) && ImOderGleich(ziel, sauber))
+            return true;
+    }
+    return DoppeltMöglich(p, datei) && SchonDa(p, datei, d.quellLaufwerk);
+}
+
 // Das Medium des Zielordners wird erst gelesen, wenn eine Datei dort liegt.
 QString LaufwerkDerDatei(Programm& p, OrdnerDurchgang& d, bool verschoben)
 {
@@ -527,7 +552,8 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
         return DateiSchritt::Weiter;
     if (DateitypPrüfen(p, datei, 0, 0, 0, -1) != -1)
         return DateiSchritt::Weiter;
-    if (!d.ziel.isEmpty() && d.zielErlaubt) {
+    const bool bleibt = !d.ziel.isEmpty() && BleibtLiegen(p, d, datei);
+    if (!d.ziel.isEmpty() && !bleibt && d.zielErlaubt) {
         // Erst hier: ein Ordner ohne neue Dateien fragt nichts.
         const bool erlaubt = d.zielErlaubt();
         d.zielErlaubt = {};
@@ -540,7 +566,7 @@ DateiSchritt GefundeneDateiHinzufügen(Programm& p, OrdnerDurchgang& d, QString 
         return DateiSchritt::Abbrechen;
     bool verschoben = false;
     bool gefunden = false;
-    if (!d.ziel.isEmpty()) {
+    if (!d.ziel.isEmpty() && !bleibt) {
         const Verschiebung v = InZielordnerVerschieben(p, d, datei);
         if (v == Verschiebung::Beenden)
             return DateiSchritt::Beenden;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 // --- Twips -----------------------------------------------------------------
 
@@ -214,6 +215,22 @@ bool Wahr(const std::function<bool()>& f)
 
 }  // namespace
 
+bool AbmeldenSpeichern(Programm& p, IndexDateiAnbindung& a)
+{
+    // Der Desktop beendet das Programm bald nach dem Abmelden. Der Index, wie
+    // er jetzt steht, ist ganz (wie für das regelmäßige Speichern mitten in
+    // einem Befehl) und kommt gleich in die Datei, ohne Frage. Nur nicht
+    // mitten in einem Speichern (es hat eben geschrieben oder schreibt
+    // gleich) oder Laden (der Index ist halb, und die Datei hält, was es
+    // liest).
+    if (p.index.IndexBeschäftigt())
+        return false;
+    if (p.index.IndexGeändert && p.index.IndexGeladen)
+        Schritt("AbmeldenSpeichern",
+                [&] { (void)DateiSpeichern(p, a, p.einstellungen.strEinstellungenDateiname, false); });
+    return true;
+}
+
 bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung& a, Entladegrund grund)
 {
     auto& e = p.einstellungen;
@@ -223,10 +240,15 @@ bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung
     // auf ein Speichern, laufen derweil die Ereignisse: ein Schließen darf
     // weder mitten in ihnen speichern noch das Programm vor ihrem Ende
     // beenden. Ebenso mitten in einem Befehl, der sein Fortschrittsfenster
-    // zeigt (das Schließfeld, das Abmelden des Desktops): was er danach noch
-    // in den Index bringt, stünde in keiner Datei. Es kommt danach wieder.
+    // oder einen Dialog zeigt: was er danach noch in den Index bringt,
+    // stünde in keiner Datei. Es kommt danach wieder.
+    const bool abmelden = std::exchange(h.AbmeldenSpeichertNoch, false);
     if (p.index.IndexBeschäftigt() || Wahr([&] { return f.AndererBefehlLäuft(); })) {
         h.SchließenWartet = true;
+        // Das Abmelden wartet nicht auf den Befehl; läuft ein Speichern oder
+        // Laden, speichert es beim ersten Versuch danach.
+        if (abmelden && !AbmeldenSpeichern(p, a))
+            h.AbmeldenSpeichertNoch = true;
         return true;
     }
 

@@ -132,10 +132,18 @@ public:
 // während der Index gespeichert oder geladen wird (IndexBeschäftigt) oder
 // ein anderer Befehl läuft (AndererBefehlLäuft), bleibt das Fenster offen,
 // ohne Frage, und SchließenWartet sagt dem Aufrufer, es danach noch einmal
-// zu versuchen. Ein Fehler in
+// zu versuchen. Ist es das Abmelden des Desktops (AbmeldenSpeichertNoch),
+// speichert es den geänderten Index trotzdem gleich, ohne Frage; läuft
+// gerade ein Speichern oder Laden, beim ersten Versuch danach. Ein Fehler in
 // einem Schritt überspringt nur diesen Schritt: Speicherfrage, Speichern des
 // Index und der Einstellungen werden immer erreicht.
 bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung& a, Entladegrund grund);
+
+// Das Abmelden des Desktops, während das Programm nicht gleich enden kann
+// (ein Befehl läuft, oder das Schließen selbst fragt oder wartet): speichert
+// den geänderten Index, wie er jetzt steht, ohne Frage. false: ein Speichern
+// oder Laden läuft gerade; dann nichts, es ist danach zu wiederholen.
+bool AbmeldenSpeichern(Programm& p, IndexDateiAnbindung& a);
 
 // Die Knöpfe von frmBeenden: setzen BeendenWahl und BeendenReaktion.
 enum class BeendenKnopf { Abbrechen = 0, Minimieren = 1, Beenden = 2, Tray = 3 };

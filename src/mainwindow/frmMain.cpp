@@ -337,6 +337,16 @@ void frmMain::AusBefehlSchließen()
 
 void frmMain::SystemEnde()
 {
+    // Das Schließen läuft schon und fragt (den Beenden-Dialog, ob
+    // gespeichert werden soll) oder wartet auf ein Speichern; ein zweites
+    // nähme Qt nicht an. Das Abmelden speichert gleich, und bleibt das
+    // Fenster danach offen, beendet es das Programm danach.
+    if (schließt_) {
+        (void)AbmeldenSpeichern(p, anbindung);
+        abmeldenWartet_ = true;
+        return;
+    }
+    p.hauptfenster.AbmeldenSpeichertNoch = true;
     grund_ = Entladegrund::SystemEnde;
     close();
 }
@@ -355,13 +365,18 @@ void frmMain::closeEvent(QCloseEvent* e)
     const bool offen = Form_QueryUnload(p, *schließen_, anbindung, grund);
     schließt_ = false;
     const bool schließfeld = std::exchange(schließfeldWartet_, false);
+    const bool abmelden = std::exchange(abmeldenWartet_, false);
     if (offen) {
         e->ignore();
         // Ein Speichern oder Laden lief noch: danach wird wieder geschlossen,
         // aus demselben Grund ("Ende" bleibt ausdrücklich gewählt). Kam während
-        // des Speicherns dieses Schließens das Schließfeld, und blieb das
-        // Fenster doch offen, wird nun das Schließfeld ausgeführt, wie jedes.
-        if (std::exchange(p.hauptfenster.SchließenWartet, false))
+        // dieses Schließens das Abmelden, und blieb das Fenster offen (etwa
+        // nach "Abbrechen"), endet das Programm nun wie beim Abmelden. Kam
+        // das Schließfeld, wird es nun ausgeführt, wie jedes.
+        const bool wartet = std::exchange(p.hauptfenster.SchließenWartet, false);
+        if (abmelden)
+            QTimer::singleShot(schließenWiederholen, this, [this] { SystemEnde(); });
+        else if (wartet)
             QTimer::singleShot(schließenWiederholen, this, [this, grund] {
                 grund_ = grund;
                 close();

@@ -194,6 +194,8 @@ public:
     void SperreAnzeigen();
     bool TrayVorhanden();
     // Das Desktop-Ende (Abmelden, Herunterfahren) gilt wie Windows' Ende.
+    // Es wartet auf keinen Befehl: läuft einer, speichert es den Index gleich
+    // und beendet das Programm erst, wenn der Befehl zurückgekehrt ist.
     void SystemEnde();
 
     // --- Ergebnisliste und Auswahl
@@ -393,6 +395,9 @@ private:
     // Das Schließfeld kam, während das laufende Schließen auf ein Speichern
     // wartete: bleibt das Fenster danach offen, wird es dann ausgeführt.
     bool schließfeldWartet_ = false;
+    // Das Abmelden kam, während das Schließen fragte oder wartete: bleibt das
+    // Fenster danach offen, endet das Programm wie beim Abmelden.
+    bool abmeldenWartet_ = false;
     // "Ende" (Verweis oder Tray) schließt aus seinem eigenen Befehl heraus:
     // der zählt nicht als anderer, der läuft.
     bool beendenAusBefehl_ = false;

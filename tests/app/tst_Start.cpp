@@ -190,7 +190,9 @@ private slots:
         QTest::newRow("zwei Anführungszeichen: Standarddatei") << "\"\"" << "*" << false;
         QTest::newRow("ein Anführungszeichen: Fehler, gespeicherter Name bleibt") << "\"" << "alt.kdx" << true;
         // Ein relativer Name gilt vom Arbeitsordner aus, in dem das Programm
-        // startet (hier der Testordner); gemerkt wird der ganze Pfad.
+        // startet (hier der Testordner, nicht der Datenordner, in dem ein
+        // Name ohne Ordner aus den Einstellungen gälte); gemerkt wird der
+        // ganze Pfad.
         QTest::newRow("Name ohne Ordner: ganz gemerkt") << "mein.kdx" << "mein.kdx" << false;
         QTest::newRow("relativer Ordner mit ..: ganz und sauber gemerkt") << "\"Index/../mein index.kdx\""
                                                                           << "mein index.kdx" << false;
@@ -201,6 +203,7 @@ private slots:
         QFETCH(QString, dateiname);
         QFETCH(bool, fehler);
         TestUmgebung t;
+        t.p.datenOrdner = t.pfad(QStringLiteral("daten"));
         vorher(t.p, [&](EinstellungenZustand& e) {
             e.intEinstellungenStart = 20;
             e.strEinstellungenDateiname = t.pfad(QStringLiteral("alt.kdx"));

@@ -1,15 +1,20 @@
 // Hinzufügen mit dem Verschieben in einen Zielordner: der Zielordner spiegelt
 // die Unterordner, ungültige Namen und Dateien, die sich nicht verschieben
-// lassen, und "Abbrechen" bei einer Datei, die dort schon liegt.
+// lassen, und "Abbrechen" bei einer Datei, die dort schon liegt. Eine
+// Synchronisation verschiebt nur neue Dateien, und nie eine aus ihrem
+// eigenen Zielordner.
 #include "common/Einstellungen.h"
+#include "common/IndexOptionen.h"
 #include "formats/MedienBau.h"
 #include "index/Hinzufuegen.h"
 #include "index/HinzufuegenAufbau.h"
+#include "index/Listenpflege.h"
 #include "support/Dateihilfen.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
@@ -142,6 +147,88 @@ private slots:
         }
         QCOMPARE(u.ui.statusMeldungen,
             QStringList { QString::number(hinzugefuegt) + QStringLiteral(" Datei(en) hinzugefügt") });
+    }
+
+    // Drei Synchronisationen mit Unterordnern, die erste mit "Ja" auf die
+    // Frage, ob verschoben werden darf. "@" steht für den ganzen Pfad des
+    // Sync-Ordners "sync"; die Pfade sind relativ zum Testordner. Was der
+    // Index vorher hält, hat fünf Mal gespielt.
+    void syncVerschiebtNurNeue_data()
+    {
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<QStringList>("dateien");  // * davor: schon im Index
+        QTest::addColumn<QStringList>("danach");    // Index und Dateien, sortiert
+        QTest::addColumn<int>("fragen");
+        QTest::newRow("relativer Zielordner") << "Sortiert" << QStringList { "sync/a.mp3" }
+                                              << QStringList { "sync/Sortiert/a.mp3" } << 1;
+        QTest::newRow("ganzer Pfad im Sync-Ordner") << "@/Sortiert" << QStringList { "sync/a.mp3" }
+                                                    << QStringList { "sync/Sortiert/a.mp3" } << 1;
+        QTest::newRow("relativer Zielordner zwei Ebenen tief")
+            << "Neu/./Sortiert" << QStringList { "sync/x/a.mp3" } << QStringList { "sync/Neu/Sortiert/x/a.mp3" } << 1;
+        // Was schon im Zielordner liegt, kommt in den Index, wo es liegt.
+        QTest::newRow("neue Datei schon im Zielordner")
+            << "Sortiert" << QStringList { "sync/Sortiert/b.mp3" } << QStringList { "sync/Sortiert/b.mp3" } << 0;
+        QTest::newRow("Zielordner ist der Sync-Ordner")
+            << "@/" << QStringList { "sync/u/a.mp3" } << QStringList { "sync/u/a.mp3" } << 0;
+        // Eine Datei, die der Index hält, behält ihren Eintrag, auch wenn
+        // der Zielordner außerhalb liegt; nur die neue geht dorthin.
+        QTest::newRow("Eintrag im Sync-Ordner, Zielordner daneben")
+            << "../Ziel" << QStringList { "*sync/alt.mp3", "sync/neu.mp3" }
+            << QStringList { "Ziel/neu.mp3", "sync/alt.mp3" } << 1;
+        QTest::newRow("Eintrag in einem alten Zielordner im Sync-Ordner")
+            << "@/../Ziel" << QStringList { "*sync/Sortiert/alt.mp3" } << QStringList { "sync/Sortiert/alt.mp3" }
+            << 0;
+    }
+    void syncVerschiebtNurNeue()
+    {
+        QFETCH(QString, ziel);
+        QFETCH(QStringList, dateien);
+        QFETCH(QStringList, danach);
+        QFETCH(int, fragen);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString sync = u.pfad(QStringLiteral("sync"));
+        u.p.einstellungen.strEinstellungenDateiname = u.pfad(QStringLiteral("musik.kdx"));
+        u.p.index.IndexGeladen = true;
+        for (QString datei : dateien) {
+            const bool imIndex = datei.startsWith(u'*');
+            if (imIndex)
+                datei.remove(0, 1);
+            const QString pfad = u.datei(datei, Mp3(datei.toUtf8()));
+            if (imIndex)
+                ImIndex(u.p, pfad).Datei_AngefordertAnzahl = 5;
+        }
+        IndexOptionen& o = u.p.indexOptionen;
+        o.SyncKeine = 0;
+        o.SyncOrdner = Feld<QString> { sync };
+        o.SyncUnterordner = Feld<qint16> { 1 };
+        o.SyncZielordner = Feld<QString> { QString(ziel).replace(u'@', sync) };
+        u.ui.antworten = { Antwort::Ja };
+
+        const QStringList vorher = IndexPfadListe(u.p);
+        for (int lauf = 1; lauf <= 3; ++lauf) {
+            IndexSynchronisieren(u.p);
+            QStringList pfade = IndexPfadListe(u.p);
+            pfade.sort();
+            QStringList dort;
+            QDirIterator it(u.ordner.path(), { QStringLiteral("*.mp3") }, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                dort << it.next();
+            dort.sort();
+            QStringList erwartet;
+            for (const QString& d : danach)
+                erwartet << u.pfad(d);
+            QCOMPARE(pfade, erwartet);
+            QCOMPARE(dort, erwartet);
+        }
+        // Die Einträge von vorher sind dieselben, mit allem, was zu ihnen gehört.
+        for (const QString& pfad : vorher) {
+            const qint32 e = qint32(IndexPfadListe(u.p).indexOf(pfad)) + 1;
+            QVERIFY2(e >= 1, qPrintable(pfad));
+            QCOMPARE(u.p.index.IndexEintrag[e].Datei_AngefordertAnzahl, 5);
+        }
+        QCOMPARE(u.ui.meldungen.size(), fragen);
+        QCOMPARE(u.ui.unerwarteteFragen, 0);
     }
 };
 

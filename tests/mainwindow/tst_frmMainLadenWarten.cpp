@@ -283,17 +283,27 @@ private slots:
             QVERIFY(!s.t.ui.meldungsTexte().contains(QStringLiteral("Die Indexdatei wurde gespeichert.")));
         });
 
-        // Das Schließfeld: das Fenster bleibt, bis das Laden fertig ist; dann
-        // endet das Programm.
-        QTest::newRow("Schließfeld") << Phase::Warten << nichts << Schritt([](Sitzung& s) {
-            QCloseEvent schließfeld;
-            QCoreApplication::sendEvent(s.haupt.windowHandle(), &schließfeld);
-            QVERIFY(!s.haupt.beendet());
-            QVERIFY(s.haupt.isVisible());
-        }) << Schritt([](Sitzung& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.haupt.beendet(), 5000);
-            QCOMPARE(Einträge(s.pfad), 3);
-        });
+        // Das Schließfeld und das Abmelden des Desktops: das Fenster bleibt,
+        // bis das Laden fertig ist, und der halbe Index kommt nicht in die
+        // Datei, auch nicht durch das Abmelden, das sonst gleich speichert;
+        // dann endet das Programm.
+        for (const bool abmelden : { false, true })
+            QTest::newRow(abmelden ? "Abmelden" : "Schließfeld")
+                << Phase::Warten << nichts << Schritt([abmelden](Sitzung& s) {
+                       if (abmelden) {
+                           s.haupt.SystemEnde();
+                       } else {
+                           QCloseEvent schließfeld;
+                           QCoreApplication::sendEvent(s.haupt.windowHandle(), &schließfeld);
+                       }
+                       QVERIFY(!s.haupt.beendet());
+                       QVERIFY(s.haupt.isVisible());
+                       QCOMPARE(s.Inhalt(), s.gespeichert);
+                   })
+                << Schritt([](Sitzung& s) {
+                       QTRY_VERIFY_WITH_TIMEOUT(s.haupt.beendet(), 5000);
+                       QCOMPARE(Einträge(s.pfad), 3);
+                   });
 
         // "Ende" und danach "Synchronisieren" aus dem Tray: "Ende" läuft nach
         // dem Laden und beendet das Programm; die Synchronisation läuft nie.
