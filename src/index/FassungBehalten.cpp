@@ -119,6 +119,21 @@ Ergebnis FassungÖffnen(const QString& pfad, OffeneFassung& f)
     return {};
 }
 
+// Die Meldung, wenn vor dem Speichern keine Kopie entstand und darum nicht
+// gespeichert wurde: was mit der Datei ist (anfang), der Name der Kopie, was
+// nicht verloren gehen soll (was), der Fehler; dazu die Zeile im Protokoll.
+QString OhneKopieNichtGespeichert(Programm& p, const QString& pfad, const QString& anfang, const QString& kopie,
+    const QString& was, const Fehler& fehler, const QString& protokoll)
+{
+    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: ") + protokoll + QStringLiteral(" '") + pfad
+            + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
+        false);
+    return anfang + QStringLiteral(" unter dem Dateinamen '") + kopie + QStringLiteral("' angelegt werden. Damit ") + was
+        + QStringLiteral(" nicht verloren geht, wurde die Indexdatei nicht gespeichert. Ihre Änderungen bleiben im "
+                         "Programm; Sie können den Index unter einem anderen Namen speichern.\n\n")
+        + KopierFehlerText(p, pfad, fehler);
+}
+
 } // namespace
 
 Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, QString& keineDatei, bool ersetzen,
@@ -219,17 +234,11 @@ bool NichtGelesenesBehalten(Programm& p, const QString& pfad, const std::optiona
         p.index.NichtGanzGelesen.reset();
         return true;
     }
-    meldung = QStringLiteral("Die Datei '") + pfad
-        + QStringLiteral("' konnte beim Laden nicht ganz als Indexdatei dieses Formats gelesen werden, und von ihr "
-                         "konnte keine Kopie unter dem Dateinamen '")
-        + kopie
-        + QStringLiteral("' angelegt werden. Damit ihr Inhalt nicht verloren geht, wurde die Indexdatei nicht "
-                         "gespeichert. Ihre Änderungen bleiben im Programm; Sie können den Index unter einem anderen "
-                         "Namen speichern.\n\n")
-        + KopierFehlerText(p, pfad, ergebnis.fehler());
-    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Kopie der nicht gelesenen Datei '") + pfad
-            + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
-        false);
+    meldung = OhneKopieNichtGespeichert(p, pfad,
+        QStringLiteral("Die Datei '") + pfad
+            + QStringLiteral("' konnte beim Laden nicht ganz als Indexdatei dieses Formats gelesen werden, und von ihr "
+                             "konnte keine Kopie"),
+        kopie, QStringLiteral("ihr Inhalt"), ergebnis.fehler(), QStringLiteral("Keine Kopie der nicht gelesenen Datei"));
     return false;
 }
 
@@ -260,16 +269,9 @@ bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<Date
         kopien.push_back(neu);
         geprüft = gesichert;
     }
-    meldung = QStringLiteral("Die Indexdatei '") + pfad
-        + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine Sicherungskopie unter "
-                         "dem Dateinamen '")
-        + kopie
-        + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht gespeichert. "
-                         "Ihre Änderungen bleiben im Programm; Sie können den Index unter einem anderen Namen "
-                         "speichern.\n\n")
-        + KopierFehlerText(p, pfad, ergebnis.fehler());
-    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Sicherungskopie der geänderten Indexdatei '") + pfad
-                              + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
-                       false);
+    meldung = OhneKopieNichtGespeichert(p, pfad,
+        QStringLiteral("Die Indexdatei '") + pfad
+            + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine Sicherungskopie"),
+        kopie, QStringLiteral("sie"), ergebnis.fehler(), QStringLiteral("Keine Sicherungskopie der geänderten Indexdatei"));
     return false;
 }

@@ -30,6 +30,16 @@ constexpr qsizetype kennLänge = 8;
 // Namen zu einem, den nur dieses Programm bildet.
 constexpr char schlüssel[] = "tabulon/zwischendatei/6Hq2Vx9L";
 
+// Die ersten länge Bytes eines Streuwerts als Zeichen, die in jedem Namen stehen dürfen.
+QByteArray AlsZeichen(const QCryptographicHash& h, qsizetype länge)
+{
+    const QByteArray wert = h.result();
+    QByteArray teil(länge, Qt::Uninitialized);
+    for (qsizetype i = 0; i < länge; ++i)
+        teil[i] = zeichen[quint8(wert[i]) % zeichenAnzahl];
+    return teil;
+}
+
 // Woran ein gekürzter Name erkennt, aus welchem ganzen er entstand: acht
 // Zeichen aus dem ganzen Namen. Zwei Namen mit demselben Anfang, oder
 // derselbe Name mit anderem Zusatz, werden so nie zum selben kurzen.
@@ -38,11 +48,7 @@ QByteArray Kennteil(QByteArrayView name)
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(QByteArrayView("tabulon/kurzname/"));
     h.addData(name);
-    const QByteArray wert = h.result();
-    QByteArray teil(kennLänge, Qt::Uninitialized);
-    for (qsizetype i = 0; i < kennLänge; ++i)
-        teil[i] = zeichen[quint8(wert[i]) % zeichenAnzahl];
-    return teil;
+    return AlsZeichen(h, kennLänge);
 }
 
 // name, wenn er in platz Bytes passt; sonst sein Anfang, "~" und der
@@ -72,11 +78,7 @@ QByteArray Prüfteil(QByteArrayView stamm, QByteArrayView zufall)
     // "/" steht in keinem Namen: Stamm und Zufall sind eindeutig getrennt.
     h.addData(QByteArrayView("/"));
     h.addData(zufall);
-    const QByteArray wert = h.result();
-    QByteArray teil(teilLänge, Qt::Uninitialized);
-    for (qsizetype i = 0; i < teilLänge; ++i)
-        teil[i] = zeichen[quint8(wert[i]) % zeichenAnzahl];
-    return teil;
+    return AlsZeichen(h, teilLänge);
 }
 
 bool GleicherEintrag(const struct stat& a, const struct stat& b)

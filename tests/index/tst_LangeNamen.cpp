@@ -27,6 +27,20 @@ qsizetype Bytes(const QString& pfad)
 
 const QDateTime jetzt(QDate(2003, 12, 24), QTime(10, 0, 0));
 
+// Macht die Indexdatei der Sitzung zu einer mit 250 Bytes Namen und diesem Inhalt.
+void LangeIndexdatei(Aufbau& a, const QByteArray& inhalt)
+{
+    a.pfad = a.u.pfad(LangerName(250));
+    a.einstellungen.strEinstellungenDateiname = a.pfad;
+    DateiSchreiben(a.pfad, inhalt);
+}
+
+// Eine Indexdatei daneben, deren Name (auch 250 Bytes) mit denselben 242 Bytes beginnt.
+QString Nachbarin(const Aufbau& a)
+{
+    return a.u.pfad(LangerName(250).left(121) + QStringLiteral("üü.kdx"));
+}
+
 // Die Dateien im Ordner, deren Name mit anfang beginnt (ohne Ordner).
 QStringList DateienMit(const QString& ordner, const QString& anfang)
 {
@@ -91,10 +105,8 @@ private slots:
     void unlesbareDateiGespeichert()
     {
         Aufbau a;
-        a.pfad = a.u.pfad(LangerName(250));
-        a.einstellungen.strEinstellungenDateiname = a.pfad;
         const QByteArray notizen("Meine Notizen\r\nZeile zwei wichtig\r\n");
-        DateiSchreiben(a.pfad, notizen);
+        LangeIndexdatei(a, notizen);
         a.u.ui.antworten = { Antwort::Ja };
         QVERIFY(a.laden());
         const QString original = NichtGelesenKopieName(a.pfad);
@@ -114,12 +126,10 @@ private slots:
     void speichernNachFremderAenderung()
     {
         Aufbau a;
-        a.pfad = a.u.pfad(LangerName(250));
-        a.einstellungen.strEinstellungenDateiname = a.pfad;
-        DateiSchreiben(a.pfad, IndexMit({ QStringLiteral("/musik/alt.mp3") }));
+        LangeIndexdatei(a, IndexMit({ QStringLiteral("/musik/alt.mp3") }));
         Aufbau b(a.pfad);
         QVERIFY(a.laden() && b.laden());
-        const QString nachbar = a.u.pfad(LangerName(250).left(121) + QStringLiteral("üü.kdx"));
+        const QString nachbar = Nachbarin(a);
         QCOMPARE(QFile::encodeName(QFileInfo(nachbar).fileName()).size(), 250);
         const QString fremd = KopieAnlegen(a, QDateTime(QDate(2003, 12, 1), QTime(9, 0, 0)), "fremd", true);
         QVERIFY(QFile::rename(fremd, ErsetzteFassungName(nachbar, QDateTime(QDate(2003, 12, 1), QTime(9, 0, 0)))));
@@ -170,14 +180,12 @@ private slots:
     void automatischeSicherungskopie()
     {
         Aufbau a;
-        a.pfad = a.u.pfad(LangerName(250));
-        a.einstellungen.strEinstellungenDateiname = a.pfad;
+        LangeIndexdatei(a, IndexMit({ QStringLiteral("/musik/alt.mp3") }));
         a.einstellungen.intEinstellungenBackupsSpeichern = 1;
         a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 12;
         a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
-        DateiSchreiben(a.pfad, IndexMit({ QStringLiteral("/musik/alt.mp3") }));
         QVERIFY(a.laden());
-        const QString nachbar = a.u.pfad(LangerName(250).left(121) + QStringLiteral("üü.kdx"));
+        const QString nachbar = Nachbarin(a);
         const QString fremd = KopieAnlegen(a, QDateTime(QDate(2003, 12, 1), QTime(9, 0, 0)), "fremd", false);
         const QString fremdeKopie = SicherungskopieName(nachbar, QDateTime(QDate(2003, 12, 1), QTime(9, 0, 0)));
         QVERIFY(QFile::rename(fremd, fremdeKopie));
@@ -216,9 +224,7 @@ private slots:
     void zeitdateiIstKeinRestEinesSpeicherns()
     {
         Aufbau a;
-        a.pfad = a.u.pfad(LangerName(250));
-        a.einstellungen.strEinstellungenDateiname = a.pfad;
-        DateiSchreiben(a.pfad, IndexMit({ QStringLiteral("/musik/alt.mp3") }));
+        LangeIndexdatei(a, IndexMit({ QStringLiteral("/musik/alt.mp3") }));
         const QString rest
             = a.u.pfad(QFile::decodeName(ZwischennameBilden(QFile::encodeName(LangerName(250)) + ".~uhr-")));
         DateiSchreiben(rest, {});
