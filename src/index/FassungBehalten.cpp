@@ -219,7 +219,7 @@ Ergebnis NichtGelesenesKopieren(Programm& p, const QString& pfad, bool mitSitzun
     const Ergebnis ergebnis = UnterFreiemNamenKopieren(
         von.datei.handle(), von.st, [&](int n) { return NichtGelesenKopieName(pfad, n); }, kopie, neu);
     if (ergebnis)
-        ProtokollSchreiben(p, QStringLiteral("Die nicht ganz als Indexdatei gelesene Datei '") + pfad
+        ProtokollSchreiben(p, QStringLiteral("NichtGelesenesKopieren: Die nicht ganz als Indexdatei lesbare Datei '") + pfad
                 + QStringLiteral("' bleibt als '") + kopie + QStringLiteral("' erhalten ") + JetztText(p.uhr),
             false);
     return ergebnis;

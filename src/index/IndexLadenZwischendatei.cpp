@@ -376,8 +376,8 @@ QString ErsetzteDateiText(Programm& p, const QString& pfad, const Gefragt& g)
 
 // Fragt, ob aus dem Rest wiederhergestellt werden soll, und tut es nach "Ja".
 // Ja, wenn er jetzt die Indexdatei ist; sonst blieb alles, wie es war (nach
-// "Nein", oder weil es sich nicht tun ließ und eine Meldung es sagte). frage
-// und danach die Frage selbst.
+// "Nein", oder weil es sich nicht tun ließ und eine Meldung es sagte). frage:
+// was vor der Frage steht.
 Wiederhergestellt WiederherstellenAnbieten(Programm& p, const QString& pfad, int ordner, const Rest& angebot,
     const QString& frage, std::vector<DateiFassung>& kopien)
 {

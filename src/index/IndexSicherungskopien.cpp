@@ -1,6 +1,5 @@
 // Die Sicherungskopien beim Speichern der Indexdatei: die zeitgesteuerten,
-// die Kopie einer Fassung, die ein anderes Programm schrieb und die das
-// Speichern ersetzt, und das Aufräumen dieser Kopien, damit sie nicht ohne
+// und das Aufräumen der Kopien ersetzter Fassungen, damit sie nicht ohne
 // Ende mehr werden.
 #include "IndexSicherungskopien.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // Die Sicherungskopien beim Speichern der Indexdatei, zwischen
-// IndexSpeichern.cpp und IndexSicherungskopien.cpp: die zeitgesteuerten, die
-// Kopie einer Fassung, die ein anderes Programm schrieb und die das Speichern
-// ersetzt, und das Aufräumen dieser Kopien.
+// IndexSpeichern.cpp, IndexSicherungskopien.cpp und KopieNamen.cpp (ihre
+// Namen): die zeitgesteuerten und das Aufräumen der Kopien ersetzter
+// Fassungen. Was vor dem Ersetzen einer Fassung bleibt, sagt
+// FassungBehalten.h.
 #include "common/Ergebnis.h"
 #include "index/FassungBehalten.h"
 #include "platform/System.h"
