@@ -2,8 +2,12 @@
 // denselben Lesezuständen und dieselben Ereignisse. Das erste Laden und das
 // Speichern teilen die Arbeit in winzige Blöcke auf mehrere Threads, das
 // zweite Laden liest in einem Block: so prüft der Rundweg auch das Teilen.
+// Ob das Laden eine Datei nicht ganz las (und sie vor dem Ersetzen als Kopie
+// bleibt), sagt die Prüfung vor dem Ersetzen gleich; was das Speichern
+// schrieb, liest das Laden immer ganz.
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
+#include "index/IndexZeilenLesen.h"
 #include "common/Konstanten.h"
 #include "common/Einstellungen.h"
 #include "common/Programm.h"
@@ -18,6 +22,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
     eins.a.speicherBlockEinträge = 2;
     if (!eins.laden(pfadA))
         return 0;
+    {
+        const int fd = ::open(QFile::encodeName(pfadA).constData(), O_RDONLY | O_CLOEXEC);
+        const bool ganz = fd >= 0 && indexzeilen::IndexdateiLesbarkeit(fd) == indexzeilen::Lesbarkeit::Ganz;
+        if (fd >= 0)
+            ::close(fd);
+        if (ganz == eins.p.index.NichtGanzGelesen.has_value())
+            Abweichung("Ganz gelesen nach der Prüfung vor dem Ersetzen", ganz ? 1 : 0);
+    }
     QFile::remove(pfadB);
     eins.p.index.IndexGeladen = true;
     if (DateiSpeichern(eins.p, eins.a, pfadB, false) != SpeicherErgebnis::Gespeichert)
@@ -132,6 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
     Umgebung zwei(ordner.path());
     if (!zwei.laden(pfadB))
         Abweichung("Laden der gespeicherten Datei scheiterte", 0);
+    if (zwei.p.index.NichtGanzGelesen)
+        Abweichung("Die gespeicherte Datei gilt als nicht ganz gelesen", 0);
     if (!MitKopf(eingabe))
         return 0;
 

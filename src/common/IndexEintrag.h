@@ -162,11 +162,12 @@ struct IndexZustand {
     QDateTime LetzteSpeicherZeit;
     QDateTime IndexDateiZeit;
     std::optional<IndexDateiFassung> IndexDateiStand;
-    // Die Datei, aus der geladen wurde, wenn das Laden sie nicht als
-    // Indexdatei dieses Formats lesen konnte (ohne gültige Kopfzeile, oder in
-    // einem neueren Format): was das Laden nicht verstand, stünde nach dem
-    // Speichern in keiner Datei mehr. Bevor ein Speichern sie ersetzt, bleibt
-    // sie darum als Kopie daneben (NichtGelesenesBehalten).
+    // Die Datei, aus der geladen wurde, wenn das Laden sie nicht ganz als
+    // Indexdatei dieses Formats lesen konnte (ohne gültige Kopfzeile, in
+    // einem neueren Format, oder weil es eine Zeile überging): was das Laden
+    // nicht las, stünde nach dem Speichern in keiner Datei mehr. Bevor ein
+    // Speichern sie ersetzt, bleibt sie darum als Kopie daneben
+    // (NichtGelesenesBehalten).
     std::optional<DateiFassung> NichtGanzGelesen;
 
     // Ob der Index gerade gespeichert oder geladen wird. Was den Index

@@ -51,7 +51,16 @@ void IndexOptionenStandard(IndexOptionen& o, const Konstanten& k)
     o.SpaltenNutzerformat = QLatin1Char('%') + interpret + QStringLiteral("% - %") + titel + QLatin1Char('%');
 }
 
-void IndexOptionZeileLesen(IndexOptionen& o, QStringView zeile)
+bool IndexOptionBekannt(QStringView zeile)
+{
+    static constexpr QStringView schlüssel[] = { u"#OPT:SYNC=", u"#OPT:SYNC_ENTFERNEN=", u"#OPT:SYNC_NICHTBEI=",
+        u"#OPT:VERWALTEN=", u"#OPT:SPALTEN_LEISTE=", u"#OPT:SPALTEN_GITTER=", u"#OPT:SPALTEN_SYMBOLE=",
+        u"#OPT:SPALTEN=", u"#OPT:SPALTEN_NUTZERFORMAT=", u"#OPT:SPALTEN_BEIDETAGS=", u"#OPT:EIGENTUEMER=" };
+    return std::any_of(std::begin(schlüssel), std::end(schlüssel),
+        [&](QStringView s) { return zeile.startsWith(s, Qt::CaseInsensitive); });
+}
+
+bool IndexOptionZeileLesen(IndexOptionen& o, QStringView zeile)
 {
     const auto schlüssel = [&](QStringView s) { return zeile.startsWith(s, Qt::CaseInsensitive); };
 
@@ -111,6 +120,7 @@ void IndexOptionZeileLesen(IndexOptionen& o, QStringView zeile)
         if (zeile.size() > 17)
             o.IndexEigentümer = zeile.mid(17).toString();
     }
+    return IndexOptionBekannt(zeile);
 }
 
 QStringList IndexOptionZeilen(const IndexOptionen& o)

@@ -42,7 +42,11 @@ void IndexOptionenStandard(IndexOptionen& o, const Konstanten& k);
 
 // Liest eine "#OPT:"-Zeile (der Schlüssel ohne Rücksicht auf Groß- und
 // Kleinschreibung). Unbekannte Schlüssel und unbrauchbare Werte ändern nichts.
-void IndexOptionZeileLesen(IndexOptionen& o, QStringView zeile);
+// Antwort: ob der Schlüssel bekannt ist (IndexOptionBekannt).
+bool IndexOptionZeileLesen(IndexOptionen& o, QStringView zeile);
+// Ob die "#OPT:"-Zeile einen Schlüssel hat, den das Lesen kennt: eine mit
+// einem anderen liest es nicht, und kein Speichern schreibt sie wieder.
+bool IndexOptionBekannt(QStringView zeile);
 
 // Die "#OPT:"-Zeilen in der Reihenfolge der Datei, ohne Zeilenende.
 QStringList IndexOptionZeilen(const IndexOptionen& o);

@@ -164,6 +164,21 @@ QString KopieVorDemSpeichernText(const QString& pfad, bool leer)
         + NichtGelesenKopieFreierName(pfad) + QStringLiteral("' daneben.");
 }
 
+// Der Hinweis auf Zeilen, die das Laden überging (ÜbergangeneZeilen): was
+// in ihnen steht, fehlt im Index, und wo es bleibt.
+QString ÜbergangenHinweis(const QString& pfad, const QString& ort, const ÜbergangeneZeilen& z)
+{
+    const bool eine = z.anzahl == 1;
+    const QString welche = eine ? QStringLiteral("eine Zeile (Zeile %1), die nicht gelesen werden konnte").arg(z.erste)
+                                : QStringLiteral("%1 Zeilen (die erste ist Zeile %2), die nicht gelesen werden konnten")
+                                      .arg(z.anzahl)
+                                      .arg(z.erste);
+    return QStringLiteral("Die Indexdatei '") + pfad + QStringLiteral("' enthält ") + welche
+        + (eine ? QStringLiteral(". Was in ihr steht, fehlt im Index und wird nicht mit ihm gespeichert.")
+                : QStringLiteral(". Was in ihnen steht, fehlt im Index und wird nicht mit ihm gespeichert."))
+        + KopieVorDemSpeichernText(ort, false);
+}
+
 // Meldet ein neueres Format und fragt bei einem älteren oder ungültigen;
 // ort: wo die Datei liegt (hinter einem Verweis, dem das Speichern folgt,
 // sein Ziel), und neben ihr ihre Kopie. Antwort false: der Benutzer will die
@@ -256,11 +271,13 @@ namespace {
 // DateiLaden; gemeldet: ob eine Meldung schon ganz erklärte, warum nichts
 // geladen wurde.
 bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschrittBehalten, bool sofortErstellen,
-    bool* gemeldet)
+    bool* gemeldet, QString* hinweis)
 {
     IndexZustand& index = p.index;
     if (gemeldet)
         *gemeldet = false;
+    if (hinweis)
+        hinweis->clear();
 
     LadenVorbereiten(p, pfad);
     // Gelesen wird, wohin auch gespeichert wird: einem Verweis unter dem
@@ -355,6 +372,7 @@ bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortsc
     }
 
     IndexLadeZähler zähler;
+    ÜbergangeneZeilen übergangen;
     IndexLadenBeginnen(index, zähler);
     // Die Texte des vorigen Index hält nun kaum noch jemand: ihr Speicher geht vor dem neuen.
     IndexTexteAufräumen();
@@ -369,7 +387,7 @@ bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortsc
             Zeilen leser(puffer.bytes().sliced(kopfZeile.kopfAnfang), nurCrLf);
             AlteZeilenLesen(p, leser, dekodieren, zähler);
         } else if (const int fehler
-                   = ZeilenLesen(p, a, quelle, kopfZeile.körperAnfang, nurCrLf, zähler, fortschritt)) {
+                   = ZeilenLesen(p, a, quelle, kopfZeile.körperAnfang, nurCrLf, zähler, fortschritt, übergangen)) {
             return lesefehler(fehler);
         }
     } catch (const std::bad_alloc&) {
@@ -387,10 +405,19 @@ bool Laden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortsc
         // Die Zeit der Datei, die gelesen wurde, nicht dessen, was jetzt unter dem Namen steht.
         if (const QDateTime zeit = QDateTime::fromSecsSinceEpoch(gelesen.st_mtim.tv_sec); zeit.isValid())
             index.IndexDateiZeit = zeit;
-        // Was nicht als Indexdatei dieses Formats gelesen wurde, bleibt vor
-        // dem ersten Speichern als Kopie; eine leere Datei hält nichts.
-        if ((altesFormat || kopf.neueresFormat) && gelesen.st_size > 0)
+        // Was nicht als Indexdatei dieses Formats gelesen wurde, und eine
+        // Datei, in der das Laden eine Zeile überging, bleibt vor dem ersten
+        // Speichern als Kopie; eine leere Datei hält nichts.
+        if ((altesFormat || kopf.neueresFormat || übergangen.anzahl > 0) && gelesen.st_size > 0)
             index.NichtGanzGelesen = DateiFassung::Aus(gelesen);
+        if (übergangen.anzahl > 0) {
+            Protokoll(p, QStringLiteral("DateiLaden: ") + QString::number(übergangen.anzahl)
+                    + QStringLiteral(" Zeile(n) nicht gelesen, die erste ist Zeile ") + QString::number(übergangen.erste)
+                    + QLatin1Char(' '));
+            // Beim neueren Format sagte der Hinweis dazu schon, was bleibt.
+            if (hinweis && !kopf.neueresFormat)
+                *hinweis = ÜbergangenHinweis(pfad, ort, übergangen);
+        }
     } else {
         index.IndexDateiStand.reset();
         kopien.clear();
@@ -433,7 +460,7 @@ bool DateiLaden(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool f
                 bool sofortErstellen)
 {
     const WährendDesLadens läuft(p.index);
-    return Laden(p, a, pfad, fortschrittBehalten, sofortErstellen, nullptr);
+    return Laden(p, a, pfad, fortschrittBehalten, sofortErstellen, nullptr, nullptr);
 }
 
 const QString& StandardDateiname(Programm& p)
@@ -451,15 +478,16 @@ const QString& StandardDateiname(Programm& p)
 namespace {
 
 // Lädt die Datei der Einstellung Dateiname und setzt die Steuerelemente;
-// nach einem Fehlschlag die Meldung und kein Index.
-void LadenUndAnzeigen(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen)
+// nach einem Fehlschlag die Meldung und kein Index. hinweis: was über dem
+// fertigen Index zu sagen ist.
+void LadenUndAnzeigen(Programm& p, IndexDateiAnbindung& a, bool sofortErstellen, QString& hinweis)
 {
     EinstellungenZustand& einst = p.einstellungen;
     // Hält ein anderes laufendes Programm die Datei, wird sie nicht geladen:
     // wer zuletzt speicherte, überschriebe sonst die Änderungen des anderen.
     const bool belegt = !a.IndexDateiBelegen || a.IndexDateiBelegen(einst.strEinstellungenDateiname, false);
     bool gemeldet = false;
-    if (belegt && Laden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen, &gemeldet)) {
+    if (belegt && Laden(p, a, einst.strEinstellungenDateiname, true, sofortErstellen, &gemeldet, &hinweis)) {
         Protokoll(p, QStringLiteral("StandardDateiLaden: Datei erfolgreich geladen (") + QString::number(p.index.IndexAnzahl)
                          + QStringLiteral(" Datensätze), setze Steuerelemente "));
         if (a.fenster) {
@@ -506,13 +534,17 @@ bool StandardDateiLaden(Programm& p, IndexDateiAnbindung& a, bool sofortErstelle
     EinstellungenZustand& einst = p.einstellungen;
     StandardDateiname(p);
     Protokoll(p, QStringLiteral("StandardDateiLaden: Beginne Ladevorgang "));
+    QString hinweis;
     {
         // Auch die Meldung eines Fehlschlags und der Neubau der Liste gehören
         // dazu: bis dahin ist der Index leer oder halb neu.
         const WährendDesLadens läuft(p.index);
-        LadenUndAnzeigen(p, a, sofortErstellen);
+        LadenUndAnzeigen(p, a, sofortErstellen, hinweis);
         ListeNeuAufbauen(p, a);
     }
+    // Was das Laden überging, sagt es einmal, über dem fertigen Index.
+    if (!hinweis.isEmpty() && p.index.IndexGeladen)
+        p.ui.Meldung(hinweis, MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
 
     if (!a.optionen.IndexEigentümer.isEmpty() && p.index.IndexGeladen && einst.intEinstellungenFremderIndexNachricht == 1
         && a.fenster)

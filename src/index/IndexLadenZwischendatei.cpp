@@ -315,12 +315,19 @@ bool AusRestWiederherstellen(
         return false;
     }
     if (g.indexdatei) {
+        // Was das Laden an ihrer Stelle nicht ganz läse, bleibt als
+        // "<Name>.original", das nichts von selbst wegräumt; eine Indexdatei
+        // dieses Formats als Kopie einer ersetzten Fassung. Nach dem Laden
+        // weiß noch nichts, was sie hält: sie wird gelesen.
         QString kopie;
         std::optional<DateiFassung> von;
         DateiFassung neu;
-        if (const Ergebnis e = ErsetzteFassungKopieren(p, pfad, kopie, von, neu); !e) {
-            meldung = NichtWiederhergestellt(pfad, g) + QStringLiteral(": Von der Indexdatei konnte keine "
-                                                                       "Sicherungskopie unter dem Dateinamen '")
+        bool nichtGelesen = false;
+        if (const Ergebnis e = ErsetzteFassungKopieren(p, pfad, false, kopie, von, neu, nichtGelesen); !e) {
+            meldung = NichtWiederhergestellt(pfad, g)
+                + (nichtGelesen ? QStringLiteral(": Die Datei unter dem Namen der Indexdatei lässt sich nicht ganz als "
+                                                 "Indexdatei lesen, und von ihr konnte keine Kopie unter dem Dateinamen '")
+                                : QStringLiteral(": Von der Indexdatei konnte keine Sicherungskopie unter dem Dateinamen '"))
                 + kopie + QStringLiteral("' angelegt werden, und ohne sie ginge ihre Fassung verloren") + bleibt
                 + QStringLiteral("\n\n") + KopierFehlerText(p, pfad, e.fehler());
             return false;
@@ -330,6 +337,9 @@ bool AusRestWiederherstellen(
             meldung = geändert;
             return false;
         }
+        if (nichtGelesen)
+            Protokoll(p, QStringLiteral("DateiLaden: Die nicht ganz als Indexdatei lesbare Datei '") + pfad
+                    + QStringLiteral("' bleibt als '") + kopie + QStringLiteral("' erhalten "));
     }
     errno = 0;
     if (::renameat(RestOrt(ordner, g.rest), RestName(g.rest).constData(), index.wo, index.name.constData()) != 0) {
@@ -345,14 +355,36 @@ bool AusRestWiederherstellen(
 
 enum class Wiederhergestellt { Ja, Abgelehnt, Gescheitert };
 
+// Was die Frage über die Datei sagt, die das Wiederherstellen ersetzt: läse
+// das Laden sie nicht ganz, bleibt sie vorher als "<Name>.original" daneben.
+QString ErsetzteDateiText(Programm& p, const QString& pfad, const Gefragt& g)
+{
+    if (!g.indexdatei)
+        return {};
+    QFile datei(pfad);
+    Fehler fehler;
+    if (!DateiZumLesenÖffnen(datei, fehler))
+        return {};
+    struct stat st { };
+    if (::fstat(datei.handle(), &st) != 0 || DateiFassung::Aus(st) != *g.indexdatei
+        || FassungGanzLesbar(p, datei.handle(), *g.indexdatei, false))
+        return {};
+    return QStringLiteral(" Die Datei, die jetzt unter dem Namen der Indexdatei steht, lässt sich nicht ganz als "
+                          "Indexdatei lesen; sie bleibt vorher, wie sie ist, als Kopie '")
+        + NichtGelesenKopieFreierName(pfad) + QStringLiteral("' daneben.");
+}
+
 // Fragt, ob aus dem Rest wiederhergestellt werden soll, und tut es nach "Ja".
 // Ja, wenn er jetzt die Indexdatei ist; sonst blieb alles, wie es war (nach
-// "Nein", oder weil es sich nicht tun ließ und eine Meldung es sagte).
+// "Nein", oder weil es sich nicht tun ließ und eine Meldung es sagte). frage:
+// was vor der Frage steht.
 Wiederhergestellt WiederherstellenAnbieten(Programm& p, const QString& pfad, int ordner, const Rest& angebot,
     const QString& frage, std::vector<DateiFassung>& kopien)
 {
     const Gefragt gefragt = Festhalten(ordner, pfad, angebot);
-    if (p.ui.Meldung(frage, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein) != Antwort::Ja)
+    const QString ganz = frage + ErsetzteDateiText(p, pfad, gefragt) + QStringLiteral("\n\n")
+        + QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
+    if (p.ui.Meldung(ganz, MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein) != Antwort::Ja)
         return Wiederhergestellt::Abgelehnt;
     QString meldung;
     if (AusRestWiederherstellen(p, pfad, ordner, gefragt, kopien, meldung))
@@ -419,8 +451,6 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
     if (const auto haken = resteGefunden.lesen())
         haken();
     const std::optional<Rest> angebot = Angebot(ordner, gefunden, pfad);
-    const QString wiederherstellenFrage =
-        QStringLiteral("Möchten Sie die Indexdatei aus der temporären Datei wiederherstellen?");
     std::optional<Rest> behalten;
     bool nein = false;
     if (angebot && !DateiExistiert(pfad)) {
@@ -430,8 +460,7 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
             + QStringLiteral("' wurde nicht gefunden, wohl aber die temporäre Datei '") + angebot->pfad
             + QStringLiteral("' eines nicht beendeten Speichervorgangs.\n")
             + QStringLiteral("Sie enthält den zuletzt gespeicherten Stand Ihrer Indexdatei, wenn der Speichervorgang "
-                             "nicht mittendrin unterbrochen wurde.\n\n")
-            + wiederherstellenFrage;
+                             "nicht mittendrin unterbrochen wurde.");
         if (const Wiederhergestellt w = WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien);
             w != Wiederhergestellt::Ja) {
             abgelehnt = w == Wiederhergestellt::Abgelehnt;
@@ -442,8 +471,7 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
         const QString frage = QStringLiteral("Neben der Indexdatei '") + pfad
             + QStringLiteral("' liegt die vollständige temporäre Datei '") + angebot->pfad
             + QStringLiteral("' eines nicht beendeten Speichervorgangs. Sie ist neuer als die Indexdatei und enthält "
-                             "wohl den zuletzt gespeicherten Stand.\n\n")
-            + wiederherstellenFrage;
+                             "wohl den zuletzt gespeicherten Stand.");
         const Wiederhergestellt w = WiederherstellenAnbieten(p, pfad, ordner, *angebot, frage, kopien);
         if (w != Wiederhergestellt::Ja)
             behalten = angebot;

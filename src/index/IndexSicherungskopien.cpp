@@ -1,6 +1,5 @@
 // Die Sicherungskopien beim Speichern der Indexdatei: die zeitgesteuerten,
-// die Kopie einer Fassung, die ein anderes Programm schrieb und die das
-// Speichern ersetzt, und das Aufräumen dieser Kopien, damit sie nicht ohne
+// und das Aufräumen der Kopien ersetzter Fassungen, damit sie nicht ohne
 // Ende mehr werden.
 #include "IndexSicherungskopien.h"
 
@@ -23,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -58,67 +56,6 @@ std::optional<QDateTime> OhneJetztProtokollieren(Programm& p, const QString& pfa
                 + QStringLiteral("' gab keine Zeit; keine Kopie geht diesmal ihres Alters wegen ") + JetztText(p.uhr),
             false);
     return jetzt;
-}
-
-// Die Fassung, die ein Speichern unter pfad ersetzt: nur eine gewöhnliche
-// Datei unter dem Namen selbst. Ein Verweis dort, dem das Speichern nicht
-// folgt, wird selbst ersetzt; sein Ziel bleibt und wird nicht kopiert.
-std::optional<DateiFassung> FassungLesen(const QString& pfad)
-{
-    return GewöhnlicheFassung(AT_FDCWD, QFile::encodeName(pfad), AT_SYMLINK_NOFOLLOW);
-}
-
-// Kopiert quelle nach ziel über eine eigene neue Datei (ein halbes Ziel gibt
-// es nie, und was keine gewöhnliche Datei ist, wird nie ersetzt: keineDatei
-// sagt dann, was dort steht). Die Kopie behält die Zeiten, die das
-// Dateisystem ihr beim Schreiben gibt, nicht die Uhr des Programms: ihr
-// Alter zählt auf der Uhr des Dateisystems (KopieZeit), und eine Sitzung,
-// deren Uhr vorgeht, gäbe ihr sonst eine Zeit, vor der sie für jede Sitzung
-// jung bliebe. Sie bekommt Besitzer und Gruppe der Indexdatei und die
-// Rechte, die cp ohne -p ihr gäbe: eine private Indexdatei hat keine
-// Sicherungskopie, die jeder lesen darf. ersetzen: eine Datei unter dem Namen ziel wird ersetzt,
-// sonst bleibt sie (Fehler 58).
-// kopiert: der Stand der Quelle, die kopiert wurde; neu: der Stand der Kopie
-// (Gerät, Inode und Statuszeit ihres Anlegens).
-Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, QString& keineDatei,
-                           bool ersetzen = true, std::optional<DateiFassung>* kopiert = nullptr,
-                           DateiFassung* neu = nullptr)
-{
-    QFile von(quelle);
-    Fehler fehler;
-    if (!DateiZumLesenÖffnen(von, fehler))
-        return fehler;
-    if (struct stat st { }; kopiert && ::fstat(von.handle(), &st) == 0)
-        *kopiert = DateiFassung::Aus(st);
-    NeueDatei nach(ziel);
-    const auto gescheitert = [&](int e, int ersatz) {
-        keineDatei = nach.KeineDatei();
-        return FehlerAusErrno(e, ersatz);
-    };
-    struct stat st {};
-    if (::fstat(von.handle(), &st) != 0)
-        return FehlerAusErrno(errno, 75);
-    // Eine neue Kopie bekommt die Rechte, die cp ohne -p ihr gäbe; eine, die
-    // eine gleichnamige ersetzt, entsteht erst privat (NeueDatei).
-    const bool ersetztGleichenNamen = ErsetzteDateiDa(ziel);
-    if (const int e = nach.Anlegen(st.st_mode & 0777))
-        return gescheitert(e, 75);
-    if (!AllesKopieren(von.handle(), nach.fd()))
-        return FehlerAusErrno(errno, 57);
-    // Die Kopie gehört, wem die Indexdatei gehört (soweit erlaubt: root gibt
-    // sie jedem, ein anderer nur einer Gruppe, der er angehört): eine Kopie
-    // der Datei eines Benutzers, die root anlegt, bleibt dessen. Ersetzt sie
-    // eine Kopie gleichen Namens, bekommt sie deren Besitz und Rechte nicht,
-    // sondern die Rechte der Indexdatei, ohne Set-ID-Bits.
-    nach.EigeneRechte();
-    BesitzÜbernehmen(nach.fd(), st);
-    if (ersetztGleichenNamen)
-        (void)::fchmod(nach.fd(), st.st_mode & 0777);
-    if (struct stat kopie { }; neu && ::fstat(nach.fd(), &kopie) == 0)
-        *neu = DateiFassung::Aus(kopie);
-    if (const int e = nach.Übernehmen(ersetzen))
-        return gescheitert(e, 75);
-    return {};
 }
 
 // Eine Kopie einer ersetzten Fassung im Ordner der Indexdatei.
@@ -218,21 +155,6 @@ void KopieLöschen(Programm& p, int ordner, const ErsetzteKopie& k)
     (void)KopieLöschen(p, ordner, k.pfad, DateiFassung::Aus(k.st));
 }
 
-// Ob unter pfad eine andere Fassung steht als die, die diese Instanz zuletzt
-// las oder schrieb. Die Änderungszeit allein verpasst ein Speichern eines
-// anderen Programms in derselben Sekunde; die ganze Fassung (DateiFassung)
-// nicht. Kennt die Instanz keine Fassung von pfad, gilt die Zeit.
-bool AndereFassung(const Programm& p, const QString& pfad)
-{
-    const std::optional<IndexDateiFassung>& stand = p.index.IndexDateiStand;
-    if (!stand || !GleicheDatei(pfad, stand->pfad))
-        return SeitDemLadenGeändert(p, pfad);
-    struct stat st { };
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    return DateiFassung::Aus(st) != stand->fassung;
-}
-
 } // namespace
 
 // Zwei Pfade meinen dieselbe Datei (auch über Verweise und "..").
@@ -245,29 +167,6 @@ bool GleicheDatei(const QString& a, const QString& b)
     if (fa.exists() && fb.exists())
         return fa.canonicalFilePath() == fb.canonicalFilePath();
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
-QString SicherungskopieName(const QString& pfad, const QDateTime& jetzt)
-{
-    QString zeit = DatumFormatieren(jetzt, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
-    zeit.replace(QLatin1Char(':'), QLatin1Char('-'));
-    return pfad + QStringLiteral(" - Backup vom ") + zeit + QStringLiteral(".bak");
-}
-
-QString ErsetzteFassungName(const QString& pfad, const QDateTime& jetzt, int nummer)
-{
-    const QString name = SicherungskopieName(pfad, jetzt).chopped(4);
-    return nummer <= 1 ? name + QStringLiteral(" (ersetzte Fassung).bak")
-                       : name + QStringLiteral(" (ersetzte Fassung %1).bak").arg(nummer);
-}
-
-bool EigeneSicherungskopie(const QString& indexdatei, const QString& kopie)
-{
-    if (indexdatei.isEmpty())
-        return false;
-    const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
-    return DateinameVonPfad(kopie).startsWith(anfang) && kopie.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive)
-        && PfadZurückgeben(kopie) == PfadZurückgeben(indexdatei);
 }
 
 qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b)
@@ -423,163 +322,6 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
                          MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
     }
     return kopiert;
-}
-
-namespace {
-
-// Der erste Name name(1), name(2), …, unter dem nichts liegt (auch kein
-// Verweis); leer, wenn keiner frei ist.
-QString FreierName(const std::function<QString(int)>& name)
-{
-    for (int n = 1; n <= 99; ++n) {
-        const QString kandidat = name(n);
-        struct stat st { };
-        if (::lstat(QFile::encodeName(kandidat).constData(), &st) != 0 && errno == ENOENT)
-            return kandidat;
-    }
-    return {};
-}
-
-// Kopiert die Datei unter pfad ganz unter den ersten Namen name(1),
-// name(2), …, unter dem noch nichts liegt; eine Kopie unter einem
-// vergebenen Namen bleibt so, wie sie ist. kopie bekommt den Namen, auch
-// wenn sie nicht entstand; kopiert und neu wie bei SicherungKopieren.
-Ergebnis UnterFreiemNamenKopieren(const QString& pfad, const std::function<QString(int)>& name, QString& kopie,
-    std::optional<DateiFassung>& kopiert, DateiFassung& neu)
-{
-    Ergebnis ergebnis;
-    // Ist der freie Name inzwischen vergeben, gilt der nächste.
-    for (int versuch = 0; versuch < 3; ++versuch) {
-        kopiert.reset();
-        kopie = FreierName(name);
-        if (kopie.isEmpty()) {
-            kopie = name(1);
-            return FehlerAusErrno(EEXIST);
-        }
-        QString art;
-        ergebnis = SicherungKopieren(pfad, kopie, art, false, &kopiert, &neu);
-        if (ergebnis || (art.isEmpty() && ergebnis.nummer() != FehlerAusErrno(EEXIST).nummer))
-            break;
-    }
-    if (!ergebnis)
-        kopiert.reset();
-    return ergebnis;
-}
-
-} // namespace
-
-// Eine andere Fassung (AndereFassung, auch in derselben Sekunde, in der die
-// Frage sie nicht bemerkt) bleibt ganz auf der Platte, bevor die neue sie
-// ersetzt: auch ohne die Einstellung für Sicherungskopien, und auch, wenn sie
-// erst während des Schreibens kam. So verliert keine Antwort auf die Frage,
-// was gespeichert war. Der Rufer hält die Sperre des Ordners bis nach dem
-// Umbenennen: keine Fassung kommt zwischen dieser Prüfung und ihm; darum
-// zeigt er meldung erst, wenn er sie gelöst hat.
-Ergebnis ErsetzteFassungKopieren(
-    Programm& p, const QString& pfad, QString& kopie, std::optional<DateiFassung>& kopiert, DateiFassung& neu)
-{
-    const QDateTime jetzt = JetztDatum(p.uhr);
-    return UnterFreiemNamenKopieren(
-        pfad, [&](int n) { return ErsetzteFassungName(pfad, jetzt, n); }, kopie, kopiert, neu);
-}
-
-QString NichtGelesenKopieName(const QString& pfad, int nummer)
-{
-    return pfad + QStringLiteral(".original") + (nummer > 1 ? QStringLiteral(".%1").arg(nummer) : QString());
-}
-
-QString NichtGelesenKopieFreierName(const QString& pfad)
-{
-    const QString frei = FreierName([&](int n) { return NichtGelesenKopieName(pfad, n); });
-    return frei.isEmpty() ? NichtGelesenKopieName(pfad) : frei;
-}
-
-bool NichtGelesenesBehalten(Programm& p, const QString& pfad, QString& meldung)
-{
-    std::optional<DateiFassung>& gemerkt = p.index.NichtGanzGelesen;
-    if (!gemerkt)
-        return true;
-    // Nur die Datei, die gelesen wurde; was ein anderes Programm an ihre
-    // Stelle setzte, ist eine andere Fassung (ErsetzteFassungSichern).
-    const std::optional<DateiFassung> stand = FassungLesen(pfad);
-    if (!stand || stand->gerät != gemerkt->gerät || stand->inode != gemerkt->inode)
-        return true;
-    QString kopie;
-    std::optional<DateiFassung> kopiert;
-    DateiFassung neu;
-    const Ergebnis ergebnis = UnterFreiemNamenKopieren(
-        pfad, [&](int n) { return NichtGelesenKopieName(pfad, n); }, kopie, kopiert, neu);
-    if (ergebnis) {
-        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die nicht als Indexdatei gelesene Datei '") + pfad
-                + QStringLiteral("' bleibt als '") + kopie + QStringLiteral("' erhalten ") + JetztText(p.uhr),
-            false);
-        gemerkt.reset();
-        return true;
-    }
-    meldung = QStringLiteral("Die Datei '") + pfad
-        + QStringLiteral("' konnte beim Laden nicht als Indexdatei dieses Formats gelesen werden, und von ihr konnte "
-                         "keine Kopie unter dem Dateinamen '")
-        + kopie
-        + QStringLiteral("' angelegt werden. Damit ihr Inhalt nicht verloren geht, wurde die Indexdatei nicht "
-                         "gespeichert. Ihre Änderungen bleiben im Programm; Sie können den Index unter einem anderen "
-                         "Namen speichern.\n\n")
-        + KopierFehlerText(p, pfad, ergebnis.fehler());
-    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Kopie der nicht gelesenen Datei '") + pfad
-            + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
-        false);
-    return false;
-}
-
-bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert,
-    std::vector<DateiFassung>& kopien, QString& meldung)
-{
-    kopien.clear();
-    QString kopie;
-    Ergebnis ergebnis;
-    // Eine Datei, die sich während des Kopierens wieder ändert, wird noch
-    // einmal kopiert, doch nicht ohne Ende.
-    for (int versuch = 0; versuch <= 3; ++versuch) {
-        if (!AndereFassung(p, pfad))
-            return true;
-        const std::optional<DateiFassung> stand = FassungLesen(pfad);
-        if (!stand || stand == gesichert)
-            return true;
-        if (versuch == 3) {
-            ergebnis = FehlerMitNummer(75);
-            break;
-        }
-        DateiFassung neu;
-        ergebnis = ErsetzteFassungKopieren(p, pfad, kopie, gesichert, neu);
-        if (!ergebnis)
-            break;
-        kopien.push_back(neu);
-    }
-    meldung = QStringLiteral("Die Indexdatei '") + pfad
-        + QStringLiteral("' wurde zwischenzeitlich geändert, und von dieser Fassung konnte keine Sicherungskopie unter "
-                         "dem Dateinamen '")
-        + kopie
-        + QStringLiteral("' angelegt werden. Damit sie nicht verloren geht, wurde die Indexdatei nicht gespeichert. "
-                         "Ihre Änderungen bleiben im Programm; Sie können den Index unter einem anderen Namen "
-                         "speichern.\n\n")
-        + KopierFehlerText(p, pfad, ergebnis.fehler());
-    ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Keine Sicherungskopie der geänderten Indexdatei '") + pfad
-                              + QStringLiteral("', sie bleibt unverändert ") + JetztText(p.uhr),
-                       false);
-    return false;
-}
-
-std::optional<int> ErsetzteFassungNummer(const QString& indexdatei, const QString& name)
-{
-    const QString anfang = DateinameVonPfad(indexdatei) + QStringLiteral(" - Backup vom ");
-    if (indexdatei.isEmpty() || !name.startsWith(anfang) || !name.endsWith(QStringLiteral(").bak")))
-        return std::nullopt;
-    // Einmal gebaut: gefragt wird für jede Datei im Ordner der Indexdatei.
-    static const QRegularExpression muster(QStringLiteral(
-        "^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d \\(ersetzte Fassung(?: ([1-9]\\d{0,3}))?\\)\\.bak$"));
-    const QRegularExpressionMatch treffer = muster.match(QStringView(name).mid(anfang.size()));
-    if (!treffer.hasMatch())
-        return std::nullopt;
-    return treffer.captured(1).isEmpty() ? 1 : treffer.captured(1).toInt();
 }
 
 void AufräumenHakenSetzen(std::function<void(AufräumSchritt)> haken)

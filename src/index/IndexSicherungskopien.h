@@ -1,9 +1,11 @@
 #pragma once
 // Die Sicherungskopien beim Speichern der Indexdatei, zwischen
-// IndexSpeichern.cpp und IndexSicherungskopien.cpp: die zeitgesteuerten, die
-// Kopie einer Fassung, die ein anderes Programm schrieb und die das Speichern
-// ersetzt, und das Aufräumen dieser Kopien.
+// IndexSpeichern.cpp, IndexSicherungskopien.cpp und KopieNamen.cpp (ihre
+// Namen): die zeitgesteuerten und das Aufräumen der Kopien ersetzter
+// Fassungen. Was vor dem Ersetzen einer Fassung bleibt, sagt
+// FassungBehalten.h.
 #include "common/Ergebnis.h"
+#include "index/FassungBehalten.h"
 #include "platform/System.h"
 
 #include <QString>
@@ -28,37 +30,6 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad);
 // (KopieEntfernen.h); gibt es keine Zeit, ist eine neue fällig, und keine
 // veraltet. Der Stand der Datei, die kopiert wurde; nullopt ohne neue Kopie.
 std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad);
-
-// Ersetzt das Speichern eine Fassung der Datei, die ein anderes Programm seit
-// dem Laden (oder dem letzten Speichern) schrieb, bleibt sie vorher ganz als
-// Kopie daneben (ErsetzteFassungName). gesichert: der Stand, den die fällige
-// Sicherungskopie dieses Speicherns schon hält. kopien: jede Kopie, die
-// entstand (Gerät und Inode). false, wenn keine entstand: dann bleibt die
-// Datei, wie sie ist, und meldung sagt es (gezeigt wird sie erst ohne die
-// Sperre des Ordners).
-bool ErsetzteFassungSichern(Programm& p, const QString& pfad, std::optional<DateiFassung> gesichert,
-    std::vector<DateiFassung>& kopien, QString& meldung);
-
-// Kopiert die Fassung, die unter pfad steht, ganz als Kopie einer ersetzten
-// Fassung daneben (ErsetzteFassungName, die kleinste freie Nummer). kopie
-// bekommt ihren Namen, auch wenn sie nicht entstand; kopiert den Stand der
-// Datei, die kopiert wurde, neu Gerät und Inode der Kopie.
-Ergebnis ErsetzteFassungKopieren(
-    Programm& p, const QString& pfad, QString& kopie, std::optional<DateiFassung>& kopiert, DateiFassung& neu);
-
-// Steht unter pfad noch die Datei, die das Laden nicht als Indexdatei dieses
-// Formats lesen konnte (IndexZustand::NichtGanzGelesen), bleibt sie ganz als
-// Kopie NichtGelesenKopieName daneben, bevor das Speichern sie ersetzt; eine
-// frühere Kopie unter dem Namen bleibt, diese bekommt die nächste Nummer.
-// Danach gilt der Index als gelesen. false, wenn keine Kopie entstand: dann
-// bleibt die Datei, und meldung sagt es (gezeigt erst ohne die Sperre des
-// Ordners). Solche Kopien räumt nichts von selbst weg: kein Speichern hält,
-// was das Laden nicht verstand.
-bool NichtGelesenesBehalten(Programm& p, const QString& pfad, QString& meldung);
-// pfad + ".original", ab nummer 2 ".original.2" ….
-QString NichtGelesenKopieName(const QString& pfad, int nummer = 1);
-// Der Name, den eine solche Kopie jetzt bekäme: der erste freie.
-QString NichtGelesenKopieFreierName(const QString& pfad);
 
 // Ob name (ohne Ordner) der Name einer Kopie einer ersetzten Fassung von
 // indexdatei ist (ErsetzteFassungName); dann ihre Nummer.

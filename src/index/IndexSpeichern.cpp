@@ -57,6 +57,7 @@ bool IndexZwischendatei(const QString& indexdatei, const QString& pfad)
 namespace {
 
 TestHaken<std::function<void(const QString&)>> vorDemEinsetzen;
+TestHaken<std::function<void(const QString&)>> nachDemSchreiben;
 
 // Ob unter pfad etwas steht, ohne einem Verweis dort zu folgen: auch ein
 // Verweis ins Leere.
@@ -522,6 +523,8 @@ void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben, qui
 {
     IndexZustand& index = p.index;
     index.LetzteSpeicherZeit = JetztDatum(p.uhr);
+    // Unter dem Namen steht nun, was der Index hält.
+    index.NichtGanzGelesen.reset();
     if (const std::optional<QDateTime> zeit = DateiZeitLesen(pfad))
         index.IndexDateiZeit = *zeit;
     if (struct stat st { }; ::fstat(geschrieben, &st) == 0)
@@ -550,6 +553,8 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
         = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, fenster, geschrieben, meldung);
         e != SpeicherErgebnis::Gespeichert)
         return e;
+    if (const auto haken = nachDemSchreiben.lesen())
+        haken(pfad);
     IndexOrdnerSperre sperre;
     if (IndexOrdnerSperren(p, temporär.ordner.fd, pfad, QStringLiteral("Das Speichern"), QStringLiteral("DateiSpeichern"),
             sperre)
@@ -560,10 +565,11 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
         return SpeicherErgebnis::Fehler;
     }
     // Was nur angelegt wird, ersetzt keine Fassung, die zu sichern wäre.
-    if (!temporär.nurAnlegen && !ErsetzteFassungSichern(p, pfad, gesichert, geschrieben.kopien, meldung))
+    std::optional<DateiFassung> geprüft;
+    if (!temporär.nurAnlegen && !ErsetzteFassungSichern(p, pfad, gesichert, geschrieben.kopien, geprüft, meldung))
         return SpeicherErgebnis::Fehler;
-    // Die Datei, aus der geladen wurde, ohne dass das Laden sie verstand, bleibt.
-    if (aktuelleDatei && !temporär.nurAnlegen && !NichtGelesenesBehalten(p, pfad, meldung))
+    // Eine Datei, die das Laden nicht ganz las (oder nicht ganz läse), bleibt.
+    if (aktuelleDatei && !temporär.nurAnlegen && !NichtGelesenesBehalten(p, pfad, geprüft, meldung))
         return SpeicherErgebnis::Fehler;
     if (const auto haken = vorDemEinsetzen.lesen())
         haken(pfad);
@@ -584,6 +590,11 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
 void VorDemEinsetzenHakenSetzen(std::function<void(const QString& pfad)> haken)
 {
     vorDemEinsetzen.setzen(std::move(haken));
+}
+
+void NachDemSchreibenHakenSetzen(std::function<void(const QString& pfad)> haken)
+{
+    nachDemSchreiben.setzen(std::move(haken));
 }
 
 QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZustand& ereignisse)

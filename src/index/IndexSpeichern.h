@@ -87,6 +87,11 @@ QString ErsetzteFassungName(const QString& pfad, const QDateTime& jetzt, int num
 // Für Tests: wird unter der Sperre des Ordners unmittelbar vor dem Umbenennen
 // gerufen, mit dem Pfad der Indexdatei. Ein leerer Haken ruft nichts.
 void VorDemEinsetzenHakenSetzen(std::function<void(const QString& pfad)> haken);
+// Für Tests: wird gerufen, sobald die Zwischendatei ganz auf der Platte
+// steht, bevor die Sperre des Ordners genommen und etwas kopiert wird (ein
+// Absturz dort ließe sie vollständig liegen), mit dem Pfad der Indexdatei.
+// Ein leerer Haken ruft nichts.
+void NachDemSchreibenHakenSetzen(std::function<void(const QString& pfad)> haken);
 
 // Ob kopie eine Sicherungskopie von indexdatei ist: im selben Ordner, ihr Name
 // beginnt genau (mit Groß- und Kleinschreibung) mit dem Namen der Indexdatei und

@@ -6,6 +6,7 @@
 #include "common/Konstanten.h"
 #include "common/Programm.h"
 #include "common/Systemhilfen.h"
+#include "index/FassungBehalten.h"
 #include "index/IndexOrdnerSperre.h"
 #include "index/IndexOrt.h"
 #include "platform/System.h"
@@ -119,16 +120,18 @@ std::optional<DateiFassung> IndexFassung(const QString& pfad)
     return GewöhnlicheFassung(AT_FDCWD, QFile::encodeName(pfad), 0);
 }
 
-// KeineDatei: an der Stelle der Indexdatei steht keine gewöhnliche Datei.
-enum class Ersetzt { Ja, Belegt, Geändert, KeineDatei, Fehler };
+// KeineDatei: an der Stelle der Indexdatei steht keine gewöhnliche Datei;
+// OhneKopie: sie hält, was das Laden nicht ganz läse, und keine Kopie entstand.
+enum class Ersetzt { Ja, Belegt, Geändert, KeineDatei, OhneKopie, Fehler };
 
 // Ersetzt die Indexdatei ziel (ersetzen tut es; leer nach Erfolg, sonst
 // seine Meldung) unter der Sperre ihres Ordners, wie jedes Speichern: nur,
 // wenn unter ziel noch steht, was bei der Frage dort stand (gefragt), oder
-// was diese Sitzung selbst zuletzt las oder schrieb. meldung: was zu sagen
-// ist; gezeigt wird es erst, wenn die Sperre gelöst ist.
+// was diese Sitzung selbst zuletzt las oder schrieb. Läse das Laden sie nicht
+// ganz, bleibt sie vorher als "<Name>.original" daneben (kopie: ihr Name).
+// meldung: was zu sagen ist; gezeigt wird es erst, wenn die Sperre gelöst ist.
 Ersetzt UnterDerSperreErsetzen(Programm& p, const QString& ziel, const std::optional<DateiFassung>& gefragt,
-    const std::function<QString()>& ersetzen, QString& meldung)
+    const std::function<QString()>& ersetzen, QString& kopie, QString& meldung)
 {
     const QString ordner = PfadZurückgeben(ziel);
     const Fd fd(::open(QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner).constData(),
@@ -152,6 +155,14 @@ Ersetzt UnterDerSperreErsetzen(Programm& p, const QString& ziel, const std::opti
         meldung = QStringLiteral("Die Indexdatei '") + ziel
             + QStringLiteral("' wurde von einem anderen Programm ersetzt, während die Frage offen war");
         return Ersetzt::Geändert;
+    }
+    if (const Ergebnis e = NichtGelesenesKopieren(p, ziel, true, std::nullopt, kopie); !e) {
+        meldung = QStringLiteral("Die Indexdatei '") + ziel
+            + QStringLiteral("' lässt sich nicht ganz als Indexdatei lesen, und von ihr konnte keine Kopie unter dem "
+                             "Dateinamen '")
+            + kopie + QStringLiteral("' angelegt werden; ohne sie ginge ihr Inhalt verloren:\n")
+            + FehlerText(e.fehler());
+        return Ersetzt::OhneKopie;
     }
     meldung = ersetzen();
     return meldung.isEmpty() ? Ersetzt::Ja : Ersetzt::Fehler;
@@ -422,8 +433,22 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
             return fehler(meldung);
         if (ersetzt == Ersetzt::KeineDatei)
             return abgelehnt(meldung);
-        return abgelehnt(meldung + QStringLiteral(". Die Sicherungskopie '") + kopie
+        // Nach einem Fehlertext mit Punkt steht kein zweiter.
+        const QString ende = meldung.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+        return abgelehnt(meldung + ende + QStringLiteral(" Die Sicherungskopie '") + kopie
             + QStringLiteral("' wurde darum nicht wiederhergestellt; beide Dateien bleiben, wie sie sind."));
+    };
+    // Die Kopie der Datei, die das Laden nicht ganz läse, nennt ein Hinweis
+    // über dem neu geladenen Index.
+    QString original;
+    const auto geladen = [&] {
+        const WiederherstellenErgebnis r = WiederherstellenLaden(p, a);
+        if (!original.isEmpty())
+            p.ui.Meldung(QStringLiteral("Die bisherige Indexdatei '") + ziel
+                    + QStringLiteral("' ließ sich nicht ganz als Indexdatei lesen; sie bleibt, wie sie war, als Kopie '")
+                    + original + QStringLiteral("' erhalten."),
+                MeldungsSymbol::Information);
+        return r;
     };
 
     // Die Kopie wird einmal gefunden, bevor sie sich bewegt: nur diese Datei
@@ -448,7 +473,7 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     if (kopieStand.st_nlink > 1 || !InDerselbenEinhängung(kopieFd.fd, QFileInfo(ziel).absolutePath())) {
         QString meldung;
         if (const Ersetzt ersetzt = UnterDerSperreErsetzen(p, ziel, gefragt,
-                [&] { return AlsNeueDateiWiederherstellen(p, kopie, kopieFd.fd, kopieStand, ziel); }, meldung);
+                [&] { return AlsNeueDateiWiederherstellen(p, kopie, kopieFd.fd, kopieStand, ziel); }, original, meldung);
             ersetzt != Ersetzt::Ja)
             return nichtErsetzt(ersetzt, meldung);
         // Wie nach dem Verschieben trägt sie ihren Namen nicht mehr; ein
@@ -457,7 +482,7 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
         const QByteArray kopieName = QFile::encodeName(kopie);
         if (::lstat(kopieName.constData(), &jetzt) == 0 && GleicheDatei(jetzt, kopieStand))
             (void)::unlink(kopieName.constData());
-        return WiederherstellenLaden(p, a);
+        return geladen();
     }
 
     // Erst unter einem eigenen Zwischennamen neben die Indexdatei, dann in
@@ -493,7 +518,7 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
             return QString();
         return QStringLiteral("Die Datei '") + ziel + QStringLiteral("' konnte nicht ersetzt werden: ") + f.beschreibung
             + QStringLiteral(" (Fehler ") + QString::number(f.nummer) + QStringLiteral(").");
-    }, meldung);
+    }, original, meldung);
     if (ersetzt != Ersetzt::Ja) {
         // Die Kopie zurück an ihren Platz; die Indexdatei ist unberührt.
         Fehler zurück;
@@ -501,7 +526,7 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
         return nichtErsetzt(ersetzt, meldung);
     }
 
-    return WiederherstellenLaden(p, a);
+    return geladen();
 }
 
 // --- Index-Optionen ----------------------------------------------------------

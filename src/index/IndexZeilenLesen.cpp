@@ -16,10 +16,12 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace indexzeilen {
@@ -283,10 +285,11 @@ struct LadeBlock {
     enum class Art : quint8 { Fortschritt, Option, Termin };
     struct Nachtrag {
         Art art;
-        qsizetype position = 0; // Fortschritt: die Stelle hinter der Zeile
+        qsizetype position = 0; // Fortschritt: die Stelle hinter der Zeile; sonst ihre Nummer
         QString zeile;
     };
     std::vector<Nachtrag> nachträge;
+    ÜbergangeneZeilen übergangen;
     int lesefehler = 0;
     bool fertig = false;
 };
@@ -415,7 +418,8 @@ void BlockLesen(const Auftrag& auftrag, LadeBlock& b, NeueFelder& felder, Thread
 
         // Die Zeilen des Körpers zählen ab 2, Zeile 1 ist der Kopf.
         ++zeilen;
-        if (auftrag.fortschritt && (1 + b.ersteZeile + zeilen) % 500 == 0)
+        const qint64 nummer = 1 + b.ersteZeile + zeilen;
+        if (auftrag.fortschritt && nummer % 500 == 0)
             b.nachträge.push_back({ LadeBlock::Art::Fortschritt, dahinter, QString() });
         ZeilenInhalt inhalt;
         ZeileDekodieren(bytes, z.zeile, inhalt);
@@ -432,12 +436,15 @@ void BlockLesen(const Auftrag& auftrag, LadeBlock& b, NeueFelder& felder, Thread
                 e = auftrag.leer;
             }
             felder.treffer[n] = 1;
-            TagZeileLesen(z.zeile, inhalt, felder.pfade[n], e, z.sammlung);
+            if (!TagZeileLesen(z.zeile, inhalt, felder.pfade[n], e, z.sammlung))
+                b.übergangen.merken(nummer);
         } else if (IstOptionZeile(z.zeile)) {
             ZeileDemaskieren(z.zeile);
-            b.nachträge.push_back({ LadeBlock::Art::Option, 0, z.zeile });
+            b.nachträge.push_back({ LadeBlock::Art::Option, qsizetype(nummer), z.zeile });
         } else if (IstTerminZeile(z.zeile)) {
-            b.nachträge.push_back({ LadeBlock::Art::Termin, 0, z.zeile });
+            b.nachträge.push_back({ LadeBlock::Art::Termin, qsizetype(nummer), z.zeile });
+        } else if (!ZeileLeer(bytes)) {
+            b.übergangen.merken(nummer);
         }
     }
     if (!b.lesefehler && (zeilen != b.zeilen || einträge != b.einträge))
@@ -453,11 +460,13 @@ void Nachspielen(Programm& p, IndexDateiAnbindung& a, LadeBlock& b)
             FortschrittZeigen(p, n.position, LeseText(a.optionen));
             break;
         case LadeBlock::Art::Option:
-            IndexOptionZeileLesen(a.optionen, n.zeile);
+            if (!IndexOptionZeileLesen(a.optionen, n.zeile))
+                b.übergangen.merken(n.position);
             break;
         case LadeBlock::Art::Termin: {
             const qint32 t = EreignisAnfügen(a.ereignisse);
-            TerminZeileLesen(n.zeile, a.ereignisse.Ereignisse[t]);
+            if (!TerminZeileLesen(n.zeile, a.ereignisse.Ereignisse[t]))
+                b.übergangen.merken(n.position);
             break;
         }
         }
@@ -467,9 +476,26 @@ void Nachspielen(Programm& p, IndexDateiAnbindung& a, LadeBlock& b)
 
 } // namespace
 
-int ZeilenLesen(Programm& p, IndexDateiAnbindung& a, const IndexQuelle& quelle, qsizetype anfang, bool nurCrLf,
-                IndexLadeZähler& zähler, bool fortschritt)
+void ÜbergangeneZeilen::merken(qint64 zeile)
 {
+    if (anzahl == 0 || zeile < erste)
+        erste = zeile;
+    ++anzahl;
+}
+
+void ÜbergangeneZeilen::dazu(const ÜbergangeneZeilen& andere)
+{
+    if (andere.anzahl == 0)
+        return;
+    if (anzahl == 0 || andere.erste < erste)
+        erste = andere.erste;
+    anzahl += andere.anzahl;
+}
+
+int ZeilenLesen(Programm& p, IndexDateiAnbindung& a, const IndexQuelle& quelle, qsizetype anfang, bool nurCrLf,
+                IndexLadeZähler& zähler, bool fortschritt, ÜbergangeneZeilen& übergangen)
+{
+    übergangen = {};
     const qsizetype körper = std::max<qsizetype>(quelle.größe() - anfang, 0);
     // Nicht mehr als 65536 Blöcke: auch winzige Blöcke lassen die Verwaltung klein.
     const qsizetype blockBytes = std::max({ a.ladeBlockBytes, qsizetype(1), (körper + 65535) / 65536 });
@@ -544,6 +570,7 @@ int ZeilenLesen(Programm& p, IndexDateiAnbindung& a, const IndexQuelle& quelle, 
     for (const LadeBlock& b : blöcke) {
         if (b.lesefehler)
             return b.lesefehler;
+        übergangen.dazu(b.übergangen);
     }
 
     // Ein Index ohne Einträge behält die leeren Plätze des Ladebeginns.
@@ -589,5 +616,81 @@ void AlteZeilenLesen(Programm& p, Zeilen& leser, ZeilenDekodierer& dekodieren, I
     }
 }
 
+
+namespace {
+
+// Ob das Laden eine Zeile des Körpers ganz liest; entschieden wie in
+// BlockLesen und Nachspielen.
+bool KörperzeileGanz(QByteArrayView bytes, QString& zeile)
+{
+    ZeilenInhalt inhalt;
+    ZeileDekodieren(bytes, zeile, inhalt);
+    if (IstTagAnfang(bytes))
+        return ZeileGanzLesbar(zeile, inhalt);
+    if (IstOptionZeile(zeile))
+        return IndexOptionBekannt(zeile);
+    if (IstTerminZeile(zeile))
+        return ZeileGanzLesbar(zeile, inhalt);
+    return ZeileLeer(bytes);
+}
+
+} // namespace
+
+Lesbarkeit IndexdateiLesbarkeit(int fd)
+{
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return Lesbarkeit::Lesefehler;
+    if (st.st_size == 0)
+        return Lesbarkeit::Ganz;
+    try {
+        const IndexQuelle quelle(fd, qsizetype(st.st_size));
+        Kopf kopf;
+        bool nurCrLf = true;
+        if (KopfLesen(quelle, kopf, nurCrLf) != 0)
+            return Lesbarkeit::Lesefehler;
+        QString zeile;
+        ZeileDekodieren(kopf.bytes, zeile);
+        if (const IndexKopf k = IndexKopfPrüfen(zeile); k.version < 0 || k.neueresFormat)
+            return Lesbarkeit::NichtGanz;
+        // Stück für Stück: ein Fenster, das nur wächst, solange eine Zeile
+        // über sein Ende reicht, und von vorn beginnt, wenn es groß wurde.
+        constexpr qsizetype stück = qsizetype(1) << 20;
+        QByteArray puffer;
+        std::optional<Fenster> f;
+        qsizetype position = kopf.körperAnfang;
+        while (position < quelle.größe()) {
+            if (!f || position - f->ab() > stück) {
+                f.emplace(quelle, puffer, position);
+                if (f->bis(position + stück) != 0)
+                    return Lesbarkeit::Lesefehler;
+            }
+            qsizetype länge = 0;
+            qsizetype k = -1;
+            for (;;) {
+                k = ZeilenendeSuchen(f->bytes(), position - f->ab(), nurCrLf, länge);
+                if (k >= 0 || f->amEnde())
+                    break;
+                if (f->mehr() != 0)
+                    return Lesbarkeit::Lesefehler;
+            }
+            QByteArrayView bytes = f->bytes().sliced(position - f->ab());
+            if (k >= 0) {
+                bytes.truncate(k - (position - f->ab()));
+                position = f->ab() + k + länge;
+            } else {
+                // Die letzte Zeile ohne Zeilenende: ein CR an ihrem Ende gehört zu keinem.
+                if (bytes.endsWith('\r'))
+                    bytes.chop(1);
+                position = quelle.größe();
+            }
+            if (!KörperzeileGanz(bytes, zeile))
+                return Lesbarkeit::NichtGanz;
+        }
+    } catch (const std::bad_alloc&) {
+        return Lesbarkeit::Lesefehler;
+    }
+    return Lesbarkeit::Ganz;
+}
 
 } // namespace indexzeilen

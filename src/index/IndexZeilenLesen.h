@@ -104,10 +104,34 @@ int KopfLesen(const IndexQuelle& quelle, Kopf& kopf, bool& nurCrLf);
 // Der Prozesstext beim Lesen der Zeilen, mit dem Eigentümer der Datei.
 QString LeseText(const IndexOptionen& o);
 
+// Die Zeilen, die das Laden des heutigen Formats überging: wie viele, und
+// die Nummer der ersten (die Kopfzeile ist Zeile 1). Übergangen ist eine
+// Zeile, die nicht leer ist (ZeileLeer) und die es nicht ganz liest: eine
+// ohne einen der drei Schlüssel, eine "#OPT:"-Zeile mit einem Schlüssel,
+// den es nicht kennt, und eine "#TAG:"- oder "#TERMIN:"-Zeile mit Zeichen,
+// die keinem bekannten Feld gehören (ZeileGanzLesbar). Ein Wert, den ein
+// bekanntes Feld nicht nimmt (kein Datum, keine Zahl), zählt nicht: das
+// Format lässt ihn fallen, wie es ihn findet.
+struct ÜbergangeneZeilen {
+    qint64 anzahl = 0;
+    qint64 erste = 0;
+    void merken(qint64 zeile);
+    void dazu(const ÜbergangeneZeilen& andere);
+};
+
 // Das heutige Format: "#TAG:"-, "#OPT:"- und "#TERMIN:"-Zeilen ab anfang.
-// Antwort: 0 oder die Fehlernummer eines Lesefehlers; dann gilt nichts als gelesen.
+// Antwort: 0 oder die Fehlernummer eines Lesefehlers; dann gilt nichts als
+// gelesen. übergangen: was es nicht las.
 int ZeilenLesen(Programm& p, IndexDateiAnbindung& a, const IndexQuelle& quelle, qsizetype anfang, bool nurCrLf,
-                IndexLadeZähler& zähler, bool fortschritt);
+                IndexLadeZähler& zähler, bool fortschritt, ÜbergangeneZeilen& übergangen);
+
+// Ob das Laden die Datei ganz als Indexdatei dieses Formats läse: eine
+// Kopfzeile dieses Formats (kein älteres ohne Kopf, kein neueres) und keine
+// Zeile, die es überginge (ÜbergangeneZeilen). Eine leere Datei hält
+// nichts, was verloren ginge: ganz. Gelesen wird aus der offenen Datei
+// (pread), in Stücken, ohne sie ganz in den Speicher zu holen.
+enum class Lesbarkeit { Ganz, NichtGanz, Lesefehler };
+Lesbarkeit IndexdateiLesbarkeit(int fd);
 
 // Das alte Format: jede Zeile ab Zeile 2 ist ein Pfad. Eine Zeile endet an
 // CR LF, LF oder CR: Dateien, die ein anderes System oder ein Editor

@@ -155,12 +155,24 @@ void DateiLadenVerarbeiten2(QStringView wert, qint32 feld, EreignisEintrag& erei
 
 // Eine ganze Zeile, wie sie in der Datei steht (ohne Zeilenende); jeder Wert
 // wird nach dem Zerteilen demaskiert. Der Eintrag bekommt vorher seine
-// Startwerte vom Aufrufer.
-void TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung = nullptr);
+// Startwerte vom Aufrufer. Antwort: ob jedes Zeichen hinter dem Schlüssel
+// einem Feld gehört, das das Format kennt (ZeileGanzLesbar); gelesen wird
+// die Zeile so oder so.
+bool TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung = nullptr);
 // Dasselbe für eine Zeile, deren Inhalt das Dekodieren schon sah.
-void TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad, IndexEintrag& eintrag,
+bool TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad, IndexEintrag& eintrag,
                    TextSammlung& sammlung);
-void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis);
+bool TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis);
+// Ob eine "#TAG:"- oder "#TERMIN:"-Zeile ganz gelesen wird: ohne Längenliste
+// ("|") nur, wenn hinter dem Schlüssel nichts steht; sonst gehört jedes
+// Zeichen der Werte einem Feld, das das Format kennt (1 bis 43 bzw. 1 bis
+// 12), und hinter dem letzten Feld steht keines mehr. Was sonst dort steht,
+// liest das Laden nicht, und kein Speichern schreibt es wieder. Für andere
+// Zeilen true.
+bool ZeileGanzLesbar(QStringView zeile, const ZeilenInhalt& inhalt);
+// Ob eine Zeile nur aus Leerraum besteht (Leerzeichen, Tabulator, CR, LF,
+// Seiten- und Zeilenvorschub): sie hält nichts, was verloren ginge.
+bool ZeileLeer(QByteArrayView bytes);
 // Nur Pfad (Feld 1) und Wechselmedium (Feld 10) einer "#TAG:"-Zeile, wie
 // TagZeileLesen sie läse; ohne das Feld leer.
 void TagZeileSchlüsselLesen(QStringView zeile, QString& pfad, QString& medium);

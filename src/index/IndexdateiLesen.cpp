@@ -1,6 +1,7 @@
 // Das Lesen der Zeilen mit Längenliste: Längen, Felder und ihre Glieder.
 #include "Indexdatei.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -97,16 +98,20 @@ IndexText TextWie(QStringView wert, const IndexText& gleicherKandidat, qint32 fe
 }
 
 // Geht die Werte einer Zeile mit Längenliste durch und ruft verarbeiten(feld,
-// wert) für jedes Feld mit einer Länge über 0. start ist 0-basiert. inhalt:
-// was in der Zeile vorkommt, wenn es schon bekannt ist.
+// wert) für jedes Feld mit einer Länge über 0. start ist 0-basiert, bekannt
+// die letzte Feldnummer, die das Format kennt. inhalt: was in der Zeile
+// vorkommt, wenn es schon bekannt ist. Antwort: ob jedes Zeichen hinter dem
+// Schlüssel einem bekannten Feld gehört; Text ohne "|", Zeichen hinter dem
+// letzten Feld und Felder über bekannt hinaus liest niemand.
 template <class Verarbeiten>
-void FelderDurchgehen(QStringView zeile, qsizetype start, const ZeilenInhalt* inhalt, Verarbeiten&& verarbeiten)
+bool FelderDurchgehen(QStringView zeile, qsizetype start, qint32 bekannt, const ZeilenInhalt* inhalt,
+    Verarbeiten&& verarbeiten)
 {
-    if (start > zeile.size())
-        return;
+    if (start >= zeile.size())
+        return true;
     const qsizetype strich = zeile.indexOf(QLatin1Char('|'), start);
     if (strich < 0)
-        return;
+        return false;
     const QStringView längen = zeile.mid(start, strich - start);
     const QStringView werte = zeile.mid(strich + 1);
     // Ein Blick über die Werte: ohne Ersatzzeichen zählt jede UTF-16-Einheit
@@ -120,11 +125,12 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, const ZeilenInhalt* in
 
     // Ohne Längen kein Feld: ein leerer Längentext ist eine leere Liste.
     if (längen.isEmpty())
-        return;
+        return werte.isEmpty();
     const char16_t* l = längen.utf16();
     const qsizetype n = längen.size();
     qsizetype position = 0;
     qint32 feld = 0;
+    bool ganz = true;
     for (qsizetype i = 0;; ++i) {
         // Eine Länge aus bis zu 18 Ziffern gleich hier, jede andere durch LängeLesen.
         const qsizetype teilAnfang = i;
@@ -144,7 +150,9 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, const ZeilenInhalt* in
         if (länge > 0) {
             const qsizetype ende = ZeichenVorrücken(werte, position, länge, mitSurrogaten);
             const QStringView wert(werte.utf16() + position, ende - position);
-            if (mitCr && BrauchtMaske(wert)) {
+            if (feld > bekannt) {
+                ganz &= wert.isEmpty();
+            } else if (mitCr && BrauchtMaske(wert)) {
                 QString demaskiert = wert.toString();
                 WertDemaskieren(demaskiert);
                 verarbeiten(feld, QStringView(demaskiert));
@@ -156,7 +164,12 @@ void FelderDurchgehen(QStringView zeile, qsizetype start, const ZeilenInhalt* in
         if (i >= n)
             break;
     }
+    return ganz && position == werte.size();
 }
+
+// So viele Felder kennt das Format in einer "#TAG:"- und einer "#TERMIN:"-Zeile.
+constexpr qint32 tagFelder = 43;
+constexpr qint32 terminFelder = 12;
 
 } // namespace
 
@@ -524,17 +537,17 @@ void DateiLadenVerarbeiten2(QStringView wert, qint32 feld, EreignisEintrag& t)
     }
 }
 
-void TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung)
+bool TagZeileLesen(QStringView zeile, QString& pfad, IndexEintrag& eintrag, TextSammlung* sammlung)
 {
-    FelderDurchgehen(zeile, 5, nullptr, [&](qint32 feld, QStringView wert) {
+    return FelderDurchgehen(zeile, 5, tagFelder, nullptr, [&](qint32 feld, QStringView wert) {
         DateiLadenVerarbeiten1(wert, feld, pfad, eintrag, sammlung);
     });
 }
 
-void TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad, IndexEintrag& eintrag,
+bool TagZeileLesen(QStringView zeile, const ZeilenInhalt& inhalt, QString& pfad, IndexEintrag& eintrag,
                    TextSammlung& sammlung)
 {
-    FelderDurchgehen(zeile, 5, &inhalt, [&](qint32 feld, QStringView wert) {
+    return FelderDurchgehen(zeile, 5, tagFelder, &inhalt, [&](qint32 feld, QStringView wert) {
         DateiLadenVerarbeiten1(wert, feld, pfad, eintrag, &sammlung);
     });
 }
@@ -543,7 +556,7 @@ void TagZeileSchlüsselLesen(QStringView zeile, QString& pfad, QString& medium)
 {
     pfad.clear();
     medium.clear();
-    FelderDurchgehen(zeile, 5, nullptr, [&](qint32 feld, QStringView wert) {
+    (void)FelderDurchgehen(zeile, 5, tagFelder, nullptr, [&](qint32 feld, QStringView wert) {
         if (feld == 1)
             pfad = wert.toString();
         else if (feld == 10)
@@ -551,8 +564,26 @@ void TagZeileSchlüsselLesen(QStringView zeile, QString& pfad, QString& medium)
     });
 }
 
-void TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis)
+bool TerminZeileLesen(QStringView zeile, EreignisEintrag& ereignis)
 {
-    FelderDurchgehen(zeile, 8, nullptr, [&](qint32 feld, QStringView wert) { DateiLadenVerarbeiten2(wert, feld, ereignis); });
+    return FelderDurchgehen(zeile, 8, terminFelder, nullptr,
+        [&](qint32 feld, QStringView wert) { DateiLadenVerarbeiten2(wert, feld, ereignis); });
 }
 
+bool ZeileGanzLesbar(QStringView zeile, const ZeilenInhalt& inhalt)
+{
+    // Nur die Längen zählen: ohne Demaskieren (cr falsch) bleibt jeder Wert, wie er steht.
+    const ZeilenInhalt ohneCr { inhalt.ersatzzeichen, false };
+    const auto nichts = [](qint32, QStringView) {};
+    if (IstTagZeile(zeile))
+        return FelderDurchgehen(zeile, 5, tagFelder, &ohneCr, nichts);
+    if (IstTerminZeile(zeile))
+        return FelderDurchgehen(zeile, 8, terminFelder, &ohneCr, nichts);
+    return true;
+}
+
+bool ZeileLeer(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+        [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; });
+}

@@ -22,7 +22,7 @@ namespace {
 
 TestHaken<std::function<void(const QString&)>> entfernenHaken;
 TestHaken<std::function<std::optional<QDateTime>(const QDateTime&)>> jetztHaken;
-TestHaken<std::function<void(const QString&, struct statx&)>> statxHaken;
+TestHaken<std::function<void(const QString&, unsigned, struct statx&)>> statxHaken;
 std::atomic<bool> ohneNamenlose { false };
 
 QDateTime ZeitAus(const struct timespec& t)
@@ -48,12 +48,13 @@ struct timespec ZeitAus(const struct statx_timestamp& t)
 bool KopieLesen(const QString& pfad, KopieStand& k)
 {
     struct statx x {};
-    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
-            STATX_BASIC_STATS | STATX_BTIME, &x)
+    // Die Geburtszeit gibt ein Dateisystem nur, wenn sie verlangt ist (ext4).
+    const unsigned verlangt = STATX_BASIC_STATS | STATX_BTIME;
+    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, verlangt, &x)
         != 0)
         return false;
     if (const auto haken = statxHaken.lesen())
-        haken(pfad, x);
+        haken(pfad, verlangt, x);
     k = {};
     k.st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
     k.st.st_ino = ino_t(x.stx_ino);
@@ -88,7 +89,7 @@ QDateTime KopieZeit(const KopieStand& k)
     return ZeitAus(KopieZeitpunkt(k));
 }
 
-void KopieStatxHakenSetzen(std::function<void(const QString& pfad, struct statx& st)> haken)
+void KopieStatxHakenSetzen(std::function<void(const QString& pfad, unsigned verlangt, struct statx& st)> haken)
 {
     statxHaken.setzen(std::move(haken));
 }

@@ -40,9 +40,11 @@ struct timespec KopieZeitpunkt(const KopieStand& k);
 QDateTime KopieZeit(const KopieStand& k);
 
 // Für Tests: bekommt, was statx über die Kopie unter pfad gab, bevor es
-// zählt; so hält ein Dateisystem keine Geburtszeit fest, oder eine Kopie
-// entstand vor Stunden. Ein leerer Haken lässt es, wie es ist.
-void KopieStatxHakenSetzen(std::function<void(const QString& pfad, struct statx& st)> haken);
+// zählt, und welche Angaben verlangt waren (verlangt, die Maske der
+// Anfrage); so hält ein Dateisystem keine Geburtszeit fest, oder eine Kopie
+// entstand vor Stunden. Wie ext4 gibt ein Haken die Geburtszeit nur, wenn
+// sie verlangt war. Ein leerer Haken lässt es, wie es ist.
+void KopieStatxHakenSetzen(std::function<void(const QString& pfad, unsigned verlangt, struct statx& st)> haken);
 
 // Das Jetzt des Dateisystems: die Statuszeit einer Datei, die der Rufer eben
 // selbst im Ordner der Kopien anlegte oder umbenannte, über ihren

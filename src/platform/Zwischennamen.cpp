@@ -24,18 +24,50 @@ constexpr int zeichenAnzahl = int(sizeof zeichen - 1);
 constexpr qsizetype teilLänge = 6;
 // Mehr Bytes hat ein Name in keinem der üblichen Dateisysteme.
 constexpr qsizetype nameGrenze = 255;
+// So lang ist, was ein gekürzter Name vom ganzen behält (Kennteil).
+constexpr qsizetype kennLänge = 8;
 // Was in den Prüfteil eingeht und in keinem Namen steht: erst er macht den
 // Namen zu einem, den nur dieses Programm bildet.
 constexpr char schlüssel[] = "tabulon/zwischendatei/6Hq2Vx9L";
 
-QByteArrayView GekürzterStamm(QByteArrayView stamm)
+// Die ersten länge Bytes eines Streuwerts als Zeichen, die in jedem Namen stehen dürfen.
+QByteArray AlsZeichen(const QCryptographicHash& h, qsizetype länge)
 {
-    qsizetype n = std::min(stamm.size(), nameGrenze - 2 * teilLänge);
+    const QByteArray wert = h.result();
+    QByteArray teil(länge, Qt::Uninitialized);
+    for (qsizetype i = 0; i < länge; ++i)
+        teil[i] = zeichen[quint8(wert[i]) % zeichenAnzahl];
+    return teil;
+}
+
+// Woran ein gekürzter Name erkennt, aus welchem ganzen er entstand: acht
+// Zeichen aus dem ganzen Namen. Zwei Namen mit demselben Anfang, oder
+// derselbe Name mit anderem Zusatz, werden so nie zum selben kurzen.
+QByteArray Kennteil(QByteArrayView name)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QByteArrayView("tabulon/kurzname/"));
+    h.addData(name);
+    return AlsZeichen(h, kennLänge);
+}
+
+// name, wenn er in platz Bytes passt; sonst sein Anfang, "~" und der
+// Kennteil des ganzen Namens, zusammen platz Bytes lang (oder kürzer).
+QByteArray Gekürzt(QByteArrayView name, qsizetype platz)
+{
+    if (name.size() <= platz)
+        return name.toByteArray();
+    qsizetype n = std::max<qsizetype>(platz - 1 - kennLänge, 0);
     // Nicht mitten in einem UTF-8-Zeichen: Dateisysteme, die Namen als
     // Zeichen speichern (FAT), lehnten den Namen sonst ab.
-    while (n > 0 && n < stamm.size() && (quint8(stamm[n]) & 0xC0) == 0x80)
+    while (n > 0 && (quint8(name[n]) & 0xC0) == 0x80)
         --n;
-    return stamm.first(n);
+    return name.first(n).toByteArray() + '~' + Kennteil(name);
+}
+
+QByteArray GekürzterStamm(QByteArrayView stamm)
+{
+    return Gekürzt(stamm, nameGrenze - 2 * teilLänge);
 }
 
 QByteArray Prüfteil(QByteArrayView stamm, QByteArrayView zufall)
@@ -46,11 +78,7 @@ QByteArray Prüfteil(QByteArrayView stamm, QByteArrayView zufall)
     // "/" steht in keinem Namen: Stamm und Zufall sind eindeutig getrennt.
     h.addData(QByteArrayView("/"));
     h.addData(zufall);
-    const QByteArray wert = h.result();
-    QByteArray teil(teilLänge, Qt::Uninitialized);
-    for (qsizetype i = 0; i < teilLänge; ++i)
-        teil[i] = zeichen[quint8(wert[i]) % zeichenAnzahl];
-    return teil;
+    return AlsZeichen(h, teilLänge);
 }
 
 bool GleicherEintrag(const struct stat& a, const struct stat& b)
@@ -80,6 +108,25 @@ void EigeneEntfernen(int ordner, const char* name, int fd)
 
 int (*KopieSperren)(int fd, int art) = ::flock;
 
+QByteArray NameMitZusatz(QByteArrayView name, QByteArrayView zusatz)
+{
+    return Gekürzt(name, nameGrenze - zusatz.size()) + zusatz.toByteArray();
+}
+
+std::optional<QByteArrayView> ZusatzVon(QByteArrayView name, QByteArrayView stamm, QByteArrayView anfang)
+{
+    if (stamm.isEmpty())
+        return std::nullopt;
+    if (name.startsWith(stamm) && name.sliced(stamm.size()).startsWith(anfang))
+        return name.sliced(stamm.size());
+    // Gekürzt: ein echter Anfang des Stamms, "~", sein Kennteil, dann der Zusatz.
+    const QByteArray mitte = '~' + Kennteil(stamm) + anfang.toByteArray();
+    const qsizetype stelle = QByteArrayView(name).indexOf(mitte);
+    if (stelle < 0 || stelle >= stamm.size() || name.first(stelle) != stamm.first(stelle))
+        return std::nullopt;
+    return name.sliced(stelle + 1 + kennLänge);
+}
+
 int ZwischenordnerÖffnen(const QByteArray& ordner)
 {
     const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -90,16 +137,16 @@ int ZwischenordnerÖffnen(const QByteArray& ordner)
 
 QByteArray ZwischennameBilden(QByteArrayView stamm)
 {
-    const QByteArrayView anfang = GekürzterStamm(stamm);
+    const QByteArray anfang = GekürzterStamm(stamm);
     QByteArray zufall(teilLänge, Qt::Uninitialized);
     for (qsizetype i = 0; i < teilLänge; ++i)
         zufall[i] = zeichen[QRandomGenerator::global()->bounded(zeichenAnzahl)];
-    return anfang.toByteArray() + zufall + Prüfteil(anfang, zufall);
+    return anfang + zufall + Prüfteil(anfang, zufall);
 }
 
 bool IstZwischenname(QByteArrayView name, QByteArrayView stamm)
 {
-    const QByteArrayView anfang = GekürzterStamm(stamm);
+    const QByteArray anfang = GekürzterStamm(stamm);
     if (name.size() != anfang.size() + 2 * teilLänge || !name.startsWith(anfang))
         return false;
     const QByteArrayView zufall = name.sliced(anfang.size(), teilLänge);
@@ -122,7 +169,7 @@ QList<QByteArray> ZwischennamenIm(int ordner, QByteArrayView stamm)
     // Die Kopie teilt die Leseposition mit ordner: ein früheres Lesen ließ sie am Ende.
     ::rewinddir(liste);
     // Ein Ordner kann Zehntausende Namen halten; fast jeder scheitert schon am Anfang.
-    const QByteArrayView anfang = GekürzterStamm(stamm);
+    const QByteArray anfang = GekürzterStamm(stamm);
     while (const dirent* e = ::readdir(liste)) {
         if (std::strncmp(e->d_name, anfang.data(), size_t(anfang.size())) == 0
             && IstZwischenname(QByteArrayView(e->d_name, qsizetype(std::strlen(e->d_name))), stamm))

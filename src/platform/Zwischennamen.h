@@ -15,6 +15,7 @@
 #include <QList>
 
 #include <chrono>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -33,9 +34,24 @@ inline constexpr std::chrono::milliseconds kopieSperreWarten { 3000 };
 // Reste sieht man nicht. Der Deskriptor oder -1 mit errno.
 int ZwischenordnerÖffnen(const QByteArray& ordner);
 
+// Ein Name aus einem Namen (ohne Ordner) und einem Zusatz, etwa die Kopie
+// "<Name>.original" einer Datei: passt er nicht in die 255 Bytes, die ein
+// Name haben darf, steht vom Namen nur der Anfang darin, an einer
+// Zeichengrenze gekürzt, dahinter "~" und acht Zeichen, die aus dem ganzen
+// Namen entstehen, dann der ganze Zusatz. So bleibt er als Name zu genau
+// dieser Datei zu erkennen (ZusatzVon), auch neben einer, deren Name gleich
+// beginnt.
+QByteArray NameMitZusatz(QByteArrayView name, QByteArrayView zusatz);
+// Ob name ein Name zu stamm mit einem Zusatz ist, der mit anfang beginnt
+// (NameMitZusatz, ganz oder gekürzt): dann der Zusatz.
+std::optional<QByteArrayView> ZusatzVon(QByteArrayView name, QByteArrayView stamm, QByteArrayView anfang);
+
 // Ein neuer Zwischenname zu stamm (einem Namen ohne Ordner). Überschritte er
 // die Länge, die ein Name haben darf (255 Bytes), steht nur der Anfang des
-// Stamms darin, an einer Zeichengrenze gekürzt.
+// Stamms darin, an einer Zeichengrenze gekürzt, und dahinter "~" und acht
+// Zeichen aus dem ganzen Stamm (wie bei NameMitZusatz): die Zwischennamen
+// zweier Stämme, die gleich beginnen (der Indexdatei "<Name>~" und ihrer
+// Zeitdatei "<Name>.~uhr-"), bleiben auseinander.
 QByteArray ZwischennameBilden(QByteArrayView stamm);
 
 // Ob name ein Zwischenname zu stamm ist (mit passendem Prüfteil).

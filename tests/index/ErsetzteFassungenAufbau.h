@@ -156,10 +156,13 @@ struct DateisystemUhr {
 // Solange sie besteht, entstand jede Kopie (jeder Sitzung dieses Tests) nach
 // dem Dateisystem zu ihrer Änderungszeit: so gibt KopieAnlegen einer Kopie
 // die Zeit, zu der sie entstand, die kein Test als Geburtszeit setzen kann.
+// Wie ext4 sagt das Dateisystem sie nur, wenn sie verlangt ist.
 struct GeborenZurÄnderungszeit {
     GeborenZurÄnderungszeit()
     {
-        KopieStatxHakenSetzen([](const QString&, struct statx& st) {
+        KopieStatxHakenSetzen([](const QString&, unsigned verlangt, struct statx& st) {
+            if (!(verlangt & STATX_BTIME))
+                return;
             st.stx_mask |= STATX_BTIME;
             st.stx_btime = st.stx_mtime;
         });
@@ -171,14 +174,17 @@ struct GeborenZurÄnderungszeit {
 
 // Solange sie besteht, sagt das Dateisystem über die Kopie unter pfad, sie
 // sei zu geboren entstanden (nullopt: es hält keine Geburtszeit fest, und
-// was statx dann dort gibt, ist 0): so entstand eine Kopie vor Stunden.
+// was statx dann dort gibt, ist 0): so entstand eine Kopie vor Stunden. Wie
+// ext4 sagt es die Geburtszeit nur, wenn sie verlangt ist.
 struct Geburtszeit {
     Geburtszeit(const QString& pfad, const std::optional<QDateTime>& geboren)
     {
-        KopieStatxHakenSetzen([name = QFileInfo(pfad).fileName(), geboren](const QString& gelesen, struct statx& st) {
+        KopieStatxHakenSetzen([name = QFileInfo(pfad).fileName(), geboren](
+                                  const QString& gelesen, unsigned verlangt, struct statx& st) {
             if (QFileInfo(gelesen).fileName() != name)
                 return;
-            st.stx_mask = geboren ? st.stx_mask | STATX_BTIME : st.stx_mask & ~STATX_BTIME;
+            const bool gibt = geboren && (verlangt & STATX_BTIME);
+            st.stx_mask = gibt ? st.stx_mask | STATX_BTIME : st.stx_mask & ~STATX_BTIME;
             st.stx_btime = { geboren ? geboren->toSecsSinceEpoch() : 0, 0, {} };
         });
     }

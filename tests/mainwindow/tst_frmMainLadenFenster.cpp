@@ -2,7 +2,8 @@
 // Laden auf den Rest eines Speicherns wartet und dann fragt, ob es
 // fortsetzen soll: nach jeder Antwort, und wenn der Rest im Warten
 // verschwindet, ist jedes Fenster des Ladens (Fortschritt, Warten, Frage)
-// zu, und das Hauptfenster nimmt Eingaben.
+// zu, und das Hauptfenster nimmt Eingaben. Übergeht das Laden Zeilen, sagt
+// es ein Hinweis einmal, über der fertigen Liste.
 #include "common/Einstellungen.h"
 #include "common/Konstanten.h"
 #include "common/Programm.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -85,6 +87,7 @@ struct EchteFenster {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
+            zeilenBeiFrage << (haupt.lstSongs->model() ? haupt.lstSongs->model()->rowCount() : -1);
             const QString gewählt
                 = box->text().endsWith(QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?")) ? knopf : QStringLiteral("OK");
             for (QAbstractButton* b : box->buttons())
@@ -117,6 +120,8 @@ struct EchteFenster {
     frmMain haupt { p };
     QTimer klicker;
     QStringList fragen;
+    // Wie viele Zeilen die Ergebnisliste bei jeder Meldung zeigte.
+    QList<int> zeilenBeiFrage;
 };
 
 } // namespace
@@ -203,6 +208,38 @@ private slots:
         // Was im alten Index geändert war, hat das Wechseln vorher gespeichert.
         if (wechseln)
             QCOMPARE(Einträge(f.pfad(QStringLiteral("anderer.kdx"))), 2);
+    }
+
+    // Eine Indexdatei mit einer Zeile, die jemand von Hand hineinschrieb: der
+    // Hinweis kommt einmal, wenn die Liste steht, nennt die Kopie, und nach
+    // "OK" ist kein Fenster des Ladens offen.
+    void hinweisAufUebergangeneZeilen()
+    {
+        EchteFenster f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.haupt));
+        const QStringList lieder { QStringLiteral("/musik/a.mp3"), QStringLiteral("/musik/b.mp3") };
+        QVERIFY(f.indexdatei(QStringLiteral("tabulon.kdx"), lieder));
+        const QString pfad = f.pfad(QStringLiteral("tabulon.kdx"));
+        {
+            QFile datei(pfad);
+            QVERIFY(datei.open(QIODevice::Append));
+            datei.write("Meine Notiz: Zeile zwei wichtig\r\n");
+        }
+        f.antworten(QStringLiteral("OK"));
+        f.p.einstellungen.strEinstellungenDateiname = pfad;
+        QVERIFY(StandardDateiLaden(f.p, f.haupt.anbindung, false));
+        f.klicker.stop();
+        QCOMPARE(f.fragen.size(), 1);
+        QVERIFY2(f.fragen[0].startsWith(QStringLiteral("Die Indexdatei '") + pfad
+                     + QStringLiteral("' enthält eine Zeile (Zeile ")),
+            qPrintable(f.fragen[0]));
+        QVERIFY(f.fragen[0].endsWith(QStringLiteral("als Kopie '") + pfad + QStringLiteral(".original' daneben.")));
+        QCOMPARE(f.zeilenBeiFrage, QList<int> { 2 });
+        QCOMPARE(IndexPfadListe(f.p), lieder);
+        QTest::qWait(50);
+        QCOMPARE(f.offeneFenster(), QStringList());
+        QVERIFY(f.haupt.isEnabled());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 
