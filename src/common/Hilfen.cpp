@@ -257,6 +257,14 @@ QString GanzerPfadNebenDatei(const QString& datei, const QString& text)
     return GanzerPfadIn(datei.left(datei.lastIndexOf(QLatin1Char('/')) + 1), text);
 }
 
+bool PfadImOrdner(const QString& ordner, const QString& pfad, bool mitOrdner)
+{
+    const QString o = QDir::cleanPath(ordner);
+    if (mitOrdner && pfad == o)
+        return true;
+    return pfad.startsWith(o.endsWith(QLatin1Char('/')) ? o : o + QLatin1Char('/'));
+}
+
 // --- Daten ---------------------------------------------------------------
 
 QDateTime JetztDatum(const Uhr& uhr)

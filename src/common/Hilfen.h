@@ -47,6 +47,9 @@ QString OhneEndung(const QString& pfad);
 QString GanzerPfadIn(const QString& ordner, const QString& text);
 // Wie GanzerPfadIn, vom Ordner der Datei datei aus.
 QString GanzerPfadNebenDatei(const QString& datei, const QString& text);
+// Ob der saubere Pfad pfad unter dem Ordner ordner liegt (nicht er selbst);
+// mitOrdner: auch der Ordner selbst zählt.
+bool PfadImOrdner(const QString& ordner, const QString& pfad, bool mitOrdner = false);
 
 // --- Daten ---------------------------------------------------------------
 QDateTime JetztDatum(const Uhr& uhr);

@@ -92,11 +92,6 @@ QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜ
     return QDir::cleanPath(ordner + pfad.mid(ab));
 }
 
-bool ImOrdner(const QString& ordner, const QString& ziel)
-{
-    return ziel.startsWith(MitTrenner(QDir::cleanPath(ordner)));
-}
-
 void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEingaben& e)
 {
     s.strEinstellungenKopierenOrdner = e.ordner;
@@ -144,7 +139,7 @@ KopierenLauf DateienKopierenVerschieben(Programm& p, const Feld<qint32>& einträ
         }
         QString ziel = KopierenZiel(e.ordner, quelle, e.strukturÜbernehmen, wurzel);
         QString meldung;
-        if (!ImOrdner(e.ordner, ziel)) {
+        if (!PfadImOrdner(e.ordner, ziel)) {
             // Ein ".." im Pfad eines Eintrags führte aus dem gewählten Ordner hinaus.
             if (!FehlerMelden(p, QStringLiteral("Die Datei '") + quelle + QStringLiteral("' läge außerhalb des Zielordners '")
                                      + e.ordner + QStringLiteral("'."),

@@ -31,9 +31,6 @@ QString MitTrenner(const QString& ordner);
 QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen,
                      const QString& wurzel = {});
 
-// Ob ein bereinigtes Ziel unter dem Ordner liegt (nicht er selbst, nicht daneben).
-bool ImOrdner(const QString& ordner, const QString& ziel);
-
 // Merkt sich die Wahl in KopierenOrdner, KopierenModus,
 // KopierenStrukturÜbernehmen und KopierenÜberschreiben.
 void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEingaben& e);

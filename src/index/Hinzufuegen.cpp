@@ -504,13 +504,6 @@ Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& d
     return Verschiebung::Geblieben;
 }
 
-// Ob der bereinigte Pfad der Ordner selbst ist oder unter ihm liegt.
-bool ImOderGleich(const QString& ordner, const QString& pfad)
-{
-    const QString o = QDir::cleanPath(ordner);
-    return pfad == o || pfad.startsWith(o.endsWith(QLatin1Char('/')) ? o : o + QLatin1Char('/'));
-}
-
 // Verschoben wird nur eine neue Datei. Eine, die der Index schon hält
 // (derselbe Pfad auf demselben Medium), bliebe sonst ohne ihren Eintrag, der
 // danach als fehlend ginge, mit allem, was der Benutzer zu ihr weiß, und
@@ -523,7 +516,7 @@ bool BleibtLiegen(Programm& p, const OrdnerDurchgang& d, const QString& datei)
     if (PfadZulässig(d.ziel)) {
         const QString ziel = GanzerPfadIn(d.ordner, d.ziel);
         const QString sauber = QDir::cleanPath(datei);
-        if (!ziel.isEmpty() && ImOderGleich(d.ordner, ziel) && ImOderGleich(ziel, sauber))
+        if (!ziel.isEmpty() && PfadImOrdner(d.ordner, ziel, true) && PfadImOrdner(ziel, sauber, true))
             return true;
     }
     return DoppeltMöglich(p, datei) && SchonDa(p, datei, d.quellLaufwerk);
