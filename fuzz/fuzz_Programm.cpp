@@ -1,7 +1,8 @@
 // Die Prüfung einer neuen Programmdatei in RuvoSetup: was auch immer in der
 // Datei steht, sie endet, und nimmt sie die Datei an, liegt jeder Teil mit
-// Bytes, den deren Köpfe nennen, ganz in ihr (nachgerechnet mit
-// 128-Bit-Zahlen, ohne die Prüfung selbst).
+// Bytes, den deren Köpfe nennen, ganz in ihr, und das System kann sie als
+// Programm starten (beides nachgerechnet mit 128-Bit-Zahlen, ohne die
+// Prüfung selbst).
 #include "FuzzImport.h"
 #include "Programmpruefung.h"
 
@@ -9,6 +10,7 @@
 #include <elf.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,47 @@ bool AllesInnerhalb(const uint8_t* daten, size_t länge)
     return true;
 }
 
+// Startet das System die Datei als Programm? Ihr Einsprungpunkt liegt in den
+// Bytes eines ladbaren, ausführbaren Segments; nennt sie einen Programmlader
+// (das erste PT_INTERP), endet sein Name mit einer Null; sonst braucht sie
+// keine Bibliothek (DT_NEEDED im ersten PT_DYNAMIC), und ET_DYN trägt
+// DF_1_PIE. Nur für eine Datei, deren Teile ganz in ihr liegen.
+bool Startbar(const uint8_t* daten)
+{
+    const auto k = Lesen<Elf64_Ehdr>(daten, 0);
+    if (k.e_entry == 0)
+        return false;
+    bool einsprung = false;
+    const Elf64_Phdr* lader = nullptr;
+    const Elf64_Phdr* dynamisch = nullptr;
+    std::vector<Elf64_Phdr> alle;
+    for (Breit i = 0; i < k.e_phnum; ++i)
+        alle.push_back(Lesen<Elf64_Phdr>(daten, k.e_phoff + i * sizeof(Elf64_Phdr)));
+    for (const Elf64_Phdr& s : alle) {
+        if (s.p_type == PT_LOAD && (s.p_flags & PF_X) && Breit(k.e_entry) >= s.p_vaddr
+            && Breit(k.e_entry) < Breit(s.p_vaddr) + s.p_filesz)
+            einsprung = true;
+        if (s.p_type == PT_INTERP && !lader)
+            lader = &s;
+        if (s.p_type == PT_DYNAMIC && !dynamisch)
+            dynamisch = &s;
+    }
+    if (!einsprung)
+        return false;
+    if (lader)
+        return lader->p_filesz >= 2 && lader->p_filesz <= 4096 && daten[lader->p_offset + lader->p_filesz - 1] == 0;
+    bool braucht = false;
+    bool pie = false;
+    for (Breit i = 0; dynamisch && (i + 1) * sizeof(Elf64_Dyn) <= dynamisch->p_filesz; ++i) {
+        const auto d = Lesen<Elf64_Dyn>(daten, dynamisch->p_offset + i * sizeof(Elf64_Dyn));
+        if (d.d_tag == DT_NULL)
+            break;
+        braucht = braucht || d.d_tag == DT_NEEDED;
+        pie = pie || (d.d_tag == DT_FLAGS_1 && (d.d_un.d_val & DF_1_PIE));
+    }
+    return !braucht && (k.e_type != ET_DYN || pie);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
@@ -72,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
     Verlangen(AllesInnerhalb(daten, länge), "angenommen, aber ein Teil liegt hinter dem Ende");
     const auto typ = Lesen<Elf64_Ehdr>(daten, 0).e_type;
     Verlangen(typ == ET_EXEC || typ == ET_DYN, "angenommen, aber kein ausführbares Programm");
+    Verlangen(Startbar(daten), "angenommen, aber das System startet sie nicht als Programm");
     return 0;
 }

@@ -51,6 +51,43 @@ static QByteArray KleinesProgramm(bool zahlImErstenKopf)
         + code + namen + QByteArray(reinterpret_cast<const char*>(a), sizeof a);
 }
 
+// Die Köpfe eines dynamisch gebundenen Programms, das an beliebiger Stelle
+// geladen wird (ET_DYN), ohne Abschnitte: ein ladbares Segment über alles,
+// der Name des Programmladers und ein dynamischer Teil, der eine Bibliothek
+// und DF_1_PIE nennt. Der Ausgangspunkt für die Regeln, wann das System eine
+// Datei als Programm startet; der Programmlader selbst fände darin nicht die
+// Tabellen, die er braucht.
+static QByteArray KleinesPie()
+{
+    const QByteArray lader("/lib64/ld-linux-x86-64.so.2\0", 28);
+    const QByteArray code("\x31\xff\xb8\x3c\0\0\0\x0f\x05", 9); // exit(0)
+    const Elf64_Dyn dynamik[3] { { DT_NEEDED, { 1 } }, { DT_FLAGS_1, { DF_1_PIE } }, { DT_NULL, { 0 } } };
+    Elf64_Ehdr k {};
+    std::memcpy(k.e_ident, ELFMAG, SELFMAG);
+    k.e_ident[EI_CLASS] = ELFCLASS64;
+    k.e_ident[EI_DATA] = ELFDATA2LSB;
+    k.e_ident[EI_VERSION] = EV_CURRENT;
+    k.e_type = ET_DYN;
+    k.e_machine = EM_X86_64;
+    k.e_version = EV_CURRENT;
+    k.e_ehsize = sizeof k;
+    k.e_phoff = sizeof k;
+    k.e_phentsize = sizeof(Elf64_Phdr);
+    k.e_phnum = 3;
+    const quint64 laderStelle = sizeof k + 3 * sizeof(Elf64_Phdr);
+    const quint64 dynamikStelle = laderStelle + quint64(lader.size());
+    const quint64 codeStelle = dynamikStelle + sizeof dynamik;
+    const quint64 ende = codeStelle + quint64(code.size());
+    k.e_entry = codeStelle;
+    const Elf64_Phdr s[3] {
+        { PT_LOAD, PF_R | PF_X, 0, 0, 0, ende, ende, 0x1000 },
+        { PT_INTERP, PF_R, laderStelle, laderStelle, laderStelle, quint64(lader.size()), quint64(lader.size()), 1 },
+        { PT_DYNAMIC, PF_R | PF_W, dynamikStelle, dynamikStelle, dynamikStelle, sizeof dynamik, sizeof dynamik, 8 },
+    };
+    return QByteArray(reinterpret_cast<const char*>(&k), sizeof k) + QByteArray(reinterpret_cast<const char*>(s), sizeof s)
+        + lader + QByteArray(reinterpret_cast<const char*>(dynamik), sizeof dynamik) + code;
+}
+
 static void Schreiben(const QString& ordner, const QString& ziel, const QList<QByteArray>& dateien)
 {
     QDir().mkpath(ordner + "/" + ziel);
@@ -178,7 +215,7 @@ int main(int argc, char** argv)
         Schreiben(ordner, QString::fromLatin1(ziel),
             ziel == QByteArrayView("SchreibenId3v2") ? mitTags + QList { titelGepacktOhneLänge, kapitelUndGepackt, imGanzen }
                                                      : mitTags);
-    Schreiben(ordner, "Programm", { KleinesProgramm(false), KleinesProgramm(true) });
+    Schreiben(ordner, "Programm", { KleinesProgramm(false), KleinesProgramm(true), KleinesPie() });
     Schreiben(ordner, "Dateinamen",
         { "C:\\a.mp3C:\\b.wav", "D:\\My.Music\\x.y.mp3 and more.", "<file name=\"/m/a.flac\"/>\r\n/m/b.jpeg\n",
             QStringLiteral("/m/Музыка/C – D.opus\r\n").toUtf8() + "C:\\Caf\xE9.mp3Ab" });

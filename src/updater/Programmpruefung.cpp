@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
+#include <optional>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -98,6 +99,56 @@ template <class Eintrag, class F> QString JederEintrag(int fd, quint64 stelle, q
     return {};
 }
 
+// Ein Teil der Datei, wie ein Segment ihn nennt.
+struct Teil {
+    quint64 stelle = 0;
+    quint64 länge = 0;
+};
+
+const QString OhneEinsprung = QStringLiteral(
+    "sie hat keinen Einsprungpunkt, ist also kein Programm, das sich starten lässt (etwa eine Bibliothek)");
+
+// Der Name des Programmladers (PT_INTERP), wie der Kern ihn annimmt: mit
+// einer Null am Ende und nicht länger als ein Pfad (PATH_MAX).
+QString LaderPrüfen(int fd, const Teil& lader)
+{
+    constexpr quint64 pfadHöchstens = 4096;
+    if (lader.länge < 2 || lader.länge > pfadHöchstens)
+        return QStringLiteral("der Name ihres Programmladers ist beschädigt");
+    char letztes = 1;
+    if (!GanzLesen(fd, &letztes, 1, lader.stelle + lader.länge - 1))
+        return Lesefehler(errno);
+    return letztes == '\0' ? QString() : QStringLiteral("der Name ihres Programmladers ist beschädigt");
+}
+
+// Was der dynamische Teil (PT_DYNAMIC) über das Starten sagt.
+struct Dynamik {
+    bool braucht = false; // DT_NEEDED: eine Bibliothek muss geladen werden
+    bool pie = false; // DF_1_PIE in DT_FLAGS_1: ein Programm, das sich selbst verschiebt
+    QString fehler;
+};
+
+// Liest die Einträge des dynamischen Teils bis zu DT_NULL; der Teil liegt
+// ganz in der Datei.
+template <class DynEintrag, class W> Dynamik DynamikLesen(int fd, const Teil& teil, W w)
+{
+    using Zahl = std::make_unsigned_t<decltype(DynEintrag::d_tag)>;
+    Dynamik d;
+    bool ende = false;
+    d.fehler = JederEintrag<DynEintrag>(fd, teil.stelle, teil.länge / sizeof(DynEintrag), [&](const DynEintrag& e) {
+        const Zahl art = w(Zahl(e.d_tag));
+        if (ende || art == DT_NULL) {
+            ende = true;
+        } else if (art == DT_NEEDED) {
+            d.braucht = true;
+        } else if (art == Zahl(DT_FLAGS_1) && (w(e.d_un.d_val) & DF_1_PIE)) {
+            d.pie = true;
+        }
+        return QString();
+    });
+    return d;
+}
+
 QString BauartText(const Bauart& b)
 {
     return QStringLiteral("%1 Bit, %2, Maschine %3")
@@ -106,7 +157,7 @@ QString BauartText(const Bauart& b)
         .arg(b.maschine);
 }
 
-template <class Kopf, class Segment, class Abschnitt>
+template <class Kopf, class Segment, class Abschnitt, class DynEintrag>
 QString KöpfePrüfen(int fd, quint64 größe, const Bauart& soll, unsigned char ordnung)
 {
     Kopf k;
@@ -159,9 +210,26 @@ QString KöpfePrüfen(int fd, quint64 größe, const Bauart& soll, unsigned char
     if (!TabelleInnerhalb(phoff, phnum, sizeof(Segment), größe))
         return Unvollständig;
     bool geladen = false;
+    const quint64 einsprung = w(k.e_entry);
+    bool einsprungAusführbar = false;
+    // Wie der Kern und der Programmlader zählt je nur das erste.
+    std::optional<Teil> lader;
+    std::optional<Teil> dynamisch;
     QString grund = JederEintrag<Segment>(fd, phoff, phnum, [&](const Segment& s) {
-        geladen = geladen || w(s.p_type) == PT_LOAD;
-        return Innerhalb(w(s.p_offset), w(s.p_filesz), größe) ? QString() : Unvollständig;
+        const auto art = w(s.p_type);
+        const Teil teil { w(s.p_offset), w(s.p_filesz) };
+        if (art == PT_LOAD) {
+            geladen = true;
+            // Nur Bytes aus der Datei sind Befehle; dahinter füllt der Kern Nullen.
+            const quint64 anfang = w(s.p_vaddr);
+            if ((w(s.p_flags) & PF_X) && einsprung >= anfang && einsprung - anfang < teil.länge)
+                einsprungAusführbar = true;
+        } else if (art == PT_INTERP && !lader) {
+            lader = teil;
+        } else if (art == PT_DYNAMIC && !dynamisch) {
+            dynamisch = teil;
+        }
+        return Innerhalb(teil.stelle, teil.länge, größe) ? QString() : Unvollständig;
     });
     if (grund.isEmpty() && !geladen)
         grund = QStringLiteral("sie enthält keinen ladbaren Teil");
@@ -170,12 +238,39 @@ QString KöpfePrüfen(int fd, quint64 größe, const Bauart& soll, unsigned char
 
     // Abschnitte ohne Inhalt in der Datei (NOBITS, etwa .bss) und der leere
     // Eintrag (NULL) belegen keine Bytes.
-    return JederEintrag<Abschnitt>(fd, shoff, shnum, [&](const Abschnitt& a) {
+    grund = JederEintrag<Abschnitt>(fd, shoff, shnum, [&](const Abschnitt& a) {
         const auto art = w(a.sh_type);
         if (art == SHT_NULL || art == SHT_NOBITS)
             return QString();
         return Innerhalb(w(a.sh_offset), w(a.sh_size), größe) ? QString() : Unvollständig;
     });
+    if (!grund.isEmpty())
+        return grund;
+
+    // Ob das System sie als Programm starten kann, nicht nur laden: eine
+    // Bibliothek hat dieselben Köpfe, aber keinen Anfang, an dem ein Programm
+    // beginnt, oder keinen, der ohne Programmlader liefe.
+    if (einsprung == 0)
+        return OhneEinsprung;
+    if (!einsprungAusführbar)
+        return QStringLiteral("ihr Einsprungpunkt liegt in keinem ladbaren, ausführbaren Teil der Datei");
+    if (lader)
+        return LaderPrüfen(fd, *lader);
+    // Ohne Programmlader springt der Kern gleich in die Datei: sie darf keine
+    // Bibliothek brauchen, und an beliebiger Stelle geladen (ET_DYN) muss sie
+    // sich selbst an ihren Platz rücken, was der Binder mit DF_1_PIE vermerkt.
+    // Eine Bibliothek, auch eine mit Einsprungpunkt, trägt das nicht.
+    Dynamik d;
+    if (dynamisch)
+        d = DynamikLesen<DynEintrag>(fd, *dynamisch, w);
+    if (!d.fehler.isEmpty())
+        return d.fehler;
+    if (typ == ET_DYN && !d.pie)
+        return QStringLiteral("sie ist eine Bibliothek, kein Programm, das sich starten lässt: sie nennt keinen "
+                              "Programmlader und ist nicht als eigenständiges Programm gebunden");
+    if (d.braucht)
+        return QStringLiteral("sie braucht Bibliotheken, nennt aber keinen Programmlader, der sie lädt");
+    return {};
 }
 
 } // namespace
@@ -220,9 +315,9 @@ QString ProgrammPrüfen(int fd, const Bauart& soll)
         return KopfBeschädigt;
     switch (kennung[EI_CLASS]) {
     case ELFCLASS32:
-        return KöpfePrüfen<Elf32_Ehdr, Elf32_Phdr, Elf32_Shdr>(fd, größe, soll, ordnung);
+        return KöpfePrüfen<Elf32_Ehdr, Elf32_Phdr, Elf32_Shdr, Elf32_Dyn>(fd, größe, soll, ordnung);
     case ELFCLASS64:
-        return KöpfePrüfen<Elf64_Ehdr, Elf64_Phdr, Elf64_Shdr>(fd, größe, soll, ordnung);
+        return KöpfePrüfen<Elf64_Ehdr, Elf64_Phdr, Elf64_Shdr, Elf64_Dyn>(fd, größe, soll, ordnung);
     default:
         return KopfBeschädigt;
     }

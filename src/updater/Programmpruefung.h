@@ -25,8 +25,14 @@ std::optional<Bauart> BauartLesen(int fd);
 // Leer, wenn die offene Datei fd ein ganzes ausführbares Programm (ET_EXEC
 // oder ET_DYN) der Bauart soll ist: Programmkopf-Tabelle,
 // Abschnittskopf-Tabelle, jedes Segment und jeder Abschnitt mit Inhalt
-// liegen ganz in der Datei, und wenigstens ein Segment wird geladen. Sonst
-// der Grund als Satzteil für die Meldung ("sie ist leer").
+// liegen ganz in der Datei, und wenigstens ein Segment wird geladen. Und das
+// System kann sie als Programm starten: ihr Einsprungpunkt liegt in den
+// Bytes eines ladbaren, ausführbaren Segments, und sie nennt einen
+// Programmlader (PT_INTERP, mit gültigem Namen), oder sie braucht keine
+// Bibliothek und ist, wenn sie an beliebiger Stelle geladen wird (ET_DYN),
+// als eigenständiges Programm gebunden (DF_1_PIE). Eine gemeinsame
+// Bibliothek ist das nicht. Sonst der Grund als Satzteil für die Meldung
+// ("sie ist leer").
 QString ProgrammPrüfen(int fd, const Bauart& soll);
 
 } // namespace ruvo

@@ -9,7 +9,9 @@
 #include "support/Dateihilfen.h"
 #include "support/OhneRoot.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <elf.h>
@@ -99,6 +101,69 @@ Elf64_Shdr* AbschnittMitInhalt(QByteArray& b, const Elf64_Ehdr& k)
         if (Abschnitt(b, k, i)->sh_type != SHT_NOBITS && Abschnitt(b, k, i)->sh_size > 0)
             return Abschnitt(b, k, i);
     return nullptr;
+}
+
+// Das erste Segment der Art art, oder keins.
+Elf64_Phdr* SegmentDerArt(QByteArray& b, const Elf64_Ehdr& k, quint32 art)
+{
+    for (int i = 0; i < k.e_phnum; ++i)
+        if (Segment(b, k, i)->p_type == art)
+            return Segment(b, k, i);
+    return nullptr;
+}
+// Das erste ladbare Segment, das ausführbar ist oder nicht.
+Elf64_Phdr* LadbaresSegment(QByteArray& b, const Elf64_Ehdr& k, bool ausführbar)
+{
+    for (int i = 0; i < k.e_phnum; ++i)
+        if (Segment(b, k, i)->p_type == PT_LOAD && bool(Segment(b, k, i)->p_flags & PF_X) == ausführbar)
+            return Segment(b, k, i);
+    return nullptr;
+}
+// Nimmt dem Programm den Programmlader; pie: ob es als eigenständiges
+// Programm gebunden bleibt (DF_1_PIE in DT_FLAGS_1).
+void OhneLader(QByteArray& b, const Elf64_Ehdr& k, bool pie)
+{
+    SegmentDerArt(b, k, PT_INTERP)->p_type = PT_NULL;
+    const Elf64_Phdr* dyn = SegmentDerArt(b, k, PT_DYNAMIC);
+    for (auto* d = reinterpret_cast<Elf64_Dyn*>(b.data() + dyn->p_offset); d->d_tag != DT_NULL; ++d)
+        if (d->d_tag == DT_FLAGS_1 && !pie)
+            d->d_un.d_val &= ~quint64(DF_1_PIE);
+}
+
+// Eine Bibliothek des Systems aus dem Ordner, aus dem dieser Test libm lädt.
+QByteArray SystemBibliothek(const QString& name)
+{
+    QFile karte(QStringLiteral("/proc/self/maps"));
+    if (!karte.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& zeile : karte.readAll().split('\n')) {
+        const qsizetype stelle = zeile.indexOf('/');
+        if (stelle < 0 || !zeile.endsWith("/libm.so.6"))
+            continue;
+        QFile f(QFileInfo(QFile::decodeName(zeile.mid(stelle))).path() + u'/' + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    return {};
+}
+
+// Ein kleines Programm, das der Übersetzer des Baus mit schalter baut (etwa
+// statisch), oder leer, wenn er es hier nicht kann.
+QByteArray Übersetzt(const QStringList& schalter)
+{
+    QTemporaryDir ordner;
+    const QString quelle = ordner.filePath(QStringLiteral("p.c"));
+    const QString programm = ordner.filePath(QStringLiteral("p"));
+    QFile q(quelle);
+    if (!q.open(QIODevice::WriteOnly) || q.write("int main(void) { return 0; }\n") < 0)
+        return {};
+    q.close();
+    QProcess p;
+    p.start(QStringLiteral(TABULON_UEBERSETZER), QStringList { QStringLiteral("-x"), QStringLiteral("c") } + schalter
+            + QStringList { QStringLiteral("-o"), programm, quelle });
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    QFile f(programm);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Ein anderer Benutzer (als root "nobody", sonst der Benutzer des Tests),
@@ -222,6 +287,41 @@ private slots:
                 if (Segment(b, k, i)->p_type == PT_LOAD)
                     Segment(b, k, i)->p_type = PT_NULL;
         }) << "sie enthält keinen ladbaren Teil";
+        // Eine gemeinsame Bibliothek hat dieselben Köpfe wie ein Programm, aber
+        // das System startet sie nicht.
+        const QString ohneEinsprung = QStringLiteral(
+            "sie hat keinen Einsprungpunkt, ist also kein Programm, das sich starten lässt (etwa eine Bibliothek)");
+        const QString nichtAusführbar
+            = QStringLiteral("ihr Einsprungpunkt liegt in keinem ladbaren, ausführbaren Teil der Datei");
+        for (const QString& name : { QStringLiteral("libm.so.6"), QStringLiteral("libz.so.1") }) {
+            const QByteArray bibliothek = SystemBibliothek(name);
+            QVERIFY2(bibliothek.size() > 4096, qPrintable(name));
+            QTest::newRow(qPrintable(QStringLiteral("Bibliothek des Systems ") + name)) << bibliothek << ohneEinsprung;
+        }
+        QTest::newRow("Einsprungpunkt 0") << Geändert([](QByteArray&, Elf64_Ehdr& k) { k.e_entry = 0; })
+                                          << ohneEinsprung;
+        QTest::newRow("Einsprungpunkt in einem nicht ausführbaren Teil") << Geändert([](QByteArray& b, Elf64_Ehdr& k) {
+            k.e_entry = LadbaresSegment(b, k, false)->p_vaddr + 0x40;
+        }) << nichtAusführbar;
+        // Dahinter liegt noch geladener Speicher, aber kein Byte der Datei.
+        QTest::newRow("Einsprungpunkt gleich hinter den Bytes des ausführbaren Teils")
+            << Geändert([](QByteArray& b, Elf64_Ehdr& k) {
+                   Elf64_Phdr* s = LadbaresSegment(b, k, true);
+                   s->p_memsz = s->p_filesz + 0x100;
+                   k.e_entry = s->p_vaddr + s->p_filesz;
+               })
+            << nichtAusführbar;
+        QTest::newRow("Bibliothek mit Einsprungpunkt")
+            << Geändert([](QByteArray& b, Elf64_Ehdr& k) { OhneLader(b, k, false); })
+            << "sie ist eine Bibliothek, kein Programm, das sich starten lässt: sie nennt keinen Programmlader und "
+               "ist nicht als eigenständiges Programm gebunden";
+        QTest::newRow("ohne Programmlader, braucht aber Bibliotheken")
+            << Geändert([](QByteArray& b, Elf64_Ehdr& k) { OhneLader(b, k, true); })
+            << "sie braucht Bibliotheken, nennt aber keinen Programmlader, der sie lädt";
+        QTest::newRow("Name des Programmladers ohne Null am Ende") << Geändert([](QByteArray& b, Elf64_Ehdr& k) {
+            const Elf64_Phdr* lader = SegmentDerArt(b, k, PT_INTERP);
+            b[qsizetype(lader->p_offset + lader->p_filesz - 1)] = 'x';
+        }) << "der Name ihres Programmladers ist beschädigt";
         QTest::newRow("Abschnitt hinter dem Ende")
             << Geändert([](QByteArray& b, Elf64_Ehdr& k) { AbschnittMitInhalt(b, k)->sh_offset = quint64(b.size()); })
             << unvollständig;
@@ -286,10 +386,17 @@ private slots:
             k.e_shnum = 0;
             k.e_shstrndx = 0;
         });
+        // Ohne Programmlader: ein statisches Programm an fester Stelle, und
+        // eines, das sich selbst an seinen Platz rückt (ET_DYN, DF_1_PIE).
+        QTest::newRow("statisch gebunden") << Übersetzt({ QStringLiteral("-static"), QStringLiteral("-no-pie") });
+        QTest::newRow("statisch gebunden, an beliebiger Stelle ladbar")
+            << Übersetzt({ QStringLiteral("-static-pie") });
     }
     void ganzeProgramme()
     {
         QFETCH(QByteArray, inhalt);
+        if (inhalt.isEmpty())
+            QSKIP("Der Übersetzer des Baus kann hier kein solches Programm binden.");
         Aufbau a;
         a.schreiben(QStringLiteral("tabulon"), EchtesProgramm(), Ausführbar);
         a.schreiben(QStringLiteral("neu"), inhalt);
