@@ -10,6 +10,25 @@
 
 using namespace bau;
 
+// Der Dateikopf eines 64-Bit-Programms dieses Rechners der Art typ, dem
+// segmente Programmköpfe folgen.
+static Elf64_Ehdr Dateikopf(Elf64_Half typ, Elf64_Half segmente)
+{
+    Elf64_Ehdr k {};
+    std::memcpy(k.e_ident, ELFMAG, SELFMAG);
+    k.e_ident[EI_CLASS] = ELFCLASS64;
+    k.e_ident[EI_DATA] = ELFDATA2LSB;
+    k.e_ident[EI_VERSION] = EV_CURRENT;
+    k.e_type = typ;
+    k.e_machine = EM_X86_64;
+    k.e_version = EV_CURRENT;
+    k.e_ehsize = sizeof k;
+    k.e_phoff = sizeof k;
+    k.e_phentsize = sizeof(Elf64_Phdr);
+    k.e_phnum = segmente;
+    return k;
+}
+
 // Ein kleines 64-Bit-Programm dieses Rechners: Kopf, ein ladbares Segment,
 // die Abschnitte NULL, .text, .bss und .shstrtab; auf Wunsch mit der Zahl der
 // Abschnitte im ersten Abschnittskopf statt im Dateikopf.
@@ -17,18 +36,7 @@ static QByteArray KleinesProgramm(bool zahlImErstenKopf)
 {
     const QByteArray namen("\0.text\0.bss\0.shstrtab\0", 22);
     const QByteArray code("\x31\xff\xb8\x3c\0\0\0\x0f\x05", 9);  // exit(0)
-    Elf64_Ehdr k {};
-    std::memcpy(k.e_ident, ELFMAG, SELFMAG);
-    k.e_ident[EI_CLASS] = ELFCLASS64;
-    k.e_ident[EI_DATA] = ELFDATA2LSB;
-    k.e_ident[EI_VERSION] = EV_CURRENT;
-    k.e_type = ET_EXEC;
-    k.e_machine = EM_X86_64;
-    k.e_version = EV_CURRENT;
-    k.e_ehsize = sizeof k;
-    k.e_phoff = sizeof k;
-    k.e_phentsize = sizeof(Elf64_Phdr);
-    k.e_phnum = 1;
+    Elf64_Ehdr k = Dateikopf(ET_EXEC, 1);
     const quint64 codeStelle = sizeof k + sizeof(Elf64_Phdr);
     const quint64 namenStelle = codeStelle + quint64(code.size());
     k.e_shoff = namenStelle + quint64(namen.size());
@@ -62,18 +70,7 @@ static QByteArray KleinesPie()
     const QByteArray lader("/lib64/ld-linux-x86-64.so.2\0", 28);
     const QByteArray code("\x31\xff\xb8\x3c\0\0\0\x0f\x05", 9); // exit(0)
     const Elf64_Dyn dynamik[3] { { DT_NEEDED, { 1 } }, { DT_FLAGS_1, { DF_1_PIE } }, { DT_NULL, { 0 } } };
-    Elf64_Ehdr k {};
-    std::memcpy(k.e_ident, ELFMAG, SELFMAG);
-    k.e_ident[EI_CLASS] = ELFCLASS64;
-    k.e_ident[EI_DATA] = ELFDATA2LSB;
-    k.e_ident[EI_VERSION] = EV_CURRENT;
-    k.e_type = ET_DYN;
-    k.e_machine = EM_X86_64;
-    k.e_version = EV_CURRENT;
-    k.e_ehsize = sizeof k;
-    k.e_phoff = sizeof k;
-    k.e_phentsize = sizeof(Elf64_Phdr);
-    k.e_phnum = 3;
+    Elf64_Ehdr k = Dateikopf(ET_DYN, 3);
     const quint64 laderStelle = sizeof k + 3 * sizeof(Elf64_Phdr);
     const quint64 dynamikStelle = laderStelle + quint64(lader.size());
     const quint64 codeStelle = dynamikStelle + sizeof dynamik;

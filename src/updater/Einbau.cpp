@@ -23,13 +23,20 @@ namespace {
 
 constexpr char aclName[] = "system.posix_acl_access";
 
-// Nennt pfad noch die offene Datei fd?
-bool NenntNoch(const QByteArray& pfad, int fd)
+std::function<void(quint64)> kopierHaken;
+
+// Nennt name im Ordner noch die offene Datei fd?
+bool NenntNoch(int ordner, const QByteArray& name, int fd)
 {
     struct stat offen { };
     struct stat jetzt { };
-    return ::fstat(fd, &offen) == 0 && offen.st_nlink > 0 && ::lstat(pfad.constData(), &jetzt) == 0
-        && GleicherEintrag(offen, jetzt);
+    return ::fstat(fd, &offen) == 0 && offen.st_nlink > 0
+        && ::fstatat(ordner, name.constData(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && GleicherEintrag(offen, jetzt);
+}
+
+bool GleicheZeit(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // Liest die Zugriffsliste der offenen Datei fd; false mit errno, wenn das
@@ -93,9 +100,8 @@ AltesProgramm::~AltesProgramm()
         ::close(fd);
 }
 
-QString AltesAnsehen(const QString& ziel, AltesProgramm& alt)
+QString AltesAnsehen(int ordner, const QByteArray& name, const QString& ziel, AltesProgramm& alt)
 {
-    const QByteArray name = QFile::encodeName(ziel);
     const QString bleibt = QStringLiteral("\n\nDas installierte Programm bleibt unverändert.");
     const auto nichtLesbar = [&](int e) {
         return QStringLiteral("Die installierte Programmdatei '") + ziel + QStringLiteral("' lässt sich nicht lesen: ")
@@ -103,7 +109,7 @@ QString AltesAnsehen(const QString& ziel, AltesProgramm& alt)
     };
     // Erst ansehen (O_PATH: kein Gerät wird geöffnet), dann nur eine
     // gewöhnliche Datei zum Lesen öffnen.
-    const Offen eintrag(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const Offen eintrag(::openat(ordner, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (eintrag.fd < 0)
         return errno == ENOENT ? QString() : nichtLesbar(errno);
     if (::fstat(eintrag.fd, &alt.st) != 0)
@@ -115,7 +121,7 @@ QString AltesAnsehen(const QString& ziel, AltesProgramm& alt)
     if (!S_ISREG(alt.st.st_mode))
         return QStringLiteral("Unter dem Namen '") + ziel + QStringLiteral("' steht keine Programmdatei, sondern ")
             + Dateiart(alt.st.st_mode) + QStringLiteral(". Was dort steht, bleibt, wie es ist.");
-    alt.fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    alt.fd = ::openat(ordner, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat offen { };
     if (alt.fd < 0 || ::fstat(alt.fd, &offen) != 0)
         return nichtLesbar(errno);
@@ -129,10 +135,10 @@ QString AltesAnsehen(const QString& ziel, AltesProgramm& alt)
     return {};
 }
 
-bool AltesUnverändert(const QString& ziel, const AltesProgramm& alt)
+bool AltesUnverändert(int ordner, const QByteArray& name, const AltesProgramm& alt)
 {
     struct stat jetzt { };
-    if (::lstat(QFile::encodeName(ziel).constData(), &jetzt) != 0)
+    if (::fstatat(ordner, name.constData(), &jetzt, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT && alt.art == AltesProgramm::Art::Keins;
     return alt.art != AltesProgramm::Art::Keins && GleicherEintrag(jetzt, alt.st)
         && (jetzt.st_mode & S_IFMT) == (alt.st.st_mode & S_IFMT);
@@ -192,19 +198,24 @@ bool IstZwischenname(QByteArrayView name)
 
 Zwischendatei::~Zwischendatei()
 {
-    if (fd_ < 0)
-        return;
     // Nur die eigene: hat inzwischen ein anderer den Namen vergeben, bleibt dessen Datei.
-    if (!pfad_.isEmpty() && NameNenntSie())
-        ::unlink(pfad_.constData());
-    ::close(fd_);
+    if (fd_ >= 0 && !name_.isEmpty() && NameNenntSie())
+        ::unlinkat(ordner_, name_.constData(), 0);
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (ordner_ >= 0)
+        ::close(ordner_);
 }
 
-int Zwischendatei::Anlegen(const QString& ordner)
+int Zwischendatei::Anlegen(int ordner)
 {
+    ordner_ = ::fcntl(ordner, F_DUPFD_CLOEXEC, 0);
+    if (ordner_ < 0)
+        return errno;
     for (int versuch = 0; versuch < 10; ++versuch) {
-        const QByteArray pfad = QFile::encodeName(ordner) + '/' + ZwischennameBilden();
-        const int fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        const QByteArray name = ZwischennameBilden();
+        const int fd = ::openat(
+            ordner_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -212,12 +223,12 @@ int Zwischendatei::Anlegen(const QString& ordner)
         }
         // Hält ein anderer Lauf sie eben zum Aufräumen gesperrt, entfernt er
         // sie: ein neuer Name. Ein Dateisystem ohne Sperren lässt sie ungesperrt.
-        if ((::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !NenntNoch(pfad, fd)) {
+        if ((::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !NenntNoch(ordner_, name, fd)) {
             ::close(fd);
             continue;
         }
         fd_ = fd;
-        pfad_ = pfad;
+        name_ = name;
         return 0;
     }
     return EEXIST;
@@ -225,46 +236,54 @@ int Zwischendatei::Anlegen(const QString& ordner)
 
 bool Zwischendatei::NameNenntSie() const
 {
-    return fd_ >= 0 && !pfad_.isEmpty() && NenntNoch(pfad_, fd_);
+    return fd_ >= 0 && !name_.isEmpty() && NenntNoch(ordner_, name_, fd_);
 }
 
-QString Zwischendatei::pfad() const
+int ResteEntfernen(int ordner)
 {
-    return QFile::decodeName(pfad_);
-}
-
-int ResteEntfernen(const QString& ordner)
-{
-    const QByteArray name = QFile::encodeName(ordner);
-    DIR* liste = ::opendir(name.constData());
-    if (!liste)
+    // Die Liste über einen eigenen Deskriptor desselben Ordners ("." vom
+    // offenen aus, nicht über seinen Pfad): closedir schließt ihn.
+    const int lesen = ::openat(ordner, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* liste = lesen >= 0 ? ::fdopendir(lesen) : nullptr;
+    if (!liste) {
+        if (lesen >= 0)
+            ::close(lesen);
         return 0;
+    }
     int entfernt = 0;
     while (const dirent* e = ::readdir(liste)) {
-        if (!IstZwischenname(QByteArrayView(e->d_name, qsizetype(std::strlen(e->d_name)))))
+        const QByteArray name(e->d_name);
+        if (!IstZwischenname(name))
             continue;
-        const QByteArray pfad = name + '/' + e->d_name;
         struct stat vorher { };
-        if (::lstat(pfad.constData(), &vorher) != 0 || !S_ISREG(vorher.st_mode))
+        if (::fstatat(ordner, name.constData(), &vorher, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(vorher.st_mode))
             continue;
-        const Offen rest(::open(pfad.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const Offen rest(
+            ::openat(ordner, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat offen { };
         // Wer sie nicht sperren kann, weiß nicht, ob ein anderer Lauf sie noch braucht.
         if (rest.fd < 0 || ::fstat(rest.fd, &offen) != 0 || !GleicherEintrag(offen, vorher)
             || ::flock(rest.fd, LOCK_EX | LOCK_NB) != 0)
             continue;
-        if (NenntNoch(pfad, rest.fd) && ::unlink(pfad.constData()) == 0)
+        if (NenntNoch(ordner, name, rest.fd) && ::unlinkat(ordner, name.constData(), 0) == 0)
             ++entfernt;
     }
     ::closedir(liste);
     return entfernt;
 }
 
-int Kopieren(int von, int nach, quint64 größe)
+void KopierHakenSetzen(std::function<void(quint64 gelesen)> haken)
+{
+    kopierHaken = std::move(haken);
+}
+
+int Kopieren(int von, int nach, quint64 größe, quint64& kopiert)
 {
     QByteArray puffer(1 << 16, Qt::Uninitialized);
-    quint64 kopiert = 0;
+    kopiert = 0;
     while (kopiert < größe) {
+        if (kopierHaken)
+            kopierHaken(kopiert);
         const size_t stück = size_t(std::min<quint64>(quint64(puffer.size()), größe - kopiert));
         const ssize_t n = ::pread(von, puffer.data(), stück, off_t(kopiert));
         if (n < 0 && errno == EINTR)
@@ -284,6 +303,49 @@ int Kopieren(int von, int nach, quint64 größe)
         kopiert += quint64(n);
     }
     return 0;
+}
+
+QString KopieBestätigen(int neu, const struct stat& vorher, int kopie, quint64 kopiert, int& fehler)
+{
+    fehler = 0;
+    const quint64 größe = quint64(vorher.st_size);
+    if (kopiert != größe)
+        return QStringLiteral("sie endete beim Kopieren schon nach %1 ihrer %2 Bytes").arg(kopiert).arg(größe);
+    // Das zweite Lesen vergleicht mit dem, was in der Kopie steht, nicht mit
+    // einer Prüfsumme: eingebaut wird die Kopie.
+    constexpr size_t block = 1 << 16;
+    QByteArray quelle(block, Qt::Uninitialized);
+    QByteArray kopierte(block, Qt::Uninitialized);
+    for (quint64 stelle = 0; stelle < größe; stelle += block) {
+        const size_t länge = size_t(std::min<quint64>(block, größe - stelle));
+        const ssize_t a = StückLesen(neu, quelle.data(), länge, stelle);
+        const ssize_t b = StückLesen(kopie, kopierte.data(), länge, stelle);
+        if (a < 0 || b < 0) {
+            fehler = errno;
+            return QStringLiteral("sie ließ sich nicht noch einmal lesen");
+        }
+        if (a != b || std::memcmp(quelle.constData(), kopierte.constData(), size_t(a)) != 0)
+            return QStringLiteral("beim zweiten Lesen hielt sie andere Bytes als in der Kopie");
+    }
+    struct stat nachher { };
+    if (::fstat(neu, &nachher) != 0) {
+        fehler = errno;
+        return QStringLiteral("sie ließ sich nicht noch einmal ansehen");
+    }
+    if (nachher.st_size != vorher.st_size)
+        return QStringLiteral("ihre Größe änderte sich von %1 auf %2 Bytes").arg(größe).arg(nachher.st_size);
+    if (!GleicheZeit(nachher.st_mtim, vorher.st_mtim) || !GleicheZeit(nachher.st_ctim, vorher.st_ctim))
+        return QStringLiteral("ihre Änderungs- oder Statuszeit ist eine andere: ein anderes Programm schrieb in "
+                              "sie oder änderte ihre Rechte oder ihren Namen");
+    return {};
+}
+
+bool DateiExistiertIn(int ordner, const QByteArray& name)
+{
+    if (name.isEmpty() || name.startsWith('.'))
+        return false;
+    struct stat st { };
+    return ::fstatat(ordner, name.constData(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace ruvo

@@ -28,19 +28,8 @@ const QString KopfBeschädigt = QStringLiteral("ihr Dateikopf ist beschädigt");
 // das Lesen scheitert (dann errno, sonst 0).
 bool GanzLesen(int fd, void* ziel, size_t länge, quint64 stelle)
 {
-    auto* p = static_cast<char*>(ziel);
     errno = 0;
-    while (länge > 0) {
-        const ssize_t n = ::pread(fd, p, länge, off_t(stelle));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        länge -= size_t(n);
-        stelle += quint64(n);
-    }
-    return true;
+    return StückLesen(fd, ziel, länge, stelle) == ssize_t(länge);
 }
 
 QString Lesefehler(int e)

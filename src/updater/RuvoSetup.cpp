@@ -54,6 +54,23 @@ QString FehlerText(int e)
     return beschreibung + QStringLiteral(" (Fehler ") + QString::number(nummer) + QStringLiteral(").");
 }
 
+ssize_t StückLesen(int fd, void* ziel, size_t länge, quint64 stelle)
+{
+    auto* p = static_cast<char*>(ziel);
+    size_t gelesen = 0;
+    while (gelesen < länge) {
+        const ssize_t n = ::pread(fd, p + gelesen, länge - gelesen, off_t(stelle + gelesen));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        gelesen += size_t(n);
+    }
+    return ssize_t(gelesen);
+}
+
 bool GleicherEintrag(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -255,13 +272,18 @@ QString Befehl(const QString& befehlszeile)
     return text;
 }
 
-// Dieselbe Datei, auch über "." oder einen Verweis erreicht.
-bool Identisch(const QString& quelle, const QString& ziel)
+// Derselbe Name im Ordner, oder ein Verweis dort, der zum Programm führt
+// (ein zweiter fester Name ist eine eigene Datei mit zwei Namen).
+bool Identisch(int ordner, const QByteArray& quelle, const QByteArray& ziel)
 {
     if (quelle == ziel)
         return true;
-    const QString a = QFileInfo(quelle).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(ziel).canonicalFilePath();
+    struct stat selbst {};
+    struct stat a {};
+    struct stat b {};
+    return ::fstatat(ordner, quelle.constData(), &selbst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(selbst.st_mode)
+        && ::fstatat(ordner, quelle.constData(), &a, 0) == 0 && ::fstatat(ordner, ziel.constData(), &b, 0) == 0
+        && GleicherEintrag(a, b);
 }
 
 // Eine gewöhnliche Datei (kein Verweis) mit genau einem Namen.
@@ -277,18 +299,17 @@ bool EinzigerName(const struct stat& st)
 // eine Datei anderswo (als root auch eine, die nur root lesen darf, und die
 // danach jeder lesen dürfte), und ein zweiter Name kann das Programm selbst
 // sein. -1 mit errno; ELOOP, wenn dort keine solche Datei steht.
-int NeueÖffnen(const QString& quelle, struct stat& st)
+int NeueÖffnen(int ordner, const QByteArray& name, struct stat& st)
 {
-    const QByteArray name = QFile::encodeName(quelle);
     struct stat gesehen {};
     {
-        const Offen eintrag(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        const Offen eintrag(::openat(ordner, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (eintrag.fd < 0 || ::fstat(eintrag.fd, &gesehen) != 0 || !EinzigerName(gesehen)) {
             errno = ELOOP;
             return -1;
         }
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(ordner, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES || errno == EPERM ? -1 : (errno = ELOOP, -1);
     if (::fstat(fd, &st) != 0 || !EinzigerName(st) || !GleicherEintrag(st, gesehen)) {
@@ -326,23 +347,24 @@ mode_t NeueRechte(const struct stat& neu)
 // Der Name der neuen Datei geht, wie nach einem Umbenennen; ihre Bytes
 // stehen nun in der Kopie an ihrer Stelle. Aber nur, wenn er noch die Datei
 // nennt, die kopiert wurde (st): sonst bleibt, was dort inzwischen steht.
-// Leer, oder warum der Name blieb.
-QString NeueEntfernen(const QString& quelle, const struct stat& st)
+// Sie liegt im Ordner des Programms, also geht ihr Name über denselben
+// Deskriptor. Leer, oder warum der Name blieb.
+QString NeueEntfernen(int ordner, const QByteArray& name, const struct stat& st)
 {
-    const QByteArray name = QFile::encodeName(quelle);
     struct stat jetzt {};
-    if (::lstat(name.constData(), &jetzt) != 0 || !GleicherEintrag(jetzt, st))
+    if (::fstatat(ordner, name.constData(), &jetzt, AT_SYMLINK_NOFOLLOW) != 0 || !GleicherEintrag(jetzt, st))
         return QStringLiteral("unter ihrem Namen steht inzwischen eine andere Datei");
-    if (::unlink(name.constData()) != 0)
+    if (::unlinkat(ordner, name.constData(), 0) != 0)
         return FehlerText(errno);
     return {};
 }
 
 // Damit das Umbenennen auch einen Stromausfall übersteht: der Ordner auf
-// die Platte. Gelingt das nicht, steht die neue Datei trotzdem.
-void OrdnerSichern(const QString& ordner)
+// die Platte (über "." vom offenen Ordner aus, der selbst nur O_PATH ist).
+// Gelingt das nicht, steht die neue Datei trotzdem.
+void OrdnerSichern(int ordner)
 {
-    const Offen fd(::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Offen fd(::openat(ordner, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.fd >= 0)
         (void)::fsync(fd.fd);
 }
@@ -363,9 +385,9 @@ std::pair<int, QString> FehlerBeschreibung(int errnoWert)
     }
 }
 
-bool Umbenennen(const QString& quelle, const QString& ziel, int& fehlerNummer)
+bool Umbenennen(int ordner, const QByteArray& quelle, const QByteArray& ziel, int& fehlerNummer)
 {
-    if (::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0)
+    if (::renameat(ordner, quelle.constData(), ordner, ziel.constData()) == 0)
         return true;
     fehlerNummer = errno;
     return false;
@@ -405,27 +427,33 @@ int Ausführen(Lauf& lauf)
     if (ordner.isEmpty())
         return abbruch(QStringLiteral("Fehler/Abbruch - Update nicht erfolgreich - 'Command' ist leer"));
     const QString ziel = ordner + QLatin1Char('/') + QString::fromUtf16(ProgrammName);
+    const QByteArray zielName = QFile::encodeName(QString::fromUtf16(ProgrammName));
+    const QByteArray quellName = QFile::encodeName(quelle.mid(ordner.size() + 1));
+    // Der Ordner einmal, so wie sein Pfad jetzt führt; danach nur noch über
+    // ihn: was RuvoSetup darin ansieht, ist, wohin es schreibt. Lässt er sich
+    // nicht öffnen, steht dort für jeden Schritt nichts.
+    const Offen ort(::open(QFile::encodeName(ordner).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 
-    if (DateiExistiert(ziel)) {
-        if (!DateiExistiert(quelle))
+    if (DateiExistiertIn(ort.fd, zielName)) {
+        if (!DateiExistiertIn(ort.fd, quellName))
             return abbruch(QStringLiteral("Fehler/Abbruch - Zu installierende Datei existiert nicht"));
-        if (Identisch(quelle, ziel))
+        if (Identisch(ort.fd, quellName, zielName))
             return abbruch(QStringLiteral("Fehler/Abbruch - Quelle und Ziel sind identisch"));
     } else {
         protokoll.ProtokollSchreiben(QStringLiteral("Main: Hinweis - Zu prüfende Datei existiert nicht"), false);
     }
-    if (!DateiExistiert(quelle))
+    if (!DateiExistiertIn(ort.fd, quellName))
         return abbruch(QStringLiteral("Update nicht erfolgreich"));
 
     AltesProgramm alt;
-    if (const QString grund = AltesAnsehen(ziel, alt); !grund.isEmpty())
+    if (const QString grund = AltesAnsehen(ort.fd, zielName, ziel, alt); !grund.isEmpty())
         return ablehnen(QStringLiteral("Programmdatei lässt sich nicht ersetzen"), grund);
     const QString bleibt = alt.art == AltesProgramm::Art::Datei
         ? QStringLiteral("\n\nDas installierte Programm bleibt unverändert.")
         : QStringLiteral("\n\nEs wird nichts installiert.");
 
     struct stat st {};
-    const Offen neu(NeueÖffnen(quelle, st));
+    const Offen neu(NeueÖffnen(ort.fd, quellName, st));
     if (neu.fd < 0 && errno != ELOOP)
         return ablehnen(QStringLiteral("Zu installierende Datei lässt sich nicht lesen"),
                         QStringLiteral("Die neue Datei '") + quelle + QStringLiteral("' lässt sich nicht lesen: ")
@@ -445,12 +473,30 @@ int Ausführen(Lauf& lauf)
     // Eingebaut wird nie die Datei des Benutzers selbst (wer sie offen hält,
     // schriebe sonst ins Programm, und sie gehört ihm), sondern eine Kopie
     // ihrer Bytes in einer Datei, die nur dieser Lauf hält.
-    ResteEntfernen(ordner);
+    ResteEntfernen(ort.fd);
     Zwischendatei kopie;
-    if (const int e = kopie.Anlegen(ordner))
+    if (const int e = kopie.Anlegen(ort.fd))
         return laufzeitfehler(e);
-    if (const int e = Kopieren(neu.fd, kopie.fd(), quint64(st.st_size)))
+    // Die Kopie hält die neue Datei, wie sie unmittelbar vor dem Kopieren stand.
+    struct stat vorher {};
+    if (::fstat(neu.fd, &vorher) != 0)
+        return laufzeitfehler(errno);
+    quint64 kopiert = 0;
+    if (const int e = Kopieren(neu.fd, kopie.fd(), quint64(vorher.st_size), kopiert))
         return laufzeitfehler(e);
+    int fehler = 0;
+    const QString geändert = KopieBestätigen(neu.fd, vorher, kopie.fd(), kopiert, fehler);
+    if (fehler)
+        return laufzeitfehler(fehler);
+    if (const QString& grund = geändert; !grund.isEmpty())
+        return ablehnen(QStringLiteral("Zu installierende Datei wurde während des Kopierens geändert (") + grund
+                            + QLatin1Char(')'),
+                        QStringLiteral("Die neue Datei '") + quelle
+                            + QStringLiteral("' wurde geändert, während RuvoSetup sie kopierte: ") + grund
+                            + QStringLiteral(". Vielleicht schreibt ein anderes Programm noch in sie (etwa ein "
+                                             "Entpacker oder ein Download). Starten Sie die Aktualisierung noch "
+                                             "einmal, wenn es fertig ist.")
+                            + bleibt);
     // Geprüft wird, was in der Kopie steht: an ihr ändert niemand mehr etwas.
     if (const QString grund = ProgrammPrüfen(kopie.fd(), *soll); !grund.isEmpty())
         return ablehnen(QStringLiteral("Zu installierende Datei ist kein vollständiges Programm (") + grund
@@ -470,7 +516,7 @@ int Ausführen(Lauf& lauf)
         return laufzeitfehler(errno);
 
     // Ersetzt wird nur, was zu Beginn unter dem Namen stand, und nur durch die eigene Kopie.
-    if (!AltesUnverändert(ziel, alt))
+    if (!AltesUnverändert(ort.fd, zielName, alt))
         return ablehnen(QStringLiteral("Programmdatei wurde während der Aktualisierung ersetzt"),
                         QStringLiteral("Unter dem Namen '") + ziel
                             + QStringLiteral("' steht nicht mehr, was RuvoSetup zu Beginn dort vorfand: ein "
@@ -478,17 +524,18 @@ int Ausführen(Lauf& lauf)
                                              "entfernt. Was dort jetzt steht, bleibt, wie es ist."));
     if (!kopie.NameNenntSie())
         return ablehnen(QStringLiteral("Kopie der neuen Datei wurde während der Aktualisierung ersetzt"),
-                        QStringLiteral("Die Kopie der neuen Datei '") + kopie.pfad()
+                        QStringLiteral("Die Kopie der neuen Datei '") + ordner + QLatin1Char('/')
+                            + QFile::decodeName(kopie.name())
                             + QStringLiteral("' wurde während der Aktualisierung von einem anderen Programm "
                                              "ersetzt oder entfernt.")
                             + bleibt);
     int nummer = 0;
-    if (!lauf.umbenennen(kopie.pfad(), ziel, nummer))
+    if (!lauf.umbenennen(ort.fd, kopie.name(), zielName, nummer))
         return laufzeitfehler(nummer);
     kopie.Behalten();
-    OrdnerSichern(ordner);
+    OrdnerSichern(ort.fd);
 
-    if (const QString grund = NeueEntfernen(quelle, st); !grund.isEmpty())
+    if (const QString grund = NeueEntfernen(ort.fd, quellName, st); !grund.isEmpty())
         protokoll.ProtokollSchreiben(QStringLiteral("Main: Hinweis - Die neue Datei bleibt liegen: ") + grund, false);
     protokoll.ProtokollSchreiben(QStringLiteral("Main: Update erfolgreich"), false);
     return 0;

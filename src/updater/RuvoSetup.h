@@ -65,23 +65,26 @@ struct Lauf {
     std::function<void(const QString&)> warnung;   // Warnung
     std::function<void(const QString&)> fehler;    // Fehlerfenster (kritisch)
     std::function<void()> statusZeigen;            // das Statusfenster, nach dem Protokollkopf
-    // Ersetzt ziel atomar durch quelle (die fertige Zwischendatei); false mit
-    // errno bei einem Fehler.
-    std::function<bool(const QString& quelle, const QString& ziel, int& fehlerNummer)> umbenennen;
+    // Ersetzt im offenen Ordner ordner den Namen ziel atomar durch quelle (die
+    // fertige Zwischendatei); false mit errno bei einem Fehler.
+    std::function<bool(int ordner, const QByteArray& quelle, const QByteArray& ziel, int& fehlerNummer)> umbenennen;
 };
 
 // Die Programmdatei im Ordner der neuen Datei.
 inline constexpr char16_t ProgrammName[] = u"tabulon";
 
 // Ein Lauf: ersetzt die Programmdatei im Ordner der Quelle durch eine Kopie
-// der Quelle, nur wenn sie ein ganzes Programm für diesen Rechner ist, mit
-// Besitzer, Gruppe, Zugriffsliste und Rechten der alten; danach geht der Name
-// der Quelle. 0 nach Erfolg, 1 nach einem Fehler (der gemeldet ist). Die
-// alte Programmdatei bleibt, bis die neue ganz an ihrem Platz steht.
+// der Quelle, nur wenn sie ein ganzes Programm für diesen Rechner ist und
+// sich während des Kopierens nicht änderte, mit Besitzer, Gruppe,
+// Zugriffsliste und Rechten der alten; danach geht der Name der Quelle. Der
+// Ordner wird einmal geöffnet, und jeder Schritt handelt über ihn. 0 nach
+// Erfolg, 1 nach einem Fehler (der gemeldet ist). Die alte Programmdatei
+// bleibt, bis die neue ganz an ihrem Platz steht.
 int Ausführen(Lauf& lauf);
 
-// Das Umbenennen des Systems (rename: ersetzt das Ziel in einem Schritt).
-bool Umbenennen(const QString& quelle, const QString& ziel, int& fehlerNummer);
+// Das Umbenennen des Systems im offenen Ordner (renameat: ersetzt das Ziel in
+// einem Schritt).
+bool Umbenennen(int ordner, const QByteArray& quelle, const QByteArray& ziel, int& fehlerNummer);
 
 // Die Fehlernummer und ihre deutsche Beschreibung zu einem errno-Wert.
 std::pair<int, QString> FehlerBeschreibung(int errnoWert);
@@ -89,6 +92,10 @@ std::pair<int, QString> FehlerBeschreibung(int errnoWert);
 QString FehlerText(int errnoWert);
 // Was ein Eintrag ist, der keine gewöhnliche Datei ist: "ein Ordner", "eine Pipe", …
 QString Dateiart(mode_t modus);
+
+// Liest bis zu länge Bytes ab stelle, unabhängig von der Leseposition;
+// weniger nur am Ende der Datei. -1 mit errno.
+ssize_t StückLesen(int fd, void* ziel, size_t länge, quint64 stelle);
 
 // Ob a und b denselben Eintrag im Dateisystem beschreiben (Gerät und Knoten).
 bool GleicherEintrag(const struct stat& a, const struct stat& b);

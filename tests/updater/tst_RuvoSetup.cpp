@@ -220,16 +220,20 @@ private slots:
         a.schreiben(QStringLiteral("tabulon"), "alt", Ausführbar);
         a.schreiben(QStringLiteral("neu"), EchtesProgramm());
         a.lauf.befehlszeile = a.pfad(QStringLiteral("neu"));
-        QString eingesetzt;
-        a.lauf.umbenennen = [&](const QString& quelle, const QString&, int& nummer) {
+        QByteArray eingesetzt;
+        struct stat ordner {};
+        a.lauf.umbenennen = [&](int o, const QByteArray& quelle, const QByteArray&, int& nummer) {
             eingesetzt = quelle;
+            (void)::fstat(o, &ordner);
             nummer = ETXTBSY;
             return false;
         };
         QCOMPARE(ruvo::Ausführen(a.lauf), 1);
         // Eingesetzt werden sollte die eigene Kopie neben dem Programm.
-        QCOMPARE(QFileInfo(eingesetzt).path(), a.ordner.path());
-        QVERIFY(ruvo::IstZwischenname(QFile::encodeName(QFileInfo(eingesetzt).fileName())));
+        struct stat erwartet {};
+        QVERIFY(::stat(QFile::encodeName(a.ordner.path()).constData(), &erwartet) == 0);
+        QVERIFY(ruvo::GleicherEintrag(ordner, erwartet));
+        QVERIFY(ruvo::IstZwischenname(eingesetzt));
         QCOMPARE(OrdnerBaum(a.ordner.path()), (QStringList{"neu", "tabulon"}));
         QCOMPARE(a.lesen(QStringLiteral("tabulon")), QByteArray("alt"));
         QCOMPARE(a.lesen(QStringLiteral("neu")), EchtesProgramm());
