@@ -247,6 +247,7 @@ private slots:
         QVERIFY(anderes.gesperrt());
 
         bool imSpeichern = false;
+        bool nochImSpeichern = false;
         qint16 nachDemSpeichern = -1;
         QTimer takt;
         QObject::connect(&takt, &QTimer::timeout, &s.haupt, [&] {
@@ -264,6 +265,9 @@ private slots:
                 if (wirdFrei)
                     QTimer::singleShot(200, &s.haupt, [&] { anderes.freigeben(); });
                 s.abmelden();
+                // Das wartende Speichern läuft danach weiter, und nichts
+                // anderes speichert mitten in ihm.
+                nochImSpeichern = s.t.p.index.IndexWirdGespeichert;
                 anderes.freigeben();
                 return;
             }
@@ -281,6 +285,7 @@ private slots:
         takt.stop();
         s.haupt.tmrScrollUpdate.stop();
         QVERIFY(imSpeichern);
+        QVERIFY(nochImSpeichern);
         QVERIFY(!s.beendetBeiRückkehr);
         QCOMPARE(s.sitzung.gespeichert(), wirdFrei);
         QCOMPARE(s.sitzung.nichtGespeichert, !wirdFrei);

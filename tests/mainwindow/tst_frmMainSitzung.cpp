@@ -217,7 +217,9 @@ private slots:
         const auto zurück = qScopeGuard([] {
             IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero());
             verwalter->senden(QStringLiteral("abbrechen"));
-            QTRY_VERIFY(verwalter->zeilen().contains(QStringLiteral("abgebrochen")));
+            // Auch nach einem Fehlschlag dieser Zeile, nach dem QTRY nicht mehr wartet.
+            for (int i = 0; i < 500 && !verwalter->zeilen().contains(QStringLiteral("abgebrochen")); ++i)
+                QTest::qWait(10);
         });
         if (gefragt)
             s.t.ui.antworten = { antwort };
