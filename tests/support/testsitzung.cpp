@@ -92,16 +92,22 @@ void Fertig(SmsConn, SmPointer, Bool gespeichert)
     Sagen(std::string("fertig ") + (gespeichert ? "1" : "0"));
 }
 
-void Trennen(SmsConn c, SmPointer, int anzahl, char** gründe)
+// Das Programm ist fort (es schloss die Verbindung, oder sie brach ab).
+void Schließen()
 {
-    SmFreeReasons(anzahl, gründe);
-    IceConn ice = SmsGetIceConnection(c);
-    SmsCleanUp(c);
-    IceSetShutdownNegotiation(ice, False);
-    IceCloseConnection(ice);
+    if (verbindung)
+        SmsCleanUp(verbindung);
+    IceSetShutdownNegotiation(iceVerbindung, False);
+    IceCloseConnection(iceVerbindung);
     verbindung = nullptr;
     iceVerbindung = nullptr;
     Sagen("getrennt");
+}
+
+void Trennen(SmsConn, SmPointer, int anzahl, char** gründe)
+{
+    SmFreeReasons(anzahl, gründe);
+    Schließen();
 }
 
 void EigenschaftenSetzen(SmsConn, SmPointer, int anzahl, SmProp** eigenschaften)
@@ -230,15 +236,8 @@ int main()
                 iceVerbindung = neu;
         }
         if (iceVerbindung && fds.size() > std::size_t(anzahl) + 1 && fds.back().revents) {
-            if (IceProcessMessages(iceVerbindung, nullptr, nullptr) == IceProcessMessagesIOError) {
-                if (verbindung)
-                    SmsCleanUp(verbindung);
-                IceSetShutdownNegotiation(iceVerbindung, False);
-                IceCloseConnection(iceVerbindung);
-                verbindung = nullptr;
-                iceVerbindung = nullptr;
-                Sagen("getrennt");
-            }
+            if (IceProcessMessages(iceVerbindung, nullptr, nullptr) == IceProcessMessagesIOError)
+                Schließen();
         }
     }
     IceFreeListenObjs(anzahl, lauscher);
