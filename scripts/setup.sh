@@ -13,10 +13,12 @@ set -euo pipefail
 # echten Fenstermanager, vom Test auf seinem eigenen Xvfb gestartet und bedient.
 # acl und attr (setfacl, getfacl, setfattr, getfattr): die Tests prüfen damit von
 # außen, dass ein ganz neues Speichern ACL und erweiterte Attribute behält.
+# libsm-dev (mit libice-dev): der kleine Sitzungsverwalter, mit dem die Tests
+# das Programm abmelden wie ein Desktop.
 pakete=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev ccache xvfb xauth
         fonts-dejavu-core xdg-utils lame sox python3-mutagen libdiscid-dev pkg-config
         qt6-translations-l10n libtag1-dev dbus-daemon audacious libblkid-dev zlib1g-dev dosfstools
-        openbox xdotool acl attr "$@")
+        openbox xdotool acl attr libsm-dev "$@")
 
 fehlend=()
 for p in "${pakete[@]}"; do

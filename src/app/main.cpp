@@ -14,7 +14,6 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSessionManager>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -51,10 +50,7 @@ int main(int argc, char* argv[])
                              [&p] { HilfeAnzeigen(p, QString()); });
 
     // Abmelden oder Herunterfahren des Desktops: wie das Ende von Windows.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &haupt, [&haupt](QSessionManager&) {
-        if (!haupt.beendet())
-            haupt.SystemEnde();
-    });
+    AbmeldenAnbinden(haupt);
 
     // Eine Indexdatei gehört einem laufenden Programm: ein zweites bittet das
     // erste nach vorn (auch aus dem Tray), statt sie noch einmal zu laden.

@@ -156,6 +156,10 @@ struct IndexZustand {
     // die Ereignisse. Was dann kommt, änderte einen halb geladenen Index,
     // den das Laden gleich ersetzt, oder schriebe ihn über die Datei.
     bool IndexWirdGeladen = false;
+    // Zählt, wie oft ein Speichern dieser Sitzung die Indexdatei ersetzt hat.
+    // Überholt ein Speichern ein anderes, das eben die Ereignisse laufen
+    // lässt (das des Abmeldens), setzt jenes seinen älteren Stand nicht mehr ein.
+    quint64 IndexDateiErsetzt = 0;
     // Zählt jede Umordnung der Einträge (Sortieren): wer Eintragsnummern nach
     // Pfaden vorhält, erkennt daran, dass sie nicht mehr stimmen.
     quint64 ReihenfolgeStand = 0;

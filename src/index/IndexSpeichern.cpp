@@ -503,16 +503,22 @@ SpeicherErgebnis TempDateiEinsetzen(Programm& p, Temporär& temporär, const QSt
     return SpeicherErgebnis::Gespeichert;
 }
 
-// Solange es besteht, läuft ein Speichern (IndexWirdGespeichert).
+// Solange es besteht, läuft ein Speichern (IndexWirdGespeichert). Das
+// Speichern des Abmeldens läuft auch mitten in einem anderen: danach läuft
+// jenes weiter.
 class WährendDesSpeicherns {
 public:
-    explicit WährendDesSpeicherns(IndexZustand& index) : index_(index) { index_.IndexWirdGespeichert = true; }
-    ~WährendDesSpeicherns() { index_.IndexWirdGespeichert = false; }
+    explicit WährendDesSpeicherns(IndexZustand& index)
+        : index_(index), vorher_(std::exchange(index.IndexWirdGespeichert, true))
+    {
+    }
+    ~WährendDesSpeicherns() { index_.IndexWirdGespeichert = vorher_; }
     WährendDesSpeicherns(const WährendDesSpeicherns&) = delete;
     WährendDesSpeicherns& operator=(const WährendDesSpeicherns&) = delete;
 
 private:
     IndexZustand& index_;
+    const bool vorher_;
 };
 
 // geschrieben: die Zwischendatei, die nun unter pfad steht; stand: der Stand
@@ -522,6 +528,7 @@ private:
 void GespeichertVermerken(Programm& p, const QString& pfad, int geschrieben, quint64 stand)
 {
     IndexZustand& index = p.index;
+    ++index.IndexDateiErsetzt;
     index.LetzteSpeicherZeit = JetztDatum(p.uhr);
     // Unter dem Namen steht nun, was der Index hält.
     index.NichtGanzGelesen.reset();
@@ -549,6 +556,7 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
     bool fortschritt, SpeicherFenster& fenster, const std::optional<DateiFassung>& gesichert, bool aktuelleDatei,
     GespeicherteFassung& geschrieben, QString& meldung)
 {
+    const quint64 ersetzt = p.index.IndexDateiErsetzt;
     if (const SpeicherErgebnis e
         = TempDateiSchreiben(p, a, pfad, temporär, fortschritt, fenster, geschrieben, meldung);
         e != SpeicherErgebnis::Gespeichert)
@@ -556,9 +564,18 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
     if (const auto haken = nachDemSchreiben.lesen())
         haken(pfad);
     IndexOrdnerSperre sperre;
-    if (IndexOrdnerSperren(p, temporär.ordner.fd, pfad, QStringLiteral("Das Speichern"), QStringLiteral("DateiSpeichern"),
-            sperre)
-        == OrdnerSperrAusgang::Belegt) {
+    const OrdnerSperrAusgang gesperrt = IndexOrdnerSperren(
+        p, temporär.ordner.fd, pfad, QStringLiteral("Das Speichern"), QStringLiteral("DateiSpeichern"), sperre);
+    // In den Ereignissen dieses Speicherns (Fortschritt, Warten auf die
+    // Sperre) hat das des Abmeldens die Datei schon mit einem neueren Stand
+    // ersetzt: diese Zwischendatei hielte einen älteren, sie geht wieder.
+    if (aktuelleDatei && p.index.IndexDateiErsetzt != ersetzt) {
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: '") + pfad
+                + QStringLiteral("' wurde inzwischen mit einem neueren Stand gespeichert ") + JetztText(p.uhr),
+            false);
+        return SpeicherErgebnis::Gespeichert;
+    }
+    if (gesperrt == OrdnerSperrAusgang::Belegt) {
         meldung = IndexOrdnerBelegtText(pfad)
             + QStringLiteral(" und wurde darum nicht gespeichert. Ihre Änderungen bleiben im Programm; versuchen Sie "
                              "es in einigen Sekunden noch einmal.");
@@ -652,13 +669,33 @@ bool TrotzdemGehen(Programm& p, GehenErgebnis ergebnis, const QString& gehen)
         == Antwort::Ja;
 }
 
+namespace {
+
+SpeicherErgebnis Speichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt, bool vorrang);
+
+} // namespace
+
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt)
+{
+    return Speichern(p, a, name, fortschritt, false);
+}
+
+SpeicherErgebnis DateiSpeichernVorrang(Programm& p, IndexDateiAnbindung& a)
+{
+    return Speichern(p, a, p.einstellungen.strEinstellungenDateiname, false, true);
+}
+
+namespace {
+
+SpeicherErgebnis Speichern(Programm& p, IndexDateiAnbindung& a, const QString& name, bool fortschritt, bool vorrang)
 {
     // Wartet ein Speichern auf die Sperre des Ordners oder ein Laden auf ein
     // Speichern, laufen derweil die Ereignisse; ein Speichern, das dabei
     // käme, liefe mitten im einen oder schriebe den halb geladenen Index. Es
     // unterbleibt: der Takt versucht es danach wieder, ein Schließen wartet.
-    if (p.index.IndexBeschäftigt()) {
+    // Nur das des Abmeldens läuft mitten in einem Speichern (nie in einem
+    // Laden): jenes setzt danach nichts Älteres mehr ein.
+    if (p.index.IndexWirdGeladen || (p.index.IndexWirdGespeichert && !vorrang)) {
         ProtokollSchreiben(p, (p.index.IndexWirdGespeichert ? QStringLiteral("DateiSpeichern: Ein Speichern läuft noch, '")
                                                             : QStringLiteral("DateiSpeichern: Ein Laden läuft noch, '"))
                 + name + QStringLiteral("' jetzt nicht gespeichert ") + JetztText(p.uhr),
@@ -715,3 +752,5 @@ SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QStri
         ErsetzteFassungenPflegen(p, pfad, geschrieben);
     return ergebnis;
 }
+
+} // namespace

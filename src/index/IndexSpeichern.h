@@ -47,6 +47,15 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // fortschritt: das Fortschrittsfenster mit Abbrechen zeigen.
 SpeicherErgebnis DateiSpeichern(Programm& p, IndexDateiAnbindung& a, const QString& pfad, bool fortschritt);
 
+// Das Speichern des Abmeldens, in die Indexdatei, ohne Fortschrittsfenster:
+// wie DateiSpeichern, doch auch mitten in einem anderen Speichern, das
+// gerade die Ereignisse laufen lässt (es wartet auf die Sperre des Ordners
+// oder zeigt seinen Fortschritt); der Desktop wartet nicht, bis jenes
+// zurückkehrt. Jenes setzt danach seinen älteren Stand nicht mehr ein
+// (Gespeichert, ohne zu ersetzen). Mitten in einem Laden unterbleibt es wie
+// jedes (Abgebrochen).
+SpeicherErgebnis DateiSpeichernVorrang(Programm& p, IndexDateiAnbindung& a);
+
 // Wie das Speichern ausging, bevor der Index geht: wie DateiSpeichern, oder
 // ErneutGeändert: gespeichert, doch auch während des zweiten Speicherns kam
 // eine Änderung, die die Datei nicht hält. Das ist kein Fehler, und der

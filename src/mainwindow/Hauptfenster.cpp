@@ -219,15 +219,14 @@ bool AbmeldenSpeichern(Programm& p, IndexDateiAnbindung& a)
 {
     // Der Desktop beendet das Programm bald nach dem Abmelden. Der Index, wie
     // er jetzt steht, ist ganz (wie für das regelmäßige Speichern mitten in
-    // einem Befehl) und kommt gleich in die Datei, ohne Frage. Nur nicht
-    // mitten in einem Speichern (es hat eben geschrieben oder schreibt
-    // gleich) oder Laden (der Index ist halb, und die Datei hält, was es
-    // liest).
-    if (p.index.IndexBeschäftigt())
+    // einem Befehl) und kommt gleich in die Datei, ohne Frage, auch mitten
+    // in einem Speichern, das auf die Sperre wartet: der Desktop wartet
+    // nicht, bis es zurückkehrt. Nur nicht mitten in einem Laden (der Index
+    // ist halb, und die Datei hält, was es liest).
+    if (p.index.IndexWirdGeladen)
         return false;
     if (p.index.IndexGeändert && p.index.IndexGeladen)
-        Schritt("AbmeldenSpeichern",
-                [&] { (void)DateiSpeichern(p, a, p.einstellungen.strEinstellungenDateiname, false); });
+        Schritt("AbmeldenSpeichern", [&] { (void)DateiSpeichernVorrang(p, a); });
     return true;
 }
 
@@ -245,8 +244,8 @@ bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung
     const bool abmelden = std::exchange(h.AbmeldenSpeichertNoch, false);
     if (p.index.IndexBeschäftigt() || Wahr([&] { return f.AndererBefehlLäuft(); })) {
         h.SchließenWartet = true;
-        // Das Abmelden wartet nicht auf den Befehl; läuft ein Speichern oder
-        // Laden, speichert es beim ersten Versuch danach.
+        // Das Abmelden wartet nicht auf den Befehl und kein Speichern; läuft
+        // ein Laden, speichert es beim ersten Versuch danach.
         if (abmelden && !AbmeldenSpeichern(p, a))
             h.AbmeldenSpeichertNoch = true;
         return true;
@@ -292,6 +291,10 @@ bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung
     bool speichern = false;
     if (p.index.IndexGeändert && p.index.IndexGeladen) {
         if (e.intEinstellungenDateiAutomatischSpeichern == 1) {
+            speichern = true;
+        } else if (grund == Entladegrund::SystemEnde && !Wahr([&] { return f.AbmeldenFragenErlaubt(); })) {
+            // Der Desktop meldet ab und lässt nicht fragen: niemand könnte
+            // antworten. Gespeichert wird ohne Frage, wie während eines Befehls.
             speichern = true;
         } else {
             const Antwort antwort = p.ui.Meldung(

@@ -125,6 +125,9 @@ public:
     // Ob ein Befehl läuft (etwa "Synchronisieren" mit seinem
     // Fortschrittsfenster), der nicht selbst das Schließen verlangt hat.
     virtual bool AndererBefehlLäuft() { return false; }
+    // Ob das Abmelden des Desktops den Benutzer fragen darf (ob gespeichert
+    // werden soll); sein Sitzungsverwalter entscheidet. Ohne ihn wie sonst.
+    virtual bool AbmeldenFragenErlaubt() { return true; }
 };
 
 // Form_QueryUnload: true = das Fenster bleibt offen (Cancel). Bei false
@@ -133,16 +136,19 @@ public:
 // ein anderer Befehl läuft (AndererBefehlLäuft), bleibt das Fenster offen,
 // ohne Frage, und SchließenWartet sagt dem Aufrufer, es danach noch einmal
 // zu versuchen. Ist es das Abmelden des Desktops (AbmeldenSpeichertNoch),
-// speichert es den geänderten Index trotzdem gleich, ohne Frage; läuft
-// gerade ein Speichern oder Laden, beim ersten Versuch danach. Ein Fehler in
+// speichert es den geänderten Index trotzdem gleich, ohne Frage, auch mitten
+// in einem Speichern; läuft gerade ein Laden, beim ersten Versuch danach.
+// Die Frage, ob gespeichert werden soll, stellt das Abmelden nur, wo der
+// Desktop es erlaubt (AbmeldenFragenErlaubt); sonst speichert es. Ein Fehler in
 // einem Schritt überspringt nur diesen Schritt: Speicherfrage, Speichern des
 // Index und der Einstellungen werden immer erreicht.
 bool Form_QueryUnload(Programm& p, SchließenOberfläche& f, IndexDateiAnbindung& a, Entladegrund grund);
 
 // Das Abmelden des Desktops, während das Programm nicht gleich enden kann
 // (ein Befehl läuft, oder das Schließen selbst fragt oder wartet): speichert
-// den geänderten Index, wie er jetzt steht, ohne Frage. false: ein Speichern
-// oder Laden läuft gerade; dann nichts, es ist danach zu wiederholen.
+// den geänderten Index, wie er jetzt steht, ohne Frage, auch mitten in einem
+// Speichern, das die Ereignisse laufen lässt (DateiSpeichernVorrang). false:
+// ein Laden läuft gerade; dann nichts, es ist danach zu wiederholen.
 bool AbmeldenSpeichern(Programm& p, IndexDateiAnbindung& a);
 
 // Die Knöpfe von frmBeenden: setzen BeendenWahl und BeendenReaktion.

@@ -79,6 +79,7 @@ public:
     void TrayIconAnzeigen(bool zeigen) override { f.TrayIconAnzeigenFenster(zeigen); }
     void MenüsBeenden() override {}
     bool AndererBefehlLäuft() override { return f.AndererBefehlLäuft(); }
+    bool AbmeldenFragenErlaubt() override { return f.AbmeldenFragenErlaubt(); }
 
 private:
     frmMain& f;

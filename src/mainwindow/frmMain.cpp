@@ -29,6 +29,7 @@
 #include "fileops/frmKopieren.h"
 #include "tageditor/frmTag.h"
 #include "playback/PlayerZustand.h"
+#include "mainwindow/Abmelden.h"
 #include "mainwindow/HauptfensterDesign.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
@@ -41,6 +42,7 @@
 
 #include <QApplication>
 #include <QScopedValueRollback>
+#include <QSessionManager>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -335,20 +337,83 @@ void frmMain::AusBefehlSchließen()
     close();
 }
 
-void frmMain::SystemEnde()
+void frmMain::SystemEnde(Sitzungsverwalter& sitzung)
 {
-    // Das Schließen läuft schon und fragt (den Beenden-Dialog, ob
-    // gespeichert werden soll) oder wartet auf ein Speichern; ein zweites
-    // nähme Qt nicht an. Das Abmelden speichert gleich, und bleibt das
-    // Fenster danach offen, beendet es das Programm danach.
-    if (schließt_) {
-        (void)AbmeldenSpeichern(p, anbindung);
-        abmeldenWartet_ = true;
-        return;
+    // Gefragt wird nur, wo der Verwalter es erlaubt (AbmeldenFragenErlaubt);
+    // bis dahin zeigt keine Meldung ein Fenster, auf das niemand antworten
+    // könnte: sie geht ins Protokoll.
+    const QScopedValueRollback<Sitzungsverwalter*> verwalter(sitzung_, &sitzung);
+    abmeldenGefragt_ = false;
+    bool wiederholt = false;
+    {
+        const OhneBenutzer ohne(p);
+        if (schließt_) {
+            // Das Schließen läuft schon und fragt (den Beenden-Dialog, ob
+            // gespeichert werden soll) oder wartet auf ein Speichern; ein
+            // zweites nähme Qt nicht an. Das Abmelden speichert gleich, und
+            // bleibt das Fenster danach offen, beendet es das Programm danach.
+            (void)AbmeldenSpeichern(p, anbindung);
+            abmeldenWartet_ = true;
+        } else {
+            AbmeldenSchließen();
+            wiederholt = schließenWiederholt_;
+        }
     }
+    const AbmeldeAntwort antwort = AbmeldenBeantworten(p, beendet_, sitzung.ZweiteRunde());
+    AbmeldenMelden(sitzung, antwort);
+    // Scheiterte das Speichern, ohne dass jemand gefragt wurde (etwa weil
+    // ein anderes Programm die Sperre länger hielt), kommt das Beenden mit
+    // seinem Speichern noch einmal; was dann scheitert, sagt es wie sonst.
+    // Nach "Abbrechen" auf die Frage bleibt das Programm.
+    if (antwort == AbmeldeAntwort::NichtGespeichert && !schließt_ && !wiederholt && !abmeldenGefragt_)
+        QTimer::singleShot(schließenWiederholen, this, [this] { AbmeldenSchließen(); });
+}
+
+void frmMain::AbmeldenSchließen()
+{
     p.hauptfenster.AbmeldenSpeichertNoch = true;
     grund_ = Entladegrund::SystemEnde;
     close();
+}
+
+bool frmMain::AbmeldenFragenErlaubt()
+{
+    // Nach dem Abmelden (ein Schließen, das danach wiederkommt) fragt es wie sonst.
+    if (!sitzung_)
+        return true;
+    if (!sitzung_->FragenErlaubt())
+        return false;
+    abmeldenGefragt_ = true;
+    p.ui.ohneBenutzer = nullptr;
+    return true;
+}
+
+namespace {
+
+// Der Sitzungsverwalter des Desktops, wie Qt ihn während commitDataRequest
+// zeigt. Die Antwort "gespeichert" geht an ihn, sobald der Handler
+// zurückkehrt, außer nach cancel() oder requestPhase2().
+class QtSitzungsverwalter final : public Sitzungsverwalter {
+public:
+    explicit QtSitzungsverwalter(QSessionManager& m) : m(m) {}
+    bool FragenErlaubt() override { return m.allowsInteraction(); }
+    bool ZweiteRunde() override { return m.isPhase2(); }
+    void ZweiteRundeErbitten() override { m.requestPhase2(); }
+    void NichtGespeichert() override { m.cancel(); }
+
+private:
+    QSessionManager& m;
+};
+
+} // namespace
+
+void AbmeldenAnbinden(frmMain& haupt)
+{
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &haupt, [&haupt](QSessionManager& m) {
+        QtSitzungsverwalter sitzung(m);
+        if (!haupt.beendet())
+            haupt.SystemEnde(sitzung);
+    });
 }
 
 void frmMain::closeEvent(QCloseEvent* e)
@@ -359,6 +424,7 @@ void frmMain::closeEvent(QCloseEvent* e)
     }
     const Entladegrund grund = grund_;
     grund_ = Entladegrund::Schließfeld;
+    schließenWiederholt_ = false;
     if (QWindow* fenster = windowHandle())
         fenster->installEventFilter(this);
     schließt_ = true;
@@ -374,8 +440,9 @@ void frmMain::closeEvent(QCloseEvent* e)
         // nach "Abbrechen"), endet das Programm nun wie beim Abmelden. Kam
         // das Schließfeld, wird es nun ausgeführt, wie jedes.
         const bool wartet = std::exchange(p.hauptfenster.SchließenWartet, false);
+        schließenWiederholt_ = abmelden || wartet || schließfeld;
         if (abmelden)
-            QTimer::singleShot(schließenWiederholen, this, [this] { SystemEnde(); });
+            QTimer::singleShot(schließenWiederholen, this, [this] { AbmeldenSchließen(); });
         else if (wartet)
             QTimer::singleShot(schließenWiederholen, this, [this, grund] {
                 grund_ = grund;

@@ -5,6 +5,7 @@
 // Suchbereich, Buchstabenleiste, Ergebnisbereich, Playerleiste, Traysymbol);
 // was Verweise, Menüpunkte und Tasten tun, steht in HauptfensterBefehle.
 #include "Befehle.h"
+#include "Abmelden.h"
 #include "Hauptfenster.h"
 #include "index/IndexLaden.h"
 #include "mainwindow/StartOberflaeche.h"
@@ -194,9 +195,15 @@ public:
     void SperreAnzeigen();
     bool TrayVorhanden();
     // Das Desktop-Ende (Abmelden, Herunterfahren) gilt wie Windows' Ende.
-    // Es wartet auf keinen Befehl: läuft einer, speichert es den Index gleich
-    // und beendet das Programm erst, wenn der Befehl zurückgekehrt ist.
-    void SystemEnde();
+    // Es wartet auf keinen Befehl und kein Speichern: läuft einer, speichert
+    // es den Index gleich und beendet das Programm erst, wenn der Befehl
+    // zurückgekehrt ist. Fragen, ob gespeichert werden soll, darf es nur, wo
+    // der Verwalter es erlaubt, sonst speichert es ohne Frage; und
+    // "gespeichert" erfährt er nur, wenn die Änderungen in der Datei stehen
+    // (AbmeldenBeantworten).
+    void SystemEnde(Sitzungsverwalter& sitzung);
+    // Während SystemEnde: ob der Verwalter fragen lässt (danach wie sonst).
+    bool AbmeldenFragenErlaubt();
 
     // --- Ergebnisliste und Auswahl
     void DateiAnzahlAnzeigen();
@@ -347,6 +354,9 @@ private:
     // Passt die Texte nach der Anordnung in ihre entworfenen Plätze ein.
     void TexteEinpassen();
     void besucht(QLabel* l);
+    // Schließt, wie das Abmelden es verlangt (auch wenn es kam, während das
+    // Schließen fragte oder wartete, und das Fenster danach offen blieb).
+    void AbmeldenSchließen();
     // Holt ein minimiertes oder verstecktes Fenster in seinem früheren Zustand zurück.
     void zurückholen();
     // Aus den eigenen Verschiebe- und Größenereignissen: normalPlatz_ folgt dem
@@ -398,6 +408,11 @@ private:
     // Das Abmelden kam, während das Schließen fragte oder wartete: bleibt das
     // Fenster danach offen, endet das Programm wie beim Abmelden.
     bool abmeldenWartet_ = false;
+    // Der Sitzungsverwalter, solange SystemEnde läuft, und ob er das Fragen erlaubte.
+    Sitzungsverwalter* sitzung_ = nullptr;
+    bool abmeldenGefragt_ = false;
+    // Das letzte Schließen blieb offen und kommt von selbst wieder.
+    bool schließenWiederholt_ = false;
     // "Ende" (Verweis oder Tray) schließt aus seinem eigenen Befehl heraus:
     // der zählt nicht als anderer, der läuft.
     bool beendenAusBefehl_ = false;
@@ -412,3 +427,7 @@ private:
     bool positionsreglerGezogen_ = false;  // PositionsreglerGezogen
     qreal titelPunkte_ = 10;  // die entworfene Größe der fetten Überschrift
 };
+
+// Hängt das Abmelden des Desktops (commitDataRequest) an dieses Fenster:
+// SystemEnde mit dem Sitzungsverwalter, den Qt dabei zeigt.
+void AbmeldenAnbinden(frmMain& haupt);

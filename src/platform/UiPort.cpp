@@ -7,7 +7,27 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <initializer_list>
 #include <thread>
+
+Antwort StandardAntwort(MeldungsKnöpfe knöpfe, int standardKnopf)
+{
+    const int n = standardKnopf < 1 ? 0 : standardKnopf - 1;
+    auto wahl = [n](std::initializer_list<Antwort> liste) {
+        const auto* it = liste.begin();
+        return it[std::min<std::size_t>(static_cast<std::size_t>(n), liste.size() - 1)];
+    };
+    switch (knöpfe) {
+    case MeldungsKnöpfe::Ok: return Antwort::Ok;
+    case MeldungsKnöpfe::OkAbbrechen: return wahl({Antwort::Ok, Antwort::Abbrechen});
+    case MeldungsKnöpfe::AbbruchWiederholenIgnorieren: return wahl({Antwort::Abbruch, Antwort::Wiederholen, Antwort::Ignorieren});
+    case MeldungsKnöpfe::JaNeinAbbrechen: return wahl({Antwort::Ja, Antwort::Nein, Antwort::Abbrechen});
+    case MeldungsKnöpfe::JaNein: return wahl({Antwort::Ja, Antwort::Nein});
+    case MeldungsKnöpfe::WiederholenAbbrechen: return wahl({Antwort::Wiederholen, Antwort::Abbrechen});
+    }
+    return Antwort::Ok;
+}
 
 void UiPort::EreignisseAbwarten(std::chrono::milliseconds dauer)
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 enum class MeldungsSymbol { Keins, Kritisch, Frage, Ausrufezeichen, Information };
@@ -39,9 +40,20 @@ struct DateiDialogOptionen {
     bool überschreibenFragen = true;  // nur beim Speichern
 };
 
+// Die Antwort eines Meldungsfensters mit diesen Knöpfen, wenn niemand einen
+// anderen wählt: sein Standardknopf (ab 1).
+Antwort StandardAntwort(MeldungsKnöpfe knöpfe, int standardKnopf);
+
 class UiPort {
 public:
     virtual ~UiPort() = default;
+
+    // Solange gesetzt, darf niemand gefragt werden (der Desktop meldet ab und
+    // lässt nicht fragen; Eingaben nimmt das Fenstersystem dann nicht an):
+    // eine Meldung zeigt kein Fenster, ihr Text geht hierher (ins
+    // Protokoll), und es gilt ihr Standardknopf. Ein Fenster, auf das
+    // niemand antworten kann, hielte das Programm sonst ohne Ende auf.
+    std::function<void(const QString& text)> ohneBenutzer;
 
     // Meldungsfenster. standardKnopf zählt ab 1 (1 = erster Knopf). Ein leerer
     // Titel steht für den Programmtitel.

@@ -54,6 +54,10 @@ QString QtUi::titel(const QString& eigenerTitel) const
 Antwort QtUi::Meldung(const QString& text, MeldungsSymbol symbol, MeldungsKnöpfe knöpfe, int standardKnopf,
                       const QString& eigenerTitel)
 {
+    if (ohneBenutzer) {
+        ohneBenutzer(text);
+        return StandardAntwort(knöpfe, standardKnopf);
+    }
     QMessageBox box(dialogBesitzer());
     box.setWindowTitle(titel(eigenerTitel));
     // Texte aus Dateien und Tags sind Daten, kein HTML.

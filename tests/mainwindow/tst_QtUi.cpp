@@ -82,6 +82,46 @@ private slots:
         QCOMPARE(b.text, QStringLiteral("<b>Datei 'a.mp3'</b>"));
     }
 
+    // Solange niemand gefragt werden darf (der Desktop meldet ab), zeigt
+    // keine Meldung ein Fenster: ihr Text geht an ohneBenutzer, und es gilt
+    // ihr Standardknopf.
+    void ohneBenutzer_data()
+    {
+        QTest::addColumn<int>("knöpfe");
+        QTest::addColumn<int>("standardKnopf");
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("OK") << int(MeldungsKnöpfe::Ok) << 1 << int(Antwort::Ok);
+        QTest::newRow("Ja/Nein, Nein als Standard") << int(MeldungsKnöpfe::JaNein) << 2 << int(Antwort::Nein);
+        QTest::newRow("Ja/Nein, Ja als Standard") << int(MeldungsKnöpfe::JaNein) << 1 << int(Antwort::Ja);
+        QTest::newRow("Ja/Nein/Abbrechen, Abbrechen als Standard")
+            << int(MeldungsKnöpfe::JaNeinAbbrechen) << 3 << int(Antwort::Abbrechen);
+    }
+    void ohneBenutzer()
+    {
+        QFETCH(int, knöpfe);
+        QFETCH(int, standardKnopf);
+        QFETCH(int, antwort);
+        QtUi ui(QStringLiteral("tabulon"));
+        QStringList texte;
+        ui.ohneBenutzer = [&texte](const QString& text) { texte << text; };
+        // Erschiene doch ein Fenster, schlösse es dieser Wächter.
+        bool gezeigt = false;
+        QTimer wächter;
+        wächter.setSingleShot(true);
+        QObject::connect(&wächter, &QTimer::timeout, [&gezeigt] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                gezeigt = true;
+                box->buttons().first()->click();
+            }
+        });
+        wächter.start(0);
+        const Antwort a = ui.Meldung(QStringLiteral("Speichern?"), MeldungsSymbol::Frage,
+            static_cast<MeldungsKnöpfe>(knöpfe), standardKnopf, {});
+        QVERIFY(!gezeigt);
+        QCOMPARE(int(a), antwort);
+        QCOMPARE(texte, QStringList { QStringLiteral("Speichern?") });
+    }
+
     void eigenerTitel()
     {
         QtUi ui(QStringLiteral("tabulon"));

@@ -2,10 +2,13 @@
 // ein Befehl läuft: bei einem Schritt des Fortschrittsfensters der
 // Synchronisation, bei ihrer Meldung, während ein Befehl seinen Dialog zeigt,
 // und während das Schließen selbst fragt. Der Desktop wartet nicht: ehe der
-// Handler zurückkehrt, hält die Datei, was der Benutzer geändert hat; das
-// Programm endet erst, wenn der Befehl zurückgekehrt ist, mit dem
-// gespeichert, was er brachte. Läuft gerade ein Speichern, kommt das
-// Speichern des Abmeldens, sobald es fertig ist, nicht erst nach dem Befehl.
+// Handler zurückkehrt, hält die Datei, was der Benutzer geändert hat, und
+// der Verwalter hört "gespeichert"; das Programm endet erst, wenn der Befehl
+// zurückgekehrt ist, mit dem gespeichert, was er brachte. Wartet gerade ein
+// Speichern auf die Sperre eines anderen Programms, speichert das Abmelden
+// selbst, sobald sie frei ist, und sagt "gespeichert" erst dann; bleibt sie
+// belegt, hört der Verwalter "nicht gespeichert", und das Speichern folgt,
+// sobald es geht. Das Protokoll des Desktops selbst: tst_frmMainSitzung.
 #include "common/Einstellungen.h"
 #include "common/HauptfensterZustand.h"
 #include "index/IndexSpeichern.h"
@@ -16,6 +19,7 @@
 #include "support/Bedienung.h"
 #include "support/FremdeSperre.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/SitzungsAttrappe.h"
 #include "support/TestUmgebung.h"
 
 #include <QApplication>
@@ -51,7 +55,7 @@ struct Sitzung : SyncSitzung {
         abgemeldet = true;
         const qsizetype meldungen = t.ui.meldungen.size();
         if (!haupt.beendet())
-            haupt.SystemEnde();
+            haupt.SystemEnde(sitzung);
         beendetBeiRückkehr = haupt.beendet();
         inhaltBeiRückkehr = Inhalt();
         gefragtBeimAbmelden = t.ui.meldungen.size() > meldungen;
@@ -63,6 +67,7 @@ struct Sitzung : SyncSitzung {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    SitzungsAttrappe sitzung;
     bool abgemeldet = false;
     bool beendetBeiRückkehr = false;
     bool gefragtBeimAbmelden = false;
@@ -196,6 +201,7 @@ private slots:
         QVERIFY(!s.beendetBeiRückkehr);
         QVERIFY(!s.gefragtBeimAbmelden);
         QCOMPARE(Gelesen(s.inhaltBeiRückkehr), std::make_pair(s.lieder, bewertung));
+        QVERIFY(s.sitzung.gespeichert());
 
         QTRY_VERIFY_WITH_TIMEOUT(s.haupt.beendet(), 5000);
         const QStringList amEnde = neuesLied ? s.lieder + QStringList { s.neu } : s.lieder;
@@ -208,11 +214,21 @@ private slots:
     // Während der Dialog "Optionen" offen ist, wartet das regelmäßige
     // Speichern auf die Sperre des Ordners, die ein anderes Programm hält;
     // derweil ändert der Benutzer die Bewertung, und der Desktop meldet ab.
-    // Mitten in diesem Speichern wird nicht gespeichert; sobald es fertig ist
-    // (es schrieb den Index, wie er vor der Änderung war), speichert das
-    // Abmelden die Änderung, noch während der Dialog offen ist.
-    void speichertNachEinemLaufendenSpeichern()
+    // Das Abmelden wartet nicht, bis jenes Speichern zurückkehrt: es
+    // speichert selbst, sobald die Sperre frei ist, und erst dann hört der
+    // Verwalter "gespeichert". Bleibt sie länger belegt, als gewartet wird,
+    // hört er "nicht gespeichert", und gespeichert wird, sobald sie frei ist;
+    // das ältere Speichern setzt seinen Stand nie über den neueren.
+    void speichertImLaufendenSpeichern_data()
     {
+        QTest::addColumn<bool>("wirdFrei"); // gibt das andere Programm die Sperre frei, während gewartet wird?
+        QTest::newRow("Sperre wird frei") << true;
+        QTest::newRow("Sperre bleibt belegt") << false;
+    }
+
+    void speichertImLaufendenSpeichern()
+    {
+        QFETCH(bool, wirdFrei);
         Sitzung s;
         s.einrichten(true);
         if (QTest::currentTestFailed())
@@ -225,10 +241,13 @@ private slots:
         s.t.p.index.IndexGeändert = true;
         s.t.p.einstellungen.intEinstellungenRegelmäßigSpeichernAlle = 1;
         s.t.p.index.LetzteSpeicherZeit = s.t.uhr.jetzt().addSecs(-3600);
+        IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds(wirdFrei ? 5000 : 400));
+        const auto zurück = qScopeGuard([] { IndexOrdnerSperreWartenSetzen(std::chrono::milliseconds::zero()); });
         FremdeSperre anderes { s.t.ordner.path(), Sperre::Flock };
         QVERIFY(anderes.gesperrt());
 
         bool imSpeichern = false;
+        bool nochImSpeichern = false;
         qint16 nachDemSpeichern = -1;
         QTimer takt;
         QObject::connect(&takt, &QTimer::timeout, &s.haupt, [&] {
@@ -241,11 +260,19 @@ private slots:
                 imSpeichern = s.t.p.index.IndexWirdGespeichert;
                 s.t.p.index.IndexEintrag[1].Datei_Qualität = bewertung;
                 s.t.p.index.IndexGeändert = true;
+                // Das andere Programm gibt die Sperre frei, während das
+                // Abmelden wartet, oder erst, als der Verwalter die Antwort hat.
+                if (wirdFrei)
+                    QTimer::singleShot(200, &s.haupt, [&] { anderes.freigeben(); });
                 s.abmelden();
+                // Das wartende Speichern läuft danach weiter, und nichts
+                // anderes speichert mitten in ihm.
+                nochImSpeichern = s.t.p.index.IndexWirdGespeichert;
                 anderes.freigeben();
                 return;
             }
-            if (s.t.p.index.IndexBeschäftigt() || s.t.p.index.IndexGeändert)
+            // Was die Datei hält, wenn das regelmäßige Speichern zurückkehrt.
+            if (s.t.p.index.IndexBeschäftigt())
                 return;
             takt.stop();
             nachDemSpeichern = Gelesen(s.Inhalt()).second;
@@ -258,10 +285,20 @@ private slots:
         takt.stop();
         s.haupt.tmrScrollUpdate.stop();
         QVERIFY(imSpeichern);
+        QVERIFY(nochImSpeichern);
         QVERIFY(!s.beendetBeiRückkehr);
-        // Beim Abmelden hielt die Datei noch den Stand vor dem Speichern.
-        QCOMPARE(s.inhaltBeiRückkehr, vorher);
-        QCOMPARE(nachDemSpeichern, bewertung);
+        QCOMPARE(s.sitzung.gespeichert(), wirdFrei);
+        QCOMPARE(s.sitzung.nichtGespeichert, !wirdFrei);
+        if (wirdFrei)
+            QCOMPARE(Gelesen(s.inhaltBeiRückkehr), std::make_pair(s.lieder, bewertung));
+        else
+            QCOMPARE(s.inhaltBeiRückkehr, vorher);
+        // Das wartende Speichern setzt seinen älteren Stand nicht über den
+        // des Abmeldens; konnte das Abmelden nicht speichern, setzt es ihn ein.
+        QCOMPARE(nachDemSpeichern, wirdFrei ? bewertung : qint16(3));
+        // Niemand durfte gefragt werden: was das Speichern sagte, ging ins Protokoll.
+        QCOMPARE(s.t.ui.meldungsTexte().filter(QStringLiteral("nicht gespeichert")).size(), 0);
+        QCOMPARE(s.t.ui.ohneBenutzerTexte.filter(QStringLiteral("nicht gespeichert")).size(), wirdFrei ? 0 : 1);
         QTRY_VERIFY_WITH_TIMEOUT(s.haupt.beendet(), 5000);
         QCOMPARE(Gelesen(s.Inhalt()), std::make_pair(s.lieder, bewertung));
         QCOMPARE(s.t.ui.unerwarteteFragen, 0);

@@ -19,6 +19,7 @@
 #include "support/Bedienung.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/SitzungsAttrappe.h"
 #include "support/TestUmgebung.h"
 #include "widgets/Bausteine.h"
 
@@ -206,7 +207,8 @@ private slots:
                     QCloseEvent schließfeld;
                     QCoreApplication::sendEvent(s.haupt.windowHandle(), &schließfeld);
                 } else if (befehl == u"Abmelden") {
-                    s.haupt.SystemEnde();
+                    SitzungsAttrappe sitzung;
+                    s.haupt.SystemEnde(sitzung);
                 } else {
                     QVERIFY(s.haupt.befehle.Ausführen(befehl));
                 }

@@ -18,6 +18,7 @@
 #include "support/FalscheLaufwerke.h"
 #include "support/FremdeSperre.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/SitzungsAttrappe.h"
 #include "support/TestUmgebung.h"
 
 #include <QApplication>
@@ -291,7 +292,8 @@ private slots:
             QTest::newRow(abmelden ? "Abmelden" : "Schließfeld")
                 << Phase::Warten << nichts << Schritt([abmelden](Sitzung& s) {
                        if (abmelden) {
-                           s.haupt.SystemEnde();
+                           SitzungsAttrappe sitzung;
+                           s.haupt.SystemEnde(sitzung);
                        } else {
                            QCloseEvent schließfeld;
                            QCoreApplication::sendEvent(s.haupt.windowHandle(), &schließfeld);

@@ -45,6 +45,9 @@ public:
     std::function<void(qint64 wert)> beiFortschritt;
 
     QList<AufgezeichneteMeldung> meldungen;
+    // Was eine Meldung sagte, während niemand gefragt werden durfte
+    // (ohneBenutzer): sie zählt nicht als gezeigt und verbraucht keine Antwort.
+    QStringList ohneBenutzerTexte;
     // Läuft bei jeder Meldung, solange sie aussteht: was die Fenster zeigen,
     // während der Benutzer sie liest.
     std::function<void(const QString& text)> beiMeldung;
@@ -100,6 +103,3 @@ private:
     // Wie viele Vorgänge im offenen Fenster über dem äußersten laufen.
     int innere_ = 0;
 };
-
-// Standardantwort eines Meldungsfensters mit diesen Knöpfen und diesem Standardknopf.
-Antwort StandardAntwort(MeldungsKnöpfe knöpfe, int standardKnopf);
