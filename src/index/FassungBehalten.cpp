@@ -5,6 +5,7 @@
 #include "common/Hilfen.h"
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "formats/TestHaken.h"
 #include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexZeilenLesen.h"
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+TestHaken<std::function<void(const QString&)>> vorDemAblegen;
 
 // Die Fassung, die ein Speichern unter pfad ersetzt: nur eine gewöhnliche
 // Datei unter dem Namen selbst. Ein Verweis dort, dem das Speichern nicht
@@ -145,6 +148,43 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, QString& 
     if (kopiert)
         *kopiert = DateiFassung::Aus(von.st);
     return OffeneKopieren(von.datei.handle(), von.st, ziel, keineDatei, ersetzen, neu);
+}
+
+int UnterFreiemNamenAblegen(int wo, const QByteArray& von, const DateiFassung& geprüft,
+    const std::function<QString(int)>& name, QString& ziel)
+{
+    const auto imOrdner = [&](const QString& pfad) {
+        return QFile::encodeName(wo == AT_FDCWD ? pfad : DateinameVonPfad(pfad));
+    };
+    int fehler = 0;
+    // Ist der freie Name inzwischen vergeben, gilt der nächste.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        ziel = FreierName(name, fehler);
+        if (ziel.isEmpty()) {
+            ziel = name(1);
+            return fehler;
+        }
+        if (const auto haken = vorDemAblegen.lesen())
+            haken(DateinameVonPfad(QFile::decodeName(von)));
+        fehler = UmbenennenOhneErsetzen(wo, von.constData(), imOrdner(ziel).constData());
+        if (fehler != EEXIST)
+            break;
+    }
+    if (fehler != 0)
+        return fehler;
+    // Umbenannt ist, was eben unter dem Namen stand: war das nicht mehr die
+    // geprüfte Datei, geht sie unter ihren Namen zurück.
+    struct stat st { };
+    if (::fstatat(wo, imOrdner(ziel).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && quint64(st.st_dev) == geprüft.gerät
+        && quint64(st.st_ino) == geprüft.inode)
+        return 0;
+    (void)UmbenennenOhneErsetzen(wo, imOrdner(ziel).constData(), von.constData());
+    return ESTALE;
+}
+
+void AblegenHakenSetzen(std::function<void(const QString& name)> haken)
+{
+    vorDemAblegen.setzen(std::move(haken));
 }
 
 bool FassungGanzLesbar(const Programm& p, int fd, const DateiFassung& f, bool mitSitzung)

@@ -37,6 +37,18 @@ Ergebnis SicherungKopieren(const QString& quelle, const QString& ziel, QString& 
 // scheitern ließ (ENAMETOOLONG, EACCES …).
 QString FreierName(const std::function<QString(int)>& name, int& fehler);
 
+// Legt die Datei von (im offenen Ordner wo, bei AT_FDCWD ein Pfad), die
+// Datei geprüft (Gerät und Inode), ohne etwas zu ersetzen unter den ersten
+// freien Namen name(1), name(2), … bis name(99) im selben Ordner; ziel
+// bekommt ihn, auch wenn sie dort nicht ankam. Stand unter von inzwischen
+// eine andere Datei, kommt diese zurück (ESTALE). Gelöscht wird nichts.
+// errno, sonst 0.
+int UnterFreiemNamenAblegen(int wo, const QByteArray& von, const DateiFassung& geprüft,
+    const std::function<QString(int)>& name, QString& ziel);
+// Für Tests: wird in UnterFreiemNamenAblegen unmittelbar vor dem Umbenennen
+// gerufen, mit dem Namen von (ohne Ordner). Ein leerer Haken ruft nichts.
+void AblegenHakenSetzen(std::function<void(const QString& name)> haken);
+
 // Ob das Laden die offene Datei fd in der Fassung f ganz als Indexdatei
 // dieses Formats läse (IndexdateiLesbarkeit; ein Lesefehler gilt als nicht
 // ganz). mitSitzung: was diese Sitzung mit geladenem Index zuletzt las oder

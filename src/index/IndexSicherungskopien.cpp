@@ -131,11 +131,70 @@ void ZurückgelassenProtokollieren(Programm& p, const QString& was, const QStrin
             false);
 }
 
+// Eine Kopie neben indexdatei, die das Laden nicht ganz läse, geht nie:
+// was sie hält (eine Textdatei, eine Zeile, die das Laden überginge), hält
+// keine andere Datei, und keine Fassung dieses Formats kann es halten. Sie
+// kommt, unverändert und ohne etwas zu ersetzen, unter den ersten freien
+// Namen "<Indexdatei>.original" (NichtGelesenKopieName) neben der
+// Indexdatei, wo jede Datei liegt, die das Laden nicht ganz las, und die
+// nichts von selbst wegräumt: so liest sie kein Aufräumen bei jedem
+// Speichern wieder, und "Alle löschen" unter den Sicherungskopien trifft sie
+// nicht. Ist kein Name frei, bleibt sie, wo sie ist.
+void NichtGelesenBehalten(Programm& p, int ordner, const QString& indexdatei, const QString& pfad,
+    const QByteArray& name, const DateiFassung& fassung)
+{
+    QString ziel;
+    const int fehler = UnterFreiemNamenAblegen(
+        ordner, name, fassung, [&](int n) { return NichtGelesenKopieName(indexdatei, n); }, ziel);
+    if (fehler == 0)
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Kopie '") + pfad
+                + QStringLiteral("' lässt sich nicht ganz als Indexdatei lesen; sie geht nicht, sondern bleibt als '")
+                + ziel + QStringLiteral("' erhalten ") + JetztText(p.uhr),
+            false);
+    else if (fehler != ESTALE)
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Kopie '") + pfad
+                + QStringLiteral("' lässt sich nicht ganz als Indexdatei lesen; sie geht nicht und bleibt, wo sie ist, "
+                                 "denn '")
+                + ziel + QStringLiteral("' ging nicht (") + QString::fromLocal8Bit(std::strerror(fehler))
+                + QStringLiteral(") ") + JetztText(p.uhr),
+            false);
+}
+
+// Ob das Aufräumen die Kopie pfad (im offenen Ordner, in der Fassung, die
+// gelistet wurde) löschen darf, entschieden an der offenen Datei: Löschen
+// nur, wenn das Laden sie ganz läse; eine, die es nicht ganz läse, kommt
+// beiseite (NichtGelesenBehalten), und was nicht mehr diese Fassung ist,
+// bleibt. Gelesen wird ohne die Sperre des Ordners; das Löschen vergleicht
+// die Fassung danach noch einmal (KopieGeprüftLöschen), so gilt das Urteil
+// den Bytes, die gehen.
+enum class KopieUrteil { Löschen, Bleibt, Fehler };
+KopieUrteil KopieBeurteilen(Programm& p, int ordner, const QString& indexdatei, const QString& pfad,
+    const DateiFassung& fassung)
+{
+    const QByteArray name = QFile::encodeName(DateinameVonPfad(pfad));
+    const Fd offen(::openat(ordner, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (offen.fd < 0) {
+        if (errno == ENOENT || errno == ELOOP)
+            return KopieUrteil::Bleibt;
+        ProtokollSchreiben(p, QStringLiteral("DateiSpeichern: Die Kopie '") + pfad
+                + QStringLiteral("' ließ sich nicht zum Prüfen öffnen (") + QString::fromLocal8Bit(std::strerror(errno))
+                + QStringLiteral("); sie bleibt ") + JetztText(p.uhr),
+            false);
+        return KopieUrteil::Fehler;
+    }
+    if (struct stat st { }; ::fstat(offen.fd, &st) != 0 || !S_ISREG(st.st_mode) || DateiFassung::Aus(st) != fassung)
+        return KopieUrteil::Bleibt;
+    if (FassungGanzLesbar(p, offen.fd, fassung, false))
+        return KopieUrteil::Löschen;
+    NichtGelesenBehalten(p, ordner, indexdatei, pfad, name, fassung);
+    return KopieUrteil::Bleibt;
+}
+
 // Löscht im offenen Ordner die Kopie pfad, wenn unter ihrem Namen noch
-// unverändert die Datei steht, die gelistet und gelesen wurde
+// unverändert die Datei steht, die gelistet und beurteilt wurde
 // (GeprüftEntfernen); nie eine, die inzwischen an ihre Stelle trat. false,
 // wenn das Dateisystem sie nicht entfernen ließ.
-bool KopieLöschen(Programm& p, int ordner, const QString& pfad, const DateiFassung& fassung)
+bool KopieGeprüftLöschen(Programm& p, int ordner, const QString& pfad, const DateiFassung& fassung)
 {
     int fehler = 0;
     QByteArray zurückgelassen;
@@ -150,9 +209,17 @@ bool KopieLöschen(Programm& p, int ordner, const QString& pfad, const DateiFass
     return e != Entfernt::Fehler;
 }
 
-void KopieLöschen(Programm& p, int ordner, const ErsetzteKopie& k)
+// Beurteilt die Kopie und löscht sie, wenn sie gehen darf (KopieBeurteilen,
+// KopieGeprüftLöschen). false, wenn das Dateisystem sie nicht zum Prüfen
+// öffnen oder nicht entfernen ließ.
+bool KopieLöschen(Programm& p, int ordner, const QString& indexdatei, const QString& pfad, const DateiFassung& fassung)
 {
-    (void)KopieLöschen(p, ordner, k.pfad, DateiFassung::Aus(k.st));
+    switch (KopieBeurteilen(p, ordner, indexdatei, pfad, fassung)) {
+    case KopieUrteil::Löschen: return KopieGeprüftLöschen(p, ordner, pfad, fassung);
+    case KopieUrteil::Bleibt: return true;
+    case KopieUrteil::Fehler: break;
+    }
+    return false;
 }
 
 } // namespace
@@ -316,7 +383,7 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
         }
     }
     for (const auto& [kopie, fassung] : veraltet) {
-        if (ordnerFd.fd < 0 || !KopieLöschen(p, ordnerFd.fd, kopie, fassung))
+        if (ordnerFd.fd < 0 || !KopieLöschen(p, ordnerFd.fd, pfad, kopie, fassung))
             p.ui.Meldung(QStringLiteral("Das veraltete Backup der Indexdatei unter dem Namen '") + kopie
                              + QStringLiteral("' konnte nicht gelöscht werden.\n\n") + p.konstanten.DateiFehlerHinweis,
                          MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
@@ -367,7 +434,7 @@ void OhneEigenesLöschen(Programm& p, const QString& pfad, const GespeicherteFas
     const auto unverändert = [](const ErsetzteKopie* k) { return UnverändertDa(*k); };
     if (eingesetzt && std::all_of(gestützt.begin(), gestützt.end(), unverändert)) {
         for (const ErsetzteKopie* k : gehen)
-            KopieLöschen(p, g.ordner, *k);
+            (void)KopieGeprüftLöschen(p, g.ordner, k->pfad, DateiFassung::Aus(k->st));
     }
     if (e == 0)
         ::flock(g.ordner, LOCK_UN);
@@ -410,7 +477,7 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
         // Zu alt: ohne die Sperre des Ordners, denn sie geht, was sie auch
         // hält; doch nur genau die Kopie, die gelistet wurde.
         if (!eigen && jetzt && TageswechselZwischen(KopieZeit(*k), *jetzt) > behalten) {
-            KopieLöschen(p, g.ordner, *k);
+            (void)KopieLöschen(p, g.ordner, pfad, k->pfad, DateiFassung::Aus(k->st));
             continue;
         }
         // Die Indexdatei, die eben eingesetzt wurde: der Index im Speicher und
@@ -445,11 +512,22 @@ void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const Gespeicher
         // bekannt ändert sich erst nach dem Lesen: die Threads fragen es nur.
         std::vector<Inhalt> neu;
         const QSet<Inhalt>& gelesen = bekannt;
-        // Was sich nicht ganz lesen lässt, bleibt (bis es zu alt ist) und stützt nichts.
-        if (!InhaltLesen(k->pfad, k->st, [&](const Inhalt& i) { return !gelesen.contains(i); }, neu))
+        // Was sich nicht ganz lesen lässt, bleibt und stützt nichts; ist es zu
+        // alt, kommt es beiseite, wenn das Laden es nicht ganz läse
+        // (KopieBeurteilen).
+        bool ladbar = true;
+        if (!InhaltLesen(k->pfad, k->st, [&](const Inhalt& i) { return !gelesen.contains(i); }, neu, &ladbar))
             continue;
+        // Hält sie nichts Neues, doch eine Zeile, die das Laden überginge
+        // (eine Notiz), geht sie nicht, sondern kommt beiseite; entschieden an
+        // den Bytes, die eben gelesen wurden: ändern sie sich, bevor sie
+        // ginge, lässt das Löschen sie stehen (GeprüftEntfernen).
         if (!eigen && neu.empty()) {
-            gehen.push_back(&*k);
+            if (ladbar)
+                gehen.push_back(&*k);
+            else
+                NichtGelesenBehalten(p, g.ordner, pfad, k->pfad, QFile::encodeName(DateinameVonPfad(k->pfad)),
+                    DateiFassung::Aus(k->st));
             continue;
         }
         if (neu.empty())

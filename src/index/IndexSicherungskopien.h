@@ -26,9 +26,10 @@ bool SeitDemLadenGeändert(const Programm& p, const QString& pfad);
 
 // Sicherungskopien im Ordner der aktuellen Indexdatei: eine neue, wenn sie
 // fällig ist, und die veralteten weg (die neueste Kopie einer ersetzten
-// Fassung bleibt). Beides nach der Uhr des Dateisystems, nicht der Sitzung
-// (KopieEntfernen.h); gibt es keine Zeit, ist eine neue fällig, und keine
-// veraltet. Der Stand der Datei, die kopiert wurde; nullopt ohne neue Kopie.
+// Fassung bleibt; eine, die das Laden nicht ganz läse, bleibt als
+// "<Indexdatei>.original", NichtGelesenKopieName). Beides nach der Uhr des
+// Dateisystems, nicht der Sitzung (KopieEntfernen.h); gibt es keine Zeit,
+// ist eine neue fällig, und keine veraltet. Der Stand der Datei, die kopiert wurde; nullopt ohne neue Kopie.
 std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& pfad);
 
 // Ob name (ohne Ordner) der Name einer Kopie einer ersetzten Fassung von
@@ -55,7 +56,8 @@ struct GespeicherteFassung {
 // Nach einem Speichern, das eine ersetzte Fassung kopierte, ohne die Sperre
 // des Ordners: die Kopien ersetzter Fassungen, die nichts mehr allein halten
 // oder nach der Uhr des Dateisystems zu alt sind, gehen; die dieses
-// Speicherns bleiben.
+// Speicherns bleiben, und eine, die das Laden nicht ganz läse, bleibt als
+// "<Indexdatei>.original".
 void ErsetzteFassungenPflegen(Programm& p, const QString& pfad, const GespeicherteFassung& geschrieben);
 
 // Für Tests: wird beim Aufräumen gerufen, zu Beginn (noch ist keine Kopie

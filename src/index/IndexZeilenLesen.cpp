@@ -616,11 +616,7 @@ void AlteZeilenLesen(Programm& p, Zeilen& leser, ZeilenDekodierer& dekodieren, I
     }
 }
 
-
-namespace {
-
-// Ob das Laden eine Zeile des Körpers ganz liest; entschieden wie in
-// BlockLesen und Nachspielen.
+// Entschieden wie in BlockLesen und Nachspielen.
 bool KörperzeileGanz(QByteArrayView bytes, QString& zeile)
 {
     ZeilenInhalt inhalt;
@@ -633,8 +629,6 @@ bool KörperzeileGanz(QByteArrayView bytes, QString& zeile)
         return ZeileGanzLesbar(zeile, inhalt);
     return ZeileLeer(bytes);
 }
-
-} // namespace
 
 Lesbarkeit IndexdateiLesbarkeit(int fd)
 {

@@ -119,6 +119,10 @@ struct ÜbergangeneZeilen {
     void dazu(const ÜbergangeneZeilen& andere);
 };
 
+// Ob das Laden eine Zeile des Körpers (ohne Zeilenende) ganz liest, also
+// nicht übergeht (ÜbergangeneZeilen); zeile: ein Puffer zum Dekodieren.
+bool KörperzeileGanz(QByteArrayView bytes, QString& zeile);
+
 // Das heutige Format: "#TAG:"-, "#OPT:"- und "#TERMIN:"-Zeilen ab anfang.
 // Antwort: 0 oder die Fehlernummer eines Lesefehlers; dann gilt nichts als
 // gelesen. übergangen: was es nicht las.

@@ -3,6 +3,7 @@
 #include "KopieInhalt.h"
 
 #include "common/Arbeitsteilung.h"
+#include "index/IndexZeilenLesen.h"
 #include "index/Indexdatei.h"
 #include "platform/System.h"
 
@@ -27,9 +28,10 @@ constexpr qsizetype stückGröße = qsizetype(8) << 20;
 constexpr qsizetype längsteZeile = qsizetype(64) << 20;
 
 // Was die Zeilen in bytes halten (ganze Zeilen, jede auf CR LF) und aufnehmen
-// annimmt, in der Folge der Zeilen.
+// annimmt, in der Folge der Zeilen. ladbar, wo gegeben, wird false, wenn das
+// Laden eine der Zeilen überginge.
 void BlockInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>& aufnehmen,
-    std::vector<Inhalt>& gesammelt)
+    std::vector<Inhalt>& gesammelt, bool* ladbar)
 {
     QString zeile;
     for (qsizetype anfang = 0; anfang < bytes.size();) {
@@ -38,6 +40,8 @@ void BlockInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>&
             ende = bytes.size();
         const QByteArrayView z = bytes.sliced(anfang, ende - anfang);
         anfang = ende + 2;
+        if (ladbar && *ladbar && !indexzeilen::KörperzeileGanz(z, zeile))
+            *ladbar = false;
         Inhalt i;
         if (z.size() >= 5 && qstrnicmp(z.data(), "#TAG:", 5) == 0) {
             ZeileDekodieren(z, zeile);
@@ -59,7 +63,7 @@ void BlockInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>&
 // in der Folge der Zeilen. aufnehmen wird von mehreren Threads zugleich
 // gerufen.
 void StückInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>& aufnehmen,
-    std::vector<Inhalt>& gesammelt)
+    std::vector<Inhalt>& gesammelt, bool* ladbar)
 {
     constexpr qsizetype mindestens = qsizetype(256) << 10;
     const qsizetype anzahl = std::clamp<qsizetype>(bytes.size() / mindestens, 1, qsizetype(ArbeitsBreite()) * 2);
@@ -73,19 +77,27 @@ void StückInhalt(QByteArrayView bytes, const std::function<bool(const Inhalt&)>
     }
     grenzen.push_back(bytes.size());
     std::vector<std::vector<Inhalt>> teile(grenzen.size() - 1);
+    // Je Teil ein eigenes Urteil: die Threads schreiben nie dasselbe.
+    std::vector<char> teilLadbar(teile.size(), 1);
     BlöckeAusführen(int(teile.size()), [&](int k) {
         const auto i = std::size_t(k);
-        BlockInhalt(bytes.sliced(grenzen[i], grenzen[i + 1] - grenzen[i]), aufnehmen, teile[i]);
+        bool ganz = true;
+        BlockInhalt(bytes.sliced(grenzen[i], grenzen[i + 1] - grenzen[i]), aufnehmen, teile[i], ladbar ? &ganz : nullptr);
+        teilLadbar[i] = ganz;
     });
     for (std::vector<Inhalt>& teil : teile)
         std::move(teil.begin(), teil.end(), std::back_inserter(gesammelt));
+    if (ladbar && std::find(teilLadbar.begin(), teilLadbar.end(), 0) != teilLadbar.end())
+        *ladbar = false;
 }
 
 } // namespace
 
 bool InhaltLesen(const QString& pfad, const struct stat& gelistet,
-    const std::function<bool(const Inhalt&)>& aufnehmen, std::vector<Inhalt>& gesammelt)
+    const std::function<bool(const Inhalt&)>& aufnehmen, std::vector<Inhalt>& gesammelt, bool* ladbar)
 {
+    if (ladbar)
+        *ladbar = true;
     const Fd fd(::open(QFile::encodeName(pfad).constData(),
         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
@@ -137,7 +149,7 @@ bool InhaltLesen(const QString& pfad, const struct stat& gelistet,
             // Die ganzen Zeilen dieses Stücks; der Rest wartet auf das nächste.
             const qsizetype letzte = bytes.lastIndexOf(QByteArrayView("\r\n"));
             const qsizetype ganz = letzte < anfang ? anfang : letzte + 2;
-            StückInhalt(bytes.sliced(anfang, ganz - anfang), aufnehmen, gesammelt);
+            StückInhalt(bytes.sliced(anfang, ganz - anfang), aufnehmen, gesammelt, ladbar);
             std::memmove(puffer.data(), puffer.data() + ganz, std::size_t(gefüllt - ganz));
             gefüllt -= ganz;
             if (gefüllt > längsteZeile)

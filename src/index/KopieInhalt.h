@@ -35,6 +35,8 @@ inline size_t qHash(const Inhalt& i, size_t saat = 0)
 // mehr die Datei, die gelistet wurde (Gerät und Inode aus gelistet), ihr
 // Kopf ist nicht der des heutigen Formats, eine Zeile endet nicht auf CR LF
 // (eine Datei, die ein anderes System umschrieb), ihr Ende fehlt, oder der
-// Speicher reichte nicht.
+// Speicher reichte nicht. ladbar, wo gegeben: ob das Laden jede ihrer
+// Zeilen ganz läse (indexzeilen::KörperzeileGanz); eine Zeile, die es
+// überginge (eine Notiz), hält, was das Aufräumen nicht vergleicht.
 bool InhaltLesen(const QString& pfad, const struct stat& gelistet,
-    const std::function<bool(const Inhalt&)>& aufnehmen, std::vector<Inhalt>& gesammelt);
+    const std::function<bool(const Inhalt&)>& aufnehmen, std::vector<Inhalt>& gesammelt, bool* ladbar = nullptr);

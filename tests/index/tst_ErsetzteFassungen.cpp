@@ -323,6 +323,62 @@ private slots:
         QCOMPARE(ist, soll);
     }
 
+    // Eine Kopie, die das Laden nicht ganz läse (eine Textdatei, eine
+    // Indexdatei mit einer Notiz), löscht das Aufräumen nie, auch nicht,
+    // wenn sie nach der Uhr des Dateisystems zwei Jahre alt ist oder jeder
+    // ihrer Einträge woanders steht: sie bleibt Byte für Byte als
+    // "<Indexdatei>.original" (ist der Name vergeben, unter der nächsten
+    // Nummer). Eine Kopie, die das Laden ganz liest, geht wie immer.
+    // Sicherungskopien räumt das Speichern mit eingeschalteten
+    // Sicherungskopien auf, Kopien ersetzter Fassungen eines, das eine neue
+    // anlegt.
+    void nichtGanzLesbareKopieBleibt_data()
+    {
+        QTest::addColumn<bool>("ersetzt"); // eine Kopie einer ersetzten Fassung, sonst eine Sicherungskopie
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("tage"); // so alt ist sie; 0: eine Stunde
+        QTest::addColumn<bool>("originalVergeben");
+        QTest::addColumn<bool>("bleibt");
+        const QByteArray text("Meine Notizen\r\nZeile zwei wichtig\r\n");
+        const QByteArray notiz = IndexMit({ "/allein.mp3" }) + "Notiz: die Live-Fassung fehlt noch\r\n";
+        const QByteArray lesbar = IndexMit({ "/allein.mp3" });
+        const int zweiJahre = 730;
+        QTest::newRow("Sicherungskopie, Textdatei") << false << text << zweiJahre << false << true;
+        QTest::newRow("Sicherungskopie, Notiz") << false << notiz << zweiJahre << false << true;
+        QTest::newRow("Sicherungskopie, Textdatei, .original vergeben") << false << text << zweiJahre << true << true;
+        QTest::newRow("ersetzte Fassung, Textdatei") << true << text << zweiJahre << false << true;
+        QTest::newRow("ersetzte Fassung, Notiz") << true << notiz << zweiJahre << false << true;
+        QTest::newRow("ersetzte Fassung, jung, Notiz zu Einträgen, die die neue Kopie hält")
+            << true << FremdeFassung() + "Notiz\r\n" << 0 << false << true;
+        QTest::newRow("Sicherungskopie, ganz lesbar: geht") << false << lesbar << zweiJahre << false << false;
+        QTest::newRow("ersetzte Fassung, ganz lesbar: geht") << true << lesbar << zweiJahre << false << false;
+    }
+    void nichtGanzLesbareKopieBleibt()
+    {
+        QFETCH(bool, ersetzt);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, tage);
+        QFETCH(bool, originalVergeben);
+        QFETCH(bool, bleibt);
+        const DateisystemUhr dateisystem(ZeitNachJetzt());
+        const GeborenZurÄnderungszeit geboren;
+        Aufbau a(ZeitNachJetzt());
+        const QDateTime jetzt = JetztDatum(a.u.uhr);
+        a.einstellungen.intEinstellungenBackupsSpeichern = ersetzt ? 0 : 1;
+        a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
+        ErsetztEineFremdeFassung(a);
+        const QString kopie = KopieAnlegen(a, tage > 0 ? jetzt.addDays(-tage) : jetzt.addSecs(-3600), inhalt, ersetzt);
+        const QString original = NichtGelesenKopieName(a.pfad);
+        if (originalVergeben)
+            DateiSchreiben(original, "früher");
+        QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
+        QVERIFY(!QFileInfo::exists(kopie));
+        QCOMPARE(Lesen(NichtGelesenKopieName(a.pfad, originalVergeben ? 2 : 1)), bleibt ? inhalt : QByteArray("<fehlt>"));
+        if (originalVergeben)
+            QCOMPARE(Lesen(original), QByteArray("früher"));
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+    }
+
     // Das Alter einer Kopie zählt auf der Uhr des Dateisystems, nicht auf der
     // einer Sitzung: Sitzung b ersetzt die Fassung von a und kopiert sie,
     // eine Sekunde später speichert c und räumt auf. Die Kopie bleibt, und
@@ -427,17 +483,20 @@ private slots:
     // anderes Programm zwischen Prüfung und Löschen eine Datei unter ihren
     // Namen, bleibt diese, und nichts bleibt unter einem anderen Namen
     // liegen; ob die Kopie nichts allein hielt, zu alt war oder eine veraltete
-    // Sicherungskopie ist. Eine Kopie, die sich geändert hat, seit sie gelesen
+    // Sicherungskopie ist. Ebenso kommt eine, die das Laden nicht ganz läse,
+    // nur selbst als ".original" beiseite, nie die Datei an ihrer Stelle. Eine Kopie, die sich geändert hat, seit sie gelesen
     // wurde, bleibt mit dem, was hinzukam: ob vor dem ersten Vergleich oder
     // danach und vor dem Beiseitelegen, an ihrem Ort (dieselbe Inode; das
     // sieht nur der Vergleich nach dem Beiseitelegen).
     void nurDieGepruefteKopieGeht_data()
     {
-        QTest::addColumn<QString>("kopieArt"); // "gleich", "alt", "sicherung"
+        QTest::addColumn<QString>("kopieArt"); // "gleich", "alt", "sicherung", "nicht lesbar"
         QTest::addColumn<QString>("änderung"); // "getauscht", "nach dem Lesen", "vor dem Beiseitelegen"
         QTest::newRow("Kopie, die nichts allein hält, getauscht") << "gleich" << "getauscht";
         QTest::newRow("zu alte Kopie, getauscht") << "alt" << "getauscht";
         QTest::newRow("veraltete Sicherungskopie, getauscht") << "sicherung" << "getauscht";
+        // Sie käme als ".original" beiseite; getauscht vor dem Umbenennen.
+        QTest::newRow("veraltete, nicht ganz lesbare Sicherungskopie, getauscht") << "nicht lesbar" << "getauscht";
         QTest::newRow("Kopie, die nichts allein hält, nach dem Lesen verändert") << "gleich" << "nach dem Lesen";
         QTest::newRow("Kopie, die nichts allein hält, nach dem ersten Vergleich an ihrem Ort verändert")
             << "gleich" << "vor dem Beiseitelegen";
@@ -451,13 +510,14 @@ private slots:
         const GeborenZurÄnderungszeit geboren;
         Aufbau a(ZeitNachJetzt());
         const QDateTime jetzt = JetztDatum(a.u.uhr);
-        a.einstellungen.intEinstellungenBackupsSpeichern = kopieArt == "sicherung" ? 1 : 0;
+        a.einstellungen.intEinstellungenBackupsSpeichern = kopieArt == "sicherung" || kopieArt == "nicht lesbar" ? 1 : 0;
         a.einstellungen.intEinstellungenBackupsSpeichernIntervall = 0;
         a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 5;
         ErsetztEineFremdeFassung(a);
         const QString kopie = kopieArt == "gleich" ? KopieAnlegen(a, jetzt.addSecs(-3600), FremdeFassung())
             : kopieArt == "alt"                    ? KopieAnlegen(a, jetzt.addDays(-10), IndexMit({ "/allein.mp3" }))
-                                                   : KopieAnlegen(a, jetzt.addDays(-10), "alt", false);
+            : kopieArt == "sicherung"              ? KopieAnlegen(a, jetzt.addDays(-10), IndexMit({ "/alt.mp3" }), false)
+                                                   : KopieAnlegen(a, jetzt.addDays(-10), "Notizen", false);
         const QString fremd = a.u.datei("fremd", "Datei eines anderen Programms");
         const QByteArray dazu = IndexMit({ "/dazu.mp3" }).mid(int(qstrlen("#TAG:kx102\r\n")));
         const auto anhängen = [&] {
@@ -466,15 +526,20 @@ private slots:
             QVERIFY(datei.write(dazu) == dazu.size());
         };
         int getroffen = 0;
-        EntfernenHakenSetzen([&](const QString& name) {
+        const auto tauschen = [&](const QString& name) {
             if (name != QFileInfo(kopie).fileName() || änderung == "nach dem Lesen" || ++getroffen != 1)
                 return;
             if (getauscht)
                 QVERIFY(::rename(QFile::encodeName(fremd).constData(), QFile::encodeName(kopie).constData()) == 0);
             else
                 anhängen();
+        };
+        EntfernenHakenSetzen(tauschen);
+        AblegenHakenSetzen(tauschen);
+        const auto ohneHaken = qScopeGuard([] {
+            EntfernenHakenSetzen({});
+            AblegenHakenSetzen({});
         });
-        const auto ohneHaken = qScopeGuard([] { EntfernenHakenSetzen({}); });
         const SpeicherHaken haken(std::chrono::milliseconds(1), {}, [&](AufräumSchritt schritt) {
             if (änderung == "nach dem Lesen" && schritt == AufräumSchritt::VorDemLöschen && ++getroffen == 1)
                 anhängen();
@@ -482,6 +547,7 @@ private slots:
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QCOMPARE(getroffen, 1);
         QCOMPARE(Lesen(kopie), getauscht ? QByteArray("Datei eines anderen Programms") : FremdeFassung() + dazu);
+        QVERIFY(!QFileInfo::exists(NichtGelesenKopieName(a.pfad)));
         const QStringList liegen = QDir(a.u.ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(liegen.filter("~").isEmpty(), qPrintable(liegen.join(", ")));
     }

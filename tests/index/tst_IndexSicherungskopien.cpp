@@ -358,7 +358,8 @@ private slots:
             a.einstellungen.intEinstellungenBackupsSpeichernKopienBehalten = 0;
             a.u.datei("musik.kdx", "#TAG:kx102\r\n");
             a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
-            const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "alt");
+            // Eine Indexdatei: eine, die das Laden nicht ganz läse, ginge nie.
+        const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "#TAG:kx102\r\n");
             ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
             const QString kopie = SicherungskopieName(a.pfad, JetztDatum(a.u.uhr));
             QVERIFY(::chmod(QFile::encodeName(a.pfad).constData(), 0200) == 0);
@@ -388,7 +389,8 @@ private slots:
         a.u.p.index.IndexDateiZeit = *DateiZeitLesen(a.pfad);
         const QString kopie = a.u.datei(SicherungskopieName("musik.kdx", JetztDatum(a.u.uhr)), "gleicher Name");
         ZeitSetzen(kopie, JetztDatum(a.u.uhr).addSecs(-3600));
-        const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "alt");
+        // Eine Indexdatei: eine, die das Laden nicht ganz läse, ginge nie.
+        const QString veraltet = a.u.datei("musik.kdx - Backup vom alt.bak", "#TAG:kx102\r\n");
         ZeitSetzen(veraltet, QDateTime(QDate(2003, 1, 1), QTime(10, 0, 0)));
         UnveränderlichSperre sperre(kopie);
         if (!sperre.aktiv)
