@@ -71,23 +71,6 @@ namespace {
 
 TestHaken<std::function<void()>> resteGefunden;
 
-// Ob die offene Zwischendatei ein ganzes Speichern hält: sie beginnt mit der
-// Kopfzeile und endet mit CR LF. Das Speichern schreibt das letzte CR LF erst
-// ganz zum Schluss, eine abgebrochene Zwischendatei endet also nie so.
-bool VollständigGeschrieben(int fd)
-{
-    struct stat st { };
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 9)
-        return false;
-    QByteArray anfang(10, '\0');
-    QByteArray ende(2, '\0');
-    if (::pread(fd, anfang.data(), 10, 0) != 10 || ::pread(fd, ende.data(), 2, st.st_size - 2) != 2)
-        return false;
-    if (anfang.startsWith("\xEF\xBB\xBF"))
-        anfang.remove(0, 3);
-    return anfang.left(7).toLower().startsWith("#tag:kx") && ende == "\r\n";
-}
-
 // a wurde vor b zuletzt geändert (auf die Millisekunde).
 bool ÄlterAls(const QString& a, const QString& b)
 {
@@ -139,13 +122,13 @@ bool NiemandSchreibt(int ordner, const Rest& r, bool& ganz)
     if (r.alt) {
         QFile datei(r.pfad);
         Fehler fehler;
-        ganz = DateiZumLesenÖffnen(datei, fehler) && VollständigGeschrieben(datei.handle());
+        ganz = DateiZumLesenÖffnen(datei, fehler) && ZwischendateiVollständig(datei.handle());
         return true;
     }
     int fd = -1;
     const Zwischenstand stand = ZwischendateiNehmen(ordner, r.name.constData(), fd);
     const bool frei = stand == Zwischenstand::Frei || stand == Zwischenstand::Unbekannt;
-    ganz = frei && VollständigGeschrieben(fd);
+    ganz = frei && ZwischendateiVollständig(fd);
     if (fd >= 0)
         ::close(fd);
     return frei;

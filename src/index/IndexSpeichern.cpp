@@ -45,6 +45,20 @@ QByteArray IndexZwischenstamm(const QString& indexdatei)
     return QFile::encodeName(DateinameVonPfad(indexdatei)) + '~';
 }
 
+bool ZwischendateiVollständig(int fd)
+{
+    struct stat st { };
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 9)
+        return false;
+    QByteArray anfang(10, '\0');
+    QByteArray ende(2, '\0');
+    if (::pread(fd, anfang.data(), 10, 0) != 10 || ::pread(fd, ende.data(), 2, st.st_size - 2) != 2)
+        return false;
+    if (anfang.startsWith("\xEF\xBB\xBF"))
+        anfang.remove(0, 3);
+    return anfang.left(7).toLower().startsWith("#tag:kx") && ende == "\r\n";
+}
+
 bool IndexZwischendatei(const QString& indexdatei, const QString& pfad)
 {
     if (indexdatei.isEmpty() || PfadZurückgeben(pfad) != PfadZurückgeben(indexdatei))
@@ -354,12 +368,19 @@ int TempDateiAnlegen(const QString& pfad, Temporär& t)
     if (t.ordner.fd < 0)
         return errno;
     const bool mitAlter = ErsetzteDateiDa(pfad);
-    // Was von früheren Speichern liegen blieb und niemand mehr hält; fremde
-    // Dateien und die "~"-Datei früherer Fassungen bleiben. Einen Ordner, den
-    // man nur beschreiben, nicht lesen darf, kann niemand auflisten: seine
-    // Reste bleiben dann liegen (auch das Laden bietet sie nicht an), bis er
-    // wieder lesbar ist.
-    ZwischenresteEntfernen(t.ordner.fd, IndexZwischenstamm(pfad));
+    // Was von früheren Speichern abgebrochen liegen blieb und niemand mehr
+    // hält; fremde Dateien und die "~"-Datei früherer Fassungen bleiben. Ein
+    // vollständiger Rest bleibt, bis dieses Speichern die Datei ersetzt hat
+    // (SchreibenUndEinsetzen): scheitert es (etwa an einem vollen
+    // Datenträger), hält vielleicht nur er den zuletzt gespeicherten Stand.
+    // Einen Ordner, den man nur beschreiben, nicht lesen darf, kann niemand
+    // auflisten: seine Reste bleiben dann liegen (auch das Laden bietet sie
+    // nicht an), bis er wieder lesbar ist.
+    // Was sich nicht lesen lässt, lässt sich nicht beurteilen: es bleibt.
+    ZwischenresteEntfernen(t.ordner.fd, IndexZwischenstamm(pfad), [](int fd) {
+        char c = 0;
+        return ::pread(fd, &c, 1, 0) >= 0 && !ZwischendateiVollständig(fd);
+    });
     // Ebenso die Reste einer Sicherungskopie, deren Kopieren abbrach.
     KopierResteEntfernen(ordner.isEmpty() ? QStringLiteral(".") : ordner);
     if (const int e = ZwischendateiAnlegen(t.ordner.fd, IndexZwischenstamm(pfad), mitAlter ? 0600 : 0666, t.z))
@@ -592,6 +613,9 @@ SpeicherErgebnis SchreibenUndEinsetzen(Programm& p, IndexDateiAnbindung& a, cons
         haken(pfad);
     if (const SpeicherErgebnis e = TempDateiEinsetzen(p, temporär, pfad, meldung); e != SpeicherErgebnis::Gespeichert)
         return e;
+    // Jetzt ersetzt die neue Datei, was ein früheres, abgebrochenes Speichern
+    // vollständig liegen ließ: solche Reste, die niemand mehr hält, gehen.
+    ZwischenresteEntfernen(temporär.ordner.fd, IndexZwischenstamm(pfad));
     // Eine Kopie unter anderem Namen macht den Index nicht "gespeichert".
     if (aktuelleDatei)
         GespeichertVermerken(p, pfad, temporär.z.fd, geschrieben.stand);

@@ -21,11 +21,15 @@ enum class SpeicherErgebnis : qint16 { Gespeichert = 1, Abgebrochen = 0, Fehler 
 // Stelle der alten Datei; die alte Datei bleibt bis dahin unberührt. Ein
 // zweites Speichern derselben Datei, zugleich in einem anderen Programm,
 // rührt diese Zwischendatei nicht an; weggeräumt werden nur Reste früherer
-// Speichern, die niemand mehr hält. Vorher: die Frage, wenn die Datei auf der
-// Platte neuer ist als beim Laden, und die Sicherungskopien. Ersetzt es eine
-// Fassung, die seit dem Laden oder letzten Speichern ein anderes Programm
-// schrieb (nach "Ja" auf die Frage, oder weil sie erst während des Schreibens
-// kam), bleibt diese vorher ganz als Sicherungskopie daneben
+// Speichern, die niemand mehr hält: vorher nur abgebrochene, eine
+// vollständige (sie kann den zuletzt gespeicherten Stand halten, den keine
+// andere Datei hält) erst, wenn dieses Speichern die Datei ersetzt hat.
+// Scheitert es, bleibt sie, und das nächste Laden bietet sie an. Vorher:
+// die Frage, wenn die Datei auf der Platte neuer ist als beim Laden, und die
+// Sicherungskopien. Ersetzt es eine Fassung, die seit dem Laden oder
+// letzten Speichern ein anderes Programm schrieb (nach "Ja" auf die Frage,
+// oder weil sie erst während des Schreibens kam), bleibt diese vorher ganz
+// als Sicherungskopie daneben
 // (ErsetzteFassungName), auch ohne die Einstellung für Sicherungskopien.
 // Entsteht sie nicht, unterbleibt das Speichern mit einer Meldung (Fehler),
 // und die Datei bleibt. Von dieser Prüfung bis nach dem Umbenennen hält das
@@ -81,6 +85,10 @@ QStringList OptionUndTerminZeilen(const IndexOptionen& optionen, const EreignisZ
 
 // Der Stamm der Zwischennamen eines Speicherns von indexdatei: ihr Name + "~".
 QByteArray IndexZwischenstamm(const QString& indexdatei);
+// Ob die offene Zwischendatei ein ganzes Speichern hält: sie beginnt mit der
+// Kopfzeile und endet mit CR LF. Das Speichern schreibt das letzte CR LF erst
+// ganz zum Schluss, eine abgebrochene Zwischendatei endet also nie so.
+bool ZwischendateiVollständig(int fd);
 // Ob pfad eine Zwischendatei eines Speicherns von indexdatei ist, im selben
 // Ordner: eine eigene oder die "~"-Datei früherer Fassungen (Name + "~").
 bool IndexZwischendatei(const QString& indexdatei, const QString& pfad);

@@ -255,22 +255,23 @@ Zwischenstand ZwischendateiNehmen(int ordner, const char* name, int& gehalten)
     return stand;
 }
 
-bool ZwischenrestEntfernen(int ordner, const char* name)
+bool ZwischenrestEntfernen(int ordner, const char* name, const std::function<bool(int fd)>& nurWenn)
 {
     int fd = -1;
     const Zwischenstand stand = ZwischendateiNehmen(ordner, name, fd);
     // Ohne Sperren bleibt ein Rest: er ließe sich nicht von einer Datei
     // unterscheiden, die gerade geschrieben wird.
-    const bool entfernt = stand == Zwischenstand::Frei && ::unlinkat(ordner, name, 0) == 0;
+    const bool entfernt
+        = stand == Zwischenstand::Frei && (!nurWenn || nurWenn(fd)) && ::unlinkat(ordner, name, 0) == 0;
     if (fd >= 0)
         ::close(fd);
     return entfernt;
 }
 
-int ZwischenresteEntfernen(int ordner, QByteArrayView stamm)
+int ZwischenresteEntfernen(int ordner, QByteArrayView stamm, const std::function<bool(int fd)>& nurWenn)
 {
     int entfernt = 0;
     for (const QByteArray& name : ZwischennamenIm(ordner, stamm))
-        entfernt += ZwischenrestEntfernen(ordner, name.constData()) ? 1 : 0;
+        entfernt += ZwischenrestEntfernen(ordner, name.constData(), nurWenn) ? 1 : 0;
     return entfernt;
 }

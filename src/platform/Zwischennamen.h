@@ -15,6 +15,7 @@
 #include <QList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include <sys/types.h>
@@ -91,9 +92,11 @@ enum class Zwischenstand { Frei, InGebrauch, Unbekannt, Fehlt };
 // Die Sperre geht mit dem Schließen.
 Zwischenstand ZwischendateiNehmen(int ordner, const char* name, int& gehalten);
 
-// Entfernt die Zwischendatei name im Ordner, wenn sie Frei ist. Ob sie ging.
-bool ZwischenrestEntfernen(int ordner, const char* name);
+// Entfernt die Zwischendatei name im Ordner, wenn sie Frei ist und, wo
+// gegeben, nurWenn sie unter ihrer Sperre (als offene Datei) gehen lässt.
+// Ob sie ging.
+bool ZwischenrestEntfernen(int ordner, const char* name, const std::function<bool(int fd)>& nurWenn = {});
 
 // Entfernt jeden Rest zu stamm im offenen Ordner (ZwischenrestEntfernen);
 // wie viele gingen.
-int ZwischenresteEntfernen(int ordner, QByteArrayView stamm);
+int ZwischenresteEntfernen(int ordner, QByteArrayView stamm, const std::function<bool(int fd)>& nurWenn = {});

@@ -7,13 +7,18 @@
 #include "index/IndexLadenZwischendatei.h"
 #include "index/ErsetzteFassungenAufbau.h"
 #include "support/Dateihilfen.h"
+#include "support/Einhaengen.h"
 #include "support/FremdeSperre.h"
+#include "support/Groessengrenze.h"
 
 #include <QTimer>
 #include <QtTest>
 
 #include <chrono>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -64,6 +69,21 @@ QString Frage(const QString& pfad, const QString& rest)
     return "Neben der Indexdatei '" + pfad + "' liegt die vollständige temporäre Datei '" + rest
         + "' eines nicht beendeten Speichervorgangs. Sie ist neuer als die Indexdatei und enthält wohl den zuletzt "
           "gespeicherten Stand.\n\nMöchten Sie die Indexdatei aus der temporären Datei wiederherstellen?";
+}
+
+// Füllt das Dateisystem des Ordners mit einer Datei, bis nur noch frei
+// Bytes frei sind.
+void Füllen(const QString& ordner, qint64 frei)
+{
+    struct statvfs sv { };
+    QCOMPARE(::statvfs(QFile::encodeName(ordner).constData(), &sv), 0);
+    const qint64 belegen = qint64(sv.f_bavail) * qint64(sv.f_frsize) - frei;
+    QVERIFY(belegen > 0);
+    const int fd = ::open(QFile::encodeName(ordner + "/füllung").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    const int e = ::posix_fallocate(fd, 0, off_t(belegen));
+    ::close(fd);
+    QCOMPARE(e, 0);
 }
 
 const QString fortsetzen = QStringLiteral(
@@ -260,6 +280,85 @@ private slots:
         QCOMPARE(Lesen(basis.pfad), indexDanach);
         QCOMPARE(Lesen(rest), restDanach);
         QCOMPARE(Kopien(basis), QStringList());
+    }
+
+    // Ein Speichern bricht ab, als seine Zwischendatei vollständig ist (sie
+    // hält den zuletzt gespeicherten Stand); der nächste Start findet den
+    // Datenträger fast voll. Das Wiederherstellen nach "Ja" unterbleibt, denn
+    // für die Kopie der Indexdatei ist kein Platz, und ebenso das Speichern
+    // der Sitzung danach. Beide löschen nichts: die Zwischendatei bleibt, bis
+    // ein späteres Laden, wieder mit Platz, aus ihr wiederherstellt. Voll ist
+    // ein kleines tmpfs (nur als root) oder, ohne Einhängen, eine Grenze der
+    // Dateigröße, an der jedes Schreiben scheitert wie am vollen Datenträger.
+    void vollerDatentraegerLoeschtNichts_data()
+    {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::newRow("kleines tmpfs, fast voll") << true;
+        QTest::newRow("Grenze der Dateigröße") << false;
+    }
+    void vollerDatentraegerLoeschtNichts()
+    {
+        QFETCH(bool, tmpfs);
+        DateigrößenSignalIgnorieren();
+        Aufbau umgebung;
+        const QString ordner = umgebung.u.pfad("platte");
+        QVERIFY(QDir().mkdir(ordner));
+        TestEinhängung platte;
+        if (tmpfs) {
+            if (const int e = platte.Einhängen(ordner, {}, "256k"))
+                QSKIP(qPrintable(TestEinhängung::Grund(e)));
+        }
+        const auto lieder = [](const QString& wo, int anzahl) {
+            QStringList l;
+            for (int i = 1; i <= anzahl; ++i)
+                l << QStringLiteral("/%1/%2 - ein Lied mit einem recht langen Namen, wie es viele gibt.mp3").arg(wo).arg(i);
+            return l;
+        };
+        Aufbau basis(ordner + "/musik.kdx");
+        Anhängen(basis, lieder("alt", 40));
+        QCOMPARE(basis.speichern(), SpeicherErgebnis::Gespeichert);
+        const QByteArray alt = Lesen(basis.pfad);
+        const QStringList gespeichert = lieder("alt", 40) + lieder("zuletzt", 20);
+        const QString rest = AbgebrochenesSpeichern(basis.pfad, gespeichert);
+        QVERIFY(!rest.isEmpty());
+        const QByteArray restInhalt = Lesen(rest);
+
+        {
+            // Für die Kopie der Indexdatei ist kein Platz; für das Speichern,
+            // das noch mehr hält, auch nicht, wenn der Rest ginge.
+            std::optional<GrößenGrenze> grenze;
+            if (tmpfs)
+                Füllen(ordner, 4096);
+            else
+                grenze.emplace(rlim_t(alt.size() - 1));
+            Aufbau z(basis.pfad);
+            z.u.ui.antworten = { Antwort::Ja, Antwort::Ok, Antwort::Ja };
+            QVERIFY(z.laden());
+            const QStringList texte = z.u.ui.meldungsTexte();
+            QCOMPARE(texte.size(), 3);
+            QCOMPARE(texte[0], Frage(basis.pfad, rest));
+            QVERIFY2(texte[1].startsWith("Die Indexdatei '" + basis.pfad + "' wurde nicht aus der temporären Datei '"
+                         + rest + "' wiederhergestellt: Von der Indexdatei konnte keine Sicherungskopie"),
+                qPrintable(texte[1]));
+            QCOMPARE(texte[2], fortsetzen);
+            QCOMPARE(Pfade(z.u.p.index), lieder("alt", 40));
+            Anhängen(z, lieder("neu", 200));
+            z.u.ui.meldungen.clear();
+            QCOMPARE(z.speichern(), SpeicherErgebnis::Fehler);
+            QCOMPARE(z.u.ui.meldungen.size(), 1);
+            QCOMPARE(Lesen(basis.pfad), alt);
+            QCOMPARE(Lesen(rest), restInhalt);
+            QCOMPARE(Zwischendateien(basis.pfad), QStringList { QFileInfo(rest).fileName() });
+        }
+
+        // Wieder mit Platz: das nächste Laden bietet den Rest an und stellt aus ihm wieder her.
+        QFile::remove(ordner + "/füllung");
+        Aufbau w(basis.pfad);
+        w.u.ui.antworten = { Antwort::Ja };
+        QVERIFY(w.laden());
+        QCOMPARE(w.u.ui.meldungsTexte(), QStringList { Frage(basis.pfad, rest) });
+        QCOMPARE(Pfade(w.u.p.index), gespeichert);
+        QCOMPARE(Zwischendateien(basis.pfad), QStringList());
     }
 
     // Hält ein anderes Programm die Sperre des Ordners, wartet das

@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "platform/Zwischennamen.h"
 #include "support/Dateihilfen.h"
+#include "support/Groessengrenze.h"
 #include "support/OhneRoot.h"
 #include "support/TestUmgebung.h"
 
@@ -505,6 +506,43 @@ private slots:
         if (!geht && !verweis)
             QCOMPARE(Lesen(rest), QByteArray("Rest eines Speicherns"));
         QVERIFY(a.u.ui.meldungen.isEmpty());
+    }
+
+    // Der eigene Rest eines früheren Speicherns, den niemand mehr hält: ein
+    // abgebrochener geht vor dem Schreiben (er macht Platz und hält keinen
+    // ganzen Stand). Ein vollständiger hält vielleicht den zuletzt
+    // gespeicherten Stand, den keine andere Datei hält: er geht erst, wenn
+    // dieses Speichern die Datei ersetzt hat; scheitert es (hier an einer
+    // Grenze der Dateigröße, wie auf einem vollen Datenträger), bleibt er.
+    void vollstaendigerRestGehtErstNachDemErsetzen_data()
+    {
+        QTest::addColumn<bool>("vollständig");
+        QTest::addColumn<bool>("scheitert");
+        QTest::addColumn<bool>("bleibt");
+        QTest::newRow("abgebrochen, gespeichert: geht") << false << false << false;
+        QTest::newRow("abgebrochen, Speichern scheitert: geht") << false << true << false;
+        QTest::newRow("vollständig, gespeichert: geht") << true << false << false;
+        QTest::newRow("vollständig, Speichern scheitert: bleibt") << true << true << true;
+    }
+    void vollstaendigerRestGehtErstNachDemErsetzen()
+    {
+        QFETCH(bool, vollständig);
+        QFETCH(bool, scheitert);
+        QFETCH(bool, bleibt);
+        DateigrößenSignalIgnorieren();
+        Aufbau a;
+        a.einträge(29);
+        const QByteArray inhalt = vollständig ? QByteArray("#TAG:kx102\r\n#TAG:6|/rest.mp3\r\n")
+                                              : QByteArray("#TAG:kx102\r\n#TAG:6|/rest.mp3");
+        const QString rest = a.u.datei(QString::fromLatin1(ZwischennameBilden("musik.kdx~")), inhalt);
+        std::optional<GrößenGrenze> grenze;
+        if (scheitert)
+            grenze.emplace(rlim_t(100));
+        const SpeicherErgebnis ergebnis = a.speichern();
+        grenze.reset();
+        QCOMPARE(ergebnis, scheitert ? SpeicherErgebnis::Fehler : SpeicherErgebnis::Gespeichert);
+        QCOMPARE(Lesen(rest), bleibt ? inhalt : QByteArray("<fehlt>"));
+        QCOMPARE(Zwischendateien(a.pfad).size(), bleibt ? 1 : 0);
     }
 
     // In einem Ordner, den man beschreiben, aber nicht lesen darf (0300),

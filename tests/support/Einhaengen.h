@@ -19,12 +19,14 @@ public:
     TestEinhängung(const TestEinhängung&) = delete;
     TestEinhängung& operator=(const TestEinhängung&) = delete;
 
-    // Ein tmpfs, oder mit quelle diesen Ordner per bind; errno, sonst 0.
-    int Einhängen(const QString& ort, const QString& quelle = {})
+    // Ein tmpfs (so groß wie größe, etwa "64k"), oder mit quelle diesen
+    // Ordner per bind; errno, sonst 0.
+    int Einhängen(const QString& ort, const QString& quelle = {}, const QByteArray& größe = "4m")
     {
         ort_ = QFile::encodeName(ort);
+        const QByteArray optionen = "size=" + größe + ",mode=0755";
         const int r = quelle.isEmpty()
-            ? ::mount("tmpfs", ort_.constData(), "tmpfs", 0, "size=4m,mode=0755")
+            ? ::mount("tmpfs", ort_.constData(), "tmpfs", 0, optionen.constData())
             : ::mount(QFile::encodeName(quelle).constData(), ort_.constData(), nullptr, MS_BIND, nullptr);
         eingehängt_ = r == 0;
         return r == 0 ? 0 : errno;
