@@ -79,12 +79,17 @@ bool ÄlterAls(const QString& a, const QString& b)
 
 // Was ein Speichern neben der Indexdatei schreibt oder liegen ließ: seine
 // eigenen Zwischendateien und die "~"-Datei früherer Fassungen. Diese kennt
-// keine Sperre; sie gilt, wie früher, als laufend, bis sie verschwindet.
+// keine Sperre; sie gilt, wie früher, als laufend, bis sie verschwindet,
+// außer sie ist älter als die Indexdatei: ein Speichern schreibt sie jetzt.
+// Unter ihrem Namen legen auch Editoren und Kopierprogramme die vorige
+// Fassung einer Datei ab; was das Laden nicht als Rest eines Speicherns
+// anbietet, löscht es darum nie (FremdeBeiseiteLegen).
 struct Rest {
     QString pfad;
     QByteArray name;
     bool alt = false;
     Zwischenstand stand = Zwischenstand::Unbekannt;
+    bool älter = false; // die "~"-Datei, älter als die Indexdatei
 };
 
 QList<Rest> ResteSuchen(int ordner, const QString& pfad)
@@ -92,8 +97,10 @@ QList<Rest> ResteSuchen(int ordner, const QString& pfad)
     QList<Rest> reste;
     const QString vorne = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
     const QByteArray stamm = IndexZwischenstamm(pfad);
-    if (DateiExistiert(pfad + QLatin1Char('~')))
-        reste << Rest { pfad + QLatin1Char('~'), stamm, true };
+    // Ein Speichern schreibt sie als gewöhnliche Datei, nie als Verweis.
+    const QString tilde = pfad + QLatin1Char('~');
+    if (GewöhnlicheFassung(AT_FDCWD, QFile::encodeName(tilde), AT_SYMLINK_NOFOLLOW))
+        reste << Rest { tilde, stamm, true, Zwischenstand::Unbekannt, DateiExistiert(pfad) && ÄlterAls(tilde, pfad) };
     if (ordner < 0)
         return reste;
     for (const QByteArray& name : ZwischennamenIm(ordner, stamm)) {
@@ -110,7 +117,8 @@ QList<Rest> ResteSuchen(int ordner, const QString& pfad)
 // Ob ein Speichern gerade schreibt (oder es sich nicht sagen lässt).
 bool SpeichernLäuft(const QList<Rest>& reste)
 {
-    return std::any_of(reste.begin(), reste.end(), [](const Rest& r) { return r.stand != Zwischenstand::Frei; });
+    return std::any_of(
+        reste.begin(), reste.end(), [](const Rest& r) { return r.stand != Zwischenstand::Frei && !r.älter; });
 }
 
 // Ob niemand den Rest (mehr) schreibt; ganz: ob er ein ganzes Speichern
@@ -156,21 +164,16 @@ std::optional<Rest> Angebot(int ordner, const QList<Rest>& reste, const QString&
     return bester;
 }
 
-// Tut mit dem Rest, was tun mit seinem Namen (im Ordner wo) tut, eine eigene
-// Zwischendatei aber nur, solange niemand sie schreibt: unter ihrer Sperre.
-// errno, sonst 0.
-int MitRest(int ordner, const Rest& r, const std::function<bool(int wo, const char* name)>& tun)
+// Entfernt eine eigene Zwischendatei, doch nur, solange niemand sie
+// schreibt: unter ihrer Sperre (ohne Sperren im Dateisystem wie bisher).
+void EigenenRestEntfernen(int ordner, const Rest& r)
 {
-    if (r.alt)
-        return tun(AT_FDCWD, QFile::encodeName(r.pfad).constData()) ? 0 : (errno ? errno : EIO);
     int fd = -1;
     const Zwischenstand stand = ZwischendateiNehmen(ordner, r.name.constData(), fd);
-    int fehler = stand == Zwischenstand::Fehlt ? ENOENT : stand == Zwischenstand::InGebrauch ? EBUSY : 0;
-    if (fehler == 0 && !tun(ordner, r.name.constData()))
-        fehler = errno ? errno : EIO;
+    if (stand == Zwischenstand::Frei || stand == Zwischenstand::Unbekannt)
+        (void)::unlinkat(ordner, r.name.constData(), 0);
     if (fd >= 0)
         ::close(fd);
-    return fehler;
 }
 
 // Wo der Name eines Rests liegt: eine eigene Zwischendatei im offenen Ordner,
@@ -377,6 +380,49 @@ Wiederhergestellt WiederherstellenAnbieten(Programm& p, const QString& pfad, int
     return Wiederhergestellt::Gescheitert;
 }
 
+// Legt die "~"-Datei r, die dieses Laden nicht als Rest eines Speicherns
+// nimmt, unverändert unter einen freien Namen FremdeZwischendateiName neben
+// die Indexdatei, ohne etwas zu ersetzen: vielleicht hält nur sie, was ein
+// Benutzer (oder ein Editor für ihn) dort sicherte. So bleibt ihr Name frei
+// für das, was er meint, und kein späteres Laden hält sie für einen Rest.
+// Sagt es dem Benutzer, einmal, und wohin; steht dort keine gewöhnliche
+// Datei mehr, gibt es nichts zu sagen.
+void FremdeBeiseiteLegen(Programm& p, const QString& pfad, const Rest& r)
+{
+    const QByteArray von = QFile::encodeName(r.pfad);
+    const std::optional<DateiFassung> gesehen = GewöhnlicheFassung(AT_FDCWD, von, AT_SYMLINK_NOFOLLOW);
+    if (!gesehen)
+        return;
+    QString ziel;
+    const int fehler = UnterFreiemNamenAblegen(
+        AT_FDCWD, von, *gesehen, [&](int n) { return FremdeZwischendateiName(pfad, n); }, ziel);
+    // Eben ersetzt (ein anderes Programm legte etwas unter den Namen, und
+    // es liegt wieder dort) oder eben beiseite gelegt (ein anderes Laden):
+    // das nächste Laden sieht es.
+    if (fehler == ESTALE || fehler == ENOENT) {
+        Protokoll(p, QStringLiteral("DateiLaden: '") + r.pfad
+                + QStringLiteral("' hat sich eben geändert und bleibt, wie es jetzt ist "));
+        return;
+    }
+    QString text = QStringLiteral("Neben der Indexdatei '") + pfad + QStringLiteral("' lag die Datei '") + r.pfad
+        + QStringLiteral("'. Das Laden nimmt sie nicht als Rest eines Speicherns von ") + p.anwendung.titel
+        + QStringLiteral(", denn sie hält keinen vollständigen Stand, der neuer wäre als die Indexdatei; vielleicht "
+                         "ist sie die Sicherung eines Editors oder eines Kopierprogramms. Sie wurde weder geladen "
+                         "noch gelöscht");
+    if (fehler == 0) {
+        Protokoll(p, QStringLiteral("DateiLaden: '") + r.pfad + QStringLiteral("' bleibt als '") + ziel
+                + QStringLiteral("' erhalten "));
+        text += QStringLiteral(" und liegt jetzt unverändert unter dem Namen '") + ziel + QStringLiteral("' daneben.");
+    } else {
+        const QString grund = FehlerText(FehlerAusErrno(fehler, 75));
+        Protokoll(p, QStringLiteral("DateiLaden: '") + r.pfad + QStringLiteral("' bleibt liegen, '") + ziel
+                + QStringLiteral("' ging nicht: ") + grund + QLatin1Char(' '));
+        text += QStringLiteral(" und bleibt unter ihrem Namen liegen; unter dem Namen '") + ziel
+            + QStringLiteral("' ließ sie sich nicht ablegen:\n") + grund + QLatin1Char('.');
+    }
+    p.ui.Meldung(text, MeldungsSymbol::Information, MeldungsKnöpfe::Ok);
+}
+
 } // namespace
 
 void ResteGefundenHakenSetzen(std::function<void()> haken)
@@ -467,6 +513,16 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
     if (nein)
         reste.removeIf(
             [&](const Rest& r) { return r.pfad == behalten->pfad && r.stand != Zwischenstand::InGebrauch; });
+    // Eine "~"-Datei, die älter ist als die Indexdatei, schreibt kein
+    // Speichern, und das Laden bietet sie nicht an: sie kommt ohne Frage beiseite.
+    for (auto r = reste.begin(); r != reste.end();) {
+        if (r->älter && !(behalten && r->pfad == behalten->pfad)) {
+            FremdeBeiseiteLegen(p, pfad, *r);
+            r = reste.erase(r);
+        } else {
+            ++r;
+        }
+    }
     if (!reste.isEmpty()) {
         const Antwort antwort = p.ui.Meldung(
             p.anwendung.titel + QStringLiteral(" wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n")
@@ -478,13 +534,17 @@ bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortsch
             FortschrittEnde(p, fortschrittBehalten);
             return false;
         }
-        // Nur unvollständige oder ältere Reste gehen: ein abgelehnter
-        // vollständiger bleibt liegen, ebenso einer, den ein Speichern noch schreibt.
+        // Nur unvollständige oder ältere eigene Reste gehen: ein abgelehnter
+        // vollständiger bleibt liegen, ebenso einer, den ein Speichern noch
+        // schreibt. Die "~"-Datei kommt beiseite: ob dieses Programm sie
+        // schrieb, sagt kein Prüfteil.
         for (const Rest& r : reste) {
             if ((behalten && r.pfad == behalten->pfad) || r.stand == Zwischenstand::InGebrauch)
                 continue;
-            (void)MitRest(ordner, r,
-                [&](int wo, const char* name) { return r.alt ? DateiLöschen(r.pfad) : ::unlinkat(wo, name, 0) == 0; });
+            if (r.alt)
+                FremdeBeiseiteLegen(p, pfad, r);
+            else
+                EigenenRestEntfernen(ordner, r);
         }
     }
     return true;

@@ -40,14 +40,23 @@ void TempDateiAbwarten(Programm& p, const IndexDateiAnbindung& a, const QString&
 // deren Fassung vorher als Kopie einer ersetzten Fassung daneben bleibt.
 // Gefragt wird ohne Sperre; unter ihr muss alles noch sein, wie es bei der
 // Frage war, sonst bleibt es, und eine Meldung sagt es. Dann die Frage nach
-// dem Fortsetzen, wenn Reste bleiben (außer dem eben abgelehnten), und die,
-// die niemand mehr schreibt, gehen. Antwort false: nicht laden; abgelehnt:
+// dem Fortsetzen, wenn Reste bleiben (außer dem eben abgelehnten), und die
+// eigenen, die niemand mehr schreibt, gehen. Eine "~"-Datei, die es nicht
+// anbietet (älter als die Indexdatei, ohne Frage, oder nach "Ja" zum
+// Fortsetzen), geht nie: sie kommt unter FremdeZwischendateiName daneben,
+// und ein Hinweis sagt es. Antwort false: nicht laden; abgelehnt:
 // weil der Benutzer die fehlende Indexdatei nicht zurückholen wollte, was
 // die Frage schon sagte. kopien: die Kopie der Fassung, die das
 // Wiederherstellen ersetzte (Gerät und Inode); nach dem Laden räumt
 // ErsetzteFassungenPflegen auf, und sie bleibt dabei wie die eines Speicherns.
 bool TempDateiKlären(Programm& p, const QString& pfad, int ordner, bool fortschrittBehalten,
     std::vector<DateiFassung>& kopien, bool& abgelehnt);
+
+// Der Name, unter dem eine Datei "<Name>~" neben pfad bleibt, die das Laden
+// nicht als Rest eines Speicherns nimmt: "<Name>~.fremd", ab nummer 2
+// "~.fremd.2" …; zu lang für einen Namen, gekürzt wie jeder Name neben der
+// Indexdatei (NameMitZusatz).
+QString FremdeZwischendateiName(const QString& pfad, int nummer = 1);
 
 // Für Tests: wird in TempDateiKlären gerufen, nachdem die Reste gesucht und
 // bevor sie beurteilt sind (was ein anderes Programm in diesem Augenblick

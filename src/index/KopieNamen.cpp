@@ -6,6 +6,7 @@
 
 #include "common/Hilfen.h"
 #include "index/FassungBehalten.h"
+#include "index/IndexLadenZwischendatei.h"
 #include "index/IndexSpeichern.h"
 #include "platform/Zwischennamen.h"
 
@@ -74,6 +75,11 @@ bool EigeneSicherungskopie(const QString& indexdatei, const QString& kopie)
 QString NichtGelesenKopieName(const QString& pfad, int nummer)
 {
     return NameNeben(pfad, QStringLiteral(".original") + (nummer > 1 ? QStringLiteral(".%1").arg(nummer) : QString()));
+}
+
+QString FremdeZwischendateiName(const QString& pfad, int nummer)
+{
+    return NameNeben(pfad, QStringLiteral("~.fremd") + (nummer > 1 ? QStringLiteral(".%1").arg(nummer) : QString()));
 }
 
 QString FreierName(const std::function<QString(int)>& name, int& fehler)

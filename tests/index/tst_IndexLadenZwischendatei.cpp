@@ -6,6 +6,7 @@
 #include "common/Protokoll.h"
 #include "index/IndexLaden.h"
 #include "index/IndexLadenAufbau.h"
+#include "index/IndexLadenZwischendatei.h"
 #include "index/Indexdatei.h"
 #include "index/Wechselmedien.h"
 #include "platform/System.h"
@@ -25,6 +26,25 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+namespace {
+
+// Der Hinweis, wenn das Laden die Datei tilde neben pfad beiseite legte.
+QString BeiseiteHinweis(const QString& pfad, const QString& tilde, const QString& beiseite)
+{
+    return "Neben der Indexdatei '" + pfad + "' lag die Datei '" + tilde
+        + "'. Das Laden nimmt sie nicht als Rest eines Speicherns von tabulon, denn sie hält keinen vollständigen "
+          "Stand, der neuer wäre als die Indexdatei; vielleicht ist sie die Sicherung eines Editors oder eines "
+          "Kopierprogramms. Sie wurde weder geladen noch gelöscht und liegt jetzt unverändert unter dem Namen '"
+        + beiseite + "' daneben.";
+}
+
+const QString fortsetzenText = QStringLiteral(
+    "tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\nDurch den Ladevorgang "
+    "dieser Datei würde der Speicher-Vorgang unterbrochen und Datenverlust könnte die Folge sein.\n\nMöchten Sie "
+    "den Ladevorgang fortsetzen?");
+
+} // namespace
 
 class tst_IndexLadenZwischendatei : public QObject {
     Q_OBJECT
@@ -50,14 +70,15 @@ private slots:
     }
 
     // Eine abgebrochene Zwischendatei, die niemand mehr schreibt: eine
-    // "~"-Datei (Name der Indexdatei + "~", ohne Sperre) und eine eigene gehen
-    // nur, wenn der Benutzer das Laden fortsetzt.
+    // eigene geht nur, wenn der Benutzer das Laden fortsetzt; eine "~"-Datei
+    // (Name der Indexdatei + "~", ohne Sperre und Prüfteil) kommt dann
+    // beiseite, denn ob tabulon sie schrieb, sagt nichts.
     void temporaereDateiBleibt_data()
     {
         QTest::addColumn<Antwort>("antwort");
         QTest::addColumn<bool>("geladen");
         QTest::addColumn<bool>("eigen");
-        QTest::newRow("Ja: ~ gelöscht, geladen") << Antwort::Ja << true << false;
+        QTest::newRow("Ja: ~ beiseite, geladen") << Antwort::Ja << true << false;
         QTest::newRow("Nein: nicht geladen, ~ bleibt") << Antwort::Nein << false << false;
         QTest::newRow("eigener Rest, Ja: gelöscht, geladen") << Antwort::Ja << true << true;
         QTest::newRow("eigener Rest, Nein: nicht geladen, bleibt") << Antwort::Nein << false << true;
@@ -77,13 +98,15 @@ private slots:
         QCOMPARE(a.laden(pfad), geladen);
         const QList<AufgezeichneteMeldung>& m = a.u.ui.meldungen;
         QVERIFY(!m.isEmpty());
-        QCOMPARE(m[0].text,
-                 QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n"
-                                "Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
-                                "Datenverlust könnte die Folge sein.\n\nMöchten Sie den Ladevorgang fortsetzen?"));
+        QCOMPARE(m[0].text, fortsetzenText);
         QCOMPARE(m[0].knöpfe, MeldungsKnöpfe::JaNein);
         QCOMPARE(m[0].symbol, MeldungsSymbol::Ausrufezeichen);
         QCOMPARE(DateiExistiert(temporär), !geladen);
+        const QString beiseite = FremdeZwischendateiName(pfad);
+        QCOMPARE(Lesen(beiseite), geladen && !eigen ? QByteArray("#TAG:kx102\r\n#TAG:6|/2.mp3") : QByteArray("<fehlt>"));
+        QCOMPARE(m.size(), geladen && eigen ? 1 : 2);
+        if (geladen && !eigen)
+            QCOMPARE(m[1].text, BeiseiteHinweis(pfad, temporär, beiseite));
         QCOMPARE(a.u.p.index.IndexAnzahl, geladen ? 1 : 0);
         // Nach jeder Antwort ist das Fenster des Wartens zu, auch nach dem
         // Fenster, in dem das Laden danach die Datei las.
@@ -114,15 +137,11 @@ private slots:
         // Nach "Nein" keine zweite Frage: die alte Datei wird geladen.
         QTest::newRow("Nein: alte Datei, ~ bleibt")
             << true << QList<Antwort> { Antwort::Nein } << true << QStringList { "/alt.mp3" } << true << false << false;
-        QTest::newRow("älter, nicht fortsetzen")
-            << false << QList<Antwort> { Antwort::Nein } << false << QStringList {} << true << false << false;
-        QTest::newRow("älter als die Indexdatei: nur die Frage nach dem Fortsetzen")
-            << false << QList<Antwort> { Antwort::Ja } << true << QStringList { "/alt.mp3" } << false << false << false;
         QTest::newRow("eigene, Ja: wiederhergestellt")
             << true << QList<Antwort> { Antwort::Ja } << true << QStringList { "/neu.mp3" } << false << true << false;
         QTest::newRow("eigene, Nein: alte Datei, sie bleibt")
             << true << QList<Antwort> { Antwort::Nein } << true << QStringList { "/alt.mp3" } << true << true << false;
-        // Ein weiterer Rest: nach dem Fortsetzen wird gefragt, er geht, der abgelehnte bleibt.
+        // Ein weiterer Rest: nach dem Fortsetzen wird gefragt, er kommt beiseite, der abgelehnte bleibt.
         QTest::newRow("eigene, Nein, abgebrochenes ~ daneben, fortsetzen")
             << true << QList<Antwort> { Antwort::Nein, Antwort::Ja } << true << QStringList { "/alt.mp3" } << true
             << true << true;
@@ -148,17 +167,15 @@ private slots:
         ZeitSetzen(temporär, neuer ? zeit.addSecs(60) : zeit.addSecs(-60));
         a.u.ui.antworten.assign(antworten.begin(), antworten.end());
         QCOMPARE(a.laden(pfad), geladen);
-        const QString fortsetzen = QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre "
-                                                  "Indexdatei.\nDurch den Ladevorgang dieser Datei würde der Speicher-Vorgang "
-                                                  "unterbrochen und Datenverlust könnte die Folge sein.\n\nMöchten Sie den "
-                                                  "Ladevorgang fortsetzen?");
         QStringList fragen;
         if (neuer)
             fragen << "Neben der Indexdatei '" + pfad + "' liegt die vollständige temporäre Datei '" + temporär
                     + "' eines nicht beendeten Speichervorgangs. Sie ist neuer als die Indexdatei und enthält wohl den "
                       "zuletzt gespeicherten Stand.\n\nMöchten Sie die Indexdatei aus der temporären Datei wiederherstellen?";
         if (antworten.size() > fragen.size())
-            fragen << fortsetzen;
+            fragen << fortsetzenText;
+        if (abgebrochen && geladen)
+            fragen << BeiseiteHinweis(pfad, tilde, FremdeZwischendateiName(pfad));
         if (!geladen)
             fragen << "Ihre Indexdatei '" + pfad + "' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n"
                     + a.u.p.konstanten.DateiFehlerHinweis;
@@ -167,8 +184,77 @@ private slots:
         QCOMPARE(DateiExistiert(temporär), temporärBleibt);
         if (temporärBleibt)
             QCOMPARE(Lesen(temporär), neu);
-        if (abgebrochen)
+        if (abgebrochen) {
             QCOMPARE(DateiExistiert(tilde), !geladen);
+            QCOMPARE(Lesen(FremdeZwischendateiName(pfad)),
+                geladen ? QByteArray("#TAG:kx102\r\n#TAG:6|/x.mp3") : QByteArray("<fehlt>"));
+        }
+    }
+
+    // Eine Datei "<Indexdatei>~", die das Laden nicht als Rest eines
+    // Speicherns anbietet, weil sie älter ist als die Indexdatei (etwa die
+    // vorige Fassung, die ein Editor oder "cp -b" dort ablegte, hier mit
+    // einem Eintrag, den die Indexdatei nicht hat): Das Laden wartet und
+    // fragt ihretwegen nicht, löscht sie nie, sondern legt sie Byte für Byte
+    // unter "~.fremd" (oder der nächsten freien Nummer) daneben, sagt es
+    // einmal und lädt. Fragt es wegen eines eigenen Rests, ob es fortsetzen
+    // soll, bleibt sie auch nach "Nein".
+    void tildeDateiDesBenutzers_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<bool>("fremdVergeben"); // "~.fremd" gibt es schon
+        QTest::addColumn<QList<Antwort>>("antworten"); // mit einem eigenen abgebrochenen Rest daneben
+        const QByteArray ganz = Inhalt({ "#TAG:kx102", FertigeZeile("/alt.mp3"), FertigeZeile("/nur hier.mp3") });
+        QTest::newRow("vollständig, ein Eintrag mehr") << ganz << false << QList<Antwort> {};
+        QTest::newRow("abgebrochen") << QByteArray("#TAG:kx102\r\n#TAG:6|/nur") << false << QList<Antwort> {};
+        QTest::newRow("Textdatei") << QByteArray("Notizen\n") << false << QList<Antwort> {};
+        QTest::newRow("~.fremd schon vergeben: ~.fremd.2") << ganz << true << QList<Antwort> {};
+        QTest::newRow("eigener Rest daneben, fortsetzen") << ganz << false << QList<Antwort> { Antwort::Ja };
+        QTest::newRow("eigener Rest daneben, nicht fortsetzen") << ganz << false << QList<Antwort> { Antwort::Nein };
+    }
+    void tildeDateiDesBenutzers()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(bool, fremdVergeben);
+        QFETCH(QList<Antwort>, antworten);
+        Aufbau a;
+        a.a.temporärWartezeitMs = 100;
+        const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/alt.mp3") }));
+        const QString tilde = RestAnlegen(a, false, inhalt);
+        ZeitSetzen(tilde, QFileInfo(pfad).lastModified().addSecs(-3600));
+        const QString früher = FremdeZwischendateiName(pfad);
+        if (fremdVergeben)
+            a.u.datei(QFileInfo(früher).fileName(), "früher beiseite gelegt");
+        const QString eigener = antworten.isEmpty() ? QString() : RestAnlegen(a, true, "#TAG:kx102\r\n#TAG:6|/y");
+        const QString beiseite = FremdeZwischendateiName(pfad, fremdVergeben ? 2 : 1);
+        const bool geladen = antworten.value(0, Antwort::Ja) == Antwort::Ja;
+        a.u.ui.antworten = { Antwort::Ok };
+        a.u.ui.antworten.insert(a.u.ui.antworten.end(), antworten.begin(), antworten.end());
+        QCOMPARE(a.laden(pfad), geladen);
+        QStringList texte { BeiseiteHinweis(pfad, tilde, beiseite) };
+        if (!antworten.isEmpty())
+            texte << fortsetzenText;
+        if (!geladen)
+            texte << FehlerMeldung(a, pfad);
+        QCOMPARE(a.u.ui.meldungsTexte(), texte);
+        QCOMPARE(a.u.ui.meldungen[0].symbol, MeldungsSymbol::Information);
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        QVERIFY(a.u.ui.wartenTexte.isEmpty());
+        QVERIFY(!DateiExistiert(tilde));
+        QCOMPARE(Lesen(beiseite), inhalt);
+        if (fremdVergeben)
+            QCOMPARE(Lesen(früher), QByteArray("früher beiseite gelegt"));
+        if (!eigener.isEmpty())
+            QCOMPARE(DateiExistiert(eigener), !geladen);
+        QCOMPARE(a.pfade(), geladen ? QStringList { "/alt.mp3" } : QStringList {});
+
+        // Gesagt wird es einmal: das nächste Laden findet nichts mehr.
+        Aufbau b;
+        b.a.temporärWartezeitMs = 100;
+        b.u.ui.antworten = { Antwort::Ja };
+        QVERIFY(b.laden(pfad));
+        QCOMPARE(b.u.ui.meldungsTexte(), eigener.isEmpty() || geladen ? QStringList() : QStringList { fortsetzenText });
+        QCOMPARE(Lesen(beiseite), inhalt);
     }
 
     void temporaereDateiOhneIndexdatei_data()
@@ -271,10 +357,7 @@ private slots:
         QCOMPARE(a.u.ui.wartenTexte, QStringList { "Die Indexdatei '" + pfad
             + "' wird gerade gespeichert. Das Laden wartet darauf, höchstens eine Sekunde lang." });
         QVERIFY(!a.u.ui.wartenOffen);
-        QCOMPARE(a.u.ui.meldungsTexte().value(0),
-            QStringLiteral("tabulon wurde entweder nicht korrekt beendet oder speichert gerade Ihre Indexdatei.\n"
-                           "Durch den Ladevorgang dieser Datei würde der Speicher-Vorgang unterbrochen und "
-                           "Datenverlust könnte die Folge sein.\n\nMöchten Sie den Ladevorgang fortsetzen?"));
+        QCOMPARE(a.u.ui.meldungsTexte().value(0), fortsetzenText);
         QCOMPARE(a.pfade(), antwort == Antwort::Ja ? QStringList { "/alt.mp3" } : QStringList {});
         QCOMPARE(Lesen(temporär), neu);
     }

@@ -1,13 +1,15 @@
 // Lange Namen der Indexdatei (ein Name hat höchstens 255 Bytes, ein Umlaut
 // zählt zwei): jeder Name, der aus ihrem entsteht (die Kopie ".original",
 // die Sicherungskopien, die Kopien ersetzter Fassungen, die Zwischendatei
-// und die Zeitdatei eines Speicherns), passt, gekürzt wie die
+// und die Zeitdatei eines Speicherns, der Name, unter den das Laden eine
+// fremde "~"-Datei legt), passt, gekürzt wie die
 // Zwischennamen, und Laden, Dialog und Aufräumen erkennen jeden als das,
 // was er ist, nie als eine Kopie einer anderen Indexdatei mit demselben
 // Anfang. Wo eine Kopie doch nicht entsteht, nennt die Meldung sie und den
 // wahren Grund.
 #include "index/ErsetzteFassungenAufbau.h"
 #include "index/IndexLaden.h"
+#include "index/IndexLadenZwischendatei.h"
 #include "platform/Zwischennamen.h"
 
 #include <QtTest>
@@ -82,9 +84,14 @@ private slots:
         QCOMPARE(ErsetzteFassungNummer(pfad, QFileInfo(backups[2]).fileName()), 9999);
         QCOMPARE(ErsetzteFassungNummer(nachbar, QFileInfo(backups[2]).fileName()), std::nullopt);
         QCOMPARE(ErsetzteFassungNummer(pfad, QFileInfo(backups[0]).fileName()), std::nullopt);
-        for (const int n : { 1, 99 })
+        for (const int n : { 1, 99 }) {
             QVERIFY(Bytes(NichtGelesenKopieName(pfad, n)) <= 255);
+            QVERIFY(Bytes(FremdeZwischendateiName(pfad, n)) <= 255);
+        }
         QVERIFY(NichtGelesenKopieName(pfad) != NichtGelesenKopieName(nachbar));
+        QVERIFY(FremdeZwischendateiName(pfad) != FremdeZwischendateiName(nachbar));
+        // Wohin das Laden eine fremde "~"-Datei legt, hält kein Laden für den Rest eines Speicherns.
+        QVERIFY(!IndexZwischendatei(pfad, FremdeZwischendateiName(pfad)));
         // Die Zwischendatei des Speicherns und die Zeitdatei: keine ist die
         // andere, keine die der Nachbarin.
         const QByteArray zwischen = ZwischennameBilden(IndexZwischenstamm(pfad));
@@ -96,6 +103,7 @@ private slots:
         if (QFile::encodeName(name).size() + 37 <= 255) {
             QCOMPARE(backups[0], pfad + QStringLiteral(" - Backup vom 24.12.2003 10-00-00.bak"));
             QCOMPARE(NichtGelesenKopieName(pfad, 2), pfad + QStringLiteral(".original.2"));
+            QCOMPARE(FremdeZwischendateiName(pfad, 2), pfad + QStringLiteral("~.fremd.2"));
         }
     }
 

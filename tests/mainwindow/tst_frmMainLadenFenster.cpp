@@ -27,8 +27,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <utime.h>
-
 namespace {
 
 // Wie main() das Programm baut, mit fester Uhr und eigenem Ordner.
@@ -65,17 +63,13 @@ struct EchteFenster {
         return ok;
     }
 
-    // Der Rest eines Speicherns, das vor einer Stunde abbrach, wie ein Absturz
-    // ihn liegen lässt.
+    // Die "~"-Datei eines Speicherns früherer Fassungen, das nach dem letzten
+    // Speichern der Indexdatei abbrach (nicht älter als sie), wie ein Absturz
+    // sie liegen lässt.
     bool alterRest(const QString& name)
     {
         QFile rest(pfad(name) + QLatin1Char('~'));
-        if (!rest.open(QIODevice::WriteOnly) || rest.write("alter Rest\r\n") != 12)
-            return false;
-        rest.close();
-        const time_t vorher = time(nullptr) - 3600;
-        const struct utimbuf zeiten { vorher, vorher };
-        return ::utime(QFile::encodeName(rest.fileName()).constData(), &zeiten) == 0;
+        return rest.open(QIODevice::WriteOnly) && rest.write("alter Rest\r\n") == 12;
     }
 
     // Antwortet wie ein Benutzer mit einem Klick, sobald eine Meldung da ist:
@@ -184,18 +178,19 @@ private slots:
         }
         f.klicker.stop();
         // Die Frage kam einmal, und nach "Nein" nur noch die Meldung, dass
-        // die Datei nicht geladen wurde.
+        // die Datei nicht geladen wurde; nach "Ja" der Hinweis, wohin der
+        // Rest kam (gelöscht wird er nie).
         QCOMPARE(geladen, antwort != u"Nein");
         if (antwort == u"-") {
             QCOMPARE(f.fragen, QStringList());
         } else {
-            QCOMPARE(f.fragen.size(), geladen ? 1 : 2);
+            QCOMPARE(f.fragen.size(), 2);
             QVERIFY(f.fragen[0].endsWith(QStringLiteral("Möchten Sie den Ladevorgang fortsetzen?")));
+            QVERIFY(f.fragen[1].startsWith(geladen ? QStringLiteral("Neben der Indexdatei '")
+                                                   : QStringLiteral("Ihre Indexdatei '")));
         }
         if (geladen)
             QCOMPARE(IndexPfadListe(f.p), lieder);
-        else
-            QVERIFY(f.fragen[1].startsWith(QStringLiteral("Ihre Indexdatei '")));
         // Kein Fenster des Ladens bleibt, und das Hauptfenster nimmt Eingaben.
         QTest::qWait(50);
         QCOMPARE(f.offeneFenster(), QStringList());
