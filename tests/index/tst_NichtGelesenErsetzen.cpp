@@ -135,6 +135,8 @@ private slots:
         a.u.ui.antworten = { Antwort::Ja };
         QCOMPARE(a.speichern(), SpeicherErgebnis::Gespeichert);
         QCOMPARE(Lesen(a.pfad + QStringLiteral(".original")), fremd);
+        // Eine Kopie dieser Bytes genügt: keine zweite unter der nächsten Nummer.
+        QCOMPARE(QDir(a.u.ordner.path()).entryList({ "musik.kdx.original*" }), QStringList { "musik.kdx.original" });
         QCOMPARE(Einträge(a.pfad), 2);
         // Keine Kopie einer ersetzten Fassung hält dieselben Bytes noch einmal.
         for (const QString& kopie : Kopien(a))
