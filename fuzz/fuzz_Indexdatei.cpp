@@ -3,11 +3,13 @@
 // Speichern teilen die Arbeit in winzige Blöcke auf mehrere Threads, das
 // zweite Laden liest in einem Block: so prüft der Rundweg auch das Teilen.
 // Ob das Laden eine Datei nicht ganz las (und sie vor dem Ersetzen als Kopie
-// bleibt), sagt die Prüfung vor dem Ersetzen gleich; was das Speichern
-// schrieb, liest das Laden immer ganz.
+// bleibt), sagt die Prüfung vor dem Ersetzen gleich, und ebenso, wo es sie
+// ganz vergleicht, das Aufräumen der Kopien (das eine solche nie löscht);
+// was das Speichern schrieb, liest das Laden immer ganz.
 #include "index/IndexLaden.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexZeilenLesen.h"
+#include "index/KopieInhalt.h"
 #include "common/Konstanten.h"
 #include "common/Einstellungen.h"
 #include "common/Programm.h"
@@ -22,8 +24,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -138,6 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
             ::close(fd);
         if (ganz == eins.p.index.NichtGanzGelesen.has_value())
             Abweichung("Ganz gelesen nach der Prüfung vor dem Ersetzen", ganz ? 1 : 0);
+        struct stat st { };
+        std::vector<Inhalt> inhalt;
+        bool ladbar = false;
+        if (::stat(QFile::encodeName(pfadA).constData(), &st) == 0
+            && InhaltLesen(pfadA, st, [](const Inhalt&) { return false; }, inhalt, &ladbar) && ladbar != ganz)
+            Abweichung("Ladbar beim Vergleich der Kopien", ladbar ? 1 : 0);
     }
     QFile::remove(pfadB);
     eins.p.index.IndexGeladen = true;
