@@ -530,6 +530,27 @@ private slots:
         QCOMPARE(KnotenText(gefragt), zielVorher);
     }
 
+    // Während die Frage offen ist, wird die Quelle zu einem Verweis auf das
+    // Ziel: "Ersetzen" setzt ihn trotzdem nicht an dessen Stelle.
+    void quelleWirdVerweisWaehrendDerFrage()
+    {
+        TestUmgebung u;
+        const QString quelle = u.datei("x/a.mp3", "Neu");
+        const QString datei = u.datei("y/a.mp3", "Musik");
+        u.ui.beiVerschiebenFrage = [&] { Tauschen(quelle, u.pfad("x/weg.mp3"), datei, QStringLiteral("verweis")); };
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Ersetzen};
+        QString ziel = datei;
+        QString text;
+        QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 1, text, 0), qint16(0));
+        QCOMPARE(u.ui.verschiebenBeschreibungen.size(), 1);
+        QCOMPARE(text, "Die Datei '" + quelle + "' kann nicht nach '" + datei
+                           + "' verschoben oder umbenannt werden.\n'" + quelle + "' ist ein Verweis auf '" + datei
+                           + "'; Quelle und Ziel sind dieselbe Datei. Beide bleiben unverändert.");
+        QVERIFY(QFileInfo(quelle).isSymLink());
+        QVERIFY(!QFileInfo(datei).isSymLink());
+        QCOMPARE(Lesen(datei), QByteArray("Musik"));
+    }
+
     // Andersherum darf es sein, wenn der Benutzer ersetzen lässt: die Datei
     // tritt an die Stelle eines Verweises auf sie (verschoben) oder eine
     // Kopie (kopiert); verloren geht nichts.
