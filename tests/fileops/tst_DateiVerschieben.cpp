@@ -515,14 +515,11 @@ private slots:
         QTEST(int(DateiVerschieben(u.p, quelle, ziel, qint16(modus), text, qint16(regel))), "ergebnis");
         QCOMPARE(u.ui.verschiebenBeschreibungen, QStringList());
         QString erwartet;
-        if (meldung) {
-            erwartet = "Die Datei '" + quelle + "' kann nicht nach '" + gefragt
-                + (modus == 1 ? "' verschoben oder umbenannt werden.\n" : "' kopiert werden.\n");
-            erwartet += anordnung == u"beide"
-                ? "'" + quelle + "' und '" + gefragt + "' sind Verweise auf dieselbe Datei."
-                : "'" + quelle + "' ist ein Verweis auf '" + gefragt + "'; Quelle und Ziel sind dieselbe Datei.";
-            erwartet += " Beide bleiben unverändert.";
-        }
+        if (meldung && anordnung == u"beide")
+            erwartet = "Die Datei '" + quelle + "' kann nicht nach '" + gefragt + "' verschoben oder umbenannt werden.\n'"
+                + quelle + "' und '" + gefragt + "' sind Verweise auf dieselbe Datei. Beide bleiben unverändert.";
+        else if (meldung)
+            erwartet = VerweisAufZielMeldung(quelle, gefragt, modus == 1);
         QCOMPARE(text, erwartet);
         QCOMPARE(Lesen(datei), QByteArray("Musik"));
         QCOMPARE(KnotenText(datei), dateiVorher);
@@ -543,9 +540,7 @@ private slots:
         QString text;
         QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 1, text, 0), qint16(0));
         QCOMPARE(u.ui.verschiebenBeschreibungen.size(), 1);
-        QCOMPARE(text, "Die Datei '" + quelle + "' kann nicht nach '" + datei
-                           + "' verschoben oder umbenannt werden.\n'" + quelle + "' ist ein Verweis auf '" + datei
-                           + "'; Quelle und Ziel sind dieselbe Datei. Beide bleiben unverändert.");
+        QCOMPARE(text, VerweisAufZielMeldung(quelle, datei, true));
         QVERIFY(QFileInfo(quelle).isSymLink());
         QVERIFY(!QFileInfo(datei).isSymLink());
         QCOMPARE(Lesen(datei), QByteArray("Musik"));

@@ -67,6 +67,16 @@ struct Aufbau {
 
     QString ziel(const QString& rest = {}) const { return u.pfad(QStringLiteral("Ziel/")) + rest; }
 
+    // Ein Klick auf den Kreis der Wahl "verschieben" oder "kopieren".
+    void aktionKlicken(bool verschieben)
+    {
+        QRadioButton* wahl = verschieben ? f->optVerschieben : f->optKopieren;
+        QStyleOptionButton o;
+        o.initFrom(wahl);
+        QTest::mouseClick(wahl, Qt::LeftButton, {},
+                          wahl->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, wahl).center());
+    }
+
     void laufen(const QString& ordner, bool verschieben, bool struktur = false)
     {
         f->txtOrdner->setText(ordner);
@@ -289,7 +299,8 @@ private slots:
         const QString verweis = a.u.pfad(QStringLiteral("x/a.mp3"));
         QDir().mkpath(a.u.pfad(QStringLiteral("x")));
         QVERIFY(QFile::link(datei, verweis));
-        ImIndex(a.u.p, verweis);
+        // Sein Laufwerk ist das der Datei, auf die er zeigt: der Stick.
+        ImIndex(a.u.p, verweis, QStringLiteral("STICK"));
         HauptfensterZustand& h = a.u.p.hauptfenster;
         h.AuswahlEinträge = Feld<qint32>{1};
         h.AuswahlAnzahl = 1;
@@ -303,11 +314,7 @@ private slots:
         bool bedient = false;
         Gleich([&] {
             QVERIFY(FensterAktiv(a.f));
-            QRadioButton* wahl = verschieben ? a.f->optVerschieben : a.f->optKopieren;
-            QStyleOptionButton o;
-            o.initFrom(wahl);
-            QTest::mouseClick(wahl, Qt::LeftButton, {},
-                              wahl->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, wahl).center());
+            a.aktionKlicken(verschieben);
             a.f->cboDateienErsetzen->setFocus();
             for (int i = 0; i < regel; ++i)
                 QTest::keyClick(a.f->cboDateienErsetzen, Qt::Key_Down);
@@ -321,12 +328,8 @@ private slots:
         QCOMPARE(a.u.ui.verschiebenBeschreibungen, QStringList());
         QCOMPARE(a.u.ui.unerwarteteFragen, 0);
         QCOMPARE(a.u.ui.meldungsTexte(),
-                 meldung ? QStringList{"Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.\nDie Datei '"
-                                       + verweis + "' kann nicht nach '" + datei
-                                       + (verschieben ? "' verschoben oder umbenannt werden.\n'"
-                                                      : "' kopiert werden.\n'")
-                                       + verweis + "' ist ein Verweis auf '" + datei
-                                       + "'; Quelle und Ziel sind dieselbe Datei. Beide bleiben unverändert."}
+                 meldung ? QStringList{"Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.\n"
+                                       + VerweisAufZielMeldung(verweis, datei, verschieben)}
                          : QStringList());
         QCOMPARE(Lesen(datei), QByteArray("Musik"));
         QCOMPARE(KnotenText(datei), dateiVorher);
@@ -372,12 +375,7 @@ private slots:
         bool bedient = false;
         Gleich([&] {
             QVERIFY(FensterAktiv(a.f));
-            // Ein Klick auf den Kreis der Wahl.
-            QRadioButton* wahl = verschieben ? a.f->optVerschieben : a.f->optKopieren;
-            QStyleOptionButton o;
-            o.initFrom(wahl);
-            QTest::mouseClick(wahl, Qt::LeftButton, {},
-                              wahl->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, wahl).center());
+            a.aktionKlicken(verschieben);
             QCOMPARE(a.f->optVerschieben->isChecked(), verschieben);
             QTest::mouseClick(a.f->cmdKopierenOk, Qt::LeftButton);
             bedient = true;

@@ -293,9 +293,7 @@ private slots:
         const QString verweisVorher = KnotenText(verweis), dateiVorher = KnotenText(datei);
         QVERIFY(VonHandUmbenennen(u, 5, QStringLiteral("b.mp3")));
         QCOMPARE(u.ui.meldungsTexte(),
-                 QStringList{"Die Datei '" + verweis + "' kann nicht nach '" + datei
-                             + "' verschoben oder umbenannt werden.\n'" + verweis + "' ist ein Verweis auf '" + datei
-                             + "'; Quelle und Ziel sind dieselbe Datei. Beide bleiben unverändert."});
+                 QStringList{VerweisAufZielMeldung(verweis, datei, true)});
         QCOMPARE(u.ui.verschiebenBeschreibungen, QStringList());
         QCOMPARE(IndexPfadListe(u.p), QStringList{verweis});
         QCOMPARE(Lesen(datei), QByteArray("Musik"));

@@ -148,12 +148,8 @@ private slots:
             // Die Meldung des Verschiebens, dann weiter mit dem Ordner.
             QCOMPARE(u.ui.meldungsTexte(),
                 QStringList { QStringLiteral("Beim Verschieben der Datei '") + verweis
-                    + QStringLiteral("' ist ein Fehler aufgetreten: \nDie Datei '") + verweis
-                    + QStringLiteral("' kann nicht nach '") + datei
-                    + QStringLiteral("' verschoben oder umbenannt werden.\n'") + verweis
-                    + QStringLiteral("' ist ein Verweis auf '") + datei
-                    + QStringLiteral("'; Quelle und Ziel sind dieselbe Datei. Beide bleiben unverändert.\n\n"
-                                     "Möchten Sie mit weiteren Dateien im Ordner '")
+                    + QStringLiteral("' ist ein Fehler aufgetreten: \n") + VerweisAufZielMeldung(verweis, datei, true)
+                    + QStringLiteral("\n\nMöchten Sie mit weiteren Dateien im Ordner '")
                     + ordner + QStringLiteral("' fortfahren?") });
         }
         QCOMPARE(u.ui.verschiebenBeschreibungen, QStringList());
