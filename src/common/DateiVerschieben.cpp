@@ -346,7 +346,9 @@ QString VerweisAufZielText(const QString& quelle, const QString& ziel, qint16 mo
 
 bool DieselbeDatei(const QString& a, const QString& b)
 {
-    return GleicherKnoten(a, b, true);
+    // Derselbe Eintrag ist es auch, wo sich einem Verweis nicht folgen lässt
+    // (ins Leere).
+    return GleicherKnoten(a, b, false) || GleicherKnoten(a, b, true);
 }
 
 bool DerselbeEintrag(const QString& a, const QString& b)

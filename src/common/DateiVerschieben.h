@@ -53,11 +53,12 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
 // auch das Kopieren der Indexdatei meldet so.
 QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f);
 
-// Zwei Pfade nennen dieselbe Datei: derselbe Text, oder auf der Platte
-// dieselbe Datei (Gerät und Knoten), Verweisen bis zu ihrem Ende gefolgt: ein
-// anderer Weg dorthin, ein Verweis auf sie, ein fester Verweis, ein
-// Dateisystem ohne Groß- und Kleinschreibung. Namen, die sich nur in der
-// Schreibweise unterscheiden, sind unter Linux sonst zwei Dateien.
+// Zwei Pfade nennen dieselbe Datei: derselbe Text, derselbe Eintrag
+// (DerselbeEintrag, auch ein Verweis ins Leere), oder auf der Platte dieselbe
+// Datei (Gerät und Knoten), Verweisen bis zu ihrem Ende gefolgt: ein anderer
+// Weg dorthin, ein Verweis auf sie, ein fester Verweis, ein Dateisystem ohne
+// Groß- und Kleinschreibung. Namen, die sich nur in der Schreibweise
+// unterscheiden, sind unter Linux sonst zwei Dateien.
 bool DieselbeDatei(const QString& a, const QString& b);
 
 // Zwei Pfade nennen denselben Eintrag: wie DieselbeDatei, doch einem Verweis
