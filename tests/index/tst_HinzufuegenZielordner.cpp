@@ -107,6 +107,59 @@ private slots:
         QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
+    // Ein Verweis im durchsuchten Ordner auf eine Datei, die schon im
+    // Zielordner liegt, beim Hinzufügen mit Zielordner und bei einer
+    // Synchronisation in einen Zielordner daneben: er geht nie über sie, auch
+    // nicht nach "Ersetzen" (er zeigte auf sich selbst, die Bytes wären weg).
+    // Verweis und Datei bleiben, wie sie sind, und der Index nennt nur, was
+    // auf der Platte steht.
+    void verweisAufDateiImZielordner_data()
+    {
+        QTest::addColumn<bool>("synchronisieren");
+        QTest::newRow("Hinzufügen mit Zielordner") << false;
+        QTest::newRow("Synchronisieren") << true;
+    }
+    void verweisAufDateiImZielordner()
+    {
+        QFETCH(bool, synchronisieren);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString datei = u.datei(QStringLiteral("Ziel/a.mp3"), Mp3("a"));
+        const QString quelle = u.pfad(QStringLiteral("sync"));
+        const QString verweis = quelle + QStringLiteral("/a.mp3");
+        QDir().mkpath(quelle);
+        QVERIFY(QFile::link(datei, verweis));
+        const QString dateiVorher = KnotenText(datei), verweisVorher = KnotenText(verweis);
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Ersetzen, DateiExistiertWahl::Ersetzen};
+        if (synchronisieren) {
+            u.p.einstellungen.strEinstellungenDateiname = u.pfad(QStringLiteral("musik.kdx"));
+            u.p.index.IndexGeladen = true;
+            IndexOptionen& o = u.p.indexOptionen;
+            o.SyncKeine = 0;
+            o.SyncOrdner = Feld<QString> { quelle };
+            o.SyncUnterordner = Feld<qint16> { 1 };
+            o.SyncZielordner = Feld<QString> { QStringLiteral("../Ziel") };
+            u.ui.antworten = { Antwort::Ja, Antwort::Ja };
+            IndexSynchronisieren(u.p);
+        } else {
+            u.ui.antworten = { Antwort::Ja };
+            QString ordner = quelle;
+            QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen, u.pfad(QStringLiteral("Ziel"))), qint16(-1));
+            // Die Meldung des Verschiebens, dann weiter mit dem Ordner.
+            QCOMPARE(u.ui.meldungsTexte(),
+                QStringList { QStringLiteral("Beim Verschieben der Datei '") + verweis
+                    + QStringLiteral("' ist ein Fehler aufgetreten: \n") + VerweisAufZielMeldung(verweis, datei, true)
+                    + QStringLiteral("\n\nMöchten Sie mit weiteren Dateien im Ordner '")
+                    + ordner + QStringLiteral("' fortfahren?") });
+        }
+        QCOMPARE(u.ui.verschiebenBeschreibungen, QStringList());
+        QCOMPARE(Lesen(datei), Mp3("a"));
+        QCOMPARE(KnotenText(datei), dateiVorher);
+        QCOMPARE(KnotenText(verweis), verweisVorher);
+        for (const QString& pfad : IndexPfadListe(u.p))
+            QCOMPARE(Lesen(pfad), Mp3("a"));
+    }
+
     void verschiebenMisslingt_data()
     {
         QTest::addColumn<int>("antwort");
