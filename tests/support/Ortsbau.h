@@ -1,0 +1,85 @@
+#pragma once
+// Zweite Wege zu einem Ort, im Testordner gebaut, eine Zeile je Teil:
+//   "a/b/"          ein Ordner (mit denen darüber)
+//   "a/b.mp3"       eine leere Datei, wenn dort noch keine steht
+//   "l -> a/b"      ein Verweis auf den ganzen Pfad von a/b
+//   "l ~> ../b"     ein Verweis mit genau diesem Text
+//   "h => a/b.mp3"  ein fester Verweis
+//   "e @ a/b"       der Ordner a/b noch einmal, per bind unter e eingehängt
+// Was eingehängt ist, hängt der Bau am Ende wieder aus; er lebt darum
+// kürzer als der Testordner.
+#include "support/Einhaengen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+class Ortsbau {
+public:
+    explicit Ortsbau(const QString& wurzel) : wurzel_(wurzel) { }
+    ~Ortsbau()
+    {
+        while (!einhängungen_.empty())
+            einhängungen_.pop_back();
+    }
+
+    QString pfad(const QString& name) const { return name.isEmpty() ? wurzel_ : wurzel_ + QLatin1Char('/') + name; }
+
+    // false bei einem Fehler; einhängFehler: errno der ersten Einhängung,
+    // die nicht ging (der Test überspringt dann mit TestEinhängung::Grund).
+    bool Anlegen(const QStringList& zeilen, int& einhängFehler)
+    {
+        einhängFehler = 0;
+        for (const QString& zeile : zeilen) {
+            if (!Teil(zeile, einhängFehler))
+                return false;
+            if (einhängFehler != 0)
+                return true;
+        }
+        return true;
+    }
+
+private:
+    bool Teil(const QString& zeile, int& einhängFehler)
+    {
+        for (const char* art : { " -> ", " ~> ", " => ", " @ " }) {
+            const qsizetype trenner = zeile.indexOf(QLatin1String(art));
+            if (trenner >= 0)
+                return Verbinden(
+                    pfad(zeile.left(trenner)), zeile.mid(trenner + qsizetype(std::strlen(art))), art[1], einhängFehler);
+        }
+        if (zeile.endsWith(QLatin1Char('/')))
+            return QDir().mkpath(pfad(zeile));
+        if (QFileInfo::exists(pfad(zeile)))
+            return true;
+        QDir().mkpath(QFileInfo(pfad(zeile)).path());
+        QFile f(pfad(zeile));
+        return f.open(QIODevice::WriteOnly);
+    }
+
+    bool Verbinden(const QString& name, const QString& ziel, char art, int& einhängFehler)
+    {
+        QDir().mkpath(QFileInfo(name).path());
+        if (art == '@') {
+            QDir().mkpath(name);
+            auto e = std::make_unique<TestEinhängung>();
+            einhängFehler = e->Einhängen(name, pfad(ziel));
+            if (einhängFehler == 0)
+                einhängungen_.push_back(std::move(e));
+            return true;
+        }
+        const QByteArray n = QFile::encodeName(name);
+        const QByteArray z = QFile::encodeName(art == '~' ? ziel : pfad(ziel));
+        return (art == '=' ? ::link(z.constData(), n.constData()) : ::symlink(z.constData(), n.constData())) == 0;
+    }
+
+    QString wurzel_;
+    std::vector<std::unique_ptr<TestEinhängung>> einhängungen_;
+};
