@@ -20,6 +20,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
@@ -35,22 +36,26 @@ qint32 TabellenEinträge(const IndexZustand& x)
     return std::min<qint32>(x.IndexAnzahl, qint32(std::min(x.IndexPfade.obergrenze(), x.IndexEintrag.obergrenze())));
 }
 
-size_t Streuwert(const QString& pfad)
+size_t Streuwert(QStringView schlüssel)
 {
-    return qHash(QStringView(pfad), size_t(0));
+    return qHash(schlüssel, size_t(0));
 }
 
-// Hat der Index die Datei schon? Gleich ist nur derselbe Pfad (Linux
-// unterscheidet Groß- und Kleinschreibung) auf demselben Medium; das Medium
-// des Laufwerks ist vorher mit WechselmediumVergleichenStarten gelesen.
-// Einträge mit dem Pfad werden in der Reihenfolge des Index gefragt.
-bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
+// Hält das Laufwerk das Medium, von dem der Eintrag stammt? Das Medium des
+// Laufwerks ist vorher mit WechselmediumVergleichenStarten gelesen.
+bool VomSelbenMedium(Programm& p, const QString& laufwerk, const IndexEintrag& e)
+{
+    QString gefunden;
+    return WechselmediumVergleichen(p, laufwerk, e.Datei_Wechselmedium, gefunden) == -1;
+}
+
+// Hat der Index die Datei unter genau diesem Pfad (Linux unterscheidet Groß-
+// und Kleinschreibung) auf demselben Medium? Einträge mit dem Pfad werden in
+// der Reihenfolge des Index gefragt.
+bool ImIndexNachPfad(Programm& p, const QString& pfad, const QString& laufwerk)
 {
     const IndexZustand& x = p.index;
-    const auto vomSelbenMedium = [&](qint32 i) {
-        QString gefunden;
-        return WechselmediumVergleichen(p, laufwerk, x.IndexEintrag[i].Datei_Wechselmedium, gefunden) == -1;
-    };
+    const auto vomSelbenMedium = [&](qint32 i) { return VomSelbenMedium(p, laufwerk, x.IndexEintrag[i]); };
     IndexPfadTabelle& tabelle = p.vorgemerkteDateien.indexPfade;
     if (tabelle.Nutzen(x))
         return tabelle.Finden(x, pfad, vomSelbenMedium);
@@ -61,6 +66,112 @@ bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
             return true;
     }
     return false;
+}
+
+// Die Orte in v.indexOrte gelten für den Index, wie er ist.
+void IndexOrteNachführen(const IndexZustand& x, VorgemerkteDateien& v)
+{
+    if (const std::pair<qint32, quint64> stand { x.IndexAnzahl, x.ReihenfolgeStand }; v.orteStand != stand) {
+        v.namenAngesehen.clear();
+        v.indexOrte.clear();
+        v.alleOrte = false;
+        v.orteStand = stand;
+    }
+}
+
+// Nimmt den Ort des Eintrags in v.indexOrte auf. Ein Eintrag, dessen Datei
+// fehlt (auch auf einem Medium, das nicht da ist), hat keinen Ort und ist
+// keiner Datei gleich.
+void IndexOrtAufnehmen(const IndexZustand& x, VorgemerkteDateien& v, qint32 i)
+{
+    if (const std::optional<Ort> ort = OrtVon(x.IndexPfade[i]))
+        v.indexOrte.insert(*ort, i);
+}
+
+// Nimmt die Orte der Einträge mit diesem Dateinamen auf, je Name einmal im
+// Durchgang.
+void IndexOrteAnsehen(Programm& p, const QString& name)
+{
+    const IndexZustand& x = p.index;
+    VorgemerkteDateien& v = p.vorgemerkteDateien;
+    IndexOrteNachführen(x, v);
+    if (v.alleOrte || name.isEmpty() || v.namenAngesehen.contains(name))
+        return;
+    v.namenAngesehen.insert(name);
+    const auto ansehen = [&](qint32 i) {
+        IndexOrtAufnehmen(x, v, i);
+        return false;
+    };
+    IndexPfadTabelle& tabelle = v.indexNamen;
+    if (tabelle.Nutzen(x)) {
+        tabelle.Finden(x, name, ansehen);
+        return;
+    }
+    const qint32 bis = TabellenEinträge(x);
+    for (qint32 i = 1; i <= bis; ++i) {
+        if (tabelle.Schlüssel(x.IndexPfade[i]) == name)
+            ansehen(i);
+    }
+}
+
+// Hat die Datei mehrere Namen, kann der Index sie unter jedem davon halten:
+// dann werden einmal im Durchgang die Orte aller Einträge angesehen. Das
+// kostet einen Blick je Eintrag, kommt aber nur bei festen Verweisen vor.
+void AlleIndexOrteAnsehen(Programm& p)
+{
+    const IndexZustand& x = p.index;
+    VorgemerkteDateien& v = p.vorgemerkteDateien;
+    IndexOrteNachführen(x, v);
+    if (v.alleOrte)
+        return;
+    v.indexOrte.clear();
+    const qint32 bis = TabellenEinträge(x);
+    for (qint32 i = 1; i <= bis; ++i)
+        IndexOrtAufnehmen(x, v, i);
+    v.alleOrte = true;
+}
+
+// Hält der Index einen Eintrag an diesem Ort vom Medium des Laufwerks?
+bool IndexOrtBekannt(Programm& p, const Ort& ort, const QString& laufwerk)
+{
+    const IndexZustand& x = p.index;
+    const auto [anfang, ende] = p.vorgemerkteDateien.indexOrte.equal_range(ort);
+    return std::any_of(anfang, ende, [&](qint32 i) {
+        return x.IndexPfade.gültig(i) && x.IndexEintrag.gültig(i) && VomSelbenMedium(p, laufwerk, x.IndexEintrag[i]);
+    });
+}
+
+// Derselbe Ort unter einem anderen Pfad: durch den Verweis eines Ordners,
+// eine zweite Einhängung, "x/.", einen Verweis auf die Datei oder einen
+// festen Verweis. Angesehen werden nur Einträge mit ihrem Dateinamen oder,
+// ist sie selbst ein Verweis, dem ihres Ziels: so bleibt der Test klein,
+// auch bei einer Million Einträgen; nur eine Datei mit festen Verweisen
+// lässt alle ansehen. Ein Eintrag, der als Verweis unter einem anderen
+// Namen auf die Datei zeigt, fällt nicht auf.
+bool ImIndexNachOrt(Programm& p, const QString& pfad, const QString& laufwerk)
+{
+    quint64 namen = 0;
+    const std::optional<Ort> ort = OrtVon(pfad, &namen);
+    if (!ort)
+        return false;
+    const QString name = DateinameVonPfad(pfad);
+    IndexOrteAnsehen(p, name);
+    if (const QString ziel = DateinameVonPfad(AufgelösterPfad(pfad)); ziel != name)
+        IndexOrteAnsehen(p, ziel);
+    if (IndexOrtBekannt(p, *ort, laufwerk))
+        return true;
+    if (namen < 2)
+        return false;
+    AlleIndexOrteAnsehen(p);
+    return IndexOrtBekannt(p, *ort, laufwerk);
+}
+
+// Hat der Index die Datei schon? Gleich ist derselbe Ort auf demselben
+// Medium. Erst der Pfad selbst, der fast immer entscheidet; nur eine Datei,
+// deren Pfad der Index nicht kennt, wird nach ihrem Ort gesucht.
+bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
+{
+    return ImIndexNachPfad(p, pfad, laufwerk) || ImIndexNachOrt(p, pfad, laufwerk);
 }
 
 // Die Nummern der vorgemerkten Pfade, bis zum letzten nachgetragen.
@@ -74,26 +185,32 @@ const QMultiHash<QString, qint32>& VorgemerkteNummern(VorgemerkteDateien& v)
 }
 
 // Kann die Datei doppelt sein? Nur, wenn der Index Einträge hat oder der
-// Durchgang denselben Pfad schon vorgemerkt hat; sonst braucht es keinen
-// Blick auf das Medium.
+// Durchgang denselben Pfad oder denselben Ort schon vorgemerkt hat; sonst
+// braucht es keinen Blick auf das Medium.
 bool DoppeltMöglich(Programm& p, const QString& pfad)
 {
-    return p.index.IndexAnzahl > 0 || VorgemerkteNummern(p.vorgemerkteDateien).contains(pfad);
+    VorgemerkteDateien& v = p.vorgemerkteDateien;
+    if (p.index.IndexAnzahl > 0 || VorgemerkteNummern(v).contains(pfad))
+        return true;
+    const std::optional<Ort> ort = v.orte.isEmpty() ? std::nullopt : OrtVon(pfad);
+    return ort && v.orte.contains(*ort);
 }
 
 // Wie SchonImIndex für die Dateien, die dieser Durchgang schon vorgemerkt
-// hat: eine Liste, die eine Datei zweimal nennt, bringt sie einmal.
+// hat: eine Liste, die eine Datei zweimal nennt (auch unter zwei Pfaden),
+// bringt sie einmal.
 bool SchonVorgemerkt(Programm& p, const QString& pfad, const QString& laufwerk)
 {
     VorgemerkteDateien& v = p.vorgemerkteDateien;
+    const auto gleich = [&](qint32 i) { return v.einträge.gültig(i) && VomSelbenMedium(p, laufwerk, v.einträge[i]); };
     const auto [anfang, ende] = VorgemerkteNummern(v).equal_range(pfad);
-    for (auto it = anfang; it != ende; ++it) {
-        QString gefunden;
-        if (v.einträge.gültig(*it)
-            && WechselmediumVergleichen(p, laufwerk, v.einträge[*it].Datei_Wechselmedium, gefunden) == -1)
-            return true;
-    }
-    return false;
+    if (std::any_of(anfang, ende, gleich))
+        return true;
+    const std::optional<Ort> ort = v.orte.isEmpty() ? std::nullopt : OrtVon(pfad);
+    if (!ort)
+        return false;
+    const auto [von, bis] = v.orte.equal_range(*ort);
+    return std::any_of(von, bis, gleich);
 }
 
 bool SchonDa(Programm& p, const QString& pfad, const QString& laufwerk)
@@ -203,7 +320,7 @@ bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
     for (qint32 i = 1; i <= bis; ++i) {
         if (i + voraus <= bis)
             __builtin_prefetch(x.IndexPfade[i + voraus].constData());
-        streuwerte[size_t(i)] = Streuwert(x.IndexPfade[i]);
+        streuwerte[size_t(i)] = Streuwert(Schlüssel(x.IndexPfade[i]));
     }
     const size_t maske = größe - 1;
     // Der Reihe nach eingefügt, liegen gleiche Pfade in der Reihenfolge des
@@ -236,18 +353,24 @@ bool IndexPfadTabelle::Nutzen(const IndexZustand& x)
     return Bereitstellen(x);
 }
 
+QStringView IndexPfadTabelle::Schlüssel(QStringView pfad) const
+{
+    return nurNamen ? pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1) : pfad;
+}
+
 bool IndexPfadTabelle::Finden(
-    const IndexZustand& x, const QString& pfad, const std::function<bool(qint32)>& gefunden) const
+    const IndexZustand& x, QStringView schlüssel, const std::function<bool(qint32)>& gefunden) const
 {
     if (plätze.empty())
         return false;
     const size_t maske = plätze.size() - 1;
-    const size_t streu = Streuwert(pfad);
+    const size_t streu = Streuwert(schlüssel);
     const quint32 oben = quint32(streu >> 32);
     for (size_t platz = streu & maske; plätze[platz] != 0; platz = (platz + 1) & maske) {
         const quint64 wert = plätze[platz];
         const qint32 i = qint32(quint32(wert));
-        if (quint32(wert >> 32) == oben && i <= TabellenEinträge(x) && x.IndexPfade[i] == pfad && gefunden(i))
+        if (quint32(wert >> 32) == oben && i <= TabellenEinträge(x) && Schlüssel(x.IndexPfade[i]) == schlüssel
+            && gefunden(i))
             return true;
     }
     return false;
@@ -262,13 +385,29 @@ void IndexPfadTabelle::Verwerfen()
     eintragGrenze = -1;
 }
 
+namespace {
+
+// Was nur für die Prüfungen eines Durchgangs gilt.
+void PrüfungenVerwerfen(VorgemerkteDateien& v)
+{
+    v.indexPfade.Verwerfen();
+    v.nummern.clear();
+    v.nummernBis = 0;
+    v.indexNamen.Verwerfen();
+    v.namenAngesehen.clear();
+    v.indexOrte.clear();
+    v.alleOrte = false;
+    v.orteStand = { -1, 0 };
+    v.orte.clear();
+}
+
+} // namespace
+
 void HinzufügenVorbereiten(Programm& p)
 {
     VorgemerkteDateien& v = p.vorgemerkteDateien;
     v.anzahl = 0;
-    v.indexPfade.Verwerfen();
-    v.nummern.clear();
-    v.nummernBis = 0;
+    PrüfungenVerwerfen(v);
 }
 
 namespace {
@@ -321,6 +460,8 @@ qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, 
         v.pfade[neu] = pfad;
         v.einträge[neu] = std::move(eintrag);
         v.anzahl = neu;
+        if (const std::optional<Ort> ort = OrtVon(pfad))
+            v.orte.insert(*ort, neu);
         return -1;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -351,9 +492,7 @@ void DateiListeHinzuBeenden(Programm& p)
     }
     v.pfade = {};
     v.einträge = {};
-    v.indexPfade.Verwerfen();
-    v.nummern.clear();
-    v.nummernBis = 0;
+    PrüfungenVerwerfen(v);
 }
 
 qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
@@ -459,6 +598,12 @@ struct OrdnerDurchgang {
     // Der Zielordner wird je Durchgang einmal nach Resten abgebrochener
     // Kopien gelesen, nicht bei jeder verschobenen Datei.
     Schreibvorgang schreiben;
+    // Der ganze Zielordner, wenn er im durchsuchten Ordner liegt (einmal je
+    // Durchgang gefragt), und ob der Ordner der zuletzt gefragten Datei in
+    // ihm liegt: die Dateien eines Ordners kommen nacheinander.
+    std::optional<QString> zielImOrdner = std::nullopt;
+    std::optional<QString> zuletztGefragt = std::nullopt;
+    bool zuletztImZiel = false;
 };
 
 enum class Verschiebung { Verschoben, Geblieben, Beenden, Abbrechen };
@@ -504,22 +649,40 @@ Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& d
     return Verschiebung::Geblieben;
 }
 
+// Liegt die Datei in einem Zielordner, der im durchsuchten Ordner liegt?
+// Beides nach dem Ort, den das Dateisystem nennt: ein Zielordner, der als
+// Verweis in den Sync-Ordner zeigt, liegt darin, auch wenn sein Pfad es
+// nicht sagt, und eine Datei, die die Suche über einen anderen Weg fand,
+// liegt in ihm. Ein Zielordner über dem durchsuchten Ordner ("..") hält
+// jede Datei darin; die Regel gilt dann nicht, sonst bliebe jede neue, wo
+// sie ist.
+bool InZielordnerImOrdner(OrdnerDurchgang& d, const QString& datei)
+{
+    if (!d.zielImOrdner) {
+        const QString ziel = PfadZulässig(d.ziel) ? GanzerPfadIn(d.ordner, d.ziel) : QString();
+        d.zielImOrdner = !ziel.isEmpty() && OrtImOrdner(d.ordner, ziel, true) ? ziel : QString();
+    }
+    if (d.zielImOrdner->isEmpty())
+        return false;
+    // Es zählt der Ordner, in dem die Datei unter ihrem Namen steht, nicht
+    // der, in den ein Verweis unter dem Namen zeigt.
+    const QString ordner = PfadZurückgeben(datei);
+    if (ordner != d.zuletztGefragt) {
+        d.zuletztGefragt = ordner;
+        d.zuletztImZiel = OrtImOrdner(*d.zielImOrdner, ordner.isEmpty() ? QStringLiteral("/") : ordner, true);
+    }
+    return d.zuletztImZiel;
+}
+
 // Verschoben wird nur eine neue Datei. Eine, die der Index schon hält
-// (derselbe Pfad auf demselben Medium), bliebe sonst ohne ihren Eintrag, der
+// (derselbe Ort auf demselben Medium), bliebe sonst ohne ihren Eintrag, der
 // danach als fehlend ginge, mit allem, was der Benutzer zu ihr weiß, und
 // käme als neue wieder. Eine, die schon in einem Zielordner im durchsuchten
-// Ordner liegt (ein relativer Name oder ein ganzer Pfad darin), fände jede
-// Synchronisation wieder und schöbe sie eine Ebene tiefer. Beide bleiben, wo
-// sie sind; neu kommt nur die zweite in den Index.
-bool BleibtLiegen(Programm& p, const OrdnerDurchgang& d, const QString& datei)
+// Ordner liegt, fände jede Synchronisation wieder und schöbe sie eine Ebene
+// tiefer. Beide bleiben, wo sie sind; neu kommt nur die zweite in den Index.
+bool BleibtLiegen(Programm& p, OrdnerDurchgang& d, const QString& datei)
 {
-    if (PfadZulässig(d.ziel)) {
-        const QString ziel = GanzerPfadIn(d.ordner, d.ziel);
-        const QString sauber = QDir::cleanPath(datei);
-        if (!ziel.isEmpty() && PfadImOrdner(d.ordner, ziel, true) && PfadImOrdner(ziel, sauber, true))
-            return true;
-    }
-    return DoppeltMöglich(p, datei) && SchonDa(p, datei, d.quellLaufwerk);
+    return InZielordnerImOrdner(d, datei) || (DoppeltMöglich(p, datei) && SchonDa(p, datei, d.quellLaufwerk));
 }
 
 // Das Medium des Zielordners wird erst gelesen, wenn eine Datei dort liegt.
