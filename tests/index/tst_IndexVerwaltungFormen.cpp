@@ -14,6 +14,7 @@
 #include "mainwindow/frmMenues.h"
 #include "support/Dateihilfen.h"
 #include "support/FormBild.h"
+#include "support/Ortsbau.h"
 #include "support/Beschriftungen.h"
 #include "support/TestUmgebung.h"
 
@@ -120,6 +121,8 @@ class tst_IndexVerwaltungFormen : public QObject {
 private slots:
     void oeffnenNeueDatei();
     void oeffnenFuellenUndVorgabe();
+    void speichernUnterZweiterName_data();
+    void speichernUnterZweiterName();
     void optionenOhneIndex();
     void optionenPruefen_data();
     void optionenPruefen();
@@ -189,6 +192,53 @@ void tst_IndexVerwaltungFormen::oeffnenFuellenUndVorgabe()
     f.Füllen({});
     QVERIFY(f.txtIndexdateiTag.isEmpty());
     QVERIFY(f.cmdSpeichern->isEnabled());
+}
+
+// "Speichern unter" mit einem zweiten Namen der geladenen Indexdatei
+// speichert die Indexdatei selbst: danach hält sie die Änderung, sie gilt
+// als gespeichert, und das nächste Speichern findet sie, wie es sie schrieb.
+void tst_IndexVerwaltungFormen::speichernUnterZweiterName_data()
+{
+    QTest::addColumn<QString>("aufbau");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Ordner über einen Verweis") << "L -> " << "L/musik.kdx";
+    QTest::newRow("fester Verweis") << "fest.kdx => musik.kdx" << "fest.kdx";
+    QTest::newRow("Ordner zweimal eingehängt") << "zweit @ " << "zweit/musik.kdx";
+}
+
+void tst_IndexVerwaltungFormen::speichernUnterZweiterName()
+{
+    QFETCH(QString, aufbau);
+    QFETCH(QString, name);
+    Aufbau b;
+    b.laden();
+    Ortsbau bau(b.u.ordner.path());
+    int einhängen = 0;
+    QVERIFY(bau.Anlegen({aufbau}, einhängen));
+    if (einhängen != 0)
+        QSKIP(qPrintable(TestEinhängung::Grund(einhängen)));
+    const QString zweit = bau.pfad(name);
+    b.u.p.indexOptionen.IndexEigentümer = QStringLiteral("Neu");
+    b.u.p.index.IndexGeändert = true;
+    frmIndexÖffnen f(b.u.p, b.a, nullptr);
+    f.Füllen({b.pfad});
+    f.show();
+    b.u.ui.speichernAntworten = {zweit};
+    b.u.ui.antworten = {Antwort::Ja};
+    f.cmdIndexdateiSpeichernUnter_Click();
+    QCOMPARE(b.u.ui.meldungsTexte(),
+             (QStringList{QStringLiteral("Die Datei '") + zweit + QStringLiteral("' existiert bereits.\nMöchten Sie diese ersetzen?"),
+                          QStringLiteral("Die Indexdatei wurde gespeichert.")}));
+    QVERIFY(OptZeilen(b.pfad).contains(QStringLiteral("#OPT:EIGENTUEMER=Neu")));
+    QVERIFY(!b.u.p.index.IndexGeändert);
+
+    b.u.ui.meldungen.clear();
+    b.u.p.indexOptionen.IndexEigentümer = QStringLiteral("Neuer");
+    b.u.p.index.IndexGeändert = true;
+    QCOMPARE(IndexdateiSpeichern(b.u.p, b.a), SpeicherErgebnis::Gespeichert);
+    QCOMPARE(b.u.ui.meldungsTexte(), QStringList{QStringLiteral("Die Indexdatei wurde gespeichert.")});
+    QVERIFY(OptZeilen(b.pfad).contains(QStringLiteral("#OPT:EIGENTUEMER=Neuer")));
+    QCOMPARE(b.u.ui.unerwarteteFragen, 0);
 }
 
 void tst_IndexVerwaltungFormen::optionenOhneIndex()
