@@ -309,6 +309,7 @@ bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
     std::vector<size_t> streuwerte;
     try {
         plätze.assign(größe, 0);
+        weiter.assign(size_t(bis) + 1, 0);
         streuwerte.resize(size_t(bis) + 1);
     } catch (const std::bad_alloc&) {
         Verwerfen();
@@ -323,16 +324,25 @@ bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
         streuwerte[size_t(i)] = Streuwert(Schlüssel(x.IndexPfade[i]));
     }
     const size_t maske = größe - 1;
-    // Der Reihe nach eingefügt, liegen gleiche Pfade in der Reihenfolge des
-    // Index hintereinander auf dem Suchweg.
-    for (qint32 i = 1; i <= bis; ++i) {
-        if (i + voraus <= bis)
-            __builtin_prefetch(&plätze[streuwerte[size_t(i + voraus)] & maske]);
+    // Ein Platz je Schlüssel; die Einträge mit demselben Schlüssel hängen an
+    // seinem ersten (weiter). Viele gleiche Schlüssel (ein Dateiname, den
+    // tausend Alben haben) füllten sonst lange Strecken, über die jede
+    // Suche und jedes Einfügen ginge. Von hinten eingefügt, hängen sie in
+    // der Reihenfolge des Index aneinander.
+    for (qint32 i = bis; i >= 1; --i) {
+        if (i - voraus >= 1)
+            __builtin_prefetch(&plätze[streuwerte[size_t(i - voraus)] & maske]);
         const size_t streu = streuwerte[size_t(i)];
+        const quint32 oben = quint32(streu >> 32);
+        const QStringView schlüssel = Schlüssel(x.IndexPfade[i]);
         size_t platz = streu & maske;
-        while (plätze[platz] != 0)
-            platz = (platz + 1) & maske;
-        plätze[platz] = (quint64(quint32(streu >> 32)) << 32) | quint32(i);
+        for (; plätze[platz] != 0; platz = (platz + 1) & maske) {
+            const quint64 wert = plätze[platz];
+            if (quint32(wert >> 32) == oben && Schlüssel(x.IndexPfade[qint32(quint32(wert))]) == schlüssel)
+                break;
+        }
+        weiter[size_t(i)] = qint32(quint32(plätze[platz]));
+        plätze[platz] = (quint64(oben) << 32) | quint32(i);
     }
     anzahl = x.IndexAnzahl;
     pfadGrenze = x.IndexPfade.obergrenze();
@@ -344,8 +354,10 @@ bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
 bool IndexPfadTabelle::Nutzen(const IndexZustand& x)
 {
     // Ein Durchgang über den Index kostet etwa ein Fünfzehntel des Baus: wer
-    // nur wenige Dateien prüft, kommt ohne Tabelle schneller zum Ziel.
-    constexpr qint32 ohneTabelleHöchstens = 16;
+    // nur wenige Dateien prüft, kommt ohne Tabelle schneller zum Ziel. Nach
+    // Namen liest er jeden Text (nach Pfaden entscheidet meist schon die
+    // Länge) und kostet etwa ein Fünftel.
+    const qint32 ohneTabelleHöchstens = nurNamen ? 4 : 16;
     if (plätze.empty() && ohneTabelle < ohneTabelleHöchstens) {
         ++ohneTabelle;
         return false;
@@ -366,12 +378,17 @@ bool IndexPfadTabelle::Finden(
     const size_t maske = plätze.size() - 1;
     const size_t streu = Streuwert(schlüssel);
     const quint32 oben = quint32(streu >> 32);
+    const qint32 bis = TabellenEinträge(x);
     for (size_t platz = streu & maske; plätze[platz] != 0; platz = (platz + 1) & maske) {
         const quint64 wert = plätze[platz];
-        const qint32 i = qint32(quint32(wert));
-        if (quint32(wert >> 32) == oben && i <= TabellenEinträge(x) && Schlüssel(x.IndexPfade[i]) == schlüssel
-            && gefunden(i))
-            return true;
+        const qint32 erster = qint32(quint32(wert));
+        if (quint32(wert >> 32) != oben || erster > bis || Schlüssel(x.IndexPfade[erster]) != schlüssel)
+            continue;
+        for (qint32 i = erster; i != 0 && i <= bis; i = weiter[size_t(i)]) {
+            if (Schlüssel(x.IndexPfade[i]) == schlüssel && gefunden(i))
+                return true;
+        }
+        return false;
     }
     return false;
 }
@@ -379,6 +396,7 @@ bool IndexPfadTabelle::Finden(
 void IndexPfadTabelle::Verwerfen()
 {
     plätze = {};
+    weiter = {};
     ohneTabelle = 0;
     anzahl = -1;
     pfadGrenze = -1;

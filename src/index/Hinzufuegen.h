@@ -39,8 +39,11 @@ public:
 
 private:
     bool nurNamen;
-    // Je Platz die oberen 32 Bit des Streuwerts und die Eintragsnummer; 0 = frei.
+    // Je Platz die oberen 32 Bit des Streuwerts und die Nummer des ersten
+    // Eintrags mit dem Schlüssel; 0 = frei. weiter: je Eintrag der nächste
+    // mit demselben Schlüssel, 0 nach dem letzten.
     std::vector<quint64> plätze;
+    std::vector<qint32> weiter;
     qint32 anzahl = -1;
     qsizetype pfadGrenze = -1;
     qsizetype eintragGrenze = -1;
