@@ -445,10 +445,9 @@ private slots:
         QVERIFY(QFile::link(u.pfad("idx/a.kdx"), u.pfad("idx/zeigt-auf-a.m3u")));
         QVERIFY(QFile::link(u.pfad("idx/a.kdx - Backup vom 24.12.2003 10-00-00.bak"), u.pfad("idx/zeigt-auf-kopie.m3u")));
         Ortsbau bau(u.ordner.path());
-        int einhängen = 0;
-        QVERIFY(bau.Anlegen({ "zweit @ idx" }, einhängen));
-        if (einhängen != 0 && ziel.startsWith(u"zweit/"))
-            QSKIP(qPrintable(TestEinhängung::Grund(einhängen)));
+        QVERIFY(bau.Anlegen({ "zweit @ idx" }));
+        if (bau.einhängFehler() != 0 && ziel.startsWith(u"zweit/"))
+            QSKIP(qPrintable(bau.Grund()));
         const QString arbeitsordner = QDir::currentPath();
         QVERIFY(QDir::setCurrent(u.pfad("")));
         u.p.einstellungen.strEinstellungenDateiname = index;

@@ -121,10 +121,9 @@ private slots:
         const QStringList echt { u.datei(QStringLiteral("echt/a.mp3"), Mp3("a")),
             u.datei(QStringLiteral("echt/b.mp3"), Mp3("b")) };
         Ortsbau bau(u.ordner.path());
-        int einhängen = 0;
-        QVERIFY(bau.Anlegen(aufbau, einhängen));
-        if (einhängen != 0)
-            QSKIP(qPrintable(TestEinhängung::Grund(einhängen)));
+        QVERIFY(bau.Anlegen(aufbau));
+        if (bau.einhängFehler() != 0)
+            QSKIP(qPrintable(bau.Grund()));
         QStringList zweite;
         for (const QString& name : namen.isEmpty() ? QStringList { "a.mp3", "b.mp3" } : namen)
             zweite << bau.pfad(zweit + QLatin1Char('/') + name);
@@ -180,8 +179,7 @@ private slots:
         Einrichten(u);
         u.datei(QStringLiteral("echt/a.mp3"), Mp3("a"));
         Ortsbau bau(u.ordner.path());
-        int einhängen = 0;
-        QVERIFY(bau.Anlegen(aufbau, einhängen));
+        QVERIFY(bau.Anlegen(aufbau));
         const auto ganz = [&bau](const QStringList& l) {
             QStringList pfade;
             for (const QString& n : l)

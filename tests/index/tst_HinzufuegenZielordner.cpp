@@ -226,8 +226,7 @@ private slots:
         TestUmgebung u;
         Einrichten(u);
         Ortsbau bau(u.ordner.path());
-        int einhängen = 0;
-        QVERIFY(bau.Anlegen(aufbau, einhängen));
+        QVERIFY(bau.Anlegen(aufbau));
         u.p.einstellungen.strEinstellungenDateiname = u.pfad(QStringLiteral("musik.kdx"));
         u.p.index.IndexGeladen = true;
         for (QString datei : dateien) {

@@ -213,10 +213,9 @@ void tst_IndexVerwaltungFormen::speichernUnterZweiterName()
     Aufbau b;
     b.laden();
     Ortsbau bau(b.u.ordner.path());
-    int einhängen = 0;
-    QVERIFY(bau.Anlegen({aufbau}, einhängen));
-    if (einhängen != 0)
-        QSKIP(qPrintable(TestEinhängung::Grund(einhängen)));
+    QVERIFY(bau.Anlegen({aufbau}));
+    if (bau.einhängFehler() != 0)
+        QSKIP(qPrintable(bau.Grund()));
     const QString zweit = bau.pfad(name);
     b.u.p.indexOptionen.IndexEigentümer = QStringLiteral("Neu");
     b.u.p.index.IndexGeändert = true;

@@ -89,10 +89,9 @@ private slots:
         QVERIFY(QFile(pfad).open(QIODevice::WriteOnly));
         QVERIFY(QFile::link(pfad, tmp.filePath(QStringLiteral("verweis.kdx"))));
         Ortsbau bau(tmp.path());
-        int einhängen = 0;
-        QVERIFY(bau.Anlegen({ "ordnerverweis -> ", "zweit @ " }, einhängen));
-        if (einhängen != 0 && weg.startsWith(u"zweit/"))
-            QSKIP(qPrintable(TestEinhängung::Grund(einhängen)));
+        QVERIFY(bau.Anlegen({ "ordnerverweis -> ", "zweit @ " }));
+        if (bau.einhängFehler() != 0 && weg.startsWith(u"zweit/"))
+            QSKIP(qPrintable(bau.Grund()));
 
         Halter erster(ordner, pfad);
         QVERIFY(erster.läuft());

@@ -10,11 +10,16 @@
 
 namespace {
 
-// Der Testordner ohne Verweise darüber: so vergleichen sich aufgelöste Pfade.
-QString Wurzel(const QTemporaryDir& t)
-{
-    return QFileInfo(t.path()).canonicalFilePath();
-}
+// Ein eigener Testordner mit dem Aufbau einer Zeile, ohne Verweise darüber:
+// so vergleichen sich aufgelöste Pfade.
+struct Testordner {
+    explicit Testordner(const QStringList& aufbau) : gebaut(bau.Anlegen(aufbau)) { }
+    QString pfad(const QString& name) const { return bau.pfad(name); }
+
+    QTemporaryDir t;
+    Ortsbau bau { QFileInfo(t.path()).canonicalFilePath() };
+    bool gebaut;
+};
 
 } // namespace
 
@@ -51,14 +56,12 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(bool, derselbe);
-        QTemporaryDir t;
-        Ortsbau bau(Wurzel(t));
-        int einhängen = 0;
-        QVERIFY(bau.Anlegen(aufbau, einhängen));
-        if (einhängen != 0)
-            QSKIP(qPrintable(TestEinhängung::Grund(einhängen)));
-        QCOMPARE(DerselbeOrt(bau.pfad(a), bau.pfad(b)), derselbe);
-        QCOMPARE(DerselbeOrt(bau.pfad(b), bau.pfad(a)), derselbe);
+        const Testordner o(aufbau);
+        QVERIFY(o.gebaut);
+        if (o.bau.einhängFehler() != 0)
+            QSKIP(qPrintable(o.bau.Grund()));
+        QCOMPARE(DerselbeOrt(o.pfad(a), o.pfad(b)), derselbe);
+        QCOMPARE(DerselbeOrt(o.pfad(b), o.pfad(a)), derselbe);
     }
 
     void ortImOrdner_data()
@@ -96,13 +99,11 @@ private slots:
         QFETCH(QString, pfad);
         QFETCH(bool, mitOrdner);
         QFETCH(bool, darin);
-        QTemporaryDir t;
-        Ortsbau bau(Wurzel(t));
-        int einhängen = 0;
-        QVERIFY(bau.Anlegen(aufbau, einhängen));
-        if (einhängen != 0)
-            QSKIP(qPrintable(TestEinhängung::Grund(einhängen)));
-        QCOMPARE(OrtImOrdner(bau.pfad(ordner), bau.pfad(pfad), mitOrdner), darin);
+        const Testordner o(aufbau);
+        QVERIFY(o.gebaut);
+        if (o.bau.einhängFehler() != 0)
+            QSKIP(qPrintable(o.bau.Grund()));
+        QCOMPARE(OrtImOrdner(o.pfad(ordner), o.pfad(pfad), mitOrdner), darin);
     }
 
     // Wie das System auflöst: ".." hinter einem Verweis führt über dessen
@@ -125,11 +126,9 @@ private slots:
         QFETCH(QStringList, aufbau);
         QFETCH(QString, pfad);
         QFETCH(QString, aufgeloest);
-        QTemporaryDir t;
-        Ortsbau bau(Wurzel(t));
-        int einhängen = 0;
-        QVERIFY(bau.Anlegen(aufbau, einhängen));
-        QCOMPARE(AufgelösterPfad(bau.pfad(pfad)), bau.pfad(aufgeloest));
+        const Testordner o(aufbau);
+        QVERIFY(o.gebaut);
+        QCOMPARE(AufgelösterPfad(o.pfad(pfad)), o.pfad(aufgeloest));
     }
 };
 

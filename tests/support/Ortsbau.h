@@ -32,28 +32,31 @@ public:
 
     QString pfad(const QString& name) const { return name.isEmpty() ? wurzel_ : wurzel_ + QLatin1Char('/') + name; }
 
-    // false bei einem Fehler; einhängFehler: errno der ersten Einhängung,
-    // die nicht ging (der Test überspringt dann mit TestEinhängung::Grund).
-    bool Anlegen(const QStringList& zeilen, int& einhängFehler)
+    // false bei einem Fehler. Eine Einhängung, die nicht ging, beendet den
+    // Bau ohne Fehler: der Test überspringt dann (Grund).
+    bool Anlegen(const QStringList& zeilen)
     {
-        einhängFehler = 0;
+        einhängFehler_ = 0;
         for (const QString& zeile : zeilen) {
-            if (!Teil(zeile, einhängFehler))
+            if (!Teil(zeile))
                 return false;
-            if (einhängFehler != 0)
+            if (einhängFehler_ != 0)
                 return true;
         }
         return true;
     }
+    // errno der Einhängung, die nicht ging; 0, wenn alles steht.
+    int einhängFehler() const { return einhängFehler_; }
+    QString Grund() const { return TestEinhängung::Grund(einhängFehler_); }
 
 private:
-    bool Teil(const QString& zeile, int& einhängFehler)
+    bool Teil(const QString& zeile)
     {
         for (const char* art : { " -> ", " ~> ", " => ", " @ " }) {
             const qsizetype trenner = zeile.indexOf(QLatin1String(art));
             if (trenner >= 0)
                 return Verbinden(
-                    pfad(zeile.left(trenner)), zeile.mid(trenner + qsizetype(std::strlen(art))), art[1], einhängFehler);
+                    pfad(zeile.left(trenner)), zeile.mid(trenner + qsizetype(std::strlen(art))), art[1]);
         }
         if (zeile.endsWith(QLatin1Char('/')))
             return QDir().mkpath(pfad(zeile));
@@ -64,14 +67,14 @@ private:
         return f.open(QIODevice::WriteOnly);
     }
 
-    bool Verbinden(const QString& name, const QString& ziel, char art, int& einhängFehler)
+    bool Verbinden(const QString& name, const QString& ziel, char art)
     {
         QDir().mkpath(QFileInfo(name).path());
         if (art == '@') {
             QDir().mkpath(name);
             auto e = std::make_unique<TestEinhängung>();
-            einhängFehler = e->Einhängen(name, pfad(ziel));
-            if (einhängFehler == 0)
+            einhängFehler_ = e->Einhängen(name, pfad(ziel));
+            if (einhängFehler_ == 0)
                 einhängungen_.push_back(std::move(e));
             return true;
         }
@@ -81,5 +84,6 @@ private:
     }
 
     QString wurzel_;
+    int einhängFehler_ = 0;
     std::vector<std::unique_ptr<TestEinhängung>> einhängungen_;
 };
