@@ -189,6 +189,47 @@ private slots:
         QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus(ganz(namen)), AllesZeigen), qint16(-1));
         QCOMPARE(IndexPfadListe(u.p), ganz(erwartet));
     }
+
+    // Die Tabelle, in der der Test auf Doppelte nachschlägt, nennt jeden
+    // Eintrag mit dem Schlüssel (dem ganzen Pfad oder dem Dateinamen), in
+    // der Reihenfolge des Index, auch wenn tausend Einträge ihn teilen.
+    void tabelleNenntJedenEintrag_data()
+    {
+        QTest::addColumn<QStringList>("pfade");
+        QTest::addColumn<bool>("nurNamen");
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<QList<qint32>>("erwartet");
+        const QStringList wenige { "/m/a.mp3", "/m/b.mp3", "/m/a.mp3", "/n/a.mp3", "/m/a.mp3" };
+        QTest::newRow("ein Pfad dreimal") << wenige << false << "/m/a.mp3" << QList<qint32> { 1, 3, 5 };
+        QTest::newRow("ein Name in zwei Ordnern") << wenige << true << "a.mp3" << QList<qint32> { 1, 3, 4, 5 };
+        QTest::newRow("Name nicht im Index") << wenige << true << "c.mp3" << QList<qint32> {};
+        QStringList viele;
+        QList<qint32> bilder;
+        for (int i = 1; i <= 1000; ++i) {
+            viele << QStringLiteral("/Album %1/Folder.jpg").arg(i) << QStringLiteral("/Album %1/%1.mp3").arg(i);
+            bilder << 2 * i - 1;
+        }
+        QTest::newRow("ein Name in tausend Ordnern") << viele << true << "Folder.jpg" << bilder;
+        QTest::newRow("einer der anderen daneben") << viele << true << "517.mp3" << QList<qint32> { 1034 };
+    }
+    void tabelleNenntJedenEintrag()
+    {
+        QFETCH(QStringList, pfade);
+        QFETCH(bool, nurNamen);
+        QFETCH(QString, schluessel);
+        QFETCH(QList<qint32>, erwartet);
+        TestUmgebung u;
+        for (const QString& pfad : pfade)
+            ImIndex(u.p, pfad);
+        IndexPfadTabelle tabelle(nurNamen);
+        QVERIFY(tabelle.Bereitstellen(u.p.index));
+        QList<qint32> gefunden;
+        tabelle.Finden(u.p.index, schluessel, [&](qint32 e) {
+            gefunden << e;
+            return false;
+        });
+        QCOMPARE(gefunden, erwartet);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_HinzufuegenOrte)
