@@ -9,6 +9,7 @@
 #include "index/FassungBehalten.h"
 #include "index/IndexOrdnerSperre.h"
 #include "index/IndexOrt.h"
+#include "platform/Orte.h"
 #include "platform/System.h"
 #include "platform/Zwischennamen.h"
 
@@ -386,6 +387,15 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     if (kopie.isEmpty()) {
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
         return WiederherstellenErgebnis::KeineDatei;
+    }
+    // Die Liste nennt jede ".bak"-Datei im Ordner: auch die Indexdatei selbst,
+    // wenn sie so heißt oder einen festen Verweis dort hat. Sie durch sich
+    // selbst zu ersetzen, änderte nichts.
+    if (DerselbeOrt(kopie, AktuellerIndexOrt(p))) {
+        p.ui.Meldung(QStringLiteral("Die Sicherungskopie '") + kopie
+                + QStringLiteral("' ist die aktuelle Indexdatei selbst; sie bleibt, wie sie ist."),
+            MeldungsSymbol::Ausrufezeichen);
+        return WiederherstellenErgebnis::Fehler;
     }
     // Die Datei, die die Frage ersetzen will: nur sie ersetzt das Wiederherstellen.
     const std::optional<DateiFassung> gefragt = IndexFassung(AktuellerIndexOrt(p));
