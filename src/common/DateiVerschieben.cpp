@@ -7,6 +7,7 @@
 #include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/Laufwerke.h"
+#include "platform/Orte.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
 #include "platform/Zwischennamen.h"
@@ -309,15 +310,14 @@ bool ErsetzenVerwehrt(const QString& pfad)
 
 namespace {
 
-// Derselbe Knoten auf der Platte; verweisenFolgen: auch einem Verweis unter
-// dem Namen selbst gefolgt (stat), sonst nicht (lstat).
-bool GleicherKnoten(const QString& a, const QString& b, bool verweisenFolgen)
+// Derselbe Knoten auf der Platte, ohne einem Verweis unter dem Namen selbst
+// zu folgen (lstat).
+bool GleicherEintrag(const QString& a, const QString& b)
 {
     if (a == b)
         return true;
-    const auto ansehen = verweisenFolgen ? ::stat : ::lstat;
     struct stat sa {}, sb {};
-    if (ansehen(QFile::encodeName(a).constData(), &sa) != 0 || ansehen(QFile::encodeName(b).constData(), &sb) != 0)
+    if (::lstat(QFile::encodeName(a).constData(), &sa) != 0 || ::lstat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -348,12 +348,15 @@ bool DieselbeDatei(const QString& a, const QString& b)
 {
     // Derselbe Eintrag ist es auch, wo sich einem Verweis nicht folgen lässt
     // (ins Leere).
-    return GleicherKnoten(a, b, false) || GleicherKnoten(a, b, true);
+    if (GleicherEintrag(a, b))
+        return true;
+    const std::optional<Ort> ort = OrtVon(a);
+    return ort && ort == OrtVon(b);
 }
 
 bool DerselbeEintrag(const QString& a, const QString& b)
 {
-    return GleicherKnoten(a, b, false);
+    return GleicherEintrag(a, b);
 }
 
 bool VerweisAufZiel(const QString& quelle, const QString& ziel)

@@ -3,7 +3,7 @@
 #include "Datentraeger.h"
 #include "Einhaengetabelle.h"
 #include "MedienBenutzer.h"
-#include "Ort.h"
+#include "Orte.h"
 #include "System.h"
 
 #include <QDir>
@@ -204,7 +204,7 @@ QString WechselmediumPlatz(const QString& pfad)
     if (ziel.isEmpty())
         return {};
     const std::shared_ptr<const Einhängestand> stand = EinhängestandHolen();
-    return PlatzAmOrt(OrtAufgelöst(ziel), stand->tabelle, stand->punkte, [&](const QString& name, const QString& ordner) {
+    return PlatzAmOrt(AufgelösterPfad(ziel), stand->tabelle, stand->punkte, [&](const QString& name, const QString& ordner) {
         return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktEingehängt(*stand, ort); });
     }).ort;
 }
@@ -286,7 +286,7 @@ bool WechselmediumFehlt(const QString& ordner)
         return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktEingehängt(*stand, ort); });
     };
     // Ein Verweis ("~/Stick" auf den Platz, auch ins Leere) führt ebenso dorthin.
-    const QString echt = OrtAufgelöst(ziel);
+    const QString echt = AufgelösterPfad(ziel);
     QStringList plätze { PlatzVon(ziel, punkt) };
     if (const QString echterPlatz = PlatzVon(echt, punkt); echterPlatz != plätze[0])
         plätze << echterPlatz;
@@ -307,7 +307,7 @@ bool WechselmediumFehlt(const QString& ordner)
     // Ordner; dort fehlt ein Medium nur, wo sein Ordner leer ist oder fehlt.
     const auto fehlt = [](const QString& platz, const QString& ort) { return !MntPlatz(platz) || FehltOderLeer(ort); };
     for (const QString& platz : std::as_const(plätze)) {
-        const QString ort = OrtAufgelöst(platz);
+        const QString ort = AufgelösterPfad(platz);
         if (!eingehängt(ort) && fehlt(platz, ort))
             return true;
     }
@@ -448,7 +448,7 @@ LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhäng
         return {};
     QList<Einhängung> geordnet = tabelle;
     const QHash<QString, qsizetype> punkte = EinhängepunkteOrdnen(geordnet);
-    const Platz platz = PlatzAmOrt(OrtAufgelöst(ziel), geordnet, punkte, [&](const QString& name, const QString& ordner) {
+    const Platz platz = PlatzAmOrt(AufgelösterPfad(ziel), geordnet, punkte, [&](const QString& name, const QString& ordner) {
         return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktInTabelle(punkte, ort); });
     });
     return Einordnung(platz, halter ? &*halter : nullptr,
@@ -535,7 +535,7 @@ LaufwerkInfo Laufwerkstand::Einordnen(const QString& pfad)
     return Einordnung(platz, Halter(Vorhanden(ziel)), [this](const QString& gerät) { return Wechselbar(gerät); });
 }
 
-// OrtAufgelöst, die Ordner je Ordnertext einmal aufgelöst.
+// AufgelösterPfad, die Ordner je Ordnertext einmal aufgelöst.
 QString Laufwerkstand::Ort(const QString& ziel)
 {
     if (ziel == u"/")
@@ -544,13 +544,13 @@ QString Laufwerkstand::Ort(const QString& ziel)
     const QString ordner = trenner <= 0 ? QStringLiteral("/") : ziel.left(trenner);
     auto gemerkt = orte_.constFind(ordner);
     if (gemerkt == orte_.cend())
-        gemerkt = orte_.insert(ordner, OrtAufgelöst(ordner));
+        gemerkt = orte_.insert(ordner, AufgelösterPfad(ordner));
     QString ort = *gemerkt == u"/" ? QString() : *gemerkt;
     ort += QStringView(ziel).mid(trenner);
     // Nur ein Verweis unter dem Namen selbst führt noch woandershin.
     struct stat st { };
     if (::lstat(QFile::encodeName(ort).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-        return OrtAufgelöst(ort);
+        return AufgelösterPfad(ort);
     return ort;
 }
 

@@ -24,7 +24,7 @@ struct Einhängung {
     // Was im Dateisystem hier erscheint ("/" sein Ganzes, sonst ein Ordner
     // darin, per bind), und die Gerätenummer des Dateisystems ("8:17"; leer,
     // wenn unbekannt). Eine Zeile mit derselben Nummer zeigt dasselbe
-    // Dateisystem an einem anderen Ort (Ort.h: AndereNamen).
+    // Dateisystem an einem anderen Ort (Einhaengetabelle.h: AndereNamen).
     QString wurzel = QStringLiteral("/");
     QString nummer = QString();
 };
@@ -188,7 +188,7 @@ private:
     QHash<QString, qsizetype> punkte_;      // Einhängepunkt → seine letzte Zeile
     QHash<QString, qsizetype> halter_;      // vorhandener Ordner → Zeile, die ihn hält (-1 keine)
     QHash<QString, QString> vorhanden_;     // Ordnertext → nächster vorhandener Ordner, aufgelöst
-    QHash<QString, QString> orte_;          // Ordnertext → sein Ort (OrtAufgelöst)
+    QHash<QString, QString> orte_;          // Ordnertext → sein Ort (AufgelösterPfad)
     QHash<QString, bool> wechselbar_;       // Gerät → removable-Flag
     QHash<QString, bool> benutzerordner_;   // Ordner direkt unter /media → der eines Benutzers
 };

@@ -5,9 +5,10 @@
 #include <QHashFunctions>
 
 #include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -25,35 +26,64 @@ QString Darüber(const QString& pfad)
     return trenner <= 0 ? QStringLiteral("/") : pfad.left(trenner);
 }
 
-QString Aufgelöst(QString pfad, int verweise)
+// Die Teile eines Pfades, der letzte zuerst: so nimmt sie ein Stapel.
+void Stapeln(std::vector<QString>& stapel, QStringView pfad)
 {
-    while (pfad.size() > 1 && pfad.endsWith(QLatin1Char('/')))
-        pfad.chop(1);
-    if (pfad == u"/")
-        return pfad;
-    const QByteArray roh = QFile::encodeName(pfad);
-    if (char* echt = ::realpath(roh.constData(), nullptr)) {
-        const QString ganz = QFile::decodeName(echt);
-        std::free(echt);
-        return ganz;
-    }
-    // Was nicht besteht, hängt am aufgelösten Ordner darüber.
-    const QString ordner = Darüber(pfad);
-    const QString name = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
-    if (verweise < verweiseHöchstens && name != u"." && name != u"..") {
-        char ziel[PATH_MAX];
-        const ssize_t n = ::readlink(roh.constData(), ziel, sizeof ziel);
-        if (n > 0 && size_t(n) < sizeof ziel) {
-            const QString z = QFile::decodeName(QByteArray(ziel, n));
-            return Aufgelöst(z.startsWith(QLatin1Char('/')) ? z : Darunter(ordner, z), verweise + 1);
+    const QList<QStringView> teile = pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (auto it = teile.crbegin(); it != teile.crend(); ++it)
+        stapel.push_back(it->toString());
+}
+
+// pfad ist absolut und ohne NUL. Teil für Teil wie das System: ein
+// Verweis setzt sein Ziel an seine Stelle, ".." gilt in dem, was schon
+// aufgelöst ist; unter einem Teil, den es nicht gibt, bleibt der Rest Text.
+QString Aufgelöst(const QString& pfad)
+{
+    std::vector<QString> stapel;
+    Stapeln(stapel, pfad);
+    QString fertig;  // "" steht für "/"
+    // Ab welcher Länge von fertig es nichts mehr gibt (-1: alles da); ein
+    // ".." darüber hinaus führt zurück zu dem, was es gibt.
+    qsizetype fehltAb = -1;
+    int sprünge = 0;
+    while (!stapel.empty()) {
+        const QString teil = std::move(stapel.back());
+        stapel.pop_back();
+        if (teil == u".")
+            continue;
+        if (teil == u"..") {
+            fertig.truncate(qMax<qsizetype>(0, fertig.lastIndexOf(QLatin1Char('/'))));
+            if (fertig.size() <= fehltAb)
+                fehltAb = -1;
+            continue;
         }
+        const qsizetype vorher = fertig.size();
+        fertig += QLatin1Char('/') + teil;
+        // Unter einem Teil, den es nicht gibt, gibt es auch keine Verweise.
+        if (fehltAb >= 0)
+            continue;
+        struct stat st { };
+        const QByteArray name = QFile::encodeName(fertig);
+        if (::lstat(name.constData(), &st) != 0) {
+            fehltAb = vorher;
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode))
+            continue;
+        char puffer[PATH_MAX];
+        const ssize_t n = ::readlink(name.constData(), puffer, sizeof puffer);
+        if (n <= 0 || n >= ssize_t(sizeof puffer) || ++sprünge > verweiseHöchstens) {
+            fehltAb = vorher;
+            continue;
+        }
+        // Ein relatives Ziel gilt im Ordner des Verweises, wie beim System.
+        const QString ziel = QFile::decodeName(QByteArray(puffer, n));
+        fertig.truncate(qMax<qsizetype>(0, fertig.lastIndexOf(QLatin1Char('/'))));
+        if (ziel.startsWith(QLatin1Char('/')))
+            fertig.clear();
+        Stapeln(stapel, ziel);
     }
-    const QString oben = Aufgelöst(ordner, verweise);
-    if (name == u".")
-        return oben;
-    if (name == u"..")
-        return Darüber(oben);
-    return Darunter(oben, name);
+    return fertig.isEmpty() ? QStringLiteral("/") : fertig;
 }
 
 } // namespace
@@ -82,7 +112,7 @@ QString AufgelösterPfad(const QString& pfad)
     // Ein NUL kann in keinem Namen stehen: nichts davon besteht.
     if (pfad.contains(QChar(0)))
         return QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(pfad));
-    return Aufgelöst(pfad.startsWith(QLatin1Char('/')) ? pfad : Darunter(QDir::currentPath(), pfad), 0);
+    return Aufgelöst(pfad.startsWith(QLatin1Char('/')) ? pfad : Darunter(QDir::currentPath(), pfad));
 }
 
 bool DerselbeOrt(const QString& a, const QString& b)

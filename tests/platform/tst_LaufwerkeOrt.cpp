@@ -6,7 +6,7 @@
 // dasselbe, und wer schreiben will, erfährt, dass das Medium fehlt.
 #include "common/Hilfen.h"
 #include "platform/Laufwerke.h"
-#include "platform/Ort.h"
+#include "platform/Orte.h"
 #include "support/StickAmOrt.h"
 
 #include <QDir>
@@ -18,40 +18,6 @@ class tst_LaufwerkeOrt : public QObject {
     Q_OBJECT
 
 private slots:
-    void ortAufgeloest_data()
-    {
-        QTest::addColumn<QString>("pfad");      // im Baum des Tests
-        QTest::addColumn<QString>("erwartet");  // ebenso
-        QTest::newRow("ohne Verweis") << "a/b/c" << "a/b/c";
-        QTest::newRow("fehlender Rest bleibt als Text") << "a/b/fehlt/x.mp3" << "a/b/fehlt/x.mp3";
-        QTest::newRow("relativer Verweis") << "a/v/c" << "a/b/c";
-        QTest::newRow("'..' nach einem Verweis gilt in seinem Ziel") << "abc/../x.mp3" << "a/b/x.mp3";
-        QTest::newRow("Verweis ins Leere") << "w/y.mp3" << "fort/x/y.mp3";
-        QTest::newRow("Kette von Verweisen") << "k/c" << "a/b/c";
-        QTest::newRow("Verweis auf einen Verweis ins Leere") << "ww/y.mp3" << "fort/x/y.mp3";
-        QTest::newRow("Schleife bleibt, wie sie ist") << "s/x" << "s/x";
-        QTest::newRow("'.' und doppelte Trenner") << "a/./b//c" << "a/b/c";
-        QTest::newRow("'..' im fehlenden Rest") << "fehlt/../a/v" << "a/b";
-    }
-    void ortAufgeloest()
-    {
-        QFETCH(QString, pfad);
-        QFETCH(QString, erwartet);
-        QTemporaryDir tmp;
-        // Der Baum selbst ohne Verweis darüber: so ist sein Pfad schon aufgelöst.
-        const QString wurzel = QFileInfo(tmp.path()).canonicalFilePath();
-        const auto in = [&](const QString& rel) { return wurzel + QLatin1Char('/') + rel; };
-        QVERIFY(QDir().mkpath(in(QStringLiteral("a/b/c"))));
-        QVERIFY(QFile::link(QStringLiteral("b"), in(QStringLiteral("a/v"))));
-        QVERIFY(QFile::link(in(QStringLiteral("a/b/c")), in(QStringLiteral("abc"))));
-        QVERIFY(QFile::link(QStringLiteral("fort/x"), in(QStringLiteral("w"))));
-        QVERIFY(QFile::link(QStringLiteral("w"), in(QStringLiteral("ww"))));
-        QVERIFY(QFile::link(QStringLiteral("k2"), in(QStringLiteral("k"))));
-        QVERIFY(QFile::link(in(QStringLiteral("a/v")), in(QStringLiteral("k2"))));
-        QVERIFY(QFile::link(QStringLiteral("s"), in(QStringLiteral("s"))));
-        QCOMPARE(OrtAufgelöst(in(pfad)), in(erwartet));
-    }
-
     // Über jeden Weg, eingelegt und draußen (sein Platz bleibt oder geht):
     // das Laufwerk ist der Platz des Sticks (eingelegt über den gebundenen
     // Ordner dessen Einhängepunkt), er ist ein Wechselmedium, und eingelegt

@@ -120,6 +120,13 @@ private slots:
         QTest::newRow("Verweis ins Leere") << QStringList { "echt/", "echt/l ~> ../neu" } << "echt/l" << "neu";
         QTest::newRow("Verweise im Kreis") << QStringList { "echt/", "echt/a ~> b", "echt/b ~> a" } << "echt/a/x"
                                            << "echt/a/x";
+        QTest::newRow("Kette von Verweisen")
+            << QStringList { "a/b/c/", "a/v ~> b", "k ~> k2", "k2 -> a/v" } << "k/c" << "a/b/c";
+        QTest::newRow("Verweis auf einen Verweis ins Leere")
+            << QStringList { "echt/", "w ~> fort/x", "ww ~> w" } << "ww/y.mp3" << "fort/x/y.mp3";
+        QTest::newRow("'..' im fehlenden Rest, dann ein Verweis")
+            << QStringList { "a/b/", "a/v ~> b" } << "fehlt/../a/v" << "a/b";
+        QTest::newRow("'.' und doppelte Trenner") << QStringList { "a/b/c/" } << "a/./b//c" << "a/b/c";
     }
     void aufgeloesterPfad()
     {

@@ -4,7 +4,7 @@
 // welches Laufwerk sie hält und was es ist, kommt von hier.
 #include "cdonline/Ccd.h"
 #include "index/Wechselmedien.h"
-#include "platform/Ort.h"
+#include "platform/Orte.h"
 
 #include <QDir>
 #include <QMap>
@@ -46,7 +46,7 @@ public:
         ++anfragen;
         LaufwerkInfo info;
         // Wie die echten Laufwerke: gefragt wird der Ort, mit aufgelösten Verweisen.
-        const QString ziel = pfad.startsWith(QLatin1Char('/')) ? OrtAufgelöst(QDir::cleanPath(pfad)) : QDir::cleanPath(pfad);
+        const QString ziel = pfad.startsWith(QLatin1Char('/')) ? AufgelösterPfad(QDir::cleanPath(pfad)) : QDir::cleanPath(pfad);
         const Laufwerk* bester = nullptr;
         for (const Laufwerk& l : laufwerke) {
             const bool hält = l.ort == u"/" || ziel == l.ort || ziel.startsWith(l.ort + QLatin1Char('/'));
