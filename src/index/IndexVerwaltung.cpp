@@ -357,6 +357,14 @@ bool SicherungskopieLöschen(Programm& p, const QString& pfad)
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
         return false;
     }
+    // Die Liste nennt jede ".bak"-Datei im Ordner, auch die Indexdatei
+    // selbst, wenn sie so heißt: gelöscht wäre sie in keiner Datei mehr.
+    if (AufgelösterPfad(pfad) == AufgelösterPfad(AktuellerIndexOrt(p))) {
+        p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
+                + QStringLiteral("' ist die aktuelle Indexdatei selbst; sie bleibt, wie sie ist."),
+            MeldungsSymbol::Ausrufezeichen);
+        return false;
+    }
     if (p.ui.Meldung(QStringLiteral("Möchten Sie die Datei '") + pfad + QStringLiteral("' tatsächlich löschen?"),
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1)
         != Antwort::Ja)

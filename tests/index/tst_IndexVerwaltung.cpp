@@ -345,6 +345,16 @@ void tst_IndexVerwaltung::wiederherstellenDerIndexdateiSelbst()
     QVERIFY(QFile::exists(kopie));
     QVERIFY(b.u.p.index.IndexGeändert);
     QCOMPARE(b.u.p.index.IndexAnzahl, 1);
+
+    // "Kopie löschen" nimmt die Indexdatei nicht; den zweiten Namen eines
+    // festen Verweises schon, die Indexdatei bleibt dabei.
+    b.u.ui.antworten = {Antwort::Ja};
+    QCOMPARE(SicherungskopieLöschen(b.u.p, kopie), fest);
+    QCOMPARE(QFile::exists(kopie), !fest);
+    QCOMPARE(Lesen(b.alt), QByteArray("#TAG:kx102\r\n"));
+    if (!fest)
+        QCOMPARE(b.u.ui.meldungsTexte().last(), QStringLiteral("Die Datei '") + kopie
+                     + QStringLiteral("' ist die aktuelle Indexdatei selbst; sie bleibt, wie sie ist."));
 }
 
 // Fall: "erfolg", "verschieben scheitert", "ersetzen scheitert" (an der Stelle
