@@ -3,7 +3,8 @@
 // Standard-Lesemaske und ohne Lesen; dazu Suche und Übernahme allein, das
 // Lesen allein auf denselben Dateien (und das Verhältnis) und das erneute
 // Hinzufügen (jede Datei schon im Index, Test auf Doppelte), auch gegen einen
-// Index mit einer Million Einträgen.
+// Index mit einer Million Einträgen, und tausend neue Dateien zu diesem Index
+// (mit eigenen Namen und mit Namen, die er vielfach hält).
 //
 //   bench_Hinzufuegen [Dateien] [Dateien je Ordner] [Einträge des großen Index]
 //                                                   (Vorgabe 10000, 100 und 1000000)
@@ -154,6 +155,23 @@ void GroßerIndex(Programm& p, const Feld<QString>& dateien, qint32 anzahl)
     x.IndexGeändert = false;
 }
 
+// anzahl kleine Dateien mit der Endung ".mp3" (gelesen wird nichts), je
+// hundert in einem Ordner: mit gleicheNamen heißen sie wie die des Baums
+// ("001 - Lied.mp3" …), sonst jede anders.
+void NeueDateien(const QString& wurzel, int anzahl, bool gleicheNamen)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        const QString ordner = QStringLiteral("%1/Album %2").arg(wurzel).arg(i / 100);
+        if (i % 100 == 0)
+            QDir().mkpath(ordner);
+        const QString name = gleicheNamen ? QStringLiteral("%1 - Lied.mp3").arg(i % 100 + 1, 3, 10, QLatin1Char('0'))
+                                          : QStringLiteral("Neu %1.mp3").arg(i);
+        QFile f(ordner + QLatin1Char('/') + name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("x");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -273,5 +291,18 @@ int main(int argc, char** argv)
         std::printf("%-52s %9.3f s\n", "Bau der Pfadtabelle (großer Index)", t.nsecsElapsed() / 1e9);
     }
     Zeile("erneut hinzufügen, alles doppelt (großer Index)", OrdnerHinzufügen(p, wurzel, QStringLiteral("101")), dateien);
+
+    // Neue Dateien zu einem großen Index, ohne Lesen: jede geht durch den
+    // Test auf Doppelte, den ihr Pfad allein nicht entscheidet. Die
+    // erfundenen Einträge des Index heißen "001 - Lied.mp3" bis "010 - Lied.mp3"
+    // und liegen auf keinem Datenträger.
+    constexpr int neue = 1000;
+    for (const bool gleicheNamen : { false, true }) {
+        const QString neuOrdner = ordner.path() + (gleicheNamen ? QStringLiteral("/NeuGleich") : QStringLiteral("/NeuEigen"));
+        NeueDateien(neuOrdner, neue, gleicheNamen);
+        GroßerIndex(p, baum, großerIndex);
+        Zeile(gleicheNamen ? "1000 neue, Namen wie im Index (großer Index)" : "1000 neue, eigene Namen (großer Index)",
+            OrdnerHinzufügen(p, neuOrdner, QStringLiteral("000")), neue);
+    }
     return 0;
 }

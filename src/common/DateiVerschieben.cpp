@@ -7,6 +7,7 @@
 #include "common/Systemhilfen.h"
 #include "platform/DeutschesFormat.h"
 #include "platform/Laufwerke.h"
+#include "platform/Orte.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
 #include "platform/Zwischennamen.h"
@@ -307,7 +308,11 @@ bool ErsetzenVerwehrt(const QString& pfad)
         && os.st_uid != ich;
 }
 
-bool DieselbeDatei(const QString& a, const QString& b)
+namespace {
+
+// Derselbe Knoten auf der Platte, ohne einem Verweis unter dem Namen selbst
+// zu folgen (lstat).
+bool GleicherEintrag(const QString& a, const QString& b)
 {
     if (a == b)
         return true;
@@ -315,6 +320,48 @@ bool DieselbeDatei(const QString& a, const QString& b)
     if (::lstat(QFile::encodeName(a).constData(), &sa) != 0 || ::lstat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IstVerweis(const QString& pfad)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Warum ein Verweis nicht über die Datei geht, auf die er zeigt.
+QString VerweisAufZielText(const QString& quelle, const QString& ziel, qint16 modus)
+{
+    QString text = QStringLiteral("Die Datei '") + quelle + QStringLiteral("' kann nicht nach '") + ziel
+        + (modus == 1 ? QStringLiteral("' verschoben oder umbenannt werden.\n") : QStringLiteral("' kopiert werden.\n"));
+    if (IstVerweis(ziel))
+        text += QStringLiteral("'") + quelle + QStringLiteral("' und '") + ziel
+            + QStringLiteral("' sind Verweise auf dieselbe Datei.");
+    else
+        text += QStringLiteral("'") + quelle + QStringLiteral("' ist ein Verweis auf '") + ziel
+            + QStringLiteral("'; Quelle und Ziel sind dieselbe Datei.");
+    return text + QStringLiteral(" Beide bleiben unverändert.");
+}
+
+}  // namespace
+
+bool DieselbeDatei(const QString& a, const QString& b)
+{
+    // Derselbe Eintrag ist es auch, wo sich einem Verweis nicht folgen lässt
+    // (ins Leere).
+    if (GleicherEintrag(a, b))
+        return true;
+    const std::optional<Ort> ort = OrtVon(a);
+    return ort && ort == OrtVon(b);
+}
+
+bool DerselbeEintrag(const QString& a, const QString& b)
+{
+    return GleicherEintrag(a, b);
+}
+
+bool VerweisAufZiel(const QString& quelle, const QString& ziel)
+{
+    return IstVerweis(quelle) && !DerselbeEintrag(quelle, ziel) && DieselbeDatei(quelle, ziel);
 }
 
 QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f)
@@ -374,7 +421,10 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         return 0;
     }
 
-    const bool gleicherName = DieselbeDatei(quelle, ziel);
+    const bool gleicherName = DerselbeEintrag(quelle, ziel);
+    // Ein Verweis auf die Datei am Ziel träte an ihre Stelle: verschoben zeigte
+    // er auf sich selbst, und die Datei wäre weg.
+    const bool verweisAufZiel = !gleicherName && VerweisAufZiel(quelle, ziel);
     bool ersetzen = false;
     if (!(gleicherName && modus == 1) && DateiExistiert(ziel)) {
         bool fragen = false;
@@ -394,6 +444,15 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         default: return 0;
         }
 
+        // Der Verweis bleibt, und die Datei, auf die er zeigt, auch; ersetzt
+        // wird nichts, gefragt nicht. Kopiert hält das Ziel die Bytes schon:
+        // "immer ersetzen" ist dann erledigt wie bei derselben Datei.
+        if (verweisAufZiel && (fragen || ersetzen)) {
+            if (ersetzen && modus != 1)
+                return -1;
+            meldung = VerweisAufZielText(quelle, ziel, modus);
+            return 0;
+        }
         // Eine Datei, die sich selbst ersetzen sollte, bleibt, wie sie ist:
         // statt "Ersetzen" anzubieten, das die vorhandene Datei (die Quelle
         // selbst) zu löschen verspricht, sagt die Meldung, was ist.
@@ -467,7 +526,12 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
         // Pipe oder ein Gerät, das eben an die Stelle des Ziels kam.
         if (!NichtErsetzbar(ziel).isEmpty())
             fehler = EEXIST;
-        else if (ersetzen || DieselbeDatei(quelle, ziel))
+        // Ebenso: ist die Quelle inzwischen ein Verweis auf das Ziel geworden,
+        // ersetzte das Umbenennen die Datei durch ihn.
+        else if (ersetzen && VerweisAufZiel(quelle, ziel)) {
+            meldung = VerweisAufZielText(quelle, ziel, modus);
+            return 0;
+        } else if (ersetzen || DerselbeEintrag(quelle, ziel))
             fehler = ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
         else
             fehler = UmbenennenOhneErsetzen(von, nach);
@@ -490,7 +554,8 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
 
     if (!DateiExistiert(ziel))
         return 0;
-    // Nur eine Quelle löschen, die nicht selbst das Ziel ist; ein Fehlschlag
+    // Nur eine Quelle löschen, die nicht selbst das Ziel ist, auch nicht über
+    // einen Verweis; ein Fehlschlag
     // ändert das Ergebnis nicht, die Datei liegt ja am Ziel.
     if (modus == 1 && DateiExistiert(quelle) && !DieselbeDatei(quelle, ziel))
         DateiLöschen(quelle);

@@ -40,8 +40,10 @@ private:
 // p.VerschiebenWahl danach Abbrechen ist (jeder Aufruf setzt sie zurück und
 // nur eine Antwort dieses Aufrufs setzt sie). Soll eine Datei sich selbst
 // ersetzen, wird nicht gefragt: die Meldung sagt, dass Quelle und Ziel
-// dieselbe Datei sind. vorgang: der Vorgang, zu dem der Aufruf gehört; ohne
-// ihn ist der Aufruf sein eigener.
+// dieselbe Datei sind. Ebenso, wenn die Quelle ein Verweis auf die Datei am
+// Ziel ist (VerweisAufZiel): nichts wird ersetzt, auch nicht mit "immer
+// ersetzen", und die Meldung nennt den Verweis. vorgang: der Vorgang, zu dem
+// der Aufruf gehört; ohne ihn ist der Aufruf sein eigener.
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
                         qint16 überschreiben, Schreibvorgang& vorgang);
 qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint16 modus, QString& meldung,
@@ -51,12 +53,26 @@ qint16 DateiVerschieben(Programm& p, const QString& quelle, QString& ziel, qint1
 // auch das Kopieren der Indexdatei meldet so.
 QString KopierFehlerText(const Programm& p, const QString& quelle, const Fehler& f);
 
-// Zwei Pfade nennen denselben Eintrag: derselbe Text, oder derselbe Eintrag auf
-// der Platte (ein anderer Weg dorthin, ein Dateisystem ohne Groß- und
-// Kleinschreibung, ein fester Verweis). Verweise werden nicht verfolgt: ein
-// Verweis auf das Ziel ist nicht das Ziel. Namen, die sich nur in der
-// Schreibweise unterscheiden, sind unter Linux zwei Dateien.
+// Zwei Pfade nennen dieselbe Datei: derselbe Text, derselbe Eintrag
+// (DerselbeEintrag, auch ein Verweis ins Leere), oder auf der Platte dieselbe
+// Datei (Gerät und Knoten), Verweisen bis zu ihrem Ende gefolgt: ein anderer
+// Weg dorthin, ein Verweis auf sie, ein fester Verweis, ein Dateisystem ohne
+// Groß- und Kleinschreibung. Namen, die sich nur in der Schreibweise
+// unterscheiden, sind unter Linux sonst zwei Dateien.
 bool DieselbeDatei(const QString& a, const QString& b);
+
+// Zwei Pfade nennen denselben Eintrag: wie DieselbeDatei, doch einem Verweis
+// unter dem Namen selbst wird nicht gefolgt: ein Verweis auf die Datei ist
+// nicht die Datei. So wird aus "ersetzen" ein bloßes Umbenennen (etwa nur
+// der Schreibweise), und nur so darf eine Datei unter dem anderen Namen als
+// ihre eigene gelten, die geleert oder überschrieben wird.
+bool DerselbeEintrag(const QString& a, const QString& b);
+
+// Ob quelle ein Verweis ist, der (auch über weitere) auf die Datei führt,
+// die ziel nennt, ohne derselbe Eintrag zu sein. Verschoben oder umbenannt
+// träte er an die Stelle seines eigenen Ziels: die Datei wäre weg und der
+// Verweis zeigte auf sich selbst.
+bool VerweisAufZiel(const QString& quelle, const QString& ziel);
 
 // Benennt um, ohne einen anderen Eintrag unter dem neuen Namen zu ersetzen
 // (rename(2) allein ersetzte ihn stillschweigend). errno, sonst 0.

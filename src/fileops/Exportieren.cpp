@@ -11,6 +11,7 @@
 #include "fileops/Zwischenablage.h"
 #include "index/IndexOrt.h"
 #include "index/IndexSpeichern.h"
+#include "platform/Orte.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
@@ -20,12 +21,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMimeData>
 
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -278,25 +277,6 @@ void NichtLöschbarMelden(Programm& p, const QString& pfad)
                  MeldungsSymbol::Ausrufezeichen);
 }
 
-// Wo ein Pfad auf der Platte liegt: sein Ordner ohne Verweise und "..", dazu
-// sein Name. Ein relativer Pfad gilt vom Arbeitsordner aus, wie beim Öffnen.
-QString Ort(const QString& pfad)
-{
-    const QFileInfo info(pfad);
-    const QString ordner = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (ordner.isEmpty())
-        return QDir::cleanPath(info.absoluteFilePath());
-    return ordner.endsWith(QLatin1Char('/')) ? ordner + info.fileName() : ordner + QLatin1Char('/') + info.fileName();
-}
-
-// Dieselbe Datei auf der Platte, auch über Verweise oder einen zweiten Namen.
-bool GleicheDateiAufPlatte(const QString& a, const QString& b)
-{
-    struct stat sa {}, sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 void AnzeigenAnbieten(Programm& p, const QString& pfad)
 {
     const Antwort a = p.ui.Meldung(
@@ -410,12 +390,19 @@ bool ExportZielFrei(Programm& p, const QString& pfad)
     const QString index = p.einstellungen.strEinstellungenDateiname;
     if (index.isEmpty())
         return true;
-    const QString ziel = Ort(pfad);
     // Zwischendateien und Kopien liegen, wo die Indexdatei liegt, hinter
     // einem Verweis, dem das Speichern folgt, bei seinem Ziel (IndexOrt.h).
-    const QString eigen = Ort(IndexOrtFinden(index).pfad);
-    const bool gehörtDazu = GleicheDateiAufPlatte(pfad, index) || ziel == eigen || ziel == Ort(index)
-        || IndexZwischendatei(eigen, ziel) || EigeneSicherungskopie(eigen, ziel);
+    // Ob der Export dort schriebe, sagt der Ort seines Ordners, auf welchem
+    // Weg auch immer (ein Verweis, eine zweite Einhängung), und hinter einem
+    // Verweis unter seinem Namen dessen Ziel; dort zählt dann der Name.
+    const QString eigen = IndexOrtFinden(index).pfad;
+    const QString ziel = AufgelösterPfad(pfad);
+    const QString ordner = PfadZurückgeben(eigen);
+    const QString dort = DerselbeOrt(PfadZurückgeben(ziel), ordner)
+        ? ordner + QLatin1Char('/') + DateinameVonPfad(ziel)
+        : QString();
+    const bool gehörtDazu = DerselbeOrt(pfad, index) || DerselbeOrt(pfad, eigen)
+        || (!dort.isEmpty() && (dort == eigen || IndexZwischendatei(eigen, dort) || EigeneSicherungskopie(eigen, dort)));
     if (!gehörtDazu)
         return true;
     p.ui.Meldung(QStringLiteral("Die Datei '") + pfad

@@ -45,8 +45,9 @@ bool ListeExportieren(Programm& p, const Feld<qint32>& einträge, const QString&
 
 // Ob ein Export nach pfad schreiben darf: nicht über die geladene Indexdatei,
 // eine Zwischendatei ihres Speicherns (IndexZwischendatei) oder eine ihrer
-// Sicherungskopien, auch nicht über einen
-// anderen Weg dorthin (Verweise, "..", ein relativer Pfad der Indexdatei).
+// Sicherungskopien, auch nicht über einen anderen Weg dorthin (Verweise,
+// feste Verweise, eine zweite Einhängung, "..", ein relativer Pfad der
+// Indexdatei).
 // Sonst die Meldung und false.
 bool ExportZielFrei(Programm& p, const QString& pfad);
 

@@ -15,7 +15,13 @@
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
 
+#include <QFile>
 #include <QHash>
+#include <QSet>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -266,6 +272,64 @@ void DateienErsetzen(Programm& p, Feld<qint32>& ersetzen)
     }
 }
 
+// Ob a und b denselben Namen im selben Ordner nennen, auf welchem Weg auch
+// immer (ein Verweis im Ordnerteil, ein Ordner per bind, "." oder ".."):
+// dann ist es eine Datei, und wer sie über a löscht, nimmt sie b. Zwei feste
+// Verweise auf dieselben Bytes sind zwei Namen: einer darf gehen.
+bool EinName(const QString& a, const QString& b)
+{
+    struct stat sa { }, sb { };
+    if (::lstat(QFile::encodeName(a).constData(), &sa) != 0 || ::lstat(QFile::encodeName(b).constData(), &sb) != 0
+        || sa.st_dev != sb.st_dev || sa.st_ino != sb.st_ino)
+        return false;
+    if (sa.st_nlink <= 1)
+        return true;
+    const auto ordner = [](const QString& pfad, struct stat& st) {
+        const QString o = PfadZurückgeben(pfad);
+        return ::stat(QFile::encodeName(o.isEmpty() ? QStringLiteral("/") : o).constData(), &st) == 0;
+    };
+    struct stat oa { }, ob { };
+    return ordner(a, oa) && ordner(b, ob) && oa.st_dev == ob.st_dev && oa.st_ino == ob.st_ino
+        && DateinameVonPfad(a) == DateinameVonPfad(b);
+}
+
+// Eine Datei, die auch ein Eintrag ohne Aktion nennt (dieselbe Datei, über
+// einen anderen Weg in den Index gekommen), ist kein Doppel, sondern die
+// einzige: sie bleibt, nur ihr Eintrag geht (nurEintrag). Gibt ihre Pfade.
+QStringList EinzigeDateienSchonen(const Programm& p, const VerwaltungZustand& v,
+                                  std::initializer_list<Feld<qint32>*> listen, Feld<qint32>& nurEintrag)
+{
+    const IndexZustand& x = p.index;
+    // Nur Einträge mit einem dieser Namen kommen in Frage (ohne Rücksicht auf
+    // die Schreibweise: ein Dateisystem kann sie ignorieren).
+    QSet<QString> namen;
+    for (const Feld<qint32>* liste : listen)
+        for (qint32 e : *liste)
+            if (e > 0)
+                namen.insert(DateinameVonPfad(x.IndexPfade[e]).toLower());
+    QStringList bleibende;
+    for (qint32 e = 1; e <= x.IndexAnzahl && !namen.isEmpty(); ++e) {
+        const bool ohneAktion = !v.VerwaltungAktion.gültig(e) || v.VerwaltungAktion[e] == 0;
+        if (ohneAktion && namen.contains(DateinameVonPfad(x.IndexPfade[e]).toLower()))
+            bleibende << x.IndexPfade[e];
+    }
+    QStringList geschont;
+    for (Feld<qint32>* liste : listen) {
+        for (qsizetype i = 1; i <= liste->obergrenze(); ++i) {
+            const qint32 e = (*liste)[i];
+            if (e <= 0)
+                continue;
+            const QString pfad = x.IndexPfade[e];
+            if (std::any_of(bleibende.cbegin(), bleibende.cend(), [&](const QString& b) { return EinName(pfad, b); })) {
+                (*liste)[i] = 0;
+                nurEintrag.anhängen(e);
+                geschont << pfad;
+            }
+        }
+    }
+    return geschont;
+}
+
 void Anhängen(Feld<qint32>& ziel, const Feld<qint32>& quelle)
 {
     for (qint32 e : quelle)
@@ -301,8 +365,9 @@ void AktionenAusführen(Programm& p, VerwaltungZustand& v)
     FortschrittZeigen(p, 1, QStringLiteral("Dateien prüfen"));
     Feld<qint32> löschen = MitAktion(v, VerwaltungsAktion::Löschen);
     Feld<qint32> papierkorb = MitAktion(v, VerwaltungsAktion::Papierkorb);
-    const Feld<qint32> entfernen = MitAktion(v, VerwaltungsAktion::Entfernen);
+    Feld<qint32> entfernen = MitAktion(v, VerwaltungsAktion::Entfernen);
     Feld<qint32> ersetzen = MitAktion(v, VerwaltungsAktion::Ersetzen);
+    const QStringList geschont = EinzigeDateienSchonen(p, v, {&löschen, &papierkorb, &ersetzen}, entfernen);
 
     FortschrittZeigen(p, 2, QStringLiteral("Dateien löschen"));
     if (!löschen.leer())
@@ -326,6 +391,12 @@ void AktionenAusführen(Programm& p, VerwaltungZustand& v)
     VerwaltungZurücksetzen(p, v);
 
     FortschrittZeigenBeenden(p);
+    if (!geschont.isEmpty())
+        p.ui.Meldung(QStringLiteral("Diese Dateien nennt auch ein anderer Eintrag, der im Index bleibt; es sind keine "
+                                    "Doppel, sondern dieselben Dateien. Sie bleiben darum auf dem Datenträger, nur "
+                                    "ihre Einträge wurden aus dem Index entfernt:\n")
+                         + geschont.join(QLatin1Char('\n')),
+                     MeldungsSymbol::Information);
     AuswahlErmitteln(p, p.ergebnisliste);
     if (p.ergebnisliste.auswahlAnzeigen)
         p.ergebnisliste.auswahlAnzeigen();

@@ -9,6 +9,7 @@
 #include "common/Programm.h"
 #include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
+#include "platform/Orte.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
 #include "search/Ergebnisliste.h"
@@ -84,12 +85,20 @@ QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜ
 {
     if (!strukturÜbernehmen)
         return QDir::cleanPath(ordner + DateinameVonPfad(pfad));
-    qsizetype ab = 0;
-    if (wurzel.size() > 1 && pfad.startsWith(wurzel) && pfad.size() > wurzel.size() && pfad.at(wurzel.size()) == u'/')
-        ab = wurzel.size();
-    while (ab < pfad.size() && pfad.at(ab) == u'/')
+    const auto unter = [&wurzel](const QString& p) {
+        return wurzel.size() > 1 && p.startsWith(wurzel) && p.size() > wurzel.size() && p.at(wurzel.size()) == u'/';
+    };
+    // Das Laufwerk ist der Einhängepunkt, an dem die Datei liegt: erreicht der
+    // Pfad ihn über einen Verweis ("~/Stick" auf den Platz), zählt der Teil
+    // unter ihm an diesem Ort.
+    QString quelle = pfad;
+    if (!unter(quelle) && pfad.startsWith(QLatin1Char('/')))
+        if (const QString ort = AufgelösterPfad(QDir::cleanPath(pfad)); unter(ort))
+            quelle = ort;
+    qsizetype ab = unter(quelle) ? wurzel.size() : 0;
+    while (ab < quelle.size() && quelle.at(ab) == u'/')
         ++ab;
-    return QDir::cleanPath(ordner + pfad.mid(ab));
+    return QDir::cleanPath(ordner + quelle.mid(ab));
 }
 
 void KopierenEinstellungenSpeichern(EinstellungenZustand& s, const KopierenEingaben& e)

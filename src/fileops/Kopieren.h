@@ -26,7 +26,8 @@ QString MitTrenner(const QString& ordner);
 // dem Ordner (/musik/abc.mp3 nach /ziel/ ergibt /ziel/musik/abc.mp3), sonst
 // nur ihr Name (/ziel/abc.mp3). ordner endet auf "/". Liegt die Datei auf einem
 // Wechselmedium, ist wurzel dessen Einhängepunkt: wie ein Laufwerksbuchstabe
-// fällt er weg (/media/anna/STICK/musik/abc.mp3 ergibt /ziel/musik/abc.mp3).
+// fällt er weg (/media/anna/STICK/musik/abc.mp3 ergibt /ziel/musik/abc.mp3),
+// auch wenn der Pfad ihn über einen Verweis erreicht.
 // Der Pfad kommt bereinigt zurück: "." und ".." sind aufgelöst.
 QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜbernehmen,
                      const QString& wurzel = {});

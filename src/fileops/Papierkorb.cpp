@@ -52,43 +52,69 @@ bool Gerät(const QString& pfad, dev_t& gerät, bool verweisSelbst)
     return r == 0;
 }
 
-// Der Ort des Papierkorbs für die Datei und die Wurzel, zu der ihr Pfad in
-// der Info steht (leer: der ganze Pfad).
+// Wo die Datei liegt: ihr Ordner mit aufgelösten Verweisen, dazu ihr Name,
+// wie er ist (ein Verweis geht selbst in den Papierkorb, nicht sein Ziel).
+// Aus diesem einen Pfad entstehen Laufwerk, Papierkorb und Info; leer, wenn
+// der Ordner sich nicht auflösen lässt.
+QString EchterPfad(const QString& pfad)
+{
+    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
+    const QString name = pfad.mid(trenner + 1);
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return {};
+    const QString ordner = trenner < 0 ? QStringLiteral(".") : trenner == 0 ? QStringLiteral("/") : pfad.left(trenner);
+    const QString echt = QFileInfo(ordner).canonicalFilePath();
+    if (echt.isEmpty())
+        return {};
+    return (echt == u"/" ? QString() : echt) + QLatin1Char('/') + name;
+}
+
+// Der Papierkorb für die Datei, wo sie liegt (EchterPfad), und wie ihr Pfad
+// in seiner Info steht: im Papierkorb des Datenordners ganz, in dem eines
+// anderen Laufwerks relativ zu dessen Wurzel, in der er liegt.
 struct Korb {
     QString ordner;
-    QString wurzel;
+    QString datei;  // EchterPfad
+    QString info;   // Path= der Info, noch nicht kodiert
 };
 
 std::optional<Korb> KorbFür(const QString& pfad)
 {
+    const QString echt = EchterPfad(pfad);
     dev_t datei {}, daten {};
-    if (!Gerät(pfad, datei, true))
+    if (echt.isEmpty() || !Gerät(echt, datei, true))
         return std::nullopt;
     const QString datenOrdner = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (datenOrdner.isEmpty() || !QDir().mkpath(datenOrdner) || !Gerät(datenOrdner, daten, false))
         return std::nullopt;
     if (datei == daten) {
         const QString korb = datenOrdner + QStringLiteral("/Trash");
-        return KorbBereit(korb) ? std::optional<Korb>(Korb{korb, {}}) : std::nullopt;
+        return KorbBereit(korb) ? std::optional<Korb>(Korb{korb, echt, echt}) : std::nullopt;
     }
     // Ein anderes Laufwerk: sein eigener Papierkorb, nie der des Datenordners
-    // (dorthin ginge es nur als Kopie).
-    QString wurzel = QStorageInfo(PfadZurückgeben(pfad)).rootPath();
-    if (wurzel.isEmpty())
+    // (dorthin ginge es nur als Kopie). Seine Wurzel ist der Einhängepunkt,
+    // der den aufgelösten Ordner hält, auf dem Gerät der Datei.
+    QString wurzel = QStorageInfo(PfadZurückgeben(echt).isEmpty() ? QStringLiteral("/") : PfadZurückgeben(echt)).rootPath();
+    dev_t wurzelGerät {};
+    if (wurzel.isEmpty() || !Gerät(wurzel, wurzelGerät, false) || wurzelGerät != datei)
         return std::nullopt;
     if (wurzel.endsWith(QLatin1Char('/')) && wurzel.size() > 1)
         wurzel.chop(1);
+    const QString oben = wurzel == u"/" ? QString() : wurzel;
+    if (!echt.startsWith(oben + QLatin1Char('/')))
+        return std::nullopt;
+    const QString relativ = echt.mid(oben.size() + 1);
     const QString uid = QString::number(::getuid());
-    const QString gemeinsam = wurzel + QStringLiteral("/.Trash");
+    const QString gemeinsam = oben + QStringLiteral("/.Trash");
     struct stat st {};
     if (::lstat(Name(gemeinsam).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
         const QString korb = gemeinsam + QLatin1Char('/') + uid;
         if (KorbBereit(korb))
-            return Korb{korb, wurzel};
+            return Korb{korb, echt, relativ};
     }
-    const QString korb = wurzel + QStringLiteral("/.Trash-") + uid;
+    const QString korb = oben + QStringLiteral("/.Trash-") + uid;
     if (KorbBereit(korb))
-        return Korb{korb, wurzel};
+        return Korb{korb, echt, relativ};
     return std::nullopt;
 }
 
@@ -99,12 +125,9 @@ QString KorbName(const QString& name, int nummer)
     return OhneEndung(name) + QLatin1Char('.') + QString::number(nummer) + DateiEndung(name);
 }
 
-QByteArray InfoText(const QString& pfad, const Korb& korb, const QDateTime& jetzt)
+QByteArray InfoText(const Korb& korb, const QDateTime& jetzt)
 {
-    QString ort = pfad;
-    if (!korb.wurzel.isEmpty() && korb.wurzel != QLatin1String("/"))
-        ort = pfad.mid(korb.wurzel.size() + 1);
-    return QByteArrayLiteral("[Trash Info]\nPath=") + QUrl::toPercentEncoding(ort, "/")
+    return QByteArrayLiteral("[Trash Info]\nPath=") + QUrl::toPercentEncoding(korb.info, "/")
         + QByteArrayLiteral("\nDeletionDate=") + jetzt.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1()
         + '\n';
 }
@@ -127,8 +150,8 @@ bool InPapierkorbVerschieben(const QString& pfad, const QDateTime& jetzt)
     const std::optional<Korb> korb = KorbFür(pfad);
     if (!korb)
         return false;
-    const QString name = DateinameVonPfad(pfad);
-    const QByteArray info = InfoText(pfad, *korb, jetzt);
+    const QString name = DateinameVonPfad(korb->datei);
+    const QByteArray info = InfoText(*korb, jetzt);
     for (int nummer = 1; nummer <= maxNamen; ++nummer) {
         const QString korbName = KorbName(name, nummer);
         // Erst die Info, mit O_EXCL: sie reserviert den Namen (so will es die Regel).
@@ -142,7 +165,7 @@ bool InPapierkorbVerschieben(const QString& pfad, const QDateTime& jetzt)
         const bool geschrieben = InfoSchreiben(fd, info);
         ::close(fd);
         const int fehler = geschrieben
-            ? UmbenennenOhneErsetzen(Name(pfad), Name(korb->ordner + QStringLiteral("/files/") + korbName))
+            ? UmbenennenOhneErsetzen(Name(korb->datei), Name(korb->ordner + QStringLiteral("/files/") + korbName))
             : EIO;
         if (fehler == 0)
             return true;

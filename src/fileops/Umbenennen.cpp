@@ -308,7 +308,9 @@ LeereDateiErgebnis LeereDateiErstellen(const QString& pfad, const QString& neueE
     if (ZielLaufwerkPrüfen(PfadZurückgeben(ziel)))
         return LeereDateiErgebnis::NichtGelöscht;
     const QByteArray zielName = QFile::encodeName(ziel);
-    const bool andererName = !DieselbeDatei(pfad, ziel);
+    // Ein Verweis unter dem alten Namen auf die Datei unter dem neuen ist
+    // nicht sie: geleert würde sonst sein Ziel.
+    const bool andererName = !DerselbeEintrag(pfad, ziel);
     // Eine andere Datei unter dem neuen Namen würde geleert: dann bleibt alles, wie es ist.
     struct stat st {};
     if (andererName && ::lstat(zielName.constData(), &st) == 0)

@@ -9,6 +9,7 @@
 #include "common/Systemhilfen.h"
 #include "formats/Medien.h"
 #include "index/Dateisuche.h"
+#include "index/HinzufuegenDoppelte.h"
 #include "index/IndexLaden.h"
 #include "index/Listenpflege.h"
 #include "index/Wechselmedien.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
@@ -27,79 +29,6 @@
 namespace {
 
 const QString abgebrochenText = QStringLiteral("Hinzufügen abgebrochen");
-
-// Die Einträge, die die Tabelle halten kann: nicht mehr, als Anzahl und
-// beide Felder hergeben.
-qint32 TabellenEinträge(const IndexZustand& x)
-{
-    return std::min<qint32>(x.IndexAnzahl, qint32(std::min(x.IndexPfade.obergrenze(), x.IndexEintrag.obergrenze())));
-}
-
-size_t Streuwert(const QString& pfad)
-{
-    return qHash(QStringView(pfad), size_t(0));
-}
-
-// Hat der Index die Datei schon? Gleich ist nur derselbe Pfad (Linux
-// unterscheidet Groß- und Kleinschreibung) auf demselben Medium; das Medium
-// des Laufwerks ist vorher mit WechselmediumVergleichenStarten gelesen.
-// Einträge mit dem Pfad werden in der Reihenfolge des Index gefragt.
-bool SchonImIndex(Programm& p, const QString& pfad, const QString& laufwerk)
-{
-    const IndexZustand& x = p.index;
-    const auto vomSelbenMedium = [&](qint32 i) {
-        QString gefunden;
-        return WechselmediumVergleichen(p, laufwerk, x.IndexEintrag[i].Datei_Wechselmedium, gefunden) == -1;
-    };
-    IndexPfadTabelle& tabelle = p.vorgemerkteDateien.indexPfade;
-    if (tabelle.Nutzen(x))
-        return tabelle.Finden(x, pfad, vomSelbenMedium);
-    // Ohne Tabelle: Eintrag für Eintrag.
-    const qint32 bis = TabellenEinträge(x);
-    for (qint32 i = 1; i <= bis; ++i) {
-        if (x.IndexPfade[i] == pfad && vomSelbenMedium(i))
-            return true;
-    }
-    return false;
-}
-
-// Die Nummern der vorgemerkten Pfade, bis zum letzten nachgetragen.
-const QMultiHash<QString, qint32>& VorgemerkteNummern(VorgemerkteDateien& v)
-{
-    const qint32 bis = std::min<qint32>(v.anzahl, qint32(v.pfade.obergrenze()));
-    for (qint32 i = v.nummernBis + 1; i <= bis; ++i)
-        v.nummern.insert(v.pfade[i], i);
-    v.nummernBis = std::max(v.nummernBis, bis);
-    return v.nummern;
-}
-
-// Kann die Datei doppelt sein? Nur, wenn der Index Einträge hat oder der
-// Durchgang denselben Pfad schon vorgemerkt hat; sonst braucht es keinen
-// Blick auf das Medium.
-bool DoppeltMöglich(Programm& p, const QString& pfad)
-{
-    return p.index.IndexAnzahl > 0 || VorgemerkteNummern(p.vorgemerkteDateien).contains(pfad);
-}
-
-// Wie SchonImIndex für die Dateien, die dieser Durchgang schon vorgemerkt
-// hat: eine Liste, die eine Datei zweimal nennt, bringt sie einmal.
-bool SchonVorgemerkt(Programm& p, const QString& pfad, const QString& laufwerk)
-{
-    VorgemerkteDateien& v = p.vorgemerkteDateien;
-    const auto [anfang, ende] = VorgemerkteNummern(v).equal_range(pfad);
-    for (auto it = anfang; it != ende; ++it) {
-        QString gefunden;
-        if (v.einträge.gültig(*it)
-            && WechselmediumVergleichen(p, laufwerk, v.einträge[*it].Datei_Wechselmedium, gefunden) == -1)
-            return true;
-    }
-    return false;
-}
-
-bool SchonDa(Programm& p, const QString& pfad, const QString& laufwerk)
-{
-    return (p.index.IndexAnzahl > 0 && SchonImIndex(p, pfad, laufwerk)) || SchonVorgemerkt(p, pfad, laufwerk);
-}
 
 void Abgebrochen(Programm& p)
 {
@@ -178,97 +107,11 @@ qint16 DateiHinzufügenAblauf(Programm& p, const Feld<QString>& pfade, const Hin
 
 } // namespace
 
-bool IndexPfadTabelle::Bereitstellen(const IndexZustand& x)
-{
-    if (!plätze.empty() && anzahl == x.IndexAnzahl && pfadGrenze == x.IndexPfade.obergrenze()
-        && eintragGrenze == x.IndexEintrag.obergrenze() && reihenfolge == x.ReihenfolgeStand)
-        return true;
-    Verwerfen();
-    const qint32 bis = std::max<qint32>(TabellenEinträge(x), 0);
-    // Höchstens halb voll: die Suche nach einem Pfad endet nach wenigen Plätzen.
-    size_t größe = 16;
-    while (größe < 2 * size_t(bis))
-        größe *= 2;
-    std::vector<size_t> streuwerte;
-    try {
-        plätze.assign(größe, 0);
-        streuwerte.resize(size_t(bis) + 1);
-    } catch (const std::bad_alloc&) {
-        Verwerfen();
-        return false;
-    }
-    // Texte und Plätze liegen verstreut im Speicher: was einige Schritte
-    // später gebraucht wird, wird vorab angefordert.
-    constexpr qint32 voraus = 8;
-    for (qint32 i = 1; i <= bis; ++i) {
-        if (i + voraus <= bis)
-            __builtin_prefetch(x.IndexPfade[i + voraus].constData());
-        streuwerte[size_t(i)] = Streuwert(x.IndexPfade[i]);
-    }
-    const size_t maske = größe - 1;
-    // Der Reihe nach eingefügt, liegen gleiche Pfade in der Reihenfolge des
-    // Index hintereinander auf dem Suchweg.
-    for (qint32 i = 1; i <= bis; ++i) {
-        if (i + voraus <= bis)
-            __builtin_prefetch(&plätze[streuwerte[size_t(i + voraus)] & maske]);
-        const size_t streu = streuwerte[size_t(i)];
-        size_t platz = streu & maske;
-        while (plätze[platz] != 0)
-            platz = (platz + 1) & maske;
-        plätze[platz] = (quint64(quint32(streu >> 32)) << 32) | quint32(i);
-    }
-    anzahl = x.IndexAnzahl;
-    pfadGrenze = x.IndexPfade.obergrenze();
-    eintragGrenze = x.IndexEintrag.obergrenze();
-    reihenfolge = x.ReihenfolgeStand;
-    return true;
-}
-
-bool IndexPfadTabelle::Nutzen(const IndexZustand& x)
-{
-    // Ein Durchgang über den Index kostet etwa ein Fünfzehntel des Baus: wer
-    // nur wenige Dateien prüft, kommt ohne Tabelle schneller zum Ziel.
-    constexpr qint32 ohneTabelleHöchstens = 16;
-    if (plätze.empty() && ohneTabelle < ohneTabelleHöchstens) {
-        ++ohneTabelle;
-        return false;
-    }
-    return Bereitstellen(x);
-}
-
-bool IndexPfadTabelle::Finden(
-    const IndexZustand& x, const QString& pfad, const std::function<bool(qint32)>& gefunden) const
-{
-    if (plätze.empty())
-        return false;
-    const size_t maske = plätze.size() - 1;
-    const size_t streu = Streuwert(pfad);
-    const quint32 oben = quint32(streu >> 32);
-    for (size_t platz = streu & maske; plätze[platz] != 0; platz = (platz + 1) & maske) {
-        const quint64 wert = plätze[platz];
-        const qint32 i = qint32(quint32(wert));
-        if (quint32(wert >> 32) == oben && i <= TabellenEinträge(x) && x.IndexPfade[i] == pfad && gefunden(i))
-            return true;
-    }
-    return false;
-}
-
-void IndexPfadTabelle::Verwerfen()
-{
-    plätze = {};
-    ohneTabelle = 0;
-    anzahl = -1;
-    pfadGrenze = -1;
-    eintragGrenze = -1;
-}
-
 void HinzufügenVorbereiten(Programm& p)
 {
     VorgemerkteDateien& v = p.vorgemerkteDateien;
     v.anzahl = 0;
-    v.indexPfade.Verwerfen();
-    v.nummern.clear();
-    v.nummernBis = 0;
+    PrüfungenVerwerfen(v);
 }
 
 namespace {
@@ -321,6 +164,8 @@ qint16 Vormerken(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ, 
         v.pfade[neu] = pfad;
         v.einträge[neu] = std::move(eintrag);
         v.anzahl = neu;
+        if (const std::optional<Ort> ort = OrtVon(pfad))
+            v.orte.insert(*ort, neu);
         return -1;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -351,9 +196,7 @@ void DateiListeHinzuBeenden(Programm& p)
     }
     v.pfade = {};
     v.einträge = {};
-    v.indexPfade.Verwerfen();
-    v.nummern.clear();
-    v.nummernBis = 0;
+    PrüfungenVerwerfen(v);
 }
 
 qint16 EinfachOrdnerHinzufügen(Programm& p, QString& ordner, const HinzufügenSchalter& schalter,
@@ -459,6 +302,12 @@ struct OrdnerDurchgang {
     // Der Zielordner wird je Durchgang einmal nach Resten abgebrochener
     // Kopien gelesen, nicht bei jeder verschobenen Datei.
     Schreibvorgang schreiben;
+    // Der ganze Zielordner, wenn er im durchsuchten Ordner liegt (einmal je
+    // Durchgang gefragt), und ob der Ordner der zuletzt gefragten Datei in
+    // ihm liegt: die Dateien eines Ordners kommen nacheinander.
+    std::optional<QString> zielImOrdner = std::nullopt;
+    std::optional<QString> zuletztGefragt = std::nullopt;
+    bool zuletztImZiel = false;
 };
 
 enum class Verschiebung { Verschoben, Geblieben, Beenden, Abbrechen };
@@ -504,22 +353,40 @@ Verschiebung InZielordnerVerschieben(Programm& p, OrdnerDurchgang& d, QString& d
     return Verschiebung::Geblieben;
 }
 
+// Liegt die Datei in einem Zielordner, der im durchsuchten Ordner liegt?
+// Beides nach dem Ort, den das Dateisystem nennt: ein Zielordner, der als
+// Verweis in den Sync-Ordner zeigt, liegt darin, auch wenn sein Pfad es
+// nicht sagt, und eine Datei, die die Suche über einen anderen Weg fand,
+// liegt in ihm. Ein Zielordner über dem durchsuchten Ordner ("..") hält
+// jede Datei darin; die Regel gilt dann nicht, sonst bliebe jede neue, wo
+// sie ist.
+bool InZielordnerImOrdner(OrdnerDurchgang& d, const QString& datei)
+{
+    if (!d.zielImOrdner) {
+        const QString ziel = PfadZulässig(d.ziel) ? GanzerPfadIn(d.ordner, d.ziel) : QString();
+        d.zielImOrdner = !ziel.isEmpty() && OrtImOrdner(d.ordner, ziel, true) ? ziel : QString();
+    }
+    if (d.zielImOrdner->isEmpty())
+        return false;
+    // Es zählt der Ordner, in dem die Datei unter ihrem Namen steht, nicht
+    // der, in den ein Verweis unter dem Namen zeigt.
+    const QString ordner = PfadZurückgeben(datei);
+    if (ordner != d.zuletztGefragt) {
+        d.zuletztGefragt = ordner;
+        d.zuletztImZiel = OrtImOrdner(*d.zielImOrdner, ordner.isEmpty() ? QStringLiteral("/") : ordner, true);
+    }
+    return d.zuletztImZiel;
+}
+
 // Verschoben wird nur eine neue Datei. Eine, die der Index schon hält
-// (derselbe Pfad auf demselben Medium), bliebe sonst ohne ihren Eintrag, der
+// (derselbe Ort auf demselben Medium), bliebe sonst ohne ihren Eintrag, der
 // danach als fehlend ginge, mit allem, was der Benutzer zu ihr weiß, und
 // käme als neue wieder. Eine, die schon in einem Zielordner im durchsuchten
-// Ordner liegt (ein relativer Name oder ein ganzer Pfad darin), fände jede
-// Synchronisation wieder und schöbe sie eine Ebene tiefer. Beide bleiben, wo
-// sie sind; neu kommt nur die zweite in den Index.
-bool BleibtLiegen(Programm& p, const OrdnerDurchgang& d, const QString& datei)
+// Ordner liegt, fände jede Synchronisation wieder und schöbe sie eine Ebene
+// tiefer. Beide bleiben, wo sie sind; neu kommt nur die zweite in den Index.
+bool BleibtLiegen(Programm& p, OrdnerDurchgang& d, const QString& datei)
 {
-    if (PfadZulässig(d.ziel)) {
-        const QString ziel = GanzerPfadIn(d.ordner, d.ziel);
-        const QString sauber = QDir::cleanPath(datei);
-        if (!ziel.isEmpty() && PfadImOrdner(d.ordner, ziel, true) && PfadImOrdner(ziel, sauber, true))
-            return true;
-    }
-    return DoppeltMöglich(p, datei) && SchonDa(p, datei, d.quellLaufwerk);
+    return InZielordnerImOrdner(d, datei) || (DoppeltMöglich(p, datei) && SchonDa(p, datei, d.quellLaufwerk));
 }
 
 // Das Medium des Zielordners wird erst gelesen, wenn eine Datei dort liegt.

@@ -4,20 +4,27 @@
 // hinzufügen" und "Dateien hinzufügen".
 #include "common/IndexEintrag.h"
 #include "platform/Feld.h"
+#include "platform/Orte.h"
 
 #include <QMultiHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class Programm;
 
 // Die Pfade des Index als Streutabelle, damit der Test auf Doppelte nicht
 // jeden Eintrag ansieht. Sie hält nur Eintragsnummern; verglichen wird der
-// Pfad im Index selbst, genau wie ohne sie.
+// Pfad im Index selbst, genau wie ohne sie. nurNamen: nach dem Dateinamen
+// ohne Ordner statt nach dem ganzen Pfad.
 class IndexPfadTabelle {
 public:
+    explicit IndexPfadTabelle(bool nurNamen = false) : nurNamen(nurNamen) { }
+    // Der Teil des Pfads, nach dem die Tabelle sucht.
+    QStringView Schlüssel(QStringView pfad) const;
     // Baut die Tabelle für den Index, wenn sie fehlt oder der Index seither
     // eine andere Anzahl, andere Grenzen oder eine neue Reihenfolge hat. false: kein Speicher dafür.
     bool Bereitstellen(const IndexZustand& x);
@@ -25,14 +32,18 @@ public:
     // nach dem Verwerfen gehen Eintrag für Eintrag schneller, als der Bau
     // kostet. false: (noch) ohne Tabelle prüfen.
     bool Nutzen(const IndexZustand& x);
-    // Die Nummern der Einträge mit genau diesem Pfad, aufsteigend; gefunden
-    // ruft sie der Reihe nach auf, bis es true antwortet.
-    bool Finden(const IndexZustand& x, const QString& pfad, const std::function<bool(qint32)>& gefunden) const;
+    // Die Nummern der Einträge mit genau diesem Schlüssel, aufsteigend;
+    // gefunden ruft sie der Reihe nach auf, bis es true antwortet.
+    bool Finden(const IndexZustand& x, QStringView schlüssel, const std::function<bool(qint32)>& gefunden) const;
     void Verwerfen();
 
 private:
-    // Je Platz die oberen 32 Bit des Streuwerts und die Eintragsnummer; 0 = frei.
+    bool nurNamen;
+    // Je Platz die oberen 32 Bit des Streuwerts und die Nummer des ersten
+    // Eintrags mit dem Schlüssel; 0 = frei. weiter: je Eintrag der nächste
+    // mit demselben Schlüssel, 0 nach dem letzten.
     std::vector<quint64> plätze;
+    std::vector<qint32> weiter;
     qint32 anzahl = -1;
     qsizetype pfadGrenze = -1;
     qsizetype eintragGrenze = -1;
@@ -49,6 +60,11 @@ private:
 // älteren Index als den, der gerade gilt. nummern führt die Nummern der
 // vorgemerkten Pfade für dieselbe Prüfung; nachgetragen wird erst, wenn sie
 // fragt (bis nummernBis).
+// Für den Test nach dem Ort (derselbe Ort unter einem anderen Pfad) dazu:
+// die Einträge nach Dateinamen, die Orte der Einträge, deren Namen der
+// Durchgang schon angesehen hat (jeder Eintrag höchstens einmal; mit
+// alleOrte die aller Einträge), und die Orte der vorgemerkten Dateien.
+// orteStand: Anzahl und Reihenfolge des Index, für die indexOrte gilt.
 struct VorgemerkteDateien {
     Feld<QString> pfade;
     Feld<IndexEintrag> einträge;
@@ -56,6 +72,12 @@ struct VorgemerkteDateien {
     IndexPfadTabelle indexPfade;
     QMultiHash<QString, qint32> nummern;
     qint32 nummernBis = 0;
+    IndexPfadTabelle indexNamen { true };
+    QSet<QString> namenAngesehen;
+    QMultiHash<Ort, qint32> indexOrte;
+    bool alleOrte = false;
+    std::pair<qint32, quint64> orteStand { -1, 0 };
+    QMultiHash<Ort, qint32> orte;
 };
 
 // Der CD-Daten-Dialog, der vor dem Hinzufügen einer Audio-CD erscheint.
@@ -71,8 +93,8 @@ bool PfadZulässig(QStringView pfad);
 void HinzufügenVorbereiten(Programm& p);
 
 // Prüft die Datei und merkt sie mit ihrem gelesenen Eintrag vor. doppelte 1:
-// nicht, wenn der Index oder dieser Durchgang sie schon hat (gleicher Pfad,
-// gleiches Medium);
+// nicht, wenn der Index oder dieser Durchgang sie schon hat (derselbe Ort,
+// auch unter einem anderen Pfad, auf demselben Medium);
 // typ 1: nur verwaltete Dateitypen. Antwort -1 = vorgemerkt, 0 = nicht.
 qint16 DateienZumIndexHinzufügen(Programm& p, const QString& pfad, qint16 doppelte, qint16 typ);
 

@@ -15,13 +15,13 @@
 #include "index/Indexdatei.h"
 #include "index/KopieEntfernen.h"
 #include "index/KopieInhalt.h"
+#include "platform/Orte.h"
 #include "platform/UiPort.h"
 #include "platform/Verweise.h"
 #include "platform/Zwischennamen.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -224,16 +224,9 @@ bool KopieLöschen(Programm& p, int ordner, const QString& indexdatei, const QSt
 
 } // namespace
 
-// Zwei Pfade meinen dieselbe Datei (auch über Verweise und "..").
 bool GleicheDatei(const QString& a, const QString& b)
 {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    return DerselbeOrt(a, b);
 }
 
 qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b)

@@ -17,7 +17,8 @@
 
 class Programm;
 
-// Zwei Pfade meinen dieselbe Datei (auch über Verweise und "..").
+// Zwei Pfade meinen dieselbe Datei: derselbe Ort (Orte.h), auch über
+// Verweise, feste Verweise, eine zweite Einhängung und "..".
 bool GleicheDatei(const QString& a, const QString& b);
 
 // Ob die Datei auf der Platte neuer ist als beim Laden oder letzten

@@ -730,8 +730,12 @@ SpeicherErgebnis Speichern(Programm& p, IndexDateiAnbindung& a, const QString& n
     const bool aktuelleDatei = GleicheDatei(name, p.einstellungen.strEinstellungenDateiname);
     // Die Indexdatei selbst wird dort gespeichert, wohin ein Verweis führt,
     // dem gefolgt werden darf; eine Kopie unter anderem Namen ersetzt einen
-    // Verweis dort wie jede andere Datei.
-    const IndexOrt ort = aktuelleDatei ? IndexOrtFinden(name) : IndexOrt { name, {} };
+    // Verweis dort wie jede andere Datei. Nennt name die Indexdatei auf
+    // einem anderen Weg (ein fester Verweis, eine zweite Einhängung), wird
+    // sie unter ihrem eigenen Namen ersetzt: ein Ersetzen des anderen ließe
+    // sie, wie sie war.
+    const IndexOrt ort
+        = aktuelleDatei ? IndexOrtFinden(p.einstellungen.strEinstellungenDateiname) : IndexOrt { name, {} };
     const QString& pfad = ort.pfad;
 
     if (LeererIndexSchütztDatei(p, name, ort, aktuelleDatei) || !FremdeÄnderungBestätigt(p, pfad))

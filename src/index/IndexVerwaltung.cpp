@@ -9,6 +9,7 @@
 #include "index/FassungBehalten.h"
 #include "index/IndexOrdnerSperre.h"
 #include "index/IndexOrt.h"
+#include "platform/Orte.h"
 #include "platform/System.h"
 #include "platform/Zwischennamen.h"
 
@@ -356,6 +357,14 @@ bool SicherungskopieLöschen(Programm& p, const QString& pfad)
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
         return false;
     }
+    // Die Liste nennt jede ".bak"-Datei im Ordner, auch die Indexdatei
+    // selbst, wenn sie so heißt: gelöscht wäre sie in keiner Datei mehr.
+    if (AufgelösterPfad(pfad) == AufgelösterPfad(AktuellerIndexOrt(p))) {
+        p.ui.Meldung(QStringLiteral("Die Datei '") + pfad
+                + QStringLiteral("' ist die aktuelle Indexdatei selbst; sie bleibt, wie sie ist."),
+            MeldungsSymbol::Ausrufezeichen);
+        return false;
+    }
     if (p.ui.Meldung(QStringLiteral("Möchten Sie die Datei '") + pfad + QStringLiteral("' tatsächlich löschen?"),
                      MeldungsSymbol::Ausrufezeichen, MeldungsKnöpfe::JaNein, 1)
         != Antwort::Ja)
@@ -386,6 +395,15 @@ WiederherstellenErgebnis SicherungskopieWiederherstellen(Programm& p, IndexDatei
     if (kopie.isEmpty()) {
         p.ui.Meldung(QStringLiteral("Bitte wählen Sie eine Datei."), MeldungsSymbol::Information);
         return WiederherstellenErgebnis::KeineDatei;
+    }
+    // Die Liste nennt jede ".bak"-Datei im Ordner: auch die Indexdatei selbst,
+    // wenn sie so heißt oder einen festen Verweis dort hat. Sie durch sich
+    // selbst zu ersetzen, änderte nichts.
+    if (DerselbeOrt(kopie, AktuellerIndexOrt(p))) {
+        p.ui.Meldung(QStringLiteral("Die Sicherungskopie '") + kopie
+                + QStringLiteral("' ist die aktuelle Indexdatei selbst; sie bleibt, wie sie ist."),
+            MeldungsSymbol::Ausrufezeichen);
+        return WiederherstellenErgebnis::Fehler;
     }
     // Die Datei, die die Frage ersetzen will: nur sie ersetzt das Wiederherstellen.
     const std::optional<DateiFassung> gefragt = IndexFassung(AktuellerIndexOrt(p));

@@ -302,3 +302,62 @@ bool BenutzerBehalten(const QString& name, const std::function<bool()>& lesen)
 {
     return Merken(&Behalten::benutzer, name, lesen);
 }
+
+namespace {
+
+// ort liegt auf oder unter basis (ganze Teile; "/" enthält alles).
+bool AufOderUnter(QStringView ort, QStringView basis)
+{
+    return basis == u"/" || ort == basis
+        || (ort.size() > basis.size() && ort.startsWith(basis) && ort[basis.size()] == u'/');
+}
+
+// basis und ein Rest, der mit "/" beginnt oder leer ist.
+QString Verbunden(const QString& basis, QStringView rest)
+{
+    QString pfad = basis == u"/" ? QString() : basis;
+    pfad += rest;
+    return pfad.isEmpty() ? QStringLiteral("/") : pfad;
+}
+
+// Was unter basis auf ort folgt ("" für basis selbst, sonst mit "/" vorn).
+QStringView Rest(QStringView ort, QStringView basis)
+{
+    return basis == u"/" ? ort : ort.mid(basis.size());
+}
+
+} // namespace
+
+qsizetype HalterNachText(const QString& pfad, const QHash<QString, qsizetype>& punkte)
+{
+    QString ort = pfad;
+    for (;;) {
+        if (const auto punkt = punkte.constFind(ort); punkt != punkte.cend())
+            return *punkt;
+        if (ort == u"/")
+            return -1;
+        const qsizetype trenner = ort.lastIndexOf(QLatin1Char('/'));
+        ort = trenner <= 0 ? QStringLiteral("/") : ort.left(trenner);
+    }
+}
+
+QStringList AndereNamen(const QString& ort, const QList<Einhängung>& tabelle, const QHash<QString, qsizetype>& punkte)
+{
+    QStringList namen;
+    const qsizetype h = HalterNachText(ort, punkte);
+    if (h < 0 || tabelle[h].nummer.isEmpty())
+        return namen;
+    const Einhängung& halter = tabelle[h];
+    // Wo der Pfad in seinem Dateisystem liegt.
+    const QString imDateisystem = Verbunden(halter.wurzel, Rest(ort, halter.ort));
+    for (qsizetype i = 0; i < tabelle.size(); ++i) {
+        const Einhängung& e = tabelle[i];
+        if (i == h || e.nummer != halter.nummer || punkte.value(e.ort, -1) != i
+            || !AufOderUnter(imDateisystem, e.wurzel))
+            continue;
+        const QString name = Verbunden(e.ort, Rest(imDateisystem, e.wurzel));
+        if (HalterNachText(name, punkte) == i && !namen.contains(name))
+            namen << name;
+    }
+    return namen;
+}

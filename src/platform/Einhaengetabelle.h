@@ -58,3 +58,16 @@ bool WechselbarBehalten(const QString& gerät, const std::function<bool()>& lese
 // behalten, solange die Tabelle gilt. Einen Ordner für einen neuen Benutzer legt der Desktop unter /media
 // an, wenn er ihm ein Medium einhängt, und das ändert die Tabelle.
 bool BenutzerBehalten(const QString& name, const std::function<bool()>& lesen);
+
+// Dieselbe Stelle eines Dateisystems unter den anderen Einhängepunkten, an
+// denen es (oder ein Ordner darin, per bind) ebenfalls eingehängt ist: der
+// Pfad ort (aufgelöst) unter jeder anderen sichtbaren Zeile der Tabelle mit
+// derselben Gerätenummer, deren Wurzel ihn enthält, und nur, wo dort nicht
+// etwas anderes darüber eingehängt ist (dann nennte der Name eine andere
+// Datei). punkte: Einhängepunkt → seine sichtbare Zeile (EinhängepunkteOrdnen).
+// In der Reihenfolge der Tabelle.
+QStringList AndereNamen(const QString& ort, const QList<Einhängung>& tabelle, const QHash<QString, qsizetype>& punkte);
+
+// Die sichtbare Zeile (punkte), deren Einhängepunkt den Pfad nach seinem Text
+// hält (der längste, der ganze Teile deckt); -1, wenn keine. pfad bereinigt.
+qsizetype HalterNachText(const QString& pfad, const QHash<QString, qsizetype>& punkte);

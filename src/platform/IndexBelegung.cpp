@@ -1,10 +1,10 @@
 #include "IndexBelegung.h"
 
+#include "Orte.h"
 #include "PrivaterOrdner.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -67,13 +67,16 @@ QString IndexBelegung::StandardOrdner()
 
 QString IndexBelegung::Schlüssel(const QString& pfad)
 {
-    const QFileInfo info(pfad);
-    QString eindeutig = info.canonicalFilePath();
-    if (eindeutig.isEmpty()) {
-        // Noch nicht angelegt: der Ordner eindeutig, der Name, wie er ist.
-        const QString ordner = info.absoluteDir().canonicalPath();
-        eindeutig = ordner.isEmpty() ? info.absoluteFilePath() : ordner + QLatin1Char('/') + info.fileName();
-    }
+    // Gemeint ist, was ein Speichern ersetzt: der Name in seinem Ordner,
+    // hinter einem Verweis unter dem Namen der seines Ziels. Der Ordner zählt
+    // nach seinem Ort, so dass jeder Weg zu ihm (ein Verweis, eine zweite
+    // Einhängung, "..") derselbe ist; die Datei nicht: jedes Speichern legt
+    // sie neu an.
+    const QString echt = AufgelösterPfad(pfad);
+    const qsizetype trenner = echt.lastIndexOf(QLatin1Char('/'));
+    QString eindeutig = echt;
+    if (const std::optional<Ort> ordner = OrtVon(trenner <= 0 ? QStringLiteral("/") : echt.left(trenner)))
+        eindeutig = QStringLiteral("%1:%2/").arg(ordner->gerät).arg(ordner->knoten) + echt.mid(trenner + 1);
     // Kurz genug für den Pfad eines Sockets (108 Bytes), lang genug gegen Zufallsgleichheit.
     return QString::fromLatin1(
         QCryptographicHash::hash(QFile::encodeName(eindeutig), QCryptographicHash::Sha256).toHex().left(32));

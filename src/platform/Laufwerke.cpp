@@ -2,6 +2,8 @@
 
 #include "Datentraeger.h"
 #include "Einhaengetabelle.h"
+#include "MedienBenutzer.h"
+#include "Orte.h"
 #include "System.h"
 
 #include <QDir>
@@ -14,12 +16,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <vector>
 
 // Ob ein absoluter Pfad schon so dasteht, wie QDir::cleanPath ihn ließe: so
 // gut wie jeder, den das Programm fragt. Jede Frage eines Schreibers geht
@@ -100,95 +100,6 @@ QString& Wechselmedienwurzel()
     return wurzel;
 }
 
-std::optional<Benutzerbestand>& Testbenutzer()
-{
-    static std::optional<Benutzerbestand> benutzer;
-    return benutzer;
-}
-
-// Die uid zu einem Namen aus der Benutzerdatenbank des Systems.
-std::optional<quint32> UidDesSystems(const QString& name)
-{
-    const QByteArray n = QFile::encodeName(name);
-    const long vorschlag = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> puffer(size_t(vorschlag > 0 ? vorschlag : 16384));
-    passwd eintrag {};
-    passwd* treffer = nullptr;
-    int r;
-    while ((r = ::getpwnam_r(n.constData(), &eintrag, puffer.data(), puffer.size(), &treffer)) == ERANGE
-           && puffer.size() < (size_t(1) << 20))
-        puffer.resize(puffer.size() * 2);
-    if (r != 0 || !treffer)
-        return std::nullopt;
-    return quint32(treffer->pw_uid);
-}
-
-// Die uids, die das System an Menschen vergibt, die sich anmelden: UID_MIN
-// bis UID_MAX aus login.defs, ohne Datei oder Zeile 1000 bis 60000 wie bei
-// useradd. Zeilen "NAME WERT"; "#" beginnt einen Kommentar; ein Wert, der
-// keine Zahl ist, gilt nicht.
-struct Anmeldebereich {
-    quint32 von = 1000;
-    quint32 bis = 60000;
-};
-
-Anmeldebereich AnmeldebereichLesen(const QString& pfad)
-{
-    Anmeldebereich bereich;
-    QFile datei(pfad);
-    // Nur eine gewöhnliche Datei, ohne Warten geöffnet: auf eine Leitung ohne
-    // Schreiber wartete das Öffnen.
-    Fehler fehler;
-    if (pfad.isEmpty() || !DateiZumLesenÖffnen(datei, fehler))
-        return bereich;
-    // Die Datei des Systems hat wenige KiB; mehr als das liest niemand.
-    const QByteArray text = datei.read(qint64(1) << 20);
-    for (const QByteArray& roh : text.split('\n')) {
-        const QByteArray zeile = roh.simplified();
-        if (zeile.isEmpty() || zeile.startsWith('#'))
-            continue;
-        const QList<QByteArray> teile = zeile.split(' ');
-        bool zahl = false;
-        const quint32 wert = teile.size() >= 2 ? QString::fromLatin1(teile[1]).toUInt(&zahl, 0) : 0;
-        if (!zahl)
-            continue;
-        if (teile[0] == "UID_MIN")
-            bereich.von = wert;
-        else if (teile[0] == "UID_MAX")
-            bereich.bis = wert;
-    }
-    return bereich;
-}
-
-// Hat der Benutzer mit dieser uid einen Ordner unter /media, der die Plätze
-// seiner Medien hält? Den legt der Desktop nur für den an, der angemeldet
-// ist: den laufenden Benutzer oder einen, der sich anmelden kann. Konten
-// des Systems ("backup", "games", "mail", "nobody" …) heißen wie die
-// Bezeichnung eines Sticks, haben aber keinen.
-bool HatOrdnerUnterMedia(
-    std::optional<quint32> uid, std::optional<quint32> laufend, const QString& anmeldeVorgaben)
-{
-    if (!uid)
-        return false;
-    if (uid == laufend)
-        return true;
-    const Anmeldebereich bereich = AnmeldebereichLesen(anmeldeVorgaben);
-    return *uid >= bereich.von && *uid <= bereich.bis;
-}
-
-bool IstBenutzer(const QString& name)
-{
-    if (const std::optional<Benutzerbestand>& test = Testbenutzer()) {
-        const auto uid = test->uids.constFind(name);
-        if (uid == test->uids.cend())
-            return false;
-        return HatOrdnerUnterMedia(*uid, test->laufend, test->anmeldeVorgaben);
-    }
-    return BenutzerBehalten(name, [&] {
-        return HatOrdnerUnterMedia(UidDesSystems(name), quint32(::getuid()), QStringLiteral("/etc/login.defs"));
-    });
-}
-
 // Hat der Ordner ein anderes Gerät als sein Elternordner? So sieht stat
 // einen Einhängepunkt, wenn sich die Tabelle nicht lesen lässt.
 bool EigenesGerät(const QString& ordner)
@@ -251,6 +162,35 @@ QString PlatzVon(const QString& ziel, Benutzerordner&& benutzerordner)
         return wurzel + QStringLiteral("/mnt/%1").arg(teile[1]);
     return {};
 }
+
+// Der Platz eines Mediums, an dem ein Ort liegt, und ob auf ihm etwas
+// eingehängt ist, das den Ort hält (an ihm selbst: genau).
+struct Platz {
+    QString ort;
+    bool eingehängt = false;
+    bool genau = false;
+};
+
+// Der Platz zum Ort (aufgelöst, Ort.h), unter seinem eigenen Namen oder einem
+// anderen über bind; eingehängt misst die Zeile, die den Namen hält, unter dem
+// er gefunden wurde. benutzerordner wie bei PlatzVon.
+template <typename Benutzerordner>
+Platz PlatzAmOrt(const QString& ort, const QList<Einhängung>& tabelle, const QHash<QString, qsizetype>& punkte,
+                 Benutzerordner&& benutzerordner)
+{
+    const auto gefunden = [&](const QString& name, const QString& platz) {
+        const qsizetype zeile = HalterNachText(name, punkte);
+        const QString halter = zeile < 0 ? QString() : tabelle[zeile].ort;
+        return Platz { platz, zeile >= 0 && AufOderUnter(halter, platz), halter == platz };
+    };
+    if (const QString platz = PlatzVon(ort, benutzerordner); !platz.isEmpty())
+        return gefunden(ort, platz);
+    for (const QString& name : AndereNamen(ort, tabelle, punkte)) {
+        if (const QString platz = PlatzVon(name, benutzerordner); !platz.isEmpty())
+            return gefunden(name, platz);
+    }
+    return {};
+}
 } // namespace
 
 void WechselmedienWurzelSetzen(const QString& wurzel)
@@ -258,16 +198,15 @@ void WechselmedienWurzelSetzen(const QString& wurzel)
     Wechselmedienwurzel() = wurzel.isEmpty() || wurzel == u"/" ? QString() : bereinigt(wurzel);
 }
 
-void WechselmedienBenutzerSetzen(const std::optional<Benutzerbestand>& benutzer)
-{
-    Testbenutzer() = benutzer;
-}
-
 QString WechselmediumPlatz(const QString& pfad)
 {
-    return PlatzVon(bereinigt(pfad), [](const QString& name, const QString& ordner) {
-        return Benutzerordner(name, ordner, [](const QString& ort) { return PunktEingehängt(*EinhängestandHolen(), ort); });
-    });
+    const QString ziel = bereinigt(pfad);
+    if (ziel.isEmpty())
+        return {};
+    const std::shared_ptr<const Einhängestand> stand = EinhängestandHolen();
+    return PlatzAmOrt(AufgelösterPfad(ziel), stand->tabelle, stand->punkte, [&](const QString& name, const QString& ordner) {
+        return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktEingehängt(*stand, ort); });
+    }).ort;
 }
 
 bool WechselmediumFehltNach(const OrdnerBefund& platz, const OrdnerBefund& eltern)
@@ -320,24 +259,6 @@ static bool PlatzFehlt(const QString& platz)
     return WechselmediumFehltNach(befund, eltern);
 }
 
-// Der Pfad mit aufgelösten Verweisen: sein nächster vorhandener Ordner
-// aufgelöst, der Rest, den es noch nicht gibt, angehängt.
-static QString Aufgelöst(const QString& ziel)
-{
-    QString vorne = ziel;
-    QString rest;
-    for (;;) {
-        const QString echt = QFileInfo(vorne).canonicalFilePath();
-        if (!echt.isEmpty())
-            return echt == u"/" ? (rest.isEmpty() ? echt : rest) : echt + rest;
-        if (vorne == u"/")
-            return ziel;
-        const qsizetype trenner = vorne.lastIndexOf(QLatin1Char('/'));
-        rest.prepend(vorne.mid(trenner));
-        vorne = trenner <= 0 ? QStringLiteral("/") : vorne.left(trenner);
-    }
-}
-
 // Ein Platz unter /mnt/, wo auch gewöhnliche Ordner liegen.
 static bool MntPlatz(const QString& platz)
 {
@@ -364,8 +285,8 @@ bool WechselmediumFehlt(const QString& ordner)
     const auto punkt = [&](const QString& name, const QString& ordner) {
         return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktEingehängt(*stand, ort); });
     };
-    // Ein Verweis ("~/Stick" auf den Platz) führt ebenso dorthin.
-    const QString echt = Aufgelöst(ziel);
+    // Ein Verweis ("~/Stick" auf den Platz, auch ins Leere) führt ebenso dorthin.
+    const QString echt = AufgelösterPfad(ziel);
     QStringList plätze { PlatzVon(ziel, punkt) };
     if (const QString echterPlatz = PlatzVon(echt, punkt); echterPlatz != plätze[0])
         plätze << echterPlatz;
@@ -380,15 +301,21 @@ bool WechselmediumFehlt(const QString& ordner)
     // nur den leeren Platz.
     const std::optional<Einhängung> halter = EinhängungFinden(stand->tabelle, echt);
     const auto eingehängt = [&](const QString& ort) { return halter && AufOderUnter(halter->ort, ort); };
+    // Unter /media/ und /run/media/<benutzer>/ legen nur Programme zum
+    // Einhängen Ordner an, für ein Medium: was dort nicht eingehängt ist,
+    // fehlt, was immer darin liegt. Unter /mnt/ liegen auch gewöhnliche
+    // Ordner; dort fehlt ein Medium nur, wo sein Ordner leer ist oder fehlt.
+    const auto fehlt = [](const QString& platz, const QString& ort) { return !MntPlatz(platz) || FehltOderLeer(ort); };
     for (const QString& platz : std::as_const(plätze)) {
-        const QString ort = Aufgelöst(platz);
-        if (eingehängt(ort))
-            continue;
-        // Unter /media/ und /run/media/<benutzer>/ legen nur Programme zum
-        // Einhängen Ordner an, für ein Medium: was dort nicht eingehängt ist,
-        // fehlt, was immer darin liegt. Unter /mnt/ liegen auch gewöhnliche
-        // Ordner; dort fehlt ein Medium nur, wo sein Ordner leer ist oder fehlt.
-        if (!MntPlatz(platz) || FehltOderLeer(ort))
+        const QString ort = AufgelösterPfad(platz);
+        if (!eingehängt(ort) && fehlt(platz, ort))
+            return true;
+    }
+    // Ein Ordner, der per bind auch unter einem Platz erscheint: dort gilt,
+    // was dort eingehängt ist.
+    if (plätze.isEmpty()) {
+        const Platz anderer = PlatzAmOrt(echt, stand->tabelle, stand->punkte, punkt);
+        if (!anderer.ort.isEmpty() && !anderer.eingehängt && fehlt(anderer.ort, anderer.ort))
             return true;
     }
     // Ein Einhängepunkt nach fstab, auf dem nichts eingehängt ist.
@@ -480,21 +407,16 @@ bool DateisystemIstNetzwerk(const QString& dateisystem)
     return netz.contains(dateisystem.trimmed().toLower());
 }
 
-// Ordnet den bereinigten Pfad ein; wechselbar(gerät) sagt, ob ein Blockgerät
-// das removable-Flag trägt, benutzerordner(name, ordner), ob ein Ordner
-// direkt unter /media der eines Benutzers ist.
-template <typename Wechselbar, typename Benutzerordner>
-static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, Wechselbar&& wechselbar,
-                               Benutzerordner&& benutzerordner)
+// Ordnet einen Pfad ein, der am Platz platz liegt (leer: an keinem) und den
+// halter hält; wechselbar(gerät) sagt, ob ein Blockgerät das removable-Flag trägt.
+template <typename Wechselbar>
+static LaufwerkInfo Einordnung(const Platz& platz, const Einhängung* halter, Wechselbar&& wechselbar)
 {
     LaufwerkInfo info;
-    if (ziel.isEmpty())
-        return info;
     // Hängt über dem Platz eines Mediums nur ein höherer Einhängepunkt (meist
     // "/"), ist das Medium nicht eingelegt: der leere Ordner zählt nicht als Laufwerk.
-    const QString platz = PlatzVon(ziel, benutzerordner);
-    if (!platz.isEmpty() && (!halter || QDir::cleanPath(halter->ort).size() < platz.size())) {
-        info.laufwerk = platz;
+    if (!platz.ort.isEmpty() && !platz.eingehängt) {
+        info.laufwerk = platz.ort;
         info.wechselmedium = true;
         return info;
     }
@@ -513,7 +435,7 @@ static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, W
     // man abziehen kann, auch USB-Platten ohne removable-Flag; ausgehängt zählt
     // derselbe Platz als Wechselmedium, eingehängt muss er es auch, sonst passt
     // die Kennung nie.
-    const bool desktopPlatz = !platz.isEmpty() && platz == info.laufwerk && !MntPlatz(platz);
+    const bool desktopPlatz = platz.genau && !MntPlatz(platz.ort);
     info.wechselmedium = info.optisch || (!info.netzwerk && (desktopPlatz || wechselbar(halter->gerät)));
     return info;
 }
@@ -521,14 +443,16 @@ static LaufwerkInfo Einordnung(const QString& ziel, const Einhängung* halter, W
 LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter,
                                const QList<Einhängung>& tabelle, const QString& sysOrdner)
 {
+    const QString ziel = bereinigt(pfad);
+    if (ziel.isEmpty())
+        return {};
     QList<Einhängung> geordnet = tabelle;
     const QHash<QString, qsizetype> punkte = EinhängepunkteOrdnen(geordnet);
-    return Einordnung(
-        bereinigt(pfad), halter ? &*halter : nullptr,
-        [&](const QString& gerät) { return GerätIstWechselmedium(gerät, sysOrdner); },
-        [&](const QString& name, const QString& ordner) {
-            return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktInTabelle(punkte, ort); });
-        });
+    const Platz platz = PlatzAmOrt(AufgelösterPfad(ziel), geordnet, punkte, [&](const QString& name, const QString& ordner) {
+        return Benutzerordner(name, ordner, [&](const QString& ort) { return PunktInTabelle(punkte, ort); });
+    });
+    return Einordnung(platz, halter ? &*halter : nullptr,
+                      [&](const QString& gerät) { return GerätIstWechselmedium(gerät, sysOrdner); });
 }
 
 LaufwerkInfo LaufwerkLesen(const QString& pfad, const QList<Einhängung>& tabelle, const QString& sysOrdner)
@@ -546,6 +470,8 @@ QList<Einhängung> EinhängungenAusMountinfo(const QByteArray& text)
         if (trenner < 0 || trenner + 2 >= felder.size())
             continue;
         Einhängung e;
+        e.nummer = QString::fromLatin1(felder[2]);
+        e.wurzel = EinhängefeldEntschlüsseln(felder[3]);
         e.ort = EinhängefeldEntschlüsseln(felder[4]);
         e.dateisystem = EinhängefeldEntschlüsseln(felder[trenner + 1]);
         e.gerät = EinhängefeldEntschlüsseln(felder[trenner + 2]);
@@ -604,9 +530,28 @@ LaufwerkInfo Laufwerkstand::Einordnen(const QString& pfad)
     const QString ziel = bereinigt(pfad);
     if (ziel.isEmpty())
         return {};
-    return Einordnung(
-        ziel, Halter(Vorhanden(ziel)), [this](const QString& gerät) { return Wechselbar(gerät); },
-        [this](const QString& name, const QString& ordner) { return IstBenutzerordner(name, ordner); });
+    const Platz platz = PlatzAmOrt(Ort(ziel), tabelle_, punkte_,
+                                   [this](const QString& name, const QString& ordner) { return IstBenutzerordner(name, ordner); });
+    return Einordnung(platz, Halter(Vorhanden(ziel)), [this](const QString& gerät) { return Wechselbar(gerät); });
+}
+
+// AufgelösterPfad, die Ordner je Ordnertext einmal aufgelöst.
+QString Laufwerkstand::Ort(const QString& ziel)
+{
+    if (ziel == u"/")
+        return ziel;
+    const qsizetype trenner = ziel.lastIndexOf(QLatin1Char('/'));
+    const QString ordner = trenner <= 0 ? QStringLiteral("/") : ziel.left(trenner);
+    auto gemerkt = orte_.constFind(ordner);
+    if (gemerkt == orte_.cend())
+        gemerkt = orte_.insert(ordner, AufgelösterPfad(ordner));
+    QString ort = *gemerkt == u"/" ? QString() : *gemerkt;
+    ort += QStringView(ziel).mid(trenner);
+    // Nur ein Verweis unter dem Namen selbst führt noch woandershin.
+    struct stat st { };
+    if (::lstat(QFile::encodeName(ort).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return AufgelösterPfad(ort);
+    return ort;
 }
 
 bool Laufwerkstand::IstBenutzerordner(const QString& name, const QString& ordner)

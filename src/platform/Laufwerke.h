@@ -21,6 +21,12 @@ struct Einhängung {
     QString dateisystem;  // "ext4", "vfat", "nfs4" …
     QString bezeichnung;  // Datenträgerbezeichnung, leer wenn keine
     bool bereit = true;   // lesbar
+    // Was im Dateisystem hier erscheint ("/" sein Ganzes, sonst ein Ordner
+    // darin, per bind), und die Gerätenummer des Dateisystems ("8:17"; leer,
+    // wenn unbekannt). Eine Zeile mit derselben Nummer zeigt dasselbe
+    // Dateisystem an einem anderen Ort (Einhaengetabelle.h: AndereNamen).
+    QString wurzel = QStringLiteral("/");
+    QString nummer = QString();
 };
 
 // Die Zeilen von /proc/self/mountinfo, in ihrer Reihenfolge; Bezeichnung und
@@ -54,8 +60,12 @@ struct LaufwerkInfo {
 // bereinigt, nicht aufgelöst.
 std::optional<Einhängung> EinhängungFinden(const QList<Einhängung>& tabelle, const QString& pfad);
 
-// Der Platz eines Wechselmediums, unter dem der Pfad liegt
+// Der Platz eines Wechselmediums, an dem der Pfad liegt
 // ("/media/anna/STICK" für "/media/anna/STICK/Musik/a.mp3"); leer sonst.
+// Gefragt wird nach seinem Ort (Ort.h): über einen Verweis ("~/Stick" auf
+// den Platz, einen auf "/media", auch ins Leere, wenn der Platz mit dem
+// Medium ging) und unter dem Namen, den ein per bind eingehängter Ordner dort
+// hat, ist es derselbe Platz.
 // Direkt unter /media hängen manche Programme zum Einhängen ein Medium ein
 // ("/media/STICK"), der Desktop legt dort je Benutzer einen Ordner an, der
 // die Plätze seiner Medien hält. Der erste Ordner unter /media ist darum nur
@@ -127,9 +137,10 @@ QStringList OptischeLaufwerke(const QString& sysOrdner);
 bool DateisystemIstNetzwerk(const QString& dateisystem);
 
 // Ordnet den Pfad ein. halter: die Einhängung, die ihn enthält (nullopt, wenn
-// keine); tabelle sagt, ob ein Ordner direkt unter /media eingehängt ist.
-// Liegt der Pfad auf dem Platz eines Wechselmediums, das nicht eingehängt
-// ist, gilt er als Wechselmedium, das nicht eingelegt ist.
+// keine); tabelle sagt, ob ein Ordner direkt unter /media eingehängt ist und
+// welche anderen Namen sein Ort hat. Liegt der Pfad am Platz eines
+// Wechselmediums (WechselmediumPlatz), das nicht eingehängt ist, gilt er als
+// Wechselmedium, das nicht eingelegt ist; Laufwerk ist dann der Platz.
 LaufwerkInfo LaufwerkEinordnen(const QString& pfad, const std::optional<Einhängung>& halter,
                                const QList<Einhängung>& tabelle, const QString& sysOrdner);
 
@@ -164,6 +175,7 @@ private:
     qsizetype HalterZeile(const QString& ort);
     qsizetype HalterImOrdner(const QString& ordner);
     QString Vorhanden(const QString& ziel);
+    QString Ort(const QString& ziel);
     QString OrdnerVorhanden(const QString& ordner);
     void Ergänzen(qsizetype i);
     bool Wechselbar(const QString& gerät);
@@ -176,6 +188,7 @@ private:
     QHash<QString, qsizetype> punkte_;      // Einhängepunkt → seine letzte Zeile
     QHash<QString, qsizetype> halter_;      // vorhandener Ordner → Zeile, die ihn hält (-1 keine)
     QHash<QString, QString> vorhanden_;     // Ordnertext → nächster vorhandener Ordner, aufgelöst
+    QHash<QString, QString> orte_;          // Ordnertext → sein Ort (AufgelösterPfad)
     QHash<QString, bool> wechselbar_;       // Gerät → removable-Flag
     QHash<QString, bool> benutzerordner_;   // Ordner direkt unter /media → der eines Benutzers
 };

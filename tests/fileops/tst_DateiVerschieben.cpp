@@ -455,6 +455,124 @@ private slots:
         QCOMPARE(Eintraege(u.pfad("a")), vorher);
     }
 
+    // Ein Verweis auf die Datei am Ziel, verschoben, umbenannt oder kopiert:
+    // nie tritt er an ihre Stelle (er zeigte auf sich selbst, die Bytes wären
+    // weg). Gefragt wird nicht, auch "immer ersetzen" ersetzt nichts; die
+    // Meldung nennt den Verweis. Wer nie ersetzen lässt, bekommt wie bei jeder
+    // vorhandenen Datei keine Meldung, ebenso ein Kopieren mit "immer
+    // ersetzen": das Ziel hält die Bytes schon. Verweis und Datei bleiben
+    // Knoten für Knoten, wie sie waren.
+    void verweisAufZiel_data()
+    {
+        QTest::addColumn<QString>("anordnung");
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<int>("regel");
+        QTest::addColumn<int>("ergebnis");
+        QTest::addColumn<bool>("meldung");
+        for (int regel = 0; regel <= 4; ++regel) {
+            const bool nie = regel == 1 || regel == 4;
+            QTest::addRow("verschieben, Regel %d", regel) << "anderer Ordner" << 1 << regel << (nie ? -1 : 0) << !nie;
+            QTest::addRow("kopieren, Regel %d", regel)
+                << "anderer Ordner" << 0 << regel << (nie || regel == 2 ? -1 : 0) << (regel == 0 || regel == 3);
+        }
+        QTest::newRow("relativer Verweis, immer ersetzen") << "relativ" << 1 << 2 << 0 << true;
+        QTest::newRow("umbenennen im Ordner") << "im Ordner" << 1 << 0 << 0 << true;
+        QTest::newRow("Kette von Verweisen") << "Kette" << 1 << 2 << 0 << true;
+        QTest::newRow("Ziel über einen Ordnerverweis") << "Ordnerverweis" << 1 << 0 << 0 << true;
+        QTest::newRow("Ziel ist auch ein Verweis") << "beide" << 1 << 2 << 0 << true;
+    }
+    void verweisAufZiel()
+    {
+        QFETCH(QString, anordnung);
+        QFETCH(int, modus);
+        QFETCH(int, regel);
+        QFETCH(bool, meldung);
+        TestUmgebung u;
+        const QString datei = u.datei("y/a.mp3", "Musik");
+        QString quelle = u.pfad("x/a.mp3");
+        QString ziel = datei;
+        QDir().mkpath(u.pfad("x"));
+        if (anordnung == u"relativ")
+            QVERIFY(QFile::link("../y/a.mp3", quelle));
+        else if (anordnung == u"im Ordner")
+            QVERIFY(QFile::link("a.mp3", quelle = u.pfad("y/b.mp3")));
+        else if (anordnung == u"Kette")
+            QVERIFY(QFile::link(datei, u.pfad("x/m.mp3")) && QFile::link(u.pfad("x/m.mp3"), quelle));
+        else
+            QVERIFY(QFile::link(datei, quelle));
+        if (anordnung == u"Ordnerverweis") {
+            QVERIFY(QFile::link(u.pfad("y"), u.pfad("w")));
+            ziel = u.pfad("w/a.mp3");
+        } else if (anordnung == u"beide") {
+            QDir().mkpath(u.pfad("z"));
+            QVERIFY(QFile::link(datei, ziel = u.pfad("z/a.mp3")));
+        }
+        const QString quelleVorher = KnotenText(quelle), zielVorher = KnotenText(ziel), dateiVorher = KnotenText(datei);
+        const QString gefragt = ziel;
+        // Wer doch gefragt würde, ersetzte.
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Ersetzen};
+        QString text;
+        QTEST(int(DateiVerschieben(u.p, quelle, ziel, qint16(modus), text, qint16(regel))), "ergebnis");
+        QCOMPARE(u.ui.verschiebenBeschreibungen, QStringList());
+        QString erwartet;
+        if (meldung && anordnung == u"beide")
+            erwartet = "Die Datei '" + quelle + "' kann nicht nach '" + gefragt + "' verschoben oder umbenannt werden.\n'"
+                + quelle + "' und '" + gefragt + "' sind Verweise auf dieselbe Datei. Beide bleiben unverändert.";
+        else if (meldung)
+            erwartet = VerweisAufZielMeldung(quelle, gefragt, modus == 1);
+        QCOMPARE(text, erwartet);
+        QCOMPARE(Lesen(datei), QByteArray("Musik"));
+        QCOMPARE(KnotenText(datei), dateiVorher);
+        QCOMPARE(KnotenText(quelle), quelleVorher);
+        QCOMPARE(KnotenText(gefragt), zielVorher);
+    }
+
+    // Während die Frage offen ist, wird die Quelle zu einem Verweis auf das
+    // Ziel: "Ersetzen" setzt ihn trotzdem nicht an dessen Stelle.
+    void quelleWirdVerweisWaehrendDerFrage()
+    {
+        TestUmgebung u;
+        const QString quelle = u.datei("x/a.mp3", "Neu");
+        const QString datei = u.datei("y/a.mp3", "Musik");
+        u.ui.beiVerschiebenFrage = [&] { Tauschen(quelle, u.pfad("x/weg.mp3"), datei, QStringLiteral("verweis")); };
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Ersetzen};
+        QString ziel = datei;
+        QString text;
+        QCOMPARE(DateiVerschieben(u.p, quelle, ziel, 1, text, 0), qint16(0));
+        QCOMPARE(u.ui.verschiebenBeschreibungen.size(), 1);
+        QCOMPARE(text, VerweisAufZielMeldung(quelle, datei, true));
+        QVERIFY(QFileInfo(quelle).isSymLink());
+        QVERIFY(!QFileInfo(datei).isSymLink());
+        QCOMPARE(Lesen(datei), QByteArray("Musik"));
+    }
+
+    // Andersherum darf es sein, wenn der Benutzer ersetzen lässt: die Datei
+    // tritt an die Stelle eines Verweises auf sie (verschoben) oder eine
+    // Kopie (kopiert); verloren geht nichts.
+    void dateiErsetztVerweisAufSich_data()
+    {
+        QTest::addColumn<int>("modus");
+        QTest::newRow("verschieben") << 1;
+        QTest::newRow("kopieren") << 0;
+    }
+    void dateiErsetztVerweisAufSich()
+    {
+        QFETCH(int, modus);
+        TestUmgebung u;
+        const QString quelle = u.datei("y/a.mp3", "Musik");
+        QDir().mkpath(u.pfad("x"));
+        QString ziel = u.pfad("x/a.mp3");
+        QVERIFY(QFile::link(quelle, ziel));
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Ersetzen};
+        QString text;
+        QCOMPARE(DateiVerschieben(u.p, quelle, ziel, qint16(modus), text, 0), qint16(-1));
+        QCOMPARE(text, QString());
+        QCOMPARE(u.ui.verschiebenBeschreibungen.size(), 1);
+        QVERIFY(!QFileInfo(ziel).isSymLink());
+        QCOMPARE(Lesen(ziel), QByteArray("Musik"));
+        QCOMPARE(QFileInfo::exists(quelle), modus != 1);
+    }
+
     void schreibweiseAendern()
     {
         TestUmgebung u;

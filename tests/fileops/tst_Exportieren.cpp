@@ -16,6 +16,7 @@
 #include "search/Ergebnisliste.h"
 #include "support/Groessengrenze.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/Ortsbau.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -420,6 +421,11 @@ private slots:
         QTest::newRow("Sicherungskopie, Index über den Verweis") << "verweis/a.kdx" << "idx/a.kdx" + kopie << true;
         QTest::newRow("Verweis auf die Indexdatei") << "idx/a.kdx" << "idx/zeigt-auf-a.m3u" << true;
         QTest::newRow("Indexdatei ist ein Verweis, Ziel ihre Datei") << "idx/zeigt-auf-a.m3u" << "idx/a.kdx" << true;
+        // "zweit" zeigt "idx" noch einmal, per bind eingehängt.
+        QTest::newRow("Zwischendatei über eine zweite Einhängung") << "idx/a.kdx" << "zweit/" + zwischen << true;
+        QTest::newRow("Sicherungskopie über eine zweite Einhängung") << "idx/a.kdx" << "zweit/a.kdx" + kopie << true;
+        QTest::newRow("Verweis auf eine Sicherungskopie") << "idx/a.kdx" << "idx/zeigt-auf-kopie.m3u" << true;
+        QTest::newRow("andere Datei über die zweite Einhängung") << "idx/a.kdx" << "zweit/b.m3u" << false;
         QTest::newRow("andere Datei daneben") << "idx/a.kdx" << "idx/b.m3u" << false;
         QTest::newRow("Kopie einer anderen Indexdatei") << "idx/a.kdx" << "idx/b.kdx" + kopie << false;
         QTest::newRow("gleicher Name, anderer Ordner") << "idx/a.kdx" << "a.kdx" << false;
@@ -437,6 +443,11 @@ private slots:
         u.datei("idx/b.kdx - Backup vom 24.12.2003 10-00-00.bak", indexInhalt);
         QVERIFY(QFile::link(u.pfad("idx"), u.pfad("verweis")));
         QVERIFY(QFile::link(u.pfad("idx/a.kdx"), u.pfad("idx/zeigt-auf-a.m3u")));
+        QVERIFY(QFile::link(u.pfad("idx/a.kdx - Backup vom 24.12.2003 10-00-00.bak"), u.pfad("idx/zeigt-auf-kopie.m3u")));
+        Ortsbau bau(u.ordner.path());
+        QVERIFY(bau.Anlegen({ "zweit @ idx" }));
+        if (bau.einhängFehler() != 0 && ziel.startsWith(u"zweit/"))
+            QSKIP(qPrintable(bau.Grund()));
         const QString arbeitsordner = QDir::currentPath();
         QVERIFY(QDir::setCurrent(u.pfad("")));
         u.p.einstellungen.strEinstellungenDateiname = index;

@@ -9,11 +9,15 @@
 #include "support/EigenerPapierkorb.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/StickAmOrt.h"
 #include "support/TestUmgebung.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -289,6 +293,50 @@ private slots:
         QCOMPARE(Zeilen(v), zeilen);
     }
 
+    // Ein Stick ist draußen; seine Einträge hat der Benutzer über einen
+    // anderen Weg als den Platz hinzugefügt. "Dateien die nicht existieren"
+    // fragt für jeden nach dem Stick in seinem Laufwerk (dem Platz), wie für
+    // einen über den Platz, und listet keinen (der Benutzer überspringt);
+    // nur die fehlende Datei der festen Platte steht in der Liste. Ob der
+    // leere Ordner des Platzes bleibt oder mit dem Stick ging, ist gleich.
+    void fehlendeDateienStickDraussen_data()
+    {
+        QTest::addColumn<int>("weg");
+        QTest::addColumn<bool>("platzBleibt");
+        for (const auto& [name, weg] : StickAmOrt::Wege()) {
+            QTest::addRow("%s, Platz bleibt", name) << int(weg) << true;
+            QTest::addRow("%s, Platz geht", name) << int(weg) << false;
+        }
+    }
+    void fehlendeDateienStickDraussen()
+    {
+        QFETCH(int, weg);
+        QFETCH(bool, platzBleibt);
+        TestUmgebung u;
+        Einrichten(u);
+        const StickAmOrt stick(QFileInfo(u.ordner.path()).canonicalFilePath(), false, platzBleibt);
+        const QStringList aufStick{stick.über(StickAmOrt::Weg(weg), QStringLiteral("Musik/a.mp3")),
+                                   stick.über(StickAmOrt::Weg(weg), QStringLiteral("Musik/b.mp3"))};
+        Eintragen(u, aufStick + QStringList{u.pfad(QStringLiteral("fort.mp3"))});
+        for (qint32 e : {1, 2})
+            u.p.index.IndexEintrag[e].Datei_Wechselmedium = QStringLiteral("STICK");
+        AlleWählen(u);
+        QStringList fragen;
+        u.p.wechselmedien.WarteDialog = [&](const QString& text) {
+            fragen << text;
+            u.p.wechselmedien.NichtVerfügbarWahl = 1;
+        };
+        VerwaltungZustand v;
+        WähleMehrfache(u.p, v, 5);
+        QCOMPARE(Zeilen(v), QStringList{"3"});
+        QCOMPARE(fragen.size(), 2);
+        for (qsizetype i = 0; i < fragen.size(); ++i)
+            QCOMPARE(fragen[i], "Die Datei '" + aufStick[i] + "' ist zurzeit nicht verfügbar.\nBitte legen Sie den "
+                                "Datenträger 'STICK' in Laufwerk '" + stick.platz()
+                                + "' ein bzw. stellen Sie die Verfügbarkeit des Laufwerkes sicher, um den Vorgang "
+                                  "fortzusetzen oder ändern Sie den Indexeintrag bzw. löschen Sie diesen.");
+    }
+
     // Neu lesen: der frisch gelesene Zustand entscheidet und bleibt im
     // Eintrag; der Index gilt nicht als geändert.
     void ohneTagNeuLesen()
@@ -399,6 +447,64 @@ private slots:
         QCOMPARE(u.ui.fortschrittWerte.mid(u.ui.fortschrittWerte.size() - 6),
                  (QList<qint64>{1, 2, 3, 4, 5, 6}));
         QCOMPARE(u.p.einstellungen.intEinstellungenLeereOrdnerLöschen, qint16(1));
+    }
+
+    // Dieselbe Datei zweimal im Index, über einen anderen Weg hinzugefügt:
+    // "Dateien mit gleichem Dateinamen" zeigt das Paar, doch "Löschen", "In
+    // Papierkorb" oder "Ersetzen" für den einen Eintrag nähme die einzige
+    // Datei. Sie bleibt; nur der Eintrag geht, und eine Meldung sagt es. Zwei
+    // feste Verweise sind zwei Namen: einer geht wie gewählt. Wer beide
+    // Einträge wählt, will die Datei los sein.
+    void dieselbeDateiZweimal_data()
+    {
+        QTest::addColumn<QString>("weg");  // wie der erste Eintrag die Datei nennt
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<bool>("beide");
+        QTest::addColumn<bool>("geschont");
+        for (int aktion : {1, 2, 4}) {
+            QTest::addRow("Ordnerverweis, Aktion %d", aktion) << "Verweis/a.mp3" << aktion << false << true;
+            QTest::addRow("mit ., Aktion %d", aktion) << "Musik/./a.mp3" << aktion << false << true;
+        }
+        QTest::newRow("fester Verweis, Löschen") << "Fest/a.mp3" << 1 << false << false;
+        QTest::newRow("beide gewählt, Löschen") << "Verweis/a.mp3" << 1 << true << false;
+    }
+    void dieselbeDateiZweimal()
+    {
+        QFETCH(QString, weg);
+        QFETCH(int, aktion);
+        QFETCH(bool, beide);
+        QFETCH(bool, geschont);
+        EigenerPapierkorb korb;
+        TestUmgebung u;
+        Einrichten(u);
+        const QString datei = u.datei(QStringLiteral("Musik/a.mp3"), "Musik");
+        QVERIFY(QFile::link(u.pfad(QStringLiteral("Musik")), u.pfad(QStringLiteral("Verweis"))));
+        QVERIFY(QDir().mkpath(u.pfad(QStringLiteral("Fest"))));
+        QVERIFY(::link(QFile::encodeName(datei).constData(),
+                       QFile::encodeName(u.pfad(QStringLiteral("Fest/a.mp3"))).constData())
+                == 0);
+        const QString erster = u.pfad(weg);
+        Eintragen(u, {erster, datei});
+        AlleWählen(u);
+        VerwaltungZustand v;
+        WähleMehrfache(u.p, v, 0);
+        QCOMPARE(Zeilen(v), QStringList{"1-2"});
+        v.VerwaltungGewählt = {1};
+        AktionSetzen(v, false, qint16(aktion));
+        if (beide)
+            AktionSetzen(v, true, qint16(aktion));
+        u.ui.antworten = {Antwort::Nein, Antwort::Nein};
+        AktionenAusführen(u.p, v);
+        QCOMPARE(IndexPfadListe(u.p), beide ? QStringList() : QStringList{datei});
+        QCOMPARE(Lesen(datei), beide ? QByteArray("<fehlt>") : QByteArray("Musik"));
+        QCOMPARE(QFileInfo::exists(erster), geschont);
+        if (geschont)
+            QVERIFY(!QFileInfo::exists(u.pfad(QStringLiteral("Musik/a.inanderemordner"))));
+        const QString meldung = QStringLiteral("Diese Dateien nennt auch ein anderer Eintrag, der im Index bleibt; es "
+                                               "sind keine Doppel, sondern dieselben Dateien. Sie bleiben darum auf "
+                                               "dem Datenträger, nur ihre Einträge wurden aus dem Index entfernt:\n")
+            + erster;
+        QCOMPARE(u.ui.meldungsTexte().contains(meldung), geschont);
     }
 
     // Eine Datei, die sich nicht löschen lässt, bekommt keine leere Datei und bleibt im Index.

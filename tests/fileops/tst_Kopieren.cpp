@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("gewöhnlicher Pfad") << "/%T/Musik/a.mp3" << "%T/Musik/a.mp3";
         QTest::newRow(".. bleibt im Zielordner") << "/%T/Musik/../Musik/a.mp3" << "%T/Musik/a.mp3";
         QTest::newRow("unter der Wurzel eines Wechselmediums") << "/%T/Stick/Musik/b.mp3" << "Musik/b.mp3";
+        QTest::newRow("über einen Verweis auf die Wurzel eines Wechselmediums")
+            << "/%T/StickVerweis/Musik/b.mp3" << "Musik/b.mp3";
     }
     void ausserhalbDesZielordners()
     {
@@ -96,9 +98,10 @@ private slots:
         const QString t = u.ordner.path().mid(1);
         u.datei(QStringLiteral("Musik/a.mp3"), "a");
         u.datei(QStringLiteral("Stick/Musik/b.mp3"), "b");
+        QVERIFY(QFile::link(u.pfad(QStringLiteral("Stick")), u.pfad(QStringLiteral("StickVerweis"))));
         const QString danach = u.datei(QStringLiteral("danach.mp3"), "danach");
         const QString quelle = QString(pfad).replace(QStringLiteral("%T"), t);
-        ImIndex(u.p, quelle, quelle.contains(QStringLiteral("/Stick/")) ? QStringLiteral("STICK") : QString());
+        ImIndex(u.p, quelle, quelle.contains(QStringLiteral("Stick")) ? QStringLiteral("STICK") : QString());
         ImIndex(u.p, danach);
         const QString ordner = u.pfad(QStringLiteral("Ziel/"));
         KopierenEingaben e;

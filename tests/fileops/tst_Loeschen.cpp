@@ -1,10 +1,12 @@
 // Löschen, Papierkorb und Entfernen aus dem Index: was gehen soll, geht; was
 // scheitert oder abgebrochen wird, bleibt mit seinem Eintrag.
 #include "common/Einstellungen.h"
+#include "common/Hilfen.h"
 #include "common/IndexEintrag.h"
 #include "fileops/Loeschen.h"
 #include "support/Dateihilfen.h"
 #include "support/EigenerPapierkorb.h"
+#include "support/Einhaengen.h"
 #include "support/FalscheLaufwerke.h"
 #include "support/HinzufuegenUmgebung.h"
 #include "support/TestUmgebung.h"
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -226,6 +230,62 @@ private slots:
                  "[Trash Info]\nPath=" + QUrl::toPercentEncoding(pfade[1], "/")
                      + "\nDeletionDate=2003-12-24T10:00:00\n");
         QVERIFY(QUrl::toPercentEncoding(pfade[1], "/").contains("Lied%20%C3%A4.mp3"));
+    }
+
+    // Eine Datei, die der Benutzer über einen Verweis in seinem Heimordner
+    // erreicht ("~/Musik" auf einen Ordner einer anderen Platte oder derselben):
+    // die Info im Papierkorb nennt, wo sie lag (im Papierkorb der anderen
+    // Platte relativ zu deren Wurzel, daheim ganz), und wer sie nach der
+    // Regel zurücklegt, legt sie an ihren Ort. Ein Verweis geht selbst.
+    void papierkorbUeberVerweis_data()
+    {
+        QTest::addColumn<bool>("anderePlatte");
+        QTest::addColumn<QString>("eintrag");  // im Heimordner
+        QTest::addColumn<QString>("ort");      // wo die Datei liegt, auf der Platte
+        QTest::newRow("andere Platte") << true << "Musik/a.mp3" << "Musik/a.mp3";
+        QTest::newRow("andere Platte, mit .. und .") << true << "Musik/../Musik/./a.mp3" << "Musik/a.mp3";
+        QTest::newRow("andere Platte, ein Verweis selbst") << true << "Musik/v.mp3" << "Musik/v.mp3";
+        QTest::newRow("dieselbe Platte") << false << "Musik/a.mp3" << "Musik/a.mp3";
+    }
+    void papierkorbUeberVerweis()
+    {
+        QFETCH(bool, anderePlatte);
+        QFETCH(QString, eintrag);
+        QFETCH(QString, ort);
+        EigenerPapierkorb korb;
+        TestUmgebung u;
+        Einrichten(u);
+        const QString platte = QFileInfo(u.ordner.path()).canonicalFilePath() + QStringLiteral("/platte");
+        QVERIFY(QDir().mkpath(platte));
+        TestEinhängung einhängung;
+        if (anderePlatte)
+            if (const int fehler = einhängung.Einhängen(platte))
+                QSKIP(qPrintable(TestEinhängung::Grund(fehler)));
+        u.datei(QStringLiteral("platte/Musik/a.mp3"), "Musik");
+        QVERIFY(QFile::link(QStringLiteral("a.mp3"), platte + QStringLiteral("/Musik/v.mp3")));
+        QVERIFY(QFile::link(platte + QStringLiteral("/Musik"), korb.heim.filePath(QStringLiteral("Musik"))));
+        const QString pfad = korb.heim.filePath(eintrag);
+        ImIndex(u.p, pfad);
+        u.p.index.IndexTreffer.dimensionieren(1, true);
+        const QString vorher = KnotenText(pfad);
+        Feld<qint32> einträge = Alle(u);
+        DateienLöschen(u.p, einträge, LöschModus::Papierkorb, true);
+        QCOMPARE(u.p.index.IndexAnzahl, 0);
+        QCOMPARE(KnotenText(pfad), QStringLiteral("fehlt"));
+        QCOMPARE(u.ui.meldungsTexte(), QStringList());
+
+        const QString korbOrdner = anderePlatte ? platte + QStringLiteral("/.Trash-") + QString::number(::getuid())
+                                                : korb.daten() + QStringLiteral("/Trash");
+        const QString name = DateinameVonPfad(ort);
+        const QByteArray info = Lesen(korbOrdner + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
+        const QString woher = anderePlatte ? ort : platte + QLatin1Char('/') + ort;
+        QCOMPARE(info, "[Trash Info]\nPath=" + QUrl::toPercentEncoding(woher, "/")
+                           + "\nDeletionDate=2003-12-24T10:00:00\n");
+        // Zurücklegen nach der Regel: relativ zur Wurzel des Papierkorbs, sonst ganz.
+        const QString zurück = woher.startsWith(QLatin1Char('/')) ? woher : platte + QLatin1Char('/') + woher;
+        QVERIFY(QFile::rename(korbOrdner + QStringLiteral("/files/") + name, zurück));
+        QCOMPARE(KnotenText(pfad), vorher);
+        QCOMPARE(Lesen(pfad), QByteArray("Musik"));
     }
 
     // Kein Papierkorb zu haben: nie stattdessen gelöscht; Datei und Eintrag bleiben, und es wird gesagt.

@@ -455,18 +455,22 @@ private slots:
     void leereDateiNurGewoehnlich_data()
     {
         QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("endung");  // leer: der Verweis zeigt auf "ziel", sonst auf "a.<endung>"
         QTest::addColumn<int>("ergebnis");
-        QTest::newRow("gewöhnliche Datei") << "datei" << int(LeereDateiErgebnis::Erstellt);
-        QTest::newRow("Verweis") << "verweis" << int(LeereDateiErgebnis::NichtErstellt);
-        QTest::newRow("Pipe") << "pipe" << int(LeereDateiErgebnis::NichtErstellt);
+        QTest::newRow("gewöhnliche Datei") << "datei" << "" << int(LeereDateiErgebnis::Erstellt);
+        QTest::newRow("Verweis") << "verweis" << "" << int(LeereDateiErgebnis::NichtErstellt);
+        // Sein Ziel ist eine andere Datei unter dem neuen Namen, nicht er selbst.
+        QTest::newRow("Verweis auf den neuen Namen") << "verweis" << "txt" << int(LeereDateiErgebnis::ZielBelegt);
+        QTest::newRow("Pipe") << "pipe" << "" << int(LeereDateiErgebnis::NichtErstellt);
     }
     void leereDateiNurGewoehnlich()
     {
         QFETCH(QString, art);
+        QFETCH(QString, endung);
         QFETCH(int, ergebnis);
         QTemporaryDir ordner;
         const QString pfad = ordner.filePath(QStringLiteral("a.mp3"));
-        const QString ziel = ordner.filePath(QStringLiteral("ziel"));
+        const QString ziel = ordner.filePath(endung.isEmpty() ? QStringLiteral("ziel") : QStringLiteral("a.") + endung);
         DateiSchreiben(ziel, "Musik");
         if (art == u"datei")
             DateiSchreiben(pfad, "Musik");
@@ -476,7 +480,7 @@ private slots:
             QVERIFY(::mkfifo(QFile::encodeName(pfad).constData(), 0600) == 0);
         // Ohne Leser bliebe ein blockierendes Öffnen der Pipe stehen: dann
         // öffnet der Test sie selbst zum Lesen, damit er nicht hängt.
-        auto leeren = std::async(std::launch::async, [&] { return LeereDateiErstellen(pfad, QString(), false); });
+        auto leeren = std::async(std::launch::async, [&] { return LeereDateiErstellen(pfad, endung, false); });
         if (leeren.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
             const int leser = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
             leeren.wait();

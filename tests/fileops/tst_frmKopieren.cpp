@@ -67,6 +67,16 @@ struct Aufbau {
 
     QString ziel(const QString& rest = {}) const { return u.pfad(QStringLiteral("Ziel/")) + rest; }
 
+    // Ein Klick auf den Kreis der Wahl "verschieben" oder "kopieren".
+    void aktionKlicken(bool verschieben)
+    {
+        QRadioButton* wahl = verschieben ? f->optVerschieben : f->optKopieren;
+        QStyleOptionButton o;
+        o.initFrom(wahl);
+        QTest::mouseClick(wahl, Qt::LeftButton, {},
+                          wahl->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, wahl).center());
+    }
+
     void laufen(const QString& ordner, bool verschieben, bool struktur = false)
     {
         f->txtOrdner->setText(ordner);
@@ -259,6 +269,75 @@ private slots:
         QCOMPARE(Lesen(a.ziel(QStringLiteral("b.mp3"))), QByteArray("alt"));
     }
 
+    // Ein Eintrag, der ein Verweis auf eine Datei im Zielordner ist, geht mit
+    // jeder Wahl für vorhandene Dateien dorthin, wie der Benutzer den Dialog
+    // bedient: die Datei behält ihre Bytes, der Verweis bleibt, und der
+    // Eintrag nennt, was auf der Platte steht (nach "nie ersetzen" die Datei
+    // am Ziel wie bei jeder vorhandenen). Statt zu ersetzen, sagt eine
+    // Meldung, dass Quelle und Ziel dieselbe Datei sind; gefragt wird nicht.
+    void verweisAufDateiImZiel_data()
+    {
+        QTest::addColumn<bool>("verschieben");
+        QTest::addColumn<int>("regel");
+        QTest::addColumn<bool>("meldung");
+        QTest::addColumn<bool>("eintragAmZiel");
+        for (int regel = 0; regel <= 4; ++regel) {
+            const bool nie = regel == 1 || regel == 4;
+            QTest::addRow("verschieben, Regel %d", regel) << true << regel << !nie << nie;
+        }
+        QTest::newRow("kopieren, Meldung anzeigen") << false << 0 << true << false;
+        QTest::newRow("kopieren, immer ersetzen") << false << 2 << false << false;
+    }
+    void verweisAufDateiImZiel()
+    {
+        QFETCH(bool, verschieben);
+        QFETCH(int, regel);
+        QFETCH(bool, meldung);
+        QFETCH(bool, eintragAmZiel);
+        Aufbau a({});
+        const QString datei = a.u.datei(QStringLiteral("Ziel/a.mp3"), "Musik");
+        const QString verweis = a.u.pfad(QStringLiteral("x/a.mp3"));
+        QDir().mkpath(a.u.pfad(QStringLiteral("x")));
+        QVERIFY(QFile::link(datei, verweis));
+        // Sein Laufwerk ist das der Datei, auf die er zeigt: der Stick.
+        ImIndex(a.u.p, verweis, QStringLiteral("STICK"));
+        HauptfensterZustand& h = a.u.p.hauptfenster;
+        h.AuswahlEinträge = Feld<qint32>{1};
+        h.AuswahlAnzahl = 1;
+        a.u.p.einstellungen.strEinstellungenKopierenOrdner = a.ziel();
+        a.u.p.einstellungen.intEinstellungenKopierenModus = verschieben ? 0 : 1;
+        a.u.p.einstellungen.intEinstellungenKopierenÜberschreiben = 0;
+        // Würde doch gefragt, ersetzte der Benutzer.
+        a.u.ui.verschiebenAntworten = {DateiExistiertWahl::Ersetzen};
+        const QString verweisVorher = KnotenText(verweis), dateiVorher = KnotenText(datei);
+        ModalNotausgang(&a.haupt);
+        bool bedient = false;
+        Gleich([&] {
+            QVERIFY(FensterAktiv(a.f));
+            a.aktionKlicken(verschieben);
+            a.f->cboDateienErsetzen->setFocus();
+            for (int i = 0; i < regel; ++i)
+                QTest::keyClick(a.f->cboDateienErsetzen, Qt::Key_Down);
+            QCOMPARE(a.f->cboDateienErsetzen->currentIndex(), regel);
+            QTest::mouseClick(a.f->cmdKopierenOk, Qt::LeftButton);
+            bedient = true;
+        });
+        KopierenZeigen(a.u.p, &a.haupt);
+
+        QVERIFY(bedient);
+        QCOMPARE(a.u.ui.verschiebenBeschreibungen, QStringList());
+        QCOMPARE(a.u.ui.unerwarteteFragen, 0);
+        QCOMPARE(a.u.ui.meldungsTexte(),
+                 meldung ? QStringList{"Beim Kopieren oder Verschieben von Dateien ist ein Fehler aufgetreten.\n"
+                                       + VerweisAufZielMeldung(verweis, datei, verschieben)}
+                         : QStringList());
+        QCOMPARE(Lesen(datei), QByteArray("Musik"));
+        QCOMPARE(KnotenText(datei), dateiVorher);
+        QCOMPARE(KnotenText(verweis), verweisVorher);
+        QCOMPARE(a.u.p.index.IndexPfade[1], eintragAmZiel ? datei : verweis);
+        QCOMPARE(a.u.p.index.IndexGeändert, eintragAmZiel);
+    }
+
     // Der Benutzer bedient den Dialog: Aktion wählen, "&Ok" klicken; bei
     // vorhandenen Dateien antwortet er erst "Überspringen", dann
     // "Abbrechen". Das beendet den Lauf still: keine Fehlermeldung, keine
@@ -296,12 +375,7 @@ private slots:
         bool bedient = false;
         Gleich([&] {
             QVERIFY(FensterAktiv(a.f));
-            // Ein Klick auf den Kreis der Wahl.
-            QRadioButton* wahl = verschieben ? a.f->optVerschieben : a.f->optKopieren;
-            QStyleOptionButton o;
-            o.initFrom(wahl);
-            QTest::mouseClick(wahl, Qt::LeftButton, {},
-                              wahl->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, wahl).center());
+            a.aktionKlicken(verschieben);
             QCOMPARE(a.f->optVerschieben->isChecked(), verschieben);
             QTest::mouseClick(a.f->cmdKopierenOk, Qt::LeftButton);
             bedient = true;

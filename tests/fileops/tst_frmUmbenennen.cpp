@@ -36,6 +36,45 @@ void Auswählen(TestUmgebung& u, const QStringList& namen)
     u.p.hauptfenster.AuswahlAnzahl = u.p.index.IndexAnzahl;
 }
 
+
+// Der Benutzer öffnet den Umbenennen-Dialog, klickt die Funktion an position
+// an, bestätigt mit Enter und tippt in frmDateiname eingabe (leer: löscht
+// den Namen), wieder mit Enter. true, wenn er bis dahin kam.
+bool VonHandUmbenennen(TestUmgebung& u, int position, const QString& eingabe)
+{
+    QWidget haupt;
+    ModalNotausgang(&haupt);
+    bool gewählt = false, getippt = false;
+    QTimer bedienen;
+    bedienen.setInterval(20);
+    QObject::connect(&bedienen, &QTimer::timeout, &haupt, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || QGuiApplication::focusWindow() != modal->windowHandle())
+            return;
+        if (auto* f = dynamic_cast<frmUmbenennen*>(modal); f && !gewählt) {
+            gewählt = true;
+            QListWidget* liste = f->lstFunktionen;
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                              liste->visualItemRect(liste->item(position)).center());
+            // Ok läuft modal weiter (frmDateiname): außerhalb dieses
+            // Zeitgebers, der in seinem eigenen Aufruf nicht noch einmal kommt.
+            QTimer::singleShot(0, &haupt, [] { TasteDrücken(Qt::Key_Return); });
+        } else if (dynamic_cast<frmDateiname*>(modal) && !getippt) {
+            getippt = true;
+            bedienen.stop();
+            TasteDrücken(Qt::Key_A, Qt::ControlModifier);
+            if (eingabe.isEmpty())
+                TasteDrücken(Qt::Key_Backspace);
+            else
+                TextTippen(eingabe);
+            TasteDrücken(Qt::Key_Return);
+        }
+    });
+    bedienen.start();
+    UmbenennenZeigen(u.p, &haupt);
+    return getippt;
+}
+
 }  // namespace
 
 class tst_frmUmbenennen : public QObject {
@@ -213,37 +252,7 @@ private slots:
         eingabe.replace(QLatin1Char('@'), u.ordner.path());
         u.p.index.IndexGeändert = false;
         const ArbeitsordnerAnderswo arbeitsordner;
-        QWidget haupt;
-        ModalNotausgang(&haupt);
-        bool gewählt = false, getippt = false;
-        QTimer bedienen;
-        bedienen.setInterval(20);
-        QObject::connect(&bedienen, &QTimer::timeout, &haupt, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || QGuiApplication::focusWindow() != modal->windowHandle())
-                return;
-            if (auto* f = dynamic_cast<frmUmbenennen*>(modal); f && !gewählt) {
-                gewählt = true;
-                QListWidget* liste = f->lstFunktionen;
-                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
-                                  liste->visualItemRect(liste->item(position)).center());
-                // Ok läuft modal weiter (frmDateiname): außerhalb dieses
-                // Zeitgebers, der in seinem eigenen Aufruf nicht noch einmal kommt.
-                QTimer::singleShot(0, &haupt, [] { TasteDrücken(Qt::Key_Return); });
-            } else if (dynamic_cast<frmDateiname*>(modal) && !getippt) {
-                getippt = true;
-                bedienen.stop();
-                TasteDrücken(Qt::Key_A, Qt::ControlModifier);
-                if (eingabe.isEmpty())
-                    TasteDrücken(Qt::Key_Backspace);
-                else
-                    TextTippen(eingabe);
-                TasteDrücken(Qt::Key_Return);
-            }
-        });
-        bedienen.start();
-        UmbenennenZeigen(u.p, &haupt);
-        QVERIFY(getippt);
+        QVERIFY(VonHandUmbenennen(u, position, eingabe));
 
         const QString neu = index.isEmpty() ? alt : u.pfad(index);
         QCOMPARE(IndexPfadListe(u.p), QStringList{neu});
@@ -264,6 +273,33 @@ private slots:
         QCOMPARE(Lesen(bewegt ? neu : alt), QByteArray("Musik"));
         QCOMPARE(arbeitsordner.inhalt(), QStringList());
         QCOMPARE(u.p.index.IndexGeändert, !index.isEmpty());
+    }
+
+    // Ein Verweis "a.mp3" auf "b.mp3" im selben Ordner, von Hand "b.mp3"
+    // genannt: er träte an die Stelle seines Ziels. Die Meldung sagt, dass es
+    // dieselbe Datei ist; Verweis, Datei und Eintrag bleiben.
+    void vonHandAufDasZielDesVerweises()
+    {
+        TestUmgebung u;
+        Auswählen(u, {});
+        const QString datei = u.datei(QStringLiteral("Musik/b.mp3"), "Musik");
+        const QString verweis = u.pfad(QStringLiteral("Musik/a.mp3"));
+        QVERIFY(QFile::link(QStringLiteral("b.mp3"), verweis));
+        ImIndex(u.p, verweis);
+        u.p.index.IndexTreffer.dimensionieren(1, true);
+        u.p.hauptfenster.AuswahlEinträge = Feld<qint32>{1};
+        u.p.hauptfenster.AuswahlAnzahl = 1;
+        u.p.index.IndexGeändert = false;
+        const QString verweisVorher = KnotenText(verweis), dateiVorher = KnotenText(datei);
+        QVERIFY(VonHandUmbenennen(u, 5, QStringLiteral("b.mp3")));
+        QCOMPARE(u.ui.meldungsTexte(),
+                 QStringList{VerweisAufZielMeldung(verweis, datei, true)});
+        QCOMPARE(u.ui.verschiebenBeschreibungen, QStringList());
+        QCOMPARE(IndexPfadListe(u.p), QStringList{verweis});
+        QCOMPARE(Lesen(datei), QByteArray("Musik"));
+        QCOMPARE(KnotenText(datei), dateiVorher);
+        QCOMPARE(KnotenText(verweis), verweisVorher);
+        QVERIFY(!u.p.index.IndexGeändert);
     }
 
     void bild()

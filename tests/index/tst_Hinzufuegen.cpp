@@ -85,7 +85,8 @@ private slots:
     }
 
     // Eine Verknüpfung auf eine Datei zählt als Datei, mit deren Größe; eine
-    // ins Leere nicht, ebenso ein Ordner mit der Endung.
+    // ins Leere nicht, ebenso ein Ordner mit der Endung. Ihr Ziel liegt
+    // außerhalb: eines im Ordner wäre dieselbe Datei wie es selbst.
     void verknuepfungen_data()
     {
         QTest::addColumn<bool>("ganzerOrdner");
@@ -101,7 +102,7 @@ private slots:
         const QString b = u.pfad(QStringLiteral("m/b.mp3"));
         const QString c = u.pfad(QStringLiteral("m/c.mp3"));
         const QString d = u.pfad(QStringLiteral("m/d.mp3"));
-        QVERIFY(QFile::link(a, b));
+        QVERIFY(QFile::link(u.datei(QStringLiteral("anderswo/a.mp3"), Mp3("Erstes Lied")), b));
         QVERIFY(QFile::link(u.pfad(QStringLiteral("m/fehlt.mp3")), c));
         QVERIFY(QDir().mkpath(d));
         if (ganzerOrdner)
@@ -163,25 +164,29 @@ private slots:
         QVERIFY(!u.p.index.IndexGeändert);
     }
 
-    // Gleich ist nur derselbe Pfad auf demselben Medium; Linux unterscheidet
-    // Groß- und Kleinschreibung, also sind "Lied.mp3" und "lied.mp3" zwei Dateien.
+    // Gleich ist nur derselbe Ort auf demselben Medium; Linux unterscheidet
+    // Groß- und Kleinschreibung, also sind "Lied.mp3" und "lied.mp3" zwei
+    // Dateien. "L" ist ein Verweis auf den Ordner "d".
     void doppelte_data()
     {
         QTest::addColumn<bool>("ordner"); // sonst die Dateiliste
-        QTest::addColumn<QString>("imIndex"); // Name im Index
+        QTest::addColumn<QString>("imIndex"); // Pfad im Index, im Testordner
         QTest::addColumn<QString>("medium");
         QTest::addColumn<int>("keineDoppelten");
         QTest::addColumn<int>("hinzugefuegt");
         for (const bool ordner : { true, false }) {
             const char* art = ordner ? "Ordner: " : "Dateien: ";
-            QTest::addRow("%sgleicher Pfad, gleiches Medium", art) << ordner << "lied.mp3"
+            QTest::addRow("%sgleicher Pfad, gleiches Medium", art) << ordner << "d/lied.mp3"
                                                                    << "" << 1 << 0;
-            QTest::addRow("%sandere Schreibweise ist eine andere Datei", art) << ordner << "Lied.mp3"
+            QTest::addRow("%sandere Schreibweise ist eine andere Datei", art) << ordner << "d/Lied.mp3"
                                                                               << "" << 1 << 1;
-            QTest::addRow("%sgleicher Pfad auf anderem Medium", art) << ordner << "lied.mp3"
+            QTest::addRow("%sgleicher Pfad auf anderem Medium", art) << ordner << "d/lied.mp3"
                                                                      << "CD-1234" << 1 << 1;
-            QTest::addRow("%sDoppelte erlaubt", art) << ordner << "lied.mp3"
+            QTest::addRow("%sDoppelte erlaubt", art) << ordner << "d/lied.mp3"
                                                      << "" << 0 << 1;
+            QTest::addRow("%sgleicher Ort über einen Verweis", art) << ordner << "L/lied.mp3" << "" << 1 << 0;
+            QTest::addRow("%sgleicher Ort über einen Verweis, anderes Medium", art)
+                << ordner << "L/lied.mp3" << "CD-1234" << 1 << 1;
         }
     }
     void doppelte()
@@ -195,14 +200,15 @@ private slots:
         Einrichten(u);
         u.p.einstellungen.intEinstellungenHinzufügenKeineDoppelten = qint16(keineDoppelten);
         const QString lied = u.datei(QStringLiteral("d/lied.mp3"), Mp3("x"));
-        ImIndex(u.p, u.pfad(QStringLiteral("d/")) + imIndex, medium);
+        QVERIFY(QFile::link(u.pfad(QStringLiteral("d")), u.pfad(QStringLiteral("L"))));
+        ImIndex(u.p, u.pfad(imIndex), medium);
         if (ordner)
             QCOMPARE(OrdnerHinzufügen(u, u.pfad(QStringLiteral("d"))), qint16(-1));
         else
             QCOMPARE(EinfachDateiHinzufügen(u.p, FeldAus({ lied }), AllesZeigen), qint16(-1));
         QCOMPARE(u.p.index.IndexAnzahl, 1 + hinzugefuegt);
         // Der Eintrag im Index bleibt, wie er war.
-        QCOMPARE(u.p.index.IndexPfade[1], u.pfad(QStringLiteral("d/")) + imIndex);
+        QCOMPARE(u.p.index.IndexPfade[1], u.pfad(imIndex));
         QCOMPARE(u.p.index.IndexGeändert, hinzugefuegt > 0);
         QCOMPARE(u.ui.statusMeldungen,
             QStringList { QString::number(hinzugefuegt) + QStringLiteral(" Datei(en) hinzugefügt") });

@@ -2,7 +2,7 @@
 // die Unterordner, ungültige Namen und Dateien, die sich nicht verschieben
 // lassen, und "Abbrechen" bei einer Datei, die dort schon liegt. Eine
 // Synchronisation verschiebt nur neue Dateien, und nie eine aus ihrem
-// eigenen Zielordner.
+// eigenen Zielordner, auch wenn ein Verweis dorthin führt.
 #include "common/Einstellungen.h"
 #include "common/IndexOptionen.h"
 #include "formats/MedienBau.h"
@@ -11,6 +11,7 @@
 #include "index/Listenpflege.h"
 #include "support/Dateihilfen.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/Ortsbau.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>
@@ -107,6 +108,59 @@ private slots:
         QVERIFY(!u.ui.FortschrittSichtbar());
     }
 
+    // Ein Verweis im durchsuchten Ordner auf eine Datei, die schon im
+    // Zielordner liegt, beim Hinzufügen mit Zielordner und bei einer
+    // Synchronisation in einen Zielordner daneben: er geht nie über sie, auch
+    // nicht nach "Ersetzen" (er zeigte auf sich selbst, die Bytes wären weg).
+    // Verweis und Datei bleiben, wie sie sind, und der Index nennt nur, was
+    // auf der Platte steht.
+    void verweisAufDateiImZielordner_data()
+    {
+        QTest::addColumn<bool>("synchronisieren");
+        QTest::newRow("Hinzufügen mit Zielordner") << false;
+        QTest::newRow("Synchronisieren") << true;
+    }
+    void verweisAufDateiImZielordner()
+    {
+        QFETCH(bool, synchronisieren);
+        TestUmgebung u;
+        Einrichten(u);
+        const QString datei = u.datei(QStringLiteral("Ziel/a.mp3"), Mp3("a"));
+        const QString quelle = u.pfad(QStringLiteral("sync"));
+        const QString verweis = quelle + QStringLiteral("/a.mp3");
+        QDir().mkpath(quelle);
+        QVERIFY(QFile::link(datei, verweis));
+        const QString dateiVorher = KnotenText(datei), verweisVorher = KnotenText(verweis);
+        u.ui.verschiebenAntworten = {DateiExistiertWahl::Ersetzen, DateiExistiertWahl::Ersetzen};
+        if (synchronisieren) {
+            u.p.einstellungen.strEinstellungenDateiname = u.pfad(QStringLiteral("musik.kdx"));
+            u.p.index.IndexGeladen = true;
+            IndexOptionen& o = u.p.indexOptionen;
+            o.SyncKeine = 0;
+            o.SyncOrdner = Feld<QString> { quelle };
+            o.SyncUnterordner = Feld<qint16> { 1 };
+            o.SyncZielordner = Feld<QString> { QStringLiteral("../Ziel") };
+            u.ui.antworten = { Antwort::Ja, Antwort::Ja };
+            IndexSynchronisieren(u.p);
+        } else {
+            u.ui.antworten = { Antwort::Ja };
+            QString ordner = quelle;
+            QCOMPARE(EinfachOrdnerHinzufügen(u.p, ordner, AllesZeigen, u.pfad(QStringLiteral("Ziel"))), qint16(-1));
+            // Die Meldung des Verschiebens, dann weiter mit dem Ordner.
+            QCOMPARE(u.ui.meldungsTexte(),
+                QStringList { QStringLiteral("Beim Verschieben der Datei '") + verweis
+                    + QStringLiteral("' ist ein Fehler aufgetreten: \n") + VerweisAufZielMeldung(verweis, datei, true)
+                    + QStringLiteral("\n\nMöchten Sie mit weiteren Dateien im Ordner '")
+                    + ordner + QStringLiteral("' fortfahren?") });
+        }
+        QCOMPARE(u.ui.verschiebenBeschreibungen, QStringList());
+        QCOMPARE(Lesen(datei), Mp3("a"));
+        QCOMPARE(KnotenText(datei), dateiVorher);
+        QCOMPARE(KnotenText(verweis), verweisVorher);
+        for (const QString& pfad : IndexPfadListe(u.p))
+            QCOMPARE(Lesen(pfad), Mp3("a"));
+    }
+
     void verschiebenMisslingt_data()
     {
         QTest::addColumn<int>("antwort");
@@ -151,81 +205,130 @@ private slots:
 
     // Drei Synchronisationen mit Unterordnern, die erste mit "Ja" auf die
     // Frage, ob verschoben werden darf. "@" steht für den ganzen Pfad des
-    // Sync-Ordners "sync"; die Pfade sind relativ zum Testordner. Was der
-    // Index vorher hält, hat fünf Mal gespielt.
+    // Sync-Ordners, "%" für den des Testordners; die Pfade sind relativ zum
+    // Testordner, aufbau legt Verweise an (Ortsbau). Was der Index vorher
+    // hält ("*" davor; hinter "|" der Pfad, unter dem er es hält), hat
+    // fünfmal gespielt und die Bewertung 3.
     void syncVerschiebtNurNeue_data()
     {
+        QTest::addColumn<QStringList>("aufbau");
+        QTest::addColumn<QString>("sync");
         QTest::addColumn<QString>("ziel");
-        QTest::addColumn<QStringList>("dateien");  // * davor: schon im Index
-        QTest::addColumn<QStringList>("danach");    // Index und Dateien, sortiert
+        QTest::addColumn<QStringList>("dateien");
+        QTest::addColumn<QStringList>("danach");   // die Dateien, sortiert
+        QTest::addColumn<QStringList>("imIndex");  // die Pfade im Index, sortiert; leer: wie danach
         QTest::addColumn<int>("fragen");
-        QTest::newRow("relativer Zielordner") << "Sortiert" << QStringList { "sync/a.mp3" }
-                                              << QStringList { "sync/Sortiert/a.mp3" } << 1;
-        QTest::newRow("ganzer Pfad im Sync-Ordner") << "@/Sortiert" << QStringList { "sync/a.mp3" }
-                                                    << QStringList { "sync/Sortiert/a.mp3" } << 1;
+        const QStringList ohne;
+        QTest::newRow("relativer Zielordner") << ohne << "sync" << "Sortiert" << QStringList { "sync/a.mp3" }
+                                              << QStringList { "sync/Sortiert/a.mp3" } << ohne << 1;
+        QTest::newRow("ganzer Pfad im Sync-Ordner") << ohne << "sync" << "@/Sortiert" << QStringList { "sync/a.mp3" }
+                                                    << QStringList { "sync/Sortiert/a.mp3" } << ohne << 1;
         QTest::newRow("relativer Zielordner zwei Ebenen tief")
-            << "Neu/./Sortiert" << QStringList { "sync/x/a.mp3" } << QStringList { "sync/Neu/Sortiert/x/a.mp3" } << 1;
+            << ohne << "sync" << "Neu/./Sortiert" << QStringList { "sync/x/a.mp3" }
+            << QStringList { "sync/Neu/Sortiert/x/a.mp3" } << ohne << 1;
         // Was schon im Zielordner liegt, kommt in den Index, wo es liegt.
         QTest::newRow("neue Datei schon im Zielordner")
-            << "Sortiert" << QStringList { "sync/Sortiert/b.mp3" } << QStringList { "sync/Sortiert/b.mp3" } << 0;
+            << ohne << "sync" << "Sortiert" << QStringList { "sync/Sortiert/b.mp3" }
+            << QStringList { "sync/Sortiert/b.mp3" } << ohne << 0;
         QTest::newRow("Zielordner ist der Sync-Ordner")
-            << "@/" << QStringList { "sync/u/a.mp3" } << QStringList { "sync/u/a.mp3" } << 0;
+            << ohne << "sync" << "@/" << QStringList { "sync/u/a.mp3" } << QStringList { "sync/u/a.mp3" } << ohne << 0;
         // Eine Datei, die der Index hält, behält ihren Eintrag, auch wenn
         // der Zielordner außerhalb liegt; nur die neue geht dorthin.
         QTest::newRow("Eintrag im Sync-Ordner, Zielordner daneben")
-            << "../Ziel" << QStringList { "*sync/alt.mp3", "sync/neu.mp3" }
-            << QStringList { "Ziel/neu.mp3", "sync/alt.mp3" } << 1;
+            << ohne << "sync" << "../Ziel" << QStringList { "*sync/alt.mp3", "sync/neu.mp3" }
+            << QStringList { "Ziel/neu.mp3", "sync/alt.mp3" } << ohne << 1;
         QTest::newRow("Eintrag in einem alten Zielordner im Sync-Ordner")
-            << "@/../Ziel" << QStringList { "*sync/Sortiert/alt.mp3" } << QStringList { "sync/Sortiert/alt.mp3" }
-            << 0;
+            << ohne << "sync" << "@/../Ziel" << QStringList { "*sync/Sortiert/alt.mp3" }
+            << QStringList { "sync/Sortiert/alt.mp3" } << ohne << 0;
+        // Der Zielordner über dem Sync-Ordner hält jede Datei darin: sie
+        // bleiben nicht liegen, sondern gehen dorthin.
+        QTest::newRow("Zielordner über dem Sync-Ordner")
+            << ohne << "sync" << ".." << QStringList { "sync/x/a.mp3" } << QStringList { "x/a.mp3" } << ohne << 1;
+        // Derselbe Ort unter zwei Pfaden.
+        QTest::newRow("Zielordner ein Verweis in den Sync-Ordner")
+            << QStringList { "sync/Sortiert/", "LinkZiel -> sync/Sortiert" } << "sync" << "%/LinkZiel"
+            << QStringList { "*sync/Sortiert/alt.mp3|LinkZiel/alt.mp3", "sync/neu.mp3" }
+            << QStringList { "sync/Sortiert/alt.mp3", "sync/Sortiert/neu.mp3" }
+            << QStringList { "LinkZiel/alt.mp3", "LinkZiel/neu.mp3" } << 1;
+        QTest::newRow("Sync-Ordner über einen Verweis, Zielordner mit echtem Pfad")
+            << QStringList { "sync/", "S -> sync" } << "S" << "%/sync/Sortiert"
+            << QStringList { "*sync/alt.mp3", "sync/neu.mp3" }
+            << QStringList { "sync/Sortiert/neu.mp3", "sync/alt.mp3" } << ohne << 1;
+        QTest::newRow("neue Datei im Zielordner, der ein Verweis ist")
+            << QStringList { "sync/Sortiert/", "LinkZiel -> sync/Sortiert" } << "sync" << "%/LinkZiel"
+            << QStringList { "sync/Sortiert/b.mp3" } << QStringList { "sync/Sortiert/b.mp3" } << ohne << 0;
+        QTest::newRow("neue Datei im Zielordner, Sync-Ordner über einen Verweis")
+            << QStringList { "sync/Sortiert/", "S -> sync" } << "S" << "%/sync/Sortiert"
+            << QStringList { "sync/Sortiert/b.mp3" } << QStringList { "sync/Sortiert/b.mp3" }
+            << QStringList { "S/Sortiert/b.mp3" } << 0;
+        QTest::newRow("Eltern beider ein Verweis")
+            << QStringList { "echt/sync/", "E -> echt" } << "E/sync" << "@/Sortiert"
+            << QStringList { "*echt/sync/alt.mp3", "echt/sync/neu.mp3" }
+            << QStringList { "echt/sync/Sortiert/neu.mp3", "echt/sync/alt.mp3" }
+            << QStringList { "E/sync/Sortiert/neu.mp3", "echt/sync/alt.mp3" } << 1;
     }
     void syncVerschiebtNurNeue()
     {
+        QFETCH(QStringList, aufbau);
+        QFETCH(QString, sync);
         QFETCH(QString, ziel);
         QFETCH(QStringList, dateien);
         QFETCH(QStringList, danach);
+        QFETCH(QStringList, imIndex);
         QFETCH(int, fragen);
         TestUmgebung u;
         Einrichten(u);
-        const QString sync = u.pfad(QStringLiteral("sync"));
+        Ortsbau bau(u.ordner.path());
+        QVERIFY(bau.Anlegen(aufbau));
         u.p.einstellungen.strEinstellungenDateiname = u.pfad(QStringLiteral("musik.kdx"));
         u.p.index.IndexGeladen = true;
         for (QString datei : dateien) {
-            const bool imIndex = datei.startsWith(u'*');
-            if (imIndex)
+            const bool vorher = datei.startsWith(u'*');
+            if (vorher)
                 datei.remove(0, 1);
-            const QString pfad = u.datei(datei, Mp3(datei.toUtf8()));
-            if (imIndex)
-                ImIndex(u.p, pfad).Datei_AngefordertAnzahl = 5;
+            const QString unter = datei.section(u'|', 1);
+            datei = datei.section(u'|', 0, 0);
+            u.datei(datei, Mp3(datei.toUtf8()));
+            if (vorher) {
+                IndexEintrag& e = ImIndex(u.p, u.pfad(unter.isEmpty() ? datei : unter));
+                e.Datei_AngefordertAnzahl = 5;
+                e.Tag_ID3v2_Qualität = 3;
+            }
         }
         IndexOptionen& o = u.p.indexOptionen;
         o.SyncKeine = 0;
-        o.SyncOrdner = Feld<QString> { sync };
+        o.SyncOrdner = Feld<QString> { u.pfad(sync) };
         o.SyncUnterordner = Feld<qint16> { 1 };
-        o.SyncZielordner = Feld<QString> { QString(ziel).replace(u'@', sync) };
+        o.SyncZielordner = Feld<QString> { QString(ziel).replace(u'@', u.pfad(sync)).replace(u'%', u.ordner.path()) };
         u.ui.antworten = { Antwort::Ja };
 
+        const auto ganz = [&u](const QStringList& namen) {
+            QStringList l;
+            for (const QString& n : namen)
+                l << u.pfad(n);
+            l.sort();
+            return l;
+        };
         const QStringList vorher = IndexPfadListe(u.p);
         for (int lauf = 1; lauf <= 3; ++lauf) {
             IndexSynchronisieren(u.p);
             QStringList pfade = IndexPfadListe(u.p);
             pfade.sort();
+            // Verweisen folgt die Liste nicht: jede Datei steht einmal darin.
             QStringList dort;
             QDirIterator it(u.ordner.path(), { QStringLiteral("*.mp3") }, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
                 dort << it.next();
             dort.sort();
-            QStringList erwartet;
-            for (const QString& d : danach)
-                erwartet << u.pfad(d);
-            QCOMPARE(pfade, erwartet);
-            QCOMPARE(dort, erwartet);
+            QCOMPARE(pfade, ganz(imIndex.isEmpty() ? danach : imIndex));
+            QCOMPARE(dort, ganz(danach));
         }
         // Die Einträge von vorher sind dieselben, mit allem, was zu ihnen gehört.
         for (const QString& pfad : vorher) {
             const qint32 e = qint32(IndexPfadListe(u.p).indexOf(pfad)) + 1;
             QVERIFY2(e >= 1, qPrintable(pfad));
             QCOMPARE(u.p.index.IndexEintrag[e].Datei_AngefordertAnzahl, 5);
+            QCOMPARE(u.p.index.IndexEintrag[e].Tag_ID3v2_Qualität, quint8(3));
         }
         QCOMPARE(u.ui.meldungen.size(), fragen);
         QCOMPARE(u.ui.unerwarteteFragen, 0);

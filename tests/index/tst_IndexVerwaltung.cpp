@@ -80,6 +80,8 @@ private slots:
     void alleLoeschen();
     void wiederherstellen_data();
     void wiederherstellen();
+    void wiederherstellenDerIndexdateiSelbst_data();
+    void wiederherstellenDerIndexdateiSelbst();
     void wiederherstellenRechteNurFuerDieKopie_data();
     void wiederherstellenRechteNurFuerDieKopie();
     void dateitypenEingebaut_data();
@@ -312,6 +314,47 @@ void tst_IndexVerwaltung::alleLoeschen()
     for (const QString& n : alle)
         QCOMPARE(QFile::exists(b.u.pfad(n)), bleiben.contains(n));
     QVERIFY(QFile::exists(b.alt));
+}
+
+// Eine Sicherungskopie, die die Indexdatei selbst ist: nichts zu fragen,
+// nichts zu ersetzen; Datei und Index im Speicher bleiben.
+void tst_IndexVerwaltung::wiederherstellenDerIndexdateiSelbst_data()
+{
+    QTest::addColumn<bool>("fest");
+    QTest::newRow("ein fester Verweis der Indexdatei") << true;
+    QTest::newRow("die Indexdatei heißt selbst auf .bak") << false;
+}
+
+void tst_IndexVerwaltung::wiederherstellenDerIndexdateiSelbst()
+{
+    QFETCH(bool, fest);
+    Aufbau b;
+    if (!fest)
+        b.einst.strEinstellungenDateiname = b.alt = b.u.datei(QStringLiteral("musik.bak"), "#TAG:kx102\r\n");
+    b.geladenUndGeändert();
+    const QString kopie = fest ? b.u.pfad(QStringLiteral("alt.kdx - Backup vom 23.12.2003 09-00-00.bak")) : b.alt;
+    if (fest)
+        QCOMPARE(::link(QFile::encodeName(b.alt).constData(), QFile::encodeName(kopie).constData()), 0);
+    b.u.ui.antworten = {Antwort::Ja};
+
+    QCOMPARE(SicherungskopieWiederherstellen(b.u.p, b.a, kopie), WiederherstellenErgebnis::Fehler);
+    QCOMPARE(b.u.ui.meldungsTexte(), QStringList{QStringLiteral("Die Sicherungskopie '") + kopie
+                                                 + QStringLiteral("' ist die aktuelle Indexdatei selbst; sie bleibt, wie sie ist.")});
+    QCOMPARE(b.u.ui.unerwarteteFragen, 0);
+    QCOMPARE(Lesen(b.alt), QByteArray("#TAG:kx102\r\n"));
+    QVERIFY(QFile::exists(kopie));
+    QVERIFY(b.u.p.index.IndexGeändert);
+    QCOMPARE(b.u.p.index.IndexAnzahl, 1);
+
+    // "Kopie löschen" nimmt die Indexdatei nicht; den zweiten Namen eines
+    // festen Verweises schon, die Indexdatei bleibt dabei.
+    b.u.ui.antworten = {Antwort::Ja};
+    QCOMPARE(SicherungskopieLöschen(b.u.p, kopie), fest);
+    QCOMPARE(QFile::exists(kopie), !fest);
+    QCOMPARE(Lesen(b.alt), QByteArray("#TAG:kx102\r\n"));
+    if (!fest)
+        QCOMPARE(b.u.ui.meldungsTexte().last(), QStringLiteral("Die Datei '") + kopie
+                     + QStringLiteral("' ist die aktuelle Indexdatei selbst; sie bleibt, wie sie ist."));
 }
 
 // Fall: "erfolg", "verschieben scheitert", "ersetzen scheitert" (an der Stelle

@@ -14,6 +14,7 @@
 #include "mainwindow/frmMenues.h"
 #include "support/Dateihilfen.h"
 #include "support/FormBild.h"
+#include "support/Ortsbau.h"
 #include "support/Beschriftungen.h"
 #include "support/TestUmgebung.h"
 
@@ -120,6 +121,8 @@ class tst_IndexVerwaltungFormen : public QObject {
 private slots:
     void oeffnenNeueDatei();
     void oeffnenFuellenUndVorgabe();
+    void speichernUnterZweiterName_data();
+    void speichernUnterZweiterName();
     void optionenOhneIndex();
     void optionenPruefen_data();
     void optionenPruefen();
@@ -127,6 +130,8 @@ private slots:
     void optionenOkErlaubtGezeigteZielordner();
     void syncRelativ_data();
     void syncRelativ();
+    void syncZielordnerAufZweitemWeg_data();
+    void syncZielordnerAufZweitemWeg();
     void sicherungskopienDialog();
     void ladenMenue();
 };
@@ -189,6 +194,52 @@ void tst_IndexVerwaltungFormen::oeffnenFuellenUndVorgabe()
     f.Füllen({});
     QVERIFY(f.txtIndexdateiTag.isEmpty());
     QVERIFY(f.cmdSpeichern->isEnabled());
+}
+
+// "Speichern unter" mit einem zweiten Namen der geladenen Indexdatei
+// speichert die Indexdatei selbst: danach hält sie die Änderung, sie gilt
+// als gespeichert, und das nächste Speichern findet sie, wie es sie schrieb.
+void tst_IndexVerwaltungFormen::speichernUnterZweiterName_data()
+{
+    QTest::addColumn<QString>("aufbau");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Ordner über einen Verweis") << "L -> " << "L/musik.kdx";
+    QTest::newRow("fester Verweis") << "fest.kdx => musik.kdx" << "fest.kdx";
+    QTest::newRow("Ordner zweimal eingehängt") << "zweit @ " << "zweit/musik.kdx";
+}
+
+void tst_IndexVerwaltungFormen::speichernUnterZweiterName()
+{
+    QFETCH(QString, aufbau);
+    QFETCH(QString, name);
+    Aufbau b;
+    b.laden();
+    Ortsbau bau(b.u.ordner.path());
+    QVERIFY(bau.Anlegen({aufbau}));
+    if (bau.einhängFehler() != 0)
+        QSKIP(qPrintable(bau.Grund()));
+    const QString zweit = bau.pfad(name);
+    b.u.p.indexOptionen.IndexEigentümer = QStringLiteral("Neu");
+    b.u.p.index.IndexGeändert = true;
+    frmIndexÖffnen f(b.u.p, b.a, nullptr);
+    f.Füllen({b.pfad});
+    f.show();
+    b.u.ui.speichernAntworten = {zweit};
+    b.u.ui.antworten = {Antwort::Ja};
+    f.cmdIndexdateiSpeichernUnter_Click();
+    QCOMPARE(b.u.ui.meldungsTexte(),
+             (QStringList{QStringLiteral("Die Datei '") + zweit + QStringLiteral("' existiert bereits.\nMöchten Sie diese ersetzen?"),
+                          QStringLiteral("Die Indexdatei wurde gespeichert.")}));
+    QVERIFY(OptZeilen(b.pfad).contains(QStringLiteral("#OPT:EIGENTUEMER=Neu")));
+    QVERIFY(!b.u.p.index.IndexGeändert);
+
+    b.u.ui.meldungen.clear();
+    b.u.p.indexOptionen.IndexEigentümer = QStringLiteral("Neuer");
+    b.u.p.index.IndexGeändert = true;
+    QCOMPARE(IndexdateiSpeichern(b.u.p, b.a), SpeicherErgebnis::Gespeichert);
+    QCOMPARE(b.u.ui.meldungsTexte(), QStringList{QStringLiteral("Die Indexdatei wurde gespeichert.")});
+    QVERIFY(OptZeilen(b.pfad).contains(QStringLiteral("#OPT:EIGENTUEMER=Neuer")));
+    QCOMPARE(b.u.ui.unerwarteteFragen, 0);
 }
 
 void tst_IndexVerwaltungFormen::optionenOhneIndex()
@@ -427,6 +478,71 @@ void tst_IndexVerwaltungFormen::syncRelativ()
                 + b.u.pfad(syncGanz) + "' in den Ordner '" + b.u.pfad(zielGanz)
                 + "' verschieben.\n\nSollen Dateien auf diesem Computer in diesen Ordner verschoben werden dürfen?";
     QCOMPARE(b.u.ui.meldungsTexte(), texte);
+    QCOMPARE(b.u.ui.unerwarteteFragen, 0);
+}
+
+// Der Zielordner, im Dialog getippt, und der Sync-Ordner nennen ihre Orte
+// auf verschiedenen Wegen (aufbau: Verweise, "@" der Ordner des Tests):
+// nach drei Synchronisationen liegt das neue Lied einmal im Zielordner, und
+// das Lied, das der Index schon hielt, behält seinen Eintrag.
+void tst_IndexVerwaltungFormen::syncZielordnerAufZweitemWeg_data()
+{
+    QTest::addColumn<QStringList>("aufbau");
+    QTest::addColumn<QString>("sync");     // in der Indexdatei
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("alt");      // wo das Lied im Index liegt, relativ
+    QTest::addColumn<QString>("altIndex"); // unter welchem Pfad der Index es hält
+    QTest::addColumn<QString>("neu");      // wo das neue Lied ankommt
+    QTest::addColumn<QString>("neuDanach");
+    QTest::newRow("Zielordner ein Verweis in den Sync-Ordner")
+        << QStringList{"sync/Sortiert/", "LinkZiel -> sync/Sortiert"} << "@/sync" << "@/LinkZiel"
+        << "sync/Sortiert/alt.mp3" << "LinkZiel/alt.mp3" << "sync/neu.mp3" << "sync/Sortiert/neu.mp3";
+    QTest::newRow("Sync-Ordner über einen Verweis, Zielordner mit echtem Pfad")
+        << QStringList{"sync/", "S -> sync"} << "@/S" << "@/sync/Sortiert" << "sync/alt.mp3" << "sync/alt.mp3"
+        << "sync/neu.mp3" << "sync/Sortiert/neu.mp3";
+    QTest::newRow("Eltern beider ein Verweis")
+        << QStringList{"echt/sync/", "E -> echt"} << "@/E/sync" << "@/E/sync/Sortiert" << "echt/sync/alt.mp3"
+        << "echt/sync/alt.mp3" << "echt/sync/neu.mp3" << "echt/sync/Sortiert/neu.mp3";
+}
+
+void tst_IndexVerwaltungFormen::syncZielordnerAufZweitemWeg()
+{
+    QFETCH(QStringList, aufbau);
+    QFETCH(QString, sync);
+    QFETCH(QString, getippt);
+    QFETCH(QString, alt);
+    QFETCH(QString, altIndex);
+    QFETCH(QString, neu);
+    QFETCH(QString, neuDanach);
+    Aufbau b;
+    const QString test = b.u.ordner.path();
+    Ortsbau bau(test);
+    QVERIFY(bau.Anlegen(aufbau));
+    DateiSchreiben(b.pfad, ("#TAG:kx102\r\n#OPT:SYNC=" + sync.replace(QLatin1Char('@'), test) + ",1,\r\n").toUtf8());
+    b.laden();
+    b.einst.intEinstellungenLeereOrdnerLöschen = 0;
+    b.u.datei(alt, "alt");
+    b.u.datei(neu, "neu");
+    IndexZustand& x = b.u.p.index;
+    IndexFelderDimensionieren(x, 1, false);
+    x.IndexAnzahl = 1;
+    x.IndexPfade[1] = b.u.pfad(altIndex);
+    x.IndexEintrag[1] = b.u.p.konstanten.LeererEintrag;
+    x.IndexEintrag[1].Datei_AngefordertAnzahl = 5;
+    x.IndexEintrag[1].Tag_ID3v2_Qualität = 3;
+    frmMain haupt(b.u.p);
+    haupt.SpaltenAnpassen();
+    QVERIFY(SyncZielordnerEintippen(haupt, getippt.replace(QLatin1Char('@'), test)));
+
+    for (int lauf = 1; lauf <= 3; ++lauf)
+        IndexSynchronisieren(b.u.p);
+    QCOMPARE(x.IndexAnzahl, 2);
+    QCOMPARE(x.IndexPfade[1], b.u.pfad(altIndex));
+    QCOMPARE(x.IndexEintrag[1].Datei_AngefordertAnzahl, 5);
+    QCOMPARE(x.IndexEintrag[1].Tag_ID3v2_Qualität, quint8(3));
+    QCOMPARE(QFileInfo(x.IndexPfade[2]).canonicalFilePath(), b.u.pfad(neuDanach));
+    QCOMPARE(Lesen(b.u.pfad(neuDanach)), QByteArray("neu"));
+    QCOMPARE(Lesen(b.u.pfad(alt)), QByteArray("alt"));
     QCOMPARE(b.u.ui.unerwarteteFragen, 0);
 }
 

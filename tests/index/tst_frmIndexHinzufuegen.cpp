@@ -9,6 +9,7 @@
 #include "mainwindow/frmMenues.h"
 #include "support/FormBild.h"
 #include "support/HinzufuegenUmgebung.h"
+#include "support/Ortsbau.h"
 #include "support/TestUmgebung.h"
 
 #include <QApplication>
@@ -108,6 +109,38 @@ private slots:
         QCOMPARE(a.u.ui.dialogTitel, QStringList(2, QStringLiteral("Bitte wählen Sie einen Ordner mit Mediendateien...")));
         QCOMPARE(a.u.ui.statusMeldungen.last(), QStringLiteral("2 Datei(en) hinzugefügt"));
         QCOMPARE(a.kopiert, 0);
+    }
+
+    // Derselbe Ordner, einmal mit seinem Pfad gewählt und einmal auf einem
+    // zweiten Weg: beim zweiten Mal kommt keine Datei dazu.
+    void ordnerAufZweitemWeg_data()
+    {
+        QTest::addColumn<QString>("aufbau");
+        QTest::addColumn<QString>("zweit");
+        QTest::newRow("über einen Verweis") << "L -> Musik" << "L";
+        QTest::newRow("zweimal eingehängt") << "B @ Musik" << "B";
+        QTest::newRow("als Musik/.") << "Musik/" << "Musik/.";
+    }
+    void ordnerAufZweitemWeg()
+    {
+        QFETCH(QString, aufbau);
+        QFETCH(QString, zweit);
+        Aufbau a;
+        a.u.datei(QStringLiteral("Musik/x.mp3"), "x");
+        a.u.datei(QStringLiteral("Musik/Unter/y.mp3"), "y");
+        Ortsbau bau(a.u.ordner.path());
+        QVERIFY(bau.Anlegen({aufbau}));
+        if (bau.einhängFehler() != 0)
+            QSKIP(qPrintable(bau.Grund()));
+        a.u.ui.ordnerAntworten = {a.u.pfad(QStringLiteral("Musik")), bau.pfad(zweit)};
+        a.f->show();
+        a.f->cmdOrdnerHinzufügen_Click();
+        const QStringList vorher = IndexPfadListe(a.u.p);
+        QCOMPARE(vorher.size(), 2);
+        a.f->show();
+        a.f->cmdOrdnerHinzufügen_Click();
+        QCOMPARE(IndexPfadListe(a.u.p), vorher);
+        QCOMPARE(a.u.ui.statusMeldungen.last(), QStringLiteral("0 Datei(en) hinzugefügt"));
     }
 
     void dateien()

@@ -3,6 +3,7 @@
 // ein Programm, das nicht antwortet, hält die Datei trotzdem. Das erste
 // Programm ist ein zweiter Prozess (dieses Testprogramm mit "--halter").
 #include "platform/IndexBelegung.h"
+#include "support/Ortsbau.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,6 +76,8 @@ private slots:
         QTest::newRow("derselbe Pfad") << "index.kdx";
         QTest::newRow("mit ..") << "unter/../index.kdx";
         QTest::newRow("über einen Verweis") << "verweis.kdx";
+        QTest::newRow("Ordner über einen Verweis") << "ordnerverweis/index.kdx";
+        QTest::newRow("Ordner zweimal eingehängt") << "zweit/index.kdx";
     }
     void zweiterStartHoltDenErstenNachVorn()
     {
@@ -85,6 +88,10 @@ private slots:
         QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("unter")));
         QVERIFY(QFile(pfad).open(QIODevice::WriteOnly));
         QVERIFY(QFile::link(pfad, tmp.filePath(QStringLiteral("verweis.kdx"))));
+        Ortsbau bau(tmp.path());
+        QVERIFY(bau.Anlegen({ "ordnerverweis -> ", "zweit @ " }));
+        if (bau.einhängFehler() != 0 && weg.startsWith(u"zweit/"))
+            QSKIP(qPrintable(bau.Grund()));
 
         Halter erster(ordner, pfad);
         QVERIFY(erster.läuft());

@@ -83,6 +83,15 @@ inline QString FremderVerweisGrund(const QString& verweis, const QString& fremd,
     return anfang + " Durch einen solchen Verweis wird nichts geschrieben; Verweis und Ziel bleiben, wie sie sind.";
 }
 
+// Die Meldung, wenn ein Verweis auf die Datei am Ziel nicht über sie
+// verschoben (oder umbenannt) oder kopiert wird.
+inline QString VerweisAufZielMeldung(const QString& verweis, const QString& ziel, bool verschieben)
+{
+    return "Die Datei '" + verweis + "' kann nicht nach '" + ziel
+        + (verschieben ? "' verschoben oder umbenannt werden.\n'" : "' kopiert werden.\n'") + verweis
+        + "' ist ein Verweis auf '" + ziel + "'; Quelle und Ziel sind dieselbe Datei. Beide bleiben unverändert.";
+}
+
 // Entfernt name wie ein Dateisystem mit DOS-Attributen: eine
 // schreibgeschützte Datei lässt sich nicht entfernen (EACCES).
 inline int SchreibschutzVerweigert(const QByteArray& name)

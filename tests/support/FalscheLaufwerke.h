@@ -4,6 +4,7 @@
 // welches Laufwerk sie hält und was es ist, kommt von hier.
 #include "cdonline/Ccd.h"
 #include "index/Wechselmedien.h"
+#include "platform/Orte.h"
 
 #include <QDir>
 #include <QMap>
@@ -44,7 +45,8 @@ public:
     {
         ++anfragen;
         LaufwerkInfo info;
-        const QString ziel = QDir::cleanPath(pfad);
+        // Wie die echten Laufwerke: gefragt wird der Ort, mit aufgelösten Verweisen.
+        const QString ziel = pfad.startsWith(QLatin1Char('/')) ? AufgelösterPfad(QDir::cleanPath(pfad)) : QDir::cleanPath(pfad);
         const Laufwerk* bester = nullptr;
         for (const Laufwerk& l : laufwerke) {
             const bool hält = l.ort == u"/" || ziel == l.ort || ziel.startsWith(l.ort + QLatin1Char('/'));
