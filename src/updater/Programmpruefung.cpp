@@ -97,17 +97,37 @@ struct Teil {
 const QString OhneEinsprung = QStringLiteral(
     "sie hat keinen Einsprungpunkt, ist also kein Programm, das sich starten lässt (etwa eine Bibliothek)");
 
-// Der Name des Programmladers (PT_INTERP), wie der Kern ihn annimmt: mit
-// einer Null am Ende und nicht länger als ein Pfad (PATH_MAX).
+// Der Programmlader (PT_INTERP), wie der Kern ihn annimmt: sein Name mit
+// einer Null am Ende, nicht länger als ein Pfad (PATH_MAX), und unter dem
+// Namen bis zur ersten Null eine ausführbare Datei dieses Rechners; fehlt
+// sie, startet das Programm hier nie. Einen relativen Namen sucht der Kern
+// im Ordner dessen, der startet: über ihn lässt sich hier nichts sagen.
 QString LaderPrüfen(int fd, const Teil& lader)
 {
     constexpr quint64 pfadHöchstens = 4096;
     if (lader.länge < 2 || lader.länge > pfadHöchstens)
         return QStringLiteral("der Name ihres Programmladers ist beschädigt");
-    char letztes = 1;
-    if (!GanzLesen(fd, &letztes, 1, lader.stelle + lader.länge - 1))
+    QByteArray name(qsizetype(lader.länge), '\0');
+    if (!GanzLesen(fd, name.data(), size_t(name.size()), lader.stelle))
         return Lesefehler(errno);
-    return letztes == '\0' ? QString() : QStringLiteral("der Name ihres Programmladers ist beschädigt");
+    if (name.back() != '\0')
+        return QStringLiteral("der Name ihres Programmladers ist beschädigt");
+    name.truncate(qsizetype(std::strlen(name.constData())));
+    if (name.isEmpty())
+        return QStringLiteral("der Name ihres Programmladers ist beschädigt");
+    if (!name.startsWith('/'))
+        return {};
+    const QString genannt = QString::fromLocal8Bit(name);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR
+            ? QStringLiteral("ihr Programmlader '") + genannt + QStringLiteral("' fehlt auf diesem Rechner")
+            : QStringLiteral("ihr Programmlader '") + genannt + QStringLiteral("' lässt sich nicht prüfen: ")
+                + FehlerText(errno);
+    if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
+        return QStringLiteral("ihr Programmlader '") + genannt
+            + QStringLiteral("' ist auf diesem Rechner kein Programm, das sich starten lässt");
+    return {};
 }
 
 // Was der dynamische Teil (PT_DYNAMIC) über das Starten sagt.

@@ -322,6 +322,23 @@ private slots:
             const Elf64_Phdr* lader = SegmentDerArt(b, k, PT_INTERP);
             b[qsizetype(lader->p_offset + lader->p_filesz - 1)] = 'x';
         }) << "der Name ihres Programmladers ist beschädigt";
+        // Ein Programmlader, den dieser Rechner nicht hat (das Programm eines
+        // anderen Systems), oder einer, der kein Programm ist: das Programm
+        // startete hier nie.
+        const auto mitLader = [](const QByteArray& lader) {
+            return Geändert([lader](QByteArray& b, Elf64_Ehdr& k) {
+                const Elf64_Phdr* s = SegmentDerArt(b, k, PT_INTERP);
+                QVERIFY(quint64(lader.size()) < s->p_filesz);
+                std::memcpy(b.data() + s->p_offset, lader.constData(), size_t(lader.size()) + 1);
+            });
+        };
+        QTest::newRow("Programmlader fehlt") << mitLader("/lib/ld-fehlt.so.1")
+                                             << "ihr Programmlader '/lib/ld-fehlt.so.1' fehlt auf diesem Rechner";
+        QTest::newRow("Programmlader ist eine Textdatei")
+            << mitLader("/etc/passwd")
+            << "ihr Programmlader '/etc/passwd' ist auf diesem Rechner kein Programm, das sich starten lässt";
+        QTest::newRow("Programmlader ist ein Ordner")
+            << mitLader("/etc") << "ihr Programmlader '/etc' ist auf diesem Rechner kein Programm, das sich starten lässt";
         QTest::newRow("Abschnitt hinter dem Ende")
             << Geändert([](QByteArray& b, Elf64_Ehdr& k) { AbschnittMitInhalt(b, k)->sh_offset = quint64(b.size()); })
             << unvollständig;
