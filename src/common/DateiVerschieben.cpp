@@ -308,19 +308,19 @@ bool ErsetzenVerwehrt(const QString& pfad)
         && os.st_uid != ich;
 }
 
-namespace {
-
-// Derselbe Knoten auf der Platte, ohne einem Verweis unter dem Namen selbst
-// zu folgen (lstat).
-bool GleicherEintrag(const QString& a, const QString& b)
+bool DerselbeEintrag(const QString& a, const QString& b)
 {
     if (a == b)
         return true;
+    // Derselbe Knoten auf der Platte, ohne einem Verweis unter dem Namen
+    // selbst zu folgen.
     struct stat sa {}, sb {};
     if (::lstat(QFile::encodeName(a).constData(), &sa) != 0 || ::lstat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
+
+namespace {
 
 bool IstVerweis(const QString& pfad)
 {
@@ -348,15 +348,10 @@ bool DieselbeDatei(const QString& a, const QString& b)
 {
     // Derselbe Eintrag ist es auch, wo sich einem Verweis nicht folgen lässt
     // (ins Leere).
-    if (GleicherEintrag(a, b))
+    if (DerselbeEintrag(a, b))
         return true;
     const std::optional<Ort> ort = OrtVon(a);
     return ort && ort == OrtVon(b);
-}
-
-bool DerselbeEintrag(const QString& a, const QString& b)
-{
-    return GleicherEintrag(a, b);
 }
 
 bool VerweisAufZiel(const QString& quelle, const QString& ziel)

@@ -11,6 +11,7 @@
 #include "fileops/Umbenennen.h"
 #include "formats/Medien.h"
 #include "index/Wechselmedien.h"
+#include "platform/Orte.h"
 #include "platform/UiPort.h"
 #include "search/Auswahl.h"
 #include "search/Ergebnisliste.h"
@@ -284,13 +285,11 @@ bool EinName(const QString& a, const QString& b)
         return false;
     if (sa.st_nlink <= 1)
         return true;
-    const auto ordner = [](const QString& pfad, struct stat& st) {
+    const auto ordner = [](const QString& pfad) {
         const QString o = PfadZurückgeben(pfad);
-        return ::stat(QFile::encodeName(o.isEmpty() ? QStringLiteral("/") : o).constData(), &st) == 0;
+        return o.isEmpty() ? QStringLiteral("/") : o;
     };
-    struct stat oa { }, ob { };
-    return ordner(a, oa) && ordner(b, ob) && oa.st_dev == ob.st_dev && oa.st_ino == ob.st_ino
-        && DateinameVonPfad(a) == DateinameVonPfad(b);
+    return DateinameVonPfad(a) == DateinameVonPfad(b) && DerselbeOrt(ordner(a), ordner(b));
 }
 
 // Eine Datei, die auch ein Eintrag ohne Aktion nennt (dieselbe Datei, über

@@ -93,7 +93,7 @@ QString KopierenZiel(const QString& ordner, const QString& pfad, bool strukturÜ
     // unter ihm an diesem Ort.
     QString quelle = pfad;
     if (!unter(quelle) && pfad.startsWith(QLatin1Char('/')))
-        if (const QString ort = AufgelösterPfad(QDir::cleanPath(pfad)); unter(ort))
+        if (const QString ort = AufgelösterPfad(pfad); unter(ort))
             quelle = ort;
     qsizetype ab = unter(quelle) ? wurzel.size() : 0;
     while (ab < quelle.size() && quelle.at(ab) == u'/')

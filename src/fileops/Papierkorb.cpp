@@ -2,6 +2,7 @@
 
 #include "common/DateiVerschieben.h"
 #include "common/Hilfen.h"
+#include "platform/Orte.h"
 #include "platform/System.h"
 
 #include <QDir>
@@ -63,9 +64,8 @@ QString EchterPfad(const QString& pfad)
     if (name.isEmpty() || name == u"." || name == u"..")
         return {};
     const QString ordner = trenner < 0 ? QStringLiteral(".") : trenner == 0 ? QStringLiteral("/") : pfad.left(trenner);
-    const QString echt = QFileInfo(ordner).canonicalFilePath();
-    if (echt.isEmpty())
-        return {};
+    // Einen Ordner, den es nicht gibt, findet danach kein Blick auf das Gerät.
+    const QString echt = AufgelösterPfad(ordner);
     return (echt == u"/" ? QString() : echt) + QLatin1Char('/') + name;
 }
 

@@ -9,6 +9,7 @@
 #include "index/IndexSicherungskopien.h"
 #include "index/IndexSpeichern.h"
 #include "index/IndexZeilenLesen.h"
+#include "platform/Orte.h"
 #include "platform/Verweise.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ std::optional<DateiFassung> FassungLesen(const QString& pfad)
 bool AndereFassung(const Programm& p, const QString& pfad)
 {
     const std::optional<IndexDateiFassung>& stand = p.index.IndexDateiStand;
-    if (!stand || !GleicheDatei(pfad, stand->pfad))
+    if (!stand || !DerselbeOrt(pfad, stand->pfad))
         return SeitDemLadenGeändert(p, pfad);
     struct stat st { };
     if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))

@@ -224,11 +224,6 @@ bool KopieLöschen(Programm& p, int ordner, const QString& indexdatei, const QSt
 
 } // namespace
 
-bool GleicheDatei(const QString& a, const QString& b)
-{
-    return DerselbeOrt(a, b);
-}
-
 qint64 TageswechselZwischen(const QDateTime& a, const QDateTime& b)
 {
     return a.date().daysTo(b.date());
@@ -300,7 +295,7 @@ std::optional<DateiFassung> SicherungskopienPflegen(Programm& p, const QString& 
     // Der Ordner der aktuellen Indexdatei; liegt sie hinter einem Verweis,
     // ist pfad ihr Ort (IndexOrt.h), und ihre Kopien liegen dort.
     const QString ordner = PfadZurückgeben(
-        GleicheDatei(pfad, einst.strEinstellungenDateiname) ? pfad : einst.strEinstellungenDateiname);
+        DerselbeOrt(pfad, einst.strEinstellungenDateiname) ? pfad : einst.strEinstellungenDateiname);
     QStringList kopien;
     const QDir dir(ordner.isEmpty() ? QStringLiteral("/") : ordner);
     if (!ordner.isEmpty() && dir.exists()) {

@@ -17,10 +17,6 @@
 
 class Programm;
 
-// Zwei Pfade meinen dieselbe Datei: derselbe Ort (Orte.h), auch über
-// Verweise, feste Verweise, eine zweite Einhängung und "..".
-bool GleicheDatei(const QString& a, const QString& b);
-
 // Ob die Datei auf der Platte neuer ist als beim Laden oder letzten
 // Speichern dieser Instanz: dann hat ein anderes Programm sie geschrieben.
 bool SeitDemLadenGeändert(const Programm& p, const QString& pfad);

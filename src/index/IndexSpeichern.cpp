@@ -13,6 +13,7 @@
 #include "formats/TestHaken.h"
 #include "index/IndexOrt.h"
 #include "index/Indexdatei.h"
+#include "platform/Orte.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
 #include "platform/Verweise.h"
@@ -727,7 +728,7 @@ SpeicherErgebnis Speichern(Programm& p, IndexDateiAnbindung& a, const QString& n
         return SpeicherErgebnis::Abgebrochen;
     }
     const WährendDesSpeicherns läuft(p.index);
-    const bool aktuelleDatei = GleicheDatei(name, p.einstellungen.strEinstellungenDateiname);
+    const bool aktuelleDatei = DerselbeOrt(name, p.einstellungen.strEinstellungenDateiname);
     // Die Indexdatei selbst wird dort gespeichert, wohin ein Verweis führt,
     // dem gefolgt werden darf; eine Kopie unter anderem Namen ersetzt einen
     // Verweis dort wie jede andere Datei. Nennt name die Indexdatei auf

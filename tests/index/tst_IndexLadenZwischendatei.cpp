@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(m[0].knöpfe, MeldungsKnöpfe::JaNein);
         QCOMPARE(m[0].symbol, MeldungsSymbol::Ausrufezeichen);
         QCOMPARE(DateiExistiert(temporär), !geladen);
-        const QString beiseite = FremdeZwischendateiName(pfad);
+        const QString beiseite = pfad + QStringLiteral("~.fremd");
         QCOMPARE(Lesen(beiseite), geladen && !eigen ? QByteArray("#TAG:kx102\r\n#TAG:6|/2.mp3") : QByteArray("<fehlt>"));
         QCOMPARE(m.size(), geladen && eigen ? 1 : 2);
         if (geladen && !eigen)
@@ -175,7 +175,7 @@ private slots:
         if (antworten.size() > fragen.size())
             fragen << fortsetzenText;
         if (abgebrochen && geladen)
-            fragen << BeiseiteHinweis(pfad, tilde, FremdeZwischendateiName(pfad));
+            fragen << BeiseiteHinweis(pfad, tilde, pfad + QStringLiteral("~.fremd"));
         if (!geladen)
             fragen << "Ihre Indexdatei '" + pfad + "' konnte aufgrund eines Fehlers nicht geladen bzw. erstellt werden.\n\n"
                     + a.u.p.konstanten.DateiFehlerHinweis;
@@ -186,7 +186,7 @@ private slots:
             QCOMPARE(Lesen(temporär), neu);
         if (abgebrochen) {
             QCOMPARE(DateiExistiert(tilde), !geladen);
-            QCOMPARE(Lesen(FremdeZwischendateiName(pfad)),
+            QCOMPARE(Lesen(pfad + QStringLiteral("~.fremd")),
                 geladen ? QByteArray("#TAG:kx102\r\n#TAG:6|/x.mp3") : QByteArray("<fehlt>"));
         }
     }
@@ -222,11 +222,11 @@ private slots:
         const QString pfad = a.u.datei("i.kdx", Inhalt({ "#TAG:kx102", FertigeZeile("/alt.mp3") }));
         const QString tilde = RestAnlegen(a, false, inhalt);
         ZeitSetzen(tilde, QFileInfo(pfad).lastModified().addSecs(-3600));
-        const QString früher = FremdeZwischendateiName(pfad);
+        const QString früher = pfad + QStringLiteral("~.fremd");
         if (fremdVergeben)
             a.u.datei(QFileInfo(früher).fileName(), "früher beiseite gelegt");
         const QString eigener = antworten.isEmpty() ? QString() : RestAnlegen(a, true, "#TAG:kx102\r\n#TAG:6|/y");
-        const QString beiseite = FremdeZwischendateiName(pfad, fremdVergeben ? 2 : 1);
+        const QString beiseite = pfad + (fremdVergeben ? QStringLiteral("~.fremd.2") : QStringLiteral("~.fremd"));
         const bool geladen = antworten.value(0, Antwort::Ja) == Antwort::Ja;
         a.u.ui.antworten = { Antwort::Ok };
         a.u.ui.antworten.insert(a.u.ui.antworten.end(), antworten.begin(), antworten.end());

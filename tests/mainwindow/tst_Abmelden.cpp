@@ -5,6 +5,7 @@
 // gefragt werden darf, jede Meldung ins Protokoll geht.
 #include "common/Programm.h"
 #include "common/Protokoll.h"
+#include "support/Dateihilfen.h"
 #include "support/SitzungsAttrappe.h"
 #include "support/TestUmgebung.h"
 
@@ -17,8 +18,7 @@ namespace {
 
 QString Protokoll(Programm& p)
 {
-    QFile f(p.schreibOrdner() + QStringLiteral("/log.txt"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return QString::fromUtf8(Lesen(p.schreibOrdner() + QStringLiteral("/log.txt")));
 }
 
 } // namespace

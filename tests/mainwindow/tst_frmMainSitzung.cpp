@@ -69,8 +69,14 @@ public:
     {
         if (schreiben_ >= 0)
             ::close(schreiben_);
-        if (kind_ > 0)
-            ::waitpid(kind_, nullptr, 0);
+        // Ohne Eingabe endet er von selbst; hängt er doch, nicht ohne Ende.
+        if (kind_ > 0) {
+            pid_t fort = 0;
+            for (int i = 0; i < 500 && (fort = ::waitpid(kind_, nullptr, WNOHANG)) == 0; ++i)
+                ::usleep(10000);
+            if (fort == 0 && ::kill(kind_, SIGKILL) == 0)
+                ::waitpid(kind_, nullptr, 0);
+        }
         if (lesen_ >= 0)
             ::close(lesen_);
     }

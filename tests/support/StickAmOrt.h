@@ -8,6 +8,7 @@
 // am Platz und, wie ein Desktop es weiterreicht, unter dem gebundenen Ordner;
 // draußen fehlen beide Zeilen, und sein Platz bleibt als leerer Ordner oder
 // geht mit ihm.
+#include "support/Dateihilfen.h"
 #include "support/Medienplaetze.h"
 
 #include <QDir>
@@ -44,8 +45,8 @@ public:
             text += "3 1 8:17 / " + Feld(platz()) + " rw - vfat /dev/sdb1 rw\n"
                     "4 2 8:17 / " + Feld(pfad(QStringLiteral("heim/Medien/anna/STICK"))) + " rw - vfat /dev/sdb1 rw\n";
         mountinfo_ = text;
-        Schreiben(pfad(QStringLiteral("mountinfo")), text);
-        Schreiben(pfad(QStringLiteral("fstab")), {});
+        DateiSchreiben(pfad(QStringLiteral("mountinfo")), text);
+        DateiSchreiben(pfad(QStringLiteral("fstab")), {});
         plätze_ = std::make_unique<Medienplätze>(pfad(QStringLiteral("wurzel")));
         quellen_ = std::make_unique<Einhängequellen>(pfad(QStringLiteral("mountinfo")), pfad(QStringLiteral("fstab")));
     }
@@ -87,13 +88,6 @@ private:
         roh.replace('\\', "\\134").replace(' ', "\\040").replace('\t', "\\011").replace('\n', "\\012");
         return roh;
     }
-    static void Schreiben(const QString& datei, const QByteArray& inhalt)
-    {
-        QFile f(datei);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(inhalt);
-    }
-
     QString basis_;
     QByteArray mountinfo_;
     std::unique_ptr<Medienplätze> plätze_;

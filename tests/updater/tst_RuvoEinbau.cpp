@@ -8,6 +8,7 @@
 
 #include "support/Dateihilfen.h"
 #include "support/OhneRoot.h"
+#include "support/Programmlauf.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -153,14 +154,11 @@ QByteArray Übersetzt(const QStringList& schalter)
     QTemporaryDir ordner;
     const QString quelle = ordner.filePath(QStringLiteral("p.c"));
     const QString programm = ordner.filePath(QStringLiteral("p"));
-    QFile q(quelle);
-    if (!q.open(QIODevice::WriteOnly) || q.write("int main(void) { return 0; }\n") < 0)
-        return {};
-    q.close();
-    QProcess p;
-    p.start(QStringLiteral(TABULON_UEBERSETZER), QStringList { QStringLiteral("-x"), QStringLiteral("c") } + schalter
-            + QStringList { QStringLiteral("-o"), programm, quelle });
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    DateiSchreiben(quelle, "int main(void) { return 0; }\n");
+    if (!Ausführen(QStringLiteral(TABULON_UEBERSETZER),
+            QStringList { QStringLiteral("-x"), QStringLiteral("c") } + schalter
+                + QStringList { QStringLiteral("-o"), programm, quelle })
+             .isEmpty())
         return {};
     QFile f(programm);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
